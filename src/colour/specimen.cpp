@@ -1,5 +1,6 @@
 #include "colour/specimen.h"
 
+#include <limits>
 #include <string>
 
 #include "colour/ciecam02.h"
@@ -44,9 +45,12 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
                             std::to_string(inc) + " nm";
   if (inc <= 0) return "its step of " + std::to_string(inc) + " nm is not a step";
   if (end < start) return "its range " + range + " ends before it starts";
-  if (end < kGridFirst || start > kGridLast) return "its spectrum " + range + " has no sample between 380 and 780 nm";
-  const __int128 samples = (static_cast<__int128>(end) - start) / inc + 1;
-  if (samples > capacity)
+  const __int128 span = static_cast<__int128>(end) - start;
+  if (span > std::numeric_limits<std::int64_t>::max()) return "its range " + range + " is wider than any spectrum";
+  // The first sample at or past 380 nm must lie on the grid.
+  const __int128 first = start >= kGridFirst ? start : start + (kGridFirst - static_cast<__int128>(start) + inc - 1) / inc * inc;
+  if (first > end || first > kGridLast) return "its spectrum " + range + " has no sample between 380 and 780 nm";
+  if (span / inc + 1 > capacity)
     return "its spectrum " + range + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
   if (Resampled(inc) && inc != 1 && count < kSpragueSamples)
     return "its spectrum " + range + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
