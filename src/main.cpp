@@ -1,17 +1,34 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <cstdio>
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/pictures.h"
+#include "instruments/vendor_library.h"
 #include "platform/guarded_application.h"
+
+// What the program found of what it ships, for checking an installation:
+// QT_LOGGING_RULES="quorvel.install.debug=true".
+Q_LOGGING_CATEGORY(lcInstall, "quorvel.install", QtWarningMsg)
 
 namespace {
 void Name(QCoreApplication& app) {
   app.setApplicationName(QStringLiteral("Quorvel"));
   app.setOrganizationName(QStringLiteral("Quorvel"));
   app.setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+}
+
+void LogInstallation() {
+  if (!lcInstall().isDebugEnabled()) return;
+  qsizetype pictures = 0;
+  for (const QString& name : Pictures::FileNames()) pictures += Pictures::LoadFromResources(name).isNull() ? 0 : 1;
+  qCDebug(lcInstall, "pictures: %lld of %lld", static_cast<long long>(pictures),
+          static_cast<long long>(Pictures::FileNames().size()));
+  for (const char* lib : {"i1Pro64.dll", "eXact.dll", "libfxAPI.dll"})
+    qCDebug(lcInstall, "vendor library %s: %s", lib, VendorLibrary::Available(lib) ? "found" : "missing");
 }
 
 int Print(const CommandLine::Outcome& o) {
@@ -38,6 +55,7 @@ int main(int argc, char** argv) {
   const CommandLine::Outcome o = CommandLine::Parse(QCoreApplication::arguments());
   if (o.exit) return Print(o);
   App::Event_Open();
+  LogInstallation();
   // Documents named on the command line or handed over by the desktop (the
   // .desktop entry's %F): each opens as a document the system opened, and one
   // that cannot be read says so while the program goes on.
