@@ -36,7 +36,9 @@ quorvel_install_packages() {
   echo "Installing: ${missing[*]}"
   local log
   log=$(mktemp)
-  if ! "${SUDO[@]}" apt-get update -qq >"$log" 2>&1; then
+  # apt-get update only warns when it cannot reach a source: read its words.
+  if ! "${SUDO[@]}" apt-get update -qq >"$log" 2>&1 ||
+     grep -qE '^(W|E): (Failed to fetch|Some index files failed)' "$log"; then
     echo "cannot install: the package registry cannot be reached ($(grep -m1 -E '^(E|W):' "$log" || tail -n1 "$log")); install these packages: ${missing[*]}" >&2
     rm -f "$log"
     exit 100
