@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/app_rules.h"
+#include "platform/form_fit.h"
 #include "app/collection_link.h"
 #include "app/file_types.h"
 #include "app/menu_bar.h"
@@ -169,7 +170,9 @@ WinCollection* RegisterNewCollectionWindow(const QString& title) {
   WinCollection* win = CollectionLink::Create();
   QWidget* w = CollectionLink::Widget(win);
   if (!w) return nullptr;
-  w->move(AppRules::CascadePosition(App::mWinID));
+  // Cascaded inside the screen it opens on; the frame is not known before the
+  // first show, so the window's own size stands for it.
+  w->move(AppRules::CascadePosition(App::mWinID, FormFit::AvailableArea(w), w->frameGeometry().size()));
   // A window that shows its unsaved state in the title keeps the placeholder.
   w->setWindowTitle(w->windowTitle().contains(QStringLiteral("[*]")) ? title + QStringLiteral("[*]") : title);
   App::mWinID += 1;
