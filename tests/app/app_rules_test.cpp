@@ -56,8 +56,9 @@ TEST(WindowTitles, CascadeWrapsInsideTheArea) {
   for (const auto& c : cases) {
     const QPoint at = AppRules::CascadePosition(c.n, c.area, c.frame);
     EXPECT_EQ(at, c.at) << c.n << " in " << c.area.width() << "x" << c.area.height();
-    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height())
+    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
       EXPECT_TRUE(c.area.contains(QRect(at, c.frame))) << c.n;
+    }
   }
   for (std::int64_t n = 0; n < 40; ++n) EXPECT_TRUE(laptop.contains(QRect(AppRules::CascadePosition(n, laptop, doc), doc)));
 }

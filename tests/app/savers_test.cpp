@@ -213,7 +213,7 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       EXPECT_FALSE(saved);
       EXPECT_TRUE(said.contains(reason)) << said.toStdString();
       EXPECT_EQ(Entries(dir.path()), before);
-      if (existing) EXPECT_EQ(ReadAll(path), good);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
   }
 }
