@@ -280,14 +280,31 @@ void CollectionStore::DeleteSpecimens() {
 
 // ---- Collection file: reading ------------------------------------------------
 
+std::string CollectionStore::CannotOpenMessage(const QString& path) {
+  const QFileInfo info(path);
+  QString reason;
+  if (info.isDir()) {
+    reason = QStringLiteral("it is a folder");
+  } else {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) return {};
+    reason = f.errorString();
+  }
+  return std::string(kReadError) + "\n\n" + info.fileName().toStdString() + ": it could not be opened (" +
+         reason.toStdString() + ").";
+}
+
 bool CollectionStore::OpenCollection() {
   AddToRecentList(wcollectionfile);
   const QString path = QString::fromStdString(wcollectionfile);
   const std::string name = QFileInfo(path).fileName().toStdString();
+  if (const std::string refused = CannotOpenMessage(path); !refused.empty()) {
+    ShowMessage(refused);
+    return false;
+  }
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(std::string(kReadError) + "\n\n" + name + ": it could not be opened (" +
-                f.errorString().toStdString() + ").");
+    ShowMessage(CannotOpenMessage(path));
     return false;
   }
   // No collection the program can hold comes near this; a larger file is

@@ -18,13 +18,13 @@
 #include "app/pictures.h"
 #include "app/shared_controls.h"
 #include "collection/collection_inspector_rules.h"
-#include "collection/win_collection_inspector.h"  // UpDownArrows
 #include "colour/illuminant_table.h"
 #include "difference/diff_settings.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/up_down_arrows.h"
 
 namespace {
 

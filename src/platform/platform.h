@@ -42,12 +42,17 @@
 //                                         reports it (Platform::ReportUnhandledException)
 // platform/picture_image.h
 //   ToQImage(const Picture&)              deep-copied QImage of the colour core's Picture
+// platform/beep.h  (namespace Platform)
+//   Beep(), SetBeepHook(hook)             the system beep; tests count it through the hook
+// platform/up_down_arrows.h
+//   UpDownArrows                          13 x 21 up/down arrows beside a number field, never focused
 // platform/errors.h                       NilObjectException, OutOfBoundsException
 // platform/checked_array.h                CheckedArray<T>, DoubleArray, CheckedArray2D<T>
 // platform/note_player.h
 //   NotePlayer::Instance().PlayNote(instrument, note, velocity)   FluidSynth + TimGM6mb, silent
 //                                         without them or an audio device; RecordingNotePlayer (tests)
 #include "platform/atomic_save.h"
+#include "platform/beep.h"
 #include "platform/checked_array.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -61,3 +66,4 @@
 #include "platform/text.h"
 #include "platform/text_compare.h"
 #include "platform/ticks.h"
+#include "platform/up_down_arrows.h"

@@ -211,7 +211,7 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       // A saver that asks for the file offers text files in its dialog (the
       // exports that asked for the type code "TEXT" offered no type at all).
       for (const RecordingDialogs::Call& call : dialogs.calls)
-        if (call.kind == RecordingDialogs::Kind::Save) EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString();
+        if (call.kind == RecordingDialogs::Kind::Save) { EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString(); }
       if (existing) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -231,7 +231,7 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       EXPECT_FALSE(saved);
       EXPECT_TRUE(said.contains(reason)) << said.toStdString();
       EXPECT_EQ(Entries(dir.path()), before);
-      if (existing) EXPECT_EQ(ReadAll(path), good);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
   }
 }

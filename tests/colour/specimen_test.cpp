@@ -110,7 +110,7 @@ TEST(SpecimenInit1nmData, RangesPastTheGridAreCutToIt) {
     EXPECT_TRUE(s.Data1nmAvailable);
     for (std::int64_t k = 0; k < s.NumData; ++k) {
       const std::int64_t nm = start + k * inc;
-      if (nm >= 380 && nm <= 780) ASSERT_NEAR(s.Data1nm(nm - 380), s.DataOriginal(k), 1e-12) << nm;
+      if (nm >= 380 && nm <= 780) { ASSERT_NEAR(s.Data1nm(nm - 380), s.DataOriginal(k), 1e-12) << nm; }
     }
     EXPECT_EQ(s.DataOriginal, original);
   }
