@@ -39,6 +39,7 @@ QWidget* WinMakeImageFromSpecimens() { return nullptr; }
 QWidget* WinExperiment() { return nullptr; }
 QWidget* WinDefineChart() { return nullptr; }
 QWidget* WinExport() { return ::WinExport::Instance(); }
+QWidget* WinMonitorSpec() { return nullptr; }
 void ResetInstrumentLibrary() {
   try {
     I1ProModule::I1SetGlobalOption("Reset", "All");

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <array>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -67,6 +68,16 @@ void WindowTest::CloseWindows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ticks_.reset();
   dialogs_.reset();
+}
+
+std::string M5Reply(int accessory, int step, const std::function<double(int)>& value) {
+  std::string r = "00000,M5\r\n00000," + std::to_string(accessory) + ",0,0\r\n";
+  for (int nm = 380, i = 0; nm <= 780; nm += step, ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, " %3d,%9.3e\r\n", nm, value(i));
+    r += line;
+  }
+  return r + ">";
 }
 
 bool OpenSimulatedI1() {
