@@ -7,6 +7,7 @@
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "tools/win_calculate.h"
+#include "tools/win_monitor_spec.h"
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_spec_refl.h"
@@ -39,7 +40,7 @@ QWidget* WinMakeImageFromSpecimens() { return nullptr; }
 QWidget* WinExperiment() { return nullptr; }
 QWidget* WinDefineChart() { return nullptr; }
 QWidget* WinExport() { return ::WinExport::Instance(); }
-QWidget* WinMonitorSpec() { return nullptr; }
+QWidget* WinMonitorSpec() { return ::WinMonitorSpec::Instance(); }
 void ResetInstrumentLibrary() {
   try {
     I1ProModule::I1SetGlobalOption("Reset", "All");
