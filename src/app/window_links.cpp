@@ -11,6 +11,7 @@
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_spec_emis.h"
+#include "measure/win_meas_spec_emis_mon.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -25,6 +26,7 @@ QWidget* WinInstrument() { return ::WinInstrument::Instance(); }
 QWidget* WinSearch() { return ::WinSearch::Instance(); }
 QWidget* WinMeasSpec(std::int64_t spectrumType) {
   if (spectrumType == 0) return ::WinMeasSpecEmis::Instance();
+  if (spectrumType == 1) return ::WinMeasSpecEmisMon::Instance();
   if (spectrumType == 3) return ::WinMeasSpecRefl::Instance();
   if (spectrumType == 4) return ::WinMeasSpecTrans::Instance();
   return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "instruments/reply_parsing.h"
+#include "measure/refl_acquisition.h"
 
 namespace EmisAcquisition {
 
@@ -22,6 +23,15 @@ PREmisReading ParsePREmisReply(std::string_view reply, const std::vector<std::st
   r.values = InstrumentReplies::PRData(reply, r.points);
   r.ok = true;
   return r;
+}
+
+std::int64_t PatchComponent(const std::string& text) {
+  return std::clamp<std::int64_t>(ReflAcquisition::FieldInteger(text), 0, 255);
+}
+
+std::string RGBName(const std::string& red, const std::string& green, const std::string& blue,
+                    const std::string& separatorRG, const std::string& separatorGB) {
+  return "R" + red + separatorRG + "G" + green + separatorGB + "B" + blue;
 }
 
 }  // namespace EmisAcquisition

@@ -35,4 +35,14 @@ constexpr const char* kMS75Message = "The MS-75 lens must be mounted and selecte
 PREmisReading ParsePREmisReply(std::string_view reply, const std::vector<std::string>& accessoryNames,
                                const std::vector<std::string>& accepted, const std::string& message);
 
+// ---- The colour shown on the display ------------------------------------------
+// The patch component of a typed text: its number truncated toward zero and
+// held to 0..255 (a text without a number gives 0), so that the field, the
+// slider, the name and the patch all show the colour the display shows.
+std::int64_t PatchComponent(const std::string& text);
+// The name of a patch colour: "R" red, separator, "G" green, separator, "B"
+// blue, each component text as it stands (R255-G0_B12).
+std::string RGBName(const std::string& red, const std::string& green, const std::string& blue,
+                    const std::string& separatorRG, const std::string& separatorGB);
+
 }  // namespace EmisAcquisition

@@ -91,3 +91,19 @@ TEST(EmisPRReading, AReplyWithoutThe380LineIsReadFromItsStart) {
   EXPECT_DOUBLE_EQ(r.values[2], 7.0);
   EXPECT_DOUBLE_EQ(r.values[3], 8.0);
 }
+
+TEST(EmisPatchColour, TypedComponentsAreHeldToWhatTheDisplayShows) {
+  struct Case {
+    const char* typed;
+    std::int64_t component;
+  };
+  const Case cases[] = {{"128", 128}, {"0", 0},   {"255", 255}, {"300", 255}, {"-5", 0},
+                        {"abc", 0},   {"", 0},    {"12.9", 12}, {"-0.5", 0},  {"1e9", 255}};
+  for (const Case& c : cases) EXPECT_EQ(EmisAcquisition::PatchComponent(c.typed), c.component) << c.typed;
+}
+
+TEST(EmisPatchColour, NamesJoinTheComponentsWithTheirSeparators) {
+  EXPECT_EQ(EmisAcquisition::RGBName("255", "0", "12", "-", "_"), "R255-G0_B12");
+  EXPECT_EQ(EmisAcquisition::RGBName("0", "0", "0", "-", "-"), "R0-G0-B0");
+  EXPECT_EQ(EmisAcquisition::RGBName("1", "2", "3", "", " "), "R1G2 B3");
+}
