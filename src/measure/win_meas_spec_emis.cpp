@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -98,14 +99,7 @@ void WinMeasSpecEmis::CreateControls() {
   FldAcquireNotes = area(GrpMeasurement, 75, 426, 246, 34);
   ChkAudio = check(GrpMeasurement, "Audio tone", 22, 402, 90, 20, true);
 
-  BtnMeasure = new QPushButton(QStringLiteral("Measure"), this);
-  BtnMeasure->setFont(size11);
-  BtnMeasure->setGeometry(200, 585, 80, 20);
-  BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
-  BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
-  BtnStartStop->setFont(size11);
-  BtnStartStop->setGeometry(60, 585, 80, 20);
+  CreateButtonsAndTimer(585);
 
   // Specimen information: a right-aligned label beside each input.
   GroupBox1 = group("Specimen Information", 10, 105, 320, 250);
@@ -133,10 +127,6 @@ void WinMeasSpecEmis::CreateControls() {
   info("Model:", 215);
   FldModel = field(GroupBox1, "", 126, 215, 194, 18);
   TxtAcquireDate = label(GroupBox1, "", 126, 286, 194, 20);
-
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  Timer1->setSingleShot(false);
 
   ChkAutoNaming = check(this, "Auto Naming", 20, 5, 100, 20, true);
   ChkAutoNaming->setFont(boldSmall);
@@ -215,14 +205,9 @@ void WinMeasSpecEmis::Timer1_Action() {
   auto spec = std::make_shared<Specimen>();
   const std::string& i = App::Instrument;
   if (i == "i1Pro") {
-    bool pressed = false;
-    try {
-      pressed = I1ProModule::I1ButtonPressed(App::i1Device);
-    } catch (const std::runtime_error& e) {
-      ReadingFailed(e);
-      return;
-    }
-    if (pressed) GetSpecimeni1(spec);
+    const std::optional<bool> pressed = I1ButtonPressed();
+    if (!pressed) return;
+    if (*pressed) GetSpecimeni1(spec);
   } else if (i == "FD-7") {
     GetSpecimenFD7(spec);
   }
@@ -255,7 +240,6 @@ void WinMeasSpecEmis::Route(const Specimen& s, bool difference) {
 void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen> spec) {
   BusyGuard busy(busy_);
   std::array<double, 36> buffer{};
-  std::array<double, 36> reading{};
   Timer1->stop();
   try {
     if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
@@ -272,11 +256,9 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen> spec) {
           refused = true;
           continue;
         }
-        WinCollection* front = nullptr;
-        if (!FrontWindowFor(front)) break;
-        for (std::size_t b = 0; b < 36; ++b) reading[b] = buffer[b] / 1000.0;
-        Flow flow;
-        if (!CountReading(front, reading.data(), flow, spec)) continue;
+        const Counted counted = CountPerMille(buffer.data(), Flow{}, spec);
+        if (counted == Counted::Refused) break;
+        if (counted == Counted::Taken) continue;
         Route(*spec, true);
         // The delivered specimen is the collection's now: the next sample
         // of this call begins a specimen of its own.
@@ -303,7 +285,6 @@ void WinMeasSpecEmis::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
 void WinMeasSpecEmis::GetSpecimenFD7(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
   std::array<double, 75> buffer{};
-  std::array<double, 71> reading{};
   Timer1->stop();
   try {
     // Status word 0 is this window's button; a refused measurement or
@@ -312,15 +293,11 @@ void WinMeasSpecEmis::GetSpecimenFD7(const std::shared_ptr<Specimen>& spec) {
     if (got == InstrumentSession::FD7Read::Failed) {
       InstrumentDialogs::Beep();
     } else if (got == InstrumentSession::FD7Read::Ok) {
-      WinCollection* front = nullptr;
-      if (FrontWindowFor(front)) {
-        // Elements 4 to 74 are 380 nm to 730 nm by 5 nm.
-        for (std::size_t i = 0; i < 71; ++i) reading[i] = buffer[i + 4] / 1000.0;
-        Flow flow;
-        flow.bands = 71;
-        flow.inc = 5;
-        if (CountReading(front, reading.data(), flow, spec)) Route(*spec, false);
-      }
+      Flow flow;
+      flow.bands = 71;
+      flow.inc = 5;
+      // Elements 4 to 74 are 380 nm to 730 nm by 5 nm.
+      if (CountPerMille(buffer.data() + 4, flow, spec) == Counted::Delivered) Route(*spec, false);
     }
   } catch (const std::runtime_error& e) {
     ReadingFailed(e);

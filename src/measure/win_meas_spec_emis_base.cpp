@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -12,6 +13,7 @@
 #include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
+#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/instrument_session.h"
@@ -21,6 +23,22 @@
 #include "platform/number_format.h"
 
 using namespace MeasSpecForm;
+
+void WinMeasSpecEmisBase::CreateButtonsAndTimer(int top) {
+  QFont size11 = font();
+  size11.setPointSize(11);
+  BtnMeasure = new QPushButton(QStringLiteral("Measure"), this);
+  BtnMeasure->setFont(size11);
+  BtnMeasure->setGeometry(200, top, 80, 20);
+  BtnMeasure->setEnabled(false);
+  BtnMeasure->setDefault(true);
+  BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
+  BtnStartStop->setFont(size11);
+  BtnStartStop->setGeometry(60, top, 80, 20);
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  Timer1->setSingleShot(false);
+}
 
 bool WinMeasSpecEmisBase::CountReading(WinCollection* front, const double* values, const Flow& flow,
                                        const std::shared_ptr<Specimen>& spec) {
@@ -49,6 +67,24 @@ bool WinMeasSpecEmisBase::CountReading(WinCollection* front, const double* value
     TxtMeasureNum->setText(QString::fromLatin1(flow.resting) + Platform::IntToText(nsamples));
   });
   return true;
+}
+
+WinMeasSpecEmisBase::Counted WinMeasSpecEmisBase::CountPerMille(const double* raw, const Flow& flow,
+                                                                 const std::shared_ptr<Specimen>& spec) {
+  WinCollection* front = nullptr;
+  if (!FrontWindowFor(front)) return Counted::Refused;
+  std::vector<double> values(static_cast<std::size_t>(flow.bands));
+  for (std::size_t b = 0; b < values.size(); ++b) values[b] = raw[b] / 1000.0;
+  return CountReading(front, values.data(), flow, spec) ? Counted::Delivered : Counted::Taken;
+}
+
+std::optional<bool> WinMeasSpecEmisBase::I1ButtonPressed() {
+  try {
+    return I1ProModule::I1ButtonPressed(App::i1Device);
+  } catch (const std::runtime_error& e) {  // the device went away or its library is missing
+    ReadingFailed(e);
+    return std::nullopt;
+  }
 }
 
 bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,

@@ -7,6 +7,7 @@
 // instruments and routing.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ class WinMeasSpecEmisBase : public WinMeasSpec {
   Q_OBJECT
  protected:
   using WinMeasSpec::WinMeasSpec;
+
+  // Start (left) and Measure (right, disabled, the default button) at `top`,
+  // and the 1000 ms polling timer, off.
+  void CreateButtonsAndTimer(int top);
 
   // How one instrument's readings run through the cycle: the number of band
   // values, whether the sampling 380 nm to `end` by `inc` is written at
@@ -37,6 +42,12 @@ class WinMeasSpecEmisBase : public WinMeasSpec {
   // to `front`. True when it was delivered.
   bool CountReading(WinCollection* front, const double* values, const Flow& flow,
                     const std::shared_ptr<Specimen>& spec);
+  // A reading of an instrument that reports a thousand times the absolute
+  // unit (i1Pro, FD-7, Spectrolino): `flow.bands` values from `raw`, each
+  // divided by 1000, counted for the front collection window. Refused when
+  // it would complete a specimen with no collection open (the user is told).
+  enum class Counted { Refused, Taken, Delivered };
+  Counted CountPerMille(const double* raw, const Flow& flow, const std::shared_ptr<Specimen>& spec);
   // One PR-655/PR-670 reading: "M5", the accessory among `accepted` (else
   // `message`), the grid stored for the driver and in `spec`, then the cycle
   // with the values as the instrument sent them. A silent or garbled
@@ -44,6 +55,9 @@ class WinMeasSpecEmisBase : public WinMeasSpec {
   // reading delivered `spec`.
   bool TakePRReading(const std::shared_ptr<Specimen>& spec, const std::vector<std::string>& accepted,
                      const char* message);
+  // Whether the i1Pro's own button was pressed; none when the device failed
+  // (its message shown, polling off).
+  std::optional<bool> I1ButtonPressed();
   // Start: polling on, the running sums of the specimen under way cleared.
   void StartMeasuring(bool measureEnabled);
   // Stop: polling off and the specimen under way abandoned.

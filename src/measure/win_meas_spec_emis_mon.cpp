@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -139,14 +140,7 @@ void WinMeasSpecEmisMon::CreateControls() {
   label(GrpMeasurement, "Notes:", 16, 440, 55, 18, true);
   FldAcquireNotes = area(GrpMeasurement, 75, 444, 240, 34);
 
-  BtnMeasure = new QPushButton(QStringLiteral("Measure"), this);
-  BtnMeasure->setFont(size11);
-  BtnMeasure->setGeometry(200, 627, 80, 20);
-  BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
-  BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
-  BtnStartStop->setFont(size11);
-  BtnStartStop->setGeometry(60, 627, 80, 20);
+  CreateButtonsAndTimer(627);
 
   // Specimen information: a right-aligned label beside each input.
   GroupBox1 = group("Specimen Information", 10, 122, 320, 250);
@@ -187,10 +181,6 @@ void WinMeasSpecEmisMon::CreateControls() {
   channel("Red:", 503, 521, 528, FldRed, SldRed);
   channel("Green:", 538, 556, 564, FldGrn, SldGrn);
   channel("Blue:", 573, 593, 600, FldBlu, SldBlu);
-
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  Timer1->setSingleShot(false);
 
   ChkAutoNaming = check(this, "Auto Naming", 20, 5, 100, 20, true);
   ChkAutoNaming->setFont(boldSmall);
@@ -370,14 +360,9 @@ void WinMeasSpecEmisMon::Timer1_Action() {
   auto spec = std::make_shared<Specimen>();
   const std::string& i = App::Instrument;
   if (i == "i1Pro") {
-    bool pressed = false;
-    try {
-      pressed = I1ProModule::I1ButtonPressed(App::i1Device);
-    } catch (const std::runtime_error& e) {
-      ReadingFailed(e);
-      return;
-    }
-    if (pressed) GetSpecimeni1(spec);
+    const std::optional<bool> pressed = I1ButtonPressed();
+    if (!pressed) return;
+    if (*pressed) GetSpecimeni1(spec);
   } else if (i == "Spectrolino") {
     GetSpecimenSpectrolino(spec);
   }
@@ -397,13 +382,9 @@ void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
       // A spectrum the library refused is no reading: its zeros would darken the mean.
       InstrumentDialogs::Beep();
     } else {
-      WinCollection* front = nullptr;
-      if (FrontWindowFor(front)) {
-        for (double& v : buffer) v /= 1000.0;
-        Flow flow;
-        flow.progress = "Measuring ";
-        CountReading(front, buffer.data(), flow, spec);
-      }
+      Flow flow;
+      flow.progress = "Measuring ";
+      CountPerMille(buffer.data(), flow, spec);
     }
   } catch (const std::runtime_error& e) {  // the device went away or its library is missing
     ReadingFailed(e);
@@ -425,13 +406,9 @@ void WinMeasSpecEmisMon::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>&
     // Nothing waiting, or no spectrum in the reply: silently no reading.
     if (Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 &&
         Spectrolino::Spectrolino_GetSpectrum(buffer.data()) >= 0) {
-      WinCollection* front = nullptr;
-      if (FrontWindowFor(front)) {
-        for (double& v : buffer) v /= 1000.0;
-        Flow flow;
-        flow.resting = "Measure 1 of ";
-        CountReading(front, buffer.data(), flow, spec);
-      }
+      Flow flow;
+      flow.resting = "Measure 1 of ";
+      CountPerMille(buffer.data(), flow, spec);
     }
   } catch (const std::runtime_error& e) {  // the port went away: no polling of a silent instrument
     ReadingFailed(e);

@@ -16,6 +16,7 @@
 #include "difference/win_difference.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/pr655.h"
 
 namespace MeasureTest {
 
@@ -78,6 +79,15 @@ std::string M5Reply(int accessory, int step, const std::function<double(int)>& v
     r += line;
   }
   return r + ">";
+}
+
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
+  port.sim().SetAccessory(accessory);
+  if (!PR655::PR655_Connect(0)) return false;
+  PR655::PR655_GetAccessories();
+  App::Instrument = model;
+  App::InstrumentConnected = true;
+  return true;
 }
 
 bool OpenSimulatedI1() {

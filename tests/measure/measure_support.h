@@ -47,6 +47,10 @@ class WindowTest : public QObject {
 // `value(i)` in the last nine characters, and the prompt.
 std::string M5Reply(int accessory, int step, const std::function<double(int)>& value);
 
+// Connects the PR on `port` with `accessory` in use (its accessory list read
+// as the instrument window does) as App's instrument `model`.
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory);
+
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
 

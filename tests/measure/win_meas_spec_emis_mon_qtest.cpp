@@ -36,6 +36,7 @@
 #include "tools/win_monitor_spec.h"
 
 using MeasureTest::gBeeps;
+using MeasureTest::ConnectSimulatedPR;
 using MeasureTest::M5Reply;
 
 namespace {
@@ -78,13 +79,6 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     App::InstrumentConnected = true;
   }
 
-  void ConnectPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
-    port.sim().SetAccessory(accessory);
-    QVERIFY(PR655::PR655_Connect(0));
-    PR655::PR655_GetAccessories();
-    App::Instrument = model;
-    App::InstrumentConnected = true;
-  }
 
   void ConnectLino() {
     QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
@@ -372,7 +366,7 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(!d65.empty());
     auto table = [&d65](int nm) { return d65[0][static_cast<std::size_t>(nm - 380)]; };
     InstrumentTest::SimulatedPort port{Standin::Protocol::PR670};
-    ConnectPR(port, "PR-670", "MS-75");
+    QVERIFY(ConnectSimulatedPR(port, "PR-670", "MS-75"));
     WinCollection* c = Collection();
     port.sim().SetReplyOverride([&table](const std::string& cmd) -> std::optional<std::string> {
       if (cmd != "M5") return std::nullopt;

@@ -37,6 +37,7 @@
 #include "tools/win_monitor_spec.h"
 
 using MeasureTest::gBeeps;
+using MeasureTest::ConnectSimulatedPR;
 using MeasureTest::M5Reply;
 
 namespace {
@@ -81,14 +82,6 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
   }
   static void SetFD7Level(std::int64_t level) { FD7Module::FD_SetProperty(nullptr, 1009, level); }
 
-  // A PR on the simulator, its accessory list read as at connection.
-  void ConnectPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
-    port.sim().SetAccessory(accessory);
-    QVERIFY(PR655::PR655_Connect(0));
-    PR655::PR655_GetAccessories();
-    App::Instrument = model;
-    App::InstrumentConnected = true;
-  }
 
  private slots:
   void initTestCase() { InitProgram(); }
@@ -349,7 +342,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
 
   void prReadingsAccessoryAndGrid() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::PR670};
-    ConnectPR(port, "PR-670", "CR-670");
+    QVERIFY(ConnectSimulatedPR(port, "PR-670", "CR-670"));
     WinCollection* c = Collection();
     WinMeasSpecEmis* w = Open();
     w->ChkDifference->setChecked(true);  // the PR's specimens go to the collection and lighting only
@@ -569,7 +562,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // An M5 reply written from the table is stored value for value.
     InstrumentTest::SimulatedPort port{Standin::Protocol::PR655};
-    ConnectPR(port, "PR-655", "CR-655");
+    QVERIFY(ConnectSimulatedPR(port, "PR-655", "CR-655"));
     port.sim().SetReplyOverride([&a](const std::string& cmd) -> std::optional<std::string> {
       if (cmd != "M5") return std::nullopt;
       return M5Reply(1, 4, [&a](int i) { return TableA(a, 380 + 4 * i); });
