@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -27,6 +29,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/measurement_windows.h"
 #include "instruments/pr655.h"
+#include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "measure/emis_acquisition.h"
 #include "measure/measure_support.h"
@@ -45,6 +48,31 @@ void LoseFocus(QWidget* w) {
   QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(w, &e);
 }
+
+// A Spectrolino on an in-process port: every request ("; 7", "; 184 9 0",
+// "; 32") is answered at once by the test's function, so the readings do not
+// wait on another thread however loaded the machine is.
+class ScriptedLino : public SerialTransport {
+ public:
+  explicit ScriptedLino(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
+  bool Open(std::int64_t) override { return open_ = true; }
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  void Flush() override { pending_.clear(); }
+  bool Write(const std::string& bytes) override {
+    pending_ += answer_(bytes.substr(0, bytes.find('\r')));
+    return true;
+  }
+  void WaitWritten() override {}
+  std::string ReadAvailable() override { return std::exchange(pending_, std::string()); }
+  bool Lost() const override { return false; }
+  std::string Name() const override { return "scripted Spectrolino"; }
+
+ private:
+  std::function<std::string(const std::string&)> answer_;
+  std::string pending_;
+  bool open_ = true;
+};
 
 // A Spectrolino spectrum answer with every one of its 36 values `v`.
 std::string LinoSpectrum(double v) {
@@ -80,12 +108,6 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
   }
 
 
-  void ConnectLino() {
-    QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
-    QVERIFY(Spectrolino::Spectrolino_SetModeEmissive());
-    App::Instrument = "Spectrolino";
-    App::InstrumentConnected = true;
-  }
 
   static void ExpectPatch(WinMeasSpecEmisMon* w, int c, const QString& field, int slider, const QString& name,
                           std::int64_t patch) {
@@ -295,24 +317,27 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
   }
 
   void spectrolinoReadings() {
-    InstrumentTest::SimulatedPort port{Standin::Protocol::Spectrolino};
-    ConnectLino();
+    // What the instrument answers: `available` to "; 7", the spectrum of
+    // `level` (or none) to "; 184 9 0", a finished measurement to "; 32".
+    std::string available = ": 18 1 0\r\n";
+    std::optional<double> level;
+    Spectrolino::SerConLino = std::make_unique<ScriptedLino>([&](const std::string& request) -> std::string {
+      if (request == "; 7") return available;
+      if (request == "; 184 9 0") return level ? LinoSpectrum(*level) : std::string(": 9 2\r\n");
+      if (request == "; 32") return ": 37 0\r\n";
+      return ": 9 1\r\n";
+    });
+    App::Instrument = "Spectrolino";
+    App::InstrumentConnected = true;
     WinCollection* c = Collection();
     WinMeasSpecEmisMon* w = Open();
     w->FldNMeasure->setText(QStringLiteral("3"));
     w->BtnStartStop->click();
     // Availability other than 1, or a reply without the spectrum: nothing changes.
-    struct Refusal {
-      const char* command;
-      const char* reply;
-    };
-    for (const Refusal& r : {Refusal{"; 7", ": 18 2 0\r\n"}, Refusal{"; 7", ": 18 0 0\r\n"},
-                             Refusal{"; 184 9 0", ": 9 2\r\n"}}) {
-      port.sim().SetReplyOverride([r](const std::string& cmd) -> std::optional<std::string> {
-        if (cmd == r.command) return std::string(r.reply);
-        if (cmd == "; 7") return std::string(": 18 1 0\r\n");
-        return std::nullopt;
-      });
+    for (const char* answer : {": 18 2 0\r\n", ": 18 0 0\r\n", ""}) {
+      available = answer;
+      level.reset();
+      if (*answer == 0) available = ": 18 1 0\r\n";  // waiting, but the spectrum request fails
       gBeeps = 0;
       w->Timer1_Action();
       QCOMPARE(w->cursample, std::int64_t{1});
@@ -321,22 +346,21 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
       QVERIFY(w->Timer1->isActive());
     }
     // Three readings of 1000, 2000 and 3000: mean 2, SD 1, minimum 1, maximum 3.
-    int reading = 0;
-    port.sim().SetReplyOverride([&reading](const std::string& cmd) -> std::optional<std::string> {
-      if (cmd == "; 7") return std::string(": 18 1 0\r\n");
-      if (cmd == "; 184 9 0") return LinoSpectrum(1000.0 * ++reading);
-      return std::nullopt;
-    });
+    available = ": 18 1 0\r\n";
+    level = 1000.0;
     w->Timer1_Action();
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
+    level = 2000.0;
     w->Timer1_Action();
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
+    level = 3000.0;
     w->BtnMeasure->click();  // Measure asks the instrument to measure first
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 3"));
     const Specimen& s = Spec(c, 0);
     QCOMPARE(s.Instrument, std::string("Spectrolino"));
     QCOMPARE(s.DataInc, std::int64_t{10});
+    QCOMPARE(s.NumData, std::int64_t{36});
     for (int b : {0, 18, 35}) {
       QCOMPARE(s.DataOriginal(b), 2.0);
       QCOMPARE(s.DataStdDev(b), 1.0);
@@ -346,17 +370,15 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     // 2500 is 2.5; a UV-cut filter zeroes nothing on a display.
     App::InstrumentFilter = "UV-Cut";
     w->FldNMeasure->setText(QStringLiteral("1"));
-    port.sim().SetReplyOverride([](const std::string& cmd) -> std::optional<std::string> {
-      if (cmd == "; 7") return std::string(": 18 1 0\r\n");
-      if (cmd == "; 184 9 0") return LinoSpectrum(2500.0);
-      return std::nullopt;
-    });
+    level = 2500.0;
     w->Timer1_Action();
     QCOMPARE(c->gnspec, std::int64_t{2});
     QCOMPARE(Spec(c, 1).DataOriginal(0), 2.5);
     QCOMPARE(Spec(c, 1).DataOriginal(1), 2.5);
     QCOMPARE(Spec(c, 1).DataOriginal(35), 2.5);
-    Spectrolino::Spectrolino_Close();
+    App::Instrument.clear();
+    Close(w);
+    Spectrolino::SerConLino.reset();
   }
 
   void prReadingsMatchD65() {
