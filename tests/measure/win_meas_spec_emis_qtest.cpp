@@ -20,6 +20,7 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/cie_data_support.cpp"
+#include "colour/light_metrics.h"
 #include "colour/spec_module.h"
 #include "difference/win_difference.h"
 #include "instruments/fd7_module.h"
@@ -84,7 +85,12 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
 
 
  private slots:
-  void initTestCase() { InitProgram(); }
+  void initTestCase() {
+    InitProgram();
+    // The lighting window's colour rendering tables, as the program builds them at start-up.
+    ColorModule::SetColorDefaults4();
+    ColorModule::SetColorDefaults5();
+  }
 
   void init() { InitWindowTest("", "", 0); }
 
@@ -328,6 +334,9 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
     QVERIFY(l->isVisible());
     QCOMPARE(l->LightCount(), std::int64_t{1});
     QVERIFY(l->EnableExportCRI);
+    // A Planckian lamp renders colours as its own reference does: Ra near 100
+    // (a little below, as the i1Pro sees nothing beyond 730 nm).
+    QVERIFY2(l->cri8(0) > 97.0 && l->cri8(0) <= 100.0, qPrintable(QString::number(l->cri8(0))));
     WinDifference* d = WinDifference::Existing();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->LstReference.RowCount(), std::int64_t{1});
