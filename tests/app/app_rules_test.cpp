@@ -188,6 +188,13 @@ TEST(FileTypes, DialogFiltersNameTheirTypes) {
             QStringLiteral("image/tiff, image/gif (*.jfx *.tif *.tiff *.gif);;image/tiff (*.jfx *.tif *.tiff);;"
                            "image/gif (*.gif)"));
   EXPECT_EQ(&FileTypesWin::ImageGif(), &FileTypesImages::ImageGif());
+  // A type code offers the types of that code (the exports ask for "TEXT");
+  // it used to offer nothing at all.
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("TEXT")), FileTypes::DialogFilter(FileTypes1::Text().Name));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("QvLb")),
+            FileTypes::DialogFilter(QStringLiteral("Quorvel 3;Quorvel 2;Quorvel 1;Quorvel 5")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("text/plain;TEXT")), FileTypes::DialogFilter(QStringLiteral("TEXT")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("NONE")), QString());
 }
 
 TEST(AppDefaults, DeclaredBeforeStartUp) {
