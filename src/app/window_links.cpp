@@ -7,8 +7,11 @@
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "tools/win_calculate.h"
+#include "tools/win_monitor_spec.h"
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
+#include "measure/win_meas_spec_emis.h"
+#include "measure/win_meas_spec_emis_mon.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -23,6 +26,8 @@ QWidget* WinImportPR655() { return ::WinImportPR655::Instance(); }
 QWidget* WinInstrument() { return ::WinInstrument::Instance(); }
 QWidget* WinSearch() { return ::WinSearch::Instance(); }
 QWidget* WinMeasSpec(std::int64_t spectrumType) {
+  if (spectrumType == 0) return ::WinMeasSpecEmis::Instance();
+  if (spectrumType == 1) return ::WinMeasSpecEmisMon::Instance();
   if (spectrumType == 3) return ::WinMeasSpecRefl::Instance();
   if (spectrumType == 4) return ::WinMeasSpecTrans::Instance();
   return nullptr;
@@ -40,6 +45,7 @@ QWidget* WinMakeImageFromSpecimens() { return nullptr; }
 QWidget* WinExperiment() { return nullptr; }
 QWidget* WinDefineChart() { return nullptr; }
 QWidget* WinExport() { return ::WinExport::Instance(); }
+QWidget* WinMonitorSpec() { return ::WinMonitorSpec::Instance(); }
 void ResetInstrumentLibrary() {
   try {
     I1ProModule::I1SetGlobalOption("Reset", "All");

@@ -35,6 +35,8 @@ QWidget* WinMakeImageFromSpecimens();
 QWidget* WinExperiment();
 QWidget* WinDefineChart();
 QWidget* WinExport();
+// The monitor patch window the display measurements paint their colour in.
+QWidget* WinMonitorSpec();
 // Resets the i1Pro library's global options at quit, when the library is at
 // hand; a missing library is skipped silently.
 void ResetInstrumentLibrary();

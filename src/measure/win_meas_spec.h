@@ -96,7 +96,9 @@ class WinMeasSpec : public QWidget {
   // Resets naming and the series; the buttons follow the connected instrument.
   void Event_Open();
   void Event_Close();
-  void NamingChanged();
+  // The example name (and FldIdentifier1 with automatic naming); a window
+  // with other kinds of names adds them.
+  virtual void NamingChanged();
   void AudioDone(bool play);
   void AudioNext(bool play);
   void ClearSpecimen();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <array>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -15,6 +16,7 @@
 #include "difference/win_difference.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/pr655.h"
 
 namespace MeasureTest {
 
@@ -67,6 +69,25 @@ void WindowTest::CloseWindows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ticks_.reset();
   dialogs_.reset();
+}
+
+std::string M5Reply(int accessory, int step, const std::function<double(int)>& value) {
+  std::string r = "00000,M5\r\n00000," + std::to_string(accessory) + ",0,0\r\n";
+  for (int nm = 380, i = 0; nm <= 780; nm += step, ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, " %3d,%9.3e\r\n", nm, value(i));
+    r += line;
+  }
+  return r + ">";
+}
+
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
+  port.sim().SetAccessory(accessory);
+  if (!PR655::PR655_Connect(0)) return false;
+  PR655::PR655_GetAccessories();
+  App::Instrument = model;
+  App::InstrumentConnected = true;
+  return true;
 }
 
 bool OpenSimulatedI1() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,16 @@ class WindowTest : public QObject {
   // drops the dialogs and ticks.
   void CloseWindows();
 };
+
+// A reply to "M5" as the PR-655/PR-670 sends it: a header line, the status
+// line with the accessory number in its second field, then one line per
+// wavelength from 380 nm by `step` to 780 nm (" 380,1.234e-01"), each value
+// `value(i)` in the last nine characters, and the prompt.
+std::string M5Reply(int accessory, int step, const std::function<double(int)>& value);
+
+// Connects the PR on `port` with `accessory` in use (its accessory list read
+// as the instrument window does) as App's instrument `model`.
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory);
 
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
