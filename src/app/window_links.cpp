@@ -9,6 +9,7 @@
 #include "tools/win_calculate.h"
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
+#include "measure/win_define_chart.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -37,7 +38,7 @@ QWidget* WinEditData() { return nullptr; }
 QWidget* WinMetamerism() { return nullptr; }
 QWidget* WinMakeImageFromSpecimens() { return nullptr; }
 QWidget* WinExperiment() { return nullptr; }
-QWidget* WinDefineChart() { return nullptr; }
+QWidget* WinDefineChart() { return ::WinDefineChart::Instance(); }
 QWidget* WinExport() { return ::WinExport::Instance(); }
 void ResetInstrumentLibrary() {
   try {
