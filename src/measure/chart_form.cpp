@@ -104,12 +104,15 @@ QWidget* NewContent(QMainWindow* window, QSize size, bool fixed) {
 
 void Form::Place(QWidget* w, const char* name, QRect r, Anchors a) {
   w->setObjectName(QString::fromLatin1(name));
+  // Each control takes the form's font itself: a group's bold caption font
+  // must not reach the controls inside it.
+  if (!w->testAttribute(Qt::WA_SetFont)) w->setFont(SmallFont(10));
   layout->Add(w, r, a);
 }
 
 QGroupBox* Form::Group(const char* name, const char* title, QRect r, Anchors a) {
   auto* g = new QGroupBox(QString::fromUtf8(title), content);
-  g->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; font-size: 10px; }"));
+  g->setFont(SmallFont(10, true));
   Place(g, name, r, a);
   return g;
 }

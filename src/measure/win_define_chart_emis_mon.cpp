@@ -71,7 +71,7 @@ void WinDefineChartEmisMon::CreateControls() {
 
   // Naming group.
   GrpNaming = f.Group("GrpNaming", "Auto Naming", {10, 164, 360, 110});
-  GrpNaming->setStyleSheet(QStringLiteral("QGroupBox { font-weight: bold; font-size: 11px; }"));
+  GrpNaming->setFont(SmallFont(11, true));
   QWidget* n = GrpNaming;
   ChkAutoNaming = new QCheckBox(QStringLiteral("On"), n);
   ChkAutoNaming->setChecked(true);
