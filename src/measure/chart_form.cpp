@@ -22,6 +22,7 @@
 #include "app/file_types.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
+#include "platform/spell_text_edit.h"
 
 namespace ChartForm {
 
@@ -144,14 +145,17 @@ QComboBox* Form::Combo(QWidget* parent, const char* name, const QStringList& ite
   auto* c = new QComboBox(parent);
   c->setEditable(editable);
   c->addItems(items);
-  if (editable) c->setCompleter(nullptr);
+  if (editable) {
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);  // a typed text is used, never added to the items
+  }
   c->setCurrentIndex(0);
   Place(c, name, r, a);
   return c;
 }
 
 QPlainTextEdit* Form::TextArea(QWidget* parent, const char* name, QRect r) {
-  auto* t = new QPlainTextEdit(parent);
+  auto* t = new Platform::SpellTextEdit(parent);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   t->setTabChangesFocus(true);
@@ -211,11 +215,32 @@ void CellEditorKeys(MultiColumnList* list, std::function<bool(int, int, int)> ke
   list->setItemDelegate(new PatchCellDelegate(list, std::move(keyDown)));
 }
 
+namespace {
+// Return that no control took (a text field passes it on after its own
+// handling) reaches the window's content and presses the default button.
+class DefaultButtonKeys : public QObject {
+ public:
+  DefaultButtonKeys(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button_->isEnabled() && button_->isVisible()) {
+        button_->click();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPushButton* button_;
+};
+}  // namespace
+
 void PressDefaultOnReturn(QWidget* root, QPushButton* button) {
-  for (QLineEdit* f : root->findChildren<QLineEdit*>())
-    QObject::connect(f, &QLineEdit::returnPressed, button, [button] {
-      if (button->isEnabled() && button->isVisible()) button->click();
-    });
+  root->installEventFilter(new DefaultButtonKeys(root, button));
 }
 
 QValidator* LengthValidator(QObject* parent) {
@@ -251,9 +276,43 @@ QuestionRequest DonePrompt(const QString& chartName) {
 
 QuestionRequest ClosePrompt() { return SavePrompt(QStringLiteral("Do you want to save the changes you made to the chart?")); }
 
+namespace {
 DialogButton AskToSave(QWidget* window, QuestionRequest prompt) {
   prompt.parent = window;
   return Dialogs::instance().Ask(prompt);
+}
+}  // namespace
+
+void DoneCheck(QWidget* window, const QString& chartName, bool modified, const std::function<void()>& save,
+               const std::function<void()>& discard) {
+  if (modified) {
+    switch (AskToSave(window, DonePrompt(chartName))) {
+      case DialogButton::Action:
+        save();
+        break;
+      case DialogButton::Alternate:
+        discard();
+        break;
+      case DialogButton::Cancel:
+        return;
+    }
+  }
+  window->close();
+}
+
+bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
+                const std::function<void()>& discard) {
+  if (!modified) return false;
+  switch (AskToSave(window, ClosePrompt())) {
+    case DialogButton::Action:
+      return !save();
+    case DialogButton::Alternate:
+      discard();
+      return false;
+    case DialogButton::Cancel:
+      return true;
+  }
+  return true;
 }
 
 void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& p) {

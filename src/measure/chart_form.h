@@ -58,8 +58,8 @@ struct Form {
                 bool bold = false, Anchors a = {});
   QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items, bool editable, QRect r,
                    Anchors a = {});
-  // A multi-line plain-text area for descriptions: vertical scroll bar, Tab
-  // moves on. It becomes the spell-checked text area where that exists.
+  // A multi-line plain-text area with spell checking for descriptions:
+  // vertical scroll bar, Tab moves on.
   QPlainTextEdit* TextArea(QWidget* parent, const char* name, QRect r);
   // A checkable tool button with a picture, taking no focus; its handler
   // sets its pressed state.
@@ -78,8 +78,8 @@ struct Form {
 // closed, and keyDown(row, column, key) may open the next one.
 void CellEditorKeys(MultiColumnList* list, std::function<bool(int row, int column, int key)> keyDown);
 
-// Return in any text field under `root` presses `button` when it is enabled:
-// the window's default button.
+// Return that no control under `root` takes presses `button` when it is
+// enabled: the window's default button.
 void PressDefaultOnReturn(QWidget* root, QPushButton* button);
 
 // "9999.999" with the system's decimal character, and up to `digits` digits.
@@ -92,7 +92,17 @@ bool LeftByUser(const QFocusEvent* event);
 // The save prompts: Done names the chart, closing does not.
 QuestionRequest DonePrompt(const QString& chartName);
 QuestionRequest ClosePrompt();
-DialogButton AskToSave(QWidget* window, QuestionRequest prompt);
+
+// Done: while the chart is modified asks "Save...", "Cancel" or "Do Not
+// Save"; "Save..." runs `save` and "Do Not Save" `discard`, and both then
+// close the window, whose close check asks again when nothing was written.
+void DoneCheck(QWidget* window, const QString& chartName, bool modified, const std::function<void()>& save,
+               const std::function<void()>& discard);
+// The close check, true to keep the window open (which also stops a quit).
+// `save` runs "Save..." and says whether the window may close: a cancelled
+// file dialog or a failed write must not lose the chart.
+bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
+                const std::function<void()>& discard);
 
 // The preview: cleared, each patch white outlined in black, then the chart's
 // outline, all in pixels of the canvas.

@@ -18,9 +18,9 @@
 
 #include "app/pictures.h"
 #include "colour/spec_module.h"
-#include "instruments/instrument_dialogs.h"
 #include "measure/chart_definition.h"
 #include "measure/chart_form.h"
+#include "platform/beep.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 
@@ -251,42 +251,23 @@ bool WinDefineChartEmisMon::_FileSaveAs_Action() {
 }
 
 void WinDefineChartEmisMon::BtnDone_Action() {
-  if (!ChartMonModified) {
-    close();
-    return;
-  }
-  switch (AskToSave(this, DonePrompt(FldChartName->text()))) {
-    case DialogButton::Action:
-      ChartSave();
-      close();  // the close check asks again when nothing was written
-      return;
-    case DialogButton::Alternate:
-      ResetChartMonModified();
-      close();
-      return;
-    case DialogButton::Cancel:
-      return;
-  }
+  DoneCheck(this, FldChartName->text(), ChartMonModified, [this] { ChartSave(); },
+            [this] { ResetChartMonModified(); });
 }
 
 bool WinDefineChartEmisMon::Event_CancelClose(bool /*appQuitting*/) {
-  if (!ChartMonModified) return false;
-  switch (AskToSave(this, ClosePrompt())) {
-    case DialogButton::Action:
-      ChartSave();
-      // A cancelled file dialog or a failed write keeps the window open and
-      // the chart marked changed: closing would lose the patches.
-      if (ChartMonModified && RowCount() > 0) return true;
-      ChartCopy();
-      return false;
-    case DialogButton::Alternate:
-      ChartCopy();
-      ResetChartMonModified();
-      return false;
-    case DialogButton::Cancel:
-      return true;
-  }
-  return true;
+  auto save = [this] {
+    ChartSave();
+    // Nothing written while there are patches: stay, or they are lost.
+    if (ChartMonModified && RowCount() > 0) return false;
+    ChartCopy();
+    return true;
+  };
+  auto discard = [this] {
+    ChartCopy();
+    ResetChartMonModified();
+  };
+  return CloseCheck(this, ChartMonModified, save, discard);
 }
 
 void WinDefineChartEmisMon::closeEvent(QCloseEvent* e) {
@@ -359,7 +340,7 @@ void WinDefineChartEmisMon::FldSamples_LostFocus() {
   if (!Platform::IsNumeric(text)) {
     FldSamples->clear();
     FldSamples->setFocus();
-    InstrumentDialogs::Beep();
+    Platform::Beep();
     return;
   }
   const std::int64_t n = WholeNumber(text);

@@ -290,44 +290,16 @@ void WinDefineChartRect::FldChartSizeV_LostFocus() {
 }
 
 void WinDefineChartRect::BtnDone_Action() {
-  if (!ChartModified) {
-    close();
-    return;
-  }
-  switch (AskToSave(this, DonePrompt(FldChartName->text()))) {
-    case DialogButton::Action:
-      ChartSave();
-      close();  // the close check asks again when nothing was written
-      return;
-    case DialogButton::Alternate:
-      ResetChartModified();
-      close();
-      return;
-    case DialogButton::Cancel:
-      return;
-  }
-}
-
-bool WinDefineChartRect::SaveAnswered() {
-  ChartSave();
-  // An empty list has nothing to lose; otherwise only a written file lets go.
-  return !ChartModified || RowCount() == 0;
+  DoneCheck(this, FldChartName->text(), ChartModified, [this] { ChartSave(); }, [this] { ResetChartModified(); });
 }
 
 bool WinDefineChartRect::Event_CancelClose(bool /*appQuitting*/) {
-  if (!ChartModified) return false;
-  switch (AskToSave(this, ClosePrompt())) {
-    case DialogButton::Action:
-      // A cancelled file dialog or a failed write keeps the window open and
-      // the chart marked modified: closing would lose the patches.
-      return !SaveAnswered();
-    case DialogButton::Alternate:
-      ResetChartModified();
-      return false;
-    case DialogButton::Cancel:
-      return true;
-  }
-  return true;
+  auto save = [this] {
+    ChartSave();
+    // An empty list has nothing to lose; otherwise only a written file lets go.
+    return !ChartModified || RowCount() == 0;
+  };
+  return CloseCheck(this, ChartModified, save, [this] { ResetChartModified(); });
 }
 
 void WinDefineChartRect::closeEvent(QCloseEvent* e) {

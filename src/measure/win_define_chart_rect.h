@@ -151,7 +151,6 @@ class WinDefineChartRect : public QMainWindow {
   void AppendRows(const std::vector<QStringList>& rows);
   void OpenEditor(int row, int column);
   void ClosingStep();
-  bool SaveAnswered();  // the "Save..." answer of a prompt: whether a file was written
   AnchoredLayout* placement_ = nullptr;
 };
 

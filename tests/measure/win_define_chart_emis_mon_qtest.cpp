@@ -19,10 +19,10 @@
 
 #include "app/menu_bar.h"
 #include "colour/spec_module.h"
-#include "instruments/instrument_dialogs.h"
 #include "measure/chart_definition.h"
 #include "measure/chart_file.h"
 #include "measure/win_define_chart_emis_mon.h"
+#include "platform/beep.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
@@ -56,7 +56,7 @@ class WinDefineChartEmisMonTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { InstrumentDialogs::SetBeepHook(&CountBeep); }
+  void initTestCase() { Platform::SetBeepHook(&CountBeep); }
 
   void init() {
     dialogs_ = std::make_unique<RecordingDialogs>();

@@ -23,6 +23,7 @@
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "platform/spell_text_edit.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ class WinDefineChartTest : public QObject {
     QCOMPARE(surfaceLabel, refl);
     QCOMPARE(w->FldChartName->text(), QString("Untitled"));
     QCOMPARE(w->PopUnits->currentText(), QString("cm"));
+    for (QPlainTextEdit* corner : {w->FldDescribeUL, w->FldDescribeLL, w->FldDescribeUR, w->FldDescribeLR})
+      QVERIFY(qobject_cast<Platform::SpellTextEdit*>(corner) && corner->tabChangesFocus());
     // Controls stand where the form puts them, in window coordinates.
     QWidget* c = w->centralWidget();
     QCOMPARE(w->LstPatches->mapTo(c, QPoint(0, 0)), QPoint(296, 406));
@@ -280,6 +283,21 @@ class WinDefineChartTest : public QObject {
                                  : QStringList{"Spot", "1.50", "2", "", "3"};
     QCOMPARE(w->Row(12), arb);
     QCOMPARE(w->FldId->selectedText(), QString("Spot"));
+  }
+
+  // "+" is the window's default button: Return in a field presses it, Return
+  // in a corner description is a line break; nothing while "+" is disabled.
+  void returnPressesPlus() {
+    WinDefineChartRect* w = Make(true);
+    ExampleGrid(w);
+    QTest::keyClick(w->FldRectNumV, Qt::Key_Return);
+    QCOMPARE(w->RowCount(), 0);
+    Size(w, "20", "15");
+    QTest::keyClick(w->FldRectNumV, Qt::Key_Return);
+    QCOMPARE(w->RowCount(), 6);
+    QTest::keyClick(w->FldDescribeLR, Qt::Key_Return);
+    QCOMPARE(w->RowCount(), 6);
+    QCOMPARE(w->FldDescribeLR->toPlainText(), QString("\n"));
   }
 
   // Mended: a grid that would make the list longer than 10,000 patches is
