@@ -201,6 +201,30 @@ class WinDefineChartEmisMonTest : public QObject {
     QCOMPARE(w->FldIdNum->text(), QString("7"));
   }
 
+  void separators() {
+    WinDefineChartEmisMon* w = Open();
+    struct Case {
+      const char* typed;
+      const char* example;
+    } cases[] = {{"#", "Untitled#0"}, {"none", "Untitled0"}, {"space", "Untitled 0"}, {"_", "Untitled_0"}};
+    for (const Case& c : cases) {
+      w->CmbSeparator->setCurrentText(c.typed);
+      QCOMPARE(w->TxtExampleId->text(), QString(c.example));
+    }
+    w->FldIdRoot->setText("Patch");
+    w->FldIdNum->setText("1234");
+    w->SldSamples->setValue(3);  // 27 patches: "2", "3", "4", 2 chosen
+    QCOMPARE(w->TxtExampleId->text(), QString("Patch_1234"));
+    w->ChkRGBName->setChecked(true);
+    w->CmbSeparatorRG->setCurrentText("none");
+    w->CmbSeparatorGB->setCurrentText(".");
+    QCOMPARE(w->TxtExampleId->text(), QString("R0G0.B0"));
+    w->ChkRGBName->setChecked(false);
+    QCOMPARE(w->TxtExampleId->text(), QString("Patch_1234"));
+    QCOMPARE(w->PnlNaming->currentIndex(), 0);
+    QVERIFY(!w->ChartMonModified);
+  }
+
   void colourControlsAndManualPatch() {
     WinDefineChartEmisMon* w = Open();
     w->TabPanel1->setCurrentIndex(1);
