@@ -12,6 +12,7 @@
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_emis_mon.h"
+#include "measure/win_define_chart.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -43,7 +44,7 @@ QWidget* WinEditData() { return nullptr; }
 QWidget* WinMetamerism() { return nullptr; }
 QWidget* WinMakeImageFromSpecimens() { return nullptr; }
 QWidget* WinExperiment() { return nullptr; }
-QWidget* WinDefineChart() { return nullptr; }
+QWidget* WinDefineChart() { return ::WinDefineChart::Instance(); }
 QWidget* WinExport() { return ::WinExport::Instance(); }
 QWidget* WinMonitorSpec() { return ::WinMonitorSpec::Instance(); }
 void ResetInstrumentLibrary() {
