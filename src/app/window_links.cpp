@@ -9,6 +9,7 @@
 #include "tools/win_calculate.h"
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
+#include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -26,7 +27,10 @@ QWidget* WinMeasSpec(std::int64_t spectrumType) {
   if (spectrumType == 4) return ::WinMeasSpecTrans::Instance();
   return nullptr;
 }
-QWidget* WinMeasChart(std::int64_t) { return nullptr; }
+QWidget* WinMeasChart(std::int64_t spectrumType) {
+  if (spectrumType == 3) return ::WinMeasChartRefl::Instance();
+  return nullptr;
+}
 QWidget* WinGraph2D() { return nullptr; }
 QWidget* WinGraph3D() { return nullptr; }
 QWidget* WinLighting() { return ::WinLighting::Instance(); }

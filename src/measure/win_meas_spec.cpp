@@ -19,7 +19,8 @@
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "instruments/instrument_dialogs.h"
-#include "instruments/pr655.h"
+#include "instruments/measurement_windows.h"
+#include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
 
@@ -184,7 +185,7 @@ void WinMeasSpec::Event_Close() {
   Timer1->stop();
   BtnStartStop->setText(QStringLiteral("Start"));
   BtnMeasure->setEnabled(false);
-  if (App::Instrument == "PR-655" || App::Instrument == "PR-670") PR655::PR655_Close();
+  MeasurementWindows::ReleaseOnClose();
 }
 
 void WinMeasSpec::closeEvent(QCloseEvent* e) {
@@ -221,21 +222,9 @@ void WinMeasSpec::ChkAutoNaming_Action() {
 
 // ---- Readings per specimen -------------------------------------------------------------
 
-void WinMeasSpec::FldNMeasure_TextChange() {
-  nsamples = std::max<std::int64_t>(ReflAcquisition::FieldInteger(Text(FldNMeasure)), 1);
-  FldNMeasure->setText(Platform::IntToText(nsamples));
-  TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + FldNMeasure->text());
-}
-
-void WinMeasSpec::UpDnNMeasure_Up() {
-  const std::int64_t n = ReflAcquisition::FieldInteger(Text(FldNMeasure));
-  FldNMeasure->setText(Platform::IntToText(std::min<std::int64_t>(n + 1, 99)));
-}
-
-void WinMeasSpec::UpDnNMeasure_Down() {
-  const std::int64_t n = ReflAcquisition::FieldInteger(Text(FldNMeasure));
-  FldNMeasure->setText(Platform::IntToText(std::max<std::int64_t>(n - 1, 1)));
-}
+void WinMeasSpec::FldNMeasure_TextChange() { MeasParts::RepeatCountChanged(FldNMeasure, TxtMeasureNum, nsamples); }
+void WinMeasSpec::UpDnNMeasure_Up() { MeasParts::RepeatCountUp(FldNMeasure); }
+void WinMeasSpec::UpDnNMeasure_Down() { MeasParts::RepeatCountDown(FldNMeasure); }
 
 void WinMeasSpec::ClearSpecimen() {
   for (std::int64_t i = 0; i <= 400; ++i) {
@@ -249,28 +238,14 @@ void WinMeasSpec::ClearSpecimen() {
 
 // ---- Production date ---------------------------------------------------------------------
 
-void WinMeasSpec::FldProdDate_Open() {
-  if (Text(FldProdDate) != ReflAcquisition::kProdDateHint) SetTextColour(FldProdDate, Qt::black);
-}
-
-void WinMeasSpec::FldProdDate_GotFocus() {
-  SetTextColour(FldProdDate, Qt::black);
-  FldProdDate->setText(QString());
-}
-
-void WinMeasSpec::FldProdDate_LostFocus() {
-  if (auto date = ReflAcquisition::NormaliseProductionDate(Text(FldProdDate))) {
-    FldProdDate->setText(Q(*date));
-  } else {
-    SetTextColour(FldProdDate, HintGrey());
-    FldProdDate->setText(QString::fromLatin1(ReflAcquisition::kProdDateHint));
-  }
-}
+void WinMeasSpec::FldProdDate_Open() { MeasParts::ProdDateOpen(FldProdDate); }
+void WinMeasSpec::FldProdDate_GotFocus() { MeasParts::ProdDateGotFocus(FldProdDate); }
+void WinMeasSpec::FldProdDate_LostFocus() { MeasParts::ProdDateLostFocus(FldProdDate); }
 
 // ---- Tones ---------------------------------------------------------------------------------
 
-void WinMeasSpec::AudioNext(bool play) { Tone(90, play); }
-void WinMeasSpec::AudioDone(bool play) { Tone(72, play); }
+void WinMeasSpec::AudioNext(bool play) { Tone(MeasParts::kNoteNext, play); }
+void WinMeasSpec::AudioDone(bool play) { Tone(MeasParts::kNoteDone, play); }
 
 // ---- Handing over a finished specimen ---------------------------------------------------------
 
@@ -300,8 +275,7 @@ ReflAcquisition::RecordFields WinMeasSpec::CommonFields() const {
 bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
   front = App::GetFrontDocWindow();
   if (front == nullptr && cursample >= nsamples) {
-    InstrumentDialogs::Message(
-        "No collection window is open to receive the specimen. Open or create a collection, then measure again.");
+    InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
     return false;
   }
   return true;
@@ -309,10 +283,7 @@ bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
 
 void WinMeasSpec::Deliver(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set,
                           const std::function<void()>& beforeDone) {
-  for (const auto& s : set) front->AddSpecimen(s);
-  // The last row added becomes the only selected row.
-  for (std::int64_t r = 0; r < front->LstId.RowCount(); ++r) front->LstId.SetSelected(r, false);
-  front->LstId.SetSelected(front->LstId.LastIndex(), true);
+  MeasParts::AddAndSelectLast(front, set);
   if (ChkAutoNaming->isChecked()) {
     // Setting the number field renames through NamingChanged; the advanced
     // number is what counts.

@@ -32,6 +32,7 @@
 #include "instruments/tick_clock.h"
 #include "lighting/win_lighting.h"
 #include "measure/i1_flush.h"
+#include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
@@ -232,13 +233,7 @@ void WinMeasSpecRefl::NamingControl_Change() { NamingChanged(); }
 // ---- Tones ---------------------------------------------------------------------------------
 
 void WinMeasSpecRefl::Tone(int note, bool play) {
-  if (!play) return;
-  constexpr int kInstrument = 99;
-  NotePlayer::Instance().PlayNote(kInstrument, note, 127);
-  // Half a second during which the user interface keeps running.
-  InstrumentTiming::Deadline d(30);
-  while (!d.Expired()) InstrumentTiming::YieldOnce();
-  NotePlayer::Instance().PlayNote(kInstrument, note, 0);
+  MeasParts::Tone(note, play, MeasParts::TonePause::Responsive);
 }
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
@@ -387,20 +382,7 @@ bool WinMeasSpecRefl::CountReading(const std::vector<SeriesArrays>& arrays, cons
 void WinMeasSpecRefl::Route(const std::vector<std::shared_ptr<Specimen>>& set) {
   // The specimens just delivered are passed on directly, so nothing done to
   // the collection's selection during the completion tone can change them.
-  if (ChkLighting->isChecked()) {
-    WinLighting* l = WinLighting::Instance();
-    if (!l->isVisible()) l->show();
-    for (const auto& s : set) l->TestSpec_Add_Specimen(*s);
-  }
-  if (ChkDifference->isChecked()) {
-    WinDifference* d = WinDifference::Instance();
-    if (!d->isVisible()) d->show();
-    const int route = PopRouteDiff->currentIndex();
-    for (const auto& s : set) {
-      if (route == 0) d->AddReference(*s);
-      else if (route == 1) d->AddTest(*s);
-    }
-  }
+  MeasParts::Route(set, ChkLighting->isChecked(), ChkDifference->isChecked(), PopRouteDiff->currentIndex());
 }
 
 // ---- i1Pro ------------------------------------------------------------------------------------

@@ -1,0 +1,57 @@
+#pragma once
+// The pieces every measurement window calls the same way, whatever its form:
+// the repeat count with its arrows, the production-date field, the tones of a
+// series, and the hand-over of finished specimens to the front collection
+// window. The specimen windows and the chart windows each keep their own
+// controls and pass them in.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class Specimen;
+class WinCollection;
+
+namespace MeasParts {
+
+// ---- Readings per specimen ---------------------------------------------------
+// The repeat field changed: `nsamples` becomes its whole number, at least 1;
+// the field shows that number and `caption` "Measure 1 of " and the field.
+void RepeatCountChanged(QLineEdit* field, QLabel* caption, std::int64_t& nsamples);
+// The arrows: one more, at most 99; one less, at least 1.
+void RepeatCountUp(QLineEdit* field);
+void RepeatCountDown(QLineEdit* field);
+
+// ---- Production date -----------------------------------------------------------
+// A field that shows a date (not the hint) is written in black.
+void ProdDateOpen(QLineEdit* field);
+// Focus in: black and empty, whatever it held.
+void ProdDateGotFocus(QLineEdit* field);
+// Focus out: the date normalised, or the grey hint for anything else.
+void ProdDateLostFocus(QLineEdit* field);
+
+// ---- Tones -------------------------------------------------------------------------
+// A series' tones: 90 when more readings follow, 72 when a specimen is done.
+constexpr int kNoteNext = 90;
+constexpr int kNoteDone = 72;
+// How a window waits out the half second of a tone: counting ticks alone, or
+// letting the user interface run meanwhile.
+enum class TonePause { Busy, Responsive };
+// Plays `note` at velocity 127 on instrument 99 for half a second, then ends
+// it; nothing at all when `play` is false.
+void Tone(int note, bool play, TonePause pause);
+
+// ---- Hand-over to the front collection window ------------------------------------------
+constexpr const char* kNoCollectionMessage =
+    "No collection window is open to receive the specimen. Open or create a collection, then measure again.";
+// Adds the specimens in order, then leaves the row added last as the only
+// selected row; returns the store index that row's hidden column holds.
+std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set);
+// The routing boxes: the lighting window takes the specimens as test
+// reflectance specimens, then the difference window as references
+// (diffRoute 0) or tests (1); each window is shown first when hidden. They
+// keep copies of their own.
+void Route(const std::vector<std::shared_ptr<Specimen>>& set, bool lighting, bool difference, int diffRoute);
+
+}  // namespace MeasParts
