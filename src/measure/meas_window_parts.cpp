@@ -70,9 +70,11 @@ void Tone(int note, bool play, TonePause pause) {
 
 std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set) {
   for (const auto& s : set) front->AddSpecimen(s);
-  for (std::int64_t r = 0; r < front->LstId.RowCount(); ++r) front->LstId.SetSelected(r, false);
+  // One change of the selection, so the collection shows the new row once.
   const std::int64_t last = front->LstId.LastIndex();
-  front->LstId.SetSelected(last, true);
+  std::vector<bool> selected(static_cast<std::size_t>(front->LstId.RowCount()), false);
+  selected.at(static_cast<std::size_t>(last)) = true;
+  front->LstId.SetSelection(selected);
   return front->LstId.StoreIndex(last);
 }
 

@@ -114,6 +114,8 @@ WinMeasChartRefl::~WinMeasChartRefl() = default;
 void WinMeasChartRefl::CreateControls() {
   QFont small = font();
   small.setPointSize(10);
+  // Set, not inherited: the controls inside the bold group captions stay plain.
+  small.setBold(false);
   setFont(small);
   QFont size11 = small;
   size11.setPointSize(11);
@@ -168,7 +170,7 @@ void WinMeasChartRefl::CreateControls() {
   BtnOpenChart = new QPushButton(QStringLiteral("Open..."), GroupBox2);
   BtnOpenChart->setFont(size11);
   place(BtnOpenChart, GroupBox2, 20, 32, 80, 24);
-  TxtChartName = label(GroupBox2, "", 110, 32, 220, 24, false);
+  TxtChartName = label(GroupBox2, "", 110, 32, 225, 24, false);
   TxtChartName->setFont(size11);
 
   // The chart and its instruction line.
@@ -182,41 +184,41 @@ void WinMeasChartRefl::CreateControls() {
 
   // Chart information.
   GroupBox1 = group("Chart Information", 10, 70, 330, 222);
-  label(GroupBox1, "Manufacturer:", 15, 92, 105, 20, true);
-  FldManufacturer = field(GroupBox1, "", 125, 92, 205, 20);
-  label(GroupBox1, "Material:", 15, 114, 105, 20, true);
-  FldMaterial = field(GroupBox1, "", 125, 114, 205, 20);
-  label(GroupBox1, "Serial Number:", 15, 136, 105, 20, true);
-  FldSerialNum = field(GroupBox1, "", 125, 136, 205, 20);
-  label(GroupBox1, "Production Date:", 15, 158, 105, 20, true);
-  FldProdDate = field(GroupBox1, ReflAcquisition::kProdDateHint, 125, 158, 205, 20);
+  label(GroupBox1, "Manufacturer:", 12, 92, 112, 20, true);
+  FldManufacturer = field(GroupBox1, "", 128, 92, 202, 20);
+  label(GroupBox1, "Material:", 12, 114, 112, 20, true);
+  FldMaterial = field(GroupBox1, "", 128, 114, 202, 20);
+  label(GroupBox1, "Serial Number:", 12, 136, 112, 20, true);
+  FldSerialNum = field(GroupBox1, "", 128, 136, 202, 20);
+  label(GroupBox1, "Production Date:", 12, 158, 112, 20, true);
+  FldProdDate = field(GroupBox1, ReflAcquisition::kProdDateHint, 128, 158, 202, 20);
   SetTextColour(FldProdDate, HintGrey());
-  label(GroupBox1, "Originator:", 15, 180, 105, 20, true);
-  FldOriginator = field(GroupBox1, "", 125, 180, 205, 20);
-  label(GroupBox1, "Date:", 15, 202, 105, 20, true);
-  TxtAcquireDate = label(GroupBox1, "", 125, 202, 205, 20, false);
-  label(GroupBox1, "Comments:", 15, 224, 105, 20, true);
-  FldInfoNotes = area(GroupBox1, 125, 226, 205, 60);
+  label(GroupBox1, "Originator:", 12, 180, 112, 20, true);
+  FldOriginator = field(GroupBox1, "", 128, 180, 202, 20);
+  label(GroupBox1, "Date:", 12, 202, 112, 20, true);
+  TxtAcquireDate = label(GroupBox1, "", 128, 202, 202, 20, false);
+  label(GroupBox1, "Comments:", 12, 224, 112, 20, true);
+  FldInfoNotes = area(GroupBox1, 128, 226, 202, 60);
 
   // Measurement.
   GrpMeasurement = group("Measurement", 10, 296, 330, 122);
-  label(GrpMeasurement, "Measurements/Specimen:", 15, 318, 150, 20, true)->setFont(size11);
-  FldNMeasure = field(GrpMeasurement, "1", 170, 318, 28, 20);
+  label(GrpMeasurement, "Measurements/Specimen:", 12, 318, 184, 20, true);
+  FldNMeasure = field(GrpMeasurement, "1", 199, 318, 24, 20);
   FldNMeasure->setFont(size11);
   UpDnNMeasure = new UpDownArrows(GrpMeasurement);
-  place(UpDnNMeasure, GrpMeasurement, 200, 318, 13, 21);
-  TxtMeasureNum = label(GrpMeasurement, "Measuring 1 of 9", 220, 318, 115, 20, false);
-  label(GrpMeasurement, "Backing:", 15, 344, 60, 20, true)->setFont(size11);
+  place(UpDnNMeasure, GrpMeasurement, 224, 318, 13, 21);
+  TxtMeasureNum = label(GrpMeasurement, "Measuring 1 of 9", 240, 318, 98, 20, false);
+  label(GrpMeasurement, "Backing:", 12, 344, 70, 20, true)->setFont(size11);
   CmbBacking = new QComboBox(GrpMeasurement);
   CmbBacking->setFont(size11);
   CmbBacking->setEditable(true);
   CmbBacking->setCompleter(nullptr);
   for (const char* b : {"White", "Black", "Self", "Substrate"}) CmbBacking->addItem(QString::fromUtf8(b));
   CmbBacking->setCurrentIndex(0);
-  place(CmbBacking, GrpMeasurement, 80, 344, 130, 22);
+  place(CmbBacking, GrpMeasurement, 86, 344, 124, 22);
   ChkAudio = check(GrpMeasurement, "Audio tone", 220, 344, 110, 20, true);
-  label(GrpMeasurement, "Notes:", 15, 370, 60, 20, true);
-  FldAcquireNotes = area(GrpMeasurement, 80, 372, 250, 40);
+  label(GrpMeasurement, "Notes:", 12, 370, 70, 20, true);
+  FldAcquireNotes = area(GrpMeasurement, 86, 372, 244, 40);
 
   // Routing.
   GroupBox3 = group("Specimen Routing", 10, 422, 330, 96);
