@@ -1,13 +1,15 @@
 // The reflective chart measurement window on a chart of 1,000 patches: one
 // paint of the chart view, and the walk over every patch with the i1Pro
 // stand-in answering at once (one reading per patch), each patch handed to
-// the collection window and the chart view repainted. Targets: a paint under
-// 20 ms; the walk under 3 ms per patch (3 s for the chart).
+// the collection window and the chart view repainted; and opening the chart
+// file. Targets: a paint under 20 ms; the walk under 3 ms per patch (3 s for
+// the chart); opening under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <array>
 
@@ -17,6 +19,7 @@
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/vendor_library.h"
+#include "measure/chart_file.h"
 #include "measure/chart_walk.h"
 #include "measure/win_meas_chart_refl.h"
 #include "platform/recording_dialogs.h"
@@ -63,6 +66,31 @@ bool ConnectStandin() {
   App::SpectrumType = 3;
   return true;
 }
+
+void BM_OpenChart(benchmark::State& state) {
+  Init();
+  RecordingDialogs dialogs;
+  QTemporaryDir dir;
+  ChartFile::Chart file;
+  file.Name = QStringLiteral("Bench");
+  file.Width = QStringLiteral("40");
+  file.Height = QStringLiteral("25");
+  for (const ChartWalk::Patch& p : Chart(static_cast<int>(state.range(0))).patches)
+    file.Rows.push_back({QString::fromStdString(p.id), QStringLiteral("Matte"), QString::number(p.left),
+                         QString::number(p.top), QStringLiteral("0.9"), QStringLiteral("0.9")});
+  const QString path = dir.filePath(QStringLiteral("chart.txt"));
+  if (!ChartFile::WriteFile(path, file)) {
+    state.SkipWithError("cannot write the chart file");
+    return;
+  }
+  WinMeasChartRefl* w = WinMeasChartRefl::Instance();
+  for (auto _ : state) {
+    if (!w->ChartOpenFile(path)) state.SkipWithError("the chart was refused");
+  }
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_OpenChart)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_PaintChart(benchmark::State& state) {
   Init();

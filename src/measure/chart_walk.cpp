@@ -5,11 +5,38 @@
 
 #include "colour/spec_module.h"
 #include "instruments/coloreye_xth.h"
+#include "measure/chart_file.h"
 #include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
 
 namespace ChartWalk {
+
+// ---- The chart ---------------------------------------------------------------------
+
+Chart FromFile(const ChartFile::Chart& file, const Chart& previous) {
+  Chart c;
+  c.name = file.Holds(ChartFile::kName) ? file.Name.toStdString() : previous.name;
+  c.xmax = file.Holds(ChartFile::kWidth) ? Platform::FileTextToNumber(file.Width) : previous.xmax;
+  c.ymax = file.Holds(ChartFile::kHeight) ? Platform::FileTextToNumber(file.Height) : previous.ymax;
+  const QStringList& names = ChartFile::FieldNames(file.Type);
+  const auto cell = [&names](const QStringList& row, const char* field) {
+    const qsizetype i = names.indexOf(QLatin1String(field));
+    return i >= 0 && i < row.size() ? row[i] : QString();
+  };
+  c.patches.reserve(file.Rows.size());
+  for (const QStringList& row : file.Rows) {
+    Patch p;
+    p.id = cell(row, "ID").toStdString();
+    p.surface = cell(row, "SURFACE").toStdString();
+    p.left = Platform::FileTextToNumber(cell(row, "PATCH_LEFT"));
+    p.top = Platform::FileTextToNumber(cell(row, "PATCH_TOP"));
+    p.width = Platform::FileTextToNumber(cell(row, "PATCH_WIDTH"));
+    p.height = Platform::FileTextToNumber(cell(row, "PATCH_HEIGHT"));
+    c.patches.push_back(std::move(p));
+  }
+  return c;
+}
 
 // ---- The chart view ---------------------------------------------------------------
 

@@ -18,6 +18,10 @@
 #include "measure/refl_acquisition.h"
 #include "platform/checked_array.h"
 
+namespace ChartFile {
+struct Chart;
+}
+
 namespace ChartWalk {
 
 // ---- The chart ------------------------------------------------------------------
@@ -33,6 +37,12 @@ struct Chart {
   double xmax = 0, ymax = 0;  // CHART_WIDTH, CHART_HEIGHT
   std::vector<Patch> patches;
 };
+
+// The chart a reflective or transmissive chart file holds, as the windows
+// walk it: its rows are the patches (numbers read as the chart files write
+// them, anything else 0); a width or height the file lacks keeps the one of
+// `previous`, the chart on show.
+Chart FromFile(const ::ChartFile::Chart& file, const Chart& previous);
 
 // ---- The chart view ----------------------------------------------------------------
 struct Rect {

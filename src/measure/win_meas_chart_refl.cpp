@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/specimen.h"
+#include "app/file_types.h"
+#include "platform/dialogs.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/exact_module.h"
 #include "instruments/i1pro_module.h"
@@ -30,6 +33,7 @@
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
+#include "measure/chart_file.h"
 #include "measure/i1_flush.h"
 #include "measure/meas_window_parts.h"
 #include "measure/win_meas_spec.h"
@@ -307,7 +311,7 @@ void WinMeasChartRefl::BtnOpenChart_Action() { ChartOpen(); }
 
 bool WinMeasChartRefl::TakeChart(ChartWalk::Chart chart) {
   if (chart.patches.empty()) {
-    InstrumentDialogs::Message(kNoPatchesMessage);
+    Dialogs::instance().MsgBox(QString::fromLatin1(kNoPatchesMessage), this);
     return false;
   }
   walk.Open(std::move(chart));
@@ -677,4 +681,30 @@ void WinMeasChartRefl::ChartDone() {
   BtnMeasure->setEnabled(false);
 }
 
-void WinMeasChartRefl::ChartOpen() {}
+void WinMeasChartRefl::ChartOpen() {
+  FileRequest request;
+  request.title = QStringLiteral("Open Chart");
+  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  request.parent = this;
+  const QString path = Dialogs::instance().OpenFile(request);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return;
+  ChartOpenFile(path);
+}
+
+bool WinMeasChartRefl::ChartOpenFile(const QString& path) {
+  const ChartFile::ReadResult read =
+      ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+  if (read.status != ChartFile::ReadStatus::Ok) {
+    Dialogs::instance().MsgBox(read.message, this);
+    return false;
+  }
+  const ChartFile::Chart& file = read.chart;
+  if (file.Rows.empty()) {
+    Dialogs::instance().MsgBox(QString::fromLatin1(kNoPatchesMessage), this);
+    return false;
+  }
+  if (file.Holds(ChartFile::kName)) TxtChartName->setText(file.Name);
+  if (file.Holds(ChartFile::kManufacturer)) FldManufacturer->setText(file.Manufacturer);
+  if (file.Holds(ChartFile::kMaterial)) FldMaterial->setText(file.Material);
+  return TakeChart(ChartWalk::FromFile(file, walk.chart()));
+}

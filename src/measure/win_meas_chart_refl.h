@@ -93,6 +93,9 @@ class WinMeasChartRefl : public QWidget, private ChartWalk::Host {
   // ---- Methods ----------------------------------------------------------------------
   // Asks for a chart file and opens it.
   void ChartOpen();
+  // Reads the reflective chart file at `path`; a file refused for any reason
+  // (no chart file, another chart type, no patches) leaves the chart on show.
+  bool ChartOpenFile(const QString& path);
   // Shows a chart read from a file: a chart without patches is refused with
   // a message and the chart on show stays.
   bool TakeChart(ChartWalk::Chart chart);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <array>
 
@@ -44,6 +45,21 @@ ChartWalk::Chart Chart(int n) {
   for (int i = 0; i < n; ++i)
     c.patches.push_back({"A" + std::to_string(i + 1), "Matte", 1.0 + 4 * i, 1, 3, 3});
   return c;
+}
+
+// A reflective chart file: the keyword lines given, a count, then the rows.
+QByteArray ChartText(const char* keywords, const char* count, int rows, const char* after = "") {
+  QByteArray t = "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\n";
+  t += keywords;
+  t += "#\r\nBEGIN_DATA_FORMAT\r\nID\tSURFACE\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT\r\n"
+       "END_DATA_FORMAT\r\n#\r\n";
+  if (count[0] != 0) t += QByteArray("NUMBER_OF_SETS\t") + count + "\r\n";
+  t += "BEGIN_DATA\r\n";
+  for (int i = 0; i < rows; ++i)
+    t += "\"R" + QByteArray::number(i + 1) + "\"\t\"Gloss\"\t" + QByteArray::number(1 + 3 * i) + "\t2\t2,5\t2\r\n";
+  t += "END_DATA\r\n";
+  t += after;
+  return t;
 }
 
 }  // namespace
@@ -119,6 +135,59 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     const QImage shot = w->CanChart->grab().toImage();
     QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));          // the chart's border
     QCOMPARE(shot.pixelColor(3 * 23.95 - 10, 2 * 23.95), QColor(Qt::white));  // inside the first patch
+  }
+
+  void chartFilesOpenAsTheirRows() {
+    QTemporaryDir dir;
+    auto file = [&dir](const char* name, const QByteArray& text) {
+      const QString path = dir.filePath(QString::fromLatin1(name));
+      QFile f(path);
+      f.open(QIODevice::WriteOnly);
+      f.write(text);
+      return path;
+    };
+    const char* keys =
+        "CHART_NAME\t\"ColorChecker\"\r\nCHART_WIDTH\t20\r\nCHART_HEIGHT\t16\r\nMANUFACTURER\t\"X\"\r\n"
+        "MATERIAL\t\"Card\"\r\n";
+    WinMeasChartRefl* w = Open(0);
+    // Through the open dialog; a cancelled dialog changes nothing.
+    dialogs_->openAnswers.push_back(QString());
+    w->BtnOpenChart_Action();
+    QVERIFY(dialogs_->messages.isEmpty());
+    dialogs_->openAnswers.push_back(file("full.txt", ChartText(keys, "4", 4)));
+    w->BtnOpenChart_Action();
+    QCOMPARE(w->walk.npatches(), std::int64_t{4});
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("ColorChecker"));
+    QCOMPARE(w->FldManufacturer->text(), QStringLiteral("X"));
+    QCOMPARE(w->FldMaterial->text(), QStringLiteral("Card"));
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: R1"));
+    QCOMPARE(w->walk.chart().patches[1].left, 4.0);
+    QCOMPARE(w->walk.chart().patches[1].width, 2.5);  // "," read as the decimal point
+    QCOMPARE(w->walk.chart().patches[1].surface, std::string("Gloss"));
+    QVERIFY(w->BtnStartStop->isEnabled() && w->BtnMeasure->isEnabled());
+
+    // A short block: its rows are the patches, never more.
+    QVERIFY(w->ChartOpenFile(file("short.txt", ChartText("", "30", 3))));
+    QCOMPARE(w->walk.npatches(), std::int64_t{3});
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("ColorChecker"));  // no name: the earlier one stays
+    QCOMPARE(w->walk.chart().xmax, 20.0);
+    // A count after the rows sizes nothing, and a second count cannot raise it.
+    const int shown = dialogs_->messages.size();
+    QVERIFY(!w->ChartOpenFile(file("late.txt", ChartText(keys, "", 5, "NUMBER_OF_SETS\t5\r\n"))));
+    QCOMPARE(dialogs_->messages.size(), shown + 1);
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(WinMeasChartRefl::kNoPatchesMessage));
+    QCOMPARE(w->walk.npatches(), std::int64_t{3});  // the chart on show stays
+    QVERIFY(w->ChartOpenFile(file("twice.txt", ChartText(keys, "2", 2, "NUMBER_OF_SETS\t900\r\n"))));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
+    QCOMPARE(w->walk.prgb.size(), std::size_t{2});
+    // Other files are refused with the reader's message and change nothing.
+    QVERIFY(!w->ChartOpenFile(file("trans.txt", ChartText(keys, "2", 2).replace("Reflective", "Transmissive"))));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, not a reflective chart file"));
+    QVERIFY(!w->ChartOpenFile(file("none.txt", "Quorvel 4 Chart\r\n")));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, not a recognized Quorvel chart file"));
+    QVERIFY(!w->ChartOpenFile(dir.filePath(QStringLiteral("missing.txt"))));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, unable to open chart file."));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
   }
 
   void repeatCountAndProductionDate() {
