@@ -1,7 +1,11 @@
 #include "measure/meas_window_parts.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <algorithm>
 
 #include "collection/win_collection.h"
@@ -19,6 +23,81 @@ namespace MeasParts {
 
 using MeasSpecForm::Q;
 using MeasSpecForm::Text;
+
+const FormBuilder::Fonts& FormBuilder::SetFonts() {
+  QFont small = window_->font();
+  small.setPointSize(10);
+  small.setBold(false);
+  window_->setFont(small);
+  QFont size11 = small;
+  size11.setPointSize(11);
+  QFont bold11 = size11;
+  bold11.setBold(true);
+  QFont boldSmall = small;
+  boldSmall.setBold(true);
+  QFont bold12 = small;
+  bold12.setPointSize(12);
+  bold12.setBold(true);
+  fonts_ = {small, size11, bold11, boldSmall, bold12};
+  return fonts_;
+}
+
+void FormBuilder::place(QWidget* w, QWidget* parent, int l, int t, int wd, int h) const {
+  if (parent != nullptr && parent != window_) w->setGeometry(l - parent->x(), t - parent->y(), wd, h);
+  else w->setGeometry(l, t, wd, h);
+}
+
+QGroupBox* FormBuilder::group(const char* caption, int l, int t, int wd, int h) const {
+  auto* g = new QGroupBox(QString::fromUtf8(caption), window_);
+  g->setFont(fonts_.bold11);
+  g->setGeometry(l, t, wd, h);
+  return g;
+}
+
+QLabel* FormBuilder::label(QWidget* parent, const char* text, int l, int t, int wd, int h, bool right) const {
+  auto* lb = new QLabel(QString::fromUtf8(text), parent);
+  lb->setFont(fonts_.small);
+  place(lb, parent, l, t, wd, h);
+  if (right) lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return lb;
+}
+
+QLineEdit* FormBuilder::field(QWidget* parent, const char* text, int l, int t, int wd, int h) const {
+  auto* f = new QLineEdit(QString::fromUtf8(text), parent);
+  f->setFont(fonts_.small);
+  place(f, parent, l, t, wd, h);
+  return f;
+}
+
+QComboBox* FormBuilder::combo(QWidget* parent, std::initializer_list<const char*> items, bool editable, int l, int t,
+                              int wd, int h) const {
+  auto* c = new QComboBox(parent);
+  c->setFont(fonts_.small);
+  c->setEditable(editable);
+  if (editable) c->setCompleter(nullptr);
+  for (const char* i : items) c->addItem(QString::fromUtf8(i));
+  c->setCurrentIndex(0);
+  place(c, parent, l, t, wd, h);
+  return c;
+}
+
+QPlainTextEdit* FormBuilder::area(QWidget* parent, int l, int t, int wd, int h) const {
+  auto* a = new QPlainTextEdit(parent);
+  a->setFont(fonts_.small);
+  a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  a->setTabChangesFocus(true);
+  place(a, parent, l, t, wd, h);
+  return a;
+}
+
+QCheckBox* FormBuilder::check(QWidget* parent, const char* caption, int l, int t, int wd, int h, bool on) const {
+  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+  c->setFont(fonts_.small);
+  place(c, parent, l, t, wd, h);
+  c->setChecked(on);
+  return c;
+}
 
 void RepeatCountChanged(QLineEdit* field, QLabel* caption, std::int64_t& nsamples) {
   nsamples = std::max<std::int64_t>(ReflAcquisition::FieldInteger(Text(field)), 1);

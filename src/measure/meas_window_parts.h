@@ -4,16 +4,62 @@
 // series, and the hand-over of finished specimens to the front collection
 // window. The specimen windows and the chart windows each keep their own
 // controls and pass them in.
+#include <QFont>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
 class Specimen;
 class WinCollection;
 
 namespace MeasParts {
+
+// ---- Building a form ------------------------------------------------------------
+// Positions are given relative to the window, also for a control inside a
+// group, which is placed relative to that group.
+class FormBuilder {
+ public:
+  struct Fonts {
+    QFont small, size11, bold11, boldSmall, bold12;
+  };
+  explicit FormBuilder(QWidget* window) : window_(window) {}
+  // Gives the window its plain 10-point font (set, not inherited, so the
+  // controls inside the bold group captions stay plain) and the variants.
+  const Fonts& SetFonts();
+  const Fonts& fonts() const { return fonts_; }
+
+  void place(QWidget* w, QWidget* parent, int l, int t, int wd, int h) const;
+  QGroupBox* group(const char* caption, int l, int t, int wd, int h) const;
+  QLabel* label(QWidget* parent, const char* text, int l, int t, int wd, int h, bool right = false) const;
+  QLineEdit* field(QWidget* parent, const char* text, int l, int t, int wd, int h) const;
+  QComboBox* combo(QWidget* parent, std::initializer_list<const char*> items, bool editable, int l, int t, int wd,
+                   int h) const;
+  QPlainTextEdit* area(QWidget* parent, int l, int t, int wd, int h) const;
+  QCheckBox* check(QWidget* parent, const char* caption, int l, int t, int wd, int h, bool on) const;
+
+ private:
+  QWidget* window_;
+  Fonts fonts_;
+};
+
+// Runs `f` when the scope ends normally: a reading routine switches its
+// timer back on that way, and a failure leaving it keeps the timer off.
+struct OnNormalReturn {
+  std::function<void()> f;
+  ~OnNormalReturn() {
+    if (std::uncaught_exceptions() == 0) f();
+  }
+};
 
 // ---- Readings per specimen ---------------------------------------------------
 // The repeat field changed: `nsamples` becomes its whole number, at least 1;

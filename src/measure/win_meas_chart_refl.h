@@ -8,30 +8,17 @@
 // the patch takes the specimen's colour and the outline moves on.
 //
 // The walk over the patches, the series and the completion are ChartWalk's
-// (chart_walk.h); this class keeps the form, the instruments' reading steps
-// and the handlers.
-#include <QWidget>
+// (chart_walk.h), the chart and the handlers both chart windows share are
+// WinMeasChart's; this class keeps its form and its instruments' reading
+// steps.
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "measure/chart_walk.h"
+#include "measure/win_meas_chart.h"
 
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPainter;
-class QPlainTextEdit;
-class QPushButton;
-class QTimer;
-class Specimen;
-class UpDownArrows;
-class WinCollection;
+class QCheckBox;
 
-class WinMeasChartRefl : public QWidget, private ChartWalk::Host {
+class WinMeasChartRefl : public WinMeasChart {
   Q_OBJECT
  public:
   // The one window: the open one, or a new one built, shown and opened.
@@ -40,65 +27,11 @@ class WinMeasChartRefl : public QWidget, private ChartWalk::Host {
   static WinMeasChartRefl* Existing();
   ~WinMeasChartRefl() override;
 
-  // ---- The chart and the series (npatches, pid, psurface, prgb, pindex,
-  // nsamples, cursample, avgdata and the condition sums live in the walk).
-  ChartWalk::Walk walk;
-
-  // ---- Controls -------------------------------------------------------------------
-  QGroupBox* GroupBox2 = nullptr;
-  QPushButton* BtnOpenChart = nullptr;
-  QLabel* TxtChartName = nullptr;
-  QGroupBox* GrpChart = nullptr;
-  QWidget* CanChart = nullptr;
-  QLabel* TxtInstructions = nullptr;
-  QGroupBox* GrpMeasurement = nullptr;
-  QLineEdit* FldNMeasure = nullptr;
-  UpDownArrows* UpDnNMeasure = nullptr;
+  // ---- Controls of this form -------------------------------------------------------
   QComboBox* CmbBacking = nullptr;
-  QLabel* TxtMeasureNum = nullptr;
-  QCheckBox* ChkAudio = nullptr;
-  QPlainTextEdit* FldAcquireNotes = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QPlainTextEdit* FldInfoNotes = nullptr;
-  QLineEdit* FldProdDate = nullptr;
-  QLineEdit* FldManufacturer = nullptr;
-  QLineEdit* FldOriginator = nullptr;
-  QLineEdit* FldSerialNum = nullptr;
-  QLabel* TxtAcquireDate = nullptr;
-  QLineEdit* FldMaterial = nullptr;
-  QTimer* Timer1 = nullptr;
-  QGroupBox* GroupBox3 = nullptr;
-  QCheckBox* ChkDifference = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QComboBox* PopRouteDiff = nullptr;
   QCheckBox* ChkLighting = nullptr;
-  QPushButton* BtnMeasure = nullptr;
-  QPushButton* BtnStartStop = nullptr;
 
-  // ---- Handlers -------------------------------------------------------------------
-  void BtnOpenChart_Action();
-  void CanChart_Paint(QPainter& g);
-  void FldNMeasure_TextChange();
-  void UpDnNMeasure_Down();
-  void UpDnNMeasure_Up();
-  void FldProdDate_LostFocus();
-  void FldProdDate_Open();
-  void FldProdDate_GotFocus();
-  void Timer1_Action();
-  void BtnMeasure_Action();
-  void BtnStartStop_Action();
-  void Event_Open();
-  void Event_Close();
-
-  // ---- Methods ----------------------------------------------------------------------
-  // Asks for a chart file and opens it.
-  void ChartOpen();
-  // Reads the reflective chart file at `path`; a file refused for any reason
-  // (no chart file, another chart type, no patches) leaves the chart on show.
-  bool ChartOpenFile(const QString& path);
-  // Shows a chart read from a file: a chart without patches is refused with
-  // a message and the chart on show stays.
-  bool TakeChart(ChartWalk::Chart chart);
+  // ---- Reading routines ----------------------------------------------------------------
   void GetSpecimeni1();
   void GetSpecimeni1_M0M1M2();
   void GetSpecimen_eXact(std::int64_t resultset);
@@ -108,39 +41,19 @@ class WinMeasChartRefl : public QWidget, private ChartWalk::Host {
   void GetSpecimenXTH(std::int64_t geometry);
   void GetSpecimenSpectrolino();
   void GetSpecimenFD7();
-  void ClearSpecimen();
-
-  static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   WinMeasChartRefl();
   void CreateControls();
-  void ConnectHandlers();
-  ChartWalk::Settings Settings() const;
-  bool Started() const;
-  // The timer polls again after a reading, unless the chart is done.
-  void ResumeTimer();
-  // A driver failure (a silent instrument, a lost port) ends polling with its message.
-  void ReadingFailed(const std::string& message);
+
+  ChartWalk::Action StartAction(const ChartWalk::Settings& s) const override;
+  ChartWalk::Action TickAction(const ChartWalk::Settings& s) const override;
+  ChartWalk::Action MeasureAction(const ChartWalk::Settings& s) const override;
+  void Run(const ChartWalk::Action& a, bool measure) override;
   void XTHTick(const ChartWalk::Action& a);
   void XTHMeasure(const ChartWalk::Action& a);
 
   // ---- ChartWalk::Host
-  bool CanDeliver() override;
-  void RepeatsEnabled(bool on) override;
-  void ShowProgress(const std::string& caption) override;
-  void Tone(int note) override;
   ReflAcquisition::RecordFields Fields() override;
-  void ShowAcquireDate(const std::string& date) override;
-  Color Deliver(const std::vector<std::shared_ptr<Specimen>>& set) override;
-  void PatchChanged() override;
   void Route(const std::vector<std::shared_ptr<Specimen>>& set) override;
-  void ChartDone() override;
-
-  WinCollection* front_ = nullptr;  // the collection of the reading under way
-  bool busy_ = false;               // a reading routine is running
 };

@@ -52,7 +52,7 @@ ReflAcquisition::RecordVariant Range(std::int64_t start, std::int64_t end, std::
 
 using namespace MeasSpecForm;
 
-WinMeasSpec::WinMeasSpec(const QString& title) : QWidget(nullptr) {
+WinMeasSpec::WinMeasSpec(const QString& title) : QWidget(nullptr), form_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
   SetFrameKind(this, FrameKind::Floating);
@@ -67,74 +67,31 @@ WinMeasSpec::~WinMeasSpec() = default;
 // ---- The form ----------------------------------------------------------------------
 
 WinMeasSpec::FormFonts WinMeasSpec::SetFormFonts() {
-  QFont small = font();
-  small.setPointSize(10);
-  setFont(small);
-  QFont size11 = small;
-  size11.setPointSize(11);
-  QFont bold11 = size11;
-  bold11.setBold(true);
-  QFont boldSmall = small;
-  boldSmall.setBold(true);
-  fonts_ = {small, size11, bold11, boldSmall};
-  return fonts_;
+  const MeasParts::FormBuilder::Fonts& f = form_.SetFonts();
+  return {f.small, f.size11, f.bold11, f.boldSmall};
 }
 
 void WinMeasSpec::place(QWidget* w, QWidget* parent, int l, int t, int wd, int h) const {
-  if (parent != nullptr && parent != this) w->setGeometry(l - parent->x(), t - parent->y(), wd, h);
-  else w->setGeometry(l, t, wd, h);
+  form_.place(w, parent, l, t, wd, h);
 }
-
 QGroupBox* WinMeasSpec::group(const char* caption, int l, int t, int wd, int h) {
-  auto* g = new QGroupBox(QString::fromUtf8(caption), this);
-  g->setFont(fonts_.bold11);
-  g->setGeometry(l, t, wd, h);
-  return g;
+  return form_.group(caption, l, t, wd, h);
 }
-
 QLabel* WinMeasSpec::label(QWidget* parent, const char* text, int l, int t, int wd, int h, bool right) const {
-  auto* lb = new QLabel(QString::fromUtf8(text), parent);
-  lb->setFont(fonts_.small);
-  place(lb, parent, l, t, wd, h);
-  if (right) lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return lb;
+  return form_.label(parent, text, l, t, wd, h, right);
 }
-
 QLineEdit* WinMeasSpec::field(QWidget* parent, const char* text, int l, int t, int wd, int h) const {
-  auto* f = new QLineEdit(QString::fromUtf8(text), parent);
-  f->setFont(fonts_.small);
-  place(f, parent, l, t, wd, h);
-  return f;
+  return form_.field(parent, text, l, t, wd, h);
 }
-
 QComboBox* WinMeasSpec::combo(QWidget* parent, std::initializer_list<const char*> items, bool editable, int l, int t,
                               int wd, int h) const {
-  auto* c = new QComboBox(parent);
-  c->setFont(fonts_.small);
-  c->setEditable(editable);
-  if (editable) c->setCompleter(nullptr);
-  for (const char* i : items) c->addItem(QString::fromUtf8(i));
-  c->setCurrentIndex(0);
-  place(c, parent, l, t, wd, h);
-  return c;
+  return form_.combo(parent, items, editable, l, t, wd, h);
 }
-
 QPlainTextEdit* WinMeasSpec::area(QWidget* parent, int l, int t, int wd, int h) const {
-  auto* a = new QPlainTextEdit(parent);
-  a->setFont(fonts_.small);
-  a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  a->setTabChangesFocus(true);
-  place(a, parent, l, t, wd, h);
-  return a;
+  return form_.area(parent, l, t, wd, h);
 }
-
 QCheckBox* WinMeasSpec::check(QWidget* parent, const char* caption, int l, int t, int wd, int h, bool on) const {
-  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-  c->setFont(fonts_.small);
-  place(c, parent, l, t, wd, h);
-  c->setChecked(on);
-  return c;
+  return form_.check(parent, caption, l, t, wd, h, on);
 }
 
 // ---- Handlers ----------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/meas_window_parts.h"
 #include "measure/refl_acquisition.h"
 #include "platform/checked_array.h"
 
@@ -154,7 +155,7 @@ class WinMeasSpec : public QWidget {
   bool busy_ = false;  // an acquisition routine is running (its tones let events in)
 
  private:
-  FormFonts fonts_;
+  MeasParts::FormBuilder form_;
 };
 
 // Small helpers of the measurement windows' forms.
