@@ -10,6 +10,7 @@
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -29,6 +30,7 @@ QWidget* WinMeasSpec(std::int64_t spectrumType) {
 }
 QWidget* WinMeasChart(std::int64_t spectrumType) {
   if (spectrumType == 3) return ::WinMeasChartRefl::Instance();
+  if (spectrumType == 4) return ::WinMeasChartTrans::Instance();
   return nullptr;
 }
 QWidget* WinGraph2D() { return nullptr; }

@@ -7,6 +7,7 @@
 #include "instruments/coloreye_xth.h"
 #include "measure/chart_file.h"
 #include "measure/meas_window_parts.h"
+#include "measure/trans_acquisition.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
 
@@ -107,6 +108,27 @@ Routine XTH() {
 
 Routine Spectrolino() { return Routine{}; }
 Routine FD7() { return Routine{}; }
+
+namespace {
+Routine Transmissive(const Specimen& reference, double threshold, bool route) {
+  Routine r;
+  r.route = route;
+  r.mean = [&reference, threshold](std::int64_t b, double sum, std::int64_t n) {
+    return TransAcquisition::Transmittance(sum, n, reference.DataOriginal(b), reference.DataStdDev(b), threshold);
+  };
+  return r;
+}
+}  // namespace
+
+Routine TransI1(const Specimen& reference, double threshold) { return Transmissive(reference, threshold, true); }
+Routine TransSpectrolino(const Specimen& reference, double threshold) {
+  return Transmissive(reference, threshold, false);
+}
+Routine TransPR(std::int64_t step, std::int64_t points) {
+  Routine r = PR(step, points);
+  r.route = false;
+  return r;
+}
 
 // ---- The walk ----------------------------------------------------------------------------
 
@@ -244,6 +266,32 @@ Action OnTick(const Settings& s) {
   if (s.instrument == "FD-7") return {Call::FD7};
   if (s.instrument == "i1Pro") return {s.illuminant == "M0+M1+M2" ? Call::I1Combined : Call::I1};
   if (s.instrument == "Spectrolino") return {Call::Spectrolino};
+  return {};
+}
+
+namespace {
+bool IsSpectrolinoFamily(const std::string& i) { return i == "Spectrolino" || i == "SpectroScan" || i == "SpectroScan T"; }
+}  // namespace
+
+Action OnStartTrans(const Settings& s) {
+  if (s.instrument == "ColorEye XTH") {
+    const std::int64_t mode = ColorEyeXTH::ColorEyeXTH_Mode(s.geometry, s.aperture);
+    return mode != 0 ? Action{Call::XTH, mode} : Action{};
+  }
+  if (s.instrument == "i1Pro") return {Call::Flush};
+  return {};
+}
+
+Action OnMeasureTrans(const Settings& s) {
+  if (s.instrument == "i1Pro") return {Call::I1};
+  if (IsPR(s.instrument)) return {Call::PR};
+  if (IsSpectrolinoFamily(s.instrument)) return {Call::Spectrolino};
+  return {};
+}
+
+Action OnTickTrans(const Settings& s) {
+  if (s.instrument == "i1Pro") return {Call::I1};
+  if (IsSpectrolinoFamily(s.instrument)) return {Call::Spectrolino};
   return {};
 }
 

@@ -93,6 +93,14 @@ Routine XTH();
 Routine Spectrolino();
 Routine FD7();
 
+// The routines of the transmissive chart window: the i1Pro and the
+// Spectrolino take the transmittance of the mean against the light-box
+// reference (`reference` must outlive the routine); the PR averages the
+// transmittances of its readings. Only i1Pro specimens are routed.
+Routine TransI1(const Specimen& reference, double threshold);
+Routine TransSpectrolino(const Specimen& reference, double threshold);
+Routine TransPR(std::int64_t step, std::int64_t points);
+
 // ---- What the window supplies ----------------------------------------------------------
 class Host {
  public:
@@ -195,10 +203,17 @@ struct Action {
 constexpr const char* kChooseGeometryMessage =
     "Choose \"Sphere-SCI\" or \"Sphere-SCE\" with an aperture of 5 mm or 10 mm in the instrument window to measure a "
     "chart with the ColorEye XTH.";
-// Start (the instrument's preparation), Stop, Measure and a timer tick.
+// Start (the instrument's preparation), Stop, Measure and a timer tick of
+// the reflective chart window.
 Action OnStart(const Settings& s);
 Action OnStop(const Settings& s);
 Action OnMeasure(const Settings& s);
 Action OnTick(const Settings& s);
+// The same for the transmissive chart window (Stop as OnStop): the i1Pro,
+// the PR-655/PR-670 and the Spectrolino family measure; the XTH's button is
+// armed at Start as the instrument window set it up, and nothing reads it.
+Action OnStartTrans(const Settings& s);
+Action OnMeasureTrans(const Settings& s);
+Action OnTickTrans(const Settings& s);
 
 }  // namespace ChartWalk

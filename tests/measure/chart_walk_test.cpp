@@ -430,3 +430,80 @@ TEST_F(Flush, ANegativeCountFetchesOnlyForThePress) {
   Flushi1();
   EXPECT_EQ(Fetch(), 14);
 }
+
+// ---- The transmissive chart window ------------------------------------------------------------
+
+TEST(ChartDispatch, TransmissiveStartMeasureAndTick) {
+  struct Case {
+    Settings s;
+    Action start, measure, tick;
+  } cases[] = {
+      {{"i1Pro", "", "", "", ""}, {Call::Flush}, {Call::I1}, {Call::I1}},
+      {{"PR-655", "", "", "", ""}, {}, {Call::PR}, {}},
+      {{"PR-670", "", "", "", ""}, {}, {Call::PR}, {}},
+      {{"Spectrolino", "", "", "", ""}, {}, {Call::Spectrolino}, {Call::Spectrolino}},
+      {{"SpectroScan", "", "", "", ""}, {}, {Call::Spectrolino}, {Call::Spectrolino}},
+      {{"SpectroScan T", "", "", "", ""}, {}, {Call::Spectrolino}, {Call::Spectrolino}},
+      // The XTH's button is armed as the instrument window set it up; nothing reads it here.
+      {{"ColorEye XTH", "", "", "Sphere-SCI+SCE", "10 mm"}, {Call::XTH, 12}, {}, {}},
+      {{"ColorEye XTH", "", "", "Sphere-SCE", "5 mm"}, {Call::XTH, 1}, {}, {}},
+      {{"ColorEye XTH", "", "", "Sphere-SCE", "4 mm"}, {}, {}, {}},
+      {{"eXact", "A", "None", "", ""}, {}, {}, {}},
+      {{"FD-7", "A", "None", "", ""}, {}, {}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.s.instrument + " " + k.s.geometry + " " + k.s.aperture);
+    EXPECT_EQ(OnStartTrans(k.s), k.start);
+    EXPECT_EQ(OnMeasureTrans(k.s), k.measure);
+    EXPECT_EQ(OnTickTrans(k.s), k.tick);
+  }
+}
+
+TEST(ChartWalk, TransmissiveRoutinesTakeTheMeanAgainstTheLightBox) {
+  // Band 0: reference 0.5 ± 0.05 (ratio 10); band 1: exactly five deviations
+  // (reliable); band 2: 4.99 deviations (dark); band 3 below the threshold.
+  Specimen ref;
+  ref.Type = 4;
+  const double r[] = {0.5, 0.5, 0.499, 0.01}, s[] = {0.05, 0.1, 0.1, 0.0};
+  for (int b = 0; b < 4; ++b) {
+    ref.DataOriginal(b) = r[b];
+    ref.DataStdDev(b) = s[b];
+  }
+  Walk w;
+  w.Open(Patches(1));
+  w.nsamples = 2;
+  RecordingHost h;
+  Routine i1 = TransI1(ref, 0.02);
+  i1.bands = 4;
+  const double a[] = {0.2, 0.8, 0.3, 0.2}, b[] = {0.4, 0.6, 0.3, 0.4};
+  w.Take(i1, {a}, h);
+  w.Take(i1, {b}, h);
+  ASSERT_EQ(h.delivered.size(), 1u);
+  const Specimen& sp = *h.delivered[0];
+  EXPECT_NEAR(sp.DataOriginal(0), 0.6, 1e-12);  // mean 0.3 over 0.5
+  EXPECT_EQ(sp.DataOriginal(1), 1.0);           // above the reference: at most 1
+  EXPECT_EQ(sp.DataOriginal(2), 0.0);
+  EXPECT_EQ(sp.DataOriginal(3), 0.0);
+  EXPECT_EQ(sp.DataMin(0), 0.2);  // the extremes are raw readings
+  EXPECT_EQ(sp.DataMax(0), 0.4);
+  EXPECT_NEAR(sp.DataStdDev(0), std::sqrt(0.02), 1e-12);
+  EXPECT_EQ(h.routed.size(), 1u);
+  EXPECT_EQ(sp.InstrSerNum, "");
+
+  // The PR averages its readings' transmittances; neither it nor the
+  // Spectrolino is routed.
+  w.Open(Patches(2));
+  w.nsamples = 3;
+  Routine pr = TransPR(4, 1);
+  const double t[] = {1.0, 0.4, 0.1};
+  for (double v : t) w.Take(pr, {&v}, h);
+  EXPECT_NEAR(h.delivered.back()->DataOriginal(0), 0.5, 1e-12);
+  EXPECT_EQ(h.delivered.back()->DataInc, 4);
+  Routine lino = TransSpectrolino(ref, 0.02);
+  lino.bands = 1;
+  w.nsamples = 1;
+  const double neg = -0.1;
+  w.Take(lino, {&neg}, h);
+  EXPECT_NEAR(h.delivered.back()->DataOriginal(0), -0.2, 1e-12);  // a negative sum stays negative
+  EXPECT_EQ(h.routed.size(), 1u);
+}
