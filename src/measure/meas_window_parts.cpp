@@ -17,6 +17,7 @@
 #include "measure/refl_acquisition.h"
 #include "measure/win_meas_spec.h"
 #include "platform/note_player.h"
+#include "platform/spell_text_edit.h"
 #include "platform/number_format.h"
 
 namespace MeasParts {
@@ -82,7 +83,7 @@ QComboBox* FormBuilder::combo(QWidget* parent, std::initializer_list<const char*
 }
 
 QPlainTextEdit* FormBuilder::area(QWidget* parent, int l, int t, int wd, int h) const {
-  auto* a = new QPlainTextEdit(parent);
+  auto* a = new Platform::SpellTextEdit(parent);
   a->setFont(fonts_.small);
   a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -15,7 +15,6 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
-#include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "instruments/instrument_dialogs.h"
@@ -23,6 +22,8 @@
 #include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
+#include "platform/spell_text_edit.h"
+#include "platform/up_down_arrows.h"
 
 namespace MeasSpecForm {
 
