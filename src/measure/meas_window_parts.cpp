@@ -1,6 +1,7 @@
 #include "measure/meas_window_parts.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
@@ -132,6 +134,36 @@ void ProdDateLostFocus(QLineEdit* field) {
     MeasSpecForm::SetTextColour(field, MeasSpecForm::HintGrey());
     field->setText(QString::fromLatin1(ReflAcquisition::kProdDateHint));
   }
+}
+
+namespace {
+// Sees the production-date field's focus changes.
+class ProdDateWatcher : public QObject {
+ public:
+  explicit ProdDateWatcher(QLineEdit* field) : QObject(field), field_(field) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == field_) {
+      if (e->type() == QEvent::FocusIn) ProdDateGotFocus(field_);
+      else if (e->type() == QEvent::FocusOut) ProdDateLostFocus(field_);
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* field_;
+};
+}  // namespace
+
+void WatchProdDate(QLineEdit* field) { field->installEventFilter(new ProdDateWatcher(field)); }
+
+void InstrumentFields(ReflAcquisition::RecordFields& f) {
+  f.Instrument = App::Instrument;
+  f.InstrumentSerialNumber = App::InstrumentSerialNumber;
+  f.InstrumentFilter = App::InstrumentFilter;
+  f.InstrumentGeometry = App::InstrumentGeometry;
+  f.InstrumentAperture = App::InstrumentAperture;
+  f.InstrumentIlluminant = App::InstrumentIlluminant;
+  f.SpectrumType = App::SpectrumType;
 }
 
 void Tone(int note, bool play, TonePause pause) {

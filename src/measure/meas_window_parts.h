@@ -21,6 +21,9 @@ class QPlainTextEdit;
 class QWidget;
 class Specimen;
 class WinCollection;
+namespace ReflAcquisition {
+struct RecordFields;
+}
 
 namespace MeasParts {
 
@@ -76,6 +79,13 @@ void ProdDateOpen(QLineEdit* field);
 void ProdDateGotFocus(QLineEdit* field);
 // Focus out: the date normalised, or the grey hint for anything else.
 void ProdDateLostFocus(QLineEdit* field);
+// Runs the two focus handlers above as the field gains and loses focus.
+void WatchProdDate(QLineEdit* field);
+
+// ---- The record ---------------------------------------------------------------------
+// The instrument's part of a record: App's instrument, serial number,
+// settings and specimen type.
+void InstrumentFields(ReflAcquisition::RecordFields& f);
 
 // ---- Tones -------------------------------------------------------------------------
 // A series' tones: 90 when more readings follow, 72 when a specimen is done.

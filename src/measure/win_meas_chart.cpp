@@ -26,6 +26,7 @@
 #include "instruments/measurement_windows.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
+#include "platform/up_down_arrows.h"
 #include "measure/i1_flush.h"
 #include "measure/win_meas_spec.h"
 #include "platform/dialogs.h"
@@ -72,18 +73,103 @@ WinMeasChart::~WinMeasChart() = default;
 
 // ---- The form ----------------------------------------------------------------------
 
-void WinMeasChart::CreateCommon() {
+void WinMeasChart::CreateForm(const Layout& l) {
+  const MeasParts::FormBuilder& f = form_;
+  const MeasParts::FormBuilder::Fonts& fonts = f.fonts();
+  auto at = [&f](QWidget* w, QWidget* parent, const QRect& r) { f.place(w, parent, r.x(), r.y(), r.width(), r.height()); };
+
+  GroupBox2 = f.group("Chart", l.chartGroup.x(), l.chartGroup.y(), l.chartGroup.width(), l.chartGroup.height());
+  BtnOpenChart = new QPushButton(QStringLiteral("Open..."), GroupBox2);
+  BtnOpenChart->setFont(fonts.size11);
+  at(BtnOpenChart, GroupBox2, l.openButton);
+  TxtChartName = f.label(GroupBox2, "", 0, 0, 0, 0);
+  TxtChartName->setFont(fonts.size11);
+  at(TxtChartName, GroupBox2, l.chartName);
+
+  // The chart and its instruction line.
+  GrpChart = new QGroupBox(this);
+  GrpChart->setGeometry(l.chartFrame);
   CanChart = new ChartCanvas(this, GrpChart);
+  at(CanChart, GrpChart, l.canvas);
+  TxtInstructions = f.label(GrpChart, "", 0, 0, 0, 0);
+  TxtInstructions->setFont(fonts.bold12);
+  TxtInstructions->setWordWrap(true);
+  at(TxtInstructions, GrpChart, l.instructions);
+
+  // Chart information, one row each.
+  const QRect& g = l.infoGroup;
+  GroupBox1 = f.group("Chart Information", g.x(), g.y(), g.width(), g.height());
+  int row = l.firstRow;
+  auto caption = [&](const char* text) { f.label(GroupBox1, text, l.labelLeft, row, l.labelWidth, 20, true); };
+  auto next = [&](const char* text) {
+    caption(text);
+    QLineEdit* e = f.field(GroupBox1, "", l.fieldLeft, row, l.fieldWidth, 20);
+    row += l.rowStep;
+    return e;
+  };
+  FldManufacturer = next("Manufacturer:");
+  FldMaterial = next("Material:");
+  FldSerialNum = next("Serial Number:");
+  FldProdDate = next("Production Date:");
+  FldProdDate->setText(QString::fromLatin1(ReflAcquisition::kProdDateHint));
+  SetTextColour(FldProdDate, HintGrey());
+  FldOriginator = next("Originator:");
+  caption("Date:");
+  TxtAcquireDate = f.label(GroupBox1, "", l.fieldLeft, row, l.fieldWidth, 20);
+  row += l.rowStep;
+  caption("Comments:");
+  FldInfoNotes = f.area(GroupBox1, l.fieldLeft, row + 2, l.fieldWidth, l.commentsHeight);
+
+  // Measurement.
+  const QRect& m = l.measureGroup;
+  GrpMeasurement = f.group("Measurement", m.x(), m.y(), m.width(), m.height());
+  const int left = l.labelLeft;
+  f.label(GrpMeasurement, "Measurements/Specimen:", left, l.repeatsTop, l.repeatsLabelWidth, 20, true);
+  FldNMeasure = f.field(GrpMeasurement, "1", l.repeatsFieldLeft, l.repeatsTop, 24, 20);
+  FldNMeasure->setFont(fonts.size11);
+  UpDnNMeasure = new UpDownArrows(GrpMeasurement);
+  f.place(UpDnNMeasure, GrpMeasurement, l.repeatsFieldLeft + 25, l.repeatsTop, 13, 21);
+  TxtMeasureNum = f.label(GrpMeasurement, "Measuring 1 of 9", l.repeatsFieldLeft + 41, l.repeatsTop,
+                          m.right() - l.repeatsFieldLeft - 43, 20);
+  ChkAudio = f.check(GrpMeasurement, "Audio tone", 0, 0, 0, 0, true);
+  at(ChkAudio, GrpMeasurement, l.audio);
+  at(f.label(GrpMeasurement, "Notes:", 0, 0, 0, 0, true), GrpMeasurement, l.notesLabel);
+  FldAcquireNotes = f.area(GrpMeasurement, 0, 0, 0, 0);
+  at(FldAcquireNotes, GrpMeasurement, l.notes);
+
+  // Routing.
+  const QRect& r = l.routingGroup;
+  GroupBox3 = f.group("Specimen Routing", r.x(), r.y(), r.width(), r.height());
+  CheckBox1 = f.check(GroupBox3, "Current collection", 0, 0, 0, 0, true);
+  CheckBox1->setEnabled(false);
+  at(CheckBox1, GroupBox3, l.currentCollection);
+  ChkDifference = f.check(GroupBox3, "Difference - ", 0, 0, 0, 0, false);
+  at(ChkDifference, GroupBox3, l.difference);
+  PopRouteDiff = f.combo(GroupBox3, {"Reference", "Test"}, false, 0, 0, 0, 0);
+  PopRouteDiff->setCurrentIndex(1);
+  at(PopRouteDiff, GroupBox3, l.routeDiff);
+
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   Timer1->setSingleShot(false);
+  // Measure comes before Start in the tab order.
   BtnMeasure = new QPushButton(QStringLiteral("Measure"), this);
-  BtnMeasure->setFont(form_.fonts().size11);
+  BtnMeasure->setFont(fonts.size11);
   BtnMeasure->setEnabled(false);
   BtnMeasure->setDefault(true);
+  BtnMeasure->setGeometry(l.measureButton);
   BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
-  BtnStartStop->setFont(form_.fonts().size11);
+  BtnStartStop->setFont(fonts.size11);
   BtnStartStop->setEnabled(false);
+  BtnStartStop->setGeometry(l.startButton);
+
+  setTabOrder(FldManufacturer, FldMaterial);
+  setTabOrder(FldMaterial, FldSerialNum);
+  setTabOrder(FldSerialNum, FldProdDate);
+  setTabOrder(FldProdDate, FldOriginator);
+  setTabOrder(FldOriginator, FldInfoNotes);
+  setTabOrder(ChkDifference, PopRouteDiff);
+  setTabOrder(BtnMeasure, BtnStartStop);
 }
 
 void WinMeasChart::ConnectHandlers() {
@@ -94,15 +180,7 @@ void WinMeasChart::ConnectHandlers() {
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
-  FldProdDate->installEventFilter(this);
-}
-
-bool WinMeasChart::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == FldProdDate) {
-    if (e->type() == QEvent::FocusIn) FldProdDate_GotFocus();
-    else if (e->type() == QEvent::FocusOut) FldProdDate_LostFocus();
-  }
-  return QWidget::eventFilter(watched, e);
+  MeasParts::WatchProdDate(FldProdDate);
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -140,13 +218,8 @@ void WinMeasChart::closeEvent(QCloseEvent* e) {
 void WinMeasChart::BtnOpenChart_Action() { ChartOpen(); }
 
 void WinMeasChart::ChartOpen() {
-  FileRequest request;
-  request.title = QStringLiteral("Open Chart");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
-  request.parent = this;
-  const QString path = Dialogs::instance().OpenFile(request);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  ChartOpenFile(path);
+  const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
+  if (!path.isEmpty()) ChartOpenFile(path);
 }
 
 bool WinMeasChart::ChartOpenFile(const QString& path) {
@@ -330,13 +403,7 @@ ReflAcquisition::RecordFields WinMeasChart::CommonFields() const {
   f.InfoNotes = Text(FldInfoNotes);
   f.NMeasure = Text(FldNMeasure);
   f.AcquireNotes = Text(FldAcquireNotes);
-  f.Instrument = App::Instrument;
-  f.InstrumentSerialNumber = App::InstrumentSerialNumber;
-  f.InstrumentFilter = App::InstrumentFilter;
-  f.InstrumentGeometry = App::InstrumentGeometry;
-  f.InstrumentAperture = App::InstrumentAperture;
-  f.InstrumentIlluminant = App::InstrumentIlluminant;
-  f.SpectrumType = App::SpectrumType;
+  MeasParts::InstrumentFields(f);
   return f;
 }
 

@@ -5,6 +5,7 @@
 // production date, Start/Stop and the timer, and what the chart walk asks of
 // a window (the hand-over to the front collection, the captions, the tones).
 // Each window builds its own form and keeps its instruments' reading steps.
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -98,12 +99,24 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   WinMeasChart(const QString& title, ChartFile::ChartType type);
 
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // Shows a newly built window and opens it.
   void ShowAndOpen();
-  // The chart canvas inside GrpChart, the timer and the two buttons, to be placed by the form.
-  void CreateCommon();
+  // Where a form puts the controls both chart windows carry (window
+  // coordinates). The information rows are `rowStep` apart.
+  struct Layout {
+    QRect chartGroup, openButton, chartName;
+    QRect chartFrame, canvas, instructions;
+    QRect infoGroup;
+    int labelLeft, labelWidth, fieldLeft, fieldWidth, firstRow, rowStep, commentsHeight;
+    QRect measureGroup;
+    int repeatsTop, repeatsLabelWidth, repeatsFieldLeft;
+    QRect audio, notesLabel, notes;
+    QRect routingGroup, currentCollection, difference, routeDiff;
+    QRect measureButton, startButton;
+  };
+  // Builds those controls; the window adds its own.
+  void CreateForm(const Layout& l);
   void ConnectHandlers();
 
   // What a handler runs for the connected instrument (the window's dispatch).

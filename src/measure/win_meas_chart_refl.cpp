@@ -68,81 +68,37 @@ WinMeasChartRefl::~WinMeasChartRefl() = default;
 // ---- The form ----------------------------------------------------------------------
 
 void WinMeasChartRefl::CreateControls() {
+  Layout l;
+  l.chartGroup = {10, 8, 330, 58};
+  l.openButton = {20, 32, 80, 24};
+  l.chartName = {110, 32, 225, 24};
+  l.chartFrame = {350, 8, 490, 545};
+  l.canvas = {355, 14, 480, 480};
+  l.instructions = {360, 498, 470, 50};
+  l.infoGroup = {10, 70, 330, 222};
+  l.labelLeft = 12, l.labelWidth = 112, l.fieldLeft = 128, l.fieldWidth = 202;
+  l.firstRow = 92, l.rowStep = 22, l.commentsHeight = 60;
+  l.measureGroup = {10, 296, 330, 122};
+  l.repeatsTop = 318, l.repeatsLabelWidth = 184, l.repeatsFieldLeft = 199;
+  l.audio = {220, 344, 110, 20};
+  l.notesLabel = {12, 370, 70, 20};
+  l.notes = {86, 372, 244, 40};
+  l.routingGroup = {10, 422, 330, 96};
+  l.currentCollection = {22, 442, 200, 20};
+  l.difference = {22, 488, 95, 20};
+  l.routeDiff = {120, 488, 140, 22};
+  l.measureButton = {200, 526, 90, 26};
+  l.startButton = {60, 526, 90, 26};
+  CreateForm(l);
+
   const MeasParts::FormBuilder& f = form_;
-  const MeasParts::FormBuilder::Fonts& fonts = f.fonts();
-
-  // Chart.
-  GroupBox2 = f.group("Chart", 10, 8, 330, 58);
-  BtnOpenChart = new QPushButton(QStringLiteral("Open..."), GroupBox2);
-  BtnOpenChart->setFont(fonts.size11);
-  f.place(BtnOpenChart, GroupBox2, 20, 32, 80, 24);
-  TxtChartName = f.label(GroupBox2, "", 110, 32, 225, 24);
-  TxtChartName->setFont(fonts.size11);
-
-  // The chart and its instruction line.
-  GrpChart = new QGroupBox(this);
-  GrpChart->setGeometry(350, 8, 490, 545);
-  CreateCommon();
-  f.place(CanChart, GrpChart, 355, 14, 480, 480);
-  TxtInstructions = f.label(GrpChart, "", 360, 498, 470, 50);
-  TxtInstructions->setFont(fonts.bold12);
-  TxtInstructions->setWordWrap(true);
-
-  // Chart information.
-  GroupBox1 = f.group("Chart Information", 10, 70, 330, 222);
-  f.label(GroupBox1, "Manufacturer:", 12, 92, 112, 20, true);
-  FldManufacturer = f.field(GroupBox1, "", 128, 92, 202, 20);
-  f.label(GroupBox1, "Material:", 12, 114, 112, 20, true);
-  FldMaterial = f.field(GroupBox1, "", 128, 114, 202, 20);
-  f.label(GroupBox1, "Serial Number:", 12, 136, 112, 20, true);
-  FldSerialNum = f.field(GroupBox1, "", 128, 136, 202, 20);
-  f.label(GroupBox1, "Production Date:", 12, 158, 112, 20, true);
-  FldProdDate = f.field(GroupBox1, ReflAcquisition::kProdDateHint, 128, 158, 202, 20);
-  SetTextColour(FldProdDate, HintGrey());
-  f.label(GroupBox1, "Originator:", 12, 180, 112, 20, true);
-  FldOriginator = f.field(GroupBox1, "", 128, 180, 202, 20);
-  f.label(GroupBox1, "Date:", 12, 202, 112, 20, true);
-  TxtAcquireDate = f.label(GroupBox1, "", 128, 202, 202, 20);
-  f.label(GroupBox1, "Comments:", 12, 224, 112, 20, true);
-  FldInfoNotes = f.area(GroupBox1, 128, 226, 202, 60);
-
-  // Measurement.
-  GrpMeasurement = f.group("Measurement", 10, 296, 330, 122);
-  f.label(GrpMeasurement, "Measurements/Specimen:", 12, 318, 184, 20, true);
-  FldNMeasure = f.field(GrpMeasurement, "1", 199, 318, 24, 20);
-  FldNMeasure->setFont(fonts.size11);
-  UpDnNMeasure = new UpDownArrows(GrpMeasurement);
-  f.place(UpDnNMeasure, GrpMeasurement, 224, 318, 13, 21);
-  TxtMeasureNum = f.label(GrpMeasurement, "Measuring 1 of 9", 240, 318, 98, 20);
-  f.label(GrpMeasurement, "Backing:", 12, 344, 70, 20, true)->setFont(fonts.size11);
+  f.label(GrpMeasurement, "Backing:", 12, 344, 70, 20, true)->setFont(f.fonts().size11);
   CmbBacking = f.combo(GrpMeasurement, {"White", "Black", "Self", "Substrate"}, true, 86, 344, 124, 22);
-  CmbBacking->setFont(fonts.size11);
-  ChkAudio = f.check(GrpMeasurement, "Audio tone", 220, 344, 110, 20, true);
-  f.label(GrpMeasurement, "Notes:", 12, 370, 70, 20, true);
-  FldAcquireNotes = f.area(GrpMeasurement, 86, 372, 244, 40);
-
-  // Routing.
-  GroupBox3 = f.group("Specimen Routing", 10, 422, 330, 96);
-  CheckBox1 = f.check(GroupBox3, "Current collection", 22, 442, 200, 20, true);
-  CheckBox1->setEnabled(false);
+  CmbBacking->setFont(f.fonts().size11);
   ChkLighting = f.check(GroupBox3, "Lighting - Test Reflectance Specimens", 22, 464, 290, 20, false);
-  ChkDifference = f.check(GroupBox3, "Difference - ", 22, 488, 95, 20, false);
-  PopRouteDiff = f.combo(GroupBox3, {"Reference", "Test"}, false, 120, 488, 140, 22);
-  PopRouteDiff->setCurrentIndex(1);
-
-  // Buttons: Measure comes before Start in the tab order.
-  BtnMeasure->setGeometry(200, 526, 90, 26);
-  BtnStartStop->setGeometry(60, 526, 90, 26);
-
-  setTabOrder(FldManufacturer, FldMaterial);
-  setTabOrder(FldMaterial, FldSerialNum);
-  setTabOrder(FldSerialNum, FldProdDate);
-  setTabOrder(FldProdDate, FldOriginator);
-  setTabOrder(FldOriginator, FldInfoNotes);
   setTabOrder(FldNMeasure, CmbBacking);
   setTabOrder(CmbBacking, FldAcquireNotes);
   setTabOrder(FldAcquireNotes, ChkAudio);
-  setTabOrder(BtnMeasure, BtnStartStop);
 }
 
 // ---- Which routine runs ------------------------------------------------------------------------

@@ -64,73 +64,33 @@ WinMeasChartTrans::~WinMeasChartTrans() = default;
 // ---- The form ----------------------------------------------------------------------
 
 void WinMeasChartTrans::CreateControls() {
-  const MeasParts::FormBuilder& f = form_;
-  const MeasParts::FormBuilder::Fonts& fonts = f.fonts();
+  Layout l;
+  l.chartGroup = {10, 5, 314, 50};
+  l.openButton = {20, 25, 80, 22};
+  l.chartName = {110, 25, 208, 22};
+  l.chartFrame = {335, 17, 440, 495};
+  l.canvas = {345, 28, 420, 420};
+  l.instructions = {345, 464, 420, 40};
+  l.infoGroup = {10, 60, 314, 200};
+  l.labelLeft = 16, l.labelWidth = 114, l.fieldLeft = 134, l.fieldWidth = 182;
+  l.firstRow = 80, l.rowStep = 21, l.commentsHeight = 44;
+  l.measureGroup = {10, 265, 314, 110};
+  l.repeatsTop = 286, l.repeatsLabelWidth = 148, l.repeatsFieldLeft = 168;
+  l.audio = {20, 311, 110, 20};
+  l.notesLabel = {17, 336, 55, 18};
+  l.notes = {76, 336, 240, 34};
+  l.routingGroup = {10, 380, 314, 97};
+  l.currentCollection = {22, 398, 200, 20};
+  l.difference = {22, 425, 95, 20};
+  l.routeDiff = {120, 425, 155, 22};
+  l.measureButton = {220, 485, 90, 26};
+  l.startButton = {30, 485, 90, 26};
+  CreateForm(l);
 
-  GroupBox2 = f.group("Chart", 10, 5, 314, 50);
-  BtnOpenChart = new QPushButton(QStringLiteral("Open..."), GroupBox2);
-  BtnOpenChart->setFont(fonts.size11);
-  f.place(BtnOpenChart, GroupBox2, 20, 25, 80, 22);
-  TxtChartName = f.label(GroupBox2, "", 110, 25, 208, 22);
-  TxtChartName->setFont(fonts.size11);
-
-  GrpChart = new QGroupBox(this);
-  GrpChart->setGeometry(335, 17, 440, 495);
-  CreateCommon();
-  f.place(CanChart, GrpChart, 345, 28, 420, 420);
-  TxtInstructions = f.label(GrpChart, "", 345, 464, 420, 40);
-  TxtInstructions->setFont(fonts.bold12);
-  TxtInstructions->setWordWrap(true);
-
-  GroupBox1 = f.group("Chart Information", 10, 60, 314, 200);
-  f.label(GroupBox1, "Manufacturer:", 16, 80, 114, 20, true);
-  FldManufacturer = f.field(GroupBox1, "", 134, 80, 182, 18);
-  f.label(GroupBox1, "Material:", 16, 101, 114, 20, true);
-  FldMaterial = f.field(GroupBox1, "", 134, 101, 182, 18);
-  f.label(GroupBox1, "Serial Number:", 16, 122, 114, 20, true);
-  FldSerialNum = f.field(GroupBox1, "", 134, 122, 182, 18);
-  f.label(GroupBox1, "Production Date:", 16, 144, 114, 20, true);
-  FldProdDate = f.field(GroupBox1, ReflAcquisition::kProdDateHint, 134, 144, 182, 18);
-  SetTextColour(FldProdDate, HintGrey());
-  f.label(GroupBox1, "Originator:", 16, 166, 114, 20, true);
-  FldOriginator = f.field(GroupBox1, "", 134, 166, 182, 18);
-  f.label(GroupBox1, "Date:", 16, 188, 114, 20, true);
-  TxtAcquireDate = f.label(GroupBox1, "", 134, 188, 182, 20);
-  f.label(GroupBox1, "Comments:", 16, 208, 114, 20, true);
-  FldInfoNotes = f.area(GroupBox1, 134, 211, 182, 44);
-
-  GrpMeasurement = f.group("Measurement", 10, 265, 314, 110);
-  f.label(GrpMeasurement, "Measurements/Specimen:", 14, 286, 150, 20, true);
-  FldNMeasure = f.field(GrpMeasurement, "1", 168, 286, 22, 20);
-  FldNMeasure->setFont(fonts.size11);
-  UpDnNMeasure = new UpDownArrows(GrpMeasurement);
-  f.place(UpDnNMeasure, GrpMeasurement, 192, 286, 13, 21);
-  TxtMeasureNum = f.label(GrpMeasurement, "Measuring 9 of 9", 214, 286, 106, 20);
-  ChkAudio = f.check(GrpMeasurement, "Audio tone", 20, 311, 110, 20, true);
-  f.label(GrpMeasurement, "Notes:", 17, 336, 55, 18, true);
-  FldAcquireNotes = f.area(GrpMeasurement, 76, 336, 240, 34);
-
-  GroupBox3 = f.group("Specimen Routing", 10, 380, 314, 97);
-  CheckBox1 = f.check(GroupBox3, "Current collection", 22, 398, 200, 20, true);
-  CheckBox1->setEnabled(false);
-  ChkDifference = f.check(GroupBox3, "Difference - ", 22, 425, 95, 20, false);
-  PopRouteDiff = f.combo(GroupBox3, {"Reference", "Test"}, false, 120, 425, 155, 22);
-  PopRouteDiff->setCurrentIndex(1);
-  ChkSearch = f.check(GroupBox3, "Search", 22, 450, 200, 20, false);
+  ChkSearch = form_.check(GroupBox3, "Search", 22, 450, 200, 20, false);
   ChkSearch->setVisible(false);
-
-  BtnMeasure->setGeometry(220, 485, 90, 26);
-  BtnStartStop->setGeometry(30, 485, 90, 26);
-
-  setTabOrder(FldManufacturer, FldMaterial);
-  setTabOrder(FldMaterial, FldSerialNum);
-  setTabOrder(FldSerialNum, FldProdDate);
-  setTabOrder(FldProdDate, FldOriginator);
-  setTabOrder(FldOriginator, FldInfoNotes);
   setTabOrder(FldNMeasure, FldAcquireNotes);
   setTabOrder(FldAcquireNotes, ChkAudio);
-  setTabOrder(ChkDifference, PopRouteDiff);
-  setTabOrder(BtnMeasure, BtnStartStop);
 }
 
 // ---- Which routine runs ------------------------------------------------------------------------

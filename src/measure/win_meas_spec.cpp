@@ -104,17 +104,9 @@ void WinMeasSpec::ConnectCommonHandlers() {
   connect(UpDnNMeasure, &UpDownArrows::Up, this, [this] { UpDnNMeasure_Up(); });
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
-  FldProdDate->installEventFilter(this);
+  MeasParts::WatchProdDate(FldProdDate);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   connect(ChkAutoNaming, &QCheckBox::clicked, this, [this] { ChkAutoNaming_Action(); });
-}
-
-bool WinMeasSpec::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == FldProdDate) {
-    if (e->type() == QEvent::FocusIn) FldProdDate_GotFocus();
-    else if (e->type() == QEvent::FocusOut) FldProdDate_LostFocus();
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -221,12 +213,9 @@ ReflAcquisition::RecordFields WinMeasSpec::CommonFields() const {
   f.InfoNotes = Text(FldInfoNotes);
   f.NMeasure = Text(FldNMeasure);
   f.AcquireNotes = Text(FldAcquireNotes);
-  f.Instrument = App::Instrument;
-  f.InstrumentFilter = App::InstrumentFilter;
-  f.InstrumentGeometry = App::InstrumentGeometry;
-  f.InstrumentAperture = App::InstrumentAperture;
-  f.InstrumentIlluminant = App::InstrumentIlluminant;
-  f.SpectrumType = App::SpectrumType;
+  MeasParts::InstrumentFields(f);
+  // Each window decides whether its record carries the instrument's serial number.
+  f.InstrumentSerialNumber.clear();
   return f;
 }
 

@@ -106,7 +106,6 @@ class WinMeasSpec : public QWidget {
   explicit WinMeasSpec(const QString& title);
 
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // Shows a newly built window and opens it (production date hint, naming,
   // buttons, series).

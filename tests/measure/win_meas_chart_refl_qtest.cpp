@@ -404,24 +404,31 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
   }
 
   void spectrolinoPollsAndMeasures() {
-    InstrumentTest::SimulatedPort port{Standin::Protocol::Spectrolino};
-    QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
+    bool waiting = false;
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedLino>(MeasureTest::LinoAnswers(waiting, 0.5));
     WinCollection* c = Collection();
     App::Instrument = "Spectrolino";
     App::InstrumentConnected = true;
     App::InstrumentFilter = "UV-Cut";
     WinMeasChartRefl* w = Open();
     w->ChkLighting->setChecked(true);
+    w->FldNMeasure->setText(QStringLiteral("2"));
     w->Timer1_Action();  // nothing waiting leaves everything
     QCOMPARE(w->walk.cursample, std::int64_t{1});
-    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 1"));
-    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 2"));
+    QVERIFY(w->Timer1->isActive());
+    waiting = true;
+    w->Timer1_Action();  // a press of the instrument's own button
+    QCOMPARE(w->walk.cursample, std::int64_t{2});
+    w->BtnMeasure_Action();  // Measure makes it measure, then reads
     QCOMPARE(c->gnspec, std::int64_t{1});
-    QCOMPARE(Spec(c, 0).DataOriginal(1), 0.0);
-    QVERIFY(Spec(c, 0).DataOriginal(18) > 0.8);
-    QCOMPARE(Spec(c, 0).Id1, std::string("A1"));
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(s.DataOriginal(1), 0.0);
+    QCOMPARE(s.DataOriginal(18), 0.5);
+    QCOMPARE(s.Id1, std::string("A1"));
+    QCOMPARE(s.NumData, std::int64_t{36});
     QCOMPARE(WinLighting::Existing()->TestCount(), std::int64_t{1});  // routed as every instrument
-    Spectrolino::Spectrolino_Close();
+    Spectrolino::SerConLino.reset();
   }
 
   void xthArmedRepliesSplitRefusedAndStopped() {

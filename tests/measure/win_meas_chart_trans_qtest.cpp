@@ -216,23 +216,32 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
   }
 
   void spectrolinoFamilyOnTheTimerAndMeasure() {
-    InstrumentTest::SimulatedPort port{Standin::Protocol::Spectrolino};
-    QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
+    bool waiting = false;
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedLino>(MeasureTest::LinoAnswers(waiting, 0.3));
     WinCollection* c = Collection();
     App::Instrument = "SpectroScan";
     App::InstrumentConnected = true;
     WinMeasChartTrans* w = Open(2);
     w->Timer1_Action();  // nothing waiting: silent
     QVERIFY(dialogs_->messages.isEmpty());
+    waiting = true;
     w->BtnMeasure_Action();  // measured, but no light-box reference yet
     QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
     QCOMPARE(c->gnspec, std::int64_t{0});
-    QVERIFY(Spectrolino::Spectrolino_CalibrateTrans());
-    w->BtnMeasure_Action();
+    // A light box of 0.6 in every band, steady to 0.01.
+    App::RelSpecimen = std::make_shared<Specimen>();
+    App::RelSpecimen->Type = 4;
+    for (int b = 0; b < 36; ++b) {
+      App::RelSpecimen->DataOriginal(b) = 0.6;
+      App::RelSpecimen->DataStdDev(b) = 0.01;
+    }
+    App::RelSpecDefined = true;
+    w->Timer1_Action();  // the timer reads what its own button measured
     QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(Spec(c, 0).DataOriginal(10), 0.5);
     QCOMPARE(Spec(c, 0).DataEnd, std::int64_t{730});
     QVERIFY(w->Timer1->isActive());
-    Spectrolino::Spectrolino_Close();
+    Spectrolino::SerConLino.reset();
   }
 };
 
