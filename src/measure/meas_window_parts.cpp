@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
+#include "instruments/measurement_windows.h"
 #include "colour/specimen.h"
 #include "difference/win_difference.h"
 #include "lighting/win_lighting.h"
@@ -164,6 +167,18 @@ void InstrumentFields(ReflAcquisition::RecordFields& f) {
   f.InstrumentAperture = App::InstrumentAperture;
   f.InstrumentIlluminant = App::InstrumentIlluminant;
   f.SpectrumType = App::SpectrumType;
+}
+
+void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running) {
+  if (running) timer->start();
+  else timer->stop();
+  startStop->setText(running ? QStringLiteral("Stop") : QStringLiteral("Start"));
+  measure->setEnabled(running);
+}
+
+void CloseMeasuring(QTimer* timer, QPushButton* startStop, QPushButton* measure) {
+  ShowRun(timer, startStop, measure, false);
+  MeasurementWindows::ReleaseOnClose();
 }
 
 void Tone(int note, bool play, TonePause pause) {

@@ -18,6 +18,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QTimer;
 class QWidget;
 class Specimen;
 class WinCollection;
@@ -63,6 +65,14 @@ struct OnNormalReturn {
     if (std::uncaught_exceptions() == 0) f();
   }
 };
+
+// ---- A measuring run ----------------------------------------------------------------
+// The run starts (timer on, the button reading "Stop", Measure enabled) or
+// stops (timer off, "Start", Measure disabled).
+void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running);
+// The one rule for every measurement window that closes: its run stops and
+// a PR-655/PR-670 is released (MeasurementWindows::ReleaseOnClose).
+void CloseMeasuring(QTimer* timer, QPushButton* startStop, QPushButton* measure);
 
 // ---- Readings per specimen ---------------------------------------------------
 // The repeat field changed: `nsamples` becomes its whole number, at least 1;

@@ -201,12 +201,7 @@ void WinMeasChart::Event_Open() {
   ClearSpecimen();
 }
 
-void WinMeasChart::Event_Close() {
-  Timer1->stop();
-  BtnStartStop->setText(QStringLiteral("Start"));
-  BtnMeasure->setEnabled(false);
-  MeasurementWindows::ReleaseOnClose();
-}
+void WinMeasChart::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasChart::closeEvent(QCloseEvent* e) {
   Event_Close();
@@ -330,13 +325,9 @@ void WinMeasChart::BtnStartStop_Action() {
       } else if (a.call == Call::Flush) {
         Flushi1();
       }
-      Timer1->start();
-      BtnStartStop->setText(QStringLiteral("Stop"));
-      BtnMeasure->setEnabled(true);
+      MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, true);
     } else {
-      Timer1->stop();
-      BtnStartStop->setText(QStringLiteral("Start"));
-      BtnMeasure->setEnabled(false);
+      MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
       ClearSpecimen();
       RepeatsEnabled(true);
       if (ChartWalk::OnStop(Settings()).call == Call::Reset) {

@@ -131,12 +131,7 @@ void WinMeasSpec::Event_Open() {
   ClearSpecimen();
 }
 
-void WinMeasSpec::Event_Close() {
-  Timer1->stop();
-  BtnStartStop->setText(QStringLiteral("Start"));
-  BtnMeasure->setEnabled(false);
-  MeasurementWindows::ReleaseOnClose();
-}
+void WinMeasSpec::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasSpec::closeEvent(QCloseEvent* e) {
   Event_Close();
