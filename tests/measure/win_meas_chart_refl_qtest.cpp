@@ -542,6 +542,20 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QVERIFY(!App::InstrumentConnected);
   }
 
+  void theMouseMeasuresAndStarts() {
+    WinCollection* c = Collection();
+    ConnectI1();
+    WinMeasChartRefl* w = Open(2);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->BtnMeasure, Qt::LeftButton);
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QTest::mouseClick(w->BtnStartStop, Qt::LeftButton);
+    QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Stop"));
+    QTest::mouseClick(w->BtnStartStop, Qt::LeftButton);
+    QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
+    QVERIFY(!w->BtnMeasure->isEnabled());
+  }
+
   void noCollectionRefusesTheCompletingReading() {
     ConnectI1();
     WinMeasChartRefl* w = Open();
