@@ -47,8 +47,9 @@ namespace FileTypes {
 void Register();
 // The registered type of that name (letter case ignored), or none.
 const FileType* Find(const QString& name);
-// A Qt name filter for a ";"-separated list of type names: first one entry
-// offering all of them, then one per type. Unknown names are left out.
+// A Qt name filter for a ";"-separated list of type names or type codes
+// ("TEXT" offers every type of that code): first one entry offering all of
+// them, then one per type. Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
 // Asks for a plain-text file to open (the text file type's filter); the
 // path, or empty when the dialog was cancelled or the file chosen does not exist.
