@@ -13,6 +13,8 @@
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "measure/win_define_chart.h"
+#include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
@@ -33,7 +35,11 @@ QWidget* WinMeasSpec(std::int64_t spectrumType) {
   if (spectrumType == 4) return ::WinMeasSpecTrans::Instance();
   return nullptr;
 }
-QWidget* WinMeasChart(std::int64_t) { return nullptr; }
+QWidget* WinMeasChart(std::int64_t spectrumType) {
+  if (spectrumType == 3) return ::WinMeasChartRefl::Instance();
+  if (spectrumType == 4) return ::WinMeasChartTrans::Instance();
+  return nullptr;
+}
 QWidget* WinGraph2D() { return nullptr; }
 QWidget* WinGraph3D() { return nullptr; }
 QWidget* WinLighting() { return ::WinLighting::Instance(); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/meas_window_parts.h"
 #include "measure/refl_acquisition.h"
 #include "platform/checked_array.h"
 
@@ -107,7 +108,6 @@ class WinMeasSpec : public QWidget {
   explicit WinMeasSpec(const QString& title);
 
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // Shows a newly built window and opens it (production date hint, naming,
   // buttons, series).
@@ -156,7 +156,7 @@ class WinMeasSpec : public QWidget {
   bool busy_ = false;  // an acquisition routine is running (its tones let events in)
 
  private:
-  FormFonts fonts_;
+  MeasParts::FormBuilder form_;
 };
 
 // Small helpers of the measurement windows' forms.

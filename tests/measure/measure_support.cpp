@@ -99,4 +99,28 @@ bool OpenSimulatedI1() {
   return I1ProModule::I1OpenDevice(App::i1Device) == 0;
 }
 
+bool ScriptedLino::Write(const std::string& bytes) {
+  pending_ += answer_(bytes.substr(0, bytes.find('\r')));
+  return true;
+}
+
+std::string ScriptedLino::ReadAvailable() {
+  std::string r;
+  r.swap(pending_);
+  return r;
+}
+
+std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level) {
+  return [&waiting, level](const std::string& request) -> std::string {
+    if (request == "; 7") return waiting ? ": 18 1 0\r\n" : ": 18 0 0\r\n";
+    if (request == "; 32") return ": 37 0\r\n";
+    if (request == "; 184 9 0") {
+      std::string r = ": 185 9 0";
+      for (int i = 0; i < 36; ++i) r += " " + std::to_string(level);
+      return r + "\r\n";
+    }
+    return ": 9 1\r\n";
+  };
+}
+
 }  // namespace MeasureTest

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "instruments/serial_transport.h"
+
 #include "instruments/instruments_support.h"
 #include "platform/recording_dialogs.h"
 
@@ -53,5 +55,30 @@ bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, 
 
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
+
+// A Spectrolino on an in-process port: every request ("; 7", "; 184 9 0",
+// "; 32") is answered at once by the test's function, so the readings do not
+// wait on another thread however loaded the machine is.
+class ScriptedLino : public SerialTransport {
+ public:
+  explicit ScriptedLino(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
+  bool Open(std::int64_t) override { return open_ = true; }
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  void Flush() override { pending_.clear(); }
+  bool Write(const std::string& bytes) override;
+  void WaitWritten() override {}
+  std::string ReadAvailable() override;
+  bool Lost() const override { return false; }
+  std::string Name() const override { return "scripted Spectrolino"; }
+
+ private:
+  std::function<std::string(const std::string&)> answer_;
+  std::string pending_;
+  bool open_ = true;
+};
+// The answers of a Spectrolino whose measurements read `level` in all 36
+// bands: waiting (": 18 1 0") or not, measuring (": 37 0") when asked.
+std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level);
 
 }  // namespace MeasureTest
