@@ -582,7 +582,11 @@ void WinGraph2D::SelectedRowChanged() {
   // Whichever way the row changed (click or keyboard), the specimen list and
   // the Group page show the set that the page's handlers act on.
   const int r = SelectedSetRow();
-  if (r == loadedRow_ || r < 0) return;
+  if (r < 0) {
+    loadedRow_ = -1;
+    return;
+  }
+  if (r == loadedRow_) return;
   loadedRow_ = r;
   FillSpecimenList(r);
   LoadGroupPage(r);
