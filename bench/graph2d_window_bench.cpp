@@ -41,7 +41,7 @@ WinCollection* Collection(int n) {
   auto* c = new WinCollection();
   for (int i = 0; i < n; ++i) {
     auto s = std::make_shared<Specimen>();
-    s->Id1 = "S" + std::to_string(i);
+    s->Id1 = std::string("S").append(std::to_string(i));
     s->Type = 3;
     s->DataStart = 380;
     s->DataEnd = 780;

@@ -505,7 +505,7 @@ Graph2DRules::PanelAttributes WinGraph2D::PanelNow() const {
 
 void WinGraph2D::AddSet(const std::vector<const Specimen*>& specimens, bool focusList) {
   const int n = LstGraphSets->topLevelItemCount();
-  const std::string name = "Untitled-" + std::to_string(n);
+  const std::string name = std::string("Untitled-").append(std::to_string(n));
   Sets.Append(*ClrGraph, name, specimens, PanelNow(), PopHAxis->currentIndex(), PopVAxis->currentIndex());
   // The graph could not keep the set: nothing of it stays.
   if (Sets.Count() != n + 1) return;

@@ -184,7 +184,7 @@ TEST(Graph2DAxes, SpecimenAxisPlacesSpecimenJAtJ) {
   AxisArrays a;
   a.Fill();
   std::vector<Specimen> thirty;
-  for (int i = 0; i < 30; ++i) thirty.push_back(WithLab("s" + std::to_string(i), 1, 2, 3));
+  for (int i = 0; i < 30; ++i) thirty.push_back(WithLab(std::string("s").append(std::to_string(i)), 1, 2, 3));
   struct Case {
     bool horizontal;
     double viewMax;
@@ -349,7 +349,7 @@ TEST(Graph2DSets, ANewSetTakesThePanelAndItsSpecimens) {
 TEST(Graph2DSets, DeletionKeepsTheFourPlacesAndPairsInStep) {
   auto three = [](Model& g, GraphSets& sets) {
     for (int i = 0; i < 3; ++i)
-      sets.Append(g, "Untitled-" + std::to_string(i), Pointers({WithLab("s", i, i, i)}), {}, kAStar, kBStar);
+      sets.Append(g, std::string("Untitled-").append(std::to_string(i)), Pointers({WithLab("s", i, i, i)}), {}, kAStar, kBStar);
     g.DataGroups[2].PairGroup = 1;
     g.DataGroups[0].PairGroup = 2;
   };

@@ -3,6 +3,7 @@
 // the two lists, deletion, the Group page's arrows, fields and colour wells,
 // the locus settings, the axis popups, menus, resizing, saving and printing.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,10 +23,13 @@
 #include "app/app_qt.h"
 #include "app/shared_controls.h"
 #include "app/window_links.h"
+#include "collection/collection_windows.h"
+#include "collection/colour_setup.h"
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "colour/colour_module.h"
 #include "graph/graph2d.h"
+#include "graph/print_dialogs_support.h"
 #include "graph/win_graph2d.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
@@ -45,19 +49,15 @@ Specimen Ramp(double slope, const std::string& id) {
   return s;
 }
 
+// A front collection window of n specimens "S0", "S1", ... of varied colours.
 WinCollection* Collection(int n) {
-  auto* w = new WinCollection();
+  std::vector<Specimen> specimens;
   for (int i = 0; i < n; ++i)
-    w->AddSpecimen(std::make_shared<Specimen>(Ramp(0.2 * (i % 5) - 0.3 * (i % 3), "S" + std::to_string(i))));
-  w->show();
-  AppWindows::BringToFront(w);
-  return w;
+    specimens.push_back(Ramp(0.2 * (i % 5) - 0.3 * (i % 3), std::string("S").append(std::to_string(i))));
+  return CollectionTest::FrontCollection(specimens);
 }
 
-void Discard(WinCollection* w) {
-  w->ResetListModified();
-  delete w;
-}
+void Discard(WinCollection* w) { CollectionTest::DiscardCollection(w); }
 
 WinGraph2D* Fresh() {
   if (WinGraph2D* old = WinGraph2D::Existing()) delete old;
@@ -79,23 +79,6 @@ void Select(WinGraph2D* w, int row) { w->LstGraphSets->setCurrentItem(w->LstGrap
 
 std::string PasteRecord(const Specimen& s) { return SpecimenClipboard::WriteRecord(s); }
 
-// Answers page setup and print: prints into a PDF file.
-class ScriptedPrintDialogs : public GraphPrintDialogs {
- public:
-  int setups = 0, prints = 0;
-  QString pdf;
-  bool PageSetup(QPrinter& printer, QWidget*) override {
-    ++setups;
-    printer.setPageOrientation(QPageLayout::Landscape);
-    return true;
-  }
-  bool Print(QPrinter& printer, QWidget*) override {
-    ++prints;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -104,10 +87,7 @@ class WinGraph2DTest : public QObject {
  private slots:
   void initTestCase() {
     Platform::SetNumberFormat(Platform::NumberFormat::Period());
-    ColorModule::SetColorDefaults1();
-    ColorModule::SetColorDefaults3();
-    ColorModule::SetColorDefaults4();
-    ColorModule::SetColorDefaults5();
+    CollectionTest::InitColour();
     AppWindows::Install();
   }
   void cleanup() {
@@ -159,6 +139,13 @@ class WinGraph2DTest : public QObject {
     QCOMPARE(w->BvlLocus2D->mapTo(w->Content(), QPoint(0, 0)), QPoint(90, 310));
     // The same window while it is open.
     QCOMPARE(WinGraph2D::Instance(), w);
+    // The pick tolerance follows the main screen's width.
+    const auto screen = WinGraph2D::ScreenWidth;
+    for (int width : {1999, 2000}) {
+      WinGraph2D::ScreenWidth = [width] { return width; };
+      QCOMPARE(Fresh()->ClrGraph->PickToleranceH, width < 2000 ? 3.0 : 6.0);
+    }
+    WinGraph2D::ScreenWidth = screen;
   }
 
   void pageButtonsPressExactlyOne() {
@@ -503,9 +490,10 @@ class WinGraph2DTest : public QObject {
     QCOMPARE(w->ClrGraph->DataGroups[1].PairGroup, std::int64_t{1});
     QVERIFY(!w->ClrGraph->DataGroups[0].JoinEnds && !w->ClrGraph->DataGroups[0].Arrows);
     QCOMPARE(w->ClrGraph->DataGroups[0].PairGroup, std::int64_t{-1});
-    // The title, with or without sets.
+    // The title, with or without sets, when the field loses the focus.
     w->FldTitle->setText(QStringLiteral("Chroma plot"));
-    w->FldTitle_LostFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w->FldTitle, &out);
     QCOMPARE(w->ClrGraph->TitleText, std::string("Chroma plot"));
     Discard(c);
   }
