@@ -208,6 +208,8 @@ void WinGraph2D::InitializeGraph() {
 }
 
 void WinGraph2D::Event_Resizing() {
+  // A maximised or full-screen window takes the screen's shape.
+  if (isMaximized() || isFullScreen()) return;
   int w = content_->width(), h = content_->height();
   Graph2DRules::KeepAspect(aspect_ratio, w, h);
   if (w != content_->width() || h != content_->height())
