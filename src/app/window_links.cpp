@@ -3,6 +3,7 @@
 #include "collection/win_collection_inspector.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
+#include "graph/win_graph2d.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
@@ -40,7 +41,7 @@ QWidget* WinMeasChart(std::int64_t spectrumType) {
   if (spectrumType == 4) return ::WinMeasChartTrans::Instance();
   return nullptr;
 }
-QWidget* WinGraph2D() { return nullptr; }
+QWidget* WinGraph2D() { return ::WinGraph2D::Instance(); }
 QWidget* WinGraph3D() { return nullptr; }
 QWidget* WinLighting() { return ::WinLighting::Instance(); }
 QWidget* WinCalculate() { return ::WinCalculate::Instance(); }
