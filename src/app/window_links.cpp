@@ -11,13 +11,14 @@
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
+#include "preferences/win_preferences.h"
 
 // None of these windows is part of the program yet: each accessor answers
 // "none" until its window lands and is returned here.
 namespace WindowLinks {
 
 QWidget* WinCollectionInspector() { return ::WinCollectionInspector::Instance(); }
-QWidget* WinPreferences() { return nullptr; }
+QWidget* WinPreferences() { return ::WinPreferences::Instance(); }
 QWidget* WinImportPR655() { return ::WinImportPR655::Instance(); }
 QWidget* WinInstrument() { return ::WinInstrument::Instance(); }
 QWidget* WinSearch() { return ::WinSearch::Instance(); }
