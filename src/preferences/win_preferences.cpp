@@ -99,8 +99,10 @@ TabPanel::TabPanel(QWidget* parent, QSize size, const QStringList& tabs) : QWidg
   resize(size);
   bar_ = new QTabBar(this);
   bar_->setDrawBase(false);
+  bar_->setUsesScrollButtons(false);
+  bar_->setElideMode(Qt::ElideNone);
   QFont f = bar_->font();
-  f.setPointSize(9);
+  f.setPointSize(8);  // small tabs: all four fit the panel's width
   bar_->setFont(f);
   for (const QString& t : tabs) bar_->addTab(t);
   const int barHeight = bar_->sizeHint().height();
