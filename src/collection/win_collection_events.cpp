@@ -211,6 +211,14 @@ void WinCollection::Event_EnableMenuItems() {
   set("FileMenu", "FileCreateReport", m.fileCreateReport);
 }
 
+bool WinCollection::HandlesMenuItem(const QString& item) const {
+  static const QStringList items = {QStringLiteral("FileSave"),      QStringLiteral("FileSaveAs"),
+                                    QStringLiteral("FileExport"),    QStringLiteral("FileSaveGraph"),
+                                    QStringLiteral("FilePrint"),     QStringLiteral("FilePageSetup"),
+                                    QStringLiteral("FileCreateReport")};
+  return items.contains(item);
+}
+
 bool WinCollection::HandleMenuCommand(const QString& item) {
   if (item == u"FileSave") return _FileSave_Action();
   if (item == u"FileSaveAs") return _FileSaveAs_Action();

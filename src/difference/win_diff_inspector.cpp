@@ -639,6 +639,7 @@ void WinDiffInspector::Save_Diff_Settings() {
     const QLineEdit* f = Field(control);
     return f ? f->text() : QString();
   });
-  if (!DiffSettings::WriteFile(DiffSetFile, lines))
-    Dialogs::instance().MsgBox(QString::fromLatin1(DiffSettings::kCannotOpen), this);
+  QString error;
+  if (!DiffSettings::WriteFile(DiffSetFile, lines, &error))
+    Dialogs::instance().MsgBox(QString::fromLatin1(DiffSettings::kCannotOpen) + QStringLiteral("\n\n") + error, this);
 }

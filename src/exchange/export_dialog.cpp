@@ -1,5 +1,7 @@
 #include "exchange/export_dialog.h"
 
+#include <QKeyEvent>
+
 #include <array>
 
 #include <QCheckBox>
@@ -194,6 +196,21 @@ void WinExport::CreateControls() {
 
   for (QGroupBox* g : {GrpSpecimensToExport, GrpExportFormat, GrpDataReference, GrpDataFormat, GrpDataToExport})
     SetFontSize(g, 10, true);
+  // The group boxes' bold caption font is not the font of what they hold.
+  for (QWidget* c : std::initializer_list<QWidget*>{RdoAll, RdoSelected, RdoAbsolute, RdoRelative, RdoDec, RdoPct,
+                                                    BtnAll, BtnReset, Label3, PopChartOrSpot, Label1, FldNumColumns,
+                                                    Label2, FldNumRows})
+    SetFontSize(c, 10);
+
+  // The keyboard order: the window's own controls and containers by their
+  // order, and inside each container its controls by theirs.
+  const QList<QWidget*> order = {
+      BtnCancel, BtnDone,        RdoAll,     RdoSelected, PopFileFormat, RdoAbsolute, RdoRelative, RdoDec,
+      RdoPct,    ChkSpectrum,    ChkXYZ,     ChkxyY,      ChkLab,        ChkLCHab,    ChkLabCh,    ChkLuv,
+      ChkLChuv,  ChkLuvChs,      ChkJCh,     ChkJab,      ChkJChab,      Chknmpe,     ChkRGB,      ChkICCT,
+      ChkStatusV, ChkISO1,       ChkISO2,    ChkStatusA,  ChkStatusE,    ChkStatusI,  ChkStatusM,  ChkStatusT,
+      ChkSpectralSum, Chkuv,     BtnAll,     BtnReset,    FldNumColumns, FldNumRows,  PopChartOrSpot};
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancel_Action(); });
   connect(BtnDone, &QPushButton::clicked, this, [this] { BtnDone_Action(); });
@@ -210,6 +227,15 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
 
 bool WinExport::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Event_Activate();
+  // Done is the default button: Return presses it wherever the focus is,
+  // unless the focused control takes Return itself.
+  if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnDone->isEnabled() && BtnDone->isVisible()) {
+      BtnDone->click();
+      return true;
+    }
+  }
   return QWidget::event(e);
 }
 

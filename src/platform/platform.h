@@ -17,7 +17,11 @@
 //   CleanField(s)                         TAB, CR, LF, FF -> space for tab-delimited fields
 //   DecodeText(bytes), EncodeText(text, LineEnd), SplitLines(text), DecodeWindows1252(bytes)
 //   ReadTextFile / ReadTextLines          BOM skipped, CR LF / LF / CR, invalid UTF-8 as Windows-1252
-//   WriteTextFile / WriteTextLines        UTF-8 no BOM, CR LF (or LF), atomic via QSaveFile
+//   WriteTextFile / WriteTextLines        UTF-8 no BOM, CR LF (or LF), through SaveFileAtomically
+// platform/atomic_save.h  (namespace Platform)
+//   SaveFileAtomically(path, bytes | writer, &reason)   the one file replacer every saver calls:
+//                                         every write and a flush checked before the rename;
+//                                         on failure the old file is untouched, reason from the system
 // platform/text_compare.h  (namespace Platform; plain C++, no Qt)
 //   SameTextAscii(a, b), CompareTextAscii(a, b)   A-Z = a-z, locale-independent, for the colour core
 // platform/clock.h  (namespace Platform)
@@ -47,6 +51,7 @@
 // platform/note_player.h
 //   NotePlayer::Instance().PlayNote(instrument, note, velocity)   FluidSynth + TimGM6mb, silent
 //                                         without them or an audio device; RecordingNotePlayer (tests)
+#include "platform/atomic_save.h"
 #include "platform/beep.h"
 #include "platform/checked_array.h"
 #include "platform/clock.h"
