@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "app/shared_controls.h"
 #include "collection/collection_support.h"
+#include "collection/win_collection.h"
 #include "platform/beep.h"
 #include "platform/recording_dialogs.h"
 #include "platform/up_down_arrows.h"
@@ -281,6 +282,35 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::LightThreshold, 0.0);  // stored as the field reads
     QVERIFY(QFile::exists(file_));
     QCOMPARE(WinPreferences::Existing(), nullptr);
+  }
+
+  // Help > Preferences... shows the window; asking again brings the same one
+  // forward without reloading it. A setting changed there survives a restart
+  // and a new collection window starts with it.
+  void fromTheHelpMenuToTheNextStart() {
+    RecordingDialogs dialogs;
+    App::HelpPreferences_Action();
+    WinPreferences* w = WinPreferences::Existing();
+    QVERIFY(w && w->isVisible());
+    P(w, "PopDefObs")->setCurrentIndex(1);
+    P(w, "PopDefIllum")->setCurrentIndex(2);
+    F(w, "FldThreshdEab")->setText(QStringLiteral("2.5"));
+    App::HelpPreferences_Action();
+    QCOMPARE(WinPreferences::Existing(), w);
+    QCOMPARE(F(w, "FldThreshdEab")->text(), QStringLiteral("2.5"));
+    Close(w);
+    ResetAppSettings();
+    App::Open_Preferences();
+    QCOMPARE(App::CollObserver, 1);
+    QCOMPARE(App::CollIlluminant, 2);
+    QCOMPARE(App::DiffThreshdEab, 2.5);
+    QCOMPARE(App::grgbname, std::string("Beta"));
+    auto* c = new WinCollection();
+    c->TakeSettingsFromApp();
+    QCOMPARE(c->observerindex, 1);
+    QCOMPARE(c->illuminantindex, 2);
+    c->close();
+    delete c;
   }
 
   // ---- Round trip and failures --------------------------------------------------------------
