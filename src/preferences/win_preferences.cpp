@@ -679,6 +679,20 @@ void WinPreferences::BtnOpenLogoFile_Action() {
   }
 }
 
+// ---- The accessors the loading and the closing use -----------------------------------------------
+
+QComboBox* WinPreferences::Pop(const char* n) const { return Control<QComboBox>(QString::fromLatin1(n)); }
+QCheckBox* WinPreferences::Chk(const char* n) const { return Control<QCheckBox>(QString::fromLatin1(n)); }
+QLineEdit* WinPreferences::Fld(const char* n) const { return Control<QLineEdit>(QString::fromLatin1(n)); }
+ColorSelector* WinPreferences::Well(const char* n) const { return Control<ColorSelector>(QString::fromLatin1(n)); }
+bool WinPreferences::On(const char* n) const { return Control<QAbstractButton>(QString::fromLatin1(n))->isChecked(); }
+std::int64_t WinPreferences::RowIndex(const char* n) const { return Pop(n)->currentIndex(); }
+double WinPreferences::Typed(const char* n) const { return PR::ReadTyped(Fld(n)->text()); }
+std::int64_t WinPreferences::Whole(const char* n) const { return PR::ReadWhole(Fld(n)->text()); }
+Color WinPreferences::WellColour(const char* n) const { return FromQ(Well(n)->Color()); }
+void WinPreferences::SetWell(const char* n, Color c) { Well(n)->SetColor(ToQ(c)); }
+void WinPreferences::SetText(const char* n, const QString& t) { Fld(n)->setText(t); }
+
 // ---- Opening ----------------------------------------------------------------------------------------
 
 void WinPreferences::Load(const char* step, const std::function<void()>& fn) {
@@ -706,155 +720,140 @@ void WinPreferences::Event_Open() {
 }
 
 void WinPreferences::LoadCollection() {
-  auto pop = [this](const char* n) { return Control<QComboBox>(QString::fromLatin1(n)); };
-  auto chk = [this](const char* n) { return Control<QCheckBox>(QString::fromLatin1(n)); };
-  auto fld = [this](const char* n) { return Control<QLineEdit>(QString::fromLatin1(n)); };
-  auto well = [this](const char* n) { return Control<ColorSelector>(QString::fromLatin1(n)); };
   auto radio = [this](const char* on, const char* partner, bool value) {
     // Turning a button off is turning its partner on.
     Control<QRadioButton>(QString::fromLatin1(value ? on : partner))->setChecked(true);
   };
-  Load("PopDefObs", [&] { SetRow(pop("PopDefObs"), App::CollObserver); });
-  Load("PopDefIllum", [&] { SetRow(pop("PopDefIllum"), App::CollIlluminant); });
-  Load("ChkLinkRGBToIlluminant", [&] { chk("ChkLinkRGBToIlluminant")->setChecked(App::LinkRGBToIlluminant); });
+  Load("PopDefObs", [&] { SetRow(Pop("PopDefObs"), App::CollObserver); });
+  Load("PopDefIllum", [&] { SetRow(Pop("PopDefIllum"), App::CollIlluminant); });
+  Load("ChkLinkRGBToIlluminant", [&] { Chk("ChkLinkRGBToIlluminant")->setChecked(App::LinkRGBToIlluminant); });
   Load("PopRGBSpace", [&] {
     const QStringList list =
-        PR::RGBSpaceList(pop("PopDefIllum")->currentIndex(), chk("ChkLinkRGBToIlluminant")->isChecked());
+        PR::RGBSpaceList(Pop("PopDefIllum")->currentIndex(), Chk("ChkLinkRGBToIlluminant")->isChecked());
     InitRGBSpace(list.join(QLatin1Char(',')));
     const int row = PR::RowOfName(list, Q(App::grgbname));
-    if (row >= 0) pop("PopRGBSpace")->setCurrentIndex(row);
+    if (row >= 0) Pop("PopRGBSpace")->setCurrentIndex(row);
   });
-  Load("PopCollYAxisScaling", [&] { SetRow(pop("PopCollYAxisScaling"), App::CollSpecYAxisScaling); });
+  Load("PopCollYAxisScaling", [&] { SetRow(Pop("PopCollYAxisScaling"), App::CollSpecYAxisScaling); });
   Load("RdoCollScale1", [&] {
     radio("RdoCollScale1", "RdoCollScale100", Q(App::CollSpecRTScale).compare(QStringLiteral("0-1"), Qt::CaseInsensitive) == 0);
   });
-  Load("FldCollLogScaleMin", [&] { fld("FldCollLogScaleMin")->setText(Platform::Format(App::CollSpecLogScaleMin, u"0.0####")); });
-  Load("PopCollEmisLightScale", [&] { SetRow(pop("PopCollEmisLightScale"), App::CollSpecScaleEmissiveLight); });
-  Load("ChkCollShowGrid", [&] { chk("ChkCollShowGrid")->setChecked(App::CollSpecShowGridH); });
-  Load("CSelCollGrid", [&] { well("CSelCollGrid")->SetColor(ToQ(App::CollSpecGridLineColor)); });
+  Load("FldCollLogScaleMin", [&] { Fld("FldCollLogScaleMin")->setText(Platform::Format(App::CollSpecLogScaleMin, u"0.0####")); });
+  Load("PopCollEmisLightScale", [&] { SetRow(Pop("PopCollEmisLightScale"), App::CollSpecScaleEmissiveLight); });
+  Load("ChkCollShowGrid", [&] { Chk("ChkCollShowGrid")->setChecked(App::CollSpecShowGridH); });
+  Load("CSelCollGrid", [&] { Well("CSelCollGrid")->SetColor(ToQ(App::CollSpecGridLineColor)); });
   Load("FldCollLineWidth", [&] {
-    fld("FldCollLineWidth")->setText(Platform::Format(static_cast<double>(App::CollSpecLineWidth), u"##"));
+    Fld("FldCollLineWidth")->setText(Platform::Format(static_cast<double>(App::CollSpecLineWidth), u"##"));
   });
   Load("RdoCollLineSpecimen", [&] { radio("RdoCollLineSpecimen", "RdoCollLine", App::CollSpecDrawWithSpecimenColor); });
-  Load("CSelCollLine", [&] { well("CSelCollLine")->SetColor(ToQ(App::CollSpecLineColor)); });
+  Load("CSelCollLine", [&] { Well("CSelCollLine")->SetColor(ToQ(App::CollSpecLineColor)); });
   Load("RdoCollBackSpectrum", [&] {
     radio("RdoCollBackSpectrum", "RdoCollBackColor", App::CollSpecDrawWithSpectralBackground);
   });
-  Load("CSelCollBackground", [&] { well("CSelCollBackground")->SetColor(ToQ(App::CollSpecBackgroundColor)); });
-  Load("ChkDataDisplay", [&] { chk("ChkDataDisplay")->setChecked(!App::CollSpecDrawWithOriginalData); });
-  Load("PopCollLightUnits", [&] { SetRow(pop("PopCollLightUnits"), App::CollLightUnits); });
-  Load("PopCollMonitorUnits", [&] { SetRow(pop("PopCollMonitorUnits"), App::CollMonitorUnits); });
+  Load("CSelCollBackground", [&] { Well("CSelCollBackground")->SetColor(ToQ(App::CollSpecBackgroundColor)); });
+  Load("ChkDataDisplay", [&] { Chk("ChkDataDisplay")->setChecked(!App::CollSpecDrawWithOriginalData); });
+  Load("PopCollLightUnits", [&] { SetRow(Pop("PopCollLightUnits"), App::CollLightUnits); });
+  Load("PopCollMonitorUnits", [&] { SetRow(Pop("PopCollMonitorUnits"), App::CollMonitorUnits); });
   Load("SldCollLa", [&] {
     Control<QSlider>(QStringLiteral("SldCollLa"))->setValue(InspectorRules::LaSliderPositionTruncated(App::CollLuminanceAmbient));
   });
-  Load("FldCIECAM02La", [&] { fld("FldCIECAM02La")->setText(PR::NumberText(App::CollLuminanceAmbient)); });
-  Load("PopCollViewCond", [&] { pop("PopCollViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::CollDegreeOfAdapt)); });
-  for (const PR::DisplayItem& d : PR::DisplayItems()) Load(d.check, [&] { chk(d.check)->setChecked(*d.setting); });
+  Load("FldCIECAM02La", [&] { Fld("FldCIECAM02La")->setText(PR::NumberText(App::CollLuminanceAmbient)); });
+  Load("PopCollViewCond", [&] { Pop("PopCollViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::CollDegreeOfAdapt)); });
+  for (const PR::DisplayItem& d : PR::DisplayItems()) Load(d.check, [&] { Chk(d.check)->setChecked(*d.setting); });
 }
 
 void WinPreferences::LoadGraph2D() {
-  auto pop = [this](const char* n) { return Control<QComboBox>(QString::fromLatin1(n)); };
-  auto chk = [this](const char* n) { return Control<QCheckBox>(QString::fromLatin1(n)); };
-  auto fld = [this](const char* n, std::int64_t v) { Control<QLineEdit>(QString::fromLatin1(n))->setText(Platform::IntToText(v)); };
-  auto well = [this](const char* n, Color c) { Control<ColorSelector>(QString::fromLatin1(n))->SetColor(ToQ(c)); };
-  Load("PopHAxis", [&] { SetRow(pop("PopHAxis"), App::Graph2DHAxis); });
-  Load("PopVAxis", [&] { SetRow(pop("PopVAxis"), App::Graph2DVAxis); });
-  Load("ChkGraph2DShowGrid", [&] { chk("ChkGraph2DShowGrid")->setChecked(App::Graph2DShowGridH); });
-  Load("CSelGraph2DGrid", [&] { well("CSelGraph2DGrid", App::Graph2DGridLineColor); });
-  Load("CSelGraph2DAxes", [&] { well("CSelGraph2DAxes", App::Graph2DAxesLineColor); });
-  Load("CSelGraph2DBackground", [&] { well("CSelGraph2DBackground", App::Graph2DBackgroundColor); });
+  Load("PopHAxis", [&] { SetRow(Pop("PopHAxis"), App::Graph2DHAxis); });
+  Load("PopVAxis", [&] { SetRow(Pop("PopVAxis"), App::Graph2DVAxis); });
+  Load("ChkGraph2DShowGrid", [&] { Chk("ChkGraph2DShowGrid")->setChecked(App::Graph2DShowGridH); });
+  Load("CSelGraph2DGrid", [&] { SetWell("CSelGraph2DGrid", App::Graph2DGridLineColor); });
+  Load("CSelGraph2DAxes", [&] { SetWell("CSelGraph2DAxes", App::Graph2DAxesLineColor); });
+  Load("CSelGraph2DBackground", [&] { SetWell("CSelGraph2DBackground", App::Graph2DBackgroundColor); });
   Load("RdoMarker", [&] {
     Control<QRadioButton>(QString::fromLatin1(App::Graph2DDrawWithGroupAttributes ? "RdoMarker" : "RdoSpecimen1"))
         ->setChecked(true);
   });
-  Load("CSelMarker", [&] { well("CSelMarker", App::Graph2DMarkerColor); });
-  Load("FldMarkerSize", [&] { fld("FldMarkerSize", App::Graph2DMarkerSize); });
-  Load("CSelMarkerOutline", [&] { well("CSelMarkerOutline", App::Graph2DMarkerOutlineColor); });
-  Load("ChkConnect", [&] { chk("ChkConnect")->setChecked(App::Graph2DConnectPoints); });
-  Load("ChkJoin", [&] { chk("ChkJoin")->setChecked(App::Graph2DJoinEnds); });
-  Load("CSelConnect", [&] { well("CSelConnect", App::Graph2DConnectLineColor); });
-  Load("FldConnectLineWidth", [&] { fld("FldConnectLineWidth", App::Graph2DConnectLineWidth); });
-  Load("CSelPair", [&] { well("CSelPair", App::Graph2DPairLineColor); });
-  Load("FldPairLineWidth", [&] { fld("FldPairLineWidth", App::Graph2DPairLineWidth); });
-  Load("ChkArrowHeads", [&] { chk("ChkArrowHeads")->setChecked(App::Graph2DShowArrows); });
-  Load("FldArrowLength", [&] { fld("FldArrowLength", App::Graph2DArrowLength); });
-  Load("FldArrowWidth", [&] { fld("FldArrowWidth", App::Graph2DArrowWidth); });
-  Load("ChkShowLocus", [&] { chk("ChkShowLocus")->setChecked(App::Graph2DShowLocus); });
-  Load("PopLocus", [&] { SetRow(pop("PopLocus"), App::Graph2DLocusType); });
-  Load("CSelLocus", [&] { well("CSelLocus", App::Graph2DLocusColor); });
-  Load("FldLocusLineWidth", [&] { fld("FldLocusLineWidth", App::Graph2DLocusLineWidth); });
+  Load("CSelMarker", [&] { SetWell("CSelMarker", App::Graph2DMarkerColor); });
+  Load("FldMarkerSize", [&] { SetText("FldMarkerSize", Platform::IntToText(App::Graph2DMarkerSize)); });
+  Load("CSelMarkerOutline", [&] { SetWell("CSelMarkerOutline", App::Graph2DMarkerOutlineColor); });
+  Load("ChkConnect", [&] { Chk("ChkConnect")->setChecked(App::Graph2DConnectPoints); });
+  Load("ChkJoin", [&] { Chk("ChkJoin")->setChecked(App::Graph2DJoinEnds); });
+  Load("CSelConnect", [&] { SetWell("CSelConnect", App::Graph2DConnectLineColor); });
+  Load("FldConnectLineWidth", [&] { SetText("FldConnectLineWidth", Platform::IntToText(App::Graph2DConnectLineWidth)); });
+  Load("CSelPair", [&] { SetWell("CSelPair", App::Graph2DPairLineColor); });
+  Load("FldPairLineWidth", [&] { SetText("FldPairLineWidth", Platform::IntToText(App::Graph2DPairLineWidth)); });
+  Load("ChkArrowHeads", [&] { Chk("ChkArrowHeads")->setChecked(App::Graph2DShowArrows); });
+  Load("FldArrowLength", [&] { SetText("FldArrowLength", Platform::IntToText(App::Graph2DArrowLength)); });
+  Load("FldArrowWidth", [&] { SetText("FldArrowWidth", Platform::IntToText(App::Graph2DArrowWidth)); });
+  Load("ChkShowLocus", [&] { Chk("ChkShowLocus")->setChecked(App::Graph2DShowLocus); });
+  Load("PopLocus", [&] { SetRow(Pop("PopLocus"), App::Graph2DLocusType); });
+  Load("CSelLocus", [&] { SetWell("CSelLocus", App::Graph2DLocusColor); });
+  Load("FldLocusLineWidth", [&] { SetText("FldLocusLineWidth", Platform::IntToText(App::Graph2DLocusLineWidth)); });
 }
 
 void WinPreferences::LoadDifference() {
-  auto pop = [this](const char* n) { return Control<QComboBox>(QString::fromLatin1(n)); };
-  auto text = [this](const char* n, const QString& t) { Control<QLineEdit>(QString::fromLatin1(n))->setText(t); };
-  auto well = [this](const char* n, Color c) { Control<ColorSelector>(QString::fromLatin1(n))->SetColor(ToQ(c)); };
   Load("ChkDiffShowGrid", [&] { Control<QCheckBox>(QStringLiteral("ChkDiffShowGrid"))->setChecked(App::DiffSpecShowGridH); });
-  Load("CSelDiffGrid", [&] { well("CSelDiffGrid", App::DiffSpecGridLineColor); });
-  Load("CSelDiffAxesColor", [&] { well("CSelDiffAxesColor", App::DiffSpecAxesLineColor); });
-  Load("CSelDiffBackground", [&] { well("CSelDiffBackground", App::DiffSpecBackgroundColor); });
-  Load("CSelDiffLine", [&] { well("CSelDiffLine", App::DiffSpecLineColor); });
-  Load("FldDiffLineWidth", [&] { text("FldDiffLineWidth", Platform::IntToText(App::DiffSpecLineWidth)); });
-  Load("CSelDiffChartSurround", [&] { well("CSelDiffChartSurround", App::DiffChartSurroundColor); });
+  Load("CSelDiffGrid", [&] { SetWell("CSelDiffGrid", App::DiffSpecGridLineColor); });
+  Load("CSelDiffAxesColor", [&] { SetWell("CSelDiffAxesColor", App::DiffSpecAxesLineColor); });
+  Load("CSelDiffBackground", [&] { SetWell("CSelDiffBackground", App::DiffSpecBackgroundColor); });
+  Load("CSelDiffLine", [&] { SetWell("CSelDiffLine", App::DiffSpecLineColor); });
+  Load("FldDiffLineWidth", [&] { SetText("FldDiffLineWidth", Platform::IntToText(App::DiffSpecLineWidth)); });
+  Load("CSelDiffChartSurround", [&] { SetWell("CSelDiffChartSurround", App::DiffChartSurroundColor); });
   const char* zones[4] = {"FldZone0", "FldZone1", "FldZone2", "FldZone3"};
-  for (int k = 0; k < 4; ++k) Load(zones[k], [&] { text(zones[k], PR::NumberText(App::DiffZoneValues[k])); });
-  Load("PopDiffObserver", [&] { SetRow(pop("PopDiffObserver"), App::DiffObserver); });
-  Load("PopDiffIlluminant", [&] { SetRow(pop("PopDiffIlluminant"), App::DiffIlluminant); });
+  for (int k = 0; k < 4; ++k) Load(zones[k], [&] { SetText(zones[k], PR::NumberText(App::DiffZoneValues[k])); });
+  Load("PopDiffObserver", [&] { SetRow(Pop("PopDiffObserver"), App::DiffObserver); });
+  Load("PopDiffIlluminant", [&] { SetRow(Pop("PopDiffIlluminant"), App::DiffIlluminant); });
   Load("SldDiffLa", [&] {
     Control<QSlider>(QStringLiteral("SldDiffLa"))->setValue(InspectorRules::LaSliderPositionTruncated(App::DiffLuminanceAmbient));
   });
-  Load("FldDiffCIECAM02La", [&] { text("FldDiffCIECAM02La", PR::NumberText(App::DiffLuminanceAmbient)); });
-  Load("PopDiffViewCond", [&] { pop("PopDiffViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::DiffDegreeOfAdapt)); });
+  Load("FldDiffCIECAM02La", [&] { SetText("FldDiffCIECAM02La", PR::NumberText(App::DiffLuminanceAmbient)); });
+  Load("PopDiffViewCond", [&] { Pop("PopDiffViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::DiffDegreeOfAdapt)); });
   for (const PR::NumberField& n : PR::NumberFields())
     if (!PR::FindThresholdField(QString::fromLatin1(n.field)) && QLatin1String(n.field) != QLatin1String("FldSearchTolerance"))
-      Load(n.field, [&] { text(n.field, PR::NumberText(*n.setting)); });
+      Load(n.field, [&] { SetText(n.field, PR::NumberText(*n.setting)); });
   Load("PopPFMetric", [&] {
-    auto* p = pop("PopPFMetric");
+    auto* p = Pop("PopPFMetric");
     for (int i = 0; i < p->count(); ++i)
       if (p->itemText(i) == Q(App::DiffPassFailMetric)) {
         p->setCurrentIndex(i);
         break;
       }
   });
-  for (const PR::ThresholdField& t : PR::ThresholdFields()) Load(t.field, [&] { text(t.field, PR::NumberText(*t.setting)); });
+  for (const PR::ThresholdField& t : PR::ThresholdFields()) Load(t.field, [&] { SetText(t.field, PR::NumberText(*t.setting)); });
 }
 
 void WinPreferences::LoadSearch() {
-  auto pop = [this](const char* n) { return Control<QComboBox>(QString::fromLatin1(n)); };
-  auto text = [this](const char* n, const QString& t) { Control<QLineEdit>(QString::fromLatin1(n))->setText(t); };
-  auto well = [this](const char* n, Color c) { Control<ColorSelector>(QString::fromLatin1(n))->SetColor(ToQ(c)); };
   Load("SldSearchTolerance", [&] {
     Control<QSlider>(QStringLiteral("SldSearchTolerance"))->setValue(Platform::TruncToInt(App::SearchTolerance * 100.0));
   });
-  Load("FldSearchTolerance", [&] { text("FldSearchTolerance", PR::NumberText(App::SearchTolerance)); });
+  Load("FldSearchTolerance", [&] { SetText("FldSearchTolerance", PR::NumberText(App::SearchTolerance)); });
   Load("ChkSearchShowGrid", [&] { Control<QCheckBox>(QStringLiteral("ChkSearchShowGrid"))->setChecked(App::SearchSpecShowGridH); });
-  Load("CSelSearchSpecGridColor", [&] { well("CSelSearchSpecGridColor", App::SearchSpecGridLineColor); });
-  Load("CSelSearchSpecBackgroundColor", [&] { well("CSelSearchSpecBackgroundColor", App::SearchSpecBackgroundColor); });
-  Load("CSelSearchGraphLineColor", [&] { well("CSelSearchGraphLineColor", App::SearchSpecLineColor); });
-  Load("FldSearchLineWidth", [&] { text("FldSearchLineWidth", Platform::IntToText(App::SearchSpecLineWidth)); });
-  Load("PopSearchObserver", [&] { SetRow(pop("PopSearchObserver"), App::SearchObserver); });
-  Load("PopSearchIlluminant", [&] { SetRow(pop("PopSearchIlluminant"), App::SearchIlluminant); });
+  Load("CSelSearchSpecGridColor", [&] { SetWell("CSelSearchSpecGridColor", App::SearchSpecGridLineColor); });
+  Load("CSelSearchSpecBackgroundColor", [&] { SetWell("CSelSearchSpecBackgroundColor", App::SearchSpecBackgroundColor); });
+  Load("CSelSearchGraphLineColor", [&] { SetWell("CSelSearchGraphLineColor", App::SearchSpecLineColor); });
+  Load("FldSearchLineWidth", [&] { SetText("FldSearchLineWidth", Platform::IntToText(App::SearchSpecLineWidth)); });
+  Load("PopSearchObserver", [&] { SetRow(Pop("PopSearchObserver"), App::SearchObserver); });
+  Load("PopSearchIlluminant", [&] { SetRow(Pop("PopSearchIlluminant"), App::SearchIlluminant); });
   Load("SldSearchLa", [&] {
     Control<QSlider>(QStringLiteral("SldSearchLa"))->setValue(InspectorRules::LaSliderPositionTruncated(App::SearchLuminanceAmbient));
   });
-  Load("FldSearchCIECAM02La", [&] { text("FldSearchCIECAM02La", PR::NumberText(App::SearchLuminanceAmbient)); });
-  Load("PopSearchViewCond", [&] { pop("PopSearchViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::SearchDegreeOfAdapt)); });
+  Load("FldSearchCIECAM02La", [&] { SetText("FldSearchCIECAM02La", PR::NumberText(App::SearchLuminanceAmbient)); });
+  Load("PopSearchViewCond", [&] { Pop("PopSearchViewCond")->setCurrentIndex(InspectorRules::SurroundItemFor(App::SearchDegreeOfAdapt)); });
 }
 
 void WinPreferences::LoadMiscellaneousAndReports() {
-  auto text = [this](const char* n, const QString& t) { Control<QLineEdit>(QString::fromLatin1(n))->setText(t); };
   Load("TxtPR655WhiteReference", [&] {
     if (!App::PR_RefSpecDefined) return;
     if (!App::PR_RefSpecimen) throw NilObjectException("no white reference specimen");
     Control<QLabel>(QStringLiteral("TxtPR655WhiteReference"))->setText(Q(App::PR_RefSpecimen->Id1));
   });
-  Load("FldLightThreshold", [&] { text("FldLightThreshold", PR::NumberText(App::LightThreshold)); });
+  Load("FldLightThreshold", [&] { SetText("FldLightThreshold", PR::NumberText(App::LightThreshold)); });
   Load("PopRGBMonitor", [&] {
     SetRow(Control<QComboBox>(QStringLiteral("PopRGBMonitor")), PR::RowOfName(PR::MonitorSpaceNames(), Q(App::MonRGBName)));
   });
-  Load("FldGamma", [&] { text("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
+  Load("FldGamma", [&] { SetText("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
   for (const PR::MonitorField& m : PR::MonitorFields())
-    if (m.index >= 0) Load(m.field, [&] { text(m.field, Platform::Format(App::MonPrimaries[m.index], u"0.0000")); });
+    if (m.index >= 0) Load(m.field, [&] { SetText(m.field, Platform::Format(App::MonPrimaries[m.index], u"0.0000")); });
   Load("ChkReportLogoImage", [&] { Control<QCheckBox>(QStringLiteral("ChkReportLogoImage"))->setChecked(App::ReportUseLogoImage); });
   Load("LblReportLogoFile", [&] { Control<QLabel>(QStringLiteral("LblReportLogoFile"))->setText(Q(App::ReportLogoFile)); });
 }
@@ -896,7 +895,6 @@ void WinPreferences::Event_Close() {
 }
 
 void WinPreferences::StoreMonitorAndWorkingSpaces() {
-  auto typed = [this](const char* n) { return PR::ReadTyped(Control<QLineEdit>(QString::fromLatin1(n))->text()); };
   Store("PopRGBSpace", [&] {
     const QString name = Control<QComboBox>(QStringLiteral("PopRGBSpace"))->currentText();
     double m[3][3];
@@ -931,96 +929,85 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
   Store("PopDefObs", [&] { App::CollObserver = Control<QComboBox>(QStringLiteral("PopDefObs"))->currentIndex(); });
   Store("PopDefIllum", [&] { App::CollIlluminant = Control<QComboBox>(QStringLiteral("PopDefIllum"))->currentIndex(); });
   Store("FldLightThreshold", [&] {
-    App::LightThreshold = typed("FldLightThreshold");
+    App::LightThreshold = Typed("FldLightThreshold");
     if (App::RelSpecDefined) App::RelSpecimenThreshold = App::RelSpecimenAverage * App::LightThreshold;
   });
 }
 
 void WinPreferences::StoreCollection() {
-  auto on = [this](const char* n) { return Control<QAbstractButton>(QString::fromLatin1(n))->isChecked(); };
-  auto colour = [this](const char* n) { return FromQ(Control<ColorSelector>(QString::fromLatin1(n))->Color()); };
-  auto text = [this](const char* n) { return Control<QLineEdit>(QString::fromLatin1(n))->text(); };
   Store("RdoCollScale1", [&] {
-    const bool one = on("RdoCollScale1");
+    const bool one = On("RdoCollScale1");
     App::CollSpecRTScale = one ? "0-1" : "0-100";
     App::CollSpecRTScaleFactor = one ? 1.0 : 100.0;
   });
   Store("FldCollLogScaleMin", [&] {
-    const double v = PR::ReadTyped(text("FldCollLogScaleMin"));
+    const double v = PR::ReadTyped(Fld("FldCollLogScaleMin")->text());
     if (v >= 0.00001 && v <= 1.0) App::CollSpecLogScaleMin = v;
   });
-  Store("ChkCollShowGrid", [&] { App::CollSpecShowGridH = App::CollSpecShowGridV = on("ChkCollShowGrid"); });
-  Store("CSelCollGrid", [&] { App::CollSpecGridLineColor = colour("CSelCollGrid"); });
-  Store("FldCollLineWidth", [&] { App::CollSpecLineWidth = PR::ReadWhole(text("FldCollLineWidth")); });
+  Store("ChkCollShowGrid", [&] { App::CollSpecShowGridH = App::CollSpecShowGridV = On("ChkCollShowGrid"); });
+  Store("CSelCollGrid", [&] { App::CollSpecGridLineColor = WellColour("CSelCollGrid"); });
+  Store("FldCollLineWidth", [&] { App::CollSpecLineWidth = PR::ReadWhole(Fld("FldCollLineWidth")->text()); });
   Store("RdoCollLineSpecimen", [&] {
-    App::CollSpecDrawWithSpecimenColor = !on("RdoCollLine");
-    if (on("RdoCollLine") && Loaded("CSelCollLine")) App::CollSpecLineColor = colour("CSelCollLine");
+    App::CollSpecDrawWithSpecimenColor = !On("RdoCollLine");
+    if (On("RdoCollLine") && Loaded("CSelCollLine")) App::CollSpecLineColor = WellColour("CSelCollLine");
   });
   Store("RdoCollBackSpectrum", [&] {
-    App::CollSpecDrawWithSpectralBackground = !on("RdoCollBackColor");
-    if (on("RdoCollBackColor") && Loaded("CSelCollBackground")) App::CollSpecBackgroundColor = colour("CSelCollBackground");
+    App::CollSpecDrawWithSpectralBackground = !On("RdoCollBackColor");
+    if (On("RdoCollBackColor") && Loaded("CSelCollBackground")) App::CollSpecBackgroundColor = WellColour("CSelCollBackground");
   });
-  for (const PR::DisplayItem& d : PR::DisplayItems()) Store(d.check, [&] { *d.setting = on(d.check); });
+  for (const PR::DisplayItem& d : PR::DisplayItems()) Store(d.check, [&] { *d.setting = On(d.check); });
 }
 
 void WinPreferences::StoreGraph2DAndDifference() {
-  auto row = [this](const char* n) { return static_cast<std::int64_t>(Control<QComboBox>(QString::fromLatin1(n))->currentIndex()); };
-  auto on = [this](const char* n) { return Control<QAbstractButton>(QString::fromLatin1(n))->isChecked(); };
-  auto colour = [this](const char* n) { return FromQ(Control<ColorSelector>(QString::fromLatin1(n))->Color()); };
-  auto typed = [this](const char* n) { return PR::ReadTyped(Control<QLineEdit>(QString::fromLatin1(n))->text()); };
-  auto whole = [this](const char* n) { return PR::ReadWhole(Control<QLineEdit>(QString::fromLatin1(n))->text()); };
   // One line per control, in the closing's order.
-  Store("PopHAxis", [&] { App::Graph2DHAxis = row("PopHAxis"); });
-  Store("PopVAxis", [&] { App::Graph2DVAxis = row("PopVAxis"); });
-  Store("ChkGraph2DShowGrid", [&] { App::Graph2DShowGridH = on("ChkGraph2DShowGrid"); });
+  Store("PopHAxis", [&] { App::Graph2DHAxis = RowIndex("PopHAxis"); });
+  Store("PopVAxis", [&] { App::Graph2DVAxis = RowIndex("PopVAxis"); });
+  Store("ChkGraph2DShowGrid", [&] { App::Graph2DShowGridH = On("ChkGraph2DShowGrid"); });
   for (const PR::ColourWell& w : PR::ColourWells()) {
     const QString n = QString::fromLatin1(w.well);
     if (n.startsWith(QLatin1String("CSelColl")) || n.startsWith(QLatin1String("CSelSearch")) || n.startsWith(QLatin1String("CSelDiff")))
       continue;  // stored with their own pages
-    Store(w.well, [&] { *w.setting = colour(w.well); });
+    Store(w.well, [&] { *w.setting = WellColour(w.well); });
   }
-  Store("RdoMarker", [&] { App::Graph2DDrawWithGroupAttributes = on("RdoMarker"); });
-  Store("ChkConnect", [&] { App::Graph2DConnectPoints = on("ChkConnect"); });
-  Store("ChkJoin", [&] { App::Graph2DJoinEnds = on("ChkJoin"); });
-  Store("ChkArrowHeads", [&] { App::Graph2DShowArrows = on("ChkArrowHeads"); });
-  Store("ChkShowLocus", [&] { App::Graph2DShowLocus = on("ChkShowLocus"); });
-  Store("PopLocus", [&] { App::Graph2DLocusType = row("PopLocus"); });
+  Store("RdoMarker", [&] { App::Graph2DDrawWithGroupAttributes = On("RdoMarker"); });
+  Store("ChkConnect", [&] { App::Graph2DConnectPoints = On("ChkConnect"); });
+  Store("ChkJoin", [&] { App::Graph2DJoinEnds = On("ChkJoin"); });
+  Store("ChkArrowHeads", [&] { App::Graph2DShowArrows = On("ChkArrowHeads"); });
+  Store("ChkShowLocus", [&] { App::Graph2DShowLocus = On("ChkShowLocus"); });
+  Store("PopLocus", [&] { App::Graph2DLocusType = RowIndex("PopLocus"); });
   for (const PR::Stepper& s : PR::Steppers())
-    if (!s.onTextChange) Store(s.field, [&] { *s.setting = whole(s.field); });
+    if (!s.onTextChange) Store(s.field, [&] { *s.setting = Whole(s.field); });
 
-  Store("ChkDiffShowGrid", [&] { App::DiffSpecShowGridH = on("ChkDiffShowGrid"); });
+  Store("ChkDiffShowGrid", [&] { App::DiffSpecShowGridH = On("ChkDiffShowGrid"); });
   for (const PR::ColourWell& w : PR::ColourWells())
-    if (QLatin1String(w.well).startsWith(QLatin1String("CSelDiff"))) Store(w.well, [&] { *w.setting = colour(w.well); });
-  Store("FldDiffLineWidth", [&] { App::DiffSpecLineWidth = whole("FldDiffLineWidth"); });
+    if (QLatin1String(w.well).startsWith(QLatin1String("CSelDiff"))) Store(w.well, [&] { *w.setting = WellColour(w.well); });
+  Store("FldDiffLineWidth", [&] { App::DiffSpecLineWidth = Whole("FldDiffLineWidth"); });
   const char* zones[4] = {"FldZone0", "FldZone1", "FldZone2", "FldZone3"};
-  for (int k = 0; k < 4; ++k) Store(zones[k], [&] { App::DiffZoneValues[k] = typed(zones[k]); });
-  Store("PopDiffObserver", [&] { App::DiffObserver = row("PopDiffObserver"); });
-  Store("PopDiffIlluminant", [&] { App::DiffIlluminant = row("PopDiffIlluminant"); });
-  Store("FldDiffCIECAM02La", [&] { App::DiffLuminanceAmbient = typed("FldDiffCIECAM02La"); });
+  for (int k = 0; k < 4; ++k) Store(zones[k], [&] { App::DiffZoneValues[k] = Typed(zones[k]); });
+  Store("PopDiffObserver", [&] { App::DiffObserver = RowIndex("PopDiffObserver"); });
+  Store("PopDiffIlluminant", [&] { App::DiffIlluminant = RowIndex("PopDiffIlluminant"); });
+  Store("FldDiffCIECAM02La", [&] { App::DiffLuminanceAmbient = Typed("FldDiffCIECAM02La"); });
   Store("PopDiffViewCond", [&] {
-    const std::int64_t i = row("PopDiffViewCond");
+    const std::int64_t i = RowIndex("PopDiffViewCond");
     if (i >= 0 && i <= 2) App::DiffDegreeOfAdapt = i == 0 ? 0.8 : i == 1 ? 0.9 : 1.0;
   });
   for (const PR::NumberField& n : PR::NumberFields())
     if (!PR::FindThresholdField(QString::fromLatin1(n.field)) && QLatin1String(n.field) != QLatin1String("FldSearchTolerance"))
-      Store(n.field, [&] { *n.setting = typed(n.field); });
+      Store(n.field, [&] { *n.setting = Typed(n.field); });
 }
 
 void WinPreferences::StoreSearch() {
-  auto row = [this](const char* n) { return static_cast<std::int64_t>(Control<QComboBox>(QString::fromLatin1(n))->currentIndex()); };
-  auto colour = [this](const char* n) { return FromQ(Control<ColorSelector>(QString::fromLatin1(n))->Color()); };
-  auto text = [this](const char* n) { return Control<QLineEdit>(QString::fromLatin1(n))->text(); };
-  Store("FldSearchTolerance", [&] { App::SearchTolerance = PR::ReadTyped(text("FldSearchTolerance")); });
+  Store("FldSearchTolerance", [&] { App::SearchTolerance = PR::ReadTyped(Fld("FldSearchTolerance")->text()); });
   Store("ChkSearchShowGrid", [&] { App::SearchSpecShowGridH = Control<QCheckBox>(QStringLiteral("ChkSearchShowGrid"))->isChecked(); });
-  Store("CSelSearchSpecGridColor", [&] { App::SearchSpecGridLineColor = colour("CSelSearchSpecGridColor"); });
-  Store("CSelSearchSpecBackgroundColor", [&] { App::SearchSpecBackgroundColor = colour("CSelSearchSpecBackgroundColor"); });
-  Store("CSelSearchGraphLineColor", [&] { App::SearchSpecLineColor = colour("CSelSearchGraphLineColor"); });
-  Store("FldSearchLineWidth", [&] { App::SearchSpecLineWidth = PR::ReadWhole(text("FldSearchLineWidth")); });
-  Store("PopSearchObserver", [&] { App::SearchObserver = row("PopSearchObserver"); });
-  Store("PopSearchIlluminant", [&] { App::SearchIlluminant = row("PopSearchIlluminant"); });
-  Store("FldSearchCIECAM02La", [&] { App::SearchLuminanceAmbient = PR::ReadTyped(text("FldSearchCIECAM02La")); });
+  Store("CSelSearchSpecGridColor", [&] { App::SearchSpecGridLineColor = WellColour("CSelSearchSpecGridColor"); });
+  Store("CSelSearchSpecBackgroundColor", [&] { App::SearchSpecBackgroundColor = WellColour("CSelSearchSpecBackgroundColor"); });
+  Store("CSelSearchGraphLineColor", [&] { App::SearchSpecLineColor = WellColour("CSelSearchGraphLineColor"); });
+  Store("FldSearchLineWidth", [&] { App::SearchSpecLineWidth = PR::ReadWhole(Fld("FldSearchLineWidth")->text()); });
+  Store("PopSearchObserver", [&] { App::SearchObserver = RowIndex("PopSearchObserver"); });
+  Store("PopSearchIlluminant", [&] { App::SearchIlluminant = RowIndex("PopSearchIlluminant"); });
+  Store("FldSearchCIECAM02La", [&] { App::SearchLuminanceAmbient = Typed("FldSearchCIECAM02La"); });
   Store("PopSearchViewCond", [&] {
-    const std::int64_t i = row("PopSearchViewCond");
+    const std::int64_t i = RowIndex("PopSearchViewCond");
     if (i >= 0 && i <= 2) App::SearchDegreeOfAdapt = i == 0 ? 0.8 : i == 1 ? 0.9 : 1.0;
   });
 }

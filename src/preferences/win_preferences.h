@@ -14,10 +14,14 @@
 #include <functional>
 #include <vector>
 
+#include "colour/specimen.h"
 #include "platform/errors.h"
 
 class AnchoredLayout;
+class ColorSelector;
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QTabBar;
 
@@ -155,6 +159,18 @@ class WinPreferences : public QWidget {
   // A closing step, run when its control was loaded.
   void Store(const char* step, const std::function<void()>& fn);
   bool Loaded(const char* step) const;
+
+  QComboBox* Pop(const char* name) const;
+  QCheckBox* Chk(const char* name) const;
+  QLineEdit* Fld(const char* name) const;
+  ColorSelector* Well(const char* name) const;
+  bool On(const char* name) const;  // a check box's or radio button's state
+  std::int64_t RowIndex(const char* name) const;
+  double Typed(const char* name) const;
+  std::int64_t Whole(const char* name) const;
+  Color WellColour(const char* name) const;
+  void SetWell(const char* name, Color c);
+  void SetText(const char* name, const QString& text);
 
   QHash<QString, QWidget*> controls_;
   AnchoredLayout* placement_ = nullptr;
