@@ -250,6 +250,24 @@ class WinPreferencesTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
   }
 
+  // The threshold fields take the focus bottom row first, each row from the
+  // right, after the metric popup; the zone fields from the right.
+  void keyboardOrder() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    auto next = [](QWidget* from) {
+      QWidget* n = from->nextInFocusChain();
+      while (!(n->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel*>(n)) n = n->nextInFocusChain();
+      return n->objectName();
+    };
+    QCOMPARE(next(P(w, "PopPFMetric")), QStringLiteral("FldThreshdStatTB"));
+    QCOMPARE(next(F(w, "FldThreshdStatTB")), QStringLiteral("FldThreshdStatTG"));
+    QCOMPARE(next(F(w, "FldThreshdStatTR")), QStringLiteral("FldThreshdStatMB"));
+    QCOMPARE(next(F(w, "FldThreshdECMC")), QStringLiteral("FldThreshdEab"));
+    QCOMPARE(next(F(w, "FldZone3")), QStringLiteral("FldZone2"));
+    QCOMPARE(next(K(w, "ChkEmisCIEXYZ")), QStringLiteral("ChkEmisSpectrum"));
+  }
+
   void pagesFollowTheSelector() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
