@@ -18,6 +18,7 @@
 #include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
+#include "preferences/win_preferences.h"
 
 // The windows of the other subsystems. An accessor answers "none" (nullptr)
 // while its window is not part of the program; a window that lands returns
@@ -25,7 +26,7 @@
 namespace WindowLinks {
 
 QWidget* WinCollectionInspector() { return ::WinCollectionInspector::Instance(); }
-QWidget* WinPreferences() { return nullptr; }
+QWidget* WinPreferences() { return ::WinPreferences::Instance(); }
 QWidget* WinImportPR655() { return ::WinImportPR655::Instance(); }
 QWidget* WinInstrument() { return ::WinInstrument::Instance(); }
 QWidget* WinSearch() { return ::WinSearch::Instance(); }
