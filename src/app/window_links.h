@@ -33,6 +33,8 @@ QWidget* WinEditData();
 QWidget* WinMetamerism();
 QWidget* WinMakeImageFromSpecimens();
 QWidget* WinExperiment();
+// The custom RGB dialog the collection inspector opens for "Custom".
+QWidget* WinRGBPrimaries();
 QWidget* WinDefineChart();
 QWidget* WinExport();
 // Resets the i1Pro library's global options at quit, when the library is at

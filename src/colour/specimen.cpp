@@ -41,27 +41,16 @@ void Specimen::Init1nmData() {
         for (std::int64_t w = DataStart; w <= DataEnd; ++w) to[w - 380] = from[w - DataStart];
       }
       break;
-    case 2:
-      CheckRangeFitsGrid(DataStart, DataEnd);
-      ColorModule::Interpolate2To1nm(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
-      break;
-    case 4:
-      CheckRangeFitsGrid(DataStart, DataEnd);
-      ColorModule::Interpolate4To1nm(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
-      break;
-    case 5:
-      CheckRangeFitsGrid(DataStart, DataEnd);
-      ColorModule::Interpolate5To1nm(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
-      break;
-    case 10:
-      CheckRangeFitsGrid(DataStart, DataEnd);
-      ColorModule::Interpolate10To1nm(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
-      break;
     default:
-      // A step with no resampling (3, 6, 8 from the data editor, 0 or
-      // negative): the grid does not hold this spectrum, so it must not be
-      // marked as holding it.
-      resampled = false;
+      if (const ColorModule::Resampler resample = ColorModule::ResamplerFor(DataInc)) {
+        CheckRangeFitsGrid(DataStart, DataEnd);
+        resample(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
+      } else {
+        // A step with no resampling (0, negative, or one no instrument or
+        // editor makes): the grid does not hold this spectrum, so it must not
+        // be marked as holding it.
+        resampled = false;
+      }
       break;
   }
 
