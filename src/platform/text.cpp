@@ -102,12 +102,15 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QString* error) {
+  return WriteFileBytes(path, EncodeText(text, lineEnd), error);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) {
     if (error) *error = QStringLiteral("The file \"%1\" could not be created: %2").arg(path, f.errorString());
     return false;
   }
-  const QByteArray bytes = EncodeText(text, lineEnd);
   if (f.write(bytes) != bytes.size()) {
     if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, f.errorString());
     f.cancelWriting();

@@ -43,6 +43,8 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nul
 // is complete. On failure returns false with the message in *error.
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd = LineEnd::CrLf,
                    QString* error = nullptr);
+// The same for bytes that are written as they stand.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Every line followed by the line end.
 bool WriteTextLines(const QString& path, const QStringList& lines, LineEnd lineEnd = LineEnd::CrLf,
                     QString* error = nullptr);
