@@ -3,6 +3,7 @@
 #include "collection/win_collection_inspector.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
+#include "graph/win_graph3d.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
@@ -34,7 +35,7 @@ QWidget* WinMeasSpec(std::int64_t spectrumType) {
 }
 QWidget* WinMeasChart(std::int64_t) { return nullptr; }
 QWidget* WinGraph2D() { return nullptr; }
-QWidget* WinGraph3D() { return nullptr; }
+QWidget* WinGraph3D() { return ::WinGraph3D::Instance(); }
 QWidget* WinLighting() { return ::WinLighting::Instance(); }
 QWidget* WinCalculate() { return ::WinCalculate::Instance(); }
 QWidget* WinDifference() { return ::WinDifference::Instance(); }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "platform/anchored_layout.h"
+#include "platform/single_instance.h"
 
 class QComboBox;
 class QGroupBox;
@@ -23,26 +24,6 @@ class QWidget;
 
 namespace ToolForm {
 
-// The one instance of a tool window: Instance() makes it on first use,
-// Existing() is none while it is closed (closing deletes it).
-template <class W>
-class SingleInstance {
- public:
-  static W* Instance() {
-    if (!self_) self_ = new W();
-    return static_cast<W*>(self_);
-  }
-  static W* Existing() { return static_cast<W*>(self_); }
-
- protected:
-  SingleInstance() = default;
-  ~SingleInstance() {
-    if (self_ == this) self_ = nullptr;
-  }
-
- private:
-  static inline SingleInstance* self_ = nullptr;
-};
 
 QFont Font(int points, bool bold = false);
 

@@ -24,7 +24,7 @@ class QPushButton;
 class QTableWidget;
 class Specimen;
 
-class WinEditData : public QMainWindow, public ToolForm::SingleInstance<WinEditData> {
+class WinEditData : public QMainWindow, public SingleInstance<WinEditData> {
   Q_OBJECT
  public:
   explicit WinEditData(QWidget* parent = nullptr);

@@ -21,7 +21,7 @@ struct ExperimentRow {
   static ExperimentRow For(const QString& type);
 };
 
-class WinExperiment : public QMainWindow, public ToolForm::SingleInstance<WinExperiment> {
+class WinExperiment : public QMainWindow, public SingleInstance<WinExperiment> {
   Q_OBJECT
  public:
   explicit WinExperiment(QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class WinMakeIlluminant : public QMainWindow, public ToolForm::SingleInstance<WinMakeIlluminant> {
+class WinMakeIlluminant : public QMainWindow, public SingleInstance<WinMakeIlluminant> {
   Q_OBJECT
  public:
   explicit WinMakeIlluminant(QWidget* parent = nullptr);

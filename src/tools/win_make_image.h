@@ -21,7 +21,7 @@ class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 
-class WinMakeImageFromSpecimens : public QMainWindow, public ToolForm::SingleInstance<WinMakeImageFromSpecimens> {
+class WinMakeImageFromSpecimens : public QMainWindow, public SingleInstance<WinMakeImageFromSpecimens> {
   Q_OBJECT
  public:
   explicit WinMakeImageFromSpecimens(QWidget* parent = nullptr);

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class WinMetamerism : public QMainWindow, public ToolForm::SingleInstance<WinMetamerism> {
+class WinMetamerism : public QMainWindow, public SingleInstance<WinMetamerism> {
   Q_OBJECT
  public:
   explicit WinMetamerism(QWidget* parent = nullptr);

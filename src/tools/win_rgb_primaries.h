@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class WinRGBPrimaries : public QMainWindow, public ToolForm::SingleInstance<WinRGBPrimaries> {
+class WinRGBPrimaries : public QMainWindow, public SingleInstance<WinRGBPrimaries> {
   Q_OBJECT
  public:
   explicit WinRGBPrimaries(QWidget* parent = nullptr);
