@@ -4,11 +4,18 @@
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "graph/win_graph2d.h"
+#include "graph/win_graph3d.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "tools/win_calculate.h"
 #include "tools/win_monitor_spec.h"
+#include "tools/win_edit_data.h"
+#include "tools/win_experiment.h"
+#include "tools/win_make_illuminant.h"
+#include "tools/win_make_image.h"
+#include "tools/win_metamerism.h"
+#include "tools/win_rgb_primaries.h"
 #include "tools/win_search.h"
 #include "lighting/win_lighting.h"
 #include "measure/win_meas_spec_emis.h"
@@ -43,15 +50,16 @@ QWidget* WinMeasChart(std::int64_t spectrumType) {
   return nullptr;
 }
 QWidget* WinGraph2D() { return ::WinGraph2D::Instance(); }
-QWidget* WinGraph3D() { return nullptr; }
+QWidget* WinGraph3D() { return ::WinGraph3D::Instance(); }
 QWidget* WinLighting() { return ::WinLighting::Instance(); }
 QWidget* WinCalculate() { return ::WinCalculate::Instance(); }
 QWidget* WinDifference() { return ::WinDifference::Instance(); }
-QWidget* WinMakeIlluminant() { return nullptr; }
-QWidget* WinEditData() { return nullptr; }
-QWidget* WinMetamerism() { return nullptr; }
-QWidget* WinMakeImageFromSpecimens() { return nullptr; }
-QWidget* WinExperiment() { return nullptr; }
+QWidget* WinMakeIlluminant() { return ::WinMakeIlluminant::Instance(); }
+QWidget* WinEditData() { return ::WinEditData::Instance(); }
+QWidget* WinMetamerism() { return ::WinMetamerism::Instance(); }
+QWidget* WinMakeImageFromSpecimens() { return ::WinMakeImageFromSpecimens::Instance(); }
+QWidget* WinExperiment() { return ::WinExperiment::Instance(); }
+QWidget* WinRGBPrimaries() { return ::WinRGBPrimaries::Instance(); }
 QWidget* WinDefineChart() { return ::WinDefineChart::Instance(); }
 QWidget* WinExport() { return ::WinExport::Instance(); }
 QWidget* WinMonitorSpec() { return ::WinMonitorSpec::Instance(); }

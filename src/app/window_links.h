@@ -33,6 +33,8 @@ QWidget* WinEditData();
 QWidget* WinMetamerism();
 QWidget* WinMakeImageFromSpecimens();
 QWidget* WinExperiment();
+// The custom RGB dialog the collection inspector opens for "Custom".
+QWidget* WinRGBPrimaries();
 QWidget* WinDefineChart();
 QWidget* WinExport();
 // The monitor patch window the display measurements paint their colour in.
