@@ -385,7 +385,8 @@ void WinCollection::_CreateControls4() {
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::black);
     l->setPalette(p);
-    Place(*Placement, l, name, x, y, w, h, NONE);
+    // The frame goes with the identifier field it draws around.
+    Place(*Placement, l, name, x, y, w, h, TR);
   };
   line(Line1, "Line1", 220, 261, 307, 2);
   line(Line2, "Line2", 220, 287, 307, 2);

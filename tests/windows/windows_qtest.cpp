@@ -128,6 +128,15 @@ class WindowsTestCase : public QObject {
       QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(c.name));
       QVERIFY2(image.save(dir.filePath(c.name + QStringLiteral(".png"))), qPrintable(c.name));
       ++rendered;
+      // A document window that can grow is shown enlarged as well.
+      if (FrameKindOf(w) == FrameKind::Document && w->maximumSize() != w->minimumSize()) {
+        const QSize design = w->size();
+        w->resize(QSize(1600, 960).boundedTo(w->maximumSize()));
+        Settle();
+        QVERIFY(w->grab().toImage().save(dir.filePath(c.name + QStringLiteral("-1600x960.png"))));
+        w->resize(design);
+        Settle();
+      }
     }
     QVERIFY(rendered >= 20);
     CloseWindows();
@@ -194,7 +203,17 @@ class WindowsTestCase : public QObject {
             out.insert({a, b});
       return out;
     };
+    // Controls and captions cut off by their own container (a page, a group).
+    auto cutOff = [&] {
+      QSet<QWidget*> out;
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w) && (FormFit::Handles(c) || controls.contains(c)) && c->parentWidget() != w &&
+            !c->parentWidget()->rect().contains(c->geometry()))
+          out.insert(c);
+      return out;
+    };
     const auto atDesign = overlaps();
+    const auto cutAtDesign = cutOff();
     const QImage designPicture = w->grab().toImage();
     QList<QWidget*> painted;
     for (QWidget* p : Panels(w))
@@ -208,6 +227,11 @@ class WindowsTestCase : public QObject {
         if (c->isVisibleTo(w))
           QVERIFY2(w->rect().contains(InWindow(c)),
                    qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
+      for (QWidget* c : cutOff())
+        QVERIFY2(cutAtDesign.contains(c), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+                                                         .arg(Describe(c))
+                                                         .arg(size.width())
+                                                         .arg(size.height())));
       for (const auto& pair : overlaps())
         QVERIFY2(atDesign.contains(pair), qPrintable(Describe(pair.first) + QStringLiteral(" overlaps ") +
                                                      Describe(pair.second) + QStringLiteral(" at %1x%2")
