@@ -17,6 +17,7 @@
 #include "app/collection_link.h"
 #include "app/file_types.h"
 #include "app/menu_bar.h"
+#include "collection/collection_store.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -283,6 +284,12 @@ void App::FileOpen_Action() {
 void App::Event_OpenDocument(const std::string& file) {
   const QString path = QString::fromStdString(file);
   if (path.isEmpty()) return;
+  // A name that is no readable file (a typo on the command line, a folder)
+  // gets the reading message and opens no window.
+  if (const std::string refused = CollectionStore::CannotOpenMessage(path); !refused.empty()) {
+    Dialogs::instance().MsgBox(QString::fromStdString(refused));
+    return;
+  }
   if (WinCollection* w = OpenDocument(path)) CollectionLink::OpenCollection(w);
 }
 

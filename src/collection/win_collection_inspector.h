@@ -21,6 +21,7 @@
 
 #include "app/list_copy_paste.h"
 #include "colour/specimen.h"
+#include "platform/up_down_arrows.h"
 
 class ColorSelector;
 class Graph2D;
@@ -36,18 +37,6 @@ class QStackedWidget;
 class QToolButton;
 class RectangleShape;
 class WinCollection;
-
-// The up and down arrows beside the line width field.
-class UpDownArrows : public QWidget {
-  Q_OBJECT
- public:
-  explicit UpDownArrows(QWidget* parent = nullptr);
-  QToolButton* UpButton;
-  QToolButton* DownButton;
- signals:
-  void Up();
-  void Down();
-};
 
 class WinCollectionInspector : public QWidget, public SpecimenClipboardWindow {
   Q_OBJECT
