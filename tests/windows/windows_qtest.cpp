@@ -26,6 +26,7 @@
 #include "app/app_qt.h"
 #include "app/menu_bar.h"
 #include "app/shell_windows.h"
+#include "app/shared_controls.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
@@ -94,6 +95,45 @@ void AddWindowRows() {
 QWidget* Open(int index) {
   const auto all = AllWindows();
   return Show(all[static_cast<size_t>(index)]);
+}
+
+// Presses Tab from `first` until the focus comes back or leaves the window,
+// and gives the controls the focus visited, in order.
+QList<QWidget*> TabWalk(QWidget* first, int limit = 80) {
+  QWidget* window = first->window();
+  first->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> seen;
+  for (int i = 0; i < limit; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window || (i > 0 && f == first)) break;
+    if (!seen.contains(f)) seen.append(f);
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  return seen;
+}
+
+// The visited controls of `expected`, in the visiting order.
+QList<QWidget*> Visited(const QList<QWidget*>& seen, const QList<QWidget*>& expected) {
+  QList<QWidget*> out;
+  for (QWidget* f : seen)
+    for (QWidget* x : expected)
+      if (f == x || x->isAncestorOf(f)) {
+        if (!out.contains(x)) out.append(x);
+      }
+  return out;
+}
+
+QStringList Names(const QList<QWidget*>& list) {
+  QStringList out;
+  for (QWidget* w : list) out << w->objectName();
+  return out;
+}
+
+void Click(QWidget* c) {
+  QWidget* w = c->window();
+  const QPoint at = c->mapTo(w, c->rect().center());
+  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
 }
 
 QSet<QString> EnabledItems() {
@@ -300,6 +340,39 @@ class WindowsTestCase : public QObject {
     QCOMPARE(items.contains(QStringLiteral("FileExport")), d->EnableDiffExport);
     QVERIFY(items.contains(QStringLiteral("EditPaste")));
     CloseWindows();
+  }
+
+  // The collection window's edit pages, reached by clicking the edit and
+  // page buttons: Tab walks down each page's fields in the form's order.
+  void collectionEditPagesKeyboardOrder() {
+    WinCollection* c = SampleCollection();
+    AppWindows::BringToFront(c);
+    c->activateWindow();
+    Click(c->CanBtnEdit);
+    auto field = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
+    struct Page {
+      CanvasButton* button;
+      QStringList order;
+    } pages[] = {
+        {c->CanBtnSpecimen,
+         {"FldIdentifier2", "FldIdentifier3", "FldMaterial", "FldManufacturer", "FldModel", "FldProdDate",
+          "FldSerialNum", "FldOriginator", "FldCreated", "CmbSurface", "FldInfoNotes"}},
+        {c->CanBtnMeasurement,
+         {"FldInstrument", "FldInstrSerNum", "FldGeometry", "FldAperture", "FldFilter", "FldIlluminant", "FldNMeasure",
+          "CmbBacking", "FldAcquireNotes", "PopType"}},
+    };
+    for (const Page& p : pages) {
+      Click(p.button);
+      QList<QWidget*> expected;
+      for (const QString& n : p.order) {
+        QWidget* x = field(qPrintable(n));
+        QVERIFY2(x && x->isVisibleTo(c), qPrintable(n));
+        expected.append(x);
+      }
+      const QList<QWidget*> seen = TabWalk(expected.first());
+      QCOMPARE(Names(Visited(seen, expected)).join(u' '), p.order.join(u' '));
+    }
+    Click(c->CanBtnEdit);
   }
 
   // Tab from the first control walks the export dialog's controls in the
