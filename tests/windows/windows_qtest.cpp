@@ -348,7 +348,10 @@ class WindowsTestCase : public QObject {
     WinCollection* c = SampleCollection();
     AppWindows::BringToFront(c);
     c->activateWindow();
-    Click(c->CanBtnEdit);
+    // One reflective specimen: every field of both pages applies to it.
+    SelectOnlyFirstRow(c);
+    if (!c->ToolEditValue) Click(c->CanBtnEdit);
+    QVERIFY(c->ToolEditValue);
     auto field = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
     struct Page {
       CanvasButton* button;
@@ -373,6 +376,7 @@ class WindowsTestCase : public QObject {
       QCOMPARE(Names(Visited(seen, expected)).join(u' '), p.order.join(u' '));
     }
     Click(c->CanBtnEdit);
+    QVERIFY(!c->ToolEditValue);
   }
 
   // Tab from the first control walks the export dialog's controls in the
