@@ -241,15 +241,4 @@ class WinCollectionInspector : public QWidget, public SpecimenClipboardWindow {
   static void SetSpecimenField(CustomListBoxColllectionInspector* field, const std::string& id1);
   void TakeCustomIlluminant(WinCollection& w, std::shared_ptr<Specimen> s);
   void TakeReference(WinCollection& w, std::shared_ptr<Specimen> s);
-  // The window's members that other parts of the window provide; each
-  // answers "none" while the window does not have it yet.
-  template <class W>
-  static Graph2D* SpectrumGraphOf(W& w);
-  template <class W>
-  static void SetSpectrumGraphVAxisOf(W& w);
-  template <class W>
-  static void RepaintColorPatchOf(W& w);
-  // The selection display (public once the window's dispatcher is in).
-  template <class W>
-  static void UpdateListOf(W& w);
 };

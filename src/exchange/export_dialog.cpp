@@ -42,31 +42,6 @@ void SetFontSize(QWidget* w, int points, bool bold = false) {
   w->setFont(f);
 }
 
-// The exporters of the version-5 and version-3 text exports come with their
-// own subsystem; until they exist the choice exports nothing.
-template <class W>
-void CallText5(W* w, const std::array<bool, 26>& f) {
-  if constexpr (requires {
-                  w->ExportQuorvel5(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
-                                    f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
-                                    f[25]);
-                }) {
-    w->ExportQuorvel5(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
-                      f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24], f[25]);
-  }
-}
-template <class W>
-void CallText3(W* w, const std::array<bool, 26>& f) {
-  if constexpr (requires {
-                  w->ExportQuorvel3(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
-                                    f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
-                                    f[25]);
-                }) {
-    w->ExportQuorvel3(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
-                      f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24], f[25]);
-  }
-}
-
 bool HasType(const WinCollection& w, std::int64_t type) {
   for (std::int64_t i = 0; i < w.gnspec && i < w.spec.Count(); ++i)
     if (w.spec(i) && w.spec(i)->Type == type) return true;
@@ -360,10 +335,13 @@ bool WinExport::RunExport(WinCollection* w) {
     flags[0] = all;
     const QList<QCheckBox*> boxes = DataBoxes();
     for (qsizetype i = 0; i < boxes.size(); ++i) flags[static_cast<std::size_t>(i + 1)] = boxes[i]->isChecked();
+    const auto F = [&flags](std::size_t i) { return flags[i]; };
     if (f == QLatin1String("Quorvel 3"))
-      CallText3(w, flags);
+      w->ExportQuorvel3(F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12), F(13),
+                        F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25));
     else
-      CallText5(w, flags);
+      w->ExportQuorvel5(F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12), F(13),
+                        F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25));
   } else if (f == QLatin1String("Data only")) {
     if (!w) return false;
     w->ExportDataOnly(all);

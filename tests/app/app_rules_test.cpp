@@ -56,8 +56,9 @@ TEST(WindowTitles, CascadeWrapsInsideTheArea) {
   for (const auto& c : cases) {
     const QPoint at = AppRules::CascadePosition(c.n, c.area, c.frame);
     EXPECT_EQ(at, c.at) << c.n << " in " << c.area.width() << "x" << c.area.height();
-    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height())
+    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
       EXPECT_TRUE(c.area.contains(QRect(at, c.frame))) << c.n;
+    }
   }
   for (std::int64_t n = 0; n < 40; ++n) EXPECT_TRUE(laptop.contains(QRect(AppRules::CascadePosition(n, laptop, doc), doc)));
 }
@@ -187,6 +188,13 @@ TEST(FileTypes, DialogFiltersNameTheirTypes) {
             QStringLiteral("image/tiff, image/gif (*.jfx *.tif *.tiff *.gif);;image/tiff (*.jfx *.tif *.tiff);;"
                            "image/gif (*.gif)"));
   EXPECT_EQ(&FileTypesWin::ImageGif(), &FileTypesImages::ImageGif());
+  // A type code offers the types of that code (the exports ask for "TEXT");
+  // it used to offer nothing at all.
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("TEXT")), FileTypes::DialogFilter(FileTypes1::Text().Name));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("QvLb")),
+            FileTypes::DialogFilter(QStringLiteral("Quorvel 3;Quorvel 2;Quorvel 1;Quorvel 5")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("text/plain;TEXT")), FileTypes::DialogFilter(QStringLiteral("TEXT")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("NONE")), QString());
 }
 
 TEST(AppDefaults, DeclaredBeforeStartUp) {

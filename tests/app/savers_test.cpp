@@ -140,6 +140,20 @@ class Savers : public ::testing::Test {
            said = Shown();
            return said.isEmpty();
          }},
+        {"MeasureTool export", "measuretool.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           CgatsExchange::ExportMeasureTool(col, hooks, true, false);
+           said = Shown();
+           return said.isEmpty();
+         }},
+        {"data-only export", "data.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           CgatsExchange::ExportDataOnly(col, hooks, true);
+           said = Shown();
+           return said.isEmpty();
+         }},
         {"CRI/CQS export", "cri.txt",
          [](const QString& p, QString& said) {
            Lighting::LightingStore store;
@@ -194,6 +208,10 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       dialogs.clear();
       QString said;
       ASSERT_TRUE(s.save(path, said)) << said.toStdString();
+      // A saver that asks for the file offers text files in its dialog (the
+      // exports that asked for the type code "TEXT" offered no type at all).
+      for (const RecordingDialogs::Call& call : dialogs.calls)
+        if (call.kind == RecordingDialogs::Kind::Save) EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString();
       if (existing) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -213,7 +231,7 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       EXPECT_FALSE(saved);
       EXPECT_TRUE(said.contains(reason)) << said.toStdString();
       EXPECT_EQ(Entries(dir.path()), before);
-      if (existing) EXPECT_EQ(ReadAll(path), good);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
   }
 }

@@ -51,7 +51,7 @@ TEST(SaveFileAtomically, AFailedWriteKeepsTheOldFileAndGivesTheSystemsReason) {
       QTemporaryDir dir;
       ASSERT_TRUE(dir.isValid());
       const QString path = dir.filePath(QStringLiteral("f.dat"));
-      if (existing) ASSERT_TRUE(Platform::SaveFileAtomically(path, good));
+      if (existing) { ASSERT_TRUE(Platform::SaveFileAtomically(path, good)); }
       const QStringList before = Entries(dir.path());
       QString reason;
       bool saved;
@@ -63,7 +63,7 @@ TEST(SaveFileAtomically, AFailedWriteKeepsTheOldFileAndGivesTheSystemsReason) {
       EXPECT_FALSE(saved);
       EXPECT_EQ(reason, QString::fromLocal8Bit(FileSizeLimit::Reason()));
       EXPECT_EQ(Entries(dir.path()), before);
-      if (existing) EXPECT_EQ(ReadAll(path), good);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
   }
 }
