@@ -208,8 +208,11 @@ bool Placeable(const QWidget* w) {
 void Place(QWidget* w) {
   const QRect area = AvailableArea(w);
   if (area.isEmpty()) return;
-  const QSize frame =
-      w->testAttribute(Qt::WA_WState_Created) ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
+  // The frame is known once the window system has framed the window; before
+  // its first showing a title bar of the style's height stands for it.
+  QSize frame = w->frameGeometry().size() - w->geometry().size();
+  if (frame.isEmpty() && !(w->windowFlags() & Qt::FramelessWindowHint))
+    frame = QSize(0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
   KeepInside(w, area, frame.expandedTo(QSize(0, 0)));
 }
 
