@@ -24,6 +24,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/instruments_support.h"
 #include "instruments/measurement_windows.h"
+#include "instruments/win_instrument.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
@@ -498,6 +499,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
   }
 
   void prReferenceDeadlineAndClosing() {
+    WinInstrument* instrument = WinInstrument::Instance();  // open first, as when measuring
     int accessory = 0;
     double level = 0.88;
     bool silent = false;
@@ -542,12 +544,18 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     silent = false;
     w->BtnMeasure_Action();
     QCOMPARE(c->gnspec, std::int64_t{2});
-    // Closing releases the PR: its port is closed and it is no longer connected.
+    // Closing releases the PR: its port is closed, it is no longer connected,
+    // and the instrument window offers to connect again.
+    instrument->BtnConnect()->setText(QStringLiteral("Disconnect"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!PR655::SerConPR->IsOpen());
     QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(instrument->BtnConnect()->text(), QStringLiteral("Connect"));
+    QVERIFY(!instrument->BtnCalibrate()->isEnabled());
     PR655::SerConPR.reset();
+    instrument->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void theMouseMeasuresAndStarts() {
