@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Quorvel needs, builds it and starts it.
+# Installs what Quorvel needs, builds the program and its instrument
+# stand-ins (no tests) and starts it.
 source "$(dirname "$0")/tools/setup.sh"
-quorvel_install_packages
-quorvel_build build
-exec "$ROOT/build/bin/quorvel" "$@"
+quorvel_install_packages packages.txt
+quorvel_build build-run -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
+exec "$ROOT/build-run/bin/quorvel" "$@"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what Quorvel needs, builds it, runs every test, then runs the tests
-# of the code without windows again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what Quorvel needs, builds it with its tests (warnings in our own
+# sources are errors), runs every test, checks an installation into a scratch
+# folder, then runs the tests of the code without windows again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "$0")/tools/setup.sh"
 start=$(date +%s)
-quorvel_install_packages
-quorvel_build build
+quorvel_install_packages packages.txt test-packages.txt
+quorvel_build build -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(quorvel_jobs)"
+"$ROOT/tools/check_install.sh" "$ROOT/build"
 
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+      -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-sanitize" -j "$(quorvel_jobs)" --target core_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$ROOT/build-sanitize" -L core --output-on-failure -j "$(quorvel_jobs)"

@@ -19,7 +19,9 @@ endfunction()
 
 # Every tests/<layer>/*_test.cpp goes into one GoogleTest program per layer
 # (no windows, run under the sanitizers too); every *_qtest.cpp is a Qt Test
-# program of its own, run on the offscreen platform.
+# program of its own, run on the offscreen platform with one 1600 x 1000
+# screen (the plugin's own default of 800 x 600 is smaller than the program's
+# document windows, which would then open shrunk to the screen).
 function(quorvel_tests layer)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB gsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_test.cpp)
@@ -44,7 +46,8 @@ function(quorvel_tests layer)
       target_compile_definitions(${n} PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
                                  QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       add_test(NAME ${n} COMMAND ${n})
-      set_tests_properties(${n} PROPERTIES LABELS gui ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      set_tests_properties(${n} PROPERTIES LABELS gui ENVIRONMENT
+                           "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/offscreen_1600x1000.json")
     endforeach()
   endif()
 endfunction()

@@ -1,18 +1,64 @@
 #include <QApplication>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QStringList>
+#include <cstdio>
 
 #include "app/app.h"
+#include "app/command_line.h"
+#include "app/pictures.h"
+#include "instruments/vendor_library.h"
 #include "platform/guarded_application.h"
 
+// What the program found of what it ships, for checking an installation:
+// QT_LOGGING_RULES="quorvel.install.debug=true".
+Q_LOGGING_CATEGORY(lcInstall, "quorvel.install", QtWarningMsg)
+
+namespace {
+void Name(QCoreApplication& app) {
+  app.setApplicationName(QStringLiteral("Quorvel"));
+  app.setOrganizationName(QStringLiteral("Quorvel"));
+  app.setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+}
+
+void LogInstallation() {
+  if (!lcInstall().isDebugEnabled()) return;
+  qsizetype pictures = 0;
+  for (const QString& name : Pictures::FileNames()) pictures += Pictures::LoadFromResources(name).isNull() ? 0 : 1;
+  qCDebug(lcInstall, "pictures: %lld of %lld", static_cast<long long>(pictures),
+          static_cast<long long>(Pictures::FileNames().size()));
+  for (const char* lib : {"i1Pro64.dll", "eXact.dll", "libfxAPI.dll"})
+    qCDebug(lcInstall, "vendor library %s: %s", lib, VendorLibrary::Available(lib) ? "found" : "missing");
+}
+
+int Print(const CommandLine::Outcome& o) {
+  std::fputs(o.out.toLocal8Bit().constData(), stdout);
+  std::fputs(o.err.toLocal8Bit().constData(), stderr);
+  return o.exitCode;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  {
+    // Help and version need no display: answer them before any window exists.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::AsksOnlyToPrint(raw)) {
+      QCoreApplication core(argc, argv);
+      Name(core);
+      return Print(CommandLine::Parse(CommandLine::PrintOnly(raw)));
+    }
+  }
   GuardedApplication a(argc, argv);
-  QApplication::setApplicationName("Quorvel");
-  QApplication::setOrganizationName("Quorvel");
+  Name(a);
+  // The framework has taken out its own options (-platform, -style …) by now.
+  const CommandLine::Outcome o = CommandLine::Parse(QCoreApplication::arguments());
+  if (o.exit) return Print(o);
   App::Event_Open();
-  // Documents handed over by the desktop (the .desktop entry's %F).
-  const QStringList args = QCoreApplication::arguments();
-  for (qsizetype i = 1; i < args.size(); ++i)
-    if (QFileInfo(args[i]).isFile()) App::Event_OpenDocument(args[i].toStdString());
+  LogInstallation();
+  // Documents named on the command line or handed over by the desktop (the
+  // .desktop entry's %F): each opens as a document the system opened, and one
+  // that cannot be read says so while the program goes on.
+  for (const QString& file : o.files) App::Event_OpenDocument(file.toStdString());
   return a.exec();
 }

@@ -3,6 +3,7 @@
 
 Every picture is drawn here from simple shapes (no outside artwork), so the
 set can be regenerated at any time:  python3 tools/make_pictures.py dist/pictures
+The program icon (dist/icons, every size and an SVG) is drawn here too.
 Only the standard library is used (zlib for the PNG encoding).
 """
 import math
@@ -188,6 +189,85 @@ def make_all():
     return p
 
 
+# The program's own icon, drawn once as shapes in a unit square so the same
+# drawing gives every raster size and the scalable file: a tile, two axes and a
+# spectrum whose area is filled with the colours of its wavelengths.
+APP_TILE = (38, 50, 66)
+APP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def app_curve(x):
+    return 0.80 - 0.50 * math.exp(-((x - 0.56) / 0.17) ** 2) - 0.12 * math.exp(-((x - 0.30) / 0.07) ** 2)
+
+
+def app_icon_colour(u, v):
+    """Colour of the point (u, v) of the unit square, or None outside the tile."""
+    r = 0.18
+    cx, cy = min(max(u, r), 1 - r), min(max(v, r), 1 - r)
+    if (u - cx) ** 2 + (v - cy) ** 2 > r * r or not (0 <= u <= 1 and 0 <= v <= 1):
+        return None
+    half = 0.022
+    if 0.14 - half <= u <= 0.14 + half and 0.12 <= v <= 0.84:
+        return WHITE
+    if 0.82 - half <= v <= 0.82 + half and 0.12 <= u <= 0.88:
+        return WHITE
+    if 0.17 <= u <= 0.86:
+        y = app_curve(u)
+        slope = (app_curve(u + 1e-4) - app_curve(u - 1e-4)) / 2e-4
+        if abs(v - y) / math.sqrt(1 + slope * slope) <= 0.02:
+            return WHITE
+        if y < v < 0.80:
+            return wavelength_rgb(400 + (u - 0.17) / 0.69 * 300)
+    return APP_TILE
+
+
+def app_icon(size, samples=4):
+    c = Canvas(size, size)
+    for py in range(size):
+        for px in range(size):
+            acc, hits = [0, 0, 0], 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    col = app_icon_colour((px + (sx + 0.5) / samples) / size, (py + (sy + 0.5) / samples) / size)
+                    if col is not None:
+                        hits += 1
+                        for k in range(3):
+                            acc[k] += col[k]
+            if hits:
+                c.set(px, py, tuple(int(round(a / hits)) for a in acc) + (int(round(255 * hits / samples ** 2)),))
+    return c
+
+
+def app_icon_svg():
+    s = 256
+    pts = [(0.17 + 0.69 * i / 120, app_curve(0.17 + 0.69 * i / 120)) for i in range(121)]
+    curve_pts = " ".join("%.2f,%.2f" % (x * s, y * s) for x, y in pts)
+    area = "%.2f,%.2f " % (0.17 * s, 0.80 * s) + curve_pts + " %.2f,%.2f" % (0.86 * s, 0.80 * s)
+    stops = "".join('<stop offset="%.2f" stop-color="#%02x%02x%02x"/>' % ((k / 10,) + wavelength_rgb(400 + 30 * k))
+                    for k in range(11))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'
+            '<defs><linearGradient id="spectrum" x1="%.2f" y1="0" x2="%.2f" y2="0" gradientUnits="userSpaceOnUse">'
+            '%s</linearGradient></defs>\n'
+            '<rect x="0" y="0" width="256" height="256" rx="46" ry="46" fill="#%02x%02x%02x"/>\n'
+            '<polygon points="%s" fill="url(#spectrum)"/>\n'
+            '<polyline points="%s" fill="none" stroke="#ffffff" stroke-width="10" stroke-linejoin="round"/>\n'
+            '<line x1="35.84" y1="30.72" x2="35.84" y2="215.04" stroke="#ffffff" stroke-width="11.26"/>\n'
+            '<line x1="30.72" y1="209.92" x2="225.28" y2="209.92" stroke="#ffffff" stroke-width="11.26"/>\n'
+            '</svg>\n') % ((0.17 * s, 0.86 * s, stops) + APP_TILE + (area, curve_pts))
+
+
+def write_app_icons(dist):
+    for size in APP_ICON_SIZES:
+        folder = os.path.join(dist, "icons", "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "quorvel.png"), "wb") as f:
+            f.write(app_icon(size).png())
+    folder = os.path.join(dist, "icons", "hicolor", "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "quorvel.svg"), "w") as f:
+        f.write(app_icon_svg())
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "dist", "pictures")
     os.makedirs(out, exist_ok=True)
@@ -196,6 +276,9 @@ def main():
         with open(os.path.join(out, name + ".png"), "wb") as f:
             f.write(canvas.png())
     print(len(pictures), "pictures in", out)
+    dist = os.path.dirname(os.path.abspath(out))
+    write_app_icons(dist)
+    print("program icon at", ", ".join(str(n) for n in APP_ICON_SIZES), "px and scalable in", os.path.join(dist, "icons"))
 
 
 if __name__ == "__main__":

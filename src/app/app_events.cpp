@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/app.h"
+#include "platform/form_fit.h"
 #include "app/app_qt.h"
 #include "app/app_rules.h"
 #include "app/collection_link.h"
@@ -25,6 +26,7 @@ bool gClosed = false;
 void App::Event_Open() {
   gClosed = false;
   AppWindows::Install();
+  FormFit::Install();
   FileTypes::Register();
   MenuBar1();
   static bool quitConnected = false;

@@ -1,5 +1,7 @@
 #include "app/app_rules.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace AppRules {
@@ -25,6 +27,22 @@ QString UntitledTitle(std::int64_t winId) { return QStringLiteral("Untitled ") +
 
 QPoint CascadePosition(std::int64_t winId) {
   return QPoint(static_cast<int>(10 * winId), static_cast<int>(22 * winId + 44));
+}
+
+QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize) {
+  if (winId < 0) winId = 0;
+  const int freeX = area.width() - frameSize.width(), freeY = area.height() - frameSize.height();
+  // How many steps of (10, 22) from `first` keep the window inside the area.
+  auto steps = [&](QPoint first) -> std::int64_t {
+    if (first.x() > freeX || first.y() > freeY) return 0;
+    return std::min((freeX - first.x()) / 10, (freeY - first.y()) / 22) + 1;
+  };
+  const QPoint designed = CascadePosition(0);
+  const std::int64_t firstRun = steps(designed);
+  if (winId < firstRun) return area.topLeft() + CascadePosition(winId);
+  const std::int64_t wrapped = std::max<std::int64_t>(steps(QPoint(0, 0)), 1);
+  const std::int64_t k = (winId - firstRun) % wrapped;
+  return area.topLeft() + QPoint(static_cast<int>(10 * k), static_cast<int>(22 * k));
 }
 
 bool TitleInUse(const QString& title, const QStringList& openTitles) {

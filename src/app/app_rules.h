@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -31,6 +33,10 @@ QString RemoveExtension(const QString& displayName);
 QString UntitledTitle(std::int64_t winId);
 // Where the collection window with this running number opens (left, top).
 QPoint CascadePosition(std::int64_t winId);
+// The same within a screen's available `area` for a window whose frame is
+// `frameSize`: the steps go on while the window stays inside the area, then
+// wrap back to the area's top left corner and cascade from there again.
+QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize);
 // The title is in use when any open window already carries it.
 bool TitleInUse(const QString& title, const QStringList& openTitles);
 // File Open's title: the name, with " copy" appended once when it is in use.

@@ -13,9 +13,11 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/app_rules.h"
+#include "platform/form_fit.h"
 #include "app/collection_link.h"
 #include "app/file_types.h"
 #include "app/menu_bar.h"
+#include "collection/collection_store.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -168,7 +170,9 @@ WinCollection* RegisterNewCollectionWindow(const QString& title) {
   WinCollection* win = CollectionLink::Create();
   QWidget* w = CollectionLink::Widget(win);
   if (!w) return nullptr;
-  w->move(AppRules::CascadePosition(App::mWinID));
+  // Cascaded inside the screen it opens on; the frame is not known before the
+  // first show, so the window's own size stands for it.
+  w->move(AppRules::CascadePosition(App::mWinID, FormFit::AvailableArea(w), w->frameGeometry().size()));
   // A window that shows its unsaved state in the title keeps the placeholder.
   w->setWindowTitle(w->windowTitle().contains(QStringLiteral("[*]")) ? title + QStringLiteral("[*]") : title);
   App::mWinID += 1;
@@ -280,6 +284,12 @@ void App::FileOpen_Action() {
 void App::Event_OpenDocument(const std::string& file) {
   const QString path = QString::fromStdString(file);
   if (path.isEmpty()) return;
+  // A name that is no readable file (a typo on the command line, a folder)
+  // gets the reading message and opens no window.
+  if (const std::string refused = CollectionStore::CannotOpenMessage(path); !refused.empty()) {
+    Dialogs::instance().MsgBox(QString::fromStdString(refused));
+    return;
+  }
   if (WinCollection* w = OpenDocument(path)) CollectionLink::OpenCollection(w);
 }
 

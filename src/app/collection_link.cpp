@@ -2,44 +2,26 @@
 
 #include <QWidget>
 
-#if __has_include("collection/win_collection.h")
 #include "collection/win_collection.h"
-#define QUORVEL_HAVE_WINCOLLECTION 1
-#endif
 
 namespace CollectionLink {
 
-#ifdef QUORVEL_HAVE_WINCOLLECTION
-
 namespace {
-// The importers come with the exchange formats; a format whose importer the
-// window does not offer yet leaves the window empty.
-template <class W>
-bool RunImporter(W& w, AppRules::ImportFormat format) {
+bool RunImporter(WinCollection& w, AppRules::ImportFormat format) {
   using F = AppRules::ImportFormat;
-#define QUORVEL_IMPORT(fmt, method)                     \
-  case F::fmt:                                          \
-    if constexpr (requires { w.method(); }) {           \
-      w.method();                                       \
-      return true;                                      \
-    } else {                                            \
-      return false;                                     \
-    }
   switch (format) {
-    QUORVEL_IMPORT(XRiteCGATS, ImportXRiteCGATS17)
-    QUORVEL_IMPORT(CGATS, ImportCGATS17_ASCII)
-    QUORVEL_IMPORT(Quorvel3, ImportQuorvel3)
-    QUORVEL_IMPORT(Quorvel5, ImportQuorvel5)
-    QUORVEL_IMPORT(MeasureTool, ImportMeasureTool)
-    QUORVEL_IMPORT(MurakamiExcel, ImportMurakamiExcel)
-    QUORVEL_IMPORT(ColorMunki, ImportColorMunki)
-    QUORVEL_IMPORT(StellarNet, ImportStellarNet)
-    QUORVEL_IMPORT(SolarLaserSDH, ImportSolarLaserSDH)
-    QUORVEL_IMPORT(SOCS, ImportSOCS)
-    default:
-      return false;
+    case F::XRiteCGATS: w.ImportXRiteCGATS17(); return true;
+    case F::CGATS: w.ImportCGATS17_ASCII(); return true;
+    case F::Quorvel3: w.ImportQuorvel3(); return true;
+    case F::Quorvel5: w.ImportQuorvel5(); return true;
+    case F::MeasureTool: w.ImportMeasureTool(); return true;
+    case F::MurakamiExcel: w.ImportMurakamiExcel(); return true;
+    case F::ColorMunki: w.ImportColorMunki(); return true;
+    case F::StellarNet: w.ImportStellarNet(); return true;
+    case F::SolarLaserSDH: w.ImportSolarLaserSDH(); return true;
+    case F::SOCS: w.ImportSOCS(); return true;
+    default: return false;
   }
-#undef QUORVEL_IMPORT
 }
 }  // namespace
 
@@ -60,20 +42,5 @@ bool Import(WinCollection* w, AppRules::ImportFormat format) { return RunImporte
 QString ProcessCopyString(WinCollection* w) { return QString::fromStdString(w->ProcessCopyString()); }
 void ProcessPasteString(WinCollection* w, const QString& text) { w->ProcessPasteString(text.toStdString()); }
 
-#else  // the collection window has not landed in this tree yet
-
-WinCollection* Create() { return nullptr; }
-QWidget* Widget(WinCollection*) { return nullptr; }
-WinCollection* AsCollection(QWidget*) { return nullptr; }
-void SetFile(WinCollection*, const QString&) {}
-void SetListModified(WinCollection*, bool) {}
-void SetEnableSave(WinCollection*, bool) {}
-void SetEnableSaveAs(WinCollection*, bool) {}
-void OpenCollection(WinCollection*) {}
-bool Import(WinCollection*, AppRules::ImportFormat) { return false; }
-QString ProcessCopyString(WinCollection*) { return {}; }
-void ProcessPasteString(WinCollection*, const QString&) {}
-
-#endif
 
 }  // namespace CollectionLink

@@ -1,5 +1,6 @@
 #include "app/file_types.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -97,9 +98,14 @@ const FileType* Find(const QString& name) {
 
 QString DialogFilter(const QString& typeNames) {
   QStringList names, entries, all;
+  std::vector<const FileType*> offered;
   for (const QString& n : typeNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const FileType* t = Find(n);
-    if (!t) continue;
+    // A name, or a type code ("TEXT") that stands for every type of that code.
+    for (const FileType* t : Registered())
+      if (!t->Name.compare(n.trimmed(), Qt::CaseInsensitive) || !t->MacType.compare(n.trimmed(), Qt::CaseInsensitive))
+        if (std::find(offered.begin(), offered.end(), t) == offered.end()) offered.push_back(t);
+  }
+  for (const FileType* t : offered) {
     names.append(t->Name);
     entries.append(t->Name + QStringLiteral(" (") + t->Patterns().join(QLatin1Char(' ')) + QLatin1Char(')'));
     all += t->Patterns();

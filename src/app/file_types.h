@@ -45,7 +45,8 @@ namespace FileTypes {
 void Register();
 // The registered type of that name (letter case ignored), or none.
 const FileType* Find(const QString& name);
-// A Qt name filter for a ";"-separated list of type names: first one entry
-// offering all of them, then one per type. Unknown names are left out.
+// A Qt name filter for a ";"-separated list of type names or type codes
+// ("TEXT" offers every type of that code): first one entry offering all of
+// them, then one per type. Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
 }  // namespace FileTypes

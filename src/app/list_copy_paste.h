@@ -23,6 +23,9 @@ class CustomListBox : public MultiColumnList, public MenuCommandHandler {
  public:
   explicit CustomListBox(QWidget* parent = nullptr);
   bool HandleMenuCommand(const QString& item) override;
+  bool HandlesMenuItem(const QString& item) const override {
+    return item == QLatin1String("EditCopy") || item == QLatin1String("EditPaste");
+  }
   virtual bool EditCopy_Action() = 0;
   virtual bool EditPaste_Action() = 0;
 };

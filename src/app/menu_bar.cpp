@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -166,14 +167,31 @@ void MenuBar1Type::AttachTo(QWidget* window) {
 }
 
 void MenuBar1Type::UpdateEnabling() {
+  // The application's own items; the Edit items belong to a focused text control.
+  static const QSet<QString> appItems = {
+      QStringLiteral("FileNew"),     QStringLiteral("FileOpen"),        QStringLiteral("FileOpenRecent"),
+      QStringLiteral("FileClose"),   QStringLiteral("FileImport"),      QStringLiteral("ImportFile"),
+      QStringLiteral("ImportPR655"), QStringLiteral("FileQuit"),        QStringLiteral("HelpHelp"),
+      QStringLiteral("HelpPreferences"), QStringLiteral("HelpAboutQuorvel")};
+  static const QSet<QString> editItems = {QStringLiteral("EditCut"), QStringLiteral("EditCopy"),
+                                          QStringLiteral("EditPaste"), QStringLiteral("EditSelectAll")};
+  const QList<MenuCommandHandler*> handlers = Handlers();
+  QWidget* focus = QApplication::focusWidget();
+  const bool textFocus = focus && IsTextControl(focus);
+  auto carriedOut = [&](const QString& name) {
+    if (appItems.contains(name) || (textFocus && editItems.contains(name))) return true;
+    for (const MenuCommandHandler* h : handlers)
+      if (h->HandlesMenuItem(name)) return true;
+    return false;
+  };
   for (auto it = items_.cbegin(); it != items_.cend(); ++it)
-    if (!it.value()->isSeparator()) it.value()->setEnabled(autoEnable_.value(it.key(), true));
+    if (!it.value()->isSeparator())
+      it.value()->setEnabled(autoEnable_.value(it.key(), true) && carriedOut(it.key()));
   if (QMenu* w = Menu(QStringLiteral("WindowMenu")))
     for (QAction* a : w->actions()) a->setEnabled(true);
   App::Event_EnableMenuItems();
   // The windows' own enabling runs after the application's, so a window can
   // take back what the application offered.
-  const QList<MenuCommandHandler*> handlers = Handlers();
   for (auto it = handlers.crbegin(); it != handlers.crend(); ++it) (*it)->EnableMenuItems();
 }
 

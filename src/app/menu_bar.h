@@ -20,6 +20,13 @@ class MenuCommandHandler {
   virtual bool HandleMenuCommand(const QString& item) = 0;
   // Enables or disables the items this window or control offers.
   virtual void EnableMenuItems() {}
+  // True for an item this window or control carries out: automatic enabling
+  // offers an item only while the application, the focused text control or a
+  // handler in front carries it out, so nothing looks enabled that does nothing.
+  virtual bool HandlesMenuItem(const QString& item) const {
+    (void)item;
+    return false;
+  }
 };
 
 class MenuBar1Type : public QObject {

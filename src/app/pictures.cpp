@@ -1,8 +1,17 @@
 #include "app/pictures.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QHash>
+
+// The pictures are compiled into the program: an installed program never
+// depends on files beside it. The resource lives in a static library, so it
+// is registered by hand before its first use.
+static void InitResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(pictures);
+    return true;
+  }();
+  (void)done;
+}
 
 namespace Pictures {
 
@@ -18,7 +27,7 @@ QHash<QString, QImage>& Cache() {
 QImage Get(const QString& fileName) {
   auto it = Cache().constFind(fileName);
   if (it != Cache().constEnd()) return it.value();
-  const QImage img = CurrentLoader() ? CurrentLoader()(fileName) : LoadFromProgramFolder(fileName);
+  const QImage img = CurrentLoader() ? CurrentLoader()(fileName) : LoadFromResources(fileName);
   if (!img.isNull()) Cache().insert(fileName, img);
   return img;
 }
@@ -26,8 +35,9 @@ QImage Get(const QString& fileName) {
 
 void SetLoader(Loader loader) { CurrentLoader() = std::move(loader); }
 
-QImage LoadFromProgramFolder(const QString& fileName) {
-  return QImage(QDir(QCoreApplication::applicationDirPath()).filePath(fileName));
+QImage LoadFromResources(const QString& fileName) {
+  InitResources();
+  return QImage(QStringLiteral(":/pictures/") + fileName);
 }
 
 void ClearCache() { Cache().clear(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's pictures: PNG files beside the program, each loaded by its
-// accessor on first use and shared afterwards. A picture that cannot be
+// The program's pictures: PNG files compiled into the program as resources,
+// each loaded by its accessor on first use and shared afterwards. A picture that cannot be
 // loaded gives an empty image, and the next call tries again.
 #include <QImage>
 #include <QString>
@@ -8,10 +8,10 @@
 
 namespace Pictures {
 
-// Where pictures come from: by default the program's folder. Tests replace it.
+// Where pictures come from: by default the program's resources. Tests replace it.
 using Loader = std::function<QImage(const QString& fileName)>;
 void SetLoader(Loader loader);  // an empty loader restores the default
-QImage LoadFromProgramFolder(const QString& fileName);
+QImage LoadFromResources(const QString& fileName);
 // Forgets every loaded picture (tests only).
 void ClearCache();
 

@@ -2,11 +2,11 @@
 // path per line, newest first.
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/app_rules.h"
+#include "platform/atomic_save.h"
 #include "platform/config_folder.h"
 
 namespace {
@@ -33,8 +33,6 @@ void App::Save_Recents() {
   QStringList paths;
   for (const std::string& p : App::RecentCollections)
     paths.append(QDir::toNativeSeparators(QString::fromStdString(p)));
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(AppRules::FormatRecents(paths));
-  f.commit();
+  // Shut-down has no one to tell; a failed write leaves the previous list whole.
+  Platform::SaveFileAtomically(path, AppRules::FormatRecents(paths));
 }

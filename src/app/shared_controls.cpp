@@ -5,8 +5,11 @@
 
 #include "platform/dialogs.h"
 
+// The shape takes no mouse event itself (a click on its bare face goes on to
+// the window), but the controls placed on it still get theirs: marking the
+// shape transparent for the mouse would hide its children from the mouse too.
 RectangleShape::RectangleShape(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
 }
 
 void RectangleShape::SetFillColor(QColor c) {

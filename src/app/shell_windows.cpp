@@ -1,5 +1,7 @@
 #include "app/shell_windows.h"
 
+#include "platform/install_paths.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <climits>
@@ -102,7 +104,11 @@ WinHelp* WinHelp::Instance() {
 WinHelp* WinHelp::Existing() { return gHelp; }
 
 QString WinHelp::ManualPath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Quorvel 5 Manual.pdf"));
+  const QString name = QStringLiteral("Quorvel 5 Manual.pdf");
+  const QStringList folders = InstallPaths::SearchFolders(InstallPaths::DataFolder());
+  for (const QString& folder : folders)
+    if (QFileInfo::exists(QDir(folder).filePath(name))) return QDir(folder).filePath(name);
+  return QDir(folders.front()).filePath(name);
 }
 
 WinHelp::WinHelp() : QWidget(nullptr, Qt::Window) {

@@ -19,8 +19,9 @@
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 
-// None of these windows is part of the program yet: each accessor answers
-// "none" until its window lands and is returned here.
+// The windows of the other subsystems. An accessor answers "none" (nullptr)
+// while its window is not part of the program; a window that lands returns
+// its instance here.
 namespace WindowLinks {
 
 QWidget* WinCollectionInspector() { return ::WinCollectionInspector::Instance(); }

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/app.h"
 #include "collection/collection_file.h"
@@ -16,6 +15,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/rgb_spaces.h"
 #include "colour/spec_module.h"
+#include "platform/atomic_save.h"
 #include "platform/errors.h"
 
 namespace {
@@ -280,14 +280,31 @@ void CollectionStore::DeleteSpecimens() {
 
 // ---- Collection file: reading ------------------------------------------------
 
+std::string CollectionStore::CannotOpenMessage(const QString& path) {
+  const QFileInfo info(path);
+  QString reason;
+  if (info.isDir()) {
+    reason = QStringLiteral("it is a folder");
+  } else {
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) return {};
+    reason = f.errorString();
+  }
+  return std::string(kReadError) + "\n\n" + info.fileName().toStdString() + ": it could not be opened (" +
+         reason.toStdString() + ").";
+}
+
 bool CollectionStore::OpenCollection() {
   AddToRecentList(wcollectionfile);
   const QString path = QString::fromStdString(wcollectionfile);
   const std::string name = QFileInfo(path).fileName().toStdString();
+  if (const std::string refused = CannotOpenMessage(path); !refused.empty()) {
+    ShowMessage(refused);
+    return false;
+  }
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(std::string(kReadError) + "\n\n" + name + ": it could not be opened (" +
-                f.errorString().toStdString() + ").");
+    ShowMessage(CannotOpenMessage(path));
     return false;
   }
   // No collection the program can hold comes near this; a larger file is
@@ -412,14 +429,9 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     bytes = CollectionFile::EncodeV2(rows);
 
   const QString path = QString::fromStdString(wcollectionfile);
-  QSaveFile f(path);
-  bool ok = f.open(QIODevice::WriteOnly);
-  if (ok) ok = f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-  if (ok) ok = f.commit();
-  if (!ok) {
-    const std::string why = f.errorString().toStdString();
-    f.cancelWriting();
-    ShowMessage("The collection could not be saved to \"" + wcollectionfile + "\" (" + why +
+  QString why;
+  if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
+    ShowMessage("The collection could not be saved to \"" + wcollectionfile + "\" (" + why.toStdString() +
                 "). The file on disk was left as it was.");
     return false;
   }

@@ -181,6 +181,9 @@ class CollectionStore {
   // collection; false after a failure, which has been reported (the
   // specimens read whole before it stay, consistently numbered).
   bool OpenCollection();
+  // The message for a collection file that cannot be opened at all (missing,
+  // a folder, not readable); empty when it can be opened.
+  static std::string CannotOpenMessage(const QString& path);
   bool OpenCollectionData(const char* data, std::size_t size, const std::string& displayName);
   // Writers: true when the file was written whole (atomically: the old file
   // stays intact until the new one is complete). A failure is reported and

@@ -69,6 +69,7 @@ class WinCollection : public QMainWindow,
 
   // MenuCommandHandler.
   bool HandleMenuCommand(const QString& item) override;
+  bool HandlesMenuItem(const QString& item) const override;
   void EnableMenuItems() override { Event_EnableMenuItems(); }
 
   // Reads wcollectionfile into the window. After a failure (reported) that

@@ -27,13 +27,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Calls the panels' routines when they are part of the window; until then
-// the window shows no colour values picture.
-template <class W>
-void SetVAxis(W& w) {
-  if constexpr (requires { w.SetSpectrumGraphVAxis(); }) w.SetSpectrumGraphVAxis();
-}
-
 double PickTolerance() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return (s && s->geometry().width() >= 2000) ? 6.0 : 3.0;
@@ -59,7 +52,7 @@ void WinCollection::Event_Open() {
   s.SetScaleLabelSpacingV(0.75);
   s.SetScaleLabelFontSize(10);
   s.SetScaleLimitsH(380, 780);
-  SetVAxis(*this);
+  SetSpectrumGraphVAxis();
   s.SetScaleH("linear", 380, 780, 100, 10);
   s.SetTickMarkLabelFontSize(10);
   s.TickMarkLabelFormatH = "0";
@@ -209,6 +202,14 @@ void WinCollection::Event_EnableMenuItems() {
   set("FileMenu", "FileExport", m.fileExport);
   set("EditMenu", "EditCopy", m.editCopy);
   set("FileMenu", "FileCreateReport", m.fileCreateReport);
+}
+
+bool WinCollection::HandlesMenuItem(const QString& item) const {
+  static const QStringList items = {QStringLiteral("FileSave"),      QStringLiteral("FileSaveAs"),
+                                    QStringLiteral("FileExport"),    QStringLiteral("FileSaveGraph"),
+                                    QStringLiteral("FilePrint"),     QStringLiteral("FilePageSetup"),
+                                    QStringLiteral("FileCreateReport")};
+  return items.contains(item);
 }
 
 bool WinCollection::HandleMenuCommand(const QString& item) {

@@ -20,6 +20,7 @@
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
+#include "platform/spell_text_edit.h"
 
 void ColorValuesCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -96,7 +97,7 @@ void WinCollection::_CreateControls0() {
   TxtDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   TxtDescription->setFont(SmallFont(11));
   Place(*Placement, TxtDescription, "TxtDescription", 10, 50, 200, 50, LTR);
-  FldDescription = new QPlainTextEdit(c);
+  FldDescription = new Platform::SpellTextEdit(c);
   FldDescription->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FldDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FldDescription->setTabChangesFocus(true);
@@ -254,7 +255,7 @@ void WinCollection::_CreateControls2() {
   field(FldIlluminant, 5, "FldIlluminant", "XXX", 461, LB);
   field(FldNMeasure, 5, "FldNMeasure", "XXX", 486, LB);
   combo(CmbBacking, 5, "CmbBacking", {"White", "Black", "Self", "N/A"}, true, 511, LB);
-  FldAcquireNotes = new QPlainTextEdit(QStringLiteral("XXX"), Page(PagePanel1, 5));
+  FldAcquireNotes = new Platform::SpellTextEdit(QStringLiteral("XXX"), Page(PagePanel1, 5));
   FldAcquireNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PlaceSmall(*Placement, FldAcquireNotes, "FldAcquireNotes", 330, 538, 235, 60, LB);
   Caption(*Placement, PagePanel1, 5, "StaticText861211111111", "Notes:", 537, LB);

@@ -97,50 +97,6 @@ const char* const kCustomType = "The custom illuminant specimen must be of the t
 
 }  // namespace
 
-// ---- The window's parts that other parts of the window provide ----
-
-template <class W>
-Graph2D* WinCollectionInspector::SpectrumGraphOf(W& w) {
-  if constexpr (requires { { w.SpectrumGraph } -> std::convertible_to<Graph2D*>; })
-    return w.SpectrumGraph;
-  else if constexpr (requires { { w.SpectrumGraph() } -> std::convertible_to<Graph2D*>; })
-    return w.SpectrumGraph();
-  else
-    return nullptr;
-}
-
-template <class W>
-void WinCollectionInspector::SetSpectrumGraphVAxisOf(W& w) {
-  if constexpr (requires { w.SetSpectrumGraphVAxis(); }) w.SetSpectrumGraphVAxis();
-}
-
-template <class W>
-void WinCollectionInspector::UpdateListOf(W& w) {
-  if constexpr (requires { w.UpdateList(); }) w.UpdateList();
-}
-
-template <class W>
-void WinCollectionInspector::RepaintColorPatchOf(W& w) {
-  if constexpr (requires { { w.ColorPatch1 } -> std::convertible_to<QWidget*>; }) {
-    if (QWidget* p = w.ColorPatch1) p->update();
-  }
-}
-
-// ---- The arrows ----
-
-UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
-  UpButton = new QToolButton(this);
-  DownButton = new QToolButton(this);
-  UpButton->setArrowType(Qt::UpArrow);
-  DownButton->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {UpButton, DownButton}) b->setFocusPolicy(Qt::NoFocus);
-  UpButton->setGeometry(0, 0, 13, 10);
-  DownButton->setGeometry(0, 11, 13, 10);
-  connect(UpButton, &QToolButton::clicked, this, &UpDownArrows::Up);
-  connect(DownButton, &QToolButton::clicked, this, &UpDownArrows::Down);
-}
-
 // ---- The single instance ----
 
 WinCollectionInspector* WinCollectionInspector::Instance() {
@@ -686,7 +642,7 @@ void WinCollectionInspector::PopObserver_Change() {
   w->observerindex = item;
   w->RecalcColorimetry();
   w->UpdateObsIllum();
-  UpdateListOf(*w);
+  w->UpdateList();
   w->UpdateListColorBoxes();
   w->UpdateChromaticityGraph();
   w->UpdateSpectrumGraph();
@@ -726,11 +682,11 @@ void WinCollectionInspector::PopIlluminant_Change() {
   }
   w->UpdateObsIllum();
   w->RecalcColorimetry();
-  UpdateListOf(*w);
+  w->UpdateList();
   w->UpdateListColorBoxes();
   w->UpdateChromaticityGraph();
   w->UpdateSpectrumGraph();
-  RepaintColorPatchOf(*w);
+  if (w->ColorPatch1) w->ColorPatch1->update();
 }
 
 void WinCollectionInspector::PopRGBSpace_Change() {
@@ -751,7 +707,7 @@ void WinCollectionInspector::PopRGBSpace_Change() {
   w->UpdateRGB(name, row->redx, row->redy, row->greenx, row->greeny, row->bluex, row->bluey, row->whitex,
                row->whitey, row->gamma);
   w->RecalcColorimetry();
-  UpdateListOf(*w);
+  w->UpdateList();
   w->UpdateListColorBoxes();
   w->UpdateChromaticityGraph();
   w->UpdateSpectrumGraph();
@@ -766,7 +722,7 @@ void WinCollectionInspector::PopLightUnits_Change() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   w->LightUnits = item;
-  UpdateListOf(*w);
+  w->UpdateList();
   // The list's "Photo." column shows the unit too.
   w->ListRefresh();
 }
@@ -778,7 +734,7 @@ void WinCollectionInspector::PopMonitorUnits_Change() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   w->MonitorUnits = item;
-  UpdateListOf(*w);
+  w->UpdateList();
 }
 
 void WinCollectionInspector::FldCIECAM02La_LostFocus() {
@@ -788,7 +744,7 @@ void WinCollectionInspector::FldCIECAM02La_LostFocus() {
   w->LuminanceAmbient = v;
   SldLa->setValue(InspectorRules::LaSliderPosition(v));
   w->RecalcColorimetry();
-  UpdateListOf(*w);
+  w->UpdateList();
 }
 
 void WinCollectionInspector::SldLa_ValueChanged() {
@@ -799,7 +755,7 @@ void WinCollectionInspector::SldLa_ValueChanged() {
   FldCIECAM02La->setText(Platform::IntToText(v));
   w->LuminanceAmbient = v;
   w->RecalcColorimetry();
-  UpdateListOf(*w);
+  w->UpdateList();
 }
 
 void WinCollectionInspector::PopViewCond_Change() {
@@ -812,7 +768,7 @@ void WinCollectionInspector::PopViewCond_Change() {
   w->ChromInductFactor = s->Nc;
   w->DegreeOfAdapt = s->F;
   w->RecalcColorimetry();
-  UpdateListOf(*w);
+  w->UpdateList();
 }
 
 // ---- Reference and custom-illuminant specimens ----
@@ -837,7 +793,7 @@ void WinCollectionInspector::FldRelative_GotFocus() { SelectedList = 1; }
 void WinCollectionInspector::RefreshWindow(WinCollection& w) {
   w.RecalcColorimetry();
   w.UpdateObsIllum();
-  UpdateListOf(w);
+  w.UpdateList();
   w.UpdateListColorBoxes();
   w.ListRefresh();
   w.SelectSpecimen();
@@ -946,7 +902,7 @@ void WinCollectionInspector::RedrawSpectrum(WinCollection& w) {
 }
 
 void WinCollectionInspector::RepaintSpectrumGraph(WinCollection& w) {
-  if (Graph2D* g = SpectrumGraphOf(w)) {
+  if (Graph2D* g = w.SpectrumGraph) {
     g->NeedsRedrawing = true;
     g->RequestRepaint();
   }
@@ -968,7 +924,7 @@ void WinCollectionInspector::PopYAxisScaling_Change() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   w->YAxisScaling = item;
-  SetSpectrumGraphVAxisOf(*w);
+  w->SetSpectrumGraphVAxis();
   w->UpdateSpectrumGraph();
 }
 
@@ -985,7 +941,7 @@ void WinCollectionInspector::ChkShowGrid_Action() {
   if (Updating) return;
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
-  if (Graph2D* g = SpectrumGraphOf(*w)) {
+  if (Graph2D* g = w->SpectrumGraph) {
     g->ShowGridH = ChkShowGrid->isChecked();
     g->ShowGridV = ChkShowGrid->isChecked();
   }
@@ -999,7 +955,7 @@ bool WinCollectionInspector::CSelGrid_MouseDown(int, int) {
   CSelGrid->SetColor(c);
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return true;
-  if (Graph2D* g = SpectrumGraphOf(*w)) g->GridLineColor = ToColor(c);
+  if (Graph2D* g = w->SpectrumGraph) g->GridLineColor = ToColor(c);
   RepaintSpectrumGraph(*w);
   return true;
 }
@@ -1091,7 +1047,7 @@ void WinCollectionInspector::PopEmisLightScale_Change() {
   const std::int64_t scaling = InspectorRules::EmissiveScalingFor(S(PopEmisLightScale->currentText()));
   if (scaling < 0) return;
   w->ScaleEmissiveLight = scaling;
-  if (Graph2D* g = SpectrumGraphOf(*w)) g->ResetMagnification();
+  if (Graph2D* g = w->SpectrumGraph) g->ResetMagnification();
   w->UpdateSpectrumGraph();
 }
 

@@ -21,6 +21,7 @@
 
 #include "app/list_copy_paste.h"
 #include "colour/specimen.h"
+#include "platform/up_down_arrows.h"
 
 class ColorSelector;
 class Graph2D;
@@ -36,18 +37,6 @@ class QStackedWidget;
 class QToolButton;
 class RectangleShape;
 class WinCollection;
-
-// The up and down arrows beside the line width field.
-class UpDownArrows : public QWidget {
-  Q_OBJECT
- public:
-  explicit UpDownArrows(QWidget* parent = nullptr);
-  QToolButton* UpButton;
-  QToolButton* DownButton;
- signals:
-  void Up();
-  void Down();
-};
 
 class WinCollectionInspector : public QWidget, public SpecimenClipboardWindow {
   Q_OBJECT
@@ -252,15 +241,4 @@ class WinCollectionInspector : public QWidget, public SpecimenClipboardWindow {
   static void SetSpecimenField(CustomListBoxColllectionInspector* field, const std::string& id1);
   void TakeCustomIlluminant(WinCollection& w, std::shared_ptr<Specimen> s);
   void TakeReference(WinCollection& w, std::shared_ptr<Specimen> s);
-  // The window's members that other parts of the window provide; each
-  // answers "none" while the window does not have it yet.
-  template <class W>
-  static Graph2D* SpectrumGraphOf(W& w);
-  template <class W>
-  static void SetSpectrumGraphVAxisOf(W& w);
-  template <class W>
-  static void RepaintColorPatchOf(W& w);
-  // The selection display (public once the window's dispatcher is in).
-  template <class W>
-  static void UpdateListOf(W& w);
 };

@@ -28,41 +28,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The panels' routines (colour values, differences, averages, two colours)
-// are called when they are part of the window; until then the window shows
-// the metadata, the patch and the graphs without a colour values picture.
-template <class W>
-void ShowColorValuesOf(W& w, std::int64_t i) {
-  if constexpr (requires { w.ShowColorValues(i); }) w.ShowColorValues(i);
-}
-template <class W>
-void ShowDifferencesOf(W& w) {
-  if constexpr (requires { w.ShowDifferences(); }) w.ShowDifferences();
-}
-template <class W>
-void ShowAveragesOf(W& w) {
-  if constexpr (requires { w.ShowAverages(); })
-    w.ShowAverages();
-  else
-    w.FldIdentifier1->setVisible(false);
-}
-template <class W>
-void ShowTwoColorsOf(W& w) {
-  if constexpr (requires { w.ShowTwoColors(); }) {
-    w.ShowTwoColors();
-  } else {
-    // The two colours: the upper selected row's specimen first.
-    w.FldIdentifier1->setVisible(false);
-    const std::vector<std::int64_t> sel = w.SelectedStoreIndexes();
-    if (sel.size() == 2) {
-      w.ColorPatch1->RefSpecimen = w.spec(sel[0]);
-      w.ColorPatch1->TestSpecimen = w.spec(sel[1]);
-      w.ColorPatch1->NumColorsToShow = 2;
-      w.ColorPatch1->update();
-    }
-  }
-}
-
 }  // namespace
 
 void WinCollection::UpdateList() {
@@ -90,14 +55,14 @@ void WinCollection::UpdateList() {
     ColorPatch1->NumColorsToShow = 1;
     ColorPatch1->setVisible(true);
   } else if (s == 2) {
-    ShowDifferencesOf(*this);
+    ShowDifferences();
     UpdateChromaticityGraph();
     UpdateSpectrumGraph();
     BtnAppendAverage->setVisible(true);
-    ShowTwoColorsOf(*this);
+    ShowTwoColors();
     ColorPatch1->setVisible(true);
   } else {
-    ShowAveragesOf(*this);
+    ShowAverages();
     UpdateChromaticityGraph();
     UpdateSpectrumGraph();
     BtnAppendAverage->setVisible(true);
@@ -149,7 +114,7 @@ void WinCollection::SelectSpecimen() {
     WinCollectionInspector::Instance()->SpecimenMirror(d->spotColor, d->drawWithSpecColor);
   }
   if (UpdateInProgress) return;
-  ShowColorValuesOf(*this, i);
+  ShowColorValues(i);
   ColorPatch1->RefSpecimen = spec(i);
   ColorPatch1->NumColorsToShow = 1;
   ColorPatch1->update();

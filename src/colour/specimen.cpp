@@ -14,44 +14,73 @@
 
 namespace {
 
-// Refuses a measured range that does not fit the grid before any grid value
-// is written, so a failed resampling leaves the grid as it was.
-void CheckRangeFitsGrid(std::int64_t start, std::int64_t end) {
-  if (start < 380 || end > 780)
-    throw OutOfBoundsException("spectrum from " + std::to_string(start) + " to " + std::to_string(end) +
-                               " nm does not fit the grid of 380 to 780 nm");
+constexpr std::int64_t kGridFirst = 380, kGridLast = 780;
+
+// The steps Init1nmData resamples, and the samples each resampler needs.
+bool Resampled(std::int64_t step) { return step == 1 || ColorModule::ResamplerFor(step) != nullptr; }
+constexpr std::int64_t kSpragueSamples = 6;
+
+void Interpolate(std::int64_t step, const DoubleArray& values, std::int64_t start, std::int64_t end,
+                 std::int64_t count, DoubleArray& grid) {
+  ColorModule::ResamplerFor(step)(values, start, end, step, count, grid);
 }
 
 }  // namespace
 
+std::string Specimen::SamplingProblem() const {
+  // Comparisons only until the numbers are known to be small: they come from
+  // files, the clipboard and instruments and can be anything.
+  const std::string range = "from " + std::to_string(DataStart) + " to " + std::to_string(DataEnd) + " nm by " +
+                            std::to_string(DataInc) + " nm";
+  if (DataInc <= 0) return "its step of " + std::to_string(DataInc) + " nm is not a step";
+  if (DataEnd < DataStart) return "its range " + range + " ends before it starts";
+  if (DataEnd < kGridFirst || DataStart > kGridLast)
+    return "its spectrum " + range + " has no sample between 380 and 780 nm";
+  const __int128 samples = (static_cast<__int128>(DataEnd) - DataStart) / DataInc + 1;
+  if (samples > DataOriginal.Count())
+    return "its spectrum " + range + " needs more values than the " + std::to_string(DataOriginal.Count()) +
+           " a spectrum holds";
+  if (Resampled(DataInc) && DataInc != 1 && NumData < kSpragueSamples)
+    return "its spectrum " + range + " has " + std::to_string(NumData) + " values, too few to interpolate (at least " +
+           std::to_string(kSpragueSamples) + ")";
+  return {};
+}
+
+void Specimen::RefuseUnusableSampling() const {
+  const std::string problem = SamplingProblem();
+  if (!problem.empty()) throw OutOfBoundsException("\"" + Id1 + "\": " + problem);
+}
+
 void Specimen::Init1nmData() {
-  bool resampled = true;
-  switch (DataInc) {
-    case 1:
-      CheckRangeFitsGrid(DataStart, DataEnd);
-      if (DataEnd - DataStart > DataOriginal.LastIndex())
-        throw OutOfBoundsException("spectrum from " + std::to_string(DataStart) + " to " + std::to_string(DataEnd) +
-                                   " nm holds more values than its array");
-      // An exact copy: negative values stay negative; grid values outside the
-      // measured range keep what they held.
-      (void)Data1nm(400);  // with the checks above, every index below lies in both arrays
-      {
-        const double* from = DataOriginal.data();
-        double* to = Data1nm.data();
-        for (std::int64_t w = DataStart; w <= DataEnd; ++w) to[w - 380] = from[w - DataStart];
-      }
-      break;
-    default:
-      if (const ColorModule::Resampler resample = ColorModule::ResamplerFor(DataInc)) {
-        CheckRangeFitsGrid(DataStart, DataEnd);
-        resample(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm);
-      } else {
-        // A step with no resampling (0, negative, or one no instrument or
-        // editor makes): the grid does not hold this spectrum, so it must not
-        // be marked as holding it.
-        resampled = false;
-      }
-      break;
+  const bool resampled = Resampled(DataInc);
+  if (resampled) {
+    // Every check comes before any grid value is written, so a refused
+    // spectrum leaves the grid as it was.
+    RefuseUnusableSampling();
+    const std::int64_t from = DataStart > kGridFirst ? DataStart : kGridFirst;
+    const std::int64_t to = DataEnd < kGridLast ? DataEnd : kGridLast;
+    if (DataInc == 1) {
+      // An exact copy of the samples on the grid: negative values stay
+      // negative; grid values outside the measured range keep what they held.
+      (void)DataOriginal(to - DataStart);
+      (void)Data1nm(400);
+      const double* src = DataOriginal.data();
+      double* dst = Data1nm.data();
+      for (std::int64_t w = from; w <= to; ++w) dst[w - kGridFirst] = src[w - DataStart];
+    } else if (DataStart >= kGridFirst && DataEnd <= kGridLast) {
+      Interpolate(DataInc, DataOriginal, DataStart, DataEnd, NumData, Data1nm);
+    } else {
+      // Sampled past the grid: interpolated over the whole measured range,
+      // whose samples beyond 380 or 780 nm are real neighbours of the ends,
+      // then cut to the grid. The original values stay as they were read.
+      const std::int64_t lo = DataStart < kGridFirst ? DataStart : kGridFirst;
+      const std::int64_t hi = DataEnd > kGridLast ? DataEnd : kGridLast;
+      DoubleArray wide(hi - lo + 1, 0.0);
+      const std::int64_t shift = kGridFirst - lo;  // the wide grid's wavelength lo sits at index 0
+      Interpolate(DataInc, DataOriginal, DataStart + shift, DataEnd + shift, NumData, wide);
+      (void)Data1nm(400);
+      for (std::int64_t i = 0; i <= 400; ++i) Data1nm.data()[i] = wide(shift + i);
+    }
   }
 
   // Of equal peaks the shortest wavelength wins (strictly greater replaces).
@@ -67,6 +96,9 @@ void Specimen::Init1nmData() {
   }
   MaxVal1nm = peak;
   NmMax1nm = static_cast<double>(380 + at);
+  // A step with no resampling (0, negative, or one no instrument or editor
+  // makes): the grid does not hold this spectrum, so it must not be marked as
+  // holding it.
   Data1nmAvailable = resampled;
 }
 
@@ -76,13 +108,14 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
                                   const double matrix[3][3], double inverseGamma, std::int64_t companding) {
   using namespace ColorModule;
 
-  // 1. Index range of the original data; a range off the grid changes nothing.
+  // 1. The number of original values. The sampling is checked before any
+  // arithmetic on it; a spectrum that gives no grid values is refused.
   if (DataInc == 0) return;
-  const double inc = static_cast<double>(DataInc);
-  const std::int64_t gs = SpecModule::TruncToInt64(static_cast<double>(DataStart - 380) / inc);
-  const std::int64_t ge = SpecModule::TruncToInt64(static_cast<double>(DataEnd - 380) / inc);
-  if (gs < 0 || ge > 400) return;
-  const std::int64_t n = ge - gs + 1;
+  RefuseUnusableSampling();
+  const std::int64_t n = (DataEnd - DataStart) / DataInc + 1;
+  // The part of the measured range on the grid (a spectrum sampled past it is cut).
+  const std::int64_t gridStart = DataStart > kGridFirst ? DataStart : kGridFirst;
+  const std::int64_t gridEnd = DataEnd < kGridLast ? DataEnd : kGridLast;
 
   // 2.
   if (!Data1nmAvailable) Init1nmData();
@@ -218,11 +251,11 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
 
   // 17. Spectral neutrality of reflective and transmissive specimens only.
-  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(Data1nm, DataStart, DataEnd, 1);
+  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(Data1nm, gridStart, gridEnd, 1);
 
   // 18. All eighteen densities are stored together after the sixth service.
   double d[18];
-  SpectrumtoStatusAll(Data1nm, DataStart, DataEnd, 1, d);
+  SpectrumtoStatusAll(Data1nm, gridStart, gridEnd, 1, d);
   AdensR = d[0];
   AdensG = d[1];
   AdensB = d[2];

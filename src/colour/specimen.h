@@ -26,11 +26,23 @@ class Specimen {
  public:
   Specimen() = default;
 
-  // Resamples DataOriginal onto Data1nm (380..780 nm at 1 nm).
+  // Resamples DataOriginal onto Data1nm (380..780 nm at 1 nm). A spectrum
+  // sampled past 380 or 780 nm is interpolated over its whole range and cut to
+  // the grid; one that cannot give grid values (SamplingProblem) throws
+  // OutOfBoundsException naming the specimen and leaves the grid as it was.
   void Init1nmData();
 
+  // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
+  // positive step, no sample between 380 and 780 nm, more values than a
+  // spectrum holds, too few to interpolate), or empty text when they can.
+  // Every way a spectrum enters passes this check before any arithmetic on
+  // those numbers.
+  std::string SamplingProblem() const;
+
   // Recomputes every colour value under the owner's settings. secondFlag and
-  // secondReference are accepted for the callers' sake and not read.
+  // secondReference are accepted for the callers' sake and not read. A step of
+  // 0 changes nothing; a sampling with a SamplingProblem throws
+  // OutOfBoundsException naming the specimen.
   void ComputeColorimetry(std::int64_t observerIndex, const DoubleArray& illuminant, bool relative,
                           const Specimen* relativeReference, bool secondFlag, const Specimen* secondReference,
                           double La, double c, double Nc, double F, const double matrix[3][3],
@@ -142,4 +154,8 @@ class Specimen {
   std::int64_t observer = 0;  // observer index of the last colour computation (0 for 1931, 1 for 1964)
   double MaxVal1nm = 0.0;  // largest grid value
   double NmMax1nm = 0.0;  // wavelength in nm of the largest grid value
+
+ private:
+  // Throws OutOfBoundsException with the specimen's name and SamplingProblem.
+  void RefuseUnusableSampling() const;
 };

@@ -14,27 +14,7 @@ using namespace Platform;
 
 namespace {
 
-QString TabField(const QString& line, int n) {  // n counts from 1; empty when missing
-  const QStringList fields = line.split(QLatin1Char('\t'));
-  return n <= fields.size() ? fields[n - 1] : QString();
-}
-
-QString Quoted(const QString& line) {  // between the first and second double quote
-  const qsizetype a = line.indexOf(QLatin1Char('"'));
-  if (a < 0) return {};
-  const qsizetype b = line.indexOf(QLatin1Char('"'), a + 1);
-  if (b < 0) return {};
-  return line.mid(a + 1, b - a - 1);
-}
-
 double Number(const QString& text) { return FileTextToNumber(text); }
-
-std::int64_t Truncated(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 9.2e18) return INT64_MAX;
-  if (v <= -9.2e18) return INT64_MIN;
-  return static_cast<std::int64_t>(v);
-}
 
 // Room for `count` patches in the arrays that follow the patch rows. The
 // arrays keep their values and never shrink; a count the program cannot hold
@@ -71,44 +51,28 @@ QString ChartLabelName(const QString& path) {
 
 ReadResult ReadChart(const QByteArray& bytes, Chart& chart) {
   ReadResult result;
-  const QStringList lines = SplitLines(DecodeText(bytes));
-  qsizetype next = 0;
-  // Past the end a read gives an empty line, as the file's stream does.
-  auto readLine = [&]() -> QString { return next < lines.size() ? lines[next++] : QString(); };
-  auto atEnd = [&] { return next >= lines.size(); };
-
-  const QString header = readLine().toUpper();
-  if (header != QLatin1String("QUORVEL 5 CHART") && header != QLatin1String("QUORVEL 3 CHART")) {
-    result.status = ReadStatus::NotAChart;
-    result.messages << QString::fromLatin1(kNotAChart);
+  using ChartFile::ReadStatus;
+  const ChartFile::ReadResult read =
+      ChartFile::Read(bytes, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+  if (read.status != ReadStatus::Ok) {
+    result.status = read.status == ReadStatus::NotAChart ? ChartMap::ReadStatus::NotAChart
+                                                         : ChartMap::ReadStatus::NotReflective;
+    result.messages << read.message;
     return result;
   }
-  if (Quoted(readLine()).toUpper() != QLatin1String("REFLECTIVE")) {
-    result.status = ReadStatus::NotReflective;
-    result.messages << QString::fromLatin1(kNotReflective);
-    return result;
-  }
-
-  // The first line after the type is read even when the file ends there.
-  bool first = true;
-  while (first || !atEnd()) {
-    first = false;
-    const QString line = readLine();
-    const QString keyword = TabField(line, 1).toUpper();
-    if (keyword == QLatin1String("NUMBER_OF_SETS")) {
-      chart.NPatches = Truncated(Number(TabField(line, 2)));
-    } else if (keyword == QLatin1String("CHART_WIDTH")) {
-      chart.ChartSizeH = Number(TabField(line, 2));
-    } else if (keyword == QLatin1String("CHART_HEIGHT")) {
-      chart.ChartSizeV = Number(TabField(line, 2));
-    } else if (keyword == QLatin1String("BEGIN_DATA")) {
-      if (!Grow(chart, chart.NPatches, true, false, result.messages)) continue;
-      for (std::int64_t k = 0; k < chart.NPatches && !atEnd(); ++k) {
-        const QString row = readLine();
-        const auto i = static_cast<std::size_t>(k);
-        chart.PatchName[i] = Quoted(row);
-        for (int c = 0; c < 4; ++c) chart.Patches[i][c] = Number(TabField(row, 3 + c));
-      }
+  const ChartFile::Chart& file = read.chart;
+  // A value the file does not give stays as the chart before left it.
+  if (file.Holds(ChartFile::kCount)) chart.NPatches = file.Count;
+  if (file.Holds(ChartFile::kWidth)) chart.ChartSizeH = Number(file.Width);
+  if (file.Holds(ChartFile::kHeight)) chart.ChartSizeV = Number(file.Height);
+  if (file.Holds(ChartFile::kRowBlock) && Grow(chart, chart.NPatches, true, false, result.messages)) {
+    const auto n = static_cast<std::size_t>(chart.NPatches);
+    for (std::size_t i = 0; i < n; ++i) {
+      // Patches the file's rows fall short of are blank, never the rows of
+      // a chart loaded before.
+      const bool present = i < file.Rows.size();
+      chart.PatchName[i] = present ? file.Rows[i][0] : QString();
+      for (int c = 0; c < 4; ++c) chart.Patches[i][c] = present ? Number(file.Rows[i][2 + c]) : 0.0;
     }
   }
   // A count given after the data, or no data section at all, still leaves one

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QString>
 
+#include "measure/chart_file.h"
+
 namespace ChartMap {
 
 inline constexpr int kPicSize = 3600;
@@ -40,10 +42,11 @@ struct ReadResult {
   QStringList messages;  // every message the load showed, in order
 };
 
-inline constexpr char kNotAChart[] = "Error, not a recognized Quorvel chart file";
-inline constexpr char kNotReflective[] = "Error, not a reflective chart file";
+// The chart file's own messages (measure/chart_file.h), and the map's storage one.
+inline constexpr const char* kNotAChart = ChartFile::kNotAChart;
+inline constexpr const char* kNotReflective = ChartFile::kNotReflective;
+inline constexpr const char* kCannotOpen = ChartFile::kCannotOpen;
 inline constexpr char kNoStorage[] = "** Error ** Unable to allocate storage for chart patches.";
-inline constexpr char kCannotOpen[] = "Error, unable to open chart file.";
 
 // A patch count beyond this is refused as a storage failure: the file asks
 // for it before a single row is read, and no chart has that many patches.
@@ -52,9 +55,11 @@ inline constexpr std::int64_t kMaxPatches = 1'000'000;
 // The label text for a chosen file: its name without a trailing ".txt" (any case).
 QString ChartLabelName(const QString& path);
 
-// Reads the chart file's bytes into `chart` (header checks, keyword lines,
-// data rows by count). On a refused header nothing of `chart` changes. Does
-// not lay on differences; callers do that after Set_Chart.
+// Reads the chart file's bytes into `chart` by the chart file's rules
+// (measure/chart_file.h; a row block without a count takes no row), keeping
+// what the map adds: numbers for the sizes and rectangles, and its storage
+// limit. On a refused header nothing of `chart` changes. Does not lay on
+// differences; callers do that after Set_Chart.
 ReadResult ReadChart(const QByteArray& bytes, Chart& chart);
 
 // Makes room for `count` patches and sets every one of their values to -1.

@@ -378,8 +378,9 @@ bool ExportDiff(DifferenceStore& d, const DiffExportChoices& c, const QString& w
     return false;
   }
   // One atomic save: an earlier file stays whole unless the new one is complete.
-  if (!Platform::WriteTextFile(path, QString::fromStdString(text), Platform::LineEnd::CrLf)) {
-    Dialogs::instance().MsgBox(QString::fromUtf8(kWriteError), parent);
+  QString error;
+  if (!Platform::WriteTextFile(path, QString::fromStdString(text), Platform::LineEnd::CrLf, &error)) {
+    Dialogs::instance().MsgBox(QString::fromUtf8(kWriteError) + QStringLiteral("\n\n") + error, parent);
     return false;
   }
   return true;

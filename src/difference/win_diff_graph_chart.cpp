@@ -106,7 +106,9 @@ void WinDiffGraphChart::Layout() {
   pal.setColor(QPalette::Window, QColor(204, 204, 204));
   content->setPalette(pal);
   setCentralWidget(content);
-  content->setMinimumSize(200, 200);
+  // Small enough to leave the chart little room, never so small that the
+  // panel of controls on the left is cut off.
+  content->setMinimumSize(250, 220);
   setMaximumSize(32000, 32000);
   resize(750, 500 + (menuBar() ? menuBar()->sizeHint().height() : 0));
 }

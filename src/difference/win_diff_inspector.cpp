@@ -18,13 +18,13 @@
 #include "app/pictures.h"
 #include "app/shared_controls.h"
 #include "collection/collection_inspector_rules.h"
-#include "collection/win_collection_inspector.h"  // UpDownArrows
 #include "colour/illuminant_table.h"
 #include "difference/diff_settings.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/up_down_arrows.h"
 
 namespace {
 
@@ -639,6 +639,7 @@ void WinDiffInspector::Save_Diff_Settings() {
     const QLineEdit* f = Field(control);
     return f ? f->text() : QString();
   });
-  if (!DiffSettings::WriteFile(DiffSetFile, lines))
-    Dialogs::instance().MsgBox(QString::fromLatin1(DiffSettings::kCannotOpen), this);
+  QString error;
+  if (!DiffSettings::WriteFile(DiffSetFile, lines, &error))
+    Dialogs::instance().MsgBox(QString::fromLatin1(DiffSettings::kCannotOpen) + QStringLiteral("\n\n") + error, this);
 }

@@ -26,10 +26,13 @@ double Num(const QString& t) { return Platform::FileTextToNumber(t); }
 std::int64_t Int(const QString& t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 
-// The text between the first and the second double quote; empty without two.
-QString BetweenFirstQuotes(const QString& field) {
+// A sample identifier: the text between the first and the second double
+// quote when it is quoted (as this program writes it), else the field as it
+// stands, trimmed (1, A01, as most programs write it). A lone quote gives
+// empty text.
+QString Identifier(const QString& field) {
   const qsizetype a = field.indexOf(QLatin1Char('"'));
-  if (a < 0) return {};
+  if (a < 0) return field.trimmed();
   const qsizetype b = field.indexOf(QLatin1Char('"'), a + 1);
   if (b < 0) return {};
   return field.mid(a + 1, b - a - 1);
@@ -66,25 +69,20 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t wanted = pendingRows;
       pendingRows = 0;
       for (std::int64_t i = 0; i < wanted; ++i) {
-        if (in.AtEnd()) {
-          f.Note(QStringLiteral("%1: the file ends after %2 of the %3 data rows that NUMBER_OF_SETS announced.")
-                     .arg(path)
-                     .arg(i)
-                     .arg(wanted));
-          break;
-        }
+        if (f.DataRowsEnded(in, path, i, wanted)) break;
         // A row may span several lines; it ends once it holds the declared
-        // number of fields.
+        // number of fields, or at END_DATA.
         QString row;
         std::int64_t have = 0;
-        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd()) {
+        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd() &&
+               !Is(Field(ConvertLine(in.PeekLine()), 1), "END_DATA")) {
           const QString part = ConvertLine(in.ReadLine());
           row += part;
           have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
         row = TrimBlanksTabs(row);
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = idColumn > 0 ? BetweenFirstQuotes(Field(row, idColumn)).toStdString() : std::string();
+        s->Id1 = idColumn > 0 ? Identifier(Field(row, idColumn)).toStdString() : std::string();
         s->Type = 3;
         std::int64_t pairs = formatOk ? pairCount : 0;
         if (pairs > kMaxValues) {
@@ -97,9 +95,13 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           pairs = kMaxValues;
         }
         if (firstNmColumn > 0 && pairs > 0) {
+          // Worked out in floating point: the wavelengths of a damaged file
+          // can be any number, and whole numbers of nm come out exact.
           s->DataStart = Int(Field(row, firstNmColumn));
-          s->DataInc = Int(Field(row, firstNmColumn + 2)) - s->DataStart;
-          s->DataEnd = s->DataStart + (pairs - 1) * s->DataInc;
+          s->DataInc = Platform::TruncToInt64(static_cast<double>(Int(Field(row, firstNmColumn + 2))) -
+                                              static_cast<double>(s->DataStart));
+          s->DataEnd = Platform::TruncToInt64(static_cast<double>(s->DataStart) +
+                                              static_cast<double>(pairs - 1) * static_cast<double>(s->DataInc));
           s->NumData = pairs;
           for (std::int64_t k = 0; k < pairs; ++k)
             s->DataOriginal(k) = Num(Field(row, firstNmColumn + 1 + 2 * k)) / divisor;
@@ -178,7 +180,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      pendingRows += std::max<std::int64_t>(0, Int(Field(line, 2)));
+      f.AddAnnouncedSets(pendingRows, Int(Field(line, 2)), path);
     } else if (Is(kw, "POLARIZATION")) {
       held.polarization = GetQuotedString(line);
     } else if (Is(kw, "PROD_DATE")) {

@@ -41,6 +41,8 @@ class LineSource {
   void Rewind() { next_ = 0; }
   // The next line without its line end; an empty line once past the end.
   QString ReadLine();
+  // The line ReadLine would return next, without reading it.
+  QString PeekLine() const { return next_ < lines_.size() ? lines_[next_] : QString(); }
   // True when no line is left to read.
   bool AtEnd() const { return next_ >= lines_.size(); }
   // 1-based number of the line read last (0 before the first).

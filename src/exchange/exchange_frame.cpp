@@ -1,6 +1,7 @@
 #include "exchange/exchange_frame.h"
 
 #include <exception>
+#include <limits>
 
 #include "app/app.h"
 #include "app/file_types.h"
@@ -85,6 +86,30 @@ void ImportFrame::Finish() {
                                 "resampled:\n") +
                  refused_.join(QLatin1Char('\n')));
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));
+}
+
+bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
+                                std::int64_t announced) {
+  const bool atEnd = in.AtEnd();
+  if (!atEnd && !Platform::SameText(CgatsText::Field(CgatsText::ConvertLine(in.PeekLine()), 1),
+                                    QLatin1String("END_DATA")))
+    return false;
+  Note(QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
+           .arg(path)
+           .arg(atEnd ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
+           .arg(read)
+           .arg(announced)
+           .arg(announced - read));
+  return true;
+}
+
+void ImportFrame::AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path) {
+  if (count < 0) {
+    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows.").arg(path).arg(count));
+    return;
+  }
+  announced = count > std::numeric_limits<std::int64_t>::max() - announced ? std::numeric_limits<std::int64_t>::max()
+                                                                            : announced + count;
 }
 
 QString ImportFrame::CannotRead(const QString& path, const QString& why) {

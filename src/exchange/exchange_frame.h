@@ -65,6 +65,16 @@ class ImportFrame {
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - baseRows_; }
 
+  // The data rows of a CGATS block end at END_DATA or at the end of the file,
+  // whatever NUMBER_OF_SETS announced: true, after a note saying how many
+  // announced rows are missing, when the row that would follow `read` rows is
+  // not there.
+  bool DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
+                     std::int64_t announced);
+  // Adds a NUMBER_OF_SETS count to the rows announced so far (never past the
+  // largest count); a negative count announces none and is noted.
+  void AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path);
+
   // The text of a reader's "file could not be read" message.
   static QString CannotRead(const QString& path, const QString& why);
   // Opens a spectral keyword file for a reader, positioned past its first

@@ -1,5 +1,7 @@
 #include "exchange/export_dialog.h"
 
+#include <QKeyEvent>
+
 #include <array>
 
 #include <QCheckBox>
@@ -38,31 +40,6 @@ void SetFontSize(QWidget* w, int points, bool bold = false) {
   f.setPointSize(points);
   f.setBold(bold);
   w->setFont(f);
-}
-
-// The exporters of the version-5 and version-3 text exports come with their
-// own subsystem; until they exist the choice exports nothing.
-template <class W>
-void CallText5(W* w, const std::array<bool, 26>& f) {
-  if constexpr (requires {
-                  w->ExportQuorvel5(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
-                                    f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
-                                    f[25]);
-                }) {
-    w->ExportQuorvel5(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
-                      f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24], f[25]);
-  }
-}
-template <class W>
-void CallText3(W* w, const std::array<bool, 26>& f) {
-  if constexpr (requires {
-                  w->ExportQuorvel3(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12],
-                                    f[13], f[14], f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24],
-                                    f[25]);
-                }) {
-    w->ExportQuorvel3(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12], f[13], f[14],
-                      f[15], f[16], f[17], f[18], f[19], f[20], f[21], f[22], f[23], f[24], f[25]);
-  }
 }
 
 bool HasType(const WinCollection& w, std::int64_t type) {
@@ -194,6 +171,21 @@ void WinExport::CreateControls() {
 
   for (QGroupBox* g : {GrpSpecimensToExport, GrpExportFormat, GrpDataReference, GrpDataFormat, GrpDataToExport})
     SetFontSize(g, 10, true);
+  // The group boxes' bold caption font is not the font of what they hold.
+  for (QWidget* c : std::initializer_list<QWidget*>{RdoAll, RdoSelected, RdoAbsolute, RdoRelative, RdoDec, RdoPct,
+                                                    BtnAll, BtnReset, Label3, PopChartOrSpot, Label1, FldNumColumns,
+                                                    Label2, FldNumRows})
+    SetFontSize(c, 10);
+
+  // The keyboard order: the window's own controls and containers by their
+  // order, and inside each container its controls by theirs.
+  const QList<QWidget*> order = {
+      BtnCancel, BtnDone,        RdoAll,     RdoSelected, PopFileFormat, RdoAbsolute, RdoRelative, RdoDec,
+      RdoPct,    ChkSpectrum,    ChkXYZ,     ChkxyY,      ChkLab,        ChkLCHab,    ChkLabCh,    ChkLuv,
+      ChkLChuv,  ChkLuvChs,      ChkJCh,     ChkJab,      ChkJChab,      Chknmpe,     ChkRGB,      ChkICCT,
+      ChkStatusV, ChkISO1,       ChkISO2,    ChkStatusA,  ChkStatusE,    ChkStatusI,  ChkStatusM,  ChkStatusT,
+      ChkSpectralSum, Chkuv,     BtnAll,     BtnReset,    FldNumColumns, FldNumRows,  PopChartOrSpot};
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancel_Action(); });
   connect(BtnDone, &QPushButton::clicked, this, [this] { BtnDone_Action(); });
@@ -210,6 +202,15 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
 
 bool WinExport::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Event_Activate();
+  // Done is the default button: Return presses it wherever the focus is,
+  // unless the focused control takes Return itself.
+  if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnDone->isEnabled() && BtnDone->isVisible()) {
+      BtnDone->click();
+      return true;
+    }
+  }
   return QWidget::event(e);
 }
 
@@ -334,10 +335,13 @@ bool WinExport::RunExport(WinCollection* w) {
     flags[0] = all;
     const QList<QCheckBox*> boxes = DataBoxes();
     for (qsizetype i = 0; i < boxes.size(); ++i) flags[static_cast<std::size_t>(i + 1)] = boxes[i]->isChecked();
+    const auto F = [&flags](std::size_t i) { return flags[i]; };
     if (f == QLatin1String("Quorvel 3"))
-      CallText3(w, flags);
+      w->ExportQuorvel3(F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12), F(13),
+                        F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25));
     else
-      CallText5(w, flags);
+      w->ExportQuorvel5(F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12), F(13),
+                        F(14), F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25));
   } else if (f == QLatin1String("Data only")) {
     if (!w) return false;
     w->ExportDataOnly(all);

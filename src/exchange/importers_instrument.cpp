@@ -35,10 +35,16 @@ struct ReadFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The catch-all message, with the file and what went wrong.
+void UnknownError(const QString& path, const QString& why) {
+  ImportFrame::Message(QString::fromLatin1(kUnknownError) + QStringLiteral("\n\n") + path + QStringLiteral(": ") + why);
+}
+
+// A file that cannot be opened or read gets the catch-all message too.
 bool Open(LineSource& in, const QString& path) {
   QString error;
   if (in.Open(path, &error)) return true;
-  ImportFrame::Message(ImportFrame::CannotRead(path, error));
+  UnknownError(path, error);
   return false;
 }
 
@@ -49,8 +55,7 @@ void WithCatchAll(ImportFrame& f, const QString& path, F&& body) {
   try {
     body();
   } catch (const std::exception& e) {
-    ImportFrame::Message(QString::fromLatin1(kUnknownError) + QStringLiteral("\n\n") + path + QStringLiteral(": ") +
-                         QString::fromUtf8(e.what()));
+    UnknownError(path, QString::fromUtf8(e.what()));
   }
   f.Finish();
 }

@@ -107,7 +107,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      pending += std::max<std::int64_t>(0, Int(Field(line, 2)));
+      f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       QString names;
       if (!ReadFormatNames(in, names) || FieldCount(names) != fieldCount) {
@@ -137,13 +137,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t wanted = pending;
       pending = 0;
       for (std::int64_t k = 0; k < wanted; ++k) {
-        if (in.AtEnd()) {
-          f.Note(QStringLiteral("%1: the file ends after %2 of the %3 data rows that NUMBER_OF_SETS announced.")
-                     .arg(path)
-                     .arg(k)
-                     .arg(wanted));
-          break;
-        }
+        if (f.DataRowsEnded(in, path, k, wanted)) break;
         const QString row = TrimBlanksTabs(ConvertLine(in.ReadLine()));
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = nameColumn > 0 ? Field(row, nameColumn).toStdString() : std::string();

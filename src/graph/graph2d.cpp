@@ -338,6 +338,15 @@ void Graph2D::Event_EnableMenuItems(QAction* fileSaveGraph, QAction* filePageSet
 
 bool Graph2D::Recompose() {
   if (OffscreenPicture.isNull() || !NeedsRedrawing) return false;
+  // On screen the page is shown shrunk to the canvas; its texts are composed
+  // large enough to read at that scale. Paper and picture files get the sizes
+  // the graph was given.
+  MinTextPixels = 0;
+  if (!printing && !savingPicture && canGraph_) {
+    const double shownW = canGraph_->width() - kScrollBarStrip, shownH = canGraph_->height() - kScrollBarStrip;
+    const double scale = std::min(shownW / OffscreenPicture.width(), shownH / OffscreenPicture.height());
+    if (scale > 0 && scale < 1) MinTextPixels = kLegiblePixels / scale;
+  }
   {
     QPainter p(&OffscreenPicture);
     PainterSink sink(p, &BackgroundImage, &OffscreenPicture);
@@ -440,6 +449,9 @@ void Graph2D::PrintGraph() {
   NeedsRedrawing = true;
   DrawGraph(page, page.device()->width(), page.device()->height());
   page.end();
+  // The screen gets its own composition back.
+  NeedsRedrawing = true;
+  RequestRepaint();
 }
 
 void Graph2D::SaveGraph() {
@@ -465,11 +477,13 @@ QString Graph2D::SaveGraphTo(const QString& path) {
     message = QStringLiteral("The graph was not saved: it has not been drawn yet.");
   } else {
     NeedsRedrawing = true;
+    savingPicture = true;
     Recompose();
-    NeedsRedrawing = false;
-    RequestRepaint();
+    savingPicture = false;
     const QString error =
         WritePicture(OffscreenPicture, path, format, static_cast<int>(SpecModule::TruncToInt64(PageResolution)));
+    NeedsRedrawing = true;  // the screen gets its own composition back
+    RequestRepaint();
     if (!error.isEmpty()) message = QStringLiteral("The graph could not be saved to \"%1\": %2").arg(path, error);
   }
   if (!message.isEmpty()) Dialogs::instance().MsgBox(message, this);

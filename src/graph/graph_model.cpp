@@ -415,7 +415,7 @@ void Graph2DModel::DrawTitle() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV + ScaleLineRectHeight + TitleSpacing, x, y);
   if (TitleText.empty()) return;
-  sink().Text(x, y, TitleText, TitleFont, TitleFontSize * OnePoint, TitleFontBold, TitleColor, 0, TextHAlign::Center,
+  sink().Text(x, y, TitleText, TitleFont, TextPx(TitleFontSize), TitleFontBold, TitleColor, 0, TextHAlign::Center,
               TextVAlign::Bottom);
 }
 
@@ -424,7 +424,7 @@ void Graph2DModel::DrawScaleLabelH() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV - ScaleLabelSpacingH, x, y);
   if (ScaleLabelH.empty()) return;
-  sink().Text(x, y, ScaleLabelH, ScaleLabelFont, ScaleLabelFontSize * OnePoint, ScaleLabelBold, kBlack, 0,
+  sink().Text(x, y, ScaleLabelH, ScaleLabelFont, TextPx(ScaleLabelFontSize), ScaleLabelBold, kBlack, 0,
               TextHAlign::Center, TextVAlign::Bottom);
 }
 
@@ -433,7 +433,7 @@ void Graph2DModel::DrawScaleLabelV() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectH - ScaleLabelSpacingV, ScaleLineRectMidV, x, y);
   if (ScaleLabelV.empty()) return;
-  sink().Text(x, y, ScaleLabelV, ScaleLabelFont, ScaleLabelFontSize * OnePoint, ScaleLabelBold, kBlack,
+  sink().Text(x, y, ScaleLabelV, ScaleLabelFont, TextPx(ScaleLabelFontSize), ScaleLabelBold, kBlack,
               6 * std::atan(1.0), TextHAlign::Center, TextVAlign::Center);
 }
 
@@ -596,7 +596,7 @@ void Graph2DModel::DrawTickLabelsHLinear() {
     double x = 0, unused = 0;
     TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
     sink().Text(x, y, FormatNumber(l.Value, TickMarkLabelFormatH), TickMarkLabelFont,
-                TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
+                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
   }
 }
 
@@ -606,7 +606,7 @@ void Graph2DModel::DrawTickLabelsVLinear() {
     double unused = 0, y = 0;
     TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
     sink().Text(LabelEndV(*this, l.Position), y, FormatNumber(l.Value, TickMarkLabelFormatV), TickMarkLabelFont,
-                TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, 0, TextHAlign::Right,
+                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
   }
 }
@@ -618,7 +618,7 @@ void Graph2DModel::DrawTickLabelsHLog() {
     double x = 0, unused = 0;
     TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
     sink().Text(x, y, FormatNumber(l.Value, TickMarkLabelFormatH), TickMarkLabelFont,
-                TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
+                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
   }
 }
 
@@ -628,7 +628,7 @@ void Graph2DModel::DrawTickLabelsVLog() {
     double unused = 0, y = 0;
     TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
     sink().Text(LabelEndV(*this, l.Position), y, FormatNumber(l.Value, TickMarkLabelFormatV), TickMarkLabelFont,
-                TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, 0, TextHAlign::Right,
+                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
   }
 }
@@ -642,7 +642,7 @@ void Graph2DModel::DrawTickLabelsHDot() {
     double x = 0, unused = 0;
     TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
     sink().Text(x, y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 20), TickMarkLabelFont,
-                TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
+                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
                 TextHAlign::Right, TextVAlign::Top);
   }
 }
@@ -655,7 +655,7 @@ void Graph2DModel::DrawTickLabelsVDot() {
     double unused = 0, y = 0;
     TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
     sink().Text(LabelEndV(*this, l.Position), y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 11),
-                TickMarkLabelFont, TickMarkLabelFontSize * OnePoint, false, TickMarkLabelColor, 0, TextHAlign::Right,
+                TickMarkLabelFont, TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
   }
 }
@@ -664,7 +664,7 @@ void Graph2DModel::DrawTickLabelsVDot() {
 
 void Graph2DModel::DrawLegend() {
   if (!ShowLegend) return;
-  const double d = 0.5 * TickMarkLabelFontSize * OnePoint;
+  const double d = 0.5 * TextPx(TickMarkLabelFontSize);
   const size_t n = std::min<size_t>(DataGroups.size(), 8);
   for (size_t k = 0; k < n; ++k) {
     const G2DGroup& g = DataGroups[k];
@@ -680,7 +680,7 @@ void Graph2DModel::DrawLegend() {
     TransformCoordinates(0, X + 0.25, Y, tx, ty);
     const std::string name = GraphMath::FirstChars(g.Name, 15);
     if (!name.empty())
-      sink().Text(tx, ty, name, std::string(), TickMarkLabelFontSize * OnePoint, false, TitleColor, 0,
+      sink().Text(tx, ty, name, std::string(), TextPx(TickMarkLabelFontSize), false, TitleColor, 0,
                   TextHAlign::Left, TextVAlign::Bottom);
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // Everything of the 2D graph control that is not a widget: its properties,
 // page model, world windows and viewports, scales, zoom, scrolling and
 // picking, and the composition of the graph as vector shapes handed to a
@@ -43,6 +44,13 @@ class Graph2DModel {
   double PageMarginLeft = 1.0, PageMarginRight = 0.5, PageMarginTop = 0.5, PageMarginBottom = 0.5;
   double PageWidth = 0, PageHeight = 0;
   double PageResolution = 360.0;  // pixels per page unit
+  // The smallest text, in page pixels, the page is composed with: on screen
+  // the page is shown scaled down to its canvas, so the graph asks for text
+  // that stays legible at that scale; on paper and in saved pictures it is 0
+  // and every text has the size it was given.
+  double MinTextPixels = 0;
+  // A text size given in points, in page pixels.
+  double TextPx(double points) const { return std::max(points * OnePoint, MinTextPixels); }
   double PointsToInches = 0, PointsToCentimeters = 0;
   double OnePoint = 5.0;  // pixels per point
   double OffscreenAspectRatioH = 0, OffscreenAspectRatioV = 0;
@@ -122,6 +130,9 @@ class Graph2DModel {
   bool NeedsRedrawing = false;
   bool GraphNotEmpty = false;
   bool printing = false;
+  bool savingPicture = false;  // composing the page for a picture file
+  // The smallest text on screen, in pixels.
+  static constexpr double kLegiblePixels = 9;
   bool GraphHasFocus = false;
 
   // ---- Plotting ----

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <vector>
 
 #include "colour/spec_module.h"
+#include "platform/atomic_save.h"
 
 PictureFormat PictureFormatForName(const QString& path) {
   const std::string name = QFileInfo(path).fileName().toStdString();
@@ -126,29 +126,22 @@ QString WriteGif(const QImage& picture, QIODevice& device) {
 QString WritePicture(const QImage& picture, const QString& path, PictureFormat format, int dpi) {
   if (format == PictureFormat::None) return QStringLiteral("the name has no picture extension");
   if (picture.isNull()) return QStringLiteral("there is no picture to write");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (format == PictureFormat::Gif) {
-    const QString err = WriteGif(picture, file);
-    if (!err.isEmpty()) {
-      file.cancelWriting();
-      return err;
-    }
-  } else {
-    QImage out = picture;
-    if (dpi > 0) {
-      const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
-      out.setDotsPerMeterX(dpm);
-      out.setDotsPerMeterY(dpm);
-    }
-    QImageWriter writer(&file, QtFormatName(format));
-    if (format == PictureFormat::Jpeg) writer.setQuality(100);
-    if (!writer.write(out)) {
-      const QString err = writer.errorString();
-      file.cancelWriting();
-      return err;
-    }
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
+  QString reason;
+  const bool saved = Platform::SaveFileAtomically(
+      path,
+      [&](QIODevice& file) -> QString {
+        if (format == PictureFormat::Gif) return WriteGif(picture, file);
+        QImage out = picture;
+        if (dpi > 0) {
+          const int dpm = static_cast<int>(dpi / 0.0254 + 0.5);
+          out.setDotsPerMeterX(dpm);
+          out.setDotsPerMeterY(dpm);
+        }
+        QImageWriter writer(&file, QtFormatName(format));
+        if (format == PictureFormat::Jpeg) writer.setQuality(100);
+        if (!writer.write(out)) return writer.errorString();
+        return {};
+      },
+      &reason);
+  return saved ? QString() : reason;
 }

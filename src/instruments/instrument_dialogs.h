@@ -3,11 +3,13 @@
 // replaceable dialogs (tests record them instead of blocking).
 #include <string>
 
+#include "platform/beep.h"
+
 namespace InstrumentDialogs {
 
 void Message(const std::string& text);
-void Beep();
-// Tests count beeps instead of sounding them; nullptr-like empty restores.
-void SetBeepHook(void (*hook)());
+// The one system beep (tests count it through SetBeepHook).
+using Platform::Beep;
+using Platform::SetBeepHook;
 
 }  // namespace InstrumentDialogs

@@ -1,14 +1,15 @@
 #include "instruments/vendor_library.h"
 
-#include <QCoreApplication>
 #include <cctype>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "instruments/instrument_errors.h"
+#include "platform/install_paths.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ std::map<std::string, std::unique_ptr<QLibrary>>& Loaded() {
   return m;
 }
 
-QLibrary* Load(const std::string& vendorFile) {
-  const QString path = QDir(QString::fromStdString(VendorLibrary::Folder()))
-                           .absoluteFilePath(QString::fromStdString(VendorLibrary::LocalFileName(vendorFile)));
+QLibrary* LoadFrom(const QString& folder, const std::string& vendorFile) {
+  const QString path = QDir(folder).absoluteFilePath(QString::fromStdString(VendorLibrary::LocalFileName(vendorFile)));
   const std::string key = path.toStdString();
   auto it = Loaded().find(key);
   if (it != Loaded().end()) return it->second.get();
@@ -36,6 +36,12 @@ QLibrary* Load(const std::string& vendorFile) {
   QLibrary* raw = lib.get();
   Loaded().emplace(key, std::move(lib));
   return raw;
+}
+
+QLibrary* Load(const std::string& vendorFile) {
+  for (const std::string& folder : VendorLibrary::Folders())
+    if (QLibrary* lib = LoadFrom(QString::fromStdString(folder), vendorFile)) return lib;
+  return nullptr;
 }
 
 }  // namespace
@@ -54,10 +60,12 @@ std::string LocalFileName(const std::string& vendorFile) {
   return base + ".so";
 }
 
-std::string Folder() {
-  if (!FolderOverride().empty()) return FolderOverride();
-  if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationDirPath().toStdString();
-  return QDir::currentPath().toStdString();
+std::vector<std::string> Folders() {
+  if (!FolderOverride().empty()) return {FolderOverride()};
+  std::vector<std::string> folders;
+  for (const QString& f : InstallPaths::SearchFolders(InstallPaths::PrivateLibraryFolder()))
+    folders.push_back(f.toStdString());
+  return folders;
 }
 
 void SetFolder(const std::string& folder) { FolderOverride() = folder; }

@@ -1,7 +1,8 @@
 #pragma once
 // Binding the vendors' libraries by name at run time. A library is looked for
-// only in the program's own folder, by its absolute path, never on the
-// system's search path; once loaded it stays loaded for the run, so the
+// in the program's own folder, then in the program's private library folder
+// of the install layout (`<libdir>/quorvel`), by its absolute path, never on
+// the system's search path; once loaded it stays loaded for the run, so the
 // device state the library keeps lives from one call to the next.
 //
 // The vendors ship Windows libraries; a Linux build looks for the file a
@@ -10,16 +11,17 @@
 //   "eXact.dll"    -> libeXact.so
 //   "libfxAPI.dll" -> libfxAPI.so
 #include <string>
+#include <vector>
 
 namespace VendorLibrary {
 
 // The file name looked for beside the program for a vendor's library name.
 std::string LocalFileName(const std::string& vendorFile);
 
-// The folder the libraries are loaded from: the program's folder unless
-// replaced (tests).
-std::string Folder();
-void SetFolder(const std::string& folder);  // empty restores the program's folder
+// The folders the libraries are looked for in, in order: the program's folder
+// and its private library folder, unless replaced by one folder (tests).
+std::vector<std::string> Folders();
+void SetFolder(const std::string& folder);  // empty restores the program's folders
 
 // The address of `function` in the library; throws FunctionNotFoundException
 // naming both when the library cannot be loaded or lacks the function.

@@ -312,8 +312,9 @@ void WinLighting::ExportCRI(bool includePatches) {
   const QString path = Dialogs::instance().SaveFile(req);
   if (path.isEmpty()) return;
   // Written whole or not at all: a failed write leaves any earlier file as it was.
-  if (!LightingExport::Write(path, *this, includePatches))
-    Dialogs::instance().MsgBox(QStringLiteral("** Error ** Unable to open the CRI export file."), this);
+  QString error;
+  if (!LightingExport::Write(path, *this, includePatches, &error))
+    Dialogs::instance().MsgBox(QStringLiteral("** Error ** Unable to open the CRI export file.\n\n") + error, this);
 }
 
 // ---- Control handlers ----

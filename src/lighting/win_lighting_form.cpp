@@ -18,8 +18,8 @@
 
 namespace Lighting {
 
+// Like every decorative shape, it leaves the mouse to the controls on it.
 RoundRectangle::RoundRectangle(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -15,13 +15,14 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
-#include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
+#include "platform/spell_text_edit.h"
+#include "platform/up_down_arrows.h"
 
 namespace MeasSpecForm {
 
@@ -119,7 +120,7 @@ QComboBox* WinMeasSpec::combo(QWidget* parent, std::initializer_list<const char*
 }
 
 QPlainTextEdit* WinMeasSpec::area(QWidget* parent, int l, int t, int wd, int h) const {
-  auto* a = new QPlainTextEdit(parent);
+  auto* a = new Platform::SpellTextEdit(parent);
   a->setFont(fonts_.small);
   a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -18,7 +18,6 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
-#include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "difference/win_difference.h"
@@ -34,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
+#include "platform/up_down_arrows.h"
 
 using ReflAcquisition::SeriesArrays;
 using namespace MeasSpecForm;

@@ -1,5 +1,7 @@
 #include "platform/anchored_layout.h"
 
+#include "platform/form_fit.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -25,6 +27,8 @@ QRect AnchoredRect(const QRect& design, Anchors a, QSize designSize, QSize now) 
 AnchoredLayout::AnchoredLayout(QWidget* window, QSize designSize)
     : QObject(window), window_(window), designSize_(designSize) {
   window_->installEventFilter(this);
+  // Every form built here gets the platform's text fitting and on-screen placement.
+  FormFit::Install();
 }
 
 void AnchoredLayout::Add(QWidget* control, const QRect& design, Anchors anchors) {

@@ -42,7 +42,9 @@ class FluidSynthPlayer : public NotePlayer {
   bool Ready() {
     if (tried_) return driver_ != nullptr;
     tried_ = true;
-    const char* fonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
+    // Debian's default-GM.sf2 alternative first, so the user's choice of
+    // General MIDI font wins; TimGM6mb (which provides it by default) after.
+    const char* fonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
     const char* font = nullptr;
     for (const char* f : fonts)
       if (QFile::exists(QString::fromLatin1(f))) {

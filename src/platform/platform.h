@@ -17,7 +17,11 @@
 //   CleanField(s)                         TAB, CR, LF, FF -> space for tab-delimited fields
 //   DecodeText(bytes), EncodeText(text, LineEnd), SplitLines(text), DecodeWindows1252(bytes)
 //   ReadTextFile / ReadTextLines          BOM skipped, CR LF / LF / CR, invalid UTF-8 as Windows-1252
-//   WriteTextFile / WriteTextLines        UTF-8 no BOM, CR LF (or LF), atomic via QSaveFile
+//   WriteTextFile / WriteTextLines        UTF-8 no BOM, CR LF (or LF), through SaveFileAtomically
+// platform/atomic_save.h  (namespace Platform)
+//   SaveFileAtomically(path, bytes | writer, &reason)   the one file replacer every saver calls:
+//                                         every write and a flush checked before the rename;
+//                                         on failure the old file is untouched, reason from the system
 // platform/text_compare.h  (namespace Platform; plain C++, no Qt)
 //   SameTextAscii(a, b), CompareTextAscii(a, b)   A-Z = a-z, locale-independent, for the colour core
 // platform/clock.h  (namespace Platform)
@@ -38,11 +42,17 @@
 //                                         reports it (Platform::ReportUnhandledException)
 // platform/picture_image.h
 //   ToQImage(const Picture&)              deep-copied QImage of the colour core's Picture
+// platform/beep.h  (namespace Platform)
+//   Beep(), SetBeepHook(hook)             the system beep; tests count it through the hook
+// platform/up_down_arrows.h
+//   UpDownArrows                          13 x 21 up/down arrows beside a number field, never focused
 // platform/errors.h                       NilObjectException, OutOfBoundsException
 // platform/checked_array.h                CheckedArray<T>, DoubleArray, CheckedArray2D<T>
 // platform/note_player.h
 //   NotePlayer::Instance().PlayNote(instrument, note, velocity)   FluidSynth + TimGM6mb, silent
 //                                         without them or an audio device; RecordingNotePlayer (tests)
+#include "platform/atomic_save.h"
+#include "platform/beep.h"
 #include "platform/checked_array.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -56,3 +66,4 @@
 #include "platform/text.h"
 #include "platform/text_compare.h"
 #include "platform/ticks.h"
+#include "platform/up_down_arrows.h"

@@ -1,7 +1,8 @@
 #include "platform/text.h"
 
+#include "platform/atomic_save.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace Platform {
@@ -102,25 +103,10 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QString* error) {
-  return WriteFileBytes(path, EncodeText(text, lineEnd), error);
-}
-
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = QStringLiteral("The file \"%1\" could not be created: %2").arg(path, f.errorString());
-    return false;
-  }
-  if (f.write(bytes) != bytes.size()) {
-    if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, f.errorString());
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) {
-    if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, f.errorString());
-    return false;
-  }
-  return true;
+  QString reason;
+  if (SaveFileAtomically(path, EncodeText(text, lineEnd), &reason)) return true;
+  if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
+  return false;
 }
 
 bool WriteTextLines(const QString& path, const QStringList& lines, LineEnd lineEnd, QString* error) {

@@ -39,12 +39,11 @@ QString DecodeWindows1252(const QByteArray& bytes);
 bool ReadTextFile(const QString& path, QString& text, QString* error = nullptr);
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
-// Writes text atomically (QSaveFile): the old file stays whole until the new one
-// is complete. On failure returns false with the message in *error.
+// Writes text through SaveFileAtomically: the old file stays whole unless the new
+// one was written completely. On failure returns false with a message naming the
+// file and the system's reason in *error.
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd = LineEnd::CrLf,
                    QString* error = nullptr);
-// The same for bytes that are written as they stand.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Every line followed by the line end.
 bool WriteTextLines(const QString& path, const QStringList& lines, LineEnd lineEnd = LineEnd::CrLf,
                     QString* error = nullptr);

@@ -381,8 +381,8 @@ std::vector<std::string> SearchStore::ResultsLines() const {
   return lines;
 }
 
-bool SearchStore::WriteResults(const std::string& path) const {
+bool SearchStore::WriteResults(const std::string& path, QString* error) const {
   QStringList lines;
   for (const std::string& l : ResultsLines()) lines.push_back(Q(l));
-  return Platform::WriteTextLines(Q(path), lines, Platform::LineEnd::CrLf);
+  return Platform::WriteTextLines(Q(path), lines, Platform::LineEnd::CrLf, error);
 }

@@ -8,6 +8,7 @@
 //
 // Reference k is spec(k), its matches are matches(k), and its row of
 // LstReference carries k in the hidden last column.
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,8 +120,9 @@ class SearchStore {
   // ---- Search results file ------------------------------------------------------------------
   // The lines of the file, without line ends (fields cleaned of TAB, CR, LF, FF).
   std::vector<std::string> ResultsLines() const;
-  // Writes the lines atomically, UTF-8, CR LF; false when it cannot be written.
-  bool WriteResults(const std::string& path) const;
+  // Writes the lines atomically, UTF-8, CR LF; false when it cannot be written,
+  // with the message naming the file and the system's reason in *error.
+  bool WriteResults(const std::string& path, QString* error = nullptr) const;
 
   // The vertical axis and display factor for a reference type (sets the
   // axis on the graph when one is given).

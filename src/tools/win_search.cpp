@@ -136,8 +136,10 @@ void WinSearch::ExportSearchResults() {
   const QString path = Dialogs::instance().SaveFile(req);
   if (path.isEmpty()) return;
   // Written whole or not at all: a failed write leaves any earlier file as it was.
-  if (!WriteResults(path.toStdString()))
-    Dialogs::instance().MsgBox(QStringLiteral("** Error ** Unable to open the spectral search export file."), this);
+  QString error;
+  if (!WriteResults(path.toStdString(), &error))
+    Dialogs::instance().MsgBox(
+        QStringLiteral("** Error ** Unable to open the spectral search export file.\n\n") + error, this);
 }
 
 bool WinSearch::HandleMenuCommand(const QString& item) {

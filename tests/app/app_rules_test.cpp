@@ -36,6 +36,33 @@ TEST(WindowTitles, UntitledNumbersAndCascade) {
   EXPECT_EQ(AppRules::CascadePosition(2), QPoint(20, 88));
 }
 
+// Cascading inside a screen's available area: the designed steps while the
+// window stays inside, then back to the area's top left corner.
+TEST(WindowTitles, CascadeWrapsInsideTheArea) {
+  const QRect big(0, 0, 1600, 1000), laptop(0, 0, 1366, 768), shifted(100, 30, 1366, 738);
+  const QSize doc(910, 739);
+  struct {
+    QRect area;
+    QSize frame;
+    std::int64_t n;
+    QPoint at;
+  } cases[] = {
+      {big, doc, 0, {0, 44}},   {big, doc, 9, {90, 242}},  // 242 + 739 <= 1000: still the first run
+      {big, doc, 10, {0, 0}},   {big, doc, 11, {10, 22}},  // 44 + 22 * 10 + 739 > 1000: wrapped
+      {laptop, doc, 0, {0, 0}}, {laptop, doc, 1, {10, 22}}, {laptop, doc, 2, {0, 0}},  // 44 + 739 > 768
+      {shifted, doc, 0, {100, 30}},                                                    // the area's own corner
+      {laptop, QSize(2000, 900), 5, {0, 0}},  // larger than the area: the corner, the window is then cut to size
+  };
+  for (const auto& c : cases) {
+    const QPoint at = AppRules::CascadePosition(c.n, c.area, c.frame);
+    EXPECT_EQ(at, c.at) << c.n << " in " << c.area.width() << "x" << c.area.height();
+    if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
+      EXPECT_TRUE(c.area.contains(QRect(at, c.frame))) << c.n;
+    }
+  }
+  for (std::int64_t n = 0; n < 40; ++n) EXPECT_TRUE(laptop.contains(QRect(AppRules::CascadePosition(n, laptop, doc), doc)));
+}
+
 TEST(WindowTitles, CopyIsAppendedOnceWhenTheTitleIsInUse) {
   const QStringList open = {QStringLiteral("sample"), QStringLiteral("Difference")};
   EXPECT_EQ(AppRules::TitleForOpen(QStringLiteral("Sample"), open), QStringLiteral("Sample copy"));
@@ -161,6 +188,13 @@ TEST(FileTypes, DialogFiltersNameTheirTypes) {
             QStringLiteral("image/tiff, image/gif (*.jfx *.tif *.tiff *.gif);;image/tiff (*.jfx *.tif *.tiff);;"
                            "image/gif (*.gif)"));
   EXPECT_EQ(&FileTypesWin::ImageGif(), &FileTypesImages::ImageGif());
+  // A type code offers the types of that code (the exports ask for "TEXT");
+  // it used to offer nothing at all.
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("TEXT")), FileTypes::DialogFilter(FileTypes1::Text().Name));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("QvLb")),
+            FileTypes::DialogFilter(QStringLiteral("Quorvel 3;Quorvel 2;Quorvel 1;Quorvel 5")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("text/plain;TEXT")), FileTypes::DialogFilter(QStringLiteral("TEXT")));
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("NONE")), QString());
 }
 
 TEST(AppDefaults, DeclaredBeforeStartUp) {

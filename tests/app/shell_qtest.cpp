@@ -454,14 +454,14 @@ class ShellTest : public QObject {
     QVERIFY(Pictures::locus_icon().isNull());
     QVERIFY(Pictures::locus_icon().isNull());
     QCOMPARE(loads, 3);
-    // The shipped pictures: all 31 are there and load.
+    // The shipped pictures: all 31 are compiled in and load through the
+    // default loader, wherever the program runs from.
+    Pictures::SetLoader({});
     Pictures::ClearCache();
-    Pictures::SetLoader([](const QString& name) { return QImage(QStringLiteral(QUORVEL_SOURCE_DIR "/dist/pictures/") + name); });
     QCOMPARE(Pictures::FileNames().size(), 31);
     for (const QString& name : Pictures::FileNames())
-      QVERIFY2(!QImage(QStringLiteral(QUORVEL_SOURCE_DIR "/dist/pictures/") + name).isNull(), qPrintable(name));
+      QVERIFY2(!Pictures::LoadFromResources(name).isNull(), qPrintable(name));
     QCOMPARE(Pictures::ab_T25_255x255().size(), QSize(255, 255));
-    Pictures::SetLoader({});
     Pictures::ClearCache();
   }
 

@@ -428,7 +428,7 @@ TEST(CollectionFileReader, ErrorTable) {
     const auto r = CF::Decode(c.bytes.data(), c.bytes.size());
     EXPECT_EQ(r.failed, c.failed) << r.problem;
     EXPECT_EQ(r.specimens.size(), c.specimens);
-    if (c.failed) EXPECT_FALSE(r.problem.empty());
+    if (c.failed) { EXPECT_FALSE(r.problem.empty()); }
   }
   const auto r0 = CF::Decode(count0.b.data(), count0.b.size());
   EXPECT_EQ(r0.note, "note only");
@@ -447,7 +447,7 @@ TEST(CollectionFileReader, TruncationAtEveryRecordBoundary) {
       const auto r = CF::Decode(file.data(), cut);
       EXPECT_TRUE(r.failed);
       EXPECT_EQ(r.specimens.size(), k);  // only whole records, never a half-read one
-      if (!r.specimens.empty()) EXPECT_EQ(r.failedRecord, static_cast<std::int64_t>(k));
+      if (!r.specimens.empty()) { EXPECT_EQ(r.failedRecord, static_cast<std::int64_t>(k)); }
     }
   }
 }

@@ -407,7 +407,7 @@ TEST_F(InspectorPasteTest, RecordsTheProgramCannotHoldAreRefused) {
       Record("ill", "Emissive-light", "", "19", 380, 780, 10, v),      // no CIE illuminant 19
       Record("ill", "Emissive-light", "", "-1", 380, 780, 10, v),
       Record("ill", "Emissive-light", "", "1e30", 380, 780, 10, v),
-      Record("grid", "Emissive-light", "", "4", 100, 500, 10, v),      // outside the 1 nm grid
+      Record("grid", "Emissive-light", "", "4", 100, 370, 10, std::vector<double>(28, 0.5)),  // no sample on the grid
       "",
   };
   for (const std::string& text : refused) {

@@ -200,7 +200,7 @@ TEST_F(Panels, OneReflectiveSpecimenFillsThePictureGroupByGroup) {
       {"Status T", 562}};
   EXPECT_EQ(Headings(r), expected);
   for (const Shape& t : texts)
-    if (t.bold && t.a[1] > 0) EXPECT_EQ(t.a[0], 45);
+    if (t.bold && t.a[1] > 0) { EXPECT_EQ(t.a[0], 45); }
   // The last group's row lies inside the 600-pixel picture.
   EXPECT_EQ(LabelAt(r, 280, 577), "B/Y:");
 }

@@ -18,6 +18,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "platform/spell_text_edit.h"
 #include "app/color_patch.h"
 #include "app/list_copy_paste.h"
 #include "app/menu_bar.h"
@@ -140,6 +141,9 @@ class WinCollectionFormTest : public QObject {
     QCOMPARE(w->PagePanel1->currentIndex(), 4);
     QVERIFY(!w->FldDescription->isHidden());
     QVERIFY(!w->FldIdentifier1->isReadOnly());
+    // The description and the acquisition notes mark misspelt words.
+    QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldDescription));
+    QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldAcquireNotes));
     w->CanBtnMeasurement_Action();
     QCOMPARE(w->PagePanel1->currentIndex(), 5);
     w->CanBtnColorimetry_Action();

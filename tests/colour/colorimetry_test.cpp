@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,13 +64,19 @@ Specimen Flat(double v, std::int64_t type, int start = 380, int end = 780, int i
   return FromTable(t, type, start, end, inc);
 }
 
+bool HaveData() { return std::filesystem::is_directory(std::string(QUORVEL_DATA_DIR) + "/cie"); }
+
 class Colorimetry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ColorModule::SetColorDefaults1();
     ColorModule::SetColorDefaults2();
+    if (!HaveData()) return;  // every test skips
     d65 = Grid(ReadColumn("illuminant_D65_1nm.csv", 1));
     illA = Grid(ReadColumn("illuminant_A_1nm.csv", 1));
+  }
+  void SetUp() override {
+    if (!HaveData()) GTEST_SKIP() << "shared data folder missing";
   }
   // The collection window's defaults: CIECAM02 average surround, sRGB curve.
   static void Compute(Specimen& s, const DoubleArray& illum, std::int64_t observer = 0, bool relative = false,
@@ -209,21 +217,131 @@ TEST_F(Colorimetry, ExtremesAndSumsCoverTheOriginalValuesOnly) {
   EXPECT_EQ(ones.Radiometric, 36.0);
 }
 
-TEST_F(Colorimetry, RangesOffTheGridChangeNothingOrFail) {
+TEST_F(Colorimetry, AFreshSpecimenChangesNothing) {
   Specimen fresh;  // DataInc 0
   Compute(fresh, d65, 1);
   EXPECT_EQ(fresh.observer, 0);
   EXPECT_FALSE(fresh.Data1nmAvailable);
   EXPECT_EQ(fresh.Yn, 0.0);
-  Specimen early = Flat(0.5, 3, 380, 780, 5);
-  early.DataStart = 370;  // (370 − 380) / 5 = −2
-  early.Xt = 5;
-  Compute(early, d65);
-  EXPECT_EQ(early.Xt, 5);
-  EXPECT_FALSE(early.Data1nmAvailable);
-  Specimen half = Flat(0.5, 3, 380, 770, 10);
-  half.DataStart = 375;  // −0.5 truncates to 0 and passes; the resampling refuses it
-  EXPECT_THROW(Compute(half, d65), OutOfBoundsException);
+}
+
+// Spectroradiometers and reference sets sample 360-830 nm or wider: the
+// samples past the grid are real neighbours of its ends, and the colour
+// values come from the 380-780 nm part. They used to be all 0, without a word.
+TEST_F(Colorimetry, SpectraSampledPastTheGridGetTheirColourValues) {
+  const auto x = ReadColumn("cie1931_2deg_cmf_1nm.csv", 1), y = ReadColumn("cie1931_2deg_cmf_1nm.csv", 2),
+             z = ReadColumn("cie1931_2deg_cmf_1nm.csv", 3), s65 = ReadColumn("illuminant_D65_1nm.csv", 1);
+  // CIE 15:2004 (7.1): X = 100 Σ R S x̄ / Σ S ȳ over 380-780 nm at the given interval.
+  auto tristimulus = [&](const std::function<double(int)>& R, int step, double XYZ[3]) {
+    double sx = 0, sy = 0, sz = 0, k = 0;
+    for (int nm = 380; nm <= 780; nm += step) {
+      sx += R(nm) * s65.at(nm) * x.at(nm);
+      sy += R(nm) * s65.at(nm) * y.at(nm);
+      sz += R(nm) * s65.at(nm) * z.at(nm);
+      k += s65.at(nm) * y.at(nm);
+    }
+    XYZ[0] = 100 * sx / k;
+    XYZ[1] = 100 * sy / k;
+    XYZ[2] = 100 * sz / k;
+  };
+
+  // CIE 13.3 test colour samples, published 360-830 nm at 5 nm, whole and
+  // cut to the grid; expected X, Y, Z by the 5 nm summation of the tables.
+  for (int column : {1, 4, 8, 12}) {
+    SCOPED_TRACE("TCS" + std::to_string(column));
+    const auto tcs = ReadColumn("tcs_cie13_3_5nm.csv", column);
+    Specimen wide = FromTable(tcs, 3, 360, 830, 5);
+    Specimen inside = FromTable(tcs, 3, 380, 780, 5);
+    Compute(wide, d65);
+    Compute(inside, d65);
+    ASSERT_TRUE(wide.Data1nmAvailable);
+    for (int i = 0; i <= 400; ++i) ASSERT_NEAR(wide.Data1nm(i), inside.Data1nm(i), 2e-3) << 380 + i << " nm";
+    for (int i = 0; i <= 400; i += 5) ASSERT_NEAR(wide.Data1nm(i), tcs.at(380 + i), 1e-12) << 380 + i << " nm";
+    double XYZ[3];
+    tristimulus([&](int nm) { return tcs.at(nm); }, 5, XYZ);
+    EXPECT_NEAR(wide.Xt, XYZ[0], 0.05);
+    EXPECT_NEAR(wide.Yt, XYZ[1], 0.05);
+    EXPECT_NEAR(wide.Zt, XYZ[2], 0.05);
+    EXPECT_GT(wide.Lstar, 10.0);
+    // The original values stay as they were read, every one of them.
+    EXPECT_EQ(wide.NumData, 95);
+    EXPECT_EQ(wide.DataOriginal(0), tcs.at(360));
+    EXPECT_EQ(wide.DataOriginal(94), tcs.at(830));
+    EXPECT_EQ(wide.DataStart, 360);
+    EXPECT_EQ(wide.DataEnd, 830);
+  }
+
+  // A smooth curve sampled 340-800 nm at 10 nm: its 1 nm values are the
+  // curve's to interpolation accuracy, and its X, Y, Z those of the curve
+  // summed at 1 nm.
+  const auto curve = [](int nm) { return 0.45 + 0.3 * std::sin(nm / 45.0) + 0.1 * std::cos(nm / 23.0); };
+  auto sampled = [&](int start, int end, int step) {
+    std::map<int, double> t;
+    for (int nm = start; nm <= end; nm += step) t[nm] = curve(nm);
+    return FromTable(t, 3, start, end, step);
+  };
+  Specimen wide = sampled(340, 800, 10);
+  Specimen inside = sampled(380, 780, 10);
+  Compute(wide, d65);
+  Compute(inside, d65);
+  double worstWide = 0, worstInside = 0;
+  for (int i = 0; i <= 400; ++i) {
+    worstWide = std::max(worstWide, std::fabs(wide.Data1nm(i) - curve(380 + i)));
+    worstInside = std::max(worstInside, std::fabs(inside.Data1nm(i) - curve(380 + i)));
+  }
+  EXPECT_LT(worstWide, 2e-3);
+  EXPECT_LE(worstWide, worstInside);  // real neighbours beat the end extension
+  double XYZ[3];
+  tristimulus(curve, 1, XYZ);
+  EXPECT_NEAR(wide.Xt, XYZ[0], 0.02);
+  EXPECT_NEAR(wide.Yt, XYZ[1], 0.02);
+  EXPECT_NEAR(wide.Zt, XYZ[2], 0.02);
+}
+
+TEST_F(Colorimetry, SpectraThatGiveNoGridValuesAreRefusedByName) {
+  struct Case {
+    std::int64_t start, end, inc, count;
+    const char* why;
+  };
+  const Case cases[] = {
+      {200, 370, 10, 18, "has no sample between 380 and 780 nm"},
+      {790, 900, 5, 23, "has no sample between 380 and 780 nm"},
+      {700, 400, 10, 31, "ends before it starts"},
+      {380, 780, -10, 41, "is not a step"},
+      {380, 400, 5, 5, "too few to interpolate"},
+      {380, 7000, 10, 41, "needs more values than the 401"},
+      // Absurd numbers from a file or the clipboard meet no arithmetic.
+      {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(), 1, 1,
+       "has no sample between"},
+      {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min(), 1, 1,
+       "has no sample between"},
+      {std::numeric_limits<std::int64_t>::min(), 500, 1, 1, "needs more values"},
+      {380, std::numeric_limits<std::int64_t>::max(), 3, 41, "needs more values"},
+      {-5, 780, std::numeric_limits<std::int64_t>::max(), 1, ""},  // one sample, at -5 nm: allowed, not resampled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " by " + std::to_string(c.inc));
+    Specimen s = Flat(0.5, 3);
+    s.Id1 = "Patch 7";
+    s.DataStart = c.start;
+    s.DataEnd = c.end;
+    s.DataInc = c.inc;
+    s.NumData = c.count;
+    s.Xt = 5;
+    const std::string problem = s.SamplingProblem();
+    if (!*c.why) {
+      EXPECT_EQ(problem, "");
+      continue;
+    }
+    EXPECT_NE(problem.find(c.why), std::string::npos) << problem;
+    try {
+      Compute(s, d65);
+      ADD_FAILURE() << "not refused";
+    } catch (const OutOfBoundsException& e) {
+      EXPECT_EQ(std::string(e.what()), "\"Patch 7\": " + problem);
+    }
+    EXPECT_EQ(s.Xt, 5);  // nothing computed
+  }
 }
 
 TEST_F(Colorimetry, RelativeWithoutUsableReference) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -96,13 +97,37 @@ TEST(SpecimenInit1nmData, UnhandledStepLeavesGridUnavailable) {
   EXPECT_FALSE(t.Data1nmAvailable);
 }
 
-TEST(SpecimenInit1nmData, RangeOffTheGridIsRefusedBeforeWriting) {
-  for (auto [start, end, inc] : {std::tuple{379, 700, 1}, std::tuple{400, 781, 1}, std::tuple{375, 775, 10},
-                                 std::tuple{380, 790, 10}}) {
+TEST(SpecimenInit1nmData, RangesPastTheGridAreCutToIt) {
+  // Step 1 copies the samples on the grid; the others interpolate over the
+  // whole range, so each sample on the grid lands on its wavelength.
+  for (auto [start, end, inc] : {std::tuple{379, 700, 1}, std::tuple{400, 781, 1}, std::tuple{300, 700, 1},
+                                 std::tuple{375, 775, 10}, std::tuple{380, 790, 10}, std::tuple{360, 830, 5},
+                                 std::tuple{340, 800, 10}, std::tuple{372, 788, 4}, std::tuple{378, 790, 2}}) {
+    SCOPED_TRACE(std::to_string(start) + ".." + std::to_string(end) + " by " + std::to_string(inc));
     Specimen s = Sampled(start, end, inc);
+    const DoubleArray original = s.DataOriginal;
+    s.Init1nmData();
+    EXPECT_TRUE(s.Data1nmAvailable);
+    for (std::int64_t k = 0; k < s.NumData; ++k) {
+      const std::int64_t nm = start + k * inc;
+      if (nm >= 380 && nm <= 780) { ASSERT_NEAR(s.Data1nm(nm - 380), s.DataOriginal(k), 1e-12) << nm; }
+    }
+    EXPECT_EQ(s.DataOriginal, original);
+  }
+}
+
+TEST(SpecimenInit1nmData, SamplingWithNoGridValuesIsRefusedBeforeWriting) {
+  for (auto [start, end, inc] : {std::tuple{200, 370, 10}, std::tuple{781, 900, 1}, std::tuple{380, 400, 5}}) {
+    Specimen s = Sampled(start, end, inc);
+    s.Id1 = "far";
     s.Data1nm.Fill(2.0);
     s.MaxVal1nm = 9;
-    EXPECT_THROW(s.Init1nmData(), OutOfBoundsException) << start << ".." << end;
+    try {
+      s.Init1nmData();
+      ADD_FAILURE() << start << ".." << end << " not refused";
+    } catch (const OutOfBoundsException& e) {
+      EXPECT_EQ(std::string(e.what()), "\"far\": " + s.SamplingProblem());
+    }
     EXPECT_EQ(s.Data1nm, DoubleArray(401, 2.0));
     EXPECT_EQ(s.MaxVal1nm, 9.0);
     EXPECT_FALSE(s.Data1nmAvailable);

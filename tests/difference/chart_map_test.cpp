@@ -78,12 +78,15 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   EXPECT_EQ(ReadChart("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"", bare).status, ReadStatus::Ok);
   EXPECT_EQ(bare.NPatches, 0);
 
-  // Fewer rows than the count: the END_DATA line is read as a row.
+  // Fewer rows than the count: the rows end at END_DATA, and a row-like
+  // line after it is no patch; the patches the rows fall short of are blank.
   Chart shortRows;
-  ReadChart(ChartText("4", kTwoRows), shortRows);
+  ReadChart(ChartText("4", kTwoRows) + "\"Late\"\t\"s\"\t9\t9\t9\t9\n", shortRows);
   EXPECT_EQ(shortRows.NPatches, 4);
   EXPECT_GE(shortRows.PatchName.size(), 4u);
   EXPECT_EQ(shortRows.PatchName[2], "");
+  EXPECT_EQ(shortRows.PatchName[3], "");
+  EXPECT_EQ(shortRows.Patches[3], (std::array<double, 4>{0, 0, 0, 0}));
 
   // Count given after the data: one (empty) name per patch all the same.
   Chart late;
@@ -118,6 +121,13 @@ TEST(ChartMapRead, SecondSmallerChartKeepsRowsAndMissingValuesStay) {
   EXPECT_EQ(chart.NPatches, 1);
   EXPECT_EQ(chart.PatchName[1], "A2");  // hidden by NPatches
   EXPECT_EQ(chart.ChartSizeH, 10);      // not in the second file
+
+  // A third chart whose rows fall short of its count shows blank patches
+  // there, never the first chart's.
+  ReadChart(ChartText("2", "\"Y\"\t\"s\"\t0\t0\t1\t1\n"), chart);
+  EXPECT_EQ(chart.PatchName[0], "Y");
+  EXPECT_EQ(chart.PatchName[1], "");
+  EXPECT_EQ(chart.Patches[1], (std::array<double, 4>{0, 0, 0, 0}));
 }
 
 TEST(ChartMapRead, InchesAndCentimetresGiveTheSameMap) {

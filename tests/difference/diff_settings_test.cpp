@@ -215,7 +215,7 @@ TEST(DiffSettingsFields, TablesCoverEveryThresholdAndFactorOnce) {
   EXPECT_EQ(keyed.count("FldThreshdHstarab"), 0u);
   for (const auto& f : DiffSettings::FactorFields()) EXPECT_EQ(keyed.count(f.field), 1u) << f.field;
   for (const auto& f : DiffSettings::ThresholdFields())
-    if (std::string(f.field) != "FldThreshdHstarab") EXPECT_EQ(keyed.count(f.field), 1u) << f.field;
+    if (std::string(f.field) != "FldThreshdHstarab") { EXPECT_EQ(keyed.count(f.field), 1u) << f.field; }
 }
 
 TEST(DiffSettingsFields, NumberTextsAndLineWidthArrows) {

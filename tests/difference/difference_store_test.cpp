@@ -405,7 +405,7 @@ TEST_F(DiffStore, PanelShowsOneTestWithColoursPagesAndVerdict) {
     T(0).Type = c.type;
     d.SelectTest(0);
     EXPECT_EQ(d.PnlDensityValue, c.page) << c.type;
-    if (c.photo) EXPECT_EQ(d.Label("LbldPhoto").text, c.photo);
+    if (c.photo) { EXPECT_EQ(d.Label("LbldPhoto").text, c.photo); }
   }
   // A CCT verdict for an emissive pair; none for a reflective one.
   T(0).Type = 0;

@@ -95,7 +95,8 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
       {"mixed percent and fraction", mixed, 0, "Unable to process the file because of mixed"},
       {"field count differs", badCount, 0, "Unable to process the file because the NUMBER_OF_FIELDS"},
       {"no END_DATA_FORMAT", noEnd, 0, "Unable to process the file because the NUMBER_OF_FIELDS"},
-      {"a set count no file can hold", huge, 3, "/"},  // END_DATA is gathered as a row
+      // The rows end at END_DATA, which never becomes a specimen.
+      {"a set count no file can hold", huge, 2, "END_DATA comes after 2 of the 999999999999 data rows"},
       {"foreign bytes", QByteArray("\x00\xff\xfe SPECTRAL_NM\x01\x02\r\n\x80\x81", 20), 0, ""},
       {"empty file", QByteArray(), 0, "Unable to process the CGATS.17"},
   };
@@ -109,10 +110,78 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
       ASSERT_FALSE(r.messages.isEmpty());
       if (QByteArray(c.messageStart) == "/")
         EXPECT_TRUE(r.messages.last().contains(QStringLiteral("the file ends after")));
+      else if (QByteArray(c.messageStart).startsWith("END_DATA"))
+        EXPECT_TRUE(r.messages.last().contains(QString::fromLatin1(c.messageStart))) << r.messages.last().toStdString();
       else
         EXPECT_TRUE(r.messages[0].startsWith(QString::fromLatin1(c.messageStart))) << r.messages[0].toStdString();
     }
   }
+}
+
+// Rows end at END_DATA (or the end of the file) whatever NUMBER_OF_SETS
+// says; the note counts the missing rows. Before, END_DATA and the lines after
+// it were read as specimens.
+TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
+  const auto file = [](const char* sets, std::initializer_list<const char*> rows) {
+    QByteArray b = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t13", "BEGIN_DATA_FORMAT",
+                          "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT "
+                          "SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
+                          "END_DATA_FORMAT"});
+    b += QByteArray("NUMBER_OF_SETS\t") + sets + "\r\nBEGIN_DATA\r\n";
+    for (const char* r : rows) b += QByteArray(r) + " 400 50 410 51 420 52 430 53 440 54 450 55\r\n";
+    b += Lines({"END_DATA", "ORIGINATOR\t\"after\"", "1 2 3"});
+    return b;
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    std::vector<std::string> ids;
+    const char* note;  // "" for none
+  };
+  const Case cases[] = {
+      {"one row of two announced", file("2", {"\"A\""}), {"A"}, "END_DATA comes after 1 of the 2 data rows"},
+      {"two thousand million announced", file("2000000000", {"\"A\"", "\"B\""}), {"A", "B"},
+       "(1999999998 missing)"},
+      {"as many as announced", file("2", {"\"A\"", "\"B\""}), {"A", "B"}, ""},
+      {"a negative count", file("-3", {"\"A\""}), {}, "NUMBER_OF_SETS is -3, which announces no data rows"},
+      // Identifiers as most programs write them: unquoted, taken as they stand.
+      {"unquoted identifiers", file("3", {"1", "A01", "\"quoted \"\"x\""}), {"1", "A01", "quoted "}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = Read(CgatsExchange::ImportCGATS17, c.bytes);
+    ASSERT_EQ(r.w->gnspec, static_cast<std::int64_t>(c.ids.size()));
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+      EXPECT_EQ(r.w->spec(static_cast<std::int64_t>(i))->Id1, c.ids[i]);
+      EXPECT_EQ(r.w->spec(static_cast<std::int64_t>(i))->DataStart, 400);
+      EXPECT_GT(r.w->spec(static_cast<std::int64_t>(i))->Yt, 0.0);  // colour values computed
+    }
+    if (*c.note == 0) {
+      EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
+    } else {
+      ASSERT_EQ(r.messages.size(), 1);
+      EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.note))) << r.messages[0].toStdString();
+    }
+  }
+}
+
+TEST(XRiteImport, RowsEndAtEndData) {
+  const QByteArray head = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t8", "BEGIN_DATA_FORMAT",
+                                 "SAMPLE_ID SAMPLE_NAME SPECTRAL_NM400 SPECTRAL_NM410 SPECTRAL_NM420 SPECTRAL_NM430 "
+                                 "SPECTRAL_NM440 SPECTRAL_NM450",
+                                 "END_DATA_FORMAT"});
+  Result r = Read(XRiteExchange::ImportXRiteCGATS17,
+                  head + Lines({"NUMBER_OF_SETS\t2000000000", "BEGIN_DATA", "1 A1 0.5 0.5 0.5 0.5 0.5 0.5", "END_DATA",
+                                "x"}));
+  ASSERT_EQ(r.w->gnspec, 1);
+  EXPECT_EQ(r.w->spec(0)->Id1, "A1");
+  ASSERT_EQ(r.messages.size(), 1);
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("END_DATA comes after 1 of the 2000000000 data rows")));
+  Result n = Read(XRiteExchange::ImportXRiteCGATS17,
+                  head + Lines({"NUMBER_OF_SETS\t-1", "BEGIN_DATA", "1 A1 0.5 0.5 0.5 0.5 0.5 0.5", "END_DATA"}));
+  EXPECT_EQ(n.w->gnspec, 0);
+  ASSERT_EQ(n.messages.size(), 1);
+  EXPECT_TRUE(n.messages[0].contains(QStringLiteral("NUMBER_OF_SETS is -1")));
 }
 
 TEST(PlainTextImport, RecordsTypesAndTruncation) {
@@ -259,6 +328,21 @@ TEST(InstrumentImport, SolarLaserAndRadInst) {
   EXPECT_EQ(r.w->spec(0)->NumData, 401);
   EXPECT_EQ(r.w->spec(0)->DataEnd, 780);
   EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(400), 780.0);
+}
+
+TEST(InstrumentImport, AFileThatCannotBeReadGetsTheCatchAllMessage) {
+  for (const Reader& reader : {Reader(InstrumentImport::ImportRadInst), Reader(InstrumentImport::ImportSolarLaserSDH),
+                               Reader(InstrumentImport::ImportStellarNet)}) {
+    RecordingDialogs dialogs;
+    Store w;
+    Exchange::ImportFrame f(w);
+    reader(f, QStringLiteral("/no/such/folder/lamp.txt"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Unknown error occurred while processing the import file")))
+        << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("/no/such/folder/lamp.txt")));
+    EXPECT_EQ(w.gnspec, 0);
+  }
 }
 
 TEST(InstrumentImport, MeasureToolRefusals) {

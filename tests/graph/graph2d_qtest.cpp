@@ -210,7 +210,9 @@ class Graph2DTest : public QObject {
     QCOMPARE(printDialogs.prints, 1);
     QVERIFY(QFileInfo(printDialogs.pdf).size() > 0);
     QVERIFY(!g->printing);
-    QVERIFY(!g->NeedsRedrawing);
+    // The paper's page is not the screen's (its texts have their given sizes):
+    // the screen composes its own again.
+    QVERIFY(g->NeedsRedrawing);
     // The second print goes straight to the print dialog.
     g->PrintGraph();
     QCOMPARE(printDialogs.setups, 2);

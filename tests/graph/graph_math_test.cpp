@@ -129,7 +129,7 @@ TEST(GraphMath, ClipLineTable) {
   // A logarithm of zero reaches the clipper as -inf: the result is NaN or
   // rejected, never a finite point on the wrong side.
   const bool in = ClipLine2D(5, -kInf, 5, 5, 0, 10, 0, 10, a, b, d, e);
-  if (in) EXPECT_FALSE(std::isfinite(a) && std::isfinite(b) && std::isfinite(d) && std::isfinite(e));
+  if (in) { EXPECT_FALSE(std::isfinite(a) && std::isfinite(b) && std::isfinite(d) && std::isfinite(e)); }
 }
 
 TEST(GraphMath, StepValues) {

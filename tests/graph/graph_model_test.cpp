@@ -26,16 +26,6 @@ class TestGraph : public Graph2DModel {
   }
 };
 
-// A graph set up as the owners do: limits, scales, data rectangle, Initialize.
-void SetUp(TestGraph& g) {
-  g.SetDataRectangle(0.85, 0.3, 6, 3.5);
-  g.SetScaleLimitsH(0, 10);
-  g.SetScaleLimitsV(0, 10);
-  g.SetScaleH("linear", 0, 10, 5, 1);
-  g.SetScaleV("linear", 0, 10, 5, 1);
-  g.Initialize();
-}
-
 G2DPoint P(double x, double y, bool visible = true) {
   G2DPoint p;
   p.X = x;

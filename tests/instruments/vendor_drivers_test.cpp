@@ -86,7 +86,7 @@ TEST_F(VendorTest, FD7ConnectAndItsFailures) {
     EXPECT_EQ(o.ok, c.ok) << c.id;
     EXPECT_EQ(o.message, c.message) << c.id;
     EXPECT_EQ(o.beep, c.beep) << c.id;
-    if (!c.ok) EXPECT_EQ(FD7Module::FDDevice, nullptr) << "closed before the message";
+    if (!c.ok) { EXPECT_EQ(FD7Module::FDDevice, nullptr) << "closed before the message"; }
     if (c.ok) InstrumentSession::Release("FD-7");
   }
   // The serial number is unsigned, also with its top bit set.

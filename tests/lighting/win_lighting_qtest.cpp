@@ -330,7 +330,9 @@ class WinLightingTest : public QObject {
     dialogs.questionAnswers = {DialogButton::Action};
     dialogs.saveAnswers = {dir.filePath("none/cri.txt")};
     w->_FileExport_Action();
-    QCOMPARE(dialogs.messages, QStringList{"** Error ** Unable to open the CRI export file."});
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("** Error ** Unable to open the CRI export file.\n\n")));
+    QVERIFY(dialogs.messages[0].contains(QStringLiteral("No such file or directory")));
   }
 
   // Closing discards everything; the next use makes a new, empty window.

@@ -28,6 +28,7 @@
 #include "instruments/instruments_support.h"
 #include "instruments/measurement_windows.h"
 #include "instruments/pr655.h"
+#include "platform/spell_text_edit.h"
 #include "instruments/spectrolino.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_spec_trans.h"
@@ -109,6 +110,9 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
     QVERIFY(w->CheckBox1->isChecked() && !w->CheckBox1->isEnabled());
     QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
     QCOMPARE(w->FldProdDate->palette().color(QPalette::Text), QColor(160, 160, 160));
+    // Both notes areas mark misspelt words.
+    QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldInfoNotes));
+    QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldAcquireNotes));
     // Nothing to measure with: Measure does nothing.
     w->BtnMeasure_Action();
     QCOMPARE(w->cursample, std::int64_t{1});

@@ -153,7 +153,9 @@ class WinSearchTest : public QObject {
     QVERIFY(w->_FileExport_Action());
     dialogs.saveAnswers.push_back(dir.path() + QStringLiteral("/no/such/dir/x.txt"));
     QVERIFY(w->_FileExport_Action());
-    QCOMPARE(dialogs.messages.back(), QStringLiteral("** Error ** Unable to open the spectral search export file."));
+    QVERIFY(dialogs.messages.back().startsWith(
+        QStringLiteral("** Error ** Unable to open the spectral search export file.\n\n")));
+    QVERIFY(dialogs.messages.back().contains(QStringLiteral("No such file or directory")));
 
     // Unchecking Beta leaves only Alpha's match.
     w->LstCollectionView->topLevelItem(0)->setCheckState(0, Qt::Unchecked);

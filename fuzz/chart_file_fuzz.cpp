@@ -1,0 +1,34 @@
+// A chart definition file is chosen by the user and may come from anywhere:
+// read it as each of the three chart types, both with and without the first
+// row of a block that has no count. Whatever is accepted has whole rows, no
+// more rows than the file has lines, and writes a file that reads back into
+// the same chart.
+#include <QByteArray>
+#include <cstdint>
+#include <cstdlib>
+
+#include "measure/chart_file.h"
+#include "platform/text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  const qsizetype lines = Platform::SplitLines(Platform::DecodeText(bytes)).size();
+  using namespace ChartFile;
+  for (ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
+    for (UncountedBlock uncounted : {UncountedBlock::FirstRow, UncountedBlock::NoRows}) {
+      const ReadResult r = Read(bytes, type, uncounted);
+      if (r.status != ReadStatus::Ok) {
+        if (r.message.isEmpty() || r.chart.Held != 0 || !r.chart.Rows.empty()) std::abort();
+        continue;
+      }
+      if (static_cast<qsizetype>(r.chart.Rows.size()) > lines) std::abort();
+      for (const auto& row : r.chart.Rows)
+        if (row.size() != FieldCount(type)) std::abort();
+      const QByteArray written = Bytes(r.chart);
+      const ReadResult back = Read(written, type, uncounted);
+      if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();
+      if (Bytes(back.chart) != written) std::abort();
+    }
+  }
+  return 0;
+}

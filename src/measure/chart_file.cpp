@@ -1,0 +1,262 @@
+#include "measure/chart_file.h"
+
+#include <QFile>
+#include <array>
+
+#include "platform/number_format.h"
+#include "platform/text.h"
+
+namespace ChartFile {
+
+using Platform::SameText;
+
+namespace {
+
+const char* TypeText(ChartType type) {  // as the writers spell it
+  switch (type) {
+    case ChartType::Reflective: return "Reflective";
+    case ChartType::Transmissive: return "transmissive";
+    case ChartType::EmissiveMonitor: return "Emissive_monitor";
+  }
+  return "";
+}
+
+// A quoted value: the format has no escape, so a double quote inside would
+// end the value early and a line break would split the record.
+QString Quote(const QString& text) {
+  QString s = Platform::CleanField(text);
+  s.replace(QLatin1Char('"'), QLatin1Char('\''));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString Keyword(const QString& line) {
+  const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+  return tab < 0 ? line : line.left(tab);
+}
+
+bool IsKey(const QString& keyword, const char* key) { return SameText(keyword, QLatin1String(key)); }
+
+// A data row's cells in the order of the type's field names.
+QStringList RowCells(const QString& line, ChartType type) {
+  QStringList cells;
+  cells << QuotedField(line, 1);
+  switch (type) {
+    case ChartType::Reflective:
+      cells << QuotedField(line, 2);
+      for (int n = 3; n <= 6; ++n) cells << TabField(line, n);
+      break;
+    case ChartType::Transmissive:
+      for (int n = 2; n <= 5; ++n) cells << TabField(line, n);
+      break;
+    case ChartType::EmissiveMonitor:
+      for (int n = 2; n <= 4; ++n) cells << TabField(line, n);
+      break;
+  }
+  return cells;
+}
+
+// The text value of a keyword line the reader knows, and where it goes.
+struct TextKey {
+  const char* key;
+  Key flag;
+  QString Chart::*value;
+  bool quoted;
+};
+
+constexpr std::array<TextKey, 9> kTextKeys{{
+    {"CHART_NAME", kName, &Chart::Name, true},
+    {"CHART_WIDTH", kWidth, &Chart::Width, false},
+    {"CHART_HEIGHT", kHeight, &Chart::Height, false},
+    {"UL_DESCRIPTION", kDescribeUL, &Chart::DescribeUL, true},
+    {"UR_DESCRIPTION", kDescribeUR, &Chart::DescribeUR, true},
+    {"LL_DESCRIPTION", kDescribeLL, &Chart::DescribeLL, true},
+    {"LR_DESCRIPTION", kDescribeLR, &Chart::DescribeLR, true},
+    {"MANUFACTURER", kManufacturer, &Chart::Manufacturer, true},
+    {"MATERIAL", kMaterial, &Chart::Material, true},
+}};
+
+}  // namespace
+
+const QStringList& FieldNames(ChartType type) {
+  static const QStringList kReflective{"ID", "SURFACE", "PATCH_LEFT", "PATCH_TOP", "PATCH_WIDTH", "PATCH_HEIGHT"};
+  static const QStringList kTransmissive{"ID", "PATCH_LEFT", "PATCH_TOP", "PATCH_WIDTH", "PATCH_HEIGHT"};
+  static const QStringList kEmissiveMonitor{"ID", "RGB_R", "RGB_G", "RGB_B"};
+  switch (type) {
+    case ChartType::Reflective: return kReflective;
+    case ChartType::Transmissive: return kTransmissive;
+    case ChartType::EmissiveMonitor: break;
+  }
+  return kEmissiveMonitor;
+}
+
+int FieldCount(ChartType type) { return static_cast<int>(FieldNames(type).size()); }
+
+QString WrongTypeMessage(ChartType type) {
+  switch (type) {
+    case ChartType::Reflective: return QString::fromLatin1(kNotReflective);
+    case ChartType::Transmissive: return QString::fromLatin1(kNotTransmissive);
+    case ChartType::EmissiveMonitor: break;
+  }
+  return QString::fromLatin1(kNotEmissiveMonitor);
+}
+
+QString TabField(const QString& line, int n) {
+  if (n < 1) return {};
+  qsizetype start = 0;
+  for (int k = 1; k < n; ++k) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'), start);
+    if (tab < 0) return {};
+    start = tab + 1;
+  }
+  const qsizetype end = line.indexOf(QLatin1Char('\t'), start);
+  return end < 0 ? line.mid(start) : line.mid(start, end - start);
+}
+
+QString QuotedField(const QString& line, int k) {
+  if (k < 1) return {};
+  qsizetype open = -1;
+  for (int i = 0; i < 2 * k - 1; ++i) {
+    open = line.indexOf(QLatin1Char('"'), open + 1);
+    if (open < 0) return {};
+  }
+  const qsizetype close = line.indexOf(QLatin1Char('"'), open + 1);
+  return close < 0 ? line.mid(open + 1) : line.mid(open + 1, close - open - 1);
+}
+
+// ---- writing ------------------------------------------------------------------------
+
+QStringList Lines(const Chart& chart) {
+  const ChartType type = chart.Type;
+  const bool emissive = type == ChartType::EmissiveMonitor;
+  auto key = [](const char* k, const QString& value) { return QLatin1String(k) + QLatin1Char('\t') + value; };
+  QStringList lines;
+  lines << QStringLiteral("Quorvel 5 Chart");
+  lines << key("CHART_TYPE", Quote(QString::fromLatin1(TypeText(type))));
+  lines << key("CHART_NAME", Quote(chart.Name));
+  if (!emissive) {
+    const bool cm = chart.ChartUnits == Units::Centimetres;
+    const QString units = type == ChartType::Reflective ? (cm ? QStringLiteral("CM") : QStringLiteral("IN"))
+                                                        : (cm ? QStringLiteral("cm") : QStringLiteral("in"));
+    lines << key("CHART_UNITS", Quote(units));
+    lines << key("CHART_WIDTH", Platform::CleanField(chart.Width));
+    lines << key("CHART_HEIGHT", Platform::CleanField(chart.Height));
+    lines << key("UL_DESCRIPTION", Quote(chart.DescribeUL));
+    lines << key("UR_DESCRIPTION", Quote(chart.DescribeUR));
+    lines << key("LL_DESCRIPTION", Quote(chart.DescribeLL));
+    lines << key("LR_DESCRIPTION", Quote(chart.DescribeLR));
+    lines << key("MANUFACTURER", Quote(chart.Manufacturer));
+    lines << key("MATERIAL", Quote(chart.Material));
+  }
+  lines << QStringLiteral("#") << QStringLiteral("BEGIN_DATA_FORMAT");
+  lines << FieldNames(type).join(QLatin1Char('\t'));
+  lines << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("#");
+  lines << key("NUMBER_OF_SETS", Platform::IntToText(static_cast<std::int64_t>(chart.Rows.size())));
+  lines << QStringLiteral("BEGIN_DATA");
+  const int fields = FieldCount(type);
+  // ID, and the reflective SURFACE, are quoted; the rest stand as they are.
+  const int quoted = type == ChartType::Reflective ? 2 : 1;
+  for (const QStringList& row : chart.Rows) {
+    QString line;
+    for (int c = 0; c < fields; ++c) {
+      const QString cell = c < row.size() ? row[c] : QString();
+      if (c > 0) line += QLatin1Char('\t');
+      line += c < quoted ? Quote(cell) : Platform::CleanField(cell);
+    }
+    lines << line;
+  }
+  lines << QStringLiteral("END_DATA");
+  return lines;
+}
+
+QByteArray Bytes(const Chart& chart) {
+  return Platform::EncodeText(Lines(chart).join(QLatin1Char('\n')) + QLatin1Char('\n'), Platform::LineEnd::CrLf);
+}
+
+bool WriteFile(const QString& path, const Chart& chart) {
+  return Platform::WriteTextLines(path, Lines(chart), Platform::LineEnd::CrLf);
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted) {
+  ReadResult result;
+  const QStringList lines = Platform::SplitLines(Platform::DecodeText(bytes));
+  const qsizetype n = lines.size();
+
+  const QString tag = n > 0 ? lines[0] : QString();
+  if (!SameText(tag, QLatin1String("QUORVEL 5 CHART")) && !SameText(tag, QLatin1String("QUORVEL 3 CHART"))) {
+    result.status = ReadStatus::NotAChart;
+    result.message = QString::fromLatin1(kNotAChart);
+    return result;
+  }
+  const QString typeLine = n > 1 ? lines[1] : QString();
+  static const char* const kTypeKeys[] = {"REFLECTIVE", "TRANSMISSIVE", "EMISSIVE_MONITOR"};
+  if (!SameText(QuotedField(typeLine), QLatin1String(kTypeKeys[static_cast<int>(type)]))) {
+    result.status = ReadStatus::WrongType;
+    result.message = WrongTypeMessage(type);
+    return result;
+  }
+
+  Chart& chart = result.chart;
+  chart.Type = type;
+  const bool emissive = type == ChartType::EmissiveMonitor;
+  for (qsizetype i = 2; i < n; ++i) {
+    const QString& line = lines[i];
+    const QString keyword = Keyword(line);
+    if (IsKey(keyword, "BEGIN_DATA")) {
+      chart.Held |= kRowBlock;
+      // The count read so far limits this block; without one of at least 1
+      // the block takes its first row or none, as the reader was asked.
+      const std::int64_t limit = chart.Holds(kCount) && chart.Count >= 1 ? chart.Count
+                                 : uncounted == UncountedBlock::FirstRow ? 1
+                                                                         : 0;
+      std::int64_t taken = 0;
+      while (taken < limit && i + 1 < n) {
+        const QString& row = lines[i + 1];
+        if (IsKey(Keyword(row), "END_DATA")) break;  // read on from END_DATA: it is skipped there
+        ++i;
+        chart.Rows.push_back(RowCells(row, type));
+        ++taken;
+      }
+    } else if (IsKey(keyword, "NUMBER_OF_SETS")) {
+      chart.Held |= kCount;
+      chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(TabField(line, 2)));
+    } else if (IsKey(keyword, "CHART_NAME")) {
+      chart.Held |= kName;
+      chart.Name = QuotedField(line);
+    } else if (emissive) {
+      continue;  // the emissive-monitor reader knows no further keyword
+    } else if (IsKey(keyword, "CHART_UNITS")) {
+      chart.Held |= kUnits;
+      chart.ChartUnits = SameText(QuotedField(line), QLatin1String("CM")) ? Units::Centimetres : Units::Inches;
+    } else {
+      for (const TextKey& k : kTextKeys) {
+        if (!IsKey(keyword, k.key)) continue;
+        chart.Held |= k.flag;
+        chart.*k.value = k.quoted ? QuotedField(line) : TabField(line, 2);
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ReadResult result;
+    result.status = ReadStatus::CannotOpen;
+    result.message = QString::fromLatin1(kCannotOpen);
+    return result;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    ReadResult result;
+    result.status = ReadStatus::CannotOpen;
+    result.message = QString::fromLatin1(kCannotOpen);
+    return result;
+  }
+  return Read(bytes, type, uncounted);
+}
+
+}  // namespace ChartFile

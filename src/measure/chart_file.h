@@ -1,0 +1,124 @@
+#pragma once
+// The chart definition file, for every window that writes or reads one: the
+// three chart definition windows, the chart measurement windows and the
+// difference chart map. One chart value, one writer, one reader.
+//
+// The file is UTF-8 text, one record per line, fields separated by one TAB,
+// text values between double-quote characters with no escape: the format tag,
+// the chart type, keyword lines, the field-name block, "NUMBER_OF_SETS",
+// "BEGIN_DATA", one row per patch and "END_DATA". The reader takes the tag,
+// the type, keywords and units in any letter case, CR LF, LF or CR line ends
+// and a UTF-8 byte-order mark.
+//
+// Nothing is allocated from "NUMBER_OF_SETS": it only limits how many rows a
+// row block takes, the rows are collected as they stand in the file, and every
+// row block ends at its "END_DATA" line.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace ChartFile {
+
+enum class ChartType { Reflective, Transmissive, EmissiveMonitor };
+
+// The data fields of a row, in file order, and their number.
+const QStringList& FieldNames(ChartType type);
+int FieldCount(ChartType type);
+
+enum class Units { Centimetres, Inches };
+
+// The keys a reader knows. A chart read from a file says which it held: a key
+// the file lacks leaves the window's value as it was.
+enum Key : unsigned {
+  kName = 1u << 0,
+  kUnits = 1u << 1,
+  kWidth = 1u << 2,
+  kHeight = 1u << 3,
+  kDescribeUL = 1u << 4,
+  kDescribeUR = 1u << 5,
+  kDescribeLL = 1u << 6,
+  kDescribeLR = 1u << 7,
+  kManufacturer = 1u << 8,
+  kMaterial = 1u << 9,
+  kCount = 1u << 10,
+  kRowBlock = 1u << 11,  // a "BEGIN_DATA" line
+};
+
+// One chart as the file holds it. Every value is text as written or read;
+// the windows convert sizes, positions and levels to numbers themselves.
+struct Chart {
+  ChartType Type = ChartType::Reflective;
+  QString Name;
+  Units ChartUnits = Units::Centimetres;
+  QString Width, Height;
+  QString DescribeUL, DescribeUR, DescribeLL, DescribeLR;
+  QString Manufacturer, Material;
+  // "NUMBER_OF_SETS" as read, its fraction dropped (the writer writes the
+  // number of rows instead).
+  std::int64_t Count = 0;
+  // One row per patch: exactly FieldCount(Type) cells, ID first.
+  std::vector<QStringList> Rows;
+  unsigned Held = 0;  // the keys the file held (reader only)
+
+  bool Holds(Key key) const { return (Held & key) != 0; }
+};
+
+// ---- writing ------------------------------------------------------------------------
+
+// The file's lines, without line ends, for the chart's type. Units are spelled
+// "CM"/"IN" in a reflective file and "cm"/"in" in a transmissive one; the
+// emissive-monitor file has no units, size, corner, manufacturer or material
+// lines. Text the format cannot carry is made safe, so the file reads back
+// into the same records: TAB, CR, LF and form feed in any field become
+// blanks (a corner description of several lines comes back on one line), and
+// a double-quote character inside a quoted value becomes an apostrophe.
+QStringList Lines(const Chart& chart);
+// The lines as file bytes: UTF-8 without BOM, every line ending in CR LF.
+QByteArray Bytes(const Chart& chart);
+// Writes the file atomically; false when it cannot be created or written
+// (the window then shows kCannotWrite and keeps its chart marked modified).
+bool WriteFile(const QString& path, const Chart& chart);
+
+// ---- reading ------------------------------------------------------------------------
+
+// What a row block takes when no count of at least 1 stands before it: the
+// chart definition windows take its first row, the chart measurement windows
+// and the chart map none.
+enum class UncountedBlock { FirstRow, NoRows };
+
+enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Ok;
+  QString message;  // the message to show when not Ok
+  Chart chart;      // the file's chart; empty (nothing held) when not Ok
+};
+
+// Reads a file of the given type. The emissive-monitor reader knows only
+// "CHART_NAME" and "NUMBER_OF_SETS" of the keywords.
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted);
+// Reads the file at `path`; CannotOpen with kCannotOpen when it cannot be read.
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted);
+
+inline constexpr char kNotAChart[] = "Error, not a recognized Quorvel chart file";
+inline constexpr char kNotReflective[] = "Error, not a reflective chart file";
+inline constexpr char kNotTransmissive[] = "Error, not a transmissive chart file";
+inline constexpr char kNotEmissiveMonitor[] = "Error, not an emissive-monitor chart file";
+inline constexpr char kCannotOpen[] = "Error, unable to open chart file.";
+inline constexpr char kCannotWrite[] = "** Error ** Unable to open chart file.";
+
+// The wrong-type message of a reader of that type.
+QString WrongTypeMessage(ChartType type);
+
+// ---- line fields --------------------------------------------------------------------
+
+// Field n by TAB (n counts from 1): empty when the line has fewer fields.
+QString TabField(const QString& line, int n);
+// The text between the line's (2k-1)-th and 2k-th double-quote characters
+// (k counts from 1): up to the end of the line when the closing one is
+// missing, empty when the opening one is.
+QString QuotedField(const QString& line, int k = 1);
+
+}  // namespace ChartFile

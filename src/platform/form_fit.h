@@ -1,0 +1,59 @@
+#pragma once
+// What every window gets from the form-building code on this platform, so no
+// window has to care:
+//   - Text that fits. Forms give each control a design rectangle and a font
+//     size; this platform's fonts are wider than the ones the rectangles were
+//     drawn for. A caption that does not fit its control at its font is drawn
+//     in a smaller font, one pixel at a time, down to kFloorPixels; when even
+//     that is too wide it is elided and the whole text becomes the control's
+//     tool tip. Labels, push, tool, check and radio buttons and group box
+//     titles follow the rule, also when their text changes later.
+//   - Windows that stay on the screen. A window about to be shown is put
+//     inside the available area of its screen; a window larger than that area
+//     opens at the area's size and its minimum size never exceeds it.
+// Both are applied by one application-wide watcher (Install), which the
+// anchored layout installs with the first form it builds.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace FormFit {
+
+// The smallest font, in pixels, the rule shrinks a caption to.
+constexpr int kFloorPixels = 9;
+
+// The kinds of control whose caption the rule fits (plain text only).
+bool Handles(const QWidget* control);
+// The control's caption as the program set it (before any elision).
+QString FullText(const QWidget* control);
+// The caption as shown.
+QString ShownText(const QWidget* control);
+// The room, in pixels, the control gives its caption, and the size the
+// caption needs at the control's current font.
+QSize TextRoom(const QWidget* control);
+QSize TextNeeds(const QWidget* control);
+// True when the caption is shown whole in its room, or is elided with the
+// whole text as the tool tip.
+bool Fits(const QWidget* control);
+
+// Applies the rule to one control now, or to every control of a window.
+void FitControl(QWidget* control);
+void FitWindow(QWidget* window);
+
+// Keeps a top-level window inside `area`: caps its minimum size at the area,
+// shrinks it to the area when larger, and moves it inside. `frame` is the
+// window's frame margins (frame size minus content size).
+void KeepInside(QWidget* window, const QRect& area, QSize frame);
+// The available area of the screen a window opens on.
+QRect AvailableArea(const QWidget* window);
+// Pure placement: the top left corner that puts a frame of `size` at `at`
+// inside `area` (pushed back from the right and bottom edges first, then from
+// the left and top ones, so the title bar stays reachable).
+QPoint InsidePosition(QPoint at, QSize size, const QRect& area);
+
+// Installs the application-wide watcher (once; needs a QApplication).
+void Install();
+
+}  // namespace FormFit

@@ -1,0 +1,265 @@
+// Every saver of the program over a full disk: the save reports failure with
+// the system's reason, the good file it would have replaced stays byte for
+// byte, and no file appears where there was none. The disk is "full" through
+// a file-size limit on this process (no root needed).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "../collection/colour_setup.h"
+#include "../platform/file_size_limit.h"
+#include "app/app.h"
+#include "collection/collection_store.h"
+#include "difference/diff_export.h"
+#include "difference/diff_settings.h"
+#include "difference/difference_store.h"
+#include "exchange/cgats_exchange.h"
+#include "exchange/exchange_frame.h"
+#include "exchange/text_export.h"
+#include "exchange/xrite_exchange.h"
+#include "graph/graph_picture.h"
+#include "lighting/lighting_export.h"
+#include "lighting/lighting_store.h"
+#include "platform/config_folder.h"
+#include "platform/recording_dialogs.h"
+#include "preferences/preferences_file.h"
+#include "tools/search_store.h"
+
+namespace {
+
+class Store : public CollectionStore {
+ public:
+  Store() {
+    CollectionTest::InitColour();
+    TakeSettingsFromApp();
+  }
+  void UpdateList() override {}
+  void TitleChanged(const std::string&) override {}
+};
+
+Specimen Reflective(const std::string& id) {
+  Specimen s;
+  s.Id1 = id;
+  s.Type = 3;
+  s.DataStart = 380;
+  s.DataEnd = 780;
+  s.DataInc = 10;
+  s.NumData = 41;
+  for (int j = 0; j < 41; ++j) s.DataOriginal(j) = 0.2 + 0.01 * j;
+  return s;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A picture that no encoder squeezes below the limit.
+QImage Noise() {
+  QImage img(64, 64, QImage::Format_RGB32);
+  quint32 x = 12345;
+  for (int y = 0; y < 64; ++y)
+    for (int c = 0; c < 64; ++c) {
+      x = x * 1103515245u + 12345u;
+      img.setPixel(c, y, x >> 8);
+    }
+  return img;
+}
+
+struct Saver {
+  const char* name;
+  const char* file;  // the file's name in the folder
+  // Saves to the path; false on failure with the text the user is shown (or
+  // the reason the caller receives) in `said`.
+  std::function<bool(const QString& path, QString& said)> save;
+};
+
+class Savers : public ::testing::Test {
+ protected:
+  Savers() {
+    col.AddSpecimen(std::make_shared<Specimen>(Reflective("A01")));
+    col.AddSpecimen(std::make_shared<Specimen>(Reflective("A02")));
+    diff.AddReference(Reflective("ref"));
+    diff.AddTest(Reflective("test"));
+    hooks.hideDialog = [] {};
+    hooks.title = QStringLiteral("Chart");
+  }
+  // The message the saver showed, or an empty text.
+  QString Shown() const { return dialogs.messages.isEmpty() ? QString() : dialogs.messages.back(); }
+  // For savers that ask for the file first.
+  void Answer(const QString& path) { dialogs.saveAnswers.push_back(path); }
+
+  std::vector<Saver> All() {
+    return {
+        {"collection file", "c.quorvel",
+         [this](const QString& p, QString& said) {
+           col.wcollectionfile = p.toStdString();
+           col.Messages.clear();
+           const bool ok = col.SaveCollectionV5();
+           if (!col.Messages.empty()) said = QString::fromStdString(col.Messages.back());
+           return ok && col.Messages.empty();
+         }},
+        {"preferences", "prefs", [](const QString& p, QString& said) { return Preferences::Save(p, &said); }},
+        {"difference settings", "settings.txt",
+         [](const QString& p, QString& said) {
+           return DiffSettings::WriteFile(p, DiffSettings::Compose([](const QString&) { return QStringLiteral("5"); }),
+                                          &said);
+         }},
+        {"difference export", "diff.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           const bool ok = DiffExport::ExportDiff(diff, DiffExportChoices{}, QStringLiteral("Difference"));
+           said = Shown();
+           return ok;
+         }},
+        {"text export", "text.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           return TextExchange::RunTextExport(col, TextExchange::Version::V5, TextExchange::ExportOptions{}, "Coll",
+                                              [&](const std::string& m) { said = QString::fromStdString(m); });
+         }},
+        {"CGATS.17 export", "cgats.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           CgatsExchange::ExportCGATS17(col, hooks, true, true, true, true, true, true, true, true);
+           said = Shown();
+           return said.isEmpty();
+         }},
+        {"X-Rite CGATS export", "xrite.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           XRiteExchange::ExportXRiteCGATS(col, hooks, true, false, QStringLiteral("Chart"), 2, 1);
+           said = Shown();
+           return said.isEmpty();
+         }},
+        {"MeasureTool export", "measuretool.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           CgatsExchange::ExportMeasureTool(col, hooks, true, false);
+           said = Shown();
+           return said.isEmpty();
+         }},
+        {"data-only export", "data.txt",
+         [this](const QString& p, QString& said) {
+           Answer(p);
+           CgatsExchange::ExportDataOnly(col, hooks, true);
+           said = Shown();
+           return said.isEmpty();
+         }},
+        {"CRI/CQS export", "cri.txt",
+         [](const QString& p, QString& said) {
+           Lighting::LightingStore store;
+           return LightingExport::Write(p, store, true, &said);
+         }},
+        {"search results", "search.txt",
+         [](const QString& p, QString& said) {
+           SearchStore store;
+           return store.WriteResults(p.toStdString(), &said);
+         }},
+        {"PNG picture", "g.png",
+         [](const QString& p, QString& said) {
+           said = WritePicture(Noise(), p, PictureFormat::Png, 72);
+           return said.isEmpty();
+         }},
+        {"JPEG picture", "g.jpg",
+         [](const QString& p, QString& said) {
+           said = WritePicture(Noise(), p, PictureFormat::Jpeg, 72);
+           return said.isEmpty();
+         }},
+        {"TIFF picture", "g.tif",
+         [](const QString& p, QString& said) {
+           said = WritePicture(Noise(), p, PictureFormat::Tiff, 72);
+           return said.isEmpty();
+         }},
+        {"GIF picture", "g.gif",
+         [](const QString& p, QString& said) {
+           said = WritePicture(Noise(), p, PictureFormat::Gif, 0);
+           return said.isEmpty();
+         }},
+    };
+  }
+
+  Store col;
+  DifferenceStore diff;
+  Exchange::ExportHooks hooks;
+  RecordingDialogs dialogs;
+};
+
+}  // namespace
+
+TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
+  const QString reason = QString::fromLocal8Bit(FileSizeLimit::Reason());
+  const QByteArray good = QByteArrayLiteral("a good file\r\n");
+  for (const Saver& s : All()) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (existing ? ", over a good file" : ", new file"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QString::fromLatin1(s.file));
+      // The saver works when there is room.
+      dialogs.clear();
+      QString said;
+      ASSERT_TRUE(s.save(path, said)) << said.toStdString();
+      // A saver that asks for the file offers text files in its dialog (the
+      // exports that asked for the type code "TEXT" offered no type at all).
+      for (const RecordingDialogs::Call& call : dialogs.calls)
+        if (call.kind == RecordingDialogs::Kind::Save) EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString();
+      if (existing) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+      } else {
+        QFile::remove(path);
+      }
+      const QStringList before = Entries(dir.path());
+      said.clear();
+      dialogs.clear();
+      bool saved;
+      {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.ok());
+        saved = s.save(path, said);
+      }
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(said.contains(reason)) << said.toStdString();
+      EXPECT_EQ(Entries(dir.path()), before);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
+    }
+  }
+}
+
+// The recents file is written at shut-down and tells no one; a failed write
+// leaves the list of the last run whole.
+TEST(Recents, AFailedWriteKeepsThePreviousList) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QByteArray oldHome = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+  const std::vector<std::string> oldList = App::RecentCollections;
+  App::RecentCollections = {"/data/first.quorvel", "/data/second.quorvel"};
+  App::Save_Recents();
+  const QString path = QDir(Platform::ConfigFolder()).filePath(QStringLiteral("Quorvel 5 Recents"));
+  const QByteArray written = ReadAll(path);
+  EXPECT_TRUE(written.startsWith("/data/first.quorvel"));
+  App::RecentCollections.insert(App::RecentCollections.begin(), std::string(200, 'p'));
+  {
+    FileSizeLimit limit(16);
+    ASSERT_TRUE(limit.ok());
+    App::Save_Recents();
+  }
+  EXPECT_EQ(ReadAll(path), written);
+  EXPECT_EQ(Entries(QFileInfo(path).path()).filter(QStringLiteral("Recents")), QStringList{QStringLiteral("Quorvel 5 Recents")});
+  App::RecentCollections = oldList;
+  if (oldHome.isEmpty())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", oldHome);
+}

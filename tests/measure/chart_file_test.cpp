@@ -1,0 +1,343 @@
+// The chart definition file without a window: the three writers against
+// golden files (the reflective one also against the format's worked example,
+// line by line), one table of reading cases, the rows a block takes with and
+// without a count, and a round trip per chart type of text the format cannot
+// carry as it stands.
+//
+// Golden files: tests/measure/golden/chart_*.txt, regression pins checked by
+// eye against the format. Regenerate with
+//   QUORVEL_REGENERATE_GOLDEN=1 build/tests/measure_tests --gtest_filter='ChartFileGolden*'
+// and read the diff before committing.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "measure/chart_file.h"
+
+namespace {
+
+using namespace ChartFile;
+
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ExpectGolden(const QString& name, const QByteArray& actual) {
+  const QString path = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/measure/golden/") + name;
+  if (qEnvironmentVariableIsSet("QUORVEL_REGENERATE_GOLDEN")) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(actual);
+    return;
+  }
+  EXPECT_EQ(ReadBytes(path).toStdString(), actual.toStdString()) << "golden file " << name.toStdString();
+}
+
+// The worked example of the format: a reflective chart of two patches,
+// 8 cm by 4 cm, on paper.
+Chart GlossTest(ChartType type) {
+  Chart c;
+  c.Type = type;
+  c.Name = "Gloss test";
+  c.ChartUnits = Units::Centimetres;
+  c.Width = "8";
+  c.Height = "4";
+  c.Material = "paper";
+  if (type == ChartType::Reflective) {
+    c.Rows = {{"Untitled-0", "matte", "1", "1", "2", "2"}, {"Untitled-1", "matte", "3.5", "1", "2", "2"}};
+  } else {
+    c.Rows = {{"Untitled-0", "1", "1", "2", "2"}, {"Untitled-1", "3.5", "1", "2", "2"}};
+  }
+  return c;
+}
+
+TEST(ChartFileGolden, ReflectiveWorkedExample) {
+  const QByteArray bytes = Bytes(GlossTest(ChartType::Reflective));
+  // The example's 22 lines, field by field, every line ending in CR LF.
+  const char* const kLines[] = {
+      "Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "CHART_NAME\t\"Gloss test\"", "CHART_UNITS\t\"CM\"",
+      "CHART_WIDTH\t8", "CHART_HEIGHT\t4", "UL_DESCRIPTION\t\"\"", "UR_DESCRIPTION\t\"\"", "LL_DESCRIPTION\t\"\"",
+      "LR_DESCRIPTION\t\"\"", "MANUFACTURER\t\"\"", "MATERIAL\t\"paper\"", "#", "BEGIN_DATA_FORMAT",
+      "ID\tSURFACE\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT", "END_DATA_FORMAT", "#",
+      "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"Untitled-0\"\t\"matte\"\t1\t1\t2\t2",
+      "\"Untitled-1\"\t\"matte\"\t3.5\t1\t2\t2", "END_DATA"};
+  QByteArray expected;
+  for (const char* l : kLines) expected += QByteArray(l) + "\r\n";
+  EXPECT_EQ(bytes.toStdString(), expected.toStdString());
+  ExpectGolden("chart_reflective.txt", bytes);
+}
+
+TEST(ChartFileGolden, TransmissiveAndDisplayCharts) {
+  // The same chart by the transmissive writer: small-letter type and units,
+  // no surface.
+  const QByteArray trans = Bytes(GlossTest(ChartType::Transmissive));
+  EXPECT_TRUE(trans.contains("CHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"Gloss test\"\r\nCHART_UNITS\t\"cm\"\r\n"));
+  EXPECT_TRUE(trans.contains("\r\nID\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT\r\n"));
+  EXPECT_TRUE(trans.contains("\r\n\"Untitled-1\"\t3.5\t1\t2\t2\r\nEND_DATA\r\n"));
+  ExpectGolden("chart_transmissive.txt", trans);
+
+  // The display example: two patches, 13 lines.
+  Chart mon;
+  mon.Type = ChartType::EmissiveMonitor;
+  mon.Name = "Untitled";
+  mon.Rows = {{"R000-G128-B255", "0", "128", "255"}, {"x", "255", "255", "255"}};
+  const QByteArray bytes = Bytes(mon);
+  const QStringList lines = QString::fromUtf8(bytes).split("\r\n");
+  ASSERT_EQ(lines.size(), 14);  // 13 lines and the empty text after the last line end
+  EXPECT_EQ(lines[1], "CHART_TYPE\t\"Emissive_monitor\"");
+  EXPECT_EQ(lines[5], "ID\tRGB_R\tRGB_G\tRGB_B");
+  EXPECT_EQ(lines[8], "NUMBER_OF_SETS\t2");
+  EXPECT_EQ(lines[10], "\"R000-G128-B255\"\t0\t128\t255");
+  EXPECT_EQ(lines[12], "END_DATA");
+  ExpectGolden("chart_display.txt", bytes);
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+QByteArray Join(const QStringList& lines, const char* eol = "\n") {
+  return lines.join(QString::fromLatin1(eol)).toUtf8() + eol;
+}
+
+// A reflective file with the lines between the type and the data replaced.
+QStringList ReflFile(const QStringList& keywords, const QString& count, const QStringList& rows,
+                     const QString& tag = "Quorvel 5 Chart", const QString& typeLine = "CHART_TYPE\t\"Reflective\"") {
+  QStringList l{tag, typeLine};
+  l << keywords << "#" << "BEGIN_DATA_FORMAT" << "ID\tSURFACE\tPATCH_LEFT\tPATCH_TOP\tPATCH_WIDTH\tPATCH_HEIGHT"
+    << "END_DATA_FORMAT" << "#";
+  if (!count.isNull()) l << "NUMBER_OF_SETS\t" + count;
+  l << "BEGIN_DATA" << rows << "END_DATA";
+  return l;
+}
+
+QStringList Rows(int n) {
+  QStringList rows;
+  for (int i = 0; i < n; ++i) rows << QString("\"P%1\"\t\"matte\"\t%1\t0\t1\t1").arg(i);
+  return rows;
+}
+
+TEST(ChartFileRead, CasesTable) {
+  const QStringList full{"CHART_NAME\t\"Gloss\"", "CHART_UNITS\t\"IN\"", "CHART_WIDTH\t8", "CHART_HEIGHT\t4",
+                         "UL_DESCRIPTION\t\"ul\"", "MANUFACTURER\t\"Acme\"", "MATERIAL\t\"paper\""};
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    ReadStatus status;
+    int rows;                // rows taken
+    std::function<void(const Chart&)> check;  // more to check, or none
+  };
+  auto withUnits = [&](const char* units) {
+    return Join(ReflFile({QString("CHART_UNITS\t\"%1\"").arg(units)}, "1", Rows(1)));
+  };
+  QByteArray bom = "\xEF\xBB\xBF" + Join(ReflFile(full, "2", Rows(2)));
+  const std::vector<Case> cases = {
+      {"LF", Join(ReflFile(full, "2", Rows(2))), ReadStatus::Ok, 2,
+       [](const Chart& c) {
+         EXPECT_EQ(c.Name, "Gloss");
+         EXPECT_EQ(c.ChartUnits, Units::Inches);
+         EXPECT_EQ(c.Width, "8");
+         EXPECT_EQ(c.Height, "4");
+         EXPECT_EQ(c.DescribeUL, "ul");
+         EXPECT_EQ(c.Manufacturer, "Acme");
+         EXPECT_EQ(c.Material, "paper");
+         EXPECT_FALSE(c.Holds(kDescribeLR));  // not in the file: the window keeps its own
+         EXPECT_EQ(c.Rows[1], (QStringList{"P1", "matte", "1", "0", "1", "1"}));
+       }},
+      {"CR LF", Join(ReflFile(full, "2", Rows(2)), "\r\n"), ReadStatus::Ok, 2, nullptr},
+      {"CR", Join(ReflFile(full, "2", Rows(2)), "\r"), ReadStatus::Ok, 2,
+       [](const Chart& c) { EXPECT_EQ(c.Material, "paper"); }},
+      {"BOM", bom, ReadStatus::Ok, 2, nullptr},
+      {"old tag, small letters", Join(ReflFile(full, "2", Rows(2), "quorvel 3 chart")), ReadStatus::Ok, 2, nullptr},
+      {"tag with a trailing blank", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart ")), ReadStatus::NotAChart, 0,
+       nullptr},
+      {"empty file", QByteArray(), ReadStatus::NotAChart, 0, nullptr},
+      {"type unquoted", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\tReflective")),
+       ReadStatus::WrongType, 0, nullptr},
+      {"another type", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"")),
+       ReadStatus::WrongType, 0, nullptr},
+      {"type in small letters, other keyword", Join(ReflFile(full, "1", Rows(1), "Quorvel 5 Chart", "X\t\"reflective\"")),
+       ReadStatus::Ok, 1, nullptr},
+      {"keyword followed by a blank", Join(ReflFile({"CHART_NAME \t\"skipped\"", "material\t\"m\""}, "1", Rows(1))),
+       ReadStatus::Ok, 1,
+       [](const Chart& c) {
+         EXPECT_FALSE(c.Holds(kName));
+         EXPECT_EQ(c.Material, "m");  // keywords in small letters count
+       }},
+      {"units cm", withUnits("cm"), ReadStatus::Ok, 1,
+       [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Centimetres); }},
+      {"units IN", withUnits("IN"), ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Inches); }},
+      {"units empty", withUnits(""), ReadStatus::Ok, 1, [](const Chart& c) {
+         EXPECT_TRUE(c.Holds(kUnits));
+         EXPECT_EQ(c.ChartUnits, Units::Inches);
+       }},
+      {"no material", Join(ReflFile({"CHART_NAME\t\"n\""}, "1", Rows(1))), ReadStatus::Ok, 1,
+       [](const Chart& c) { EXPECT_FALSE(c.Holds(kMaterial)); }},
+      {"count 3, five rows", Join(ReflFile(full, "3", Rows(5))), ReadStatus::Ok, 3, nullptr},
+      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::Ok, 3, nullptr},
+      {"count 2.9", Join(ReflFile(full, "2.9", Rows(5))), ReadStatus::Ok, 2,
+       [](const Chart& c) { EXPECT_EQ(c.Count, 2); }},
+      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::Ok, 3,
+       [](const Chart& c) { EXPECT_EQ(c.Count, 1'000'000'000'000); }},
+      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::Ok, 2,
+       [](const Chart& c) {
+         EXPECT_EQ(c.Rows[0], (QStringList{"A", "gloss", "1", "", "", ""}));
+         EXPECT_EQ(c.Rows[1], (QStringList{"B", "", "", "", "", ""}));  // a lone quote reads to the line's end
+       }},
+      {"unknown keys and a second type line",
+       Join(ReflFile({"FOO\t\"bar\"", "CHART_TYPE\t\"transmissive\"", "", "CHART_NAME\t\"n\""}, "1", Rows(1))),
+       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "n"); }},
+      {"keyword twice takes the later value",
+       Join(ReflFile({"CHART_NAME\t\"first\"", "CHART_NAME\t\"second\""}, "1", Rows(1))), ReadStatus::Ok, 1,
+       [](const Chart& c) { EXPECT_EQ(c.Name, "second"); }},
+      {"name with a double quote reads up to it", Join(ReflFile({"CHART_NAME\t\"A \"B\" C\""}, "1", Rows(1))),
+       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "A "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = Read(c.bytes, ChartType::Reflective, UncountedBlock::FirstRow);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status != ReadStatus::Ok) {
+      EXPECT_EQ(r.message, c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective);
+      EXPECT_EQ(r.chart.Held, 0u);
+      EXPECT_TRUE(r.chart.Rows.empty());
+      continue;
+    }
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(static_cast<int>(r.chart.Rows.size()), c.rows);
+    for (const QStringList& row : r.chart.Rows) EXPECT_EQ(row.size(), 6);
+    if (c.check) c.check(r.chart);
+  }
+}
+
+// A block without a count of at least 1 before it: the definition windows
+// take its first row, the measurement windows none; every block ends at its
+// END_DATA line.
+TEST(ChartFileRead, RowBlockWithoutCount) {
+  struct Case {
+    const char* what;
+    QStringList lines;
+    int firstRow, noRows;
+  } cases[] = {
+      {"no count", ReflFile({}, QString(), Rows(3)), 1, 0},
+      {"count 0", ReflFile({}, "0", Rows(3)), 1, 0},
+      {"count -5", ReflFile({}, "-5", Rows(3)), 1, 0},
+      {"BEGIN_DATA before the count",
+       {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"", "\"B\"", "END_DATA",
+        "NUMBER_OF_SETS\t2"},
+       1, 0},
+      {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
+      {"file ends after BEGIN_DATA", {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}, 0, 0},
+      {"count 2, END_DATA after one row", ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3)), 1, 1},
+      {"a second block counts afresh",
+       ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray bytes = Join(c.lines);
+    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow);
+    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows);
+    ASSERT_EQ(first.status, ReadStatus::Ok);
+    EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.firstRow);
+    EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.noRows);
+    EXPECT_TRUE(first.chart.Holds(kRowBlock));
+  }
+  // The count after the data is still the chart's count.
+  const ReadResult late = Read(Join(cases[3].lines), ChartType::Reflective, UncountedBlock::FirstRow);
+  EXPECT_EQ(late.chart.Count, 2);
+  EXPECT_EQ(late.chart.Rows[0][0], "A");
+}
+
+TEST(ChartFileRead, TransmissiveAndMonitorRows) {
+  const QStringList trans{"quorvel 5 chart", "CHART_TYPE\t\"TRANSMISSIVE\"", "CHART_UNITS\t\"cm\"",
+                          "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5", "END_DATA"};
+  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow);
+  ASSERT_EQ(t.status, ReadStatus::Ok);
+  EXPECT_EQ(t.chart.ChartUnits, Units::Centimetres);
+  ASSERT_EQ(t.chart.Rows.size(), 2u);
+  EXPECT_EQ(t.chart.Rows[0], (QStringList{"T1", "1", "2", "3", "4"}));
+  EXPECT_EQ(t.chart.Rows[1], (QStringList{"T2", "5", "", "", ""}));
+  EXPECT_EQ(Read(Join(trans), ChartType::Reflective, UncountedBlock::FirstRow).message, kNotReflective);
+  EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, UncountedBlock::FirstRow).message, kNotEmissiveMonitor);
+
+  // The monitor reader knows only the name and the count; levels stay text.
+  const QStringList mon{"Quorvel 5 Chart", "CHART_TYPE\t\"emissive_monitor\"", "CHART_NAME\t\"Screen\"",
+                        "CHART_UNITS\t\"CM\"", "CHART_WIDTH\t8", "UL_DESCRIPTION\t\"x\"", "NUMBER_OF_SETS\t1",
+                        "BEGIN_DATA", "\"M\"\t-3\t300\tabc", "END_DATA"};
+  const ReadResult m = Read(Join(mon), ChartType::EmissiveMonitor, UncountedBlock::FirstRow);
+  ASSERT_EQ(m.status, ReadStatus::Ok);
+  EXPECT_EQ(m.chart.Name, "Screen");
+  EXPECT_EQ(m.chart.Held, unsigned(kName | kCount | kRowBlock));
+  EXPECT_EQ(m.chart.Rows[0], (QStringList{"M", "-3", "300", "abc"}));
+  EXPECT_EQ(Read(Join(mon), ChartType::Transmissive, UncountedBlock::FirstRow).message, kNotTransmissive);
+}
+
+TEST(ChartFileRead, FilesThatCannotBeOpened) {
+  QTemporaryDir dir;
+  const ReadResult missing = ReadFile(dir.filePath("none.txt"), ChartType::Reflective, UncountedBlock::FirstRow);
+  EXPECT_EQ(missing.status, ReadStatus::CannotOpen);
+  EXPECT_EQ(missing.message, kCannotOpen);
+  const ReadResult folder = ReadFile(dir.path(), ChartType::Reflective, UncountedBlock::FirstRow);
+  EXPECT_EQ(folder.status, ReadStatus::CannotOpen);
+  const QString path = dir.filePath("c.txt");
+  ASSERT_TRUE(WriteFile(path, GlossTest(ChartType::Reflective)));
+  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::FirstRow).chart.Rows.size(), 2u);
+  EXPECT_FALSE(WriteFile(dir.filePath("no/such/folder/c.txt"), GlossTest(ChartType::Reflective)));
+}
+
+// Text the format cannot carry as it stands comes back as one line, quotes as
+// apostrophes; everything else, non-ASCII text included, comes back exactly.
+TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
+  const QString odd = QString::fromUtf8("Gr\xc3\xbcn \"A\"\tB\r\nC\nD\xe2\x82\xac");
+  const QString safe = QString::fromUtf8("Gr\xc3\xbcn 'A' B  C D\xe2\x82\xac");
+  const QString plain = QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac 2.5");
+  for (ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Chart c;
+    c.Type = type;
+    c.Name = odd;
+    c.ChartUnits = Units::Inches;
+    c.Width = "12.5";
+    c.Height = "8";
+    c.DescribeUL = odd;
+    c.DescribeUR = plain;
+    c.DescribeLL = "";
+    c.DescribeLR = "line one\nline two";
+    c.Manufacturer = plain;
+    c.Material = odd;
+    QStringList row{odd};
+    for (int i = 1; i < FieldCount(type); ++i) row << (i == 1 ? odd : plain);
+    c.Rows = {row, QStringList(FieldCount(type), QString())};
+
+    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows);
+    ASSERT_EQ(r.status, ReadStatus::Ok);
+    const Chart& b = r.chart;
+    EXPECT_EQ(b.Name, safe);
+    EXPECT_EQ(b.Count, 2);
+    ASSERT_EQ(b.Rows.size(), 2u);
+    EXPECT_EQ(b.Rows[0][0], safe);
+    // An unquoted cell keeps a double quote; only TAB and line breaks go.
+    EXPECT_EQ(b.Rows[0][1], type == ChartType::Reflective ? safe : QString(odd).replace('\t', ' ').replace('\r', ' ').replace('\n', ' '));
+    for (int i = 2; i < FieldCount(type); ++i) EXPECT_EQ(b.Rows[0][i], plain);
+    EXPECT_EQ(b.Rows[1], QStringList(FieldCount(type), QString()));
+    if (type == ChartType::EmissiveMonitor) {
+      EXPECT_EQ(b.Held, unsigned(kName | kCount | kRowBlock));
+      continue;
+    }
+    EXPECT_EQ(b.ChartUnits, Units::Inches);
+    EXPECT_EQ(b.Width, "12.5");
+    EXPECT_EQ(b.Height, "8");
+    EXPECT_EQ(b.DescribeUL, safe);
+    EXPECT_EQ(b.DescribeUR, plain);
+    EXPECT_EQ(b.DescribeLL, "");
+    EXPECT_EQ(b.DescribeLR, "line one line two");  // several lines saved and read back whole
+    EXPECT_EQ(b.Manufacturer, plain);
+    EXPECT_EQ(b.Material, safe);
+    // A second round changes nothing more.
+    Chart again = b;
+    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows).chart));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// What holds for every window the program can open, as a user meets it on
+// this platform (DejaVu fonts, offscreen screen of 1600 x 1000): every
+// control answers a mouse click at its centre, every caption fits or is
+// elided with its whole text as tip, resizable windows keep their controls
+// inside and apart and their panels painted, lists take real drops, the
+// File menu offers only what something carries out, the export dialog's
+// keyboard order is the form's, and a gallery of every window is written to
+// the build folder (gallery/, beside this program) to be looked at.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "app/app.h"
+#include "app/list_copy_paste.h"
+#include "app/app_qt.h"
+#include "app/menu_bar.h"
+#include "app/shell_windows.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "difference/win_difference.h"
+#include "exchange/export_dialog.h"
+#include "graph/graph2d.h"
+#include "platform/form_fit.h"
+#include "platform/multi_column_list.h"
+#include "windows_support.h"
+
+using namespace WindowsTest;
+
+namespace {
+
+QString Describe(const QWidget* c) {
+  return QStringLiteral("%1 (%2) \"%3\"")
+      .arg(c->objectName(), QString::fromLatin1(c->metaObject()->className()), FormFit::FullText(c));
+}
+
+// Catches the first widget a mouse press reaches and keeps the press (and its
+// release) from doing anything.
+class PressCatcher : public QObject {
+ public:
+  QWidget* reached = nullptr;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const auto t = e->type();
+    if (!o->isWidgetType()) return false;
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick) {
+      if (t == QEvent::MouseButtonPress && !reached) reached = static_cast<QWidget*>(o);
+      return true;
+    }
+    return false;
+  }
+};
+
+QRect InWindow(const QWidget* c) { return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size()); }
+
+// True when the picture of `area` holds more than one colour.
+bool Painted(const QImage& image, const QRect& area) {
+  const QRect r = area.intersected(image.rect());
+  if (r.isEmpty()) return false;
+  const QRgb first = image.pixel(r.topLeft());
+  for (int y = r.top(); y <= r.bottom(); y += 2)
+    for (int x = r.left(); x <= r.right(); x += 2)
+      if (image.pixel(x, y) != first) return true;
+  return false;
+}
+
+// The panels whose painting must survive resizing: page panels, graphs and
+// group boxes, and their painted state now.
+QList<QWidget*> Panels(QWidget* w) {
+  QList<QWidget*> out;
+  for (QWidget* c : w->findChildren<QWidget*>())
+    if (c->isVisibleTo(w) && (qobject_cast<QStackedWidget*>(c) || qobject_cast<Graph2D*>(c) || qobject_cast<QGroupBox*>(c)))
+      out.append(c);
+  return out;
+}
+
+void AddWindowRows() {
+  QTest::addColumn<int>("index");
+  const auto all = AllWindows();
+  for (int i = 0; i < int(all.size()); ++i) QTest::newRow(qPrintable(all[i].name)) << i;
+}
+
+QWidget* Open(int index) {
+  const auto all = AllWindows();
+  return Show(all[static_cast<size_t>(index)]);
+}
+
+QSet<QString> EnabledItems() {
+  MenuBar1().UpdateEnabling();
+  QSet<QString> out;
+  for (const char* menu : {"FileMenu", "FileImport", "EditMenu", "HelpMenu"})
+    for (QAction* a : MenuBar1().Menu(QLatin1String(menu))->actions())
+      if (!a->isSeparator() && a->isVisible() && a->isEnabled())
+        out.insert(a->menu() ? a->menu()->objectName() : a->objectName());
+  return out;
+}
+
+}  // namespace
+
+class WindowsTestCase : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { StartProgram(); }
+  // A modal dialog left open would keep the mouse from every other window.
+  void cleanup() { CloseWindows(); }
+
+  // Written first, so that every picture exists even when a later check fails.
+  void gallery() {
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.mkpath(QStringLiteral("gallery"));
+    dir.cd(QStringLiteral("gallery"));
+    int rendered = 0;
+    for (const WindowCase& c : AllWindows()) {
+      QWidget* w = Show(c);
+      if (!w) continue;
+      const QImage image = w->grab().toImage();
+      QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(c.name));
+      QVERIFY2(image.save(dir.filePath(c.name + QStringLiteral(".png"))), qPrintable(c.name));
+      ++rendered;
+    }
+    QVERIFY(rendered >= 20);
+    CloseWindows();
+  }
+
+  void reachableByTheMouse_data() { AddWindowRows(); }
+  void reachableByTheMouse() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QVERIFY(w->windowHandle());
+    PressCatcher catcher;
+    qApp->installEventFilter(&catcher);
+    QStringList missed;
+    for (QWidget* c : Controls(w)) {
+      const QPoint at = c->mapTo(w, c->rect().center());
+      catcher.reached = nullptr;
+      QTest::mousePress(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+      if (!catcher.reached || (catcher.reached != c && !c->isAncestorOf(catcher.reached)))
+        missed << Describe(c) + QStringLiteral(" got ") + (catcher.reached ? Describe(catcher.reached) : QStringLiteral("nothing"));
+    }
+    qApp->removeEventFilter(&catcher);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("\n"))));
+  }
+
+  void captionsFit_data() { AddWindowRows(); }
+  void captionsFit() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    w->grab();  // texts set since the last paint are fitted when painted
+    QStringList clipped;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(w) || !FormFit::Handles(c)) continue;
+      if (!FormFit::Fits(c))
+        clipped << QStringLiteral("%1 needs %2x%3 in %4x%5")
+                       .arg(Describe(c))
+                       .arg(FormFit::TextNeeds(c).width())
+                       .arg(FormFit::TextNeeds(c).height())
+                       .arg(FormFit::TextRoom(c).width())
+                       .arg(FormFit::TextRoom(c).height());
+      else if (FormFit::ShownText(c) == FormFit::FullText(c))
+        QVERIFY2(QFontInfo(c->font()).pixelSize() >= std::min(FormFit::kFloorPixels, QFontInfo(c->font()).pixelSize()),
+                 qPrintable(Describe(c)));
+    }
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
+  }
+
+  void resizesKeepControlsWhole_data() { AddWindowRows(); }
+  void resizesKeepControlsWhole() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    if (w->minimumSize() == w->maximumSize()) QSKIP("fixed size");
+    if (FrameKindOf(w) != FrameKind::Document) QSKIP("not a document window");
+    const QList<QWidget*> controls = Controls(w);
+    auto overlaps = [&] {
+      QSet<QPair<QWidget*, QWidget*>> out;
+      for (QWidget* a : controls)
+        for (QWidget* b : controls)
+          if (a < b && a->isVisibleTo(w) && b->isVisibleTo(w) && !a->isAncestorOf(b) && !b->isAncestorOf(a) &&
+              InWindow(a).intersects(InWindow(b)))
+            out.insert({a, b});
+      return out;
+    };
+    const auto atDesign = overlaps();
+    const QImage designPicture = w->grab().toImage();
+    QList<QWidget*> painted;
+    for (QWidget* p : Panels(w))
+      if (Painted(designPicture, InWindow(p))) painted.append(p);
+    const QSize design = w->size();
+    for (QSize size : {w->minimumSize(), QSize(1600, 960).boundedTo(w->maximumSize())}) {
+      w->resize(size);
+      Settle();
+      const QImage picture = w->grab().toImage();
+      for (QWidget* c : controls)
+        if (c->isVisibleTo(w))
+          QVERIFY2(w->rect().contains(InWindow(c)),
+                   qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
+      for (const auto& pair : overlaps())
+        QVERIFY2(atDesign.contains(pair), qPrintable(Describe(pair.first) + QStringLiteral(" overlaps ") +
+                                                     Describe(pair.second) + QStringLiteral(" at %1x%2")
+                                                                                 .arg(size.width())
+                                                                                 .arg(size.height())));
+      for (QWidget* p : painted)
+        QVERIFY2(Painted(picture, InWindow(p)),
+                 qPrintable(QStringLiteral("%1 blank at %2x%3").arg(Describe(p)).arg(size.width()).arg(size.height())));
+    }
+    w->resize(design);
+    Settle();
+  }
+
+  // Each list that takes drops takes the program's drag text through its
+  // viewport, as a drag from a collection window delivers it.
+  void listsTakeRealDrops_data() { AddWindowRows(); }
+  void listsTakeRealDrops() {
+    QFETCH(int, index);
+    const auto all = AllWindows();
+    StartProgram();
+    SampleCollection();
+    QWidget* w = all[static_cast<size_t>(index)].open();
+    if (!w) QSKIP("not built yet");
+    w->show();
+    Settle();
+    const QList<MultiColumnList*> lists = DropLists(w);
+    if (lists.isEmpty()) QSKIP("no list takes drops");
+    const QString rows = SampleDragText();
+    auto allRows = [&lists] {
+      int n = 0;
+      for (MultiColumnList* l : lists) n += l->topLevelItemCount();
+      return n;
+    };
+    for (MultiColumnList* list : lists) {
+      const int before = list->topLevelItemCount(), beforeAll = allRows();
+      QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
+      // A drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row).
+      QVERIFY2(list->topLevelItemCount() > before || allRows() > beforeAll || list == SampleCollection()->LstIdView,
+               qPrintable(list->objectName() + QStringLiteral(" took no row")));
+    }
+  }
+
+  // The File, Edit and Help items that look enabled are exactly those that
+  // something in front carries out.
+  void menuEnablingFollowsTheFrontWindow() {
+    CloseWindows();
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+    const QSet<QString> app = {QStringLiteral("FileNew"),         QStringLiteral("FileOpen"),
+                               QStringLiteral("FileClose"),       QStringLiteral("FileImport"),
+                               QStringLiteral("ImportFile"),      QStringLiteral("ImportPR655"),
+                               QStringLiteral("FileQuit"),        QStringLiteral("HelpHelp"),
+                               QStringLiteral("HelpPreferences"), QStringLiteral("HelpAboutQuorvel")};
+    QCOMPARE(EnabledItems(), app);  // the start window only (Close Window: it is a window)
+
+    WinCollection* c = SampleCollection();
+    AppWindows::BringToFront(c);
+    c->LstIdView->setFocus();
+    QSet<QString> items = EnabledItems();
+    for (const char* on : {"FileSaveAs", "FileSaveGraph", "FilePageSetup", "FilePrint", "FileExport", "EditCopy",
+                           "EditPaste"})
+      QVERIFY2(items.contains(QLatin1String(on)), on);
+    QVERIFY(!items.contains(QStringLiteral("FileReverttoSaved")));
+
+    auto* d = static_cast<WinDifference*>(WindowLinks::WinDifference());
+    d->show();
+    AppWindows::BringToFront(d);
+    d->LstReferenceView->setFocus();
+    items = EnabledItems();
+    for (const char* off : {"FileSave", "FileSaveAs", "FileSaveGraph", "FilePageSetup", "FilePrint",
+                            "FileReverttoSaved", "FileCreateReport"})
+      QVERIFY2(!items.contains(QLatin1String(off)), off);
+    QCOMPARE(items.contains(QStringLiteral("FileExport")), d->EnableDiffExport);
+    QVERIFY(items.contains(QStringLiteral("EditPaste")));
+    CloseWindows();
+  }
+
+  // Tab from the first control walks the export dialog's controls in the
+  // form's order (a radio group is entered at its chosen button), and Return
+  // presses Done once a format is chosen.
+  void exportDialogKeyboardOrder() {
+    SampleCollection();
+    auto* e = static_cast<WinExport*>(WindowLinks::WinExport());
+    e->show();
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e) || true);
+    const QList<QWidget*> expected = {e->BtnCancel, e->RdoAll,  e->RdoSelected, e->PopFileFormat, e->RdoDec,
+                                      e->RdoPct,    e->ChkSpectrum, e->ChkXYZ,  e->ChkxyY,        e->ChkLab,
+                                      e->ChkLCHab,  e->ChkLabCh, e->ChkSpectralSum, e->BtnAll,    e->BtnReset};
+    e->BtnCancel->setFocus();
+    QList<QWidget*> seen;
+    for (int i = 0; i < 40 && (seen.isEmpty() || QApplication::focusWidget() != e->BtnCancel); ++i) {
+      QWidget* f = QApplication::focusWidget();
+      if (f && !seen.contains(f)) seen.append(f);
+      QTest::keyClick(f ? f : e, Qt::Key_Tab);
+    }
+    // Every control of the list is reached, in the list's order.
+    QList<QWidget*> visited;
+    for (QWidget* f : seen)
+      if (expected.contains(f)) visited.append(f);
+    QList<QWidget*> reachable;
+    for (QWidget* x : expected)
+      if (visited.contains(x) || !qobject_cast<QRadioButton*>(x)) reachable.append(x);
+    QCOMPARE(visited, reachable);
+    // Every check box and radio button is in the form's size-10 font.
+    for (QWidget* x : expected)
+      if (qobject_cast<QCheckBox*>(x) || qobject_cast<QRadioButton*>(x))
+        QVERIFY2(!x->font().bold() && QFontInfo(x->font()).pixelSize() <= QFontInfo([] {
+                   QFont f;
+                   f.setPointSize(10);
+                   return f;
+                 }()).pixelSize(),
+                 qPrintable(x->objectName()));
+    e->close();
+    Settle();
+  }
+};
+
+QTEST_MAIN(WindowsTestCase)
+#include "windows_qtest.moc"

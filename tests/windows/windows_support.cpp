@@ -1,0 +1,208 @@
+#include "windows_support.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <memory>
+
+#include "app/app.h"
+#include "app/list_copy_paste.h"
+#include "app/shared_controls.h"
+#include "app/shell_windows.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "colour/density.h"
+#include "colour/illuminant_table.h"
+#include "colour/observer.h"
+#include "colour/rgb_spaces.h"
+#include "difference/diff_links.h"
+#include "instruments/win_import_pr655_type.h"
+#include "platform/multi_column_list.h"
+#include "platform/recording_dialogs.h"
+#include "tools/win_search_inspector.h"
+
+namespace WindowsTest {
+
+namespace {
+
+RecordingDialogs* gDialogs = nullptr;
+QPointer<WinCollection> gSample;
+
+// A spectrum 380..780 nm at 10 nm from a function of the wavelength.
+std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, double (*value)(double nm)) {
+  auto s = std::make_shared<Specimen>();
+  s->Id1 = id;
+  s->Type = type;
+  s->DataStart = 380;
+  s->DataEnd = 780;
+  s->DataInc = 10;
+  s->NumData = 41;
+  for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
+  return s;
+}
+
+}  // namespace
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void StartProgram() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  QStandardPaths::setTestModeEnabled(true);
+  gDialogs = new RecordingDialogs;
+  App::Event_Open();
+  Settle();
+}
+
+WinCollection* SampleCollection() {
+  if (gSample) return gSample;
+  App::FileNew_Action();
+  gSample = App::GetFrontDocWindow();
+  if (!gSample) return nullptr;
+  gSample->AddSpecimen(Sample("Brick red", 3, [](double nm) { return nm < 580 ? 0.08 : 0.08 + (nm - 580) * 0.0025; }));
+  gSample->AddSpecimen(Sample("Leaf green", 3, [](double nm) { return nm > 500 && nm < 580 ? 0.45 : 0.07; }));
+  gSample->AddSpecimen(Sample("Sky blue", 3, [](double nm) { return nm < 500 ? 0.6 : 0.25; }));
+  gSample->AddSpecimen(Sample("Warm lamp", 0, [](double nm) { return 0.2 + (nm - 380) * 0.002; }));
+  gSample->LstIdView->clearSelection();
+  gSample->LstIdView->topLevelItem(0)->setSelected(true);
+  Settle();
+  return gSample;
+}
+
+QString SampleDragText() {
+  WinCollection* c = SampleCollection();
+  if (!c) return {};
+  QList<QTreeWidgetItem*> was = c->LstIdView->selectedItems();
+  c->LstIdView->selectAll();
+  const QString text = c->LstIdView->DragText ? c->LstIdView->DragText() : QString();
+  c->LstIdView->clearSelection();
+  for (QTreeWidgetItem* i : was) i->setSelected(true);
+  return text;
+}
+
+std::vector<WindowCase> AllWindows() {
+  using WL = std::function<QWidget*()>;
+  std::vector<WindowCase> out = {
+      {QStringLiteral("WinStart"), [] { return static_cast<QWidget*>(WinStart::Instance()); }},
+      {QStringLiteral("WinAbout"), [] { return static_cast<QWidget*>(WinAbout::Instance()); }},
+      {QStringLiteral("WinHelp"), [] { return static_cast<QWidget*>(WinHelp::Instance()); }},
+      {QStringLiteral("WinProgress"), [] { return static_cast<QWidget*>(WinProgress::Instance()); }},
+      {QStringLiteral("WinCollection"), [] { return static_cast<QWidget*>(SampleCollection()); }},
+      {QStringLiteral("WinCollectionInspector"), WL(WindowLinks::WinCollectionInspector)},
+      {QStringLiteral("WinPreferences"), WL(WindowLinks::WinPreferences)},
+      {QStringLiteral("WinImportPR655"), WL(WindowLinks::WinImportPR655)},
+      {QStringLiteral("WinPR655Type"), [] { return static_cast<QWidget*>(WinPR655Type::Instance()); }},
+      {QStringLiteral("WinInstrument"), WL(WindowLinks::WinInstrument)},
+      {QStringLiteral("WinMeasSpecLight"), [] { return WindowLinks::WinMeasSpec(0); }},
+      {QStringLiteral("WinMeasSpecMonitor"), [] { return WindowLinks::WinMeasSpec(1); }},
+      {QStringLiteral("WinMeasSpecRefl"), [] { return WindowLinks::WinMeasSpec(3); }},
+      {QStringLiteral("WinMeasSpecTrans"), [] { return WindowLinks::WinMeasSpec(4); }},
+      {QStringLiteral("WinMeasChartMonitor"), [] { return WindowLinks::WinMeasChart(1); }},
+      {QStringLiteral("WinMeasChartRefl"), [] { return WindowLinks::WinMeasChart(3); }},
+      {QStringLiteral("WinMeasChartTrans"), [] { return WindowLinks::WinMeasChart(4); }},
+      {QStringLiteral("WinDefineChart"), WL(WindowLinks::WinDefineChart)},
+      {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D)},
+      {QStringLiteral("WinGraph3D"), WL(WindowLinks::WinGraph3D)},
+      {QStringLiteral("WinLighting"), WL(WindowLinks::WinLighting)},
+      {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate)},
+      {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference)},
+      {QStringLiteral("WinDiffInspector"), WL(DiffLinks::WinDiffInspector)},
+      {QStringLiteral("WinDiffGraphChart"), WL(DiffLinks::WinDiffGraphChart)},
+      {QStringLiteral("WinDiffExport"), WL(DiffLinks::WinDiffExport)},
+      {QStringLiteral("WinSearch"), WL(WindowLinks::WinSearch)},
+      {QStringLiteral("WinSearchInspector"), [] { return static_cast<QWidget*>(WinSearchInspector::Instance()); }},
+      {QStringLiteral("WinMakeIlluminant"), WL(WindowLinks::WinMakeIlluminant)},
+      {QStringLiteral("WinEditData"), WL(WindowLinks::WinEditData)},
+      {QStringLiteral("WinMetamerism"), WL(WindowLinks::WinMetamerism)},
+      {QStringLiteral("WinMakeImageFromSpecimens"), WL(WindowLinks::WinMakeImageFromSpecimens)},
+      {QStringLiteral("WinExperiment"), WL(WindowLinks::WinExperiment)},
+      {QStringLiteral("WinExport"), WL(WindowLinks::WinExport)},
+  };
+  return out;
+}
+
+QWidget* Show(const WindowCase& c) {
+  StartProgram();
+  // Tool windows work on the front collection window: it exists first.
+  WinCollection* sample = SampleCollection();
+  QWidget* w = c.open();
+  if (!w) return nullptr;
+  if (!w->isVisible()) w->show();
+  w->raise();
+  Settle();
+  if (w != sample) {
+    const QString rows = SampleDragText();
+    for (MultiColumnList* list : DropLists(w)) DropThroughViewport(list, rows);
+  }
+  Settle();
+  return w;
+}
+
+QList<QWidget*> Controls(QWidget* window) {
+  QList<QWidget*> out;
+  for (QWidget* c : window->findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(window) || !c->isEnabled() || c->window() != window) continue;
+    // Parts of a compound control (a popup's field, a list's scroll bars) go with it.
+    QWidget* p = c->parentWidget();
+    bool part = false;
+    for (; p && p != window; p = p->parentWidget())
+      if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+        part = true;
+    if (part) continue;
+    const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) ||
+                         qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                         qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QPlainTextEdit*>(c) ||
+                         qobject_cast<QTextEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
+                         qobject_cast<CanvasButton*>(c) || qobject_cast<ColorSelector*>(c);
+    if (control) out.append(c);
+  }
+  return out;
+}
+
+QList<MultiColumnList*> DropLists(QWidget* window) {
+  QList<MultiColumnList*> out;
+  for (MultiColumnList* l : window->findChildren<MultiColumnList*>())
+    if (l->window() == window && l->viewport()->acceptDrops() && l->DropText) out.append(l);
+  return out;
+}
+
+bool DropThroughViewport(MultiColumnList* list, const QString& text) {
+  QWidget* vp = list->viewport();
+  const QPoint at = vp->rect().center();
+  QMimeData mime;
+  mime.setText(text);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &drop);
+  Settle();
+  return drop.isAccepted();
+}
+
+void CloseWindows() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w != WinStart::Existing() && w != gSample) w->close();
+  Settle();
+}
+
+}  // namespace WindowsTest

@@ -1,0 +1,52 @@
+#pragma once
+// Every window the program can open, in one table, for the tests that hold
+// for all of them (reachable by the mouse, captions that fit, resizing,
+// placement on a small screen, drops, the gallery). The table asks each
+// window's accessor; a window still to come joins as soon as its accessor
+// answers, and a window reached some other way is added here by one line.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class MultiColumnList;
+class WinCollection;
+
+namespace WindowsTest {
+
+struct WindowCase {
+  QString name;
+  std::function<QWidget*()> open;  // the window, made and filled with sample data; none while it is not built
+};
+
+// Starts the program as the user does (start window), with answered dialogs
+// and per-user files in a test folder.
+void StartProgram();
+// The front collection window with sample specimens (reflective, a light
+// source), its first row selected.
+WinCollection* SampleCollection();
+// The collection drag text of all rows of the sample collection.
+QString SampleDragText();
+
+std::vector<WindowCase> AllWindows();
+// Opens a case's window and shows it with sample data (a real drop of the
+// sample rows onto each list that takes drops); none when it is not built.
+QWidget* Show(const WindowCase& c);
+
+// The window's controls a user acts on: visible, enabled buttons, fields,
+// popups, lists, sliders, check and radio boxes, picture buttons.
+QList<QWidget*> Controls(QWidget* window);
+// Its lists that accept dropped text.
+QList<MultiColumnList*> DropLists(QWidget* window);
+// A drag of `text` entering, moving over and dropped on the list's viewport,
+// as the window system delivers it; true when the list accepted the drop.
+bool DropThroughViewport(MultiColumnList* list, const QString& text);
+
+// Lets posted events (layout, paint, deferred deletes) run.
+void Settle();
+// Closes every window but the start window and the sample collection.
+void CloseWindows();
+
+}  // namespace WindowsTest
