@@ -10,7 +10,7 @@
 
 #include "colour/specimen.h"
 #include "exchange/specimen_report.h"
-#include "platform/atomic_save.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void BM_ReportPS100(benchmark::State& state) {
   QTemporaryDir dir;
   for (auto _ : state) {
     const QByteArray r = SpecimenReport::PSReport(picture, 100);
-    benchmark::DoNotOptimize(Platform::SaveFileAtomically(dir.filePath(QStringLiteral("r.ps")), r));
+    benchmark::DoNotOptimize(Platform::WriteFileBytes(dir.filePath(QStringLiteral("r.ps")), r));
   }
 }
 BENCHMARK(BM_ReportPS100)->Unit(benchmark::kMillisecond);
@@ -44,7 +44,7 @@ void BM_ReportRTF100(benchmark::State& state) {
   QTemporaryDir dir;
   for (auto _ : state) {
     const std::string r = SpecimenReport::RtfReport(pages, {true, 0, 0});
-    benchmark::DoNotOptimize(Platform::SaveFileAtomically(dir.filePath(QStringLiteral("r.rtf")),
+    benchmark::DoNotOptimize(Platform::WriteFileBytes(dir.filePath(QStringLiteral("r.rtf")),
                                                       QByteArray(r.data(), static_cast<qsizetype>(r.size()))));
   }
 }

@@ -37,6 +37,8 @@ QWidget* WinExperiment();
 QWidget* WinRGBPrimaries();
 QWidget* WinDefineChart();
 QWidget* WinExport();
+// The monitor patch window the display measurements paint their colour in.
+QWidget* WinMonitorSpec();
 // Resets the i1Pro library's global options at quit, when the library is at
 // hand; a missing library is skipped silently.
 void ResetInstrumentLibrary();

@@ -7,7 +7,7 @@
 #include "exchange/specimen_report.h"
 #include "graph/graph2d.h"
 #include "platform/dialogs.h"
-#include "platform/atomic_save.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ QString AskReportFile(WinCollection& w, const QString& extension) {
   return Dialogs::instance().SaveFile(req);
 }
 
-void Failed(WinCollection& w, const QString& path, const QString& reason) {
-  Dialogs::instance().MsgBox(QStringLiteral("The report \"%1\" was not written: %2").arg(path, reason), &w);
+void Failed(WinCollection& w, const QString& why) {
+  Dialogs::instance().MsgBox(QStringLiteral("The report was not written. ") + why, &w);
 }
 
 }  // namespace
@@ -34,11 +34,11 @@ void WinCollection::CreateSpecimenReportPS() {
   const auto pages = static_cast<std::int64_t>(SelectedStoreIndexes().size());
   const QImage& picture = SpectrumGraph->OffscreenPicture;
   if (pages > 0 && picture.isNull()) {
-    Failed(*this, path, QStringLiteral("the spectrum graph has not been drawn yet."));
+    Failed(*this, QStringLiteral("The spectrum graph has not been drawn yet."));
     return;
   }
-  QString reason;
-  if (!Platform::SaveFileAtomically(path, SpecimenReport::PSReport(picture, pages), &reason)) Failed(*this, path, reason);
+  QString error;
+  if (!Platform::WriteFileBytes(path, SpecimenReport::PSReport(picture, pages), &error)) Failed(*this, error);
 }
 
 void WinCollection::CreateSpecimenReportRTF() {
@@ -47,7 +47,7 @@ void WinCollection::CreateSpecimenReportRTF() {
   std::vector<const Specimen*> specimens;
   for (std::int64_t index : SelectedStoreIndexes()) specimens.push_back(spec(index).get());
   const std::string text = SpecimenReport::RtfReport(specimens, {RelCalculate, LightUnits, MonitorUnits});
-  QString reason;
-  if (!Platform::SaveFileAtomically(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), &reason))
-    Failed(*this, path, reason);
+  QString error;
+  if (!Platform::WriteFileBytes(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())), &error))
+    Failed(*this, error);
 }

@@ -76,7 +76,7 @@ class SpecimenReportWindowTest : public QObject {
     // A save that fails says so.
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("missing/report.ps")));
     w->CreateSpecimenReportPS();
-    QVERIFY(dialogs.messages.size() == 1 && dialogs.messages.front().startsWith(QStringLiteral("The report \"")));
+    QVERIFY(dialogs.messages.size() == 1 && dialogs.messages.front().startsWith(QStringLiteral("The report was not written.")));
 
     const QString rtf = dir.filePath(QStringLiteral("report.rtf"));
     dialogs.saveAnswers.push_back(rtf);

@@ -15,7 +15,7 @@
 #include "colour/specimen.h"
 #include "exchange/specimen_report.h"
 #include "platform/number_format.h"
-#include "platform/atomic_save.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ int RunTool(const QString& program, const QStringList& args, QByteArray* out = n
 
 QString Save(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
-  EXPECT_TRUE(Platform::SaveFileAtomically(path, bytes));
+  EXPECT_TRUE(Platform::WriteFileBytes(path, bytes));
   return path;
 }
 
