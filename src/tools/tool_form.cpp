@@ -49,7 +49,8 @@ QWidget* SetUp(QMainWindow* window, const Frame& frame, AnchoredLayout*& placeme
     window->setMaximumSize(whole.width(), 32000);
     window->resize(whole);
   } else {
-    window->setMinimumSize(64, 64);
+    // Never smaller than the form: every control stays whole and in view.
+    window->setMinimumSize(whole);
     window->setMaximumSize(32000, 32000);
     window->resize(whole);
   }

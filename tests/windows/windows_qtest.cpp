@@ -300,10 +300,17 @@ class WindowsTestCase : public QObject {
     const QList<MultiColumnList*> lists = DropLists(w);
     if (lists.isEmpty()) QSKIP("no list takes drops");
     const QString rows = SampleDragText();
+    auto allRows = [&lists] {
+      int n = 0;
+      for (MultiColumnList* l : lists) n += l->topLevelItemCount();
+      return n;
+    };
     for (MultiColumnList* list : lists) {
-      const int before = list->topLevelItemCount();
+      const int before = list->topLevelItemCount(), beforeAll = allRows();
       QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      QVERIFY2(list->topLevelItemCount() > before || list == SampleCollection()->LstIdView,
+      // A drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row).
+      QVERIFY2(list->topLevelItemCount() > before || allRows() > beforeAll || list == SampleCollection()->LstIdView,
                qPrintable(list->objectName() + QStringLiteral(" took no row")));
     }
   }
