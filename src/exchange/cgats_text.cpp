@@ -81,6 +81,18 @@ QString Field(const QString& text, qsizetype n, QChar sep) {
   return text.mid(start, end < 0 ? -1 : end - start);
 }
 
+SplitRow::SplitRow(const QString& text, QChar sep) {
+  const QStringView all(text);
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype p = all.indexOf(sep, start);
+    if (p < 0) break;
+    fields_.push_back(all.mid(start, p - start));
+    start = p + 1;
+  }
+  fields_.push_back(all.mid(start));
+}
+
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }
 
 QString TrimBlanksTabs(const QString& text) {
