@@ -74,9 +74,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // number of fields, or at END_DATA.
         QString row;
         std::int64_t have = 0;
-        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd() &&
-               !Is(Field(ConvertLine(in.PeekLine()), 1), "END_DATA")) {
-          const QString part = ConvertLine(in.ReadLine());
+        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd()) {
+          const QString part = ConvertLine(in.PeekLine());
+          if (Is(Field(part, 1), "END_DATA")) break;
+          in.ReadLine();
           row += part;
           have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }

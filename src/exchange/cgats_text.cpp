@@ -20,8 +20,11 @@ constexpr Class ClassOf(char32_t c) {
 }  // namespace
 
 QString ConvertLine(const QString& line) {
-  QString out;
-  out.reserve(line.size() + 2);
+  // Every character gives at most one, and a TAB may close the line: the
+  // result is written in place, not appended character by character.
+  QString out(line.size() + 1, Qt::Uninitialized);
+  QChar* const first = out.data();
+  QChar* o = first;
   bool atStart = true;
   bool inQuotes = false;
   bool havePrev = false;
@@ -31,24 +34,24 @@ QString ConvertLine(const QString& line) {
     switch (k) {
       case kText:
       case kDigit:
-        out += ch;
+        *o++ = ch;
         atStart = false;
         break;
       case kQuote:
-        out += ch;
+        *o++ = ch;
         atStart = false;
         inQuotes = !inQuotes;
         break;
       case kBlank:
         if (atStart) break;
         if (inQuotes)
-          out += ch;
+          *o++ = ch;
         else if (!(havePrev && (prev == kTab || prev == kBlank)))
-          out += QLatin1Char('\t');
+          *o++ = QLatin1Char('\t');
         break;
       case kTab:
         if (atStart) break;
-        if (!(havePrev && (prev == kTab || prev == kBlank))) out += QLatin1Char('\t');
+        if (!(havePrev && (prev == kTab || prev == kBlank))) *o++ = QLatin1Char('\t');
         break;
       case kDrop:
         break;
@@ -56,7 +59,8 @@ QString ConvertLine(const QString& line) {
     prev = k;
     havePrev = true;
   }
-  if (!(havePrev && prev == kTab)) out += QLatin1Char('\t');
+  if (!(havePrev && prev == kTab)) *o++ = QLatin1Char('\t');
+  out.truncate(o - first);
   return out;
 }
 
