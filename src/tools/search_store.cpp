@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "app/app.h"
 #include "collection/specimen_clipboard.h"
@@ -89,8 +90,17 @@ void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
     // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
     const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
     for (const SearchSource& source : sources) {
-      for (const std::shared_ptr<Specimen>& s : source.specimens) {
+      const std::size_t count = source.specimens.size();
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::shared_ptr<Specimen>& s = source.specimens[j];
         if (!s) continue;
+        // Each spectrum lies in its own block: ask for the next ones early,
+        // so memory is not left waiting at every jump from block to block.
+        if (j + 2 < count && source.specimens[j + 2]) __builtin_prefetch(source.specimens[j + 2].get());
+        if (j + 1 < count && source.specimens[j + 1]) {
+          const char* next = reinterpret_cast<const char*>(std::as_const(*source.specimens[j + 1]).Data1nm.data());
+          for (int line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
+        }
         if (tolerance >= 0.0 && ClearlyOutside(*ref, *s, limit)) continue;
         const double d = ColorModule::RMSE(*ref, *s);
         // NaN is never below the tolerance, so it never matches.
