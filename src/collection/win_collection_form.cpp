@@ -386,7 +386,8 @@ void WinCollection::_CreateControls4() {
     QPalette p = l->palette();
     p.setColor(QPalette::Window, Qt::black);
     l->setPalette(p);
-    Place(*Placement, l, name, x, y, w, h, NONE);
+    // The frame goes with the identifier field it draws around.
+    Place(*Placement, l, name, x, y, w, h, TR);
   };
   line(Line1, "Line1", 220, 261, 307, 2);
   line(Line2, "Line2", 220, 287, 307, 2);
@@ -421,5 +422,16 @@ void WinCollection::CreateControls() {
   _CreateControls2();
   _CreateControls3();
   _CreateControls4();
+  // The edit pages' keyboard order runs down each page, whatever the order
+  // of creation (the instrument's serial number field is made last, the type
+  // popup early); the notes area passes Tab on instead of typing it.
+  FldAcquireNotes->setTabChangesFocus(true);
+  const QList<QWidget*> specimenPage = {FldIdentifier2, FldIdentifier3, FldMaterial, FldManufacturer,
+                                        FldModel,       FldProdDate,    FldSerialNum, FldOriginator,
+                                        FldCreated,     CmbSurface,     FldInfoNotes};
+  const QList<QWidget*> measurementPage = {FldInstrument, FldInstrSerNum, FldGeometry, FldAperture, FldFilter,
+                                           FldIlluminant, FldNMeasure,    CmbBacking,  FldAcquireNotes, PopType};
+  for (const QList<QWidget*>* order : {&specimenPage, &measurementPage})
+    for (qsizetype i = 1; i < order->size(); ++i) setTabOrder((*order)[i - 1], (*order)[i]);
   Placement->Apply();
 }

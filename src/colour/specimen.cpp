@@ -17,18 +17,14 @@ namespace {
 
 constexpr std::int64_t kGridFirst = 380, kGridLast = 780;
 
-// The steps Init1nmData resamples, and the samples each resampler needs.
-bool Resampled(std::int64_t step) { return step == 1 || step == 2 || step == 4 || step == 5 || step == 10; }
+// The steps Init1nmData resamples (1 nm is a copy), and the samples each
+// resampler needs.
+bool Resampled(std::int64_t step) { return step == 1 || ColorModule::ResamplerFor(step) != nullptr; }
 constexpr std::int64_t kSpragueSamples = 6;
 
 void Interpolate(std::int64_t step, const DoubleArray& values, std::int64_t start, std::int64_t end,
                  std::int64_t count, DoubleArray& grid) {
-  switch (step) {
-    case 2: ColorModule::Interpolate2To1nm(values, start, end, step, count, grid); break;
-    case 4: ColorModule::Interpolate4To1nm(values, start, end, step, count, grid); break;
-    case 5: ColorModule::Interpolate5To1nm(values, start, end, step, count, grid); break;
-    default: ColorModule::Interpolate10To1nm(values, start, end, step, count, grid); break;
-  }
+  ColorModule::ResamplerFor(step)(values, start, end, step, count, grid);
 }
 
 }  // namespace

@@ -266,7 +266,8 @@ void WinDifference::Layout() {
   QPalette pal = content_->palette();
   pal.setColor(QPalette::Window, QColor(203, 203, 203));
   content_->setPalette(pal);
-  content_->setMinimumSize(865, 645);
+  // Tall enough for the whole "Test Specimen" group (it ends at 651).
+  content_->setMinimumSize(865, 655);
   content_->setMaximumSize(32000, 32000);
   setCentralWidget(content_);
   content_->resize(kDesignWidth, kDesignHeight);

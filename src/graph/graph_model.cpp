@@ -433,7 +433,11 @@ void Graph2DModel::DrawScaleLabelV() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectH - ScaleLabelSpacingV, ScaleLineRectMidV, x, y);
   if (ScaleLabelV.empty()) return;
-  sink().Text(x, y, ScaleLabelV, ScaleLabelFont, TextPx(ScaleLabelFontSize), ScaleLabelBold, kBlack,
+  // A title whose spacing puts it past the page's left edge is moved in until
+  // the whole of its (rotated) height shows.
+  const double size = TextPx(ScaleLabelFontSize);
+  x = std::max(x, 0.6 * size);
+  sink().Text(x, y, ScaleLabelV, ScaleLabelFont, size, ScaleLabelBold, kBlack,
               6 * std::atan(1.0), TextHAlign::Center, TextVAlign::Center);
 }
 

@@ -43,12 +43,28 @@ QRect AnchoredLayout::Design(const QWidget* control) const {
 
 void AnchoredLayout::Apply() {
   const QSize now = window_->size();
-  // Entries are in creation order, so a parent is placed before its children
-  // and the offset of a nested control is its parent's new position.
+  // Entries are in creation order, so a container is placed before the
+  // controls it holds. A control inside a container (a page panel's page, a
+  // group box) keeps its anchors within that container: when the container
+  // moves or grows, what it holds goes with it.
   for (const Entry& e : entries_) {
     if (!e.control) continue;
-    QRect r = AnchoredRect(e.design, e.anchors, designSize_, now);
     QWidget* parent = e.control->parentWidget();
+    const Entry* box = nullptr;
+    for (QWidget* p = parent; p && p != window_ && !box; p = p->parentWidget())
+      for (const Entry& c : entries_)
+        if (c.control == p) {
+          box = &c;
+          break;
+        }
+    QRect r;
+    if (box) {
+      const QPoint boxAt = box->control->mapTo(window_, QPoint(0, 0));
+      r = AnchoredRect(e.design.translated(-box->design.topLeft()), e.anchors, box->design.size(), box->control->size());
+      r.translate(boxAt);
+    } else {
+      r = AnchoredRect(e.design, e.anchors, designSize_, now);
+    }
     if (parent && parent != window_) r.translate(-parent->mapTo(window_, QPoint(0, 0)));
     e.control->setGeometry(r);
   }

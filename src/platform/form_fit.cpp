@@ -1,6 +1,9 @@
 #include "platform/form_fit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -8,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,8 +50,20 @@ QString RawText(const QWidget* c) {
   if (auto* l = qobject_cast<const QLabel*>(c)) return l->text();
   if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->text();
   if (auto* g = qobject_cast<const QGroupBox*>(c)) return g->title();
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->displayText();
   return {};
 }
+
+bool InsideCompound(const QWidget* c) {
+  for (const QWidget* p = c->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p))
+      return true;
+  return false;
+}
+
+// A field's text is the user's data: its font may shrink, its text is never cut.
+bool Editable(const QWidget* c) { return qobject_cast<const QLineEdit*>(c) != nullptr; }
 
 void SetRawText(QWidget* c, const QString& text) {
   if (RawText(c) == text) return;
@@ -79,10 +95,40 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
   return opt;
 }
 
+// A caption and a value are often laid out side by side on one row with
+// rectangles that overlap a little (sized for narrower fonts): each label's room ends where a
+// neighbour on its row begins, so their texts never run into each other.
+int OverlapWithNeighbours(const QLabel* l) {
+  const QWidget* parent = l->parentWidget();
+  if (!parent || l->wordWrap()) return 0;
+  const QRect me = l->geometry();
+  int left = me.left(), right = me.right();
+  for (const QObject* o : parent->children()) {
+    auto* n = qobject_cast<const QLabel*>(o);
+    if (!n || n == l || n->isHidden()) continue;
+    const QRect r = n->geometry();
+    // Only labels of the same row (same top and height) are neighbours; a
+    // label set a little higher or lower over another one is drawn with it
+    // on purpose (a symbol and its subscript).
+    if (r.top() != me.top() || r.height() != me.height() || !r.intersects(me)) continue;
+    if (r.contains(me) || me.contains(r)) continue;  // a backdrop or a label laid over this one
+    if (r.left() > me.left()) right = std::min(right, r.left() - 1);
+    else if (r.right() < me.right()) left = std::max(left, r.right() + 1);
+  }
+  return std::max(0, (me.right() - right) + (left - me.left()));
+}
+
 QSize RoomOf(const QWidget* c) {
   if (auto* l = qobject_cast<const QLabel*>(c)) {
-    const QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    r.setWidth(r.width() - OverlapWithNeighbours(l));
     return r.size();
+  }
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) {
+    // The field's frame and the margins Qt keeps around the text.
+    const QMargins m = e->textMargins();
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    return QSize(e->width() - 2 * frame - 4 - m.left() - m.right() - 1, e->height() - 2 * frame - m.top() - m.bottom());
   }
   if (auto* b = qobject_cast<const QCheckBox*>(c)) {
     const QStyleOptionButton opt = ButtonOption(b);
@@ -128,8 +174,9 @@ QSize NeedsAt(const QWidget* c, const QFont& font, const QString& text, QSize ro
     return r.size();
   }
   QSize s = fm.size(TextFlags(c), text);
-  // A group box title sits on its frame line; only its width can clip.
-  if (qobject_cast<const QGroupBox*>(c)) s.setHeight(0);
+  // A group box title sits on its frame line, and a field scrolls its text
+  // inside its frame: only their width can clip.
+  if (qobject_cast<const QGroupBox*>(c) || Editable(c)) s.setHeight(0);
   return s;
 }
 
@@ -161,8 +208,11 @@ bool Placeable(const QWidget* w) {
 void Place(QWidget* w) {
   const QRect area = AvailableArea(w);
   if (area.isEmpty()) return;
-  const QSize frame =
-      w->testAttribute(Qt::WA_WState_Created) ? w->frameGeometry().size() - w->geometry().size() : QSize(0, 0);
+  // The frame is known once the window system has framed the window; before
+  // its first showing a title bar of the style's height stands for it.
+  QSize frame = w->frameGeometry().size() - w->geometry().size();
+  if (frame.isEmpty() && !(w->windowFlags() & Qt::FramelessWindowHint))
+    frame = QSize(0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
   KeepInside(w, area, frame.expandedTo(QSize(0, 0)));
 }
 
@@ -199,6 +249,8 @@ bool Handles(const QWidget* c) {
   if (auto* b = qobject_cast<const QAbstractButton*>(c))
     return !b->text().isEmpty() || b->property(kFull).isValid();
   if (auto* g = qobject_cast<const QGroupBox*>(c)) return !g->title().isEmpty() || g->property(kFull).isValid();
+  // Fields of a form (not the editors inside popups, spin boxes and lists).
+  if (qobject_cast<const QLineEdit*>(c)) return !InsideCompound(c);
   return false;
 }
 
@@ -218,6 +270,8 @@ QSize TextNeeds(const QWidget* c) { return NeedsAt(c, c->font(), RawText(c), Roo
 bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
   if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
+  // A field's text too long even at the smallest font scrolls, as typed text does.
+  if (Editable(c)) return PixelSize(c->font()) <= kFloorPixels;
   // Elided: the shown text is shorter than the whole one, which is the tip.
   const QString full = FullText(c);
   return full != RawText(c) && c->toolTip() == full && !WordWrapped(c);
@@ -241,13 +295,14 @@ void FitControl(QWidget* c) {
     fits = FitsAt(c, font, full, room);
   }
   QString shown = full;
-  if (!fits && !WordWrapped(c) && room.width() > 0)
+  if (!fits && !WordWrapped(c) && !Editable(c) && room.width() > 0)
     shown = QFontMetrics(font).elidedText(full, Qt::ElideRight, room.width(), TextFlags(c));
   if (c->font() != font) c->setFont(font);
-  SetRawText(c, shown);
+  if (!Editable(c)) SetRawText(c, shown);
   // The whole text is the tip while it cannot be read in the control; the
   // control's own tip comes back when it can.
-  if (shown != full || !fits) {
+  if (Editable(c)) {
+  } else if (shown != full || !fits) {
     if (!c->property(kOwnTip).isValid()) c->setProperty(kOwnTip, c->toolTip());
     c->setToolTip(full);
   } else if (c->property(kOwnTip).isValid()) {

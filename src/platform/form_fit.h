@@ -7,7 +7,8 @@
 //     in a smaller font, one pixel at a time, down to kFloorPixels; when even
 //     that is too wide it is elided and the whole text becomes the control's
 //     tool tip. Labels, push, tool, check and radio buttons and group box
-//     titles follow the rule, also when their text changes later.
+//     titles follow the rule, also when their text changes later; a field
+//     (line edit) may get a smaller font for its text, never a cut one.
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
 //     opens at the area's size and its minimum size never exceeds it.

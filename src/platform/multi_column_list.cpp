@@ -142,10 +142,38 @@ void MultiColumnList::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
   QTreeWidget::drawRow(painter, option, index);
 }
 
+namespace {
+constexpr char kOwnRows[] = "application/x-quorvel-list-rows";
+}
+
+void MultiColumnList::MoveSelectedRowsBefore(int target) {
+  const int n = topLevelItemCount();
+  if (target < 0 || target > n) target = n;
+  std::vector<std::int64_t> before, moved, after;
+  for (int r = 0; r < n; ++r) {
+    if (topLevelItem(r)->isSelected())
+      moved.push_back(r);
+    else
+      (r < target ? before : after).push_back(r);
+  }
+  if (moved.empty()) return;
+  before.insert(before.end(), moved.begin(), moved.end());
+  before.insert(before.end(), after.begin(), after.end());
+  MoveRows(before);
+}
+
+bool MultiColumnList::Acceptable(const QDropEvent* event) const {
+  if (event->mimeData()->hasText()) return true;
+  return event->source() == this && event->mimeData()->hasFormat(QLatin1String(kOwnRows));
+}
+
 void MultiColumnList::startDrag(Qt::DropActions) {
-  if (!DragText) return;
+  if (!DragText && !DragWithinOnly) return;
   auto* mime = new QMimeData();
-  mime->setText(DragText());
+  if (DragWithinOnly)
+    mime->setData(QLatin1String(kOwnRows), QByteArray());
+  else
+    mime->setText(DragText());
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   // A drag copies: the rows stay in this list whatever the target does.
@@ -153,7 +181,7 @@ void MultiColumnList::startDrag(Qt::DropActions) {
 }
 
 void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (Acceptable(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -162,7 +190,7 @@ void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (Acceptable(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -171,7 +199,7 @@ void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MultiColumnList::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasText()) {
+  if (!Acceptable(event)) {
     event->ignore();
     return;
   }

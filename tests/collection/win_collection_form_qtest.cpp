@@ -82,7 +82,10 @@ class WinCollectionFormTest : public QObject {
     QCOMPARE(w->LstIdView->geometry(), QRect(10, 110, 300, 766));
     QCOMPARE(w->SpectrumGraph->geometry(), QRect(508, 45, 484, 200));
     QCOMPARE(w->BtnAddSpecimen->geometry(), QRect(288, 884, 22, 20));
-    QCOMPARE(w->Line1->x(), 220);
+    // The identifier bar's frame goes with its field, so no empty frame is
+    // left over the widened list.
+    QCOMPARE(w->Line1->x(), 320);
+    QCOMPARE(w->Line1->x() + 4, w->FldIdentifier1->x());
     // A page control given in window coordinates lands at its place inside the panel.
     QCOMPARE(w->CanColorimetry->mapTo(content, QPoint(0, 0)), QPoint(324, 300));
     QCOMPARE(w->CanColorimetry->height(), 600);

@@ -26,6 +26,7 @@
 #include "app/app_qt.h"
 #include "app/menu_bar.h"
 #include "app/shell_windows.h"
+#include "app/shared_controls.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
@@ -96,6 +97,45 @@ QWidget* Open(int index) {
   return Show(all[static_cast<size_t>(index)]);
 }
 
+// Presses Tab from `first` until the focus comes back or leaves the window,
+// and gives the controls the focus visited, in order.
+QList<QWidget*> TabWalk(QWidget* first, int limit = 80) {
+  QWidget* window = first->window();
+  first->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> seen;
+  for (int i = 0; i < limit; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window || (i > 0 && f == first)) break;
+    if (!seen.contains(f)) seen.append(f);
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  return seen;
+}
+
+// The visited controls of `expected`, in the visiting order.
+QList<QWidget*> Visited(const QList<QWidget*>& seen, const QList<QWidget*>& expected) {
+  QList<QWidget*> out;
+  for (QWidget* f : seen)
+    for (QWidget* x : expected)
+      if (f == x || x->isAncestorOf(f)) {
+        if (!out.contains(x)) out.append(x);
+      }
+  return out;
+}
+
+QStringList Names(const QList<QWidget*>& list) {
+  QStringList out;
+  for (QWidget* w : list) out << w->objectName();
+  return out;
+}
+
+void Click(QWidget* c) {
+  QWidget* w = c->window();
+  const QPoint at = c->mapTo(w, c->rect().center());
+  QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+}
+
 QSet<QString> EnabledItems() {
   MenuBar1().UpdateEnabling();
   QSet<QString> out;
@@ -128,6 +168,15 @@ class WindowsTestCase : public QObject {
       QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(c.name));
       QVERIFY2(image.save(dir.filePath(c.name + QStringLiteral(".png"))), qPrintable(c.name));
       ++rendered;
+      // A document window that can grow is shown enlarged as well.
+      if (FrameKindOf(w) == FrameKind::Document && w->maximumSize() != w->minimumSize()) {
+        const QSize design = w->size();
+        w->resize(QSize(1600, 960).boundedTo(w->maximumSize()));
+        Settle();
+        QVERIFY(w->grab().toImage().save(dir.filePath(c.name + QStringLiteral("-1600x960.png"))));
+        w->resize(design);
+        Settle();
+      }
     }
     QVERIFY(rendered >= 20);
     CloseWindows();
@@ -194,7 +243,17 @@ class WindowsTestCase : public QObject {
             out.insert({a, b});
       return out;
     };
+    // Controls and captions cut off by their own container (a page, a group).
+    auto cutOff = [&] {
+      QSet<QWidget*> out;
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w) && (FormFit::Handles(c) || controls.contains(c)) && c->parentWidget() != w &&
+            !c->parentWidget()->rect().contains(c->geometry()))
+          out.insert(c);
+      return out;
+    };
     const auto atDesign = overlaps();
+    const auto cutAtDesign = cutOff();
     const QImage designPicture = w->grab().toImage();
     QList<QWidget*> painted;
     for (QWidget* p : Panels(w))
@@ -208,6 +267,11 @@ class WindowsTestCase : public QObject {
         if (c->isVisibleTo(w))
           QVERIFY2(w->rect().contains(InWindow(c)),
                    qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
+      for (QWidget* c : cutOff())
+        QVERIFY2(cutAtDesign.contains(c), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+                                                         .arg(Describe(c))
+                                                         .arg(size.width())
+                                                         .arg(size.height())));
       for (const auto& pair : overlaps())
         QVERIFY2(atDesign.contains(pair), qPrintable(Describe(pair.first) + QStringLiteral(" overlaps ") +
                                                      Describe(pair.second) + QStringLiteral(" at %1x%2")
@@ -236,10 +300,17 @@ class WindowsTestCase : public QObject {
     const QList<MultiColumnList*> lists = DropLists(w);
     if (lists.isEmpty()) QSKIP("no list takes drops");
     const QString rows = SampleDragText();
+    auto allRows = [&lists] {
+      int n = 0;
+      for (MultiColumnList* l : lists) n += l->topLevelItemCount();
+      return n;
+    };
     for (MultiColumnList* list : lists) {
-      const int before = list->topLevelItemCount();
+      const int before = list->topLevelItemCount(), beforeAll = allRows();
       QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      QVERIFY2(list->topLevelItemCount() > before || list == SampleCollection()->LstIdView,
+      // A drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row).
+      QVERIFY2(list->topLevelItemCount() > before || allRows() > beforeAll || list == SampleCollection()->LstIdView,
                qPrintable(list->objectName() + QStringLiteral(" took no row")));
     }
   }
@@ -276,6 +347,43 @@ class WindowsTestCase : public QObject {
     QCOMPARE(items.contains(QStringLiteral("FileExport")), d->EnableDiffExport);
     QVERIFY(items.contains(QStringLiteral("EditPaste")));
     CloseWindows();
+  }
+
+  // The collection window's edit pages, reached by clicking the edit and
+  // page buttons: Tab walks down each page's fields in the form's order.
+  void collectionEditPagesKeyboardOrder() {
+    WinCollection* c = SampleCollection();
+    AppWindows::BringToFront(c);
+    c->activateWindow();
+    // One reflective specimen: every field of both pages applies to it.
+    SelectOnlyFirstRow(c);
+    if (!c->ToolEditValue) Click(c->CanBtnEdit);
+    QVERIFY(c->ToolEditValue);
+    auto field = [c](const char* name) { return c->findChild<QWidget*>(QLatin1String(name)); };
+    struct Page {
+      CanvasButton* button;
+      QStringList order;
+    } pages[] = {
+        {c->CanBtnSpecimen,
+         {"FldIdentifier2", "FldIdentifier3", "FldMaterial", "FldManufacturer", "FldModel", "FldProdDate",
+          "FldSerialNum", "FldOriginator", "FldCreated", "CmbSurface", "FldInfoNotes"}},
+        {c->CanBtnMeasurement,
+         {"FldInstrument", "FldInstrSerNum", "FldGeometry", "FldAperture", "FldFilter", "FldIlluminant", "FldNMeasure",
+          "CmbBacking", "FldAcquireNotes", "PopType"}},
+    };
+    for (const Page& p : pages) {
+      Click(p.button);
+      QList<QWidget*> expected;
+      for (const QString& n : p.order) {
+        QWidget* x = field(qPrintable(n));
+        QVERIFY2(x && x->isVisibleTo(c), qPrintable(n));
+        expected.append(x);
+      }
+      const QList<QWidget*> seen = TabWalk(expected.first());
+      QCOMPARE(Names(Visited(seen, expected)).join(u' '), p.order.join(u' '));
+    }
+    Click(c->CanBtnEdit);
+    QVERIFY(!c->ToolEditValue);
   }
 
   // Tab from the first control walks the export dialog's controls in the

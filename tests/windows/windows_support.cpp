@@ -79,20 +79,23 @@ WinCollection* SampleCollection() {
   gSample->AddSpecimen(Sample("Leaf green", 3, [](double nm) { return nm > 500 && nm < 580 ? 0.45 : 0.07; }));
   gSample->AddSpecimen(Sample("Sky blue", 3, [](double nm) { return nm < 500 ? 0.6 : 0.25; }));
   gSample->AddSpecimen(Sample("Warm lamp", 0, [](double nm) { return 0.2 + (nm - 380) * 0.002; }));
-  gSample->LstIdView->clearSelection();
-  gSample->LstIdView->topLevelItem(0)->setSelected(true);
-  Settle();
+  SelectOnlyFirstRow(gSample);
   return gSample;
+}
+
+void SelectOnlyFirstRow(WinCollection* c) {
+  // In one step: a list left without a selection selects its last row.
+  c->LstIdView->setCurrentItem(c->LstIdView->topLevelItem(0), 0,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Settle();
 }
 
 QString SampleDragText() {
   WinCollection* c = SampleCollection();
   if (!c) return {};
-  QList<QTreeWidgetItem*> was = c->LstIdView->selectedItems();
   c->LstIdView->selectAll();
   const QString text = c->LstIdView->DragText ? c->LstIdView->DragText() : QString();
-  c->LstIdView->clearSelection();
-  for (QTreeWidgetItem* i : was) i->setSelected(true);
+  SelectOnlyFirstRow(c);
   return text;
 }
 

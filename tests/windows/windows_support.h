@@ -27,6 +27,8 @@ void StartProgram();
 // The front collection window with sample specimens (reflective, a light
 // source), its first row selected.
 WinCollection* SampleCollection();
+// Selects the first row (a reflective specimen) and no other.
+void SelectOnlyFirstRow(WinCollection* c);
 // The collection drag text of all rows of the sample collection.
 QString SampleDragText();
 

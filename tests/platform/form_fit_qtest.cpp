@@ -1,0 +1,194 @@
+// The platform's text-fit rule and window placement, on small forms: a
+// caption too wide for its control shrinks one pixel at a time down to 9
+// pixels, then is elided with its whole text as tip; a later, shorter text
+// gets the designed font back; labels side by side keep apart; a field's
+// text is never cut; a window opens inside the available area, never larger
+// and never with a larger minimum.
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "platform/anchored_layout.h"
+#include "platform/form_fit.h"
+
+namespace {
+
+QFont Pixels(int px) {
+  QFont f;
+  f.setPixelSize(px);
+  return f;
+}
+
+int Px(const QWidget* w) { return QFontInfo(w->font()).pixelSize(); }
+
+}  // namespace
+
+class FormFitTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { FormFit::Install(); }
+
+  // Each kind of control, with a caption that fits at its font, one that
+  // fits only smaller, and one that does not fit even at the floor.
+  void captionsShrinkThenElide_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* k : {"label", "button", "check", "radio", "group"}) QTest::newRow(k) << QString::fromLatin1(k);
+  }
+  void captionsShrinkThenElide() {
+    QFETCH(QString, kind);
+    QWidget form;
+    form.resize(400, 200);
+    QWidget* c = nullptr;
+    auto setText = [&](const QString& t) {
+      if (auto* l = qobject_cast<QLabel*>(c)) l->setText(t);
+      else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(t);
+      else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(t);
+    };
+    if (kind == u"label") c = new QLabel(&form);
+    if (kind == u"button") c = new QPushButton(&form);
+    if (kind == u"check") c = new QCheckBox(&form);
+    if (kind == u"radio") c = new QRadioButton(&form);
+    if (kind == u"group") c = new QGroupBox(&form);
+    c->setFont(Pixels(14));
+    c->setGeometry(10, 10, 120, kind == u"group" ? 60 : 24);
+    form.show();
+
+    setText(QStringLiteral("Short"));
+    QCoreApplication::processEvents();
+    QCOMPARE(Px(c), 14);
+    QVERIFY(FormFit::Fits(c));
+
+    // Wider than the room at 14 px, narrow enough at some size down to 9.
+    QString medium = QStringLiteral("Production Date");
+    while (QFontMetrics(Pixels(9)).horizontalAdvance(medium + u'x') < FormFit::TextRoom(c).width()) medium += u'x';
+    setText(medium);
+    form.grab();
+    QVERIFY2(Px(c) < 14 && Px(c) >= FormFit::kFloorPixels, qPrintable(QString::number(Px(c))));
+    QCOMPARE(FormFit::ShownText(c), medium);
+    QVERIFY(FormFit::Fits(c));
+
+    // Too wide even at 9 px: elided, the whole text is the tip.
+    const QString longText = QStringLiteral("Acquire, store and analyze color spectra of every kind");
+    setText(longText);
+    form.grab();
+    QCOMPARE(Px(c), FormFit::kFloorPixels);
+    QVERIFY(FormFit::ShownText(c) != longText);
+    QVERIFY(FormFit::ShownText(c).endsWith(QChar(0x2026)));
+    QCOMPARE(c->toolTip(), longText);
+    QCOMPARE(FormFit::FullText(c), longText);
+    QVERIFY(FormFit::Fits(c));
+
+    // A short text again: the designed font, no tip.
+    setText(QStringLiteral("Short"));
+    form.grab();
+    QCOMPARE(Px(c), 14);
+    QCOMPARE(FormFit::ShownText(c), QStringLiteral("Short"));
+    QVERIFY(c->toolTip().isEmpty());
+  }
+
+  // A font already below the floor is never enlarged, and a control's own
+  // tip comes back once its text fits.
+  void smallFontsAndOwnTips() {
+    QWidget form;
+    auto* l = new QLabel(QStringLiteral("Test"), &form);
+    l->setFont(Pixels(7));
+    l->setToolTip(QStringLiteral("own tip"));
+    l->setGeometry(0, 0, 10, 20);
+    form.show();
+    form.grab();
+    QCOMPARE(Px(l), 7);
+    QCOMPARE(l->toolTip(), QStringLiteral("Test"));
+    l->resize(100, 20);
+    form.grab();
+    QCOMPARE(FormFit::ShownText(l), QStringLiteral("Test"));
+    QCOMPARE(l->toolTip(), QStringLiteral("own tip"));
+  }
+
+  // A caption and its value laid out with overlapping rectangles on one
+  // row: neither text runs into the other. A subscript set lower is not a
+  // neighbour.
+  void neighboursOnARowKeepApart() {
+    QWidget form;
+    auto* caption = new QLabel(QStringLiteral("\u2206ISO1:"), &form);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setGeometry(50, 10, 40, 18);
+    auto* value = new QLabel(QStringLiteral("0.000"), &form);
+    value->setGeometry(16, 10, 40, 18);
+    auto* sub = new QLabel(QStringLiteral("ab"), &form);
+    sub->setGeometry(60, 15, 20, 18);
+    for (QLabel* l : {caption, value, sub}) l->setFont(Pixels(13));
+    form.show();
+    form.grab();
+    QCOMPARE(FormFit::TextRoom(value).width(), 34);
+    QVERIFY(FormFit::Fits(value) && FormFit::Fits(caption));
+    const int valueEnds = value->x() + QFontMetrics(value->font()).horizontalAdvance(FormFit::ShownText(value));
+    const int captionStarts =
+        caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(FormFit::ShownText(caption));
+    QVERIFY2(valueEnds <= captionStarts, qPrintable(QStringLiteral("%1 > %2").arg(valueEnds).arg(captionStarts)));
+  }
+
+  // A field keeps every character the user typed; only its font shrinks.
+  void fieldsShrinkButNeverCut() {
+    QWidget form;
+    auto* f = new QLineEdit(&form);
+    f->setFont(Pixels(13));
+    f->setGeometry(0, 0, 44, 20);
+    form.show();
+    f->setText(QStringLiteral("0.0082"));
+    form.grab();
+    QCOMPARE(f->text(), QStringLiteral("0.0082"));
+    QVERIFY(Px(f) < 13);
+    QVERIFY(FormFit::Fits(f));
+    f->setText(QStringLiteral("a rather long note typed into a small field"));
+    form.grab();
+    QCOMPARE(f->text(), QStringLiteral("a rather long note typed into a small field"));
+    QCOMPARE(Px(f), FormFit::kFloorPixels);
+    QVERIFY(f->toolTip().isEmpty());
+  }
+
+  // Pure placement: pushed back from the right and bottom, then from the
+  // left and top, so the title bar stays on the screen.
+  void insidePosition_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("inside") << QPoint(100, 100) << QSize(400, 300) << QPoint(100, 100);
+    QTest::newRow("off the right") << QPoint(1200, 50) << QSize(400, 300) << QPoint(966, 50);
+    QTest::newRow("off the bottom") << QPoint(10, 600) << QSize(400, 300) << QPoint(10, 468);
+    QTest::newRow("off the top left") << QPoint(-30, -5) << QSize(400, 300) << QPoint(0, 0);
+    QTest::newRow("larger than the area") << QPoint(50, 50) << QSize(2000, 900) << QPoint(0, 0);
+  }
+  void insidePosition() {
+    QFETCH(QPoint, at);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(FormFit::InsidePosition(at, size, QRect(0, 0, 1366, 768)), expected);
+  }
+
+  // A document window larger than the area, with a larger minimum: it opens
+  // at the area's size, inside it, and can be made as small as the area.
+  void windowsKeptInsideTheArea() {
+    QMainWindow w;
+    auto* content = new QWidget;
+    content->setMinimumSize(910, 720);
+    w.setCentralWidget(content);
+    w.setMinimumSize(910, 740);
+    w.resize(910, 740);
+    w.move(600, 300);
+    const QRect area(0, 0, 1000, 600);
+    FormFit::KeepInside(&w, area, QSize(0, 30));
+    QVERIFY(w.minimumWidth() <= 1000 && w.minimumHeight() <= 570);
+    QVERIFY(content->minimumHeight() <= 570);
+    QVERIFY(w.height() <= 570);
+    QVERIFY(area.contains(QRect(w.pos(), w.size() + QSize(0, 30))));
+  }
+};
+
+QTEST_MAIN(FormFitTest)
+#include "form_fit_qtest.moc"
