@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "app/app.h"
@@ -415,7 +417,19 @@ class WindowsTestCase : public QObject {
                    return f;
                  }()).pixelSize(),
                  qPrintable(x->objectName()));
-    e->close();
+    // No control is the cancel button: Escape leaves the dialog as it is.
+    e->ChkXYZ->setFocus();
+    QTest::keyClick(e->ChkXYZ, Qt::Key_Escape);
+    QVERIFY(e->isVisible());
+    // Done is the default button: Return on a check box presses it.
+    e->PopFileFormat->setCurrentIndex(0);
+    QVERIFY(e->BtnDone->isEnabled());
+    QSignalSpy done(e->BtnDone, &QPushButton::clicked);
+    const bool xyz = e->ChkXYZ->isChecked();
+    QTest::keyClick(e->ChkXYZ, Qt::Key_Return);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(e->ChkXYZ->isChecked(), xyz);
+    if (QWidget* left = WinExport::Existing()) left->close();
     Settle();
   }
 };
