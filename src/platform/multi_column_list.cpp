@@ -152,8 +152,16 @@ void MultiColumnList::startDrag(Qt::DropActions) {
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
+// A list takes dropped text only when it does something with it: text from
+// elsewhere needs DropText, its own rows need ReorderRows. Otherwise the drag
+// is refused, so the pointer says so instead of a drop that does nothing.
+bool MultiColumnList::TakesDrop(const QDropEvent* event) const {
+  if (!event->mimeData() || !event->mimeData()->hasText()) return false;
+  return event->source() == this ? static_cast<bool>(ReorderRows) : static_cast<bool>(DropText);
+}
+
 void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (TakesDrop(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -162,7 +170,7 @@ void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasText()) {
+  if (TakesDrop(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -171,7 +179,7 @@ void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MultiColumnList::dropEvent(QDropEvent* event) {
-  if (!event->mimeData()->hasText()) {
+  if (!TakesDrop(event)) {
     event->ignore();
     return;
   }

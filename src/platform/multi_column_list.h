@@ -67,6 +67,7 @@ class MultiColumnList : public QTreeWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  bool TakesDrop(const QDropEvent* event) const;
   void ApplyWidths();
   void HeadingClicked(int column);
   QString widths_ = QStringLiteral("*");

@@ -299,13 +299,17 @@ class WindowsTestCase : public QObject {
     if (!w) QSKIP("not built yet");
     w->show();
     Settle();
-    const QList<MultiColumnList*> lists = DropLists(w);
+    const QList<QAbstractItemView*> lists = DropLists(w);
     if (lists.isEmpty()) QSKIP("no list takes drops");
     const QString rows = SampleDragText();
-    for (MultiColumnList* list : lists) {
-      const int before = list->topLevelItemCount();
+    for (QAbstractItemView* list : lists) {
+      const int before = list->model()->rowCount();
       QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      QVERIFY2(list->topLevelItemCount() > before || list == SampleCollection()->LstIdView,
+      // A list that holds one specimen (the inspector's fields) shows it;
+      // the others gain rows, except the source collection's own list, to
+      // which its own rows are no news.
+      QVERIFY2(list->model()->rowCount() > before || (before == 1 && list->model()->rowCount() == 1) ||
+                   list == SampleCollection()->LstIdView,
                qPrintable(list->objectName() + QStringLiteral(" took no row")));
     }
   }

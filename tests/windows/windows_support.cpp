@@ -151,7 +151,7 @@ QWidget* Show(const WindowCase& c) {
   Settle();
   if (w != sample) {
     const QString rows = SampleDragText();
-    for (MultiColumnList* list : DropLists(w)) DropThroughViewport(list, rows);
+    for (QAbstractItemView* list : DropLists(w)) DropThroughViewport(list, rows);
   }
   Settle();
   return w;
@@ -178,14 +178,22 @@ QList<QWidget*> Controls(QWidget* window) {
   return out;
 }
 
-QList<MultiColumnList*> DropLists(QWidget* window) {
-  QList<MultiColumnList*> out;
-  for (MultiColumnList* l : window->findChildren<MultiColumnList*>())
-    if (l->window() == window && l->viewport()->acceptDrops() && l->DropText) out.append(l);
+QList<QAbstractItemView*> DropLists(QWidget* window) {
+  QList<QAbstractItemView*> out;
+  const QString text = QStringLiteral("0");
+  for (QAbstractItemView* l : window->findChildren<QAbstractItemView*>()) {
+    if (l->window() != window || !l->isVisibleTo(window) || !l->viewport()->acceptDrops()) continue;
+    // The lists that take a dragged text from elsewhere.
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(l->viewport()->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &enter);
+    if (enter.isAccepted()) out.append(l);
+  }
   return out;
 }
 
-bool DropThroughViewport(MultiColumnList* list, const QString& text) {
+bool DropThroughViewport(QAbstractItemView* list, const QString& text) {
   QWidget* vp = list->viewport();
   const QPoint at = vp->rect().center();
   QMimeData mime;
