@@ -1,12 +1,17 @@
 // Device replies of the serial instruments: every rule that reads a reply
 // (ColorEye XTH readings, PR-655/PR-670 queries and measurements, the
-// Spectrolino's answers) takes the same hostile bytes. The first byte picks
-// the mode or point count where a rule needs one.
+// Spectrolino's answers, the emissive PR-655/PR-670 reading) takes the same
+// hostile bytes. The first byte picks the mode or point count where a rule
+// needs one.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "instruments/reply_parsing.h"
+#include "measure/emis_acquisition.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace InstrumentReplies;
@@ -32,5 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)LinoMeasurementAvailable(reply);
   (void)LinoSpectrum(reply);
   (void)LeadingNumber(reply);
+  static const std::vector<std::string> names{"MS-75", "CR-670", "SL-1X", "CR-655"};
+  const auto emis = EmisAcquisition::ParsePREmisReply(reply, names, {"CR-655", "CR-670"}, "refused");
+  // An accepted reading always holds exactly the values of its grid.
+  if (emis.ok && static_cast<std::int64_t>(emis.values.size()) != emis.points) std::abort();
   return 0;
 }

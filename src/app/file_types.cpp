@@ -1,7 +1,11 @@
 #include "app/file_types.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <vector>
+
+#include "platform/dialogs.h"
 
 namespace {
 FileType Make(const char* name, const char* ext, const char* macType, const char* creator) {
@@ -114,6 +118,16 @@ QString DialogFilter(const QString& typeNames) {
     entries.prepend(names.join(QStringLiteral(", ")) + QStringLiteral(" (") + all.join(QLatin1Char(' ')) +
                     QLatin1Char(')'));
   return entries.join(QStringLiteral(";;"));
+}
+
+QString AskOpenText(const QString& title, QWidget* parent) {
+  FileRequest request;
+  request.title = title;
+  request.filter = DialogFilter(FileTypes1::Text().Name);
+  request.parent = parent;
+  const QString path = Dialogs::instance().OpenFile(request);
+  if (path.isEmpty() || !QFileInfo::exists(path)) return {};
+  return path;
 }
 
 }  // namespace FileTypes

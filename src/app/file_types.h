@@ -18,6 +18,8 @@ struct FileType {
   QStringList Patterns() const;
 };
 
+class QWidget;
+
 namespace FileTypes1 {
 const FileType& Text();
 const FileType& Quorvel3();
@@ -49,4 +51,7 @@ const FileType* Find(const QString& name);
 // ("TEXT" offers every type of that code): first one entry offering all of
 // them, then one per type. Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
+// Asks for a plain-text file to open (the text file type's filter); the
+// path, or empty when the dialog was cancelled or the file chosen does not exist.
+QString AskOpenText(const QString& title, QWidget* parent);
 }  // namespace FileTypes

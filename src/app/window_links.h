@@ -33,8 +33,12 @@ QWidget* WinEditData();
 QWidget* WinMetamerism();
 QWidget* WinMakeImageFromSpecimens();
 QWidget* WinExperiment();
+// The custom RGB dialog the collection inspector opens for "Custom".
+QWidget* WinRGBPrimaries();
 QWidget* WinDefineChart();
 QWidget* WinExport();
+// The monitor patch window the display measurements paint their colour in.
+QWidget* WinMonitorSpec();
 // Resets the i1Pro library's global options at quit, when the library is at
 // hand; a missing library is skipped silently.
 void ResetInstrumentLibrary();

@@ -452,39 +452,31 @@ std::string CollectionStore::ProcessCopyString() const {
 }
 
 void CollectionStore::ProcessPasteString(const std::string& text) {
-  std::vector<std::string> skipped;
+  SpecimenClipboard::PasteProblems skipped;
   std::int64_t record = 0;
   {
     FlagScope busy(UpdateInProgress, true);
     SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
       ++record;
-      const std::string label = "record " + std::to_string(record);
+      const std::string label = SpecimenClipboard::RecordLabel(record, rec);
       if (!rec.specimen) {
-        skipped.push_back(label + ": " + rec.problem);
+        skipped.Add(label + ": " + rec.problem);
         return;
       }
       const Specimen& s = *rec.specimen;
       try {
         AddSpecimen(rec.specimen);
       } catch (const std::exception& e) {
-        skipped.push_back(label + " (\"" + s.Id1 + "\"): its spectrum from " + std::to_string(s.DataStart) + " to " +
+        skipped.Add(label + ": its spectrum from " + std::to_string(s.DataStart) + " to " +
                           std::to_string(s.DataEnd) + " nm by " + std::to_string(s.DataInc) +
-                          " nm cannot be resampled (" + e.what() + ")");
+                          " nm cannot be used (" + e.what() + ")");
       }
     });
   }
   EnableSaveAs = true;
   DeselectAll();
   if (LstId.LastIndex() >= 0) LstId.SetListIndex(LstId.LastIndex());
-  if (!skipped.empty()) {
-    std::string msg = std::to_string(skipped.size()) +
-                      (skipped.size() == 1 ? " pasted specimen was" : " pasted specimens were") +
-                      " left out:";
-    const std::size_t shown = std::min<std::size_t>(skipped.size(), 10);
-    for (std::size_t i = 0; i < shown; ++i) msg += "\n" + skipped[i];
-    if (skipped.size() > shown) msg += "\nand " + std::to_string(skipped.size() - shown) + " more.";
-    ShowMessage(msg);
-  }
+  if (!skipped.empty()) ShowMessage(SpecimenClipboard::ProblemMessage(skipped));
 }
 
 // ---- Average of the selection ---------------------------------------------------

@@ -153,6 +153,23 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     auto field = [&f](std::size_t k) -> const std::string& { return k - 1 < f.size() ? f[k - 1] : kEmpty; };
 
     ReadRecord rec;
+    rec.id = field(1);
+    // The numbers that decide whether the record can be a specimen at all are
+    // checked first: a refused record builds no specimen. A record without a
+    // step is one with no spectrum and stays a specimen.
+    const std::int64_t start = Whole(field(30)), end = Whole(field(31)), inc = Whole(field(32)),
+                       count = Whole(field(33));
+    if (count > Specimen::kMaxValues) {
+      rec.problem = "it holds " + std::to_string(count) + " values, more than the " +
+                    std::to_string(Specimen::kMaxValues) + " a spectrum can hold";
+      take(rec);
+      continue;
+    }
+    if (inc != 0) rec.problem = Specimen::SamplingProblem(start, end, inc, count);
+    if (!rec.problem.empty()) {
+      take(rec);
+      continue;
+    }
     auto s = std::make_shared<Specimen>();
     s->Id1 = field(1);
     s->Id2 = field(2);
@@ -186,18 +203,14 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     s->Backing = field(27);
     s->NMeasurements = Whole(field(28));
     s->AcquireNote = field(29);
-    s->DataStart = Whole(field(30));
-    s->DataEnd = Whole(field(31));
-    s->DataInc = Whole(field(32));
-    s->NumData = Whole(field(33));
-    if (s->NumData > s->DataOriginal.Count()) {
-      rec.problem = "it holds " + std::to_string(s->NumData) + " values, more than the " +
-                    std::to_string(s->DataOriginal.Count()) + " a spectrum can hold";
-    } else {
-      double* orig = s->DataOriginal.data();
-      for (std::int64_t j = 0; j < s->NumData; ++j) orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
-      rec.specimen = std::move(s);
-    }
+    s->DataStart = start;
+    s->DataEnd = end;
+    s->DataInc = inc;
+    s->NumData = count;
+    (void)s->DataOriginal(Specimen::kMaxValues - 1);  // the count is checked against it above
+    double* orig = s->DataOriginal.data();
+    for (std::int64_t j = 0; j < count; ++j) orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
+    rec.specimen = std::move(s);
     take(rec);
   }
 }
@@ -222,16 +235,21 @@ std::string PreparePasted(Specimen& s) {
 }
 
 std::string RecordLabel(std::int64_t record, const ReadRecord& rec) {
-  return "record " + std::to_string(record) + (rec.specimen ? " (\"" + rec.specimen->Id1 + "\")" : std::string());
+  return "record " + std::to_string(record) + (rec.specimen || !rec.id.empty() ? " (\"" + rec.id + "\")" : std::string());
 }
 
-std::string ProblemMessage(const std::vector<std::string>& problems) {
+void PasteProblems::Add(std::string text) {
+  if (shown_.size() < kShown) shown_.push_back(std::move(text));
+  ++count_;
+}
+
+std::string ProblemMessage(const PasteProblems& problems) {
   if (problems.empty()) return {};
   std::string msg = std::to_string(problems.size()) +
                     (problems.size() == 1 ? " pasted specimen was" : " pasted specimens were") + " left out:";
-  const std::size_t shown = std::min<std::size_t>(problems.size(), 10);
-  for (std::size_t i = 0; i < shown; ++i) msg += "\n" + problems[i];
-  if (problems.size() > shown) msg += "\nand " + std::to_string(problems.size() - shown) + " more.";
+  for (const std::string& p : problems.shown_) msg += "\n" + p;
+  if (problems.size() > problems.shown_.size())
+    msg += "\nand " + std::to_string(problems.size() - problems.shown_.size()) + " more.";
   return msg;
 }
 

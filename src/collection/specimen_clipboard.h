@@ -21,11 +21,13 @@ std::string WriteRecord(const Specimen& s);
 std::string Write(const std::vector<const Specimen*>& specimens);
 
 // One record as read. `specimen` is set when the record could be read; a
-// record whose value count exceeds what a specimen holds is refused with
-// `problem` saying why (nothing is cut silently).
+// record whose value count exceeds what a specimen holds, or whose sampling
+// cannot give grid values (Specimen::SamplingProblem), is refused with
+// `problem` saying why (nothing is cut silently) and costs no specimen.
 struct ReadRecord {
   std::shared_ptr<Specimen> specimen;
   std::string problem;
+  std::string id;  // the record's Id1, also when it is refused
 };
 // Splits the text into records (the piece after the last form feed is not a
 // record) and reads each. ReadEach hands the records over one at a time, so a
@@ -41,11 +43,28 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
 // every colour value would be NaN), a sampling that cannot be resampled.
 std::string PreparePasted(Specimen& s);
 
-// "record N" of a pasted text, with the record's Id1 when it could be read.
+// "record N" of a pasted text, with the record's Id1.
 std::string RecordLabel(std::int64_t record, const ReadRecord& rec);
+// The records a paste left out, for its message: the first ten texts and how
+// many there were, so what a paste keeps of refused records stays small
+// however many it read.
+class PasteProblems {
+ public:
+  static constexpr std::size_t kShown = 10;
+  void Add(std::string text);
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // The first kShown texts.
+  const std::string& operator[](std::size_t i) const { return shown_.at(i); }
+
+ private:
+  friend std::string ProblemMessage(const PasteProblems& problems);
+  std::vector<std::string> shown_;
+  std::size_t count_ = 0;
+};
 // The message that names the pasted records left out ("" when none): the
 // first ten problems, then how many more.
-std::string ProblemMessage(const std::vector<std::string>& problems);
+std::string ProblemMessage(const PasteProblems& problems);
 
 // Type and observer words.
 std::string TypeWord(std::int64_t type);

@@ -276,6 +276,15 @@ class WinCollection : public QMainWindow,
  public:
   // (CGATS and instrument-software exchange block end)
 
+  // ---- Specimen reports (defined in src/exchange/win_collection_report.cpp;
+  // the byte layout is SpecimenReport's, exchange/specimen_report.h). ----
+  // Ask for the file (the title followed by ".ps" or ".rtf") and write the
+  // report of the selected rows; a cancelled dialog writes nothing, a failed
+  // save says so and leaves any old file whole.
+  void CreateSpecimenReportPS();
+  void CreateSpecimenReportRTF();
+  // (reports block end)
+
   // ---- Window state ------------------------------------------------------------------------
   QImage PicColor;  // the colour values picture; CanColorimetry shows a slice of it
 

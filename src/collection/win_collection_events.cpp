@@ -297,7 +297,8 @@ bool WinCollection::_FilePageSetup_Action() {
 }
 
 bool WinCollection::_FileCreateReport_Action() {
-  // The specimen report belongs to the report writer; the item is disabled
-  // while a collection window is in front.
+  // The item is disabled while a collection window is in front, so no menu
+  // reaches this today.
+  CreateSpecimenReportPS();
   return true;
 }

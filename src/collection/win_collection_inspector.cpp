@@ -20,6 +20,7 @@
 #include <concepts>
 
 #include "app/app.h"
+#include "app/window_links.h"
 #include "app/app_qt.h"
 #include "app/color_patch.h"
 #include "app/pictures.h"
@@ -692,6 +693,11 @@ void WinCollectionInspector::PopRGBSpace_Change() {
   if (Updating) return;
   if (PopRGBSpace->currentIndex() < 0) return;
   const std::string name = S(PopRGBSpace->currentText());
+  // The primaries of a custom space are typed in their own dialog; the
+  // choice goes on at once.
+  if (name == "Custom") {
+    if (QWidget* custom = WindowLinks::WinRGBPrimaries()) custom->show();
+  }
   const ColorModule::RGBSpaceRow* row = InspectorRules::FindRGBSpace(name);
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;

@@ -16,6 +16,7 @@
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
+#include "tools/win_edit_data.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "collection/window_rules.h"
@@ -150,10 +151,14 @@ void WinCollection::LstId_SortColumn(int column, bool ascending) {
 }
 
 void WinCollection::LstId_DoubleClick() {
-  // The data editor fills itself from a copy of the current row's specimen
-  // when it is part of the program; until then the double click shows nothing.
-  if (LstId.ListIndex() < 0) return;
-  ShowTool(WindowLinks::WinEditData());
+  // The editor works on a copy: the row's own specimen stays as it is.
+  const std::int64_t row = LstId.ListIndex();
+  if (row < 0) return;
+  auto* editor = qobject_cast<WinEditData*>(WindowLinks::WinEditData());
+  if (!editor) return;
+  ShowTool(editor);
+  SpecModule::CopySpecimen(*spec(LstId.StoreIndex(row)), *editor->SpecimenToEdit);
+  editor->EditExistingSpecimen();
 }
 
 QString WinCollection::LstId_DragRow() { return Q(CollectionRules::DragText(LstId)); }

@@ -2,6 +2,7 @@
 // polynomial at each sub-step, times the denominator D; end extension over 209).
 #include "colour/resample.h"
 
+#include <iterator>
 #include <string>
 
 namespace ColorModule {
@@ -41,6 +42,46 @@ constexpr SpragueTable<4> kW4{{{0, 0, 8192, 0, 0, 0},
                               8192.0};
 
 constexpr SpragueTable<2> kW2{{{0, 0, 256, 0, 0, 0}, {3, -25, 150, 150, -25, 3}}, 256.0};
+
+// Steps with no printed table (3, 6 and 8 nm, which the data editor offers)
+// take their weights from the same fifth-degree polynomial the printed tables
+// come from, evaluated at x = k / S: weight j = 24 S^5 * (coefficient of p_j),
+// D = 24 S^5, all integers, so the table is exact.
+constexpr std::int64_t kSpragueCoef[6][6] = {
+    // x^0 .. x^5, times 24, for the window samples p-2 .. p3
+    {0, 2, -1, -9, 13, -5},         // p-2
+    {0, -16, 16, 39, -64, 25},      // p-1
+    {24, 0, -30, -70, 126, -50},    // p0
+    {0, 16, 16, 66, -124, 50},      // p1
+    {0, -2, -1, -33, 61, -25},      // p2
+    {0, 0, 0, 7, -12, 5},           // p3
+};
+
+constexpr std::int64_t PolynomialWeight(int S, int k, int j) {
+  std::int64_t w = 0, kp = 1;
+  for (int m = 0; m <= 5; ++m) {
+    std::int64_t sp = 1;
+    for (int e = 0; e < 5 - m; ++e) sp *= S;
+    w += kSpragueCoef[j][m] * kp * sp;
+    kp *= k;
+  }
+  return w;
+}
+
+template <int S>
+constexpr SpragueTable<S> FromPolynomial() {
+  SpragueTable<S> t{};
+  std::int64_t d = 24;
+  for (int e = 0; e < 5; ++e) d *= S;
+  for (int k = 0; k < S; ++k)
+    for (int j = 0; j < 6; ++j) t.w[k][j] = static_cast<double>(PolynomialWeight(S, k, j));
+  t.d = static_cast<double>(d);
+  return t;
+}
+
+constexpr SpragueTable<3> kW3 = FromPolynomial<3>();
+constexpr SpragueTable<6> kW6 = FromPolynomial<6>();
+constexpr SpragueTable<8> kW8 = FromPolynomial<8>();
 
 // 1.3 nm data go through a 0.1 nm fine grid: 13 sub-steps, D = 13^5.
 constexpr SpragueTable<13> kW13{{{0, 0, 371293, 0, 0, 0},
@@ -268,6 +309,62 @@ void Interpolate4To1nm(const DoubleArray& values, std::int64_t start, std::int64
 void Interpolate2To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid) {
   Sprague<2, kW2>(values, start, end, step, count, grid);
+}
+
+void Interpolate3To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid) {
+  Sprague<3, kW3>(values, start, end, step, count, grid);
+}
+
+void Interpolate6To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid) {
+  Sprague<6, kW6>(values, start, end, step, count, grid);
+}
+
+void Interpolate8To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid) {
+  Sprague<8, kW8>(values, start, end, step, count, grid);
+}
+
+Resampler ResamplerFor(std::int64_t step) {
+  switch (step) {
+    case 2: return Interpolate2To1nm;
+    case 3: return Interpolate3To1nm;
+    case 4: return Interpolate4To1nm;
+    case 5: return Interpolate5To1nm;
+    case 6: return Interpolate6To1nm;
+    case 8: return Interpolate8To1nm;
+    case 10: return Interpolate10To1nm;
+    default: return nullptr;
+  }
+}
+
+bool SpragueWeights(int step, int k, double w[6], double& d) {
+  auto take = [&](const auto& t) {
+    if (k < 0 || k >= static_cast<int>(std::size(t.w))) return false;
+    for (int j = 0; j < 6; ++j) w[j] = t.w[k][j];
+    d = t.d;
+    return true;
+  };
+  switch (step) {
+    case 2: return take(kW2);
+    case 3: return take(kW3);
+    case 4: return take(kW4);
+    case 5: return take(kW5);
+    case 6: return take(kW6);
+    case 8: return take(kW8);
+    case 10: return take(kW10);
+    default: return false;
+  }
+}
+
+bool SpragueWeightsFromPolynomial(int step, int k, double w[6], double& d) {
+  if (step < 1 || step > 10 || k < 0 || k >= step) return false;
+  double dd = 24;
+  for (int e = 0; e < 5; ++e) dd *= step;
+  for (int j = 0; j < 6; ++j) w[j] = static_cast<double>(PolynomialWeight(step, k, j));
+  d = dd;
+  return true;
 }
 
 void Interpolate1_3To1nm(const DoubleArray& values, std::int64_t /*start*/, std::int64_t /*end*/, double /*step*/,

@@ -20,6 +20,25 @@ void Interpolate4To1nm(const DoubleArray& values, std::int64_t start, std::int64
                        std::int64_t count, DoubleArray& grid);
 void Interpolate2To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid);
+// Steps with no printed weight table; their weights come from the CIE 167
+// polynomial at k / step (SpragueWeightsFromPolynomial).
+void Interpolate3To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid);
+void Interpolate6To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid);
+void Interpolate8To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                       std::int64_t count, DoubleArray& grid);
+
+// The member for a step (2, 3, 4, 5, 6, 8 or 10 nm), or none.
+using Resampler = void (*)(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                           std::int64_t count, DoubleArray& grid);
+Resampler ResamplerFor(std::int64_t step);
+
+// The weights (window samples p-2 .. p3) and denominator the member for
+// `step` uses at sub-step k; false for a step without a member.
+bool SpragueWeights(int step, int k, double w[6], double& d);
+// The same evaluated from the CIE 167 polynomial, scaled by 24 step^5.
+bool SpragueWeightsFromPolynomial(int step, int k, double w[6], double& d);
 
 // Samples every 1.3 nm from 380 nm, whatever start, end and step say (they
 // are not read); completes for 6 <= count <= 309.

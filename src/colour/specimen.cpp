@@ -1,5 +1,6 @@
 #include "colour/specimen.h"
 
+#include <limits>
 #include <string>
 
 #include "colour/ciecam02.h"
@@ -16,37 +17,39 @@ namespace {
 
 constexpr std::int64_t kGridFirst = 380, kGridLast = 780;
 
-// The steps Init1nmData resamples, and the samples each resampler needs.
-bool Resampled(std::int64_t step) { return step == 1 || step == 2 || step == 4 || step == 5 || step == 10; }
+// The steps Init1nmData resamples (1 nm is a copy), and the samples each
+// resampler needs.
+bool Resampled(std::int64_t step) { return step == 1 || ColorModule::ResamplerFor(step) != nullptr; }
 constexpr std::int64_t kSpragueSamples = 6;
 
 void Interpolate(std::int64_t step, const DoubleArray& values, std::int64_t start, std::int64_t end,
                  std::int64_t count, DoubleArray& grid) {
-  switch (step) {
-    case 2: ColorModule::Interpolate2To1nm(values, start, end, step, count, grid); break;
-    case 4: ColorModule::Interpolate4To1nm(values, start, end, step, count, grid); break;
-    case 5: ColorModule::Interpolate5To1nm(values, start, end, step, count, grid); break;
-    default: ColorModule::Interpolate10To1nm(values, start, end, step, count, grid); break;
-  }
+  ColorModule::ResamplerFor(step)(values, start, end, step, count, grid);
 }
 
 }  // namespace
 
 std::string Specimen::SamplingProblem() const {
+  return SamplingProblem(DataStart, DataEnd, DataInc, NumData, DataOriginal.Count());
+}
+
+std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std::int64_t inc, std::int64_t count,
+                                      std::int64_t capacity) {
   // Comparisons only until the numbers are known to be small: they come from
   // files, the clipboard and instruments and can be anything.
-  const std::string range = "from " + std::to_string(DataStart) + " to " + std::to_string(DataEnd) + " nm by " +
-                            std::to_string(DataInc) + " nm";
-  if (DataInc <= 0) return "its step of " + std::to_string(DataInc) + " nm is not a step";
-  if (DataEnd < DataStart) return "its range " + range + " ends before it starts";
-  if (DataEnd < kGridFirst || DataStart > kGridLast)
-    return "its spectrum " + range + " has no sample between 380 and 780 nm";
-  const __int128 samples = (static_cast<__int128>(DataEnd) - DataStart) / DataInc + 1;
-  if (samples > DataOriginal.Count())
-    return "its spectrum " + range + " needs more values than the " + std::to_string(DataOriginal.Count()) +
-           " a spectrum holds";
-  if (Resampled(DataInc) && DataInc != 1 && NumData < kSpragueSamples)
-    return "its spectrum " + range + " has " + std::to_string(NumData) + " values, too few to interpolate (at least " +
+  const std::string range = "from " + std::to_string(start) + " to " + std::to_string(end) + " nm by " +
+                            std::to_string(inc) + " nm";
+  if (inc <= 0) return "its step of " + std::to_string(inc) + " nm is not a step";
+  if (end < start) return "its range " + range + " ends before it starts";
+  const __int128 span = static_cast<__int128>(end) - start;
+  if (span > std::numeric_limits<std::int64_t>::max()) return "its range " + range + " is wider than any spectrum";
+  // The first sample at or past 380 nm must lie on the grid.
+  const __int128 first = start >= kGridFirst ? start : start + (kGridFirst - static_cast<__int128>(start) + inc - 1) / inc * inc;
+  if (first > end || first > kGridLast) return "its spectrum " + range + " has no sample between 380 and 780 nm";
+  if (span / inc + 1 > capacity)
+    return "its spectrum " + range + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
+  if (Resampled(inc) && inc != 1 && count < kSpragueSamples)
+    return "its spectrum " + range + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";
   return {};
 }

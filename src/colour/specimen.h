@@ -36,8 +36,14 @@ class Specimen {
   // positive step, no sample between 380 and 780 nm, more values than a
   // spectrum holds, too few to interpolate), or empty text when they can.
   // Every way a spectrum enters passes this check before any arithmetic on
-  // those numbers.
+  // those numbers; a reader may ask it of the numbers alone, before it builds
+  // a specimen.
   std::string SamplingProblem() const;
+  static std::string SamplingProblem(std::int64_t start, std::int64_t end, std::int64_t inc, std::int64_t count,
+                                     std::int64_t capacity = kMaxValues);
+
+  // The values a spectrum holds (the places of DataOriginal).
+  static constexpr std::int64_t kMaxValues = 401;
 
   // Recomputes every colour value under the owner's settings. secondFlag and
   // secondReference are accepted for the callers' sake and not read. A step of

@@ -32,18 +32,18 @@ Prepared Prepare(std::shared_ptr<Specimen> specimen) {
 }
 
 std::string Paste(DifferenceStore& d, const std::string& text) {
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
   std::int64_t record = 0;
   SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
     ++record;
     const std::string label = SpecimenClipboard::RecordLabel(record, rec);
     if (!rec.specimen) {
-      problems.push_back(label + ": " + rec.problem);
+      problems.Add(label + ": " + rec.problem);
       return;
     }
     Prepared p = Prepare(std::move(rec.specimen));
     if (!p.specimen) {
-      problems.push_back(label + ": " + p.problem);
+      problems.Add(label + ": " + p.problem);
       return;
     }
     // The list is read for every record, as the focus decides it.
@@ -54,7 +54,7 @@ std::string Paste(DifferenceStore& d, const std::string& text) {
         d.AddTest(*p.specimen);
     } catch (const std::exception& e) {
       // What was added before stays; this record is reported and the paste goes on.
-      problems.push_back(label + ": " + e.what());
+      problems.Add(label + ": " + e.what());
     }
   });
   d.EnableDiffExport = true;

@@ -264,13 +264,8 @@ bool WinDiffGraphChart::RctSurround_MouseDown(int, int) {
 void WinDiffGraphChart::BtnOpenChart_Action() { ChartOpen(); }
 
 void WinDiffGraphChart::ChartOpen() {
-  FileRequest request;
-  request.title = QStringLiteral("Open Chart");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
-  request.parent = this;
-  const QString path = Dialogs::instance().OpenFile(request);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return;
-  ChartOpenFile(path);
+  const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
+  if (!path.isEmpty()) ChartOpenFile(path);
 }
 
 void WinDiffGraphChart::ChartOpenFile(const QString& path) {

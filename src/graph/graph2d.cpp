@@ -413,6 +413,7 @@ double Graph2D::CalculateStringLength(const QString& text, double size, const QS
 std::string* Graph2D::PrintSettingsForThisGraph() {
   if (FrontPrintSettings)
     if (std::string* s = FrontPrintSettings()) return s;
+  if (OwnPrintSettings) return OwnPrintSettings;
   QWidget* top = window();
   auto& store = PageSetupStore();
   if (store.find(top) == store.end())

@@ -102,6 +102,9 @@ class Graph2D : public QWidget, public Graph2DModel {
   // is none. Until the application provides it, page setups are kept per
   // top-level window of the graph.
   static std::function<std::string*()> FrontPrintSettings;
+  // The page setup text of the graph's own window, used while no collection
+  // window keeps one; nullptr leaves it to a store per top-level window.
+  std::string* OwnPrintSettings = nullptr;
 
   // ---- Hooks of the model ----
   void CanvasSize(double& w, double& h) const override;

@@ -3,12 +3,19 @@
 #include <QWidget>
 #include <map>
 
+#include "app/app.h"
+#include "instruments/pr655.h"
+
 namespace MeasurementWindows {
 
 namespace {
 std::map<std::string, Entry>& Table() {
   static std::map<std::string, Entry> t;
   return t;
+}
+std::function<void()>& Released() {
+  static std::function<void()> f;
+  return f;
 }
 }  // namespace
 
@@ -39,5 +46,14 @@ void CloseIfVisible(const std::string& name) {
   QWidget* w = it->second.existing();
   if (w != nullptr && w->isVisible()) w->close();
 }
+
+void ReleaseOnClose() {
+  if (App::Instrument != "PR-655" && App::Instrument != "PR-670") return;
+  PR655::PR655_Close();
+  App::InstrumentConnected = false;
+  if (Released()) Released()();
+}
+
+void SetReleasedHandler(std::function<void()> onReleased) { Released() = std::move(onReleased); }
 
 }  // namespace MeasurementWindows

@@ -26,4 +26,13 @@ bool Open(const std::string& name);
 void CloseIfVisible(const std::string& name);
 bool IsVisible(const std::string& name);
 
+// The one rule for every measurement window that closes: a connected PR-655
+// or PR-670 leaves its remote mode and its port is closed (no other
+// instrument is released), and a closed port is no longer a connected
+// instrument, so App::InstrumentConnected becomes false and the instrument
+// window, told through the handler it sets, shows its disconnected state.
+void ReleaseOnClose();
+// The instrument window's handler for that (empty: none).
+void SetReleasedHandler(std::function<void()> onReleased);
+
 }  // namespace MeasurementWindows

@@ -82,6 +82,8 @@ WinInstrument* WinInstrument::Instance() {
   if (instance_) return instance_;
   auto* w = new WinInstrument();
   instance_ = w;
+  // A measurement window that closes the PR's port leaves this form disconnected.
+  MeasurementWindows::SetReleasedHandler([w] { w->ShowDisconnected(App::Instrument); });
   w->show();
   w->Event_Open();
   return w;
@@ -102,7 +104,10 @@ WinInstrument::WinInstrument() : QWidget(nullptr, Qt::Window) {
 }
 
 WinInstrument::~WinInstrument() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ == this) {
+    instance_ = nullptr;
+    MeasurementWindows::SetReleasedHandler({});
+  }
 }
 
 void WinInstrument::BuildForm() {
@@ -535,6 +540,10 @@ void WinInstrument::Disconnect(const std::string& name) {
   } catch (const std::exception& e) {
     ShowFailure(e);  // the window is reset all the same
   }
+  ShowDisconnected(name);
+}
+
+void WinInstrument::ShowDisconnected(const std::string& name) {
   if (name == "PR-655" || name == "PR-670" || name == "Spectrolino") {
     {
       QSignalBlocker b(PopPort_);

@@ -102,6 +102,8 @@ class WinInstrument : public QWidget {
   void ShowWorking(bool black);
   void Connect(const std::string& name);
   void Disconnect(const std::string& name);
+  // The form of no connection (the instrument of that name was released).
+  void ShowDisconnected(const std::string& name);
   void CalibrateI1Pro();
   void CalibrateFD7();
   void CalibratePR();

@@ -53,7 +53,7 @@ PasteResult ReadPaste(const std::string& text, std::int64_t selectedList) {
     const std::string label = SpecimenClipboard::RecordLabel(record, rec);
     Prepared p = Prepare(rec);
     if (!p.specimen) {
-      result.problems.push_back(label + ": " + p.problem);
+      result.problems.Add(label + ": " + p.problem);
       return;
     }
     Specimen& s = *p.specimen;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/specimen_clipboard.h"
 #include "colour/specimen.h"
 
 namespace LightingClipboard {
@@ -36,7 +37,7 @@ struct Prepared {
 // without a word, unreadable records are named in `problems`.
 struct PasteResult {
   std::vector<std::shared_ptr<Specimen>> taken;
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
 };
 PasteResult ReadPaste(const std::string& text, std::int64_t selectedList);
 

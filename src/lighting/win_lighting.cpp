@@ -571,7 +571,7 @@ QString WinLighting::ProcessCopyListTest() const {
 
 void WinLighting::ProcessPasteString(const QString& text) {
   const std::int64_t list = SelectedList;
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
   {
     Updating = true;
     ClearOnExit done{Updating};

@@ -9,5 +9,6 @@ void Flushi1() {
   const std::int64_t n = I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device);
   std::array<double, 36> discard{};
   for (std::int64_t i = 0; i < n; ++i) I1ProModule::I1GetSpectrum(App::i1Device, discard.data(), 0);
-  I1ProModule::I1ButtonPressed(App::i1Device);
+  // A press not yet seen holds a reading of its own.
+  if (I1ProModule::I1ButtonPressed(App::i1Device)) I1ProModule::I1GetSpectrum(App::i1Device, discard.data(), 0);
 }

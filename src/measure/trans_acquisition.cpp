@@ -19,6 +19,10 @@ double Transmittance(double sum, std::int64_t k, double r, double s, double thre
   return std::min(sum / (r * static_cast<double>(k)), 1.0);
 }
 
+bool HasLightBoxReference(bool defined, const Specimen* reference) {
+  return defined && reference != nullptr && reference->Type == 4;
+}
+
 PRTransReading ParsePRTransReply(const std::string& reply, const std::vector<std::string>& accessoryNames,
                                  std::int64_t step, std::int64_t points, const Specimen& reference,
                                  double threshold) {

@@ -35,6 +35,10 @@ constexpr const char* kMS75Message = "The MS-75 lens must be mounted and selecte
 constexpr const char* kNoLightBoxMessage =
     "Calibrate the instrument on the light box before measuring transmissive specimens.";
 
+// A light-box reference is at hand: a reference calibration was completed
+// and it was a transmissive one (specimen type 4).
+bool HasLightBoxReference(bool defined, const Specimen* reference);
+
 // Reads the reply to "M5": the accessory of the second line must be the MS-75
 // lens (a number outside the accessory list is no lens either); the grid must
 // be one a light-box calibration sets (2 nm and 201 points, or 4 nm and 101).

@@ -18,7 +18,8 @@
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "instruments/instrument_dialogs.h"
-#include "instruments/pr655.h"
+#include "instruments/measurement_windows.h"
+#include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
 #include "platform/spell_text_edit.h"
@@ -52,7 +53,7 @@ ReflAcquisition::RecordVariant Range(std::int64_t start, std::int64_t end, std::
 
 using namespace MeasSpecForm;
 
-WinMeasSpec::WinMeasSpec(const QString& title) : QWidget(nullptr) {
+WinMeasSpec::WinMeasSpec(const QString& title) : QWidget(nullptr), form_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
   SetFrameKind(this, FrameKind::Floating);
@@ -67,74 +68,31 @@ WinMeasSpec::~WinMeasSpec() = default;
 // ---- The form ----------------------------------------------------------------------
 
 WinMeasSpec::FormFonts WinMeasSpec::SetFormFonts() {
-  QFont small = font();
-  small.setPointSize(10);
-  setFont(small);
-  QFont size11 = small;
-  size11.setPointSize(11);
-  QFont bold11 = size11;
-  bold11.setBold(true);
-  QFont boldSmall = small;
-  boldSmall.setBold(true);
-  fonts_ = {small, size11, bold11, boldSmall};
-  return fonts_;
+  const MeasParts::FormBuilder::Fonts& f = form_.SetFonts();
+  return {f.small, f.size11, f.bold11, f.boldSmall};
 }
 
 void WinMeasSpec::place(QWidget* w, QWidget* parent, int l, int t, int wd, int h) const {
-  if (parent != nullptr && parent != this) w->setGeometry(l - parent->x(), t - parent->y(), wd, h);
-  else w->setGeometry(l, t, wd, h);
+  form_.place(w, parent, l, t, wd, h);
 }
-
 QGroupBox* WinMeasSpec::group(const char* caption, int l, int t, int wd, int h) {
-  auto* g = new QGroupBox(QString::fromUtf8(caption), this);
-  g->setFont(fonts_.bold11);
-  g->setGeometry(l, t, wd, h);
-  return g;
+  return form_.group(caption, l, t, wd, h);
 }
-
 QLabel* WinMeasSpec::label(QWidget* parent, const char* text, int l, int t, int wd, int h, bool right) const {
-  auto* lb = new QLabel(QString::fromUtf8(text), parent);
-  lb->setFont(fonts_.small);
-  place(lb, parent, l, t, wd, h);
-  if (right) lb->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return lb;
+  return form_.label(parent, text, l, t, wd, h, right);
 }
-
 QLineEdit* WinMeasSpec::field(QWidget* parent, const char* text, int l, int t, int wd, int h) const {
-  auto* f = new QLineEdit(QString::fromUtf8(text), parent);
-  f->setFont(fonts_.small);
-  place(f, parent, l, t, wd, h);
-  return f;
+  return form_.field(parent, text, l, t, wd, h);
 }
-
 QComboBox* WinMeasSpec::combo(QWidget* parent, std::initializer_list<const char*> items, bool editable, int l, int t,
                               int wd, int h) const {
-  auto* c = new QComboBox(parent);
-  c->setFont(fonts_.small);
-  c->setEditable(editable);
-  if (editable) c->setCompleter(nullptr);
-  for (const char* i : items) c->addItem(QString::fromUtf8(i));
-  c->setCurrentIndex(0);
-  place(c, parent, l, t, wd, h);
-  return c;
+  return form_.combo(parent, items, editable, l, t, wd, h);
 }
-
 QPlainTextEdit* WinMeasSpec::area(QWidget* parent, int l, int t, int wd, int h) const {
-  auto* a = new Platform::SpellTextEdit(parent);
-  a->setFont(fonts_.small);
-  a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  a->setTabChangesFocus(true);
-  place(a, parent, l, t, wd, h);
-  return a;
+  return form_.area(parent, l, t, wd, h);
 }
-
 QCheckBox* WinMeasSpec::check(QWidget* parent, const char* caption, int l, int t, int wd, int h, bool on) const {
-  auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
-  c->setFont(fonts_.small);
-  place(c, parent, l, t, wd, h);
-  c->setChecked(on);
-  return c;
+  return form_.check(parent, caption, l, t, wd, h, on);
 }
 
 // ---- Handlers ----------------------------------------------------------------------
@@ -146,17 +104,9 @@ void WinMeasSpec::ConnectCommonHandlers() {
   connect(UpDnNMeasure, &UpDownArrows::Up, this, [this] { UpDnNMeasure_Up(); });
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
-  FldProdDate->installEventFilter(this);
+  MeasParts::WatchProdDate(FldProdDate);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   connect(ChkAutoNaming, &QCheckBox::clicked, this, [this] { ChkAutoNaming_Action(); });
-}
-
-bool WinMeasSpec::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == FldProdDate) {
-    if (e->type() == QEvent::FocusIn) FldProdDate_GotFocus();
-    else if (e->type() == QEvent::FocusOut) FldProdDate_LostFocus();
-  }
-  return QWidget::eventFilter(watched, e);
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -181,12 +131,7 @@ void WinMeasSpec::Event_Open() {
   ClearSpecimen();
 }
 
-void WinMeasSpec::Event_Close() {
-  Timer1->stop();
-  BtnStartStop->setText(QStringLiteral("Start"));
-  BtnMeasure->setEnabled(false);
-  if (App::Instrument == "PR-655" || App::Instrument == "PR-670") PR655::PR655_Close();
-}
+void WinMeasSpec::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasSpec::closeEvent(QCloseEvent* e) {
   Event_Close();
@@ -222,21 +167,9 @@ void WinMeasSpec::ChkAutoNaming_Action() {
 
 // ---- Readings per specimen -------------------------------------------------------------
 
-void WinMeasSpec::FldNMeasure_TextChange() {
-  nsamples = std::max<std::int64_t>(ReflAcquisition::FieldInteger(Text(FldNMeasure)), 1);
-  FldNMeasure->setText(Platform::IntToText(nsamples));
-  TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + FldNMeasure->text());
-}
-
-void WinMeasSpec::UpDnNMeasure_Up() {
-  const std::int64_t n = ReflAcquisition::FieldInteger(Text(FldNMeasure));
-  FldNMeasure->setText(Platform::IntToText(std::min<std::int64_t>(n + 1, 99)));
-}
-
-void WinMeasSpec::UpDnNMeasure_Down() {
-  const std::int64_t n = ReflAcquisition::FieldInteger(Text(FldNMeasure));
-  FldNMeasure->setText(Platform::IntToText(std::max<std::int64_t>(n - 1, 1)));
-}
+void WinMeasSpec::FldNMeasure_TextChange() { MeasParts::RepeatCountChanged(FldNMeasure, TxtMeasureNum, nsamples); }
+void WinMeasSpec::UpDnNMeasure_Up() { MeasParts::RepeatCountUp(FldNMeasure); }
+void WinMeasSpec::UpDnNMeasure_Down() { MeasParts::RepeatCountDown(FldNMeasure); }
 
 void WinMeasSpec::ClearSpecimen() {
   for (std::int64_t i = 0; i <= 400; ++i) {
@@ -250,28 +183,14 @@ void WinMeasSpec::ClearSpecimen() {
 
 // ---- Production date ---------------------------------------------------------------------
 
-void WinMeasSpec::FldProdDate_Open() {
-  if (Text(FldProdDate) != ReflAcquisition::kProdDateHint) SetTextColour(FldProdDate, Qt::black);
-}
-
-void WinMeasSpec::FldProdDate_GotFocus() {
-  SetTextColour(FldProdDate, Qt::black);
-  FldProdDate->setText(QString());
-}
-
-void WinMeasSpec::FldProdDate_LostFocus() {
-  if (auto date = ReflAcquisition::NormaliseProductionDate(Text(FldProdDate))) {
-    FldProdDate->setText(Q(*date));
-  } else {
-    SetTextColour(FldProdDate, HintGrey());
-    FldProdDate->setText(QString::fromLatin1(ReflAcquisition::kProdDateHint));
-  }
-}
+void WinMeasSpec::FldProdDate_Open() { MeasParts::ProdDateOpen(FldProdDate); }
+void WinMeasSpec::FldProdDate_GotFocus() { MeasParts::ProdDateGotFocus(FldProdDate); }
+void WinMeasSpec::FldProdDate_LostFocus() { MeasParts::ProdDateLostFocus(FldProdDate); }
 
 // ---- Tones ---------------------------------------------------------------------------------
 
-void WinMeasSpec::AudioNext(bool play) { Tone(90, play); }
-void WinMeasSpec::AudioDone(bool play) { Tone(72, play); }
+void WinMeasSpec::AudioNext(bool play) { Tone(MeasParts::kNoteNext, play); }
+void WinMeasSpec::AudioDone(bool play) { Tone(MeasParts::kNoteDone, play); }
 
 // ---- Handing over a finished specimen ---------------------------------------------------------
 
@@ -289,20 +208,16 @@ ReflAcquisition::RecordFields WinMeasSpec::CommonFields() const {
   f.InfoNotes = Text(FldInfoNotes);
   f.NMeasure = Text(FldNMeasure);
   f.AcquireNotes = Text(FldAcquireNotes);
-  f.Instrument = App::Instrument;
-  f.InstrumentFilter = App::InstrumentFilter;
-  f.InstrumentGeometry = App::InstrumentGeometry;
-  f.InstrumentAperture = App::InstrumentAperture;
-  f.InstrumentIlluminant = App::InstrumentIlluminant;
-  f.SpectrumType = App::SpectrumType;
+  MeasParts::InstrumentFields(f);
+  // Each window decides whether its record carries the instrument's serial number.
+  f.InstrumentSerialNumber.clear();
   return f;
 }
 
 bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
   front = App::GetFrontDocWindow();
   if (front == nullptr && cursample >= nsamples) {
-    InstrumentDialogs::Message(
-        "No collection window is open to receive the specimen. Open or create a collection, then measure again.");
+    InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
     return false;
   }
   return true;
@@ -310,10 +225,7 @@ bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
 
 void WinMeasSpec::Deliver(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set,
                           const std::function<void()>& beforeDone) {
-  for (const auto& s : set) front->AddSpecimen(s);
-  // The last row added becomes the only selected row.
-  for (std::int64_t r = 0; r < front->LstId.RowCount(); ++r) front->LstId.SetSelected(r, false);
-  front->LstId.SetSelected(front->LstId.LastIndex(), true);
+  MeasParts::AddAndSelectLast(front, set);
   if (ChkAutoNaming->isChecked()) {
     // Setting the number field renames through NamingChanged; the advanced
     // number is what counts.

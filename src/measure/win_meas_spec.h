@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/meas_window_parts.h"
 #include "measure/refl_acquisition.h"
 #include "platform/checked_array.h"
 
@@ -96,7 +97,9 @@ class WinMeasSpec : public QWidget {
   // Resets naming and the series; the buttons follow the connected instrument.
   void Event_Open();
   void Event_Close();
-  void NamingChanged();
+  // The example name (and FldIdentifier1 with automatic naming); a window
+  // with other kinds of names adds them.
+  virtual void NamingChanged();
   void AudioDone(bool play);
   void AudioNext(bool play);
   void ClearSpecimen();
@@ -105,7 +108,6 @@ class WinMeasSpec : public QWidget {
   explicit WinMeasSpec(const QString& title);
 
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // Shows a newly built window and opens it (production date hint, naming,
   // buttons, series).
@@ -154,7 +156,7 @@ class WinMeasSpec : public QWidget {
   bool busy_ = false;  // an acquisition routine is running (its tones let events in)
 
  private:
-  FormFonts fonts_;
+  MeasParts::FormBuilder form_;
 };
 
 // Small helpers of the measurement windows' forms.

@@ -31,6 +31,7 @@
 #include "instruments/tick_clock.h"
 #include "lighting/win_lighting.h"
 #include "measure/i1_flush.h"
+#include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
@@ -51,15 +52,6 @@ const bool gRegistered = [] {
   return true;
 }();
 
-// Restores the timer on every normal return of a routine; an exception leaves
-// it off, as a failed reading should.
-struct ResumeOnReturn {
-  WinMeasSpecRefl* w;
-  std::function<void()> resume;
-  ~ResumeOnReturn() {
-    if (std::uncaught_exceptions() == 0) resume();
-  }
-};
 
 }  // namespace
 
@@ -232,13 +224,7 @@ void WinMeasSpecRefl::NamingControl_Change() { NamingChanged(); }
 // ---- Tones ---------------------------------------------------------------------------------
 
 void WinMeasSpecRefl::Tone(int note, bool play) {
-  if (!play) return;
-  constexpr int kInstrument = 99;
-  NotePlayer::Instance().PlayNote(kInstrument, note, 127);
-  // Half a second during which the user interface keeps running.
-  InstrumentTiming::Deadline d(30);
-  while (!d.Expired()) InstrumentTiming::YieldOnce();
-  NotePlayer::Instance().PlayNote(kInstrument, note, 0);
+  MeasParts::Tone(note, play, MeasParts::TonePause::Responsive);
 }
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
@@ -387,20 +373,7 @@ bool WinMeasSpecRefl::CountReading(const std::vector<SeriesArrays>& arrays, cons
 void WinMeasSpecRefl::Route(const std::vector<std::shared_ptr<Specimen>>& set) {
   // The specimens just delivered are passed on directly, so nothing done to
   // the collection's selection during the completion tone can change them.
-  if (ChkLighting->isChecked()) {
-    WinLighting* l = WinLighting::Instance();
-    if (!l->isVisible()) l->show();
-    for (const auto& s : set) l->TestSpec_Add_Specimen(*s);
-  }
-  if (ChkDifference->isChecked()) {
-    WinDifference* d = WinDifference::Instance();
-    if (!d->isVisible()) d->show();
-    const int route = PopRouteDiff->currentIndex();
-    for (const auto& s : set) {
-      if (route == 0) d->AddReference(*s);
-      else if (route == 1) d->AddTest(*s);
-    }
-  }
+  MeasParts::Route(set, ChkLighting->isChecked(), ChkDifference->isChecked(), PopRouteDiff->currentIndex());
 }
 
 // ---- i1Pro ------------------------------------------------------------------------------------
@@ -410,7 +383,7 @@ void WinMeasSpecRefl::GetSpecimeni1() {
   std::array<double, 36> reading{};
   auto spec = std::make_shared<Specimen>();
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
     InstrumentDialogs::Beep();
     return;
@@ -435,7 +408,7 @@ void WinMeasSpecRefl::GetSpecimeni1_M0M1M2() {
   std::vector<std::shared_ptr<Specimen>> set{std::make_shared<Specimen>(), std::make_shared<Specimen>(),
                                              std::make_shared<Specimen>()};
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
     InstrumentDialogs::Beep();
     return;
@@ -470,7 +443,7 @@ void WinMeasSpecRefl::GetSpecimen_eXact(std::int64_t resultset) {
   std::array<double, 31> reading{};
   auto spec = std::make_shared<Specimen>();
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   for (std::int64_t b = 0; b < 31; ++b)
     reading[static_cast<std::size_t>(b)] = eXactModule::eXact_GetSpectralData(resultset, b) / 100.0;
   WinCollection* front = nullptr;
@@ -487,7 +460,7 @@ void WinMeasSpecRefl::GetSpecimen_eXact_M0M2M3() {
   std::vector<std::shared_ptr<Specimen>> set{std::make_shared<Specimen>(), std::make_shared<Specimen>(),
                                              std::make_shared<Specimen>()};
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   for (int c = 0; c < 3; ++c) eXactModule::eXact_GetSpectrum(c, r[static_cast<std::size_t>(c)].data());
   WinCollection* front = nullptr;
   if (!FrontWindowFor(front)) return;
@@ -509,7 +482,7 @@ void WinMeasSpecRefl::GetSpecimenXTH(std::int64_t geometry, const std::shared_pt
   BusyGuard busy(busy_);
   std::array<double, 38> reading{};
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   WinCollection* front = nullptr;
   if (!FrontWindowFor(front)) {
     ColorEyeXTH::xthbuf.clear();
@@ -557,7 +530,7 @@ void WinMeasSpecRefl::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& sp
   BusyGuard busy(busy_);
   std::array<double, 36> reading{};
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1) return;
   if (Spectrolino::Spectrolino_GetSpectrum(reading.data()) < 0) return;
   WinCollection* front = nullptr;
@@ -572,7 +545,7 @@ void WinMeasSpecRefl::GetSpecimenFD7(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
   std::array<double, 36> reading{};
   Timer1->stop();
-  ResumeOnReturn resume{this, [this] { ResumeTimer(); }};
+  MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
   const InstrumentSession::FD7Read got = InstrumentSession::ReadFD7(1, 36, reading.data());
   if (got == InstrumentSession::FD7Read::NoPress) return;
   // A measurement or spectrum the library refused: no reading, the user presses again.

@@ -29,6 +29,7 @@
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "measure/i1_flush.h"
+#include "measure/meas_window_parts.h"
 #include "measure/trans_acquisition.h"
 #include "platform/clock.h"
 #include "platform/note_player.h"
@@ -204,11 +205,7 @@ void WinMeasSpecTrans::PopNumDigits_Change() { NamingChanged(); }
 // ---- Tones ---------------------------------------------------------------------------------
 
 void WinMeasSpecTrans::Tone(int note, bool play) {
-  if (!play) return;
-  constexpr int kInstrument = 99;
-  NotePlayer::Instance().PlayNote(kInstrument, note, 127);
-  SpecModule::Wait(30);
-  NotePlayer::Instance().PlayNote(kInstrument, note, 0);
+  MeasParts::Tone(note, play, MeasParts::TonePause::Busy);
 }
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------

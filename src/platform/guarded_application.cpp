@@ -48,22 +48,28 @@ QString TypeName(const std::type_info& t) {
 
 namespace Platform {
 
-QString UnhandledExceptionMessage(std::exception_ptr e) {
-  QString kind, what;
+QString ExceptionTypeName(std::exception_ptr e) {
   try {
     if (e) std::rethrow_exception(e);
-    kind = QStringLiteral("unknown error");
-  } catch (const NilObjectException& x) {
-    kind = QStringLiteral("NilObjectException");
-    what = QString::fromUtf8(x.what());
-  } catch (const OutOfBoundsException& x) {
-    kind = QStringLiteral("OutOfBoundsException");
-    what = QString::fromUtf8(x.what());
+  } catch (const NilObjectException&) {
+    return QStringLiteral("NilObjectException");
+  } catch (const OutOfBoundsException&) {
+    return QStringLiteral("OutOfBoundsException");
   } catch (const std::exception& x) {
-    kind = TypeName(typeid(x));
+    return TypeName(typeid(x));
+  } catch (...) {
+  }
+  return {};
+}
+
+QString UnhandledExceptionMessage(std::exception_ptr e) {
+  QString kind = ExceptionTypeName(e), what;
+  if (kind.isEmpty()) kind = QStringLiteral("unknown error");
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::exception& x) {
     what = QString::fromUtf8(x.what());
   } catch (...) {
-    kind = QStringLiteral("unknown error");
   }
   QString msg = QStringLiteral("An unexpected error occurred (%1)").arg(kind);
   if (!what.isEmpty()) msg += QStringLiteral(": ") + what;

@@ -23,6 +23,9 @@ class GuardedApplication : public QApplication {
 };
 
 namespace Platform {
+// The full name of the exception's type ("NilObjectException",
+// "std::out_of_range"); empty when it cannot be told.
+QString ExceptionTypeName(std::exception_ptr e);
 // The message shown for an exception that escaped a handler.
 QString UnhandledExceptionMessage(std::exception_ptr e);
 // Shows that message through the dialogs interface; never throws.

@@ -142,26 +142,52 @@ void MultiColumnList::drawRow(QPainter* painter, const QStyleOptionViewItem& opt
   QTreeWidget::drawRow(painter, option, index);
 }
 
+namespace {
+constexpr char kOwnRows[] = "application/x-quorvel-list-rows";
+}
+
+void MultiColumnList::MoveSelectedRowsBefore(int target) {
+  const int n = topLevelItemCount();
+  if (target < 0 || target > n) target = n;
+  std::vector<std::int64_t> before, moved, after;
+  for (int r = 0; r < n; ++r) {
+    if (topLevelItem(r)->isSelected())
+      moved.push_back(r);
+    else
+      (r < target ? before : after).push_back(r);
+  }
+  if (moved.empty()) return;
+  before.insert(before.end(), moved.begin(), moved.end());
+  before.insert(before.end(), after.begin(), after.end());
+  MoveRows(before);
+}
+
+// A list takes a drop only when it does something with it: its own rows need
+// ReorderRows, text from elsewhere needs DropText. Otherwise the drag is
+// refused, so the pointer says so instead of a drop that does nothing.
+bool MultiColumnList::Acceptable(const QDropEvent* event) const {
+  const QMimeData* m = event->mimeData();
+  if (!m) return false;
+  if (event->source() == this)
+    return (m->hasText() || m->hasFormat(QLatin1String(kOwnRows))) && static_cast<bool>(ReorderRows);
+  return m->hasText() && static_cast<bool>(DropText);
+}
+
 void MultiColumnList::startDrag(Qt::DropActions) {
-  if (!DragText) return;
+  if (!DragText && !DragWithinOnly) return;
   auto* mime = new QMimeData();
-  mime->setText(DragText());
+  if (DragWithinOnly)
+    mime->setData(QLatin1String(kOwnRows), QByteArray());
+  else
+    mime->setText(DragText());
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   // A drag copies: the rows stay in this list whatever the target does.
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
-// A list takes dropped text only when it does something with it: text from
-// elsewhere needs DropText, its own rows need ReorderRows. Otherwise the drag
-// is refused, so the pointer says so instead of a drop that does nothing.
-bool MultiColumnList::TakesDrop(const QDropEvent* event) const {
-  if (!event->mimeData() || !event->mimeData()->hasText()) return false;
-  return event->source() == this ? static_cast<bool>(ReorderRows) : static_cast<bool>(DropText);
-}
-
 void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
-  if (TakesDrop(event)) {
+  if (Acceptable(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -170,7 +196,7 @@ void MultiColumnList::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
-  if (TakesDrop(event)) {
+  if (Acceptable(event)) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
   } else {
@@ -179,7 +205,7 @@ void MultiColumnList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void MultiColumnList::dropEvent(QDropEvent* event) {
-  if (!TakesDrop(event)) {
+  if (!Acceptable(event)) {
     event->ignore();
     return;
   }

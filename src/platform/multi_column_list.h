@@ -33,6 +33,10 @@ class MultiColumnList : public QTreeWidget {
   // Sort mark of the headings; column -1 clears it.
   void SetSortMark(int column, bool ascending);
 
+  // Moves the selected rows, in their order, before row `target` (-1 or a
+  // row past the end: to the end); the other rows keep their order.
+  void MoveSelectedRowsBefore(int target);
+
   // Selects exactly the top-level rows marked in `selected` (rows past its
   // end are deselected) in one change of the selection model, however many
   // rows there are.
@@ -52,6 +56,9 @@ class MultiColumnList : public QTreeWidget {
   std::function<void(int column, bool ascending)> SortColumn;  // a heading was clicked
   std::function<bool(int key, const QString& text)> KeyDown;   // true: the key was consumed
   std::function<void()> DoubleClick;
+  // Rows are dragged only to reorder them within this list: the drag carries
+  // no text, so nothing else takes it (DragText is then not used).
+  bool DragWithinOnly = false;
 
   static constexpr QRgb kEvenRow = 0xFFFFFFFF;
   static constexpr QRgb kOddRow = 0xFFF8F8F8;
@@ -67,7 +74,7 @@ class MultiColumnList : public QTreeWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  bool TakesDrop(const QDropEvent* event) const;
+  bool Acceptable(const QDropEvent* event) const;
   void ApplyWidths();
   void HeadingClicked(int column);
   QString widths_ = QStringLiteral("*");

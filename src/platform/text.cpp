@@ -103,8 +103,12 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QString* error) {
+  return WriteFileBytes(path, EncodeText(text, lineEnd), error);
+}
+
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QString reason;
-  if (SaveFileAtomically(path, EncodeText(text, lineEnd), &reason)) return true;
+  if (SaveFileAtomically(path, bytes, &reason)) return true;
   if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
   return false;
 }

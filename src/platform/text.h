@@ -44,6 +44,8 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nul
 // file and the system's reason in *error.
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd = LineEnd::CrLf,
                    QString* error = nullptr);
+// The same for bytes that are written as they stand.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Every line followed by the line end.
 bool WriteTextLines(const QString& path, const QStringList& lines, LineEnd lineEnd = LineEnd::CrLf,
                     QString* error = nullptr);

@@ -10,6 +10,8 @@
 //   1005  press the button once: 1 sets element 1 of the status, 2 element 0
 //   1006  1: unplugged, every device call answers 0x80000005
 //   1007  code of DISetProperty for property 4; 1008 for property 0
+//   1009  n > 0: every emissive measurement from now on reads exactly n in
+//         all 75 values (no wobble); 0: the lamp again
 //   1100 + n: result code of function n from now on (0 clears):
 //     0 DIEnumDevice, 1 DICloseDevice, 2 DIGetDevInfo, 3 DISetProperty,
 //     4 DIGetProperty, 5 DIGetButtonStatus, 6 DIDoCalibration,
@@ -35,6 +37,7 @@ struct State {
   std::uint32_t serial = 9990001;
   std::uint32_t kind = 100;
   std::int64_t readback = -1;
+  std::int64_t level = 0;
   int press = 0;
   bool unplugged = false;
   std::uint32_t codeCondition = 0, codeMode = 0;
@@ -113,6 +116,7 @@ STANDIN_EXPORT std::uint32_t DISetProperty(void* handle, std::int64_t id, std::i
     else if (id == 1006) s.unplugged = v != 0;
     else if (id == 1007) s.codeCondition = static_cast<std::uint32_t>(v);
     else if (id == 1008) s.codeMode = static_cast<std::uint32_t>(v);
+    else if (id == 1009) s.level = v;
     else if (id >= 1100 && id <= 1108) s.codes[id - 1100] = static_cast<std::uint32_t>(v);
     else return 2;
     return 0;
@@ -173,6 +177,10 @@ STANDIN_EXPORT std::uint32_t DIDoMeasurement(void* handle) {
   const bool emissive = s.mode == 3;
   for (int i = 0; i < 75; ++i) {
     double x;
+    if (emissive && s.level > 0) {
+      s.last[i] = static_cast<float>(s.level);
+      continue;
+    }
     if (emissive)
       x = 1000.0 * Standin::Emission("A", 360.0 + 5.0 * i);
     else

@@ -14,7 +14,8 @@
 //   "SimSample"      "White", "Red", "Green", "Blue", "Grey", "Black", "A", "Daylight", "LED"
 //   "SimOnWhiteTile" "0": a reflective calibration fails with 54
 //   "SimFault"       "I1_Calibrate=54" fails that function with the code from now on,
-//                    "I1_TriggerMeasurement=52@3" only on the third call from now; "" clears
+//                    "I1_TriggerMeasurement=52@3" only on the third call from now; "" clears;
+//                    I1_GetNumberOfAvailableSamples answers the code itself as its count
 //   "SimPressButton" any value: the button is pressed once (a reading is taken)
 //   "SimUnplug"      "1": every device call answers 12, "0" plugs it back
 #include <cstdint>
@@ -326,8 +327,11 @@ STANDIN_EXPORT std::int32_t I1_GetSpectrum(I1DeviceHandle device, float* spectru
 }
 
 STANDIN_EXPORT std::int32_t I1_GetNumberOfAvailableSamples(I1DeviceHandle device) {
-  Device* d;
-  if (const std::int32_t r = Check(device, "I1_GetNumberOfAvailableSamples", true, d)) return 0 * r;
+  // A fault answers its code as the count; any other refusal counts nothing.
+  Device* d = Find(device);
+  if (d == nullptr) return 0;
+  if (const std::int32_t f = FaultFor("I1_GetNumberOfAvailableSamples")) return f;
+  if (S().unplugged || !d->open) return 0;
   return static_cast<std::int32_t>(d->samples.size());
 }
 

@@ -129,12 +129,27 @@ void SerialSimulator::SetDeviceName(const std::string& n) {
   deviceName_ = n;
 }
 bool SerialSimulator::Idle() {
+  if (pausing_) return true;
   if (busy_) return false;
   std::lock_guard<std::mutex> l(mu_);
   if (master_ < 0) return true;
+  // A press or an unplugging waits for the simulator's thread.
+  if (pressPending_ || unplugNow_) return false;
   int pending = 0;
   if (ioctl(master_, FIONREAD, &pending) != 0) return true;
   return pending == 0;
+}
+
+bool SerialSimulator::Unplugged() {
+  std::lock_guard<std::mutex> l(mu_);
+  return master_ < 0;
+}
+
+std::int64_t SerialSimulator::DriverSideWaiting() {
+  std::lock_guard<std::mutex> l(mu_);
+  int pending = 0;
+  if (slaveKeep_ < 0 || ioctl(slaveKeep_, FIONREAD, &pending) != 0) return 0;
+  return pending;
 }
 
 std::vector<std::string> SerialSimulator::Received() {
@@ -163,17 +178,19 @@ void SerialSimulator::Run() {
         continue;
       }
       if (pressPending_) {
+        // Busy before the press is taken off, so the simulator never looks idle in between.
+        busy_ = true;
         pressPending_ = false;
         if (protocol_ == Protocol::ColorEyeXTH && armedMode_ >= 0) {
           const int mode = armedMode_;
           armedMode_ = -1;
           const std::string r = XTHReading(mode);
           l.unlock();
-          busy_ = true;
           Send(r);
           busy_ = false;
           continue;
         }
+        busy_ = false;
         if (protocol_ == Protocol::Spectrolino) measurementReady_ = true;
       }
     }
@@ -188,6 +205,7 @@ void SerialSimulator::Run() {
     char buf[512];
     busy_ = true;
     const ssize_t got = ::read(master_, buf, sizeof buf);
+    if (got > 0) bytesRead_ += static_cast<std::uint64_t>(got);
     if (got > 0) HandleBytes(std::string(buf, static_cast<std::size_t>(got)));
     busy_ = false;
   }
@@ -261,16 +279,19 @@ void SerialSimulator::Send(const std::string& reply) {
     fd = master_;
   }
   if (fd < 0) return;
-  auto put = [fd](const std::string& s) {
+  auto put = [this, fd](const std::string& s) {
+    writing_ = true;
     std::size_t off = 0;
     while (off < s.size()) {
       const ssize_t w = ::write(fd, s.data() + off, s.size() - off);
       if (w <= 0) {
         if (errno == EAGAIN || errno == EINTR) continue;
-        return;
+        break;
       }
       off += static_cast<std::size_t>(w);
+      bytesWritten_ += static_cast<std::uint64_t>(w);
     }
+    writing_ = false;
   };
   switch (f) {
     case ReplyFault::None: put(reply); break;
@@ -285,9 +306,9 @@ void SerialSimulator::Send(const std::string& reply) {
     case ReplyFault::Truncated: put(reply.substr(0, reply.size() / 2)); break;
     case ReplyFault::Split:
       put(reply.substr(0, reply.size() / 2));
-      busy_ = false;  // a pause of the instrument's own: the clock may run on
+      pausing_ = true;  // a pause of the instrument's own: the clock may run on
       sleep(pause);
-      busy_ = true;
+      pausing_ = false;
       put(reply.substr(reply.size() / 2));
       break;
     case ReplyFault::Flood:

@@ -59,8 +59,19 @@ class SerialSimulator {
   void SetDeviceName(const std::string& name);        // Spectrolino device name ("Spectrolino")
 
   // Nothing waits to be read by the simulator and no answer is being
-  // written: a test clock may advance.
+  // written (a pause of the instrument's own counts as idle): a test clock
+  // may advance.
   bool Idle();
+  // What a test clock needs to know for a handshake without real time: the
+  // bytes taken from the port and written to it so far, whether an answer is
+  // being written (and may wait for the driver to read) or paused, whether the
+  // port is unplugged, and how many bytes wait on the driver's side.
+  std::uint64_t BytesRead() const { return bytesRead_; }
+  std::uint64_t BytesWritten() const { return bytesWritten_; }
+  bool Writing() const { return writing_; }
+  bool Pausing() const { return pausing_; }
+  bool Unplugged();
+  std::int64_t DriverSideWaiting();
 
   // Every command received, in order (bytes as they came, without terminators).
   std::vector<std::string> Received();
@@ -85,6 +96,10 @@ class SerialSimulator {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> busy_{false};
+  std::atomic<bool> writing_{false};
+  std::atomic<bool> pausing_{false};
+  std::atomic<std::uint64_t> bytesRead_{0};
+  std::atomic<std::uint64_t> bytesWritten_{0};
   std::mutex mu_;
   std::string inbuf_;
   std::vector<std::string> received_;

@@ -38,7 +38,7 @@ PasteResult ReadPaste(const std::string& text) {
     if (std::shared_ptr<Specimen> s = Prepare(rec, problem))
       result.taken.push_back(std::move(s));
     else
-      result.problems.push_back(label + ": " + problem);
+      result.problems.Add(label + ": " + problem);
   });
   return result;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/specimen_clipboard.h"
 #include "colour/specimen.h"
 
 namespace CalcClipboard {
@@ -24,7 +25,7 @@ std::string CopyList(const std::vector<std::shared_ptr<Specimen>>& list, int sel
 // is named in `problems`; the others are taken.
 struct PasteResult {
   std::vector<std::shared_ptr<Specimen>> taken;
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
 };
 PasteResult ReadPaste(const std::string& text);
 

@@ -165,11 +165,11 @@ void SearchStore::AddSpecimen(const Specimen& specimen) {
 
 void SearchStore::ProcessPasteString(const std::string& text) {
   Updating = true;
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
   try {
     SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& r) {
       if (!r.specimen) {
-        problems.push_back(r.problem);
+        problems.Add(r.problem);
         return;
       }
       // A record whose sampling does not fit its values (NumData against
@@ -178,7 +178,7 @@ void SearchStore::ProcessPasteString(const std::string& text) {
       try {
         AddSpecimen(*r.specimen);
       } catch (const std::exception& e) {
-        problems.push_back(r.specimen->Id1 + ": " + e.what());
+        problems.Add(r.specimen->Id1 + ": " + e.what());
       }
     });
   } catch (...) {
@@ -187,8 +187,7 @@ void SearchStore::ProcessPasteString(const std::string& text) {
   }
   Updating = false;
   // The references read so far stay; what was refused is said once.
-  if (!problems.empty())
-    ShowMessage("Some pasted specimens could not be read and were left out: " + problems.front());
+  if (!problems.empty()) ShowMessage("Some pasted specimens could not be read and were left out: " + problems[0]);
 }
 
 void SearchStore::DropSpecimens(const std::string& dragText, const CheckedArray<std::shared_ptr<Specimen>>& source) {

@@ -211,7 +211,7 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       // A saver that asks for the file offers text files in its dialog (the
       // exports that asked for the type code "TEXT" offered no type at all).
       for (const RecordingDialogs::Call& call : dialogs.calls)
-        if (call.kind == RecordingDialogs::Kind::Save) EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString();
+        if (call.kind == RecordingDialogs::Kind::Save) { EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString(); }
       if (existing) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

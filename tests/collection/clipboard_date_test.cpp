@@ -32,8 +32,8 @@ Specimen Small() {
   s.CIECAM02F = 0.9;
   s.Material = "m\tx\ny";  // TAB and line break become blanks
   s.DataStart = 380;
-  s.DataEnd = 390;
-  s.DataInc = 10;
+  s.DataEnd = 381;
+  s.DataInc = 1;
   s.NumData = 2;
   s.DataOriginal(0) = 0.05;
   s.DataOriginal(1) = -1234.5;
@@ -47,7 +47,7 @@ std::string Expected(const std::string& dec) {
   std::string t = "A\t\t\tReflective\t1931 2-degree\t4\t" + r("2.000000", "02") + "\t" + r("6.900000", "-01") + "\t" +
                   r("1.000000", "00") + "\t" + r("9.000000", "-01") + "\tm x y\t";
   for (int i = 12; i <= 27; ++i) t += "\t";
-  t += "0\t\t380\t390\t10\t2\t" + r("5.000000", "-02") + "\t" + r("-1.234500", "03") + "\f";
+  t += "0\t\t380\t381\t1\t2\t" + r("5.000000", "-02") + "\t" + r("-1.234500", "03") + "\f";
   return t;
 }
 
@@ -95,11 +95,22 @@ TEST(SpecimenClipboardText, ReadingRules) {
   EXPECT_EQ(r[1].specimen->NumData, 0);
   // Whole numbers are cut toward zero; empty fields are 0.
   const auto w = SpecimenClipboard::Read("a\t\t\tObserver\t1964 10-degree\t\t\t\t\t\t" + std::string(17, '\t') +
-                                         "3.9\t\t380\t780\t10\t-2\f");
+                                         "3.9\t\t380\t780\t1.9\t-2\f");
   EXPECT_EQ(w[0].specimen->NMeasurements, 3);
   EXPECT_EQ(w[0].specimen->observer, 1);
   EXPECT_EQ(w[0].specimen->IlluminantIndex, 0);
+  EXPECT_EQ(w[0].specimen->DataInc, 1);
   EXPECT_EQ(w[0].specimen->NumData, -2);
+  // A sampling that cannot give grid values is refused before any specimen
+  // is built, and the record keeps its name for the message.
+  const auto refused = SpecimenClipboard::Read("far" + std::string(29, '\t') + "200\t370\t10\t18\f" +
+                                               "few" + std::string(29, '\t') + "380\t780\t10\t-2\f");
+  ASSERT_EQ(refused.size(), 2u);
+  for (const auto& rec : refused) EXPECT_FALSE(rec.specimen);
+  EXPECT_EQ(refused[0].id, "far");
+  EXPECT_EQ(refused[0].problem, "its spectrum from 200 to 370 nm by 10 nm has no sample between 380 and 780 nm");
+  EXPECT_EQ(SpecimenClipboard::RecordLabel(2, refused[1]), "record 2 (\"few\")");
+  EXPECT_NE(refused[1].problem.find("too few to interpolate"), std::string::npos);
   // Unknown type written and read back.
   Specimen u = Small();
   u.Type = -1;

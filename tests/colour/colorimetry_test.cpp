@@ -315,9 +315,15 @@ TEST_F(Colorimetry, SpectraThatGiveNoGridValuesAreRefusedByName) {
        "has no sample between"},
       {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min(), 1, 1,
        "has no sample between"},
-      {std::numeric_limits<std::int64_t>::min(), 500, 1, 1, "needs more values"},
+      {std::numeric_limits<std::int64_t>::min(), 500, 1, 1, "is wider than any spectrum"},
+      {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+       std::numeric_limits<std::int64_t>::max(), 3, "is wider than any spectrum"},
       {380, std::numeric_limits<std::int64_t>::max(), 3, 41, "needs more values"},
-      {-5, 780, std::numeric_limits<std::int64_t>::max(), 1, ""},  // one sample, at -5 nm: allowed, not resampled
+      // Samples on both sides of the grid, none on it.
+      {-1000000000, 1000000000, 1000000000, 3, "has no sample between"},
+      {375, 785, 10, 42, ""},  // 385 ... 775 lie on the grid
+      {-5, 780, std::numeric_limits<std::int64_t>::max(), 1, "has no sample between"},  // its one sample is at -5 nm
+      {400, 780, std::numeric_limits<std::int64_t>::max(), 1, ""},  // one sample, at 400 nm: allowed, not resampled
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " by " + std::to_string(c.inc));

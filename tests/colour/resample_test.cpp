@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colour/resample.h"
+#include "colour/specimen.h"
 
 namespace {
 
@@ -223,6 +224,71 @@ TEST(Resample, CountThatDisagreesWithTheRangeIsPlacedFromBothEnds) {
   EXPECT_EQ(a(300), b(380));
   EXPECT_EQ(a(315), b(395));
   EXPECT_EQ(a(321), b(321));
+}
+
+// --- 3, 6 and 8 nm: weights from the polynomial ---------------------------------
+
+TEST(Resample, ThePolynomialGivesThePrintedTenFiveFourAndTwoNmWeights) {
+  // The printed tables are the polynomial's weights reduced by a common
+  // factor: equal ratios, weight by weight, at every sub-step.
+  for (int step : {10, 5, 4, 2}) {
+    for (int k = 0; k < step; ++k) {
+      double printed[6], fromPoly[6], dp = 0, dq = 0;
+      ASSERT_TRUE(ColorModule::SpragueWeights(step, k, printed, dp));
+      ASSERT_TRUE(ColorModule::SpragueWeightsFromPolynomial(step, k, fromPoly, dq));
+      for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(fromPoly[j] * dp, printed[j] * dq) << step << " nm, sub-step " << k << ", weight " << j;
+    }
+  }
+  // 2 nm midpoint as printed: 3, -25, 150, 150, -25, 3 over 256.
+  double w[6], d = 0;
+  ASSERT_TRUE(ColorModule::SpragueWeightsFromPolynomial(2, 1, w, d));
+  EXPECT_DOUBLE_EQ(w[0] / d, 3.0 / 256);
+  EXPECT_DOUBLE_EQ(w[2] / d, 150.0 / 256);
+  // Every table's weights add up to its denominator (constants are kept).
+  for (int step : {3, 6, 8}) {
+    for (int k = 0; k < step; ++k) {
+      ASSERT_TRUE(ColorModule::SpragueWeights(step, k, w, d));
+      EXPECT_EQ(w[0] + w[1] + w[2] + w[3] + w[4] + w[5], d) << step << " " << k;
+    }
+  }
+  EXPECT_FALSE(ColorModule::SpragueWeights(7, 0, w, d));
+}
+
+TEST(Resample, ThreeSixAndEightNmReproduceAQuarticAndAgreeWithThePolynomial) {
+  const Member added[] = {{"3nm", ColorModule::Interpolate3To1nm, 3},
+                          {"6nm", ColorModule::Interpolate6To1nm, 6},
+                          {"8nm", ColorModule::Interpolate8To1nm, 8}};
+  auto quartic = [](double l) {
+    const double x = (l - 580) / 200;
+    return 1.0 + 0.3 * x + 0.5 * x * x - 0.2 * x * x * x + 0.4 * x * x * x * x;
+  };
+  for (const Member& m : added) {
+    const int count = 400 / m.step + 1;  // 380 .. 779, 776 or 780 nm
+    const int end = 380 + (count - 1) * m.step;
+    DoubleArray v = Sample(quartic, 380, m.step, count);
+    DoubleArray out(401, 7.0);
+    m.fn(v, 380, end, m.step, count, out);
+    for (int k = 2 * m.step; k < (count - 3) * m.step; ++k)
+      EXPECT_NEAR(out(k), quartic(380 + k), 1e-13) << m.name << " at " << 380 + k;
+    const std::vector<double> ref = Reference(v, 380, m.step, count);
+    for (int k = 0; k <= end - 380; ++k) EXPECT_NEAR(out(k), ref[k], 1e-13) << m.name << " at " << 380 + k;
+    for (int k = end - 380 + 1; k <= 400; ++k) EXPECT_EQ(out(k), 0.0) << m.name << " beyond the end at " << k;
+  }
+}
+
+TEST(Resample, SpecimensWithThreeSixOrEightNmStepsGetTheirGrid) {
+  for (int step : {3, 6, 8}) {
+    Specimen s;
+    s.DataStart = 380;
+    s.NumData = 400 / step + 1;
+    s.DataEnd = 380 + (s.NumData - 1) * step;
+    s.DataInc = step;
+    for (int i = 0; i < s.NumData; ++i) s.DataOriginal(i) = 0.5;
+    s.Init1nmData();
+    EXPECT_TRUE(s.Data1nmAvailable) << step;
+    for (int k = 0; k <= s.DataEnd - 380; ++k) EXPECT_NEAR(s.Data1nm(k), 0.5, 1e-14) << step << " at " << k;
+  }
 }
 
 // --- 1.3 nm data --------------------------------------------------------------

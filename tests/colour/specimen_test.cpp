@@ -80,9 +80,9 @@ TEST(SpecimenInit1nmData, InterpolationClipsNegativesButNotTheLastValue) {
 }
 
 TEST(SpecimenInit1nmData, UnhandledStepLeavesGridUnavailable) {
-  // Step 3 (the data editor accepts it) has no resampling: the grid must not
-  // claim to hold the spectrum, so the next colour computation tries again.
-  Specimen s = Sampled(380, 779, 3);
+  // Step 7 has no resampling: the grid must not claim to hold the spectrum,
+  // so the next colour computation tries again.
+  Specimen s = Sampled(380, 772, 7);
   s.Init1nmData();
   EXPECT_FALSE(s.Data1nmAvailable);
   EXPECT_EQ(s.Data1nm, DoubleArray(401));
@@ -110,7 +110,7 @@ TEST(SpecimenInit1nmData, RangesPastTheGridAreCutToIt) {
     EXPECT_TRUE(s.Data1nmAvailable);
     for (std::int64_t k = 0; k < s.NumData; ++k) {
       const std::int64_t nm = start + k * inc;
-      if (nm >= 380 && nm <= 780) ASSERT_NEAR(s.Data1nm(nm - 380), s.DataOriginal(k), 1e-12) << nm;
+      if (nm >= 380 && nm <= 780) { ASSERT_NEAR(s.Data1nm(nm - 380), s.DataOriginal(k), 1e-12) << nm; }
     }
     EXPECT_EQ(s.DataOriginal, original);
   }

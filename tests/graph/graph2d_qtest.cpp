@@ -11,28 +11,11 @@
 
 #include "graph/graph2d.h"
 #include "graph/graph_picture.h"
+#include "graph/print_dialogs_support.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
-// Answers the page setup and print dialogs: print into a PDF file.
-class ScriptedPrintDialogs : public GraphPrintDialogs {
- public:
-  bool acceptSetup = true, acceptPrint = true;
-  int setups = 0, prints = 0;
-  QString pdf;
-  bool PageSetup(QPrinter& printer, QWidget*) override {
-    ++setups;
-    if (acceptSetup) printer.setPageOrientation(QPageLayout::Landscape);
-    return acceptSetup;
-  }
-  bool Print(QPrinter& printer, QWidget*) override {
-    ++prints;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    return acceptPrint;
-  }
-};
 
 void SetUpGraph(Graph2D& g) {
   g.resize(616, 416);

@@ -2,6 +2,12 @@
 // Shared fixtures of the instrument tests: a tick counter that makes the
 // drivers' fixed waits pass at once, the stand-in libraries' folder, and a
 // simulated serial instrument listed as the only port.
+//
+// Nothing here depends on how fast the machine is. The tick counter moves
+// only when every simulated instrument has settled, by an explicit handshake
+// rather than a pause: the simulator has taken in every byte the driver
+// wrote, has finished its answer (or pauses on the same tick counter), and
+// every byte of its answer has reached the driver's side of the port.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,9 +16,8 @@
 
 namespace InstrumentTest {
 
-// While alive, every yield of a wait advances the tick counter by four ticks
-// and sleeps a millisecond: 600 ticks pass in about 150 ms, so the simulated
-// instrument (its own thread) has answered when the driver reads.
+// While alive, every yield of a wait lets the simulated instruments settle,
+// then advances the tick counter by four ticks.
 class FastTicks {
  public:
   FastTicks();
@@ -24,24 +29,29 @@ class FastTicks {
   std::unique_ptr<Saved> saved_;
 };
 
-// A sleep of the simulators counted on the same tick counter (ms of
-// instrument time), so a pause of theirs lines up with the drivers' waits.
-// Never longer than 5 s of real time.
-void TickSleep(int ms);
+// Returns once every simulated instrument has settled (a press of its button
+// taken, its answer written and arrived): the handshake a test uses in place
+// of waiting for the simulator's thread.
+void Settle();
 
 // The folder of the stand-in libraries (build/bin).
 std::string StandinFolder();
 // Points the drivers at that folder.
 void UseStandins();
 
-// A simulator whose pseudo-terminal is port 0 of the port list.
+// A simulator whose pseudo-terminal is port 0 of the port list. The drivers
+// reach it through a plain pseudo-terminal connection that counts the bytes
+// it writes and reads, and its pauses run on the tick counter.
 class SimulatedPort {
  public:
   explicit SimulatedPort(Standin::Protocol protocol);
   ~SimulatedPort();
   Standin::SerialSimulator& sim() { return *sim_; }
 
+  struct Link;  // the counts of the handshake
+
  private:
+  std::shared_ptr<Link> link_;
   std::unique_ptr<Standin::SerialSimulator> sim_;
 };
 

@@ -67,18 +67,33 @@ WinCollection* CollectionTitled(const QString& title) {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Answers the next modal specimen type dialog with a choice and Done.
-void AnswerType(QRadioButton* (WinPR655Type::*choice)() const, int tries = 2000) {
-  QTimer::singleShot(1, [choice, tries] {
-    WinPR655Type* d = WinPR655Type::Existing();
-    if (!d || !d->isVisible()) {
-      if (tries > 0) AnswerType(choice, tries - 1);  // not shown yet
-      return;
-    }
-    (d->*choice)()->setChecked(true);
-    d->BtnDone()->click();
-  });
-}
+// Answers the next modal specimen type dialog with a choice and Done once it
+// shows: a handshake on its Show event, not a timer that guesses when.
+class TypeAnswer : public QObject {
+ public:
+  explicit TypeAnswer(QRadioButton* (WinPR655Type::*choice)() const) : choice_(choice) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* d = dynamic_cast<WinPR655Type*>(o)) {
+        qApp->removeEventFilter(this);
+        const auto choice = choice_;
+        // Answered from the dialog's own modal loop, after it has shown.
+        QTimer::singleShot(0, d, [d, choice] {
+          (d->*choice)()->setChecked(true);
+          d->BtnDone()->click();
+        });
+        deleteLater();
+      }
+    return false;
+  }
+
+ private:
+  QRadioButton* (WinPR655Type::*choice_)() const;
+};
+
+void AnswerType(QRadioButton* (WinPR655Type::*choice)() const) { new TypeAnswer(choice); }
 
 }  // namespace
 

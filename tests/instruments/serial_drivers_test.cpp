@@ -4,11 +4,15 @@
 // refused calibration, the instrument unplugged during a reading).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/app.h"
 #include "colour/specimen.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/pr655.h"
+#include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "instruments_support.h"
@@ -116,7 +120,6 @@ TEST_F(XTHTest, CalibrationReplies) {
   EXPECT_FALSE(ColorEyeXTH::ColorEyeXTH_CalibrateB());
   sim.SetCalibrationOk(true, true);
   // A reply in two pieces, the second long after the fixed wait, still counts.
-  sim.SetSleep(InstrumentTest::TickSleep);
   sim.SetSplitPauseMs(10000);  // 600 ticks: beyond the fixed wait of 480
   sim.SetFault(ReplyFault::Split);
   EXPECT_TRUE(ColorEyeXTH::ColorEyeXTH_CalibrateW());
@@ -165,7 +168,6 @@ TEST_F(XTHTest, UnpluggedDuringAReading) {
 
 TEST_F(XTHTest, ADriverCallFromAHandlerDuringAWaitIsRefused) {
   Connect();
-  sim.SetSleep(InstrumentTest::TickSleep);
   sim.SetSplitPauseMs(10000);
   sim.SetFault(ReplyFault::Split);  // the calibration reads on while the rest of the reply comes
   bool refused = false;
@@ -428,3 +430,38 @@ TEST_F(LinoTest, SilenceGarbageUnplugAndClose) {
 }
 
 }  // namespace
+
+// ---- The QSerialPort connection itself ---------------------------------------------
+// The drivers' tests reach the simulators through the counting pseudo-terminal
+// connection of the test support; the program's own connection is tried here on
+// the same simulator. The loops wait for the simulator's thread; their guard only
+// keeps a broken build from hanging and decides nothing.
+
+TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
+  Standin::SerialSimulator sim(Protocol::ColorEyeXTH);
+  ASSERT_TRUE(sim.Ok());
+  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim.PortPath());
+  ASSERT_TRUE(port->Open(9600));
+  EXPECT_TRUE(port->IsOpen());
+  EXPECT_EQ(port->Name(), sim.PortPath());
+  ASSERT_TRUE(port->Write("v\r"));
+  port->WaitWritten();
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  std::string got;
+  while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+    got += port->ReadAvailable();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(got, "XTH Version 2.14\r\n");
+  EXPECT_FALSE(port->Lost());
+
+  sim.Unplug();
+  while (!port->Lost() && std::chrono::steady_clock::now() < giveUp) {
+    port->ReadAvailable();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(port->Lost());
+  port->Close();
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_FALSE(SerialPorts::CreateQtSerial("/dev/no-such-port")->Open(9600));
+}

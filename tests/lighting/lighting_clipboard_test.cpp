@@ -126,5 +126,5 @@ TEST_F(LightingClipboardTest, UnusableRecordsAreNamed) {
   EXPECT_NE(r.problems[1].find("500"), std::string::npos);
   const std::string msg = SpecimenClipboard::ProblemMessage(r.problems);
   EXPECT_EQ(msg.rfind("3 pasted specimens were left out:", 0), 0u);
-  EXPECT_EQ(SpecimenClipboard::ProblemMessage({}), "");
+  EXPECT_EQ(SpecimenClipboard::ProblemMessage(SpecimenClipboard::PasteProblems{}), "");
 }

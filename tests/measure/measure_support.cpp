@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <array>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -15,6 +16,7 @@
 #include "difference/win_difference.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/pr655.h"
 
 namespace MeasureTest {
 
@@ -69,6 +71,25 @@ void WindowTest::CloseWindows() {
   dialogs_.reset();
 }
 
+std::string M5Reply(int accessory, int step, const std::function<double(int)>& value) {
+  std::string r = "00000,M5\r\n00000," + std::to_string(accessory) + ",0,0\r\n";
+  for (int nm = 380, i = 0; nm <= 780; nm += step, ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, " %3d,%9.3e\r\n", nm, value(i));
+    r += line;
+  }
+  return r + ">";
+}
+
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
+  port.sim().SetAccessory(accessory);
+  if (!PR655::PR655_Connect(0)) return false;
+  PR655::PR655_GetAccessories();
+  App::Instrument = model;
+  App::InstrumentConnected = true;
+  return true;
+}
+
 bool OpenSimulatedI1() {
   I1ProModule::I1SetGlobalOption("SimDevices", "1");
   std::array<void*, 9> devices{};
@@ -76,6 +97,30 @@ bool OpenSimulatedI1() {
   if (I1ProModule::I1GetDevices(devices.data(), 9, count) != 0) return false;
   App::i1Device = devices[0];
   return I1ProModule::I1OpenDevice(App::i1Device) == 0;
+}
+
+bool ScriptedLino::Write(const std::string& bytes) {
+  pending_ += answer_(bytes.substr(0, bytes.find('\r')));
+  return true;
+}
+
+std::string ScriptedLino::ReadAvailable() {
+  std::string r;
+  r.swap(pending_);
+  return r;
+}
+
+std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level) {
+  return [&waiting, level](const std::string& request) -> std::string {
+    if (request == "; 7") return waiting ? ": 18 1 0\r\n" : ": 18 0 0\r\n";
+    if (request == "; 32") return ": 37 0\r\n";
+    if (request == "; 184 9 0") {
+      std::string r = ": 185 9 0";
+      for (int i = 0; i < 36; ++i) r += " " + std::to_string(level);
+      return r + "\r\n";
+    }
+    return ": 9 1\r\n";
+  };
 }
 
 }  // namespace MeasureTest

@@ -6,8 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "instruments/serial_transport.h"
 
 #include "instruments/instruments_support.h"
 #include "platform/recording_dialogs.h"
@@ -40,7 +43,42 @@ class WindowTest : public QObject {
   void CloseWindows();
 };
 
+// A reply to "M5" as the PR-655/PR-670 sends it: a header line, the status
+// line with the accessory number in its second field, then one line per
+// wavelength from 380 nm by `step` to 780 nm (" 380,1.234e-01"), each value
+// `value(i)` in the last nine characters, and the prompt.
+std::string M5Reply(int accessory, int step, const std::function<double(int)>& value);
+
+// Connects the PR on `port` with `accessory` in use (its accessory list read
+// as the instrument window does) as App's instrument `model`.
+bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory);
+
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
+
+// A Spectrolino on an in-process port: every request ("; 7", "; 184 9 0",
+// "; 32") is answered at once by the test's function, so the readings do not
+// wait on another thread however loaded the machine is.
+class ScriptedLino : public SerialTransport {
+ public:
+  explicit ScriptedLino(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
+  bool Open(std::int64_t) override { return open_ = true; }
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  void Flush() override { pending_.clear(); }
+  bool Write(const std::string& bytes) override;
+  void WaitWritten() override {}
+  std::string ReadAvailable() override;
+  bool Lost() const override { return false; }
+  std::string Name() const override { return "scripted Spectrolino"; }
+
+ private:
+  std::function<std::string(const std::string&)> answer_;
+  std::string pending_;
+  bool open_ = true;
+};
+// The answers of a Spectrolino whose measurements read `level` in all 36
+// bands: waiting (": 18 1 0") or not, measuring (": 37 0") when asked.
+std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level);
 
 }  // namespace MeasureTest

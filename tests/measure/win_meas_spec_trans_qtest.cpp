@@ -370,7 +370,7 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(w->cursample, std::int64_t{2});
     port.sim().PressButton();  // a reading made on the instrument, found by the poll
-    QTest::qWait(50);          // the simulator takes the press on its own thread
+    InstrumentTest::Settle();  // the simulator has taken the press on its own thread
     w->Timer1_Action();
     QCOMPARE(c->gnspec, std::int64_t{1});
     const Specimen& s = Spec(c, 0);

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/window_links.h"
+#include "collection/collection_windows.h"
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "colour/colour_module.h"
@@ -33,18 +34,8 @@ Specimen Flat(double v, std::int64_t type, const std::string& id) {
   return s;
 }
 
-WinCollection* Collection(const std::vector<Specimen>& specimens) {
-  auto* w = new WinCollection();
-  for (const Specimen& s : specimens) w->AddSpecimen(std::make_shared<Specimen>(s));
-  w->show();
-  AppWindows::BringToFront(w);
-  return w;
-}
-
-void Discard(WinCollection* w) {
-  w->ResetListModified();
-  delete w;
-}
+WinCollection* Collection(const std::vector<Specimen>& specimens) { return CollectionTest::FrontCollection(specimens); }
+void Discard(WinCollection* w) { CollectionTest::DiscardCollection(w); }
 
 WinCalculate* Fresh() {
   if (WinCalculate* old = WinCalculate::Existing()) delete old;

@@ -1,0 +1,193 @@
+#pragma once
+// The rules behind the preferences window, without widgets: which control
+// stands for which App setting (the tables the window's handlers, its loading
+// and its closing all walk), how typed numbers are read, the RGB-space lists,
+// the monitor presets, the window's centring and the closing's monitor space.
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "colour/specimen.h"
+
+namespace PreferencesRules {
+
+// ---- Reading and writing the fields' numbers ------------------------------------------
+
+// The one reading of typed numbers the whole window uses: the system's decimal
+// character is the decimal point and the other separator is skipped as digit
+// grouping ("." systems: "0,5" reads as 5). Text that holds no number reads 0.
+double ReadTyped(QStringView text);
+// The same, truncated toward zero.
+std::int64_t ReadWhole(QStringView text);
+// The monitor fields' reading: on a "." system a comma stands for the decimal
+// point ("0,3127" is 0.3127, "2,20" is 2.2); a "," system reads it so anyway.
+double ReadDecimalComma(QStringView text);
+// The general number-to-text form the window writes into fields without a mask.
+QString NumberText(double v);
+
+// ---- The tables -----------------------------------------------------------------------
+
+// One of the 46 threshold fields of the Difference page: its place, its labels
+// and the App setting it edits. In the order the window loads and stores them.
+struct ThresholdField {
+  const char* field;
+  const char* label;     // the label to its left ("∆E" in the ∆E section)
+  const char* text;      // the label's text after the ∆ sign
+  const char* subLabel;  // ∆E section only: the lowered suffix label
+  const char* subText;
+  int x, y;              // the field's place in window coordinates
+  const char* initial;   // the form's text
+  double* setting;
+};
+std::span<const ThresholdField> ThresholdFields();
+const ThresholdField* FindThresholdField(QStringView field);
+
+// A text field whose lost focus stores its number unchanged (the thresholds,
+// the weighting factors and the search tolerance).
+struct NumberField {
+  const char* field;
+  double* setting;
+};
+std::span<const NumberField> NumberFields();
+const NumberField* FindNumberField(QStringView field);
+
+// One of the 47 "Items to Display" check boxes: tab 0 Light, 1 Monitor,
+// 2 Reflective, 3 Transmissive; in loading order per tab.
+struct DisplayItem {
+  const char* check;
+  bool* setting;
+  int tab;
+  const char* caption;
+  int y;
+  int tabIndex;
+  bool hidden;
+  bool initial;
+};
+std::span<const DisplayItem> DisplayItems();
+
+// A colour well: its prompt and setting.
+struct ColourWell {
+  const char* well;
+  const char* prompt;
+  Color* setting;
+};
+std::span<const ColourWell> ColourWells();
+const ColourWell* FindColourWell(QStringView well);
+
+// A whole-number field with its up/down arrows. Change kind: the field's text
+// change stores, the arrows only write the field. Focus kind (Graph 2D): the
+// field stores when it loses the focus and each arrow stores what it writes.
+struct Stepper {
+  const char* arrows;
+  const char* field;
+  bool onTextChange;
+  std::int64_t upper;
+  bool fieldLimited;  // the marker size field stores without bounds
+  std::int64_t* setting;
+};
+std::span<const Stepper> Steppers();
+const Stepper* FindStepperByField(QStringView field);
+const Stepper* FindStepperByArrows(QStringView arrows);
+// The value a field handler stores, and the arrows' new value.
+std::int64_t StepperFieldValue(const Stepper& s, QStringView text);
+std::int64_t StepperUp(const Stepper& s, QStringView text);
+std::int64_t StepperDown(QStringView text);
+
+// A popup whose change stores its row index.
+struct RowPopup {
+  const char* popup;
+  std::int64_t* setting;
+};
+std::span<const RowPopup> RowPopups();
+const RowPopup* FindRowPopup(QStringView popup);
+
+// A grid check box and the settings it sets together (H, V and, for the 2D
+// graph, the axes; the closing stores the first alone, the Collection page's
+// both).
+struct GridCheck {
+  const char* check;
+  bool* settings[3];
+};
+std::span<const GridCheck> GridChecks();
+const GridCheck* FindGridCheck(QStringView check);
+
+// A check box whose action stores its state.
+struct StateCheck {
+  const char* check;
+  bool* setting;
+};
+std::span<const StateCheck> StateChecks();
+const StateCheck* FindStateCheck(QStringView check);
+
+// A surround popup and its three CIECAM02 settings.
+struct SurroundPopup {
+  const char* popup;
+  double *c, *Nc, *F;
+};
+std::span<const SurroundPopup> SurroundPopups();
+const SurroundPopup* FindSurroundPopup(QStringView popup);
+
+// An adapting-luminance slider with its field.
+struct LuminancePair {
+  const char* slider;
+  const char* field;
+  double* setting;
+};
+std::span<const LuminancePair> LuminancePairs();
+const LuminancePair* FindLuminanceBySlider(QStringView slider);
+const LuminancePair* FindLuminanceByField(QStringView field);
+
+// A monitor field: its index in App::MonPrimaries (-1 the gamma) and refusal.
+struct MonitorField {
+  const char* field;
+  int index;
+  const char* message;
+};
+std::span<const MonitorField> MonitorFields();
+const MonitorField* FindMonitorField(QStringView field);
+// The refusal for a monitor field's value, or none.
+std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v);
+
+// ---- Collection page ---------------------------------------------------------------------
+
+QStringList IlluminantNames();  // "A" .. "F12"
+QStringList AxisItems();        // the 49 quantities of the 2D graph axes
+// The working RGB spaces offered for an illuminant row with the link on or off.
+QStringList RGBSpaceList(std::int64_t illuminantIndex, bool link);
+// The row of `names` that is `name`, letter case ignored; -1 when none.
+int RowOfName(const QStringList& names, const QString& name);
+
+// ---- Miscellaneous page -------------------------------------------------------------
+
+QStringList MonitorSpaceNames();  // the 14 spaces and "Custom"
+// The nine texts (red x, y, green x, y, blue x, y, white x, y, gamma) a named
+// monitor space writes into the fields, "0.0000"; none for "Custom".
+std::optional<std::array<QString, 9>> MonitorPresetTexts(const QString& name);
+// The light threshold's refusal message for a value read below 10^-9.
+QString LightThresholdMessage(double v);
+inline constexpr double kMinimumPositive = 1e-9;
+inline constexpr double kLightThresholdReset = 0.0001;
+
+// What the closing makes of the monitor space: refused (none) when the white
+// point or the primaries give no finite matrix, white or exponent.
+struct MonitorSpace {
+  double matrix[3][3];
+  double invGamma;
+  double white[3];
+};
+std::optional<MonitorSpace> BuildMonitorSpace(const QString& name, const double primaries[8], double gamma);
+inline constexpr const char* kMonitorSpaceKept =
+    "The monitor RGB space was not changed: its white point or primaries do not define a colour space.";
+
+// ---- The window ----------------------------------------------------------------------------
+
+// Centred in the available area: each offset (available - window) / 2,
+// truncated toward zero, measured from the screen's origin.
+QPoint CentredPosition(QSize available, QSize window);
+
+}  // namespace PreferencesRules

@@ -1,0 +1,43 @@
+#pragma once
+// The monitor patch window ("Measure Monitor"): one patch of colour filling
+// the whole window, floating above every window (other programs' too), so
+// that an instrument placed on the display measures the colour the display
+// produces. The measurement windows set the three components, repaint the
+// canvas at once, and show and hide the window; the user can move and resize
+// it but not close it. One instance lives for the rest of the program.
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+
+class QPainter;
+
+class WinMonitorSpec : public QWidget {
+  Q_OBJECT
+ public:
+  // The one window, created visible and black on first use.
+  static WinMonitorSpec* Instance();
+  // The window, or none before its first use.
+  static WinMonitorSpec* Existing();
+
+  // ---- Properties: the patch colour, 0 to 255 each ---------------------------------
+  // Setting them repaints nothing: the caller repaints CanSwatch.
+  std::int64_t SwatchRed = 0;
+  std::int64_t SwatchGreen = 0;
+  std::int64_t SwatchBlue = 0;
+
+  // ---- Controls -------------------------------------------------------------------
+  QWidget* CanSwatch = nullptr;  // the patch, bound to all four edges
+
+  // Fills the whole canvas with the patch colour.
+  void CanSwatch_Paint(QPainter& g);
+  // The colour painted for three components: each clamped to 0 to 255, so a
+  // component out of range never makes the colour invalid.
+  static QColor SwatchColour(std::int64_t r, std::int64_t g, std::int64_t b);
+
+ protected:
+  // A close request of the window manager only hides the window.
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  WinMonitorSpec();
+};

@@ -1,0 +1,249 @@
+// The transmissive chart measurement window driven through its handlers
+// against the i1Pro stand-in and the serial simulators. The stand-ins' light
+// box is illuminant A; transmittances are checked against their own spectra.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+
+#include "app/app.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "collection/win_collection_inspector.h"
+#include "colour/specimen.h"
+#include "difference/win_difference.h"
+#include "instruments/i1pro.h"
+#include "instruments/i1pro_module.h"
+#include "instruments/instrument_session.h"
+#include "instruments/instruments_support.h"
+#include "instruments/measurement_windows.h"
+#include "instruments/pr655.h"
+#include "instruments/spectrolino.h"
+#include "measure/chart_file.h"
+#include "measure/measure_support.h"
+#include "measure/trans_acquisition.h"
+#include "measure/win_meas_chart_trans.h"
+#include "platform/recording_dialogs.h"
+
+using MeasureTest::gBeeps;
+
+namespace {
+
+ChartWalk::Chart Chart(int n) {
+  ChartWalk::Chart c;
+  c.xmax = 10;
+  c.ymax = 10;
+  for (int i = 0; i < n; ++i) c.patches.push_back({"T" + std::to_string(i + 1), "", 1.0 + 3 * i, 1, 2, 2});
+  return c;
+}
+
+}  // namespace
+
+class WinMeasChartTransTest : public MeasureTest::WindowTest {
+  Q_OBJECT
+
+  WinMeasChartTrans* Open(int patches = 3) {
+    WinMeasChartTrans* w = WinMeasChartTrans::Instance();
+    w->ChkAudio->setChecked(false);
+    if (patches > 0) w->TakeChart(Chart(patches));
+    return w;
+  }
+
+  // An i1Pro on the light box (illuminant A), optionally calibrated there.
+  void ConnectI1(bool calibrate) {
+    QVERIFY(MeasureTest::OpenSimulatedI1());
+    I1ProModule::I1SetGlobalOption("SimSample", "A");
+    I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot");
+    QCOMPARE(I1ProModule::I1Calibrate(App::i1Device), std::int64_t{0});
+    if (calibrate) QVERIFY(I1Pro::Calibrate_i1_Transmissive2());
+    App::Instrument = "i1Pro";
+    App::InstrumentConnected = true;
+  }
+
+ private slots:
+  void initTestCase() { InitProgram(); }
+
+  void init() {
+    InitWindowTest("0/0", "Light box", 4);
+    App::LightThreshold = 0.08;
+    App::RelSpecimen = std::make_shared<Specimen>();
+    App::RelSpecDefined = false;
+    App::RelSpecimenThreshold = 0.0;
+  }
+
+  void cleanup() {
+    if (WinMeasChartTrans* w = WinMeasChartTrans::Existing()) {
+      App::Instrument.clear();
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    CloseWindows();
+  }
+
+  void formAccessorAndOpening() {
+    QVERIFY(MeasurementWindows::Registered("WinMeasChartTrans"));
+    QVERIFY(!MeasurementWindows::IsVisible("WinMeasChartTrans"));
+    QVERIFY(WinMeasChartTrans::Existing() == nullptr);  // asking creates nothing
+    WinMeasChartTrans* w = WinMeasChartTrans::Instance();
+    QCOMPARE(WinMeasChartTrans::Instance(), w);
+    QCOMPARE(WindowLinks::WinMeasChart(4), static_cast<QWidget*>(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Measure Transmissive Chart"));
+    QCOMPARE(w->size(), QSize(785, 520));
+    QCOMPARE(w->CanChart->size(), QSize(420, 420));
+    QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 1"));
+    QCOMPARE(w->PopRouteDiff->currentText(), QStringLiteral("Test"));
+    QVERIFY(w->ChkSearch->isHidden());
+    QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
+    w->FldNMeasure->setText(QStringLiteral("3"));
+
+    // Transmissive chart files: the rows read are the patches.
+    QTemporaryDir dir;
+    ChartFile::Chart file;
+    file.Type = ChartFile::ChartType::Transmissive;
+    file.Name = QStringLiteral("Film");
+    file.Width = QStringLiteral("12");
+    file.Height = QStringLiteral("6");
+    file.Rows = {{"F1", "1", "1", "2", "2"}, {"F2", "4", "1", "2", "2"}};
+    const QString path = dir.filePath(QStringLiteral("film.txt"));
+    QVERIFY(ChartFile::WriteFile(path, file));
+    QVERIFY(w->ChartOpenFile(path));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("Film"));
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: F1"));
+    QCOMPARE(w->walk.chart().patches[1].left, 4.0);
+    file.Type = ChartFile::ChartType::Reflective;
+    file.Rows = {{"R1", "Matte", "1", "1", "2", "2"}};
+    QVERIFY(ChartFile::WriteFile(path, file));
+    QVERIFY(!w->ChartOpenFile(path));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, not a transmissive chart file"));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
+
+    // Closed and asked for again: a new window with its defaults.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(WinMeasChartTrans::Existing() == nullptr);
+    QVERIFY(!MeasurementWindows::IsVisible("WinMeasChartTrans"));
+    QVERIFY(WinMeasChartTrans::Existing() == nullptr);
+    QVERIFY(MeasurementWindows::Open("WinMeasChartTrans"));
+    QCOMPARE(WinMeasChartTrans::Existing()->walk.nsamples, std::int64_t{1});
+    QCOMPARE(WinMeasChartTrans::Existing()->walk.npatches(), std::int64_t{0});
+  }
+
+  void i1ProNeedsTheLightBoxThenWalksAndRoutes() {
+    WinCollection* c = Collection();
+    ConnectI1(false);
+    WinMeasChartTrans* w = Open(2);
+    w->ChkDifference->setChecked(true);
+    // No light-box reference: refused with its message, nothing counted.
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QCOMPARE(c->gnspec, std::int64_t{0});
+
+    QVERIFY(I1Pro::Calibrate_i1_Transmissive2());
+    I1ProModule::I1SetGlobalOption("SimSample", "Daylight");
+    w->FldNMeasure->setText(QStringLiteral("2"));
+    w->BtnStartStop_Action();
+    QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Stop"));
+    I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    w->Timer1_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 2"));
+    I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    w->Timer1_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(s.Id1, std::string("T1"));
+    QCOMPARE(s.NumData, std::int64_t{36});
+    QCOMPARE(s.Surface, std::string());
+    QCOMPARE(s.Backing, std::string());
+    QCOMPARE(s.InstrSerNum, std::string());
+    for (int b = 0; b < 36; ++b) {
+      QVERIFY(s.DataOriginal(b) <= 1.0);
+      QVERIFY(s.DataMax(b) >= s.DataMin(b));
+      QVERIFY(!std::isnan(s.DataStdDev(b)));
+    }
+    // Daylight through a light box of illuminant A: more light in the blue than the reference.
+    QCOMPARE(s.DataOriginal(5), 1.0);
+    QVERIFY(s.DataOriginal(30) < 1.0 && s.DataOriginal(30) > 0.0);
+    QCOMPARE(w->walk.pindex, std::int64_t{1});
+    QVERIFY(w->walk.prgb[0] == s.SpecColor);
+    QCOMPARE(WinDifference::Existing()->LstTest.RowCount(), std::int64_t{1});
+  }
+
+  void prAndSpectrolinoAreNotRouted() {
+    InstrumentTest::SimulatedPort port{Standin::Protocol::PR655};
+    QVERIFY(PR655::PR655_Connect(0));
+    PR655::PR655_GetSerial();
+    PR655::PR655_GetAccessories();
+    PR655::PR655_GetSetup();
+    WinCollection* c = Collection();
+    App::Instrument = "PR-670";
+    App::InstrumentConnected = true;
+    WinMeasChartTrans* w = Open(2);
+    w->ChkDifference->setChecked(true);
+    w->Timer1_Action();  // the timer never reads a PR
+    port.sim().SetSample("White");
+    QVERIFY(PR655::PR655_Calibrate_Trans());
+    port.sim().SetSample("Grey");
+    w->FldNMeasure->setText(QStringLiteral("3"));
+    w->BtnMeasure_Action();
+    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(s.NMeasurements, std::int64_t{3});
+    QCOMPARE(s.NumData, PR655::prnpts);
+    const std::int64_t b = (560 - 380) / PR655::prnminc;
+    QVERIFY(std::abs(s.DataOriginal(b) - 0.18 / 0.88) < 0.01);
+    QVERIFY(WinDifference::Existing() == nullptr);
+    // A silent instrument: the deadline's message, nothing counted, the window usable.
+    port.sim().SetFault(Standin::ReplyFault::Silent);
+    const auto shown = dialogs_->messages.size();
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.size(), shown + 1);
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    port.sim().SetFault(Standin::ReplyFault::None);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!App::InstrumentConnected);  // closing released the PR
+  }
+
+  void spectrolinoFamilyOnTheTimerAndMeasure() {
+    bool waiting = false;
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedLino>(MeasureTest::LinoAnswers(waiting, 0.3));
+    WinCollection* c = Collection();
+    App::Instrument = "SpectroScan";
+    App::InstrumentConnected = true;
+    WinMeasChartTrans* w = Open(2);
+    w->Timer1_Action();  // nothing waiting: silent
+    QVERIFY(dialogs_->messages.isEmpty());
+    waiting = true;
+    w->BtnMeasure_Action();  // measured, but no light-box reference yet
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    // A light box of 0.6 in every band, steady to 0.01.
+    App::RelSpecimen = std::make_shared<Specimen>();
+    App::RelSpecimen->Type = 4;
+    for (int b = 0; b < 36; ++b) {
+      App::RelSpecimen->DataOriginal(b) = 0.6;
+      App::RelSpecimen->DataStdDev(b) = 0.01;
+    }
+    App::RelSpecDefined = true;
+    w->Timer1_Action();  // the timer reads what its own button measured
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(Spec(c, 0).DataOriginal(10), 0.5);
+    QCOMPARE(Spec(c, 0).DataEnd, std::int64_t{730});
+    QVERIFY(w->Timer1->isActive());
+    Spectrolino::SerConLino.reset();
+  }
+};
+
+QTEST_MAIN(WinMeasChartTransTest)
+#include "win_meas_chart_trans_qtest.moc"

@@ -1,0 +1,299 @@
+// The preferences window's rules without a screen: the readings of typed
+// numbers, the centring, the RGB-space lists, the monitor presets and the
+// closing's monitor space, the form's roster, and the white reference reader
+// against files laid out byte by byte.
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <map>
+
+#include "collection/collection_support.h"
+#include "preferences/preferences_rules.h"
+#include "preferences/white_reference.h"
+#include "preferences/win_preferences_form.h"
+
+namespace PR = PreferencesRules;
+using CollectionTest::Bytes;
+
+TEST(PreferencesReading, DecimalCommaAndPlainReadings) {
+  struct Case {
+    const char* text;
+    double comma, plain;
+  } cases[] = {
+      {"0,3127", 0.3127, 3127}, {"2,20", 2.2, 220}, {"2,2", 2.2, 22}, {"0.3127", 0.3127, 0.3127},
+      {"-0.01", -0.01, -0.01},  {"", 0, 0},         {"abc", 0, 0},    {"1e-9", 1e-9, 1e-9},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(PR::ReadDecimalComma(QString::fromLatin1(c.text)), c.comma, 1e-15) << c.text;
+    EXPECT_DOUBLE_EQ(PR::ReadTyped(QString::fromLatin1(c.text)), c.plain) << c.text;
+  }
+  EXPECT_EQ(PR::ReadWhole(u"2.9"), 2);
+  EXPECT_EQ(PR::ReadWhole(u"-2.9"), -2);
+}
+
+TEST(PreferencesWindowRules, CentringTruncatesTowardZero) {
+  EXPECT_EQ(PR::CentredPosition(QSize(1920, 1040), QSize(820, 629)), QPoint(550, 205));
+  EXPECT_EQ(PR::CentredPosition(QSize(1920, 600), QSize(820, 629)), QPoint(550, -14));
+  EXPECT_EQ(PR::CentredPosition(QSize(791, 1040), QSize(820, 629)), QPoint(-14, 205));
+}
+
+TEST(PreferencesWindowRules, RGBSpaceListsByIlluminantAndLink) {
+  const QStringList full = {"Adobe 1998", "Apple", "Beta",     "CIE",     "ColorMatch", "eciRGB v2", "HDTV",
+                            "LCD",        "NTSC",  "ProPhoto", "ProStar", "SMPTE-C",    "sRGB",      "Wide Gamut"};
+  EXPECT_EQ(PR::RGBSpaceList(1, true), QStringList{"NTSC"});  // C: the NTSC white
+  EXPECT_EQ(PR::RGBSpaceList(6, true), QStringList{"CIE"});   // E: the equal-energy white
+  EXPECT_EQ(PR::RGBSpaceList(2, true),
+            (QStringList{"Beta", "Colormatch", "eciRGB V2", "ProPhoto", "ProStar", "Wide Gamut"}));
+  EXPECT_EQ(PR::RGBSpaceList(4, true), (QStringList{"Adobe 1998", "Apple", "HDTV", "SMPTE-C", "sRGB"}));
+  for (int illum : {0, 3, 5, 7, 18}) EXPECT_EQ(PR::RGBSpaceList(illum, true), full) << illum;
+  for (int illum = 0; illum < 19; ++illum) EXPECT_EQ(PR::RGBSpaceList(illum, false), full) << illum;
+  EXPECT_EQ(PR::RowOfName(PR::RGBSpaceList(2, true), "ColorMatch"), 1);
+  EXPECT_EQ(PR::RowOfName(PR::RGBSpaceList(4, true), "ProPhoto"), -1);
+}
+
+TEST(PreferencesWindowRules, MonitorPresetsFillNineFields) {
+  const auto srgb = PR::MonitorPresetTexts("sRGB");
+  ASSERT_TRUE(srgb);
+  const std::array<QString, 9> expected = {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500",
+                                           "0.0600", "0.3127", "0.3290", "2.4000"};
+  EXPECT_EQ(*srgb, expected);
+  EXPECT_EQ((*PR::MonitorPresetTexts("ProPhoto"))[5], "0.0001");
+  EXPECT_EQ((*PR::MonitorPresetTexts("ProStar"))[8], "2.4300");
+  EXPECT_EQ((*PR::MonitorPresetTexts("eciRGB v2"))[8], "3.0000");
+  EXPECT_FALSE(PR::MonitorPresetTexts("Custom"));
+  EXPECT_FALSE(PR::MonitorPresetTexts("e-sRGB"));  // not among the popup's rows
+  EXPECT_EQ(PR::MonitorSpaceNames().size(), 15);
+}
+
+TEST(PreferencesWindowRules, MonitorFieldRefusals) {
+  const PR::MonitorField* rx = PR::FindMonitorField(u"FldRx");
+  const PR::MonitorField* gamma = PR::FindMonitorField(u"FldGamma");
+  ASSERT_TRUE(rx && gamma);
+  EXPECT_EQ(rx->index, 2);
+  EXPECT_EQ(*PR::MonitorFieldRefusal(*rx, -0.01), "The red x value must be greater than or equal to 0");
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 0.0));
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 1.5));
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 1e-9));
+  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be greater than 0.0");
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(1e-9, 0.0)));
+  EXPECT_EQ(PR::LightThresholdMessage(0),
+            "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
+}
+
+TEST(PreferencesWindowRules, StepperFamily) {
+  const PR::Stepper* coll = PR::FindStepperByField(u"FldCollLineWidth");
+  const PR::Stepper* pair = PR::FindStepperByField(u"FldPairLineWidth");
+  const PR::Stepper* marker = PR::FindStepperByField(u"FldMarkerSize");
+  ASSERT_TRUE(coll && pair && marker);
+  struct Case {
+    const PR::Stepper* s;
+    const char* text;
+    std::int64_t field, up, down;
+  } cases[] = {
+      {coll, "0", 1, 1, 1},     {coll, "12", 9, 9, 11},  {coll, "15", 9, 9, 14}, {coll, "-5", 1, -4, 1},
+      {coll, "2.7", 2, 3, 1},   {pair, "9", 9, 10, 8},   {pair, "99", 99, 99, 98}, {marker, "0", 0, 1, 1},
+      {marker, "150", 150, 99, 149},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PR::StepperFieldValue(*c.s, QString::fromLatin1(c.text)), c.field) << c.s->field << " " << c.text;
+    EXPECT_EQ(PR::StepperUp(*c.s, QString::fromLatin1(c.text)), c.up) << c.s->field << " " << c.text;
+    EXPECT_EQ(PR::StepperDown(QString::fromLatin1(c.text)), c.down) << c.text;
+  }
+}
+
+TEST(PreferencesWindowRules, ClosingMonitorSpace) {
+  const double srgb[8] = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+  const auto named = PR::BuildMonitorSpace("sRGB", srgb, 2.2);
+  const auto custom = PR::BuildMonitorSpace("Custom", srgb, 2.4);
+  ASSERT_TRUE(named && custom);
+  EXPECT_DOUBLE_EQ(named->invGamma, 1 / 2.4);  // a named space takes its own row's gamma
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(named->matrix[j][i], custom->matrix[j][i], 1e-12);
+  // The white of x 0.3127, y 0.3290 with Y = 100.
+  EXPECT_NEAR(named->white[0], 95.0456, 5e-5);
+  EXPECT_DOUBLE_EQ(named->white[1], 100.0);
+  EXPECT_NEAR(named->white[2], 108.9058, 5e-5);
+
+  double zeroY[8] = {0.3127, 0.0, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+  EXPECT_FALSE(PR::BuildMonitorSpace("sRGB", zeroY, 2.2));
+  double line[8] = {0.3127, 0.329, 0.1, 0.1, 0.2, 0.2, 0.3, 0.3};  // three primaries on one line
+  EXPECT_FALSE(PR::BuildMonitorSpace("Custom", line, 2.2));
+  EXPECT_FALSE(PR::BuildMonitorSpace("Custom", srgb, 0.0));
+}
+
+// ---- The roster ------------------------------------------------------------------------------
+
+TEST(PreferencesForm, RosterByKindAndPage) {
+  using K = PreferencesForm::Kind;
+  std::map<K, int> kinds;
+  std::map<int, int> pages, tabs;
+  QSet<QString> names;
+  for (const PreferencesForm::Row& r : PreferencesForm::Rows()) {
+    ++kinds[r.kind];
+    ++pages[PreferencesForm::PageOf(r)];
+    if (PreferencesForm::TabOf(r) >= 0) ++tabs[PreferencesForm::TabOf(r)];
+    EXPECT_FALSE(names.contains(r.name.toCaseFolded())) << r.name.toStdString();
+    names.insert(r.name.toCaseFolded());
+    if (!r.parent.isEmpty()) {
+      const PreferencesForm::Row* p = PreferencesForm::FindRow(r.parent);
+      ASSERT_TRUE(p) << r.name.toStdString();
+      EXPECT_LT(p, &r) << "container created after " << r.name.toStdString();
+    }
+  }
+  EXPECT_EQ(PreferencesForm::Rows().size(), 397u);
+  const std::map<K, int> expectedKinds = {
+      {K::Label, 138},     {K::TextField, 82}, {K::CheckBox, 58},      {K::Separator, 26},
+      {K::Popup, 19},      {K::ColourWell, 19}, {K::GroupBox, 13},     {K::PushButton, 10},
+      {K::Arrows, 9},      {K::Radio, 8},      {K::Rectangle, 5},      {K::Slider, 4},
+      {K::RoundRectangle, 3}, {K::TabPanel, 1}, {K::SegmentedControl, 1}, {K::PagePanel, 1}};
+  EXPECT_EQ(kinds, expectedKinds);
+  const std::map<int, int> expectedPages = {{-1, 3}, {0, 109}, {1, 52}, {2, 176}, {3, 30}, {4, 24}, {5, 3}};
+  EXPECT_EQ(pages, expectedPages);
+  const std::map<int, int> expectedTabs = {{0, 12}, {1, 11}, {2, 18}, {3, 14}};
+  EXPECT_EQ(tabs, expectedTabs);
+}
+
+TEST(PreferencesForm, ThresholdPairsAndDefaultsDiffer) {
+  // The fields whose names and settings do not match pair as the window's table says.
+  EXPECT_EQ(PR::ThresholdFields().size(), 46u);
+  EXPECT_EQ(PR::FindThresholdField(u"FldThreshdhCIE")->setting, &App::DiffThreshdHCIE);
+  EXPECT_EQ(PR::FindThresholdField(u"FldThreshdStatV")->setting, &App::DiffThreshdVdens);
+  EXPECT_EQ(PR::FindThresholdField(u"FldThreshdStatAR")->setting, &App::DiffThreshdAdensR);
+  EXPECT_EQ(PR::FindThresholdField(u"FldThreshdStatTB")->setting, &App::DiffThreshdTdensB);
+  QSet<const double*> settings;
+  for (const auto& t : PR::ThresholdFields()) settings.insert(t.setting);
+  EXPECT_EQ(settings.size(), 46);
+  EXPECT_FALSE(settings.contains(&App::DiffThreshdSum));
+  EXPECT_EQ(PR::DisplayItems().size(), 47u);
+  EXPECT_EQ(PR::ColourWells().size(), 19u);
+}
+
+// ---- The white reference --------------------------------------------------------------------
+
+namespace {
+
+struct Sampling {
+  std::int64_t start = 380, end = 780, inc = 10, n = 41;
+};
+
+// Version-1 record: ten texts, type/filter/geometry codes, four texts, five
+// integers, then one value per point.
+Bytes V1(std::int64_t typeCode, Sampling s, double value = 0.9) {
+  Bytes b;
+  b.I16(1).I32(1);
+  b.Str("White tile");
+  for (int i = 0; i < 9; ++i) b.Str("t");
+  b.I16(typeCode).I16(3).I16(2);
+  for (int i = 0; i < 4; ++i) b.Str("");
+  b.I16(1).I16(s.start).I16(s.end).I16(s.inc).I16(s.n);
+  for (std::int64_t i = 0; i < s.n; ++i) b.F32(value);
+  return b;
+}
+
+// Version-2 record (one dropped text) or version 3/31/32 (header note).
+Bytes Later(std::int64_t version, std::int64_t type, Sampling s, std::int64_t count = 1) {
+  Bytes b;
+  b.I16(version).I32(count);
+  if (version != 2) b.Str("note");
+  b.Str("Tile " + std::to_string(version)).Str("id2").Str("id3").Str("mat").Str("manu");
+  if (version == 31 || version == 32) b.Str("model");
+  b.Str("serial").Str("prod").Str("surf").Str("orig").Str("date");
+  if (version == 2) b.Str("dropped");
+  b.Str("note").Str("instr").I16(type).Str("filter").Str("geom");
+  if (version == 32) b.Str("aperture");
+  b.Str("ref").Str("illum").Str("backing");
+  if (version == 2)
+    b.I16(1).Str("acq");
+  else
+    b.I16(1).Str("acq");
+  b.I16(s.start).I16(s.end).I16(s.inc).I16(s.n);
+  for (std::int64_t i = 0; i < s.n; ++i) b.F32(0.8).F32(0.7).F32(0.9).F32(0.01);
+  return b;
+}
+
+WhiteReference::Result ReadBytes(const std::string& b) { return WhiteReference::Read(b.data(), b.size()); }
+
+}  // namespace
+
+TEST(WhiteReference, EachVersionOfTheOlderFiles) {
+  struct Case {
+    std::string bytes;
+    WhiteReference::Outcome outcome;
+    const char* id;
+  } cases[] = {
+      {V1(1, {}).b, WhiteReference::Outcome::Accepted, "White tile"},  // version 1: code 1 is reflective
+      {V1(2, {}).b, WhiteReference::Outcome::NotReflective, ""},       // transmissive
+      {Later(2, 2, {}).b, WhiteReference::Outcome::Accepted, "Tile 2"}, // version 2: code 2 is reflective
+      {Later(2, 1, {}).b, WhiteReference::Outcome::NotReflective, ""},  // observer
+      {Later(3, 3, {}).b, WhiteReference::Outcome::Accepted, "Tile 3"},
+      {Later(31, 3, {}).b, WhiteReference::Outcome::Accepted, "Tile 31"},
+      {Later(32, 3, {}).b, WhiteReference::Outcome::Accepted, "Tile 32"},
+      {Later(32, 4, {}).b, WhiteReference::Outcome::NotReflective, ""},
+      {Later(3, 3, {}, 0).b, WhiteReference::Outcome::Accepted, "Tile 3"},  // a count of 0 is read all the same
+  };
+  for (const Case& c : cases) {
+    const auto r = ReadBytes(c.bytes);
+    EXPECT_EQ(r.outcome, c.outcome) << c.id;
+    if (c.outcome == WhiteReference::Outcome::Accepted) {
+      ASSERT_TRUE(r.specimen);
+      EXPECT_EQ(r.specimen->Id1, c.id);
+      EXPECT_TRUE(r.specimen->Data1nmAvailable);
+    }
+  }
+  // Version 32 fills Model and Aperture; version 3 neither.
+  EXPECT_EQ(ReadBytes(Later(32, 3, {}).b).specimen->Aperture, "aperture");
+  EXPECT_EQ(ReadBytes(Later(31, 3, {}).b).specimen->Model, "model");
+  EXPECT_EQ(ReadBytes(Later(3, 3, {}).b).specimen->Model, "");
+  // Version 50 is not one of the files this button reads.
+  Bytes v50;
+  v50.I16(50).I32(1).Str("note");
+  EXPECT_EQ(ReadBytes(v50.b).outcome, WhiteReference::Outcome::NotReflective);
+}
+
+TEST(WhiteReference, TenNanometreRecordIsResampledToTheGrid) {
+  // A flat reflectance of 0.9 at 10 nm is 0.9 at every 1 nm step of the grid.
+  const auto r = ReadBytes(V1(1, {}, 0.9).b);
+  ASSERT_EQ(r.outcome, WhiteReference::Outcome::Accepted);
+  for (int k = 0; k <= 400; k += 7) EXPECT_NEAR(r.specimen->Data1nm(k), 0.9, 1e-6) << k;
+  EXPECT_EQ(r.specimen->NumData, 41);
+}
+
+TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
+  struct Case {
+    Sampling s;
+    bool usable;
+  } cases[] = {
+      {{380, 780, 10, 41}, true},  {{380, 730, 10, 36}, true},  {{380, 780, 1, 401}, true},
+      {{400, 700, 5, 61}, true},   {{380, 780, 2, 201}, true},  {{380, 780, 4, 101}, true},
+      {{380, 400, 10, 3}, false},  // three values at 10 nm
+      {{380, 780, 10, 40}, false}, // count disagrees with the range
+      {{370, 780, 10, 42}, false}, {{380, 790, 10, 42}, false}, {{380, 780, 3, 134}, false},
+      {{380, 780, 0, 41}, false},  {{500, 400, 10, 11}, false}, {{380, 780, 10, -1}, false},
+      {{380, 780, 1, 402}, false},
+  };
+  for (const Case& c : cases) {
+    Specimen s;
+    s.DataStart = c.s.start;
+    s.DataEnd = c.s.end;
+    s.DataInc = c.s.inc;
+    s.NumData = c.s.n;
+    EXPECT_EQ(WhiteReference::UsableSampling(s), c.usable) << c.s.start << " " << c.s.end << " " << c.s.inc;
+  }
+  EXPECT_EQ(ReadBytes(V1(1, {380, 400, 10, 3}).b).outcome, WhiteReference::Outcome::UnusableData);
+  // NumData -1 reads no point and is refused; 402 points do not fit a specimen.
+  EXPECT_EQ(ReadBytes(V1(1, {380, 780, 10, -1}).b).outcome, WhiteReference::Outcome::UnusableData);
+  EXPECT_EQ(ReadBytes(V1(1, {380, 780, 1, 402}).b).outcome, WhiteReference::Outcome::Unreadable);
+}
+
+TEST(WhiteReference, TruncationAtEveryByteIsAMessageNotACrash) {
+  for (const std::string& whole : {V1(1, {}).b, Later(2, 2, {}).b, Later(32, 3, {}).b}) {
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+      const auto r = WhiteReference::Read(whole.data(), cut);
+      EXPECT_NE(r.outcome, WhiteReference::Outcome::Accepted) << cut;
+      EXPECT_FALSE(r.specimen) << cut;
+    }
+  }
+  EXPECT_FALSE(ReadBytes("").problem.empty());
+}

@@ -1,0 +1,799 @@
+// The preferences window on the offscreen platform: its frame and roster,
+// the page handlers of every page, the loading and the closing with the
+// preferences file, the failures of a loading step, a closing step and the
+// save, and the white reference and logo file through the dialogs.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/app.h"
+#include "app/shared_controls.h"
+#include "collection/collection_support.h"
+#include "collection/win_collection.h"
+#include "platform/beep.h"
+#include "platform/recording_dialogs.h"
+#include "platform/up_down_arrows.h"
+#include "preferences/preferences_file.h"
+#include "preferences/preferences_rules.h"
+#include "preferences/white_reference.h"
+#include "preferences/win_preferences.h"
+#include "preferences/win_preferences_form.h"
+#include "preferences_support.h"
+
+namespace {
+
+int gBeeps = 0;
+void CountBeep() { ++gBeeps; }
+
+void Flush() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The field loses the keyboard focus, as a Tab or a click elsewhere does;
+// the refusal messages it posts are shown.
+void Leave(QLineEdit* f) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(f, &out);
+  QCoreApplication::processEvents();
+}
+
+void Type(QLineEdit* f, const QString& text) {
+  f->setText(text);
+  Leave(f);
+}
+
+template <class T>
+T* C(WinPreferences* w, const char* name) {
+  return w->Control<T>(QString::fromLatin1(name));
+}
+
+QLineEdit* F(WinPreferences* w, const char* name) { return C<QLineEdit>(w, name); }
+QComboBox* P(WinPreferences* w, const char* name) { return C<QComboBox>(w, name); }
+QCheckBox* K(WinPreferences* w, const char* name) { return C<QCheckBox>(w, name); }
+
+void Close(WinPreferences* w) {
+  w->close();
+  Flush();
+}
+
+QStringList Items(QComboBox* p) {
+  QStringList out;
+  for (int i = 0; i < p->count(); ++i) out << p->itemText(i);
+  return out;
+}
+
+// Every setting the window shows, away from its default and consistent with
+// what the loading's handlers write back (grid flags together, surrounds from
+// their table, whole luminances, widths in range, a tolerance on a step).
+void SetEverySettingOffDefault() {
+  App::CollObserver = 1;
+  App::CollIlluminant = 2;
+  App::LinkRGBToIlluminant = true;
+  App::grgbname = "Colormatch";
+  App::CollSpecYAxisScaling = 1;
+  App::CollSpecRTScale = "0-1";
+  App::CollSpecRTScaleFactor = 1.0;
+  App::CollSpecLogScaleMin = 0.001;
+  App::CollSpecScaleEmissiveLight = 2;
+  App::CollSpecShowGridH = App::CollSpecShowGridV = false;
+  App::CollSpecGridLineColor = {1, 2, 3};
+  App::CollSpecLineWidth = 5;
+  App::CollSpecDrawWithSpecimenColor = false;
+  App::CollSpecLineColor = {4, 5, 6};
+  App::CollSpecDrawWithSpectralBackground = false;
+  App::CollSpecBackgroundColor = {7, 8, 9};
+  App::CollSpecDrawWithOriginalData = true;
+  App::CollLightUnits = 1;
+  App::CollMonitorUnits = 1;
+  App::CollLuminanceAmbient = 318;
+  App::CollCcoef = 0.59;
+  App::CollChromInductFactor = 0.9;
+  App::CollDegreeOfAdapt = 0.9;
+  bool flip = false;
+  for (const auto& d : PreferencesRules::DisplayItems()) *d.setting = (flip = !flip);
+  App::Graph2DHAxis = 12;
+  App::Graph2DVAxis = 30;
+  App::Graph2DShowGridH = App::Graph2DShowGridV = App::Graph2DShowAxes = true;
+  App::Graph2DGridLineColor = {10, 11, 12};
+  App::Graph2DAxesLineColor = {13, 14, 15};
+  App::Graph2DBackgroundColor = {16, 17, 18};
+  App::Graph2DDrawWithGroupAttributes = true;
+  App::Graph2DMarkerColor = {19, 20, 21};
+  App::Graph2DMarkerSize = 12;
+  App::Graph2DMarkerOutlineColor = {22, 23, 24};
+  App::Graph2DConnectPoints = true;
+  App::Graph2DJoinEnds = true;
+  App::Graph2DConnectLineColor = {25, 26, 27};
+  App::Graph2DConnectLineWidth = 3;
+  App::Graph2DPairLineColor = {28, 29, 30};
+  App::Graph2DPairLineWidth = 4;
+  App::Graph2DShowArrows = true;
+  App::Graph2DArrowLength = 8;
+  App::Graph2DArrowWidth = 7;
+  App::Graph2DShowLocus = true;
+  App::Graph2DLocusType = 1;
+  App::Graph2DLocusColor = {31, 32, 33};
+  App::Graph2DLocusLineWidth = 3;
+  App::DiffSpecShowGridH = App::DiffSpecShowGridV = true;
+  App::DiffSpecGridLineColor = {34, 35, 36};
+  App::DiffSpecAxesLineColor = {37, 38, 39};
+  App::DiffSpecBackgroundColor = {40, 41, 42};
+  App::DiffSpecLineColor = {43, 44, 45};
+  App::DiffSpecLineWidth = 4;
+  App::DiffChartSurroundColor = {46, 47, 48};
+  App::DiffZoneValues = {1.25, 2.5, 3.75, 5};
+  App::DiffObserver = 1;
+  App::DiffIlluminant = 9;
+  App::DiffLuminanceAmbient = 64;
+  App::DiffCcoef = 0.525;
+  App::DiffChromInductFactor = 0.8;
+  App::DiffDegreeOfAdapt = 0.8;
+  App::DiffCMCl = 2;
+  App::DiffCMCc = 1.5;
+  App::DiffkL94 = 1.25;
+  App::DiffkC94 = 0.75;
+  App::DiffkH94 = 0.5;
+  App::DiffkL2000 = 2.5;
+  App::DiffkC2000 = 1.125;
+  App::DiffkH2000 = 0.625;
+  App::DiffPassFailMetric = "dCCT";
+  double v = 0.1;
+  for (const auto& t : PreferencesRules::ThresholdFields()) *t.setting = (v += 0.37);
+  App::SearchTolerance = 0.07;
+  App::SearchSpecShowGridH = App::SearchSpecShowGridV = true;
+  App::SearchSpecGridLineColor = {49, 50, 51};
+  App::SearchSpecBackgroundColor = {52, 53, 54};
+  App::SearchSpecLineColor = {55, 56, 57};
+  App::SearchSpecLineWidth = 6;
+  App::SearchObserver = 1;
+  App::SearchIlluminant = 12;
+  App::SearchLuminanceAmbient = 150;
+  App::SearchCcoef = 0.525;
+  App::SearchChromInductFactor = 0.8;
+  App::SearchDegreeOfAdapt = 0.8;
+  App::LightThreshold = 0.05;
+  App::MonRGBName = "Custom";
+  const double p[8] = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+  std::copy(p, p + 8, App::MonPrimaries);
+  App::MonGamma = 2.4;
+  App::MonInvGamma = 1 / 2.4;
+  App::ReportUseLogoImage = true;
+  App::ReportLogoFile = "/tmp/logo.png";
+}
+
+// A collection file of version 1 holding one specimen (type code 1 is
+// reflective) at the given sampling.
+QString WriteV1(const QString& dir, const char* name, std::int64_t typeCode, std::int64_t start, std::int64_t end,
+                std::int64_t inc, std::int64_t n) {
+  CollectionTest::Bytes b;
+  b.I16(1).I32(1).Str(name);
+  for (int i = 0; i < 9; ++i) b.Str("");
+  b.I16(typeCode).I16(0).I16(0);
+  for (int i = 0; i < 4; ++i) b.Str("");
+  b.I16(1).I16(start).I16(end).I16(inc).I16(n);
+  for (std::int64_t i = 0; i < n; ++i) b.F32(0.9);
+  const QString path = dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".qvl");
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(b.b.data(), static_cast<qint64>(b.b.size()));
+  return path;
+}
+
+}  // namespace
+
+class WinPreferencesTest : public QObject {
+  Q_OBJECT
+  QTemporaryDir dir_;
+  QString file_;
+  std::unique_ptr<Preferences::ScopedFilePath> at_;
+
+ private slots:
+  void initTestCase() {
+    CollectionTest::InitColour();
+    Platform::SetBeepHook(CountBeep);
+  }
+  void init() {
+    ResetAppSettings();
+    gBeeps = 0;
+    file_ = dir_.filePath(QStringLiteral("prefs"));
+    QFile::remove(file_);
+    at_ = std::make_unique<Preferences::ScopedFilePath>(file_);
+    WinPreferences::StepHook = nullptr;
+  }
+  void cleanup() {
+    WinPreferences::StepHook = nullptr;
+    if (WinPreferences* w = WinPreferences::Existing()) Close(w);
+    at_.reset();
+  }
+
+  // ---- Frame ----------------------------------------------------------------------------------
+
+  void frameRosterAndSingleInstance() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    QCOMPARE(WinPreferences::Instance(), w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(w->size(), QSize(820, 629));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QCOMPARE(w->ControlCount(), 397);
+    // Each row's control is registered under its name with the kind it records.
+    for (const PreferencesForm::Row& r : PreferencesForm::Rows()) {
+      QWidget* c = w->Registered(r.name.toUpper());
+      QVERIFY2(c, qPrintable(r.name));
+      bool kindOk = true;
+      switch (r.kind) {
+        case PreferencesForm::Kind::TextField: kindOk = qobject_cast<QLineEdit*>(c); break;
+        case PreferencesForm::Kind::CheckBox: kindOk = qobject_cast<QCheckBox*>(c); break;
+        case PreferencesForm::Kind::Radio: kindOk = qobject_cast<QRadioButton*>(c); break;
+        case PreferencesForm::Kind::Popup: kindOk = qobject_cast<QComboBox*>(c); break;
+        case PreferencesForm::Kind::ColourWell: kindOk = qobject_cast<ColorSelector*>(c); break;
+        case PreferencesForm::Kind::Arrows: kindOk = qobject_cast<UpDownArrows*>(c); break;
+        case PreferencesForm::Kind::Label: kindOk = qobject_cast<QLabel*>(c); break;
+        default: break;
+      }
+      QVERIFY2(kindOk, qPrintable(r.name));
+      // Every control stands where its row puts it, in window coordinates.
+      if (r.kind != PreferencesForm::Kind::SegmentedControl)
+        QCOMPARE(QRect(c->mapTo(w, QPoint(0, 0)), c->size()), QRect(r.x, r.y, r.w, r.h));
+    }
+    QVERIFY_THROWS_EXCEPTION(NilObjectException, w->Control<QLineEdit>(QStringLiteral("PopHAxis")));
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  // The threshold fields take the focus bottom row first, each row from the
+  // right, after the metric popup; the zone fields from the right.
+  void keyboardOrder() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    auto next = [](QWidget* from) {
+      QWidget* n = from->nextInFocusChain();
+      while (!(n->focusPolicy() & Qt::TabFocus) || qobject_cast<QLabel*>(n)) n = n->nextInFocusChain();
+      return n->objectName();
+    };
+    QCOMPARE(next(P(w, "PopPFMetric")), QStringLiteral("FldThreshdStatTB"));
+    QCOMPARE(next(F(w, "FldThreshdStatTB")), QStringLiteral("FldThreshdStatTG"));
+    QCOMPARE(next(F(w, "FldThreshdStatTR")), QStringLiteral("FldThreshdStatMB"));
+    QCOMPARE(next(F(w, "FldThreshdECMC")), QStringLiteral("FldThreshdEab"));
+    QCOMPARE(next(F(w, "FldZone3")), QStringLiteral("FldZone2"));
+    QCOMPARE(next(K(w, "ChkEmisCIEXYZ")), QStringLiteral("ChkEmisSpectrum"));
+  }
+
+  void pagesFollowTheSelector() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    w->show();
+    auto* panel = C<PagePanel>(w, "PnlPrefs");
+    auto* selector = C<SegmentedControl>(w, "SegmentedControl1");
+    QCOMPARE(panel->Value(), 0);
+    QCOMPARE(selector->Selected(), 0);
+    selector->Click(5);
+    QCOMPARE(panel->Value(), 5);
+    QVERIFY(C<QPushButton>(w, "BtnOpenLogoFile")->isVisible());
+    QVERIFY(!K(w, "ChkReflSpectrum")->isVisible());
+    selector->Click(0);
+    C<TabPanel>(w, "TabPanel1")->SetValue(2);
+    QVERIFY(K(w, "ChkReflSpectrum")->isVisible());
+    QVERIFY(!K(w, "ChkReflIndices")->isVisible());  // hidden box
+    QVERIFY(!K(w, "ChkEmisSpectrum")->isVisible());
+  }
+
+  void closingWritesTheFileOnceWithNoMessage() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    w->show();
+    QLineEdit* t = F(w, "FldLightThreshold");
+    t->setFocus();
+    t->setText(QStringLiteral("0"));
+    Close(w);
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(gBeeps, 0);
+    QCOMPARE(App::LightThreshold, 0.0);  // stored as the field reads
+    QVERIFY(QFile::exists(file_));
+    QCOMPARE(WinPreferences::Existing(), nullptr);
+  }
+
+  // Help > Preferences... shows the window; asking again brings the same one
+  // forward without reloading it. A setting changed there survives a restart
+  // and a new collection window starts with it.
+  void fromTheHelpMenuToTheNextStart() {
+    RecordingDialogs dialogs;
+    App::HelpPreferences_Action();
+    WinPreferences* w = WinPreferences::Existing();
+    QVERIFY(w && w->isVisible());
+    P(w, "PopDefObs")->setCurrentIndex(1);
+    P(w, "PopDefIllum")->setCurrentIndex(2);
+    F(w, "FldThreshdEab")->setText(QStringLiteral("2.5"));
+    App::HelpPreferences_Action();
+    QCOMPARE(WinPreferences::Existing(), w);
+    QCOMPARE(F(w, "FldThreshdEab")->text(), QStringLiteral("2.5"));
+    Close(w);
+    ResetAppSettings();
+    App::Open_Preferences();
+    QCOMPARE(App::CollObserver, 1);
+    QCOMPARE(App::CollIlluminant, 2);
+    QCOMPARE(App::DiffThreshdEab, 2.5);
+    QCOMPARE(App::grgbname, std::string("Beta"));
+    auto* c = new WinCollection();
+    c->TakeSettingsFromApp();
+    QCOMPARE(c->observerindex, 1);
+    QCOMPARE(c->illuminantindex, 2);
+    c->close();
+    delete c;
+  }
+
+  // ---- Round trip and failures --------------------------------------------------------------
+
+  void openAndCloseKeepEverySetting() {
+    RecordingDialogs dialogs;
+    SetEverySettingOffDefault();
+    const QStringList before = Preferences::WriteLines();
+    Close(WinPreferences::Instance());
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+    const QStringList after = Preferences::WriteLines();
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) QCOMPARE(after[i], before[i]);
+  }
+
+  void aFailedLoadingStepLeavesTheRestAlone() {
+    RecordingDialogs dialogs;
+    App::MonPrimaries[2] = 0.7;  // red x, loaded after the failing step
+    WinPreferences::StepHook = [](const QString& step) {
+      if (step == QLatin1String("FldThreshdxc")) throw NilObjectException("injected");
+    };
+    WinPreferences* w = WinPreferences::Instance();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("There is a problem initializing the Preference window.")});
+    QCOMPARE(F(w, "FldThreshdxc")->text(), QStringLiteral("5"));  // the form's text
+    WinPreferences::StepHook = nullptr;
+    F(w, "FldThreshdXt")->setText(QStringLiteral("7"));
+    Close(w);
+    QCOMPARE(App::DiffThreshdXt, 7.0);      // loaded before the failure: stored
+    QCOMPARE(App::DiffThreshdxc, 0.002);    // never loaded: kept, not the form's 5
+    QCOMPARE(App::MonPrimaries[2], 0.7);    // never loaded: kept, not the form's 0.33
+    QCOMPARE(App::DiffThreshdlux, 10.0);
+    QVERIFY(QFile::exists(file_));
+  }
+
+  void aFailedClosingStepKeepsWhatWasStoredAndWritesNoFile() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    F(w, "FldDiffLineWidth")->setText(QStringLiteral("7"));
+    F(w, "FldSearchLineWidth")->setText(QStringLiteral("8"));
+    WinPreferences::StepHook = [](const QString& step) {
+      if (step == QLatin1String("PopPFMetric")) throw std::runtime_error("injected failure");
+    };
+    Close(w);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].contains(QStringLiteral("injected failure")));
+    QCOMPARE(App::DiffSpecLineWidth, 7);   // stored before the failure
+    QVERIFY(!QFile::exists(file_));
+    QCOMPARE(WinPreferences::Existing(), nullptr);
+  }
+
+  void aFailedSaveIsReported() {
+    RecordingDialogs dialogs;
+    QFile blocker(dir_.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Preferences::ScopedFilePath bad(dir_.filePath(QStringLiteral("blocker/sub/prefs")));
+    WinPreferences* w = WinPreferences::Instance();
+    F(w, "FldSearchLineWidth")->setText(QStringLiteral("8"));
+    Close(w);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("The preferences could not be saved")));
+    QCOMPARE(App::SearchSpecLineWidth, 8);
+  }
+
+  // ---- Collection page -----------------------------------------------------------------------
+
+  void rgbListsThroughHandlersAndLoading() {
+    RecordingDialogs dialogs;
+    struct Case {
+      std::int64_t illum;
+      bool link;
+      const char* stored;
+      int rows;
+      const char* shown;
+    } cases[] = {
+        {1, true, "sRGB", 1, "NTSC"},        {6, true, "sRGB", 1, "CIE"},
+        {2, true, "ColorMatch", 6, "Colormatch"}, {4, true, "ProPhoto", 5, "Adobe 1998"},
+        {0, true, "HDTV", 14, "HDTV"},       {2, false, "eciRGB V2", 14, "eciRGB v2"},
+    };
+    for (const Case& c : cases) {
+      ResetAppSettings();
+      App::CollIlluminant = c.illum;
+      App::LinkRGBToIlluminant = c.link;
+      App::grgbname = c.stored;
+      WinPreferences* w = WinPreferences::Instance();
+      QCOMPARE(P(w, "PopRGBSpace")->count(), c.rows);
+      QCOMPARE(P(w, "PopRGBSpace")->currentText(), QString::fromLatin1(c.shown));
+      Close(w);
+      QCOMPARE(App::grgbname, std::string(c.shown));  // stored as shown
+    }
+    ResetAppSettings();
+    WinPreferences* w = WinPreferences::Instance();
+    P(w, "PopDefIllum")->setCurrentIndex(2);  // D50, link on: first row
+    QCOMPARE(P(w, "PopRGBSpace")->currentText(), QStringLiteral("Beta"));
+    P(w, "PopRGBSpace")->setCurrentIndex(1);  // Colormatch
+    K(w, "ChkLinkRGBToIlluminant")->setChecked(false);
+    QCOMPARE(P(w, "PopRGBSpace")->count(), 14);
+    QCOMPARE(P(w, "PopRGBSpace")->currentText(), QStringLiteral("ColorMatch"));
+    QCOMPARE(App::LinkRGBToIlluminant, false);
+    P(w, "PopRGBSpace")->setCurrentIndex(9);  // ProPhoto
+    P(w, "PopDefIllum")->setCurrentIndex(5);  // link off: every space, the first selected
+    QCOMPARE(P(w, "PopRGBSpace")->currentText(), QStringLiteral("Adobe 1998"));
+    QCOMPARE(Items(P(w, "PopRGBSpace")).size(), 14);
+  }
+
+  void collectionSteppersLuminanceAndSurround() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    QLineEdit* width = F(w, "FldCollLineWidth");
+    width->setText(QStringLiteral("0"));
+    QCOMPARE(App::CollSpecLineWidth, 1);
+    width->setText(QStringLiteral("12"));
+    QCOMPARE(App::CollSpecLineWidth, 9);
+    QCOMPARE(width->text(), QStringLiteral("12"));
+    width->setText(QStringLiteral("15"));
+    w->Arrows_Down(QStringLiteral("UpDownArrows4"));
+    QCOMPARE(width->text(), QStringLiteral("14"));
+    QCOMPARE(App::CollSpecLineWidth, 9);
+    C<UpDownArrows>(w, "UpDownArrows4")->UpButton->click();
+    QCOMPARE(width->text(), QStringLiteral("9"));
+
+    Type(F(w, "FldCIECAM02La"), QStringLiteral("123.6"));
+    QCOMPARE(C<QSlider>(w, "SldCollLa")->value(), 124);
+    QCOMPARE(App::CollLuminanceAmbient, 124.0);
+    QCOMPARE(F(w, "FldCIECAM02La")->text(), QStringLiteral("124"));
+
+    P(w, "PopCollViewCond")->setCurrentIndex(1);
+    QCOMPARE(App::CollCcoef, 0.59);
+    QCOMPARE(App::CollChromInductFactor, 0.9);
+    QCOMPARE(App::CollDegreeOfAdapt, 0.9);
+    Close(w);
+    App::CollDegreeOfAdapt = 0.85;
+    w = WinPreferences::Instance();
+    QCOMPARE(P(w, "PopCollViewCond")->currentText(), QStringLiteral("average"));
+
+    Type(F(w, "FldCollLogScaleMin"), QStringLiteral("0"));
+    QCOMPARE(gBeeps, 1);
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("The value must be a number between 0.00001 and 1.0, inclusive."));
+    QCOMPARE(App::CollSpecLogScaleMin, 0.01);
+  }
+
+  void allAndNoneAndEachBoxItsOwnSetting() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    C<QPushButton>(w, "BtnReflNone")->click();
+    for (const auto& d : PreferencesRules::DisplayItems())
+      if (d.tab == 2) QVERIFY(!K(w, d.check)->isChecked());
+      else QCOMPARE(K(w, d.check)->isChecked(), *d.setting);  // the other tabs keep what was loaded
+    C<QPushButton>(w, "BtnEmisAll")->click();
+    QVERIFY(K(w, "ChkEmisRendering")->isChecked());
+    QVERIFY(App::ShowReflSpectrum);  // nothing stored before the closing
+    Close(w);
+    QVERIFY(App::ShowEmisRendering);
+    QVERIFY(!App::ShowReflIndices && !App::ShowReflStatusT);
+    // Each box reaches its own setting only.
+    for (const auto& only : PreferencesRules::DisplayItems()) {
+      for (const auto& d : PreferencesRules::DisplayItems()) *d.setting = false;
+      WinPreferences* v = WinPreferences::Instance();
+      K(v, only.check)->setChecked(true);
+      Close(v);
+      for (const auto& d : PreferencesRules::DisplayItems()) QCOMPARE(*d.setting, &d == &only);
+    }
+  }
+
+  // ---- Difference page -----------------------------------------------------------------------
+
+  void zoneLimitsStayIncreasing() {
+    RecordingDialogs dialogs;
+    struct Case {
+      int field;
+      const char* text;
+      std::array<double, 4> after;
+      const char* message;
+    } cases[] = {
+        {0, "2.5", {2.5, 3.5, 4.5, 5.5}, nullptr},
+        {1, "3.2", {1, 3.2, 4.2, 5.2}, nullptr},
+        {0, "1.5", {1.5, 2, 3, 4}, nullptr},
+        {2, "2", {1, 2, 3, 4}, "The difference zone value must be greater than 2.00"},
+        {0, "0", {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
+    };
+    for (const Case& c : cases) {
+      App::DiffZoneValues = {1, 2, 3, 4};
+      dialogs.clear();
+      WinPreferences* w = WinPreferences::Instance();
+      QLineEdit* f = F(w, qPrintable(QStringLiteral("FldZone%1").arg(c.field)));
+      Type(f, QString::fromLatin1(c.text));
+      QCOMPARE(App::DiffZoneValues, c.after);
+      if (c.message) {
+        QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(c.message)});
+        QCOMPARE(f->text(), QString::number(c.after[c.field], 'f', 2));
+        QCOMPARE(f->selectedText(), f->text());
+      } else {
+        QVERIFY(dialogs.messages.isEmpty());
+        // The edited field and every pushed one show two decimals; the others
+        // keep the loaded text.
+        const std::array<double, 4> before = {1, 2, 3, 4};
+        for (int k = 0; k < 4; ++k)
+          QCOMPARE(F(w, qPrintable(QStringLiteral("FldZone%1").arg(k)))->text(),
+                   k == c.field || c.after[k] != before[k] ? QString::number(c.after[k], 'f', 2)
+                                                           : PreferencesRules::NumberText(before[k]));
+      }
+      Close(w);
+    }
+    QCOMPARE(gBeeps, 0);
+  }
+
+  void thresholdPairsThroughHandlerAndClosing() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    // Without a preferences file the fields show the settings' defaults.
+    QCOMPARE(F(w, "FldThreshdxc")->text(), QStringLiteral("0.002"));
+    QCOMPARE(F(w, "FldThreshdlux")->text(), QStringLiteral("10"));
+    QCOMPARE(F(w, "FldThreshdStatIB")->text(), QStringLiteral("5"));
+    QCOMPARE(P(w, "PopPFMetric")->currentText(), QStringLiteral("dE(ab)"));
+    double v = 1;
+    for (const auto& t : PreferencesRules::ThresholdFields()) {
+      const double before = App::DiffThreshdSum;
+      Type(F(w, t.field), QString::number(v += 1));
+      QCOMPARE(*t.setting, v);
+      QCOMPARE(App::DiffThreshdSum, before);
+    }
+    v = 100;
+    for (const auto& t : PreferencesRules::ThresholdFields()) F(w, t.field)->setText(QString::number(v += 1));
+    P(w, "PopDiffIlluminant")->setCurrentIndex(9);
+    P(w, "PopDiffObserver")->setCurrentIndex(1);
+    QCOMPARE(App::DiffIlluminant, 9);
+    QCOMPARE(App::DiffObserver, 1);
+    Close(w);
+    v = 100;
+    for (const auto& t : PreferencesRules::ThresholdFields()) QCOMPARE(*t.setting, v += 1);
+    QCOMPARE(App::DiffPassFailMetric, std::string("dE(ab)"));  // none stored: the row shown
+    w = WinPreferences::Instance();
+    P(w, "PopPFMetric")->setCurrentIndex(4);
+    QCOMPARE(App::DiffPassFailMetric, std::string("dCCT"));
+    Close(w);
+    w = WinPreferences::Instance();
+    QCOMPARE(P(w, "PopPFMetric")->currentIndex(), 4);
+  }
+
+  // ---- Graph 2D and Search ---------------------------------------------------------------------
+
+  void graph2DFieldsAndSteppers() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    Type(F(w, "FldLocusLineWidth"), QStringLiteral("15"));
+    QCOMPARE(App::Graph2DLocusLineWidth, 9);
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("15"));
+    Type(F(w, "FldLocusLineWidth"), QStringLiteral("2.9"));
+    QCOMPARE(App::Graph2DLocusLineWidth, 2);
+    F(w, "FldPairLineWidth")->setText(QStringLiteral("9"));
+    w->Arrows_Up(QStringLiteral("ArwPairLineWidth"));
+    QCOMPARE(App::Graph2DPairLineWidth, 10);
+    QCOMPARE(F(w, "FldPairLineWidth")->text(), QStringLiteral("10"));
+    Type(F(w, "FldMarkerSize"), QStringLiteral("0"));
+    QCOMPARE(App::Graph2DMarkerSize, 0);
+    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
+    QCOMPARE(App::Graph2DMarkerSize, 1);
+    K(w, "ChkGraph2DShowGrid")->setChecked(true);
+    QVERIFY(App::Graph2DShowGridH && App::Graph2DShowGridV && App::Graph2DShowAxes);
+    K(w, "ChkGraph2DShowGrid")->setChecked(false);
+    QVERIFY(!App::Graph2DShowGridH && !App::Graph2DShowGridV && !App::Graph2DShowAxes);
+    C<QRadioButton>(w, "RdoMarker")->setChecked(true);
+    QVERIFY(App::Graph2DDrawWithGroupAttributes);
+    C<QRadioButton>(w, "RdoSpecimen1")->setChecked(true);
+    QVERIFY(!App::Graph2DDrawWithGroupAttributes);
+    // The mask keeps typing to digits; text set by code stays whole.
+    QVERIFY(F(w, "FldConnectLineWidth")->validator());
+    F(w, "FldConnectLineWidth")->setText(QStringLiteral("12"));
+    QCOMPARE(F(w, "FldConnectLineWidth")->text(), QStringLiteral("12"));
+  }
+
+  void searchTolerance() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    C<QSlider>(w, "SldSearchTolerance")->setValue(7);
+    QCOMPARE(App::SearchTolerance, 0.07);
+    QCOMPARE(F(w, "FldSearchTolerance")->text(), QStringLiteral("0.07"));
+    Type(F(w, "FldSearchTolerance"), QStringLiteral("0.075"));
+    QCOMPARE(App::SearchTolerance, 0.075);
+    QCOMPARE(C<QSlider>(w, "SldSearchTolerance")->value(), 7);
+  }
+
+  void closingStoresFieldsAsTheyRead() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    struct Row {
+      const char* field;
+      const char* text;
+    } rows[] = {{"FldMarkerSize", "7.9"},  {"FldConnectLineWidth", "0.5"}, {"FldDiffCIECAM02La", "150.5"},
+                {"FldZone0", "3"},        {"FldZone1", "2"},              {"FldZone2", "1"},
+                {"FldZone3", "0.5"},      {"FldSearchLineWidth", "12"},   {"FldCollLineWidth", "15"},
+                {"FldSearchTolerance", "0.07"}};
+    for (const Row& r : rows) F(w, r.field)->setText(QString::fromLatin1(r.text));
+    P(w, "PopDiffViewCond")->setCurrentIndex(1);
+    App::DiffCcoef = 0.1;
+    K(w, "ChkDiffShowGrid")->setChecked(true);
+    App::DiffSpecShowGridV = false;
+    Close(w);
+    QCOMPARE(App::Graph2DMarkerSize, 7);
+    QCOMPARE(App::Graph2DConnectLineWidth, 0);
+    QCOMPARE(App::DiffLuminanceAmbient, 150.5);
+    QCOMPARE(App::DiffZoneValues, (std::array<double, 4>{3, 2, 1, 0.5}));
+    QCOMPARE(App::SearchSpecLineWidth, 12);
+    QCOMPARE(App::CollSpecLineWidth, 15);
+    QCOMPARE(App::SearchTolerance, 0.07);
+    QCOMPARE(App::DiffDegreeOfAdapt, 0.9);
+    QCOMPARE(App::DiffCcoef, 0.1);              // c and Nc are not stored at closing
+    QVERIFY(App::DiffSpecShowGridH && !App::DiffSpecShowGridV);  // the horizontal flag alone
+  }
+
+  // ---- Miscellaneous and Reports ---------------------------------------------------------------
+
+  void monitorPresetsAndFields() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Adobe 1998"));
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("sRGB"));
+    const char* fields[9] = {"FldRx", "FldRy", "FldGx", "FldGy", "FldBx", "FldBy", "FldWx", "FldWy", "FldGamma"};
+    const char* srgb[9] = {"0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600", "0.3127", "0.3290", "2.4000"};
+    for (int i = 0; i < 9; ++i) QCOMPARE(F(w, fields[i])->text(), QString::fromLatin1(srgb[i]));
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
+    for (int i = 0; i < 9; ++i) QCOMPARE(F(w, fields[i])->text(), QString::fromLatin1(srgb[i]));
+
+    struct Case {
+      const char* field;
+      const char* text;
+      int index;  // -1 gamma
+      double stored;
+      const char* message;
+    } cases[] = {
+        {"FldWx", "0,3127", 0, 0.3127, nullptr},
+        {"FldRx", "-0.01", 2, 0.64, "The red x value must be greater than or equal to 0"},
+        {"FldRx", "0", 2, 0.0, nullptr},
+        {"FldBy", "1.5", 7, 1.5, nullptr},
+        {"FldGamma", "2,20", -1, 2.2, nullptr},
+        {"FldGamma", "0", -1, 2.2, "The gamma value must be greater than 0.0"},
+        {"FldGamma", "1e-9", -1, 1e-9, nullptr},
+    };
+    for (const Case& c : cases) {
+      dialogs.clear();
+      const int beeps = gBeeps;
+      Type(F(w, c.field), QString::fromLatin1(c.text));
+      QCOMPARE(c.index < 0 ? App::MonGamma : App::MonPrimaries[c.index], c.stored);
+      QCOMPARE(gBeeps - beeps, c.message ? 1 : 0);
+      QCOMPARE(dialogs.messages, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+      QCOMPARE(F(w, c.field)->text(), QString::fromLatin1(c.text));
+    }
+  }
+
+  void lightThreshold() {
+    RecordingDialogs dialogs;
+    App::RelSpecDefined = true;
+    App::RelSpecimenAverage = 50;
+    WinPreferences* w = WinPreferences::Instance();
+    Type(F(w, "FldLightThreshold"), QStringLiteral("0"));
+    QCOMPARE(gBeeps, 1);
+    QCOMPARE(dialogs.messages, QStringList{PreferencesRules::LightThresholdMessage(0)});
+    QCOMPARE(App::LightThreshold, 0.0001);
+    QCOMPARE(App::RelSpecimenThreshold, 0.005);
+    QCOMPARE(F(w, "FldLightThreshold")->text(), QStringLiteral("0"));
+    Type(F(w, "FldLightThreshold"), QStringLiteral("0,5"));
+    QCOMPARE(App::LightThreshold, 5.0);
+    App::RelSpecDefined = false;
+  }
+
+  void closingKeepsAMonitorSpaceThatIsNoSpace() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
+    F(w, "FldWy")->setText(QStringLiteral("0"));
+    const double before[3] = {App::MonWhite[0], App::MonWhite[1], App::MonWhite[2]};
+    const double inv = App::MonInvGamma;
+    Close(w);
+    QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(PreferencesRules::kMonitorSpaceKept)});
+    QCOMPARE(App::MonRGBName, std::string("sRGB"));
+    QCOMPARE(App::MonWhite[0], before[0]);
+    QCOMPARE(App::MonWhite[2], before[2]);
+    QCOMPARE(App::MonInvGamma, inv);
+    QVERIFY(!App::MonRGBChanged);
+    QVERIFY(QFile::exists(file_));
+  }
+
+  void whiteReferenceFromAFile() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    QLabel* label = C<QLabel>(w, "TxtPR655WhiteReference");
+    dialogs.openAnswers.push_back(WriteV1(dir_.path(), "Tile", 1, 380, 780, 10, 41));
+    w->BtnOpenPR655Ref_Action();
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(App::PR_RefSpecDefined);
+    QCOMPARE(label->text(), QStringLiteral("Tile"));
+    QVERIFY(App::PR_RefSpecimen->Data1nmAvailable);
+    QCOMPARE(App::PR_RefSpecimen->Data1nm(5), 0.9f * 1.0);
+    const auto kept = App::PR_RefSpecimen;
+
+    // A sampling the resampling cannot use changes nothing.
+    dialogs.openAnswers.push_back(WriteV1(dir_.path(), "Short", 1, 380, 400, 10, 3));
+    w->BtnOpenPR655Ref_Action();
+    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kUnusableData));
+    QCOMPARE(App::PR_RefSpecimen, kept);
+    QVERIFY(App::PR_RefSpecDefined);
+    QCOMPARE(label->text(), QStringLiteral("Tile"));
+
+    // A transmissive specimen leaves no reference in force; the label stays.
+    dialogs.openAnswers.push_back(WriteV1(dir_.path(), "Filter", 2, 380, 780, 10, 41));
+    w->BtnOpenPR655Ref_Action();
+    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kNotReflective));
+    QVERIFY(!App::PR_RefSpecDefined);
+    QCOMPARE(App::PR_RefSpecimen, kept);
+    QCOMPARE(label->text(), QStringLiteral("Tile"));
+
+    dialogs.openAnswers.push_back(dir_.filePath(QStringLiteral("missing.qvl")));
+    w->BtnOpenPR655Ref_Action();
+    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kCannotOpen));
+    const int before = static_cast<int>(dialogs.messages.size());
+    w->BtnOpenPR655Ref_Action();  // cancelled
+    QCOMPARE(dialogs.messages.size(), before);
+    QVERIFY(dialogs.calls.back().filter.contains(QStringLiteral("*.qvl")));
+  }
+
+  void logoFile() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    QVERIFY(!C<QPushButton>(w, "BtnOpenLogoFile")->isEnabled());
+    K(w, "ChkReportLogoImage")->setChecked(true);
+    QVERIFY(App::ReportUseLogoImage);
+    QVERIFY(C<QPushButton>(w, "BtnOpenLogoFile")->isEnabled());
+    dialogs.openAnswers.push_back(QStringLiteral("/pictures/logo.png"));
+    C<QPushButton>(w, "BtnOpenLogoFile")->click();
+    QCOMPARE(C<QLabel>(w, "LblReportLogoFile")->text(), QStringLiteral("logo.png"));
+    QVERIFY(dialogs.calls.back().filter.contains(QStringLiteral("*.png")));
+    C<QPushButton>(w, "BtnOpenLogoFile")->click();  // cancelled: the file chosen before stays
+    QCOMPARE(C<QLabel>(w, "LblReportLogoFile")->text(), QStringLiteral("logo.png"));
+    QCOMPARE(QString::fromStdString(App::ReportLogoFile), QDir::toNativeSeparators(QStringLiteral("/pictures/logo.png")));
+    Close(w);
+    w = WinPreferences::Instance();
+    QCOMPARE(C<QLabel>(w, "LblReportLogoFile")->text(), QString::fromStdString(App::ReportLogoFile));
+    QVERIFY(C<QPushButton>(w, "BtnOpenLogoFile")->isEnabled());
+  }
+
+  void wellsStoreWhatThePickerLeaves() {
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    dialogs.colorAnswers.push_back(QColor(10, 20, 30));
+    QVERIFY(w->Well_MouseDown(QStringLiteral("CSelLocus")));
+    QCOMPARE(App::Graph2DLocusColor, (Color{10, 20, 30}));
+    QCOMPARE(dialogs.calls.back().text, QStringLiteral("Select the spectral locus line color"));
+    QVERIFY(w->Well_MouseDown(QStringLiteral("CSelLocus")));  // cancelled: the same colour again
+    QCOMPARE(App::Graph2DLocusColor, (Color{10, 20, 30}));
+  }
+
+  // Pictures of the six pages for a look by eye (QUORVEL_SCREENSHOTS names a folder).
+  void pictures() {
+    const QByteArray out = qgetenv("QUORVEL_SCREENSHOTS");
+    if (out.isEmpty()) QSKIP("QUORVEL_SCREENSHOTS not set");
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    w->show();
+    for (int p = 0; p < 6; ++p) {
+      C<SegmentedControl>(w, "SegmentedControl1")->Click(p);
+      QCoreApplication::processEvents();
+      w->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/prefs_page%1.png").arg(p));
+    }
+  }
+};
+
+QTEST_MAIN(WinPreferencesTest)
+#include "win_preferences_qtest.moc"
