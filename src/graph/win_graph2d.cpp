@@ -623,18 +623,18 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text) {
 
 void WinGraph2D::ProcessPasteString(const QString& text) {
   std::vector<std::shared_ptr<Specimen>> taken;
-  std::vector<std::string> problems;
+  SpecimenClipboard::PasteProblems problems;
   std::int64_t record = 0;
   SpecimenClipboard::ReadEach(text.toStdString(), [&](SpecimenClipboard::ReadRecord& rec) {
     ++record;
     const std::string label = SpecimenClipboard::RecordLabel(record, rec);
     if (!rec.specimen) {
-      problems.push_back(label + ": " + rec.problem);
+      problems.Add(label + ": " + rec.problem);
       return;
     }
     const std::string problem = SpecimenClipboard::PreparePasted(*rec.specimen);
     if (!problem.empty()) {
-      problems.push_back(label + ": " + problem);
+      problems.Add(label + ": " + problem);
       return;
     }
     taken.push_back(std::move(rec.specimen));

@@ -49,7 +49,9 @@ QWidget* SetUp(QMainWindow* window, const Frame& frame, AnchoredLayout*& placeme
     window->setMaximumSize(whole.width(), 32000);
     window->resize(whole);
   } else {
-    window->setMinimumSize(64, 64);
+    // It may grow, never shrink below its form: a smaller window would only
+    // cut its controls off.
+    window->setMinimumSize(whole);
     window->setMaximumSize(32000, 32000);
     window->resize(whole);
   }

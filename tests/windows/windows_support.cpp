@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QOpenGLContext>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -27,6 +28,8 @@
 #include "colour/rgb_spaces.h"
 #include "difference/diff_links.h"
 #include "instruments/win_import_pr655_type.h"
+#include "measure/win_define_chart_emis_mon.h"
+#include "measure/win_define_chart_rect.h"
 #include "platform/multi_column_list.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_search_inspector.h"
@@ -49,6 +52,14 @@ std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, doubl
   s->NumData = 41;
   for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
   return s;
+}
+
+bool OpenGLAvailable() {
+  static const bool available = [] {
+    QOpenGLContext context;
+    return context.create();
+  }();
+  return available;
 }
 
 }  // namespace
@@ -121,7 +132,8 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMeasChartTrans"), [] { return WindowLinks::WinMeasChart(4); }},
       {QStringLiteral("WinDefineChart"), WL(WindowLinks::WinDefineChart)},
       {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D)},
-      {QStringLiteral("WinGraph3D"), WL(WindowLinks::WinGraph3D)},
+      // An OpenGL view: only where the platform can draw one (not offscreen).
+      {QStringLiteral("WinGraph3D"), [] { return OpenGLAvailable() ? WindowLinks::WinGraph3D() : nullptr; }},
       {QStringLiteral("WinLighting"), WL(WindowLinks::WinLighting)},
       {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate)},
       {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference)},
@@ -136,6 +148,12 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMakeImageFromSpecimens"), WL(WindowLinks::WinMakeImageFromSpecimens)},
       {QStringLiteral("WinExperiment"), WL(WindowLinks::WinExperiment)},
       {QStringLiteral("WinExport"), WL(WindowLinks::WinExport)},
+      {QStringLiteral("WinRGBPrimaries"), WL(WindowLinks::WinRGBPrimaries)},
+      {QStringLiteral("WinMonitorSpec"), WL(WindowLinks::WinMonitorSpec)},
+      {QStringLiteral("WinDefineChartRefl"), [] { return static_cast<QWidget*>(WinDefineChartRefl::Instance()); }},
+      {QStringLiteral("WinDefineChartTrans"), [] { return static_cast<QWidget*>(WinDefineChartTrans::Instance()); }},
+      {QStringLiteral("WinDefineChartEmisMon"),
+       [] { return static_cast<QWidget*>(WinDefineChartEmisMon::Instance()); }},
   };
   return out;
 }
