@@ -21,13 +21,13 @@
 #include "collection/collection_store.h"  // FlagScope
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
-#include "collection/win_collection_inspector.h"  // UpDownArrows
 #include "collection/window_rules.h"
 #include "colour/spec_module.h"
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/up_down_arrows.h"
 
 namespace {
 

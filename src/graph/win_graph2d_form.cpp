@@ -15,10 +15,10 @@
 
 #include "app/pictures.h"
 #include "app/shared_controls.h"
-#include "collection/win_collection_inspector.h"  // UpDownArrows
 #include "graph/graph2d.h"
 #include "graph/win_graph2d.h"
 #include "platform/anchored_layout.h"
+#include "platform/up_down_arrows.h"
 
 namespace {
 
