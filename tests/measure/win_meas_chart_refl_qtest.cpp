@@ -433,7 +433,6 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
 
   void xthArmedRepliesSplitRefusedAndStopped() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::ColorEyeXTH};
-    port.sim().SetSleep(InstrumentTest::TickSleep);
     QVERIFY(InstrumentSession::ConnectXTH(0).ok);
     WinCollection* c = Collection();
     App::Instrument = "ColorEye XTH";
