@@ -63,6 +63,15 @@ QSurfaceFormat OglGraphSurface::Format() {
   return f;
 }
 
+bool OglGraphSurface::Available() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    probe.setFormat(Format());
+    return probe.create();
+  }();
+  return available;
+}
+
 OglGraphSurface::OglGraphSurface(WinGraph3D* owner, QWidget* parent) : QOpenGLWidget(parent), owner_(owner) {
   setFormat(Format());
 }
@@ -84,7 +93,8 @@ WinGraph3D::WinGraph3D(QWidget* parent) : QMainWindow(parent) {
   content->resize(kWidth, kHeight);
   Placement = new AnchoredLayout(content, QSize(kWidth, kHeight));
   const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
-  setMinimumSize(64, 64);
+  // Never smaller than the form: the lists and popups stay whole and apart.
+  setMinimumSize(kWidth, kHeight + bar);
   setMaximumSize(32000, 32000);
   resize(kWidth, kHeight + bar);
   CreateControls();
@@ -96,16 +106,20 @@ WinGraph3D::WinGraph3D(QWidget* parent) : QMainWindow(parent) {
 
 void WinGraph3D::CreateControls() {
   QWidget* c = centralWidget();
+  // The group list takes the width the window gains; the specimen list and
+  // its caption keep their width at the right edge, so the two lists never
+  // run into each other (anchored left and right, both would stretch over
+  // one another), and the captions over the group list keep their place.
   const Anchors lrb{true, false, true, true}, all{true, true, true, true}, lt{true, true, false, false},
-      lb{true, false, false, true};
+      lb{true, false, false, true}, rb{false, false, true, true};
   auto place = [&](QWidget* w, const char* name, QRect r, Anchors a) {
     w->setObjectName(QString::fromLatin1(name));
     w->setFont(SmallFont());
     Placement->Add(w, r, a);
   };
-  auto list = [&](const char* name, QRect r, int columns, const char* widths) {
+  auto list = [&](const char* name, QRect r, Anchors a, int columns, const char* widths) {
     auto* l = new MultiColumnList(c);
-    place(l, name, r, lrb);
+    place(l, name, r, a);
     l->setColumnCount(columns);
     l->SetColumnWidths(QString::fromLatin1(widths));
     l->setHeaderHidden(true);
@@ -124,21 +138,25 @@ void WinGraph3D::CreateControls() {
     place(p, name, r, a);
     return p;
   };
-  LstGroup = list("LstGroup", {10, 410, 240, 100}, 4, "18,18,18,*");
-  OglGraph = new OglGraphSurface(this, c);
-  OglGraph->setObjectName(QStringLiteral("OglGraph"));
-  OglGraph->setFocusPolicy(Qt::NoFocus);
-  Placement->Add(OglGraph, {100, 40, 300, 300}, all);
-  StaticText1 = label("StaticText1", "Group", {70, 390, 70, 20}, lrb, Qt::AlignLeft);
-  LstSpecimen = list("LstSpecimen", {250, 410, 150, 100}, 2, "22,*");
-  StaticText2 = label("StaticText2", "Specimen", {250, 390, 150, 20}, lrb, Qt::AlignHCenter);
+  LstGroup = list("LstGroup", {10, 410, 240, 100}, lrb, 4, "18,18,18,*");
+  // Without GL there is nothing to draw, and a GL surface in the window
+  // would bring the whole window's painting down: the view is left out.
+  if (OglGraphSurface::Available()) {
+    OglGraph = new OglGraphSurface(this, c);
+    OglGraph->setObjectName(QStringLiteral("OglGraph"));
+    OglGraph->setFocusPolicy(Qt::NoFocus);
+    Placement->Add(OglGraph, {100, 40, 300, 300}, all);
+  }
+  StaticText1 = label("StaticText1", "Group", {70, 390, 70, 20}, lb, Qt::AlignLeft);
+  LstSpecimen = list("LstSpecimen", {250, 410, 150, 100}, rb, 2, "22,*");
+  StaticText2 = label("StaticText2", "Specimen", {250, 390, 150, 20}, rb, Qt::AlignHCenter);
   PopupMenu1 = popup("PopupMenu1", {10, 180, 80, 20}, lt);
   PopupMenu2 = popup("PopupMenu2", {212, 352, 80, 20}, lb);
   PopupMenu3 = popup("PopupMenu3", {10, 14, 80, 20}, lt);
   StaticText3 = label("StaticText3", "V", {10, 390, 20, 20}, lb, Qt::AlignHCenter);
   StaticText4 = label("StaticText4", "C", {30, 390, 20, 20}, lb, Qt::AlignHCenter);
   StaticText5 = label("StaticText5", "J", {50, 390, 20, 20}, lb, Qt::AlignHCenter);
-  StaticText6 = label("StaticText6", "Linked to", {150, 390, 100, 20}, lrb, Qt::AlignLeft);
+  StaticText6 = label("StaticText6", "Linked to", {150, 390, 100, 20}, lb, Qt::AlignLeft);
   Placement->Apply();
   QWidget* order[] = {LstGroup, StaticText1, LstSpecimen, StaticText2, PopupMenu1, PopupMenu2, PopupMenu3};
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -168,7 +186,7 @@ void WinGraph3D::AddGroupRow() {
   for (int c = 0; c < 3; ++c) row->setCheckState(c, Qt::Unchecked);
   row->setFlags(row->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
   row->setText(3, QStringLiteral("Group ") + QString::number(n));
-  LstGroup->setCurrentItem(row, 3);
+  // The name opens for editing; the row's selection stays as it was.
   LstGroup->editItem(row, 3);
   // Typing replaces the name.
   if (auto* editor = LstGroup->viewport()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) editor->selectAll();
@@ -189,8 +207,12 @@ void WinGraph3D::LstSpecimen_DropObject(const QString& text) {
 
 // ---- Window ----
 
-void WinGraph3D::Event_Open() { OglGraph->update(); }
-void WinGraph3D::Event_Resizing() { OglGraph->update(); }
+void WinGraph3D::Event_Open() {
+  if (OglGraph) OglGraph->update();
+}
+void WinGraph3D::Event_Resizing() {
+  if (OglGraph) OglGraph->update();
+}
 
 void WinGraph3D::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

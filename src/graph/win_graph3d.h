@@ -32,6 +32,9 @@ class OglGraphSurface : public QOpenGLWidget {
   OglGraphSurface(WinGraph3D* owner, QWidget* parent);
   // The format every surface asks for.
   static QSurfaceFormat Format();
+  // Whether the platform gives a GL context at all (the offscreen platform
+  // does not; a GL surface shown there brings the window's painting down).
+  static bool Available();
   // Called after every frame with the frame's context current (tests read
   // the frame's pixels here, the first frame of a new surface included).
   static inline std::function<void(OglGraphSurface&)> FrameRecorder;
@@ -54,7 +57,7 @@ class WinGraph3D : public QMainWindow, public SingleInstance<WinGraph3D> {
 
   // ---- Controls ----
   MultiColumnList* LstGroup = nullptr;
-  OglGraphSurface* OglGraph = nullptr;
+  OglGraphSurface* OglGraph = nullptr;  // none where the platform gives no GL context
   QLabel* StaticText1 = nullptr;
   MultiColumnList* LstSpecimen = nullptr;
   QLabel* StaticText2 = nullptr;

@@ -49,8 +49,7 @@ QWidget* SetUp(QMainWindow* window, const Frame& frame, AnchoredLayout*& placeme
     window->setMaximumSize(whole.width(), 32000);
     window->resize(whole);
   } else {
-    // It may grow, never shrink below its form: a smaller window would only
-    // cut its controls off.
+    // Never smaller than the form: every control stays whole and in view.
     window->setMinimumSize(whole);
     window->setMaximumSize(32000, 32000);
     window->resize(whole);

@@ -14,7 +14,7 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
-#include "instruments/instrument_dialogs.h"
+#include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/guarded_application.h"
@@ -232,7 +232,7 @@ bool WinEditData::RefuseRange(std::int64_t start, std::int64_t end, std::int64_t
   using DataEntryRules::RangeField;
   if (check.field == RangeField::None) return false;
   QLineEdit* field = check.field == RangeField::Start ? TxtNmStart : check.field == RangeField::End ? TxtNmEnd : TxtNmInc;
-  InstrumentDialogs::Beep();
+  Platform::Beep();
   field->setFocus();
   field->selectAll();
   Dialogs::instance().MsgBox(check.message, this);
@@ -324,7 +324,7 @@ void WinEditData::Done() {
   };
   int errors = 0;
   auto error = [&](const char* message) {
-    InstrumentDialogs::Beep();
+    Platform::Beep();
     Dialogs::instance().MsgBox(QString::fromLatin1(message), this);
     ++errors;
   };
@@ -353,7 +353,7 @@ void WinEditData::Done() {
     for (int r = 0; r < rows; ++r) nm.push_back(LstData->item(r, 0) ? LstData->item(r, 0)->text() : QString());
     const QString problem = DataEntryRules::SamplingProblem(iStart, iEnd, iInc, nm);
     if (!problem.isEmpty()) {
-      InstrumentDialogs::Beep();
+      Platform::Beep();
       Dialogs::instance().MsgBox(problem, this);
       return;
     }
@@ -369,7 +369,7 @@ void WinEditData::Done() {
   for (int r = 0; r < rows; ++r) {
     const QString text = valueText(r);
     if (!DataEntryRules::AcceptValue(text, App::DecimalChar)) {
-      InstrumentDialogs::Beep();
+      Platform::Beep();
       EditValue(r);
       const QString nm = LstData->item(r, 0) ? LstData->item(r, 0)->text() : QString();
       Dialogs::instance().MsgBox(QStringLiteral("A numeric format error was discovered for ") + nm + QStringLiteral(" nm."),

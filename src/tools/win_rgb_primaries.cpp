@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "instruments/instrument_dialogs.h"
+#include "platform/beep.h"
 #include "platform/number_format.h"
 #include "tools/tool_form.h"
 
@@ -49,11 +49,11 @@ bool WinRGBPrimaries::ChromaticityPasses(const QString& text) { return Platform:
 bool WinRGBPrimaries::GammaPasses(const QString& text) { return Platform::TextToNumber(text) > 0; }
 
 void WinRGBPrimaries::FldRx_LostFocus(QLineEdit* field) {
-  if (!ChromaticityPasses(field->text())) InstrumentDialogs::Beep();
+  if (!ChromaticityPasses(field->text())) Platform::Beep();
 }
 
 void WinRGBPrimaries::FldGamma_LostFocus() {
-  if (!GammaPasses(FldGamma->text())) InstrumentDialogs::Beep();
+  if (!GammaPasses(FldGamma->text())) Platform::Beep();
 }
 
 bool WinRGBPrimaries::eventFilter(QObject* watched, QEvent* event) {

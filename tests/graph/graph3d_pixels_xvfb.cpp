@@ -51,7 +51,8 @@ class Graph3DPixelsTest : public QObject {
       frames.push_back(img.mirrored());
     };
     WinGraph3D* w = WinGraph3D::Instance();
-    QVERIFY2(w->OglGraph->isValid() || !w->OglGraph->grabFramebuffer().isNull(), "no GL context came up");
+    QVERIFY2(OglGraphSurface::Available() && w->OglGraph, "no GL context came up");
+    QCOMPARE(w->OglGraph->geometry(), QRect(100, 40, 300, 300));
     // The window may have drawn its first frame as it was shown; each grab draws one more.
     for (int k = 0; k < 3 && frames.size() < 2; ++k) (void)w->OglGraph->grabFramebuffer();
     QVERIFY2(frames.size() >= 2, "no frames were rendered");
@@ -76,6 +77,13 @@ class Graph3DPixelsTest : public QObject {
       }
     QCOMPARE(other, 0);
     OglGraphSurface::FrameRecorder = nullptr;
+    // The view follows the window in both directions; the next frame fills it.
+    w->resize(w->width() + 40, w->height() + 60);
+    QCOMPARE(w->OglGraph->size(), QSize(340, 360));
+    const QImage resized = w->OglGraph->grabFramebuffer();
+    QCOMPARE(resized.size(), QSize(340, 360) * w->devicePixelRatio());
+    QVERIFY(std::abs(LineRow(resized, IsRed) - resized.height() / 2) <= 1);
+    QVERIFY(std::abs(LineColumn(resized, IsWhite) - resized.width() / 2) <= 1);
     delete w;
   }
 };

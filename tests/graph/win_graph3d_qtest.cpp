@@ -48,20 +48,24 @@ class WinGraph3DTest : public QObject {
     QCOMPARE(static_cast<QWidget*>(w), WindowLinks::WinGraph3D());
     QCOMPARE(w->windowTitle(), QStringLiteral("Graph 3D"));
     QCOMPARE(w->centralWidget()->size(), QSize(410, 520));
-    QCOMPARE(w->OglGraph->geometry(), QRect(100, 40, 300, 300));
-    QCOMPARE(w->OglGraph->format().depthBufferSize(), 24);
-    QCOMPARE(w->OglGraph->format().profile(), QSurfaceFormat::CompatibilityProfile);
+    QCOMPARE(OglGraphSurface::Format().depthBufferSize(), 24);
+    QCOMPARE(OglGraphSurface::Format().profile(), QSurfaceFormat::CompatibilityProfile);
+    QCOMPARE(OglGraphSurface::Format().swapBehavior(), QSurfaceFormat::DoubleBuffer);
+    // The offscreen platform gives no GL context: the view is left out there
+    // (its frames are tested under Xvfb).
+    QCOMPARE(w->OglGraph != nullptr, OglGraphSurface::Available());
     QCOMPARE(w->LstGroup->columnCount(), 4);
     QCOMPARE(w->LstGroup->ColumnWidths(), QStringLiteral("18,18,18,*"));
     QCOMPARE(w->LstSpecimen->ColumnWidths(), QStringLiteral("22,*"));
     QCOMPARE(w->PopupMenu1->count() + w->PopupMenu2->count() + w->PopupMenu3->count(), 0);
     QCOMPARE(w->StaticText6->text(), QStringLiteral("Linked to"));
     QVERIFY(w->graph3D_spec.empty());
-    // Resizing: the view grows both ways, the lists keep to the bottom edge.
-    const QRect list = w->LstGroup->geometry();
+    // Resizing: the lists keep to the bottom edge; the group list takes the
+    // width gained, the specimen list moves with the right edge.
+    const QRect group = w->LstGroup->geometry(), specimen = w->LstSpecimen->geometry();
     w->resize(w->width() + 40, w->height() + 60);
-    QCOMPARE(w->OglGraph->size(), QSize(340, 360));
-    QCOMPARE(w->LstGroup->geometry(), list.translated(0, 60).adjusted(0, 0, 40, 0));
+    QCOMPARE(w->LstGroup->geometry(), group.translated(0, 60).adjusted(0, 0, 40, 0));
+    QCOMPARE(w->LstSpecimen->geometry(), specimen.translated(40, 60));
     c->ResetListModified();
     delete c;
   }

@@ -99,15 +99,36 @@ bool OpenSimulatedI1() {
   return I1ProModule::I1OpenDevice(App::i1Device) == 0;
 }
 
-bool ScriptedLino::Write(const std::string& bytes) {
-  pending_ += answer_(bytes.substr(0, bytes.find('\r')));
+bool ScriptedPort::Write(const std::string& bytes) {
+  for (char c : bytes) {
+    if (c == '\n') continue;
+    if (c != '\r') {
+      command_ += c;
+      continue;
+    }
+    pending_ += answer_(command_);
+    command_.clear();
+  }
   return true;
 }
 
-std::string ScriptedLino::ReadAvailable() {
+std::string ScriptedPort::ReadAvailable() {
   std::string r;
   r.swap(pending_);
   return r;
+}
+
+std::function<std::string(const std::string&)> PRAnswers(const int& accessory, const double& level, const bool& silent) {
+  return [&accessory, &level, &silent](const std::string& command) -> std::string {
+    if (silent || command != "M5") return {};
+    std::string r = "00000,M5\r\n00000," + std::to_string(accessory) + ",0,0\r\n";
+    for (int nm = 380; nm <= 780; nm += 4) {
+      char line[64];
+      std::snprintf(line, sizeof line, " %3d,%9.3e\r\n", nm, level);
+      r += line;
+    }
+    return r + ">";
+  };
 }
 
 std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level) {

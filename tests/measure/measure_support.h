@@ -56,12 +56,12 @@ bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, 
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
 
-// A Spectrolino on an in-process port: every request ("; 7", "; 184 9 0",
-// "; 32") is answered at once by the test's function, so the readings do not
+// An instrument on an in-process port: each command, up to its carriage
+// return, is answered at once by the test's function, so the readings do not
 // wait on another thread however loaded the machine is.
-class ScriptedLino : public SerialTransport {
+class ScriptedPort : public SerialTransport {
  public:
-  explicit ScriptedLino(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
+  explicit ScriptedPort(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
   bool Open(std::int64_t) override { return open_ = true; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
@@ -70,15 +70,19 @@ class ScriptedLino : public SerialTransport {
   void WaitWritten() override {}
   std::string ReadAvailable() override;
   bool Lost() const override { return false; }
-  std::string Name() const override { return "scripted Spectrolino"; }
+  std::string Name() const override { return "scripted port"; }
 
  private:
   std::function<std::string(const std::string&)> answer_;
-  std::string pending_;
+  std::string command_, pending_;
   bool open_ = true;
 };
 // The answers of a Spectrolino whose measurements read `level` in all 36
 // bands: waiting (": 18 1 0") or not, measuring (": 37 0") when asked.
 std::function<std::string(const std::string&)> LinoAnswers(const bool& waiting, double level);
+// The answers of a PR-655 to "M5" (every other command goes unanswered):
+// accessory `accessory` in use, 4 nm steps, `level` at every wavelength; no
+// answer at all while `silent`.
+std::function<std::string(const std::string&)> PRAnswers(const int& accessory, const double& level, const bool& silent);
 
 }  // namespace MeasureTest

@@ -24,6 +24,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/instruments_support.h"
 #include "instruments/measurement_windows.h"
+#include "instruments/win_instrument.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
@@ -405,7 +406,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
 
   void spectrolinoPollsAndMeasures() {
     bool waiting = false;
-    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedLino>(MeasureTest::LinoAnswers(waiting, 0.5));
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::LinoAnswers(waiting, 0.5));
     WinCollection* c = Collection();
     App::Instrument = "Spectrolino";
     App::InstrumentConnected = true;
@@ -497,15 +498,16 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
   }
 
   void prReferenceDeadlineAndClosing() {
-    InstrumentTest::SimulatedPort port{Standin::Protocol::PR655};
+    WinInstrument* instrument = WinInstrument::Instance();  // open first, as when measuring
+    int accessory = 0;
+    double level = 0.88;
+    bool silent = false;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+    PR655::praccname = {"MS-75", "CR-655"};
     App::RelSpecimen = std::make_shared<Specimen>();
     App::RelSpecDefined = false;
     App::PR_RefSpecDefined = false;
     App::LightThreshold = 0.08;
-    QVERIFY(PR655::PR655_Connect(0));
-    PR655::PR655_GetSerial();
-    PR655::PR655_GetAccessories();
-    PR655::PR655_GetSetup();
     WinCollection* c = Collection();
     App::Instrument = "PR-655";
     App::InstrumentConnected = true;
@@ -513,32 +515,46 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();  // no white reference yet
     QCOMPARE(c->gnspec, std::int64_t{0});
     QVERIFY(dialogs_->messages.last().contains("white tile"));
-    QVERIFY(PR655::PR655_Calibrate_Refl());
-    port.sim().SetSample("Grey");
+    QVERIFY(PR655::PR655_Calibrate_Refl());  // the white tile reads 0.88
+    level = 0.18;
     w->BtnMeasure_Action();
     QCOMPARE(c->gnspec, std::int64_t{1});
     const Specimen& s = Spec(c, 0);
-    QCOMPARE(s.NumData, PR655::prnpts);
-    QCOMPARE(s.DataInc, PR655::prnminc);
+    QCOMPARE(s.NumData, std::int64_t{101});
+    QCOMPARE(s.DataInc, std::int64_t{4});
     QCOMPARE(s.DataEnd, std::int64_t{780});
     QCOMPARE(s.InstrSerNum, std::string());
-    QVERIFY(std::abs(s.DataOriginal((560 - 380) / PR655::prnminc) - 0.18 / 0.88) < 0.02);
+    QVERIFY(std::abs(s.DataOriginal(45) - 0.18 / 0.88) < 1e-3);
     QVERIFY(!w->Timer1->isActive());  // the PR reading leaves the timer alone
+    // Another lens: refused with its message, nothing counted.
+    accessory = 1;
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("The MS-75 lens must be mounted and selected for reflective measurements."));
+    QCOMPARE(w->walk.pindex, std::int64_t{1});
+    accessory = 0;
     // A silent instrument: the deadline's message, nothing counted, the window usable.
-    port.sim().SetFault(Standin::ReplyFault::Silent);
+    silent = true;
     const auto shown = dialogs_->messages.size();
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.size(), shown + 1);
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(w->walk.pindex, std::int64_t{1});
-    port.sim().SetFault(Standin::ReplyFault::None);
+    silent = false;
     w->BtnMeasure_Action();
     QCOMPARE(c->gnspec, std::int64_t{2});
-    // Closing releases the PR: its port is closed and it is no longer connected.
+    // Closing releases the PR: its port is closed, it is no longer connected,
+    // and the instrument window offers to connect again.
+    instrument->BtnConnect()->setText(QStringLiteral("Disconnect"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
+    QVERIFY(!PR655::SerConPR->IsOpen());
     QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(instrument->BtnConnect()->text(), QStringLiteral("Connect"));
+    QVERIFY(!instrument->BtnCalibrate()->isEnabled());
+    PR655::SerConPR.reset();
+    instrument->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   void theMouseMeasuresAndStarts() {

@@ -177,47 +177,49 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
   }
 
   void prAndSpectrolinoAreNotRouted() {
-    InstrumentTest::SimulatedPort port{Standin::Protocol::PR655};
-    QVERIFY(PR655::PR655_Connect(0));
-    PR655::PR655_GetSerial();
-    PR655::PR655_GetAccessories();
-    PR655::PR655_GetSetup();
+    int accessory = 0;
+    double level = 0.88;
+    bool silent = false;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+    PR655::praccname = {"MS-75"};
     WinCollection* c = Collection();
     App::Instrument = "PR-670";
     App::InstrumentConnected = true;
     WinMeasChartTrans* w = Open(2);
     w->ChkDifference->setChecked(true);
     w->Timer1_Action();  // the timer never reads a PR
-    port.sim().SetSample("White");
-    QVERIFY(PR655::PR655_Calibrate_Trans());
-    port.sim().SetSample("Grey");
+    w->BtnMeasure_Action();  // no light-box reference yet
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QVERIFY(PR655::PR655_Calibrate_Trans());  // the light box reads 0.88
     w->FldNMeasure->setText(QStringLiteral("3"));
-    w->BtnMeasure_Action();
-    w->BtnMeasure_Action();
-    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
-    w->BtnMeasure_Action();
+    const double levels[] = {0.44, 0.22, 0.0};
+    for (double v : levels) {
+      level = v;
+      w->BtnMeasure_Action();
+    }
     QCOMPARE(c->gnspec, std::int64_t{1});
     const Specimen& s = Spec(c, 0);
     QCOMPARE(s.NMeasurements, std::int64_t{3});
-    QCOMPARE(s.NumData, PR655::prnpts);
-    const std::int64_t b = (560 - 380) / PR655::prnminc;
-    QVERIFY(std::abs(s.DataOriginal(b) - 0.18 / 0.88) < 0.01);
+    QCOMPARE(s.NumData, std::int64_t{101});
+    QVERIFY(std::abs(s.DataOriginal(45) - 0.25) < 1e-3);  // the mean of 0.5, 0.25 and 0
+    QVERIFY(std::abs(s.DataMax(45) - 0.5) < 1e-3);        // per-reading transmittances
     QVERIFY(WinDifference::Existing() == nullptr);
     // A silent instrument: the deadline's message, nothing counted, the window usable.
-    port.sim().SetFault(Standin::ReplyFault::Silent);
+    silent = true;
     const auto shown = dialogs_->messages.size();
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.size(), shown + 1);
     QCOMPARE(w->walk.cursample, std::int64_t{1});
-    port.sim().SetFault(Standin::ReplyFault::None);
+    silent = false;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!App::InstrumentConnected);  // closing released the PR
+    PR655::SerConPR.reset();
   }
 
   void spectrolinoFamilyOnTheTimerAndMeasure() {
     bool waiting = false;
-    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedLino>(MeasureTest::LinoAnswers(waiting, 0.3));
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::LinoAnswers(waiting, 0.3));
     WinCollection* c = Collection();
     App::Instrument = "SpectroScan";
     App::InstrumentConnected = true;

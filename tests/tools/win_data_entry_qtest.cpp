@@ -16,7 +16,7 @@
 #include "collection/win_collection.h"
 #include "colour/colour_module.h"
 #include "colour/light_metrics.h"
-#include "instruments/instrument_dialogs.h"
+#include "platform/beep.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_edit_data.h"
@@ -74,7 +74,7 @@ class WinDataEntryTest : public QObject {
     ColorModule::SetColorDefaults4();
     ColorModule::SetColorDefaults5();
     AppWindows::Install();
-    InstrumentDialogs::SetBeepHook(&CountBeep);
+    Platform::SetBeepHook(&CountBeep);
     App::DecimalChar = ".";
     Platform::SetNumberFormat(Platform::NumberFormat::Period());
   }

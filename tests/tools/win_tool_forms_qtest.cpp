@@ -18,7 +18,7 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
-#include "instruments/instrument_dialogs.h"
+#include "platform/beep.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_experiment.h"
@@ -44,7 +44,7 @@ class WinToolFormsTest : public QObject {
  private slots:
   void initTestCase() {
     AppWindows::Install();
-    InstrumentDialogs::SetBeepHook(&CountBeep);
+    Platform::SetBeepHook(&CountBeep);
     Platform::SetNumberFormat(Platform::NumberFormat::Period());
   }
   void init() { gBeeps = 0; }

@@ -302,14 +302,20 @@ class WindowsTestCase : public QObject {
     const QList<QAbstractItemView*> lists = DropLists(w);
     if (lists.isEmpty()) QSKIP("no list takes drops");
     const QString rows = SampleDragText();
+    auto allRows = [&lists] {
+      int n = 0;
+      for (QAbstractItemView* l : lists) n += l->model()->rowCount();
+      return n;
+    };
     for (QAbstractItemView* list : lists) {
-      const int before = list->model()->rowCount();
+      const int before = list->model()->rowCount(), beforeAll = allRows();
       QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      // A list that holds one specimen (the inspector's fields) shows it;
-      // the others gain rows, except the source collection's own list, to
-      // which its own rows are no news.
-      QVERIFY2(list->model()->rowCount() > before || (before == 1 && list->model()->rowCount() == 1) ||
-                   list == SampleCollection()->LstIdView,
+      // A list that holds one specimen (the inspector's fields) shows it; a
+      // drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row); the source collection's own list gets no
+      // news from its own rows.
+      QVERIFY2(list->model()->rowCount() > before || allRows() > beforeAll ||
+                   (before == 1 && list->model()->rowCount() == 1) || list == SampleCollection()->LstIdView,
                qPrintable(list->objectName() + QStringLiteral(" took no row")));
     }
   }

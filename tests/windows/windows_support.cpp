@@ -9,7 +9,6 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QOpenGLContext>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTextEdit>
@@ -52,14 +51,6 @@ std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, doubl
   s->NumData = 41;
   for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
   return s;
-}
-
-bool OpenGLAvailable() {
-  static const bool available = [] {
-    QOpenGLContext context;
-    return context.create();
-  }();
-  return available;
 }
 
 }  // namespace
@@ -132,8 +123,7 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMeasChartTrans"), [] { return WindowLinks::WinMeasChart(4); }},
       {QStringLiteral("WinDefineChart"), WL(WindowLinks::WinDefineChart)},
       {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D)},
-      // An OpenGL view: only where the platform can draw one (not offscreen).
-      {QStringLiteral("WinGraph3D"), [] { return OpenGLAvailable() ? WindowLinks::WinGraph3D() : nullptr; }},
+      {QStringLiteral("WinGraph3D"), WL(WindowLinks::WinGraph3D)},
       {QStringLiteral("WinLighting"), WL(WindowLinks::WinLighting)},
       {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate)},
       {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference)},
