@@ -1,6 +1,9 @@
-// Spectral search: one reference against 10,000 collection specimens (RMS
-// difference over the 401-point grid, the matches ranked), and the search
-// window's model doing the same through Search (result rows included).
+// Spectral search: one reference against 10,000 and 100,000 collection
+// specimens (RMS difference over the 401-point grid, the matches ranked), and
+// the search window's model doing the same through Search (result rows
+// included). ContiguousSum reads as many doubles from one contiguous array
+// with four sums in the same run: the pace memory allows on this machine, so
+// the ratio of the two bytes_per_second figures holds however busy it is.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +17,7 @@ namespace {
 
 // 10,000 smooth reflectance curves; about one in twenty lies within 0.05 of
 // the reference.
-std::vector<SearchSource> Candidates() {
+std::vector<SearchSource> Candidates(int count = 10000) {
   std::vector<SearchSource> sources(1);
   sources[0].title = "Bench";
   std::uint32_t seed = 12345;
@@ -22,7 +25,7 @@ std::vector<SearchSource> Candidates() {
     seed = seed * 1664525u + 1013904223u;
     return lo + (hi - lo) * (seed >> 8) / double(1u << 24);
   };
-  for (int n = 0; n < 10000; ++n) {
+  for (int n = 0; n < count; ++n) {
     auto s = std::make_shared<Specimen>();
     s->Id1 = "S" + std::to_string(n);
     const double offset = rnd(-0.5, 0.5), tilt = rnd(-0.2, 0.2);
@@ -41,8 +44,11 @@ std::shared_ptr<Specimen> Reference() {
   return r;
 }
 
+constexpr double kGridBytes = 401.0 * sizeof(double);
+
 void BM_SearchSpectra(benchmark::State& state) {
-  const std::vector<SearchSource> sources = Candidates();
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<SearchSource> sources = Candidates(count);
   CheckedArray<std::shared_ptr<Specimen>> refs{Reference()};
   CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
   for (auto _ : state) {
@@ -50,9 +56,30 @@ void BM_SearchSpectra(benchmark::State& state) {
     benchmark::DoNotOptimize(groups(0)->Metric1.Count());
   }
   state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * count * kGridBytes));
 }
-BENCHMARK(BM_SearchSpectra)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSpectra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ContiguousSum(benchmark::State& state) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0)) * 401;
+  std::vector<double> v(n, 0.5);
+  for (auto _ : state) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      s0 += v[i];
+      s1 += v[i + 1];
+      s2 += v[i + 2];
+      s3 += v[i + 3];
+    }
+    for (; i < n; ++i) s0 += v[i];
+    benchmark::DoNotOptimize((s0 + s1) + (s2 + s3));
+  }
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(static_cast<double>(state.iterations()) * state.range(0) * kGridBytes));
+}
+BENCHMARK(BM_ContiguousSum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SearchStoreSearch(benchmark::State& state) {
   CollectionTest::InitColour();

@@ -76,6 +76,14 @@ void CheckPoints(std::int64_t numData) {
   if (numData > kPoints) throw TooManyPoints{numData};
 }
 
+// Files written for single readings hold zeros here: those leave the arrays
+// sharing their zeros instead of giving each specimen three arrays of its own.
+void SetStatistics(Specimen& s, std::int64_t j, double mn, double mx, double sd) {
+  s.DataMin.Set(j, mn);
+  s.DataMax.Set(j, mx);
+  s.DataStdDev.Set(j, sd);
+}
+
 // Version 1: type, filter and geometry are codes; one float per point.
 void ReadRecordV1(Cursor& c, Specimen& s) {
   s.Id1 = c.Str();
@@ -165,17 +173,12 @@ void ReadRecordV2(Cursor& c, Specimen& s) {
   const bool scale =
       s.Type == 0 && (EqualsNoCase(s.Instrument, "EyeOne") || EqualsNoCase(s.Instrument, "Spectrolino"));
   double* orig = s.DataOriginal.data();
-  double* mn = s.DataMin.data();
-  double* mx = s.DataMax.data();
-  double* sd = s.DataStdDev.data();
   for (std::int64_t j = 0; j < s.NumData; ++j) {
     double v[4] = {c.F32(), c.F32(), c.F32(), c.F32()};
     if (scale)
       for (double& x : v) x *= 0.001;
     orig[j] = v[0];
-    mn[j] = v[1];
-    mx[j] = v[2];
-    sd[j] = v[3];
+    SetStatistics(s, j, v[1], v[2], v[3]);
   }
 }
 
@@ -216,14 +219,11 @@ void ReadRecordV3to51(Cursor& c, Specimen& s, std::int64_t version) {
   CheckPoints(s.NumData);
   double* orig = s.DataOriginal.data();
   if (fourValues) {
-    double* mn = s.DataMin.data();
-    double* mx = s.DataMax.data();
-    double* sd = s.DataStdDev.data();
     for (std::int64_t j = 0; j < s.NumData; ++j) {
       orig[j] = c.F32();
-      mn[j] = c.F32();
-      mx[j] = c.F32();
-      sd[j] = c.F32();
+      const double mn = c.F32();
+      const double mx = c.F32();
+      SetStatistics(s, j, mn, mx, c.F32());
     }
   } else {
     for (std::int64_t j = 0; j < s.NumData; ++j) orig[j] = c.F32();

@@ -180,9 +180,9 @@ void CopySpecimen(const Specimen& s, Specimen& d) {
   const std::int64_t n = s.NumData;
   for (std::int64_t i = 0; i < n; ++i) {
     d.DataOriginal(i) = s.DataOriginal(i);
-    d.DataMax(i) = s.DataMax(i);
-    d.DataMin(i) = s.DataMin(i);
-    d.DataStdDev(i) = s.DataStdDev(i);
+    d.DataMax.Set(i, s.DataMax(i));
+    d.DataMin.Set(i, s.DataMin(i));
+    d.DataStdDev.Set(i, s.DataStdDev(i));
   }
   for (std::int64_t j = 0; j <= 400; ++j) d.Data1nm(j) = s.Data1nm(j);
 

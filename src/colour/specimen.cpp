@@ -1,13 +1,17 @@
 #include "colour/specimen.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "colour/ciecam02.h"
 #include "colour/conversions.h"
 #include "colour/density.h"
 #include "colour/dominant_cct.h"
 #include "colour/integration.h"
+#include "colour/observer.h"
 #include "colour/resample.h"
 #include "colour/rgb_spaces.h"
 #include "colour/spec_module.h"
@@ -25,6 +29,48 @@ constexpr std::int64_t kSpragueSamples = 6;
 void Interpolate(std::int64_t step, const DoubleArray& values, std::int64_t start, std::int64_t end,
                  std::int64_t count, DoubleArray& grid) {
   ColorModule::ResamplerFor(step)(values, start, end, step, count, grid);
+}
+
+// The illuminant's white depends on the observer and the illuminant alone, and
+// a collection computes thousands of specimens under one pair. The white of the
+// last pair this thread saw is kept, found by the illuminant's values (bit for
+// bit), so an edited custom illuminant is never answered with an old white.
+void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, double& X, double& Y, double& Z) {
+  struct Kept {
+    bool valid = false;
+    std::int64_t observer = 0;
+    const double* tables[3] = {};
+    std::vector<double> illuminant;
+    double X = 0.0, Y = 0.0, Z = 0.0;
+  };
+  thread_local Kept kept;
+  const std::vector<double>& values = illuminant.vec();
+  // The observer's tables by their storage: tables set again (or taken away)
+  // are worked through again.
+  const bool zero = observer == 0;
+  const double* tables[3] = {(zero ? ColorModule::gx31 : ColorModule::gx64).data(),
+                             (zero ? ColorModule::gy31 : ColorModule::gy64).data(),
+                             (zero ? ColorModule::gz31 : ColorModule::gz64).data()};
+  const bool same = kept.valid && kept.observer == observer && kept.tables[0] == tables[0] &&
+                    kept.tables[1] == tables[1] && kept.tables[2] == tables[2] &&
+                    kept.illuminant.size() == values.size() &&
+                    (values.empty() ||
+                     std::memcmp(kept.illuminant.data(), values.data(), values.size() * sizeof(double)) == 0);
+  if (!same) {
+    double x = 0.0, y = 0.0, z = 0.0;
+    ColorModule::SpectrumToXYZIllumRel(illuminant, illuminant, observer, x, y, z);
+    kept.valid = false;
+    kept.illuminant = values;
+    kept.observer = observer;
+    std::copy(tables, tables + 3, kept.tables);
+    kept.X = x;
+    kept.Y = y;
+    kept.Z = z;
+    kept.valid = true;
+  }
+  X = kept.X;
+  Y = kept.Y;
+  Z = kept.Z;
 }
 
 }  // namespace
@@ -160,7 +206,7 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   SDev = StandardDeviation(DataOriginal, n);
 
   // 6. The illuminant's white, Y = 100.
-  SpectrumToXYZIllumRel(illuminant, illuminant, observerIndex, Xn, Yn, Zn);
+  IlluminantWhite(illuminant, observerIndex, Xn, Yn, Zn);
 
   // 7. Tristimulus values by type; the white of steps 10 to 13.
   double X = 0.0, Y = 0.0, Z = 0.0;

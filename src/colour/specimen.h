@@ -113,9 +113,9 @@ class Specimen {
   std::string ProductionDate;  // production date of the specimen ("PROD_DATE")
   DoubleArray DataOriginal = DoubleArray(401);  // values in the original sampling
   DoubleArray Data1nm = DoubleArray(401);  // values on the spectral grid
-  DoubleArray DataMax = DoubleArray(401);  // per original point, the largest of the repeated readings averaged into DataOriginal
-  DoubleArray DataMin = DoubleArray(401);  // per original point, the smallest of those readings
-  DoubleArray DataStdDev = DoubleArray(401);  // per original point, the standard deviation of those readings
+  DoubleArray DataMax = DoubleArray::SharedZeros(401);  // per original point, the largest of the repeated readings averaged into DataOriginal
+  DoubleArray DataMin = DoubleArray::SharedZeros(401);  // per original point, the smallest of those readings
+  DoubleArray DataStdDev = DoubleArray::SharedZeros(401);  // per original point, the standard deviation of those readings
   std::int64_t NMeasurements = 0;  // number of readings averaged ("NSAMPLES")
   std::int64_t DataEnd = 0;  // wavelength of the last original value, nm
   std::int64_t DataStart = 0;  // wavelength of the first original value, nm
@@ -138,8 +138,8 @@ class Specimen {
   double aCAM02 = 0.0;  // CIECAM02 ac = C cos h
   double bCAM02 = 0.0;  // CIECAM02 bc = C sin h
   std::string Model;  // model of the specimen ("MODEL")
-  DoubleArray Data1nmRel = DoubleArray(401);  // kept at its created state: no operation of the system reads or writes it
-  DoubleArray Data1nmRef = DoubleArray(401);  // kept at its created state: no operation of the system reads or writes it
+  DoubleArray Data1nmRel = DoubleArray::SharedZeros(401);  // kept at its created state: no operation of the system reads or writes it
+  DoubleArray Data1nmRef = DoubleArray::SharedZeros(401);  // kept at its created state: no operation of the system reads or writes it
   bool Data1nmAvailable = false;  // Data1nm holds the spectrum
   std::string Aperture;  // measurement aperture ("MEASUREMENT_APERTURE")
   bool RGBClipped = false;  // the display colour had to be scaled down to fit the RGB space

@@ -22,8 +22,8 @@ namespace {
 
 constexpr std::int64_t kMaxValues = 401;  // DataOriginal's places
 
-double Num(const QString& t) { return Platform::FileTextToNumber(t); }
-std::int64_t Int(const QString& t) { return Platform::TruncToInt64(Num(t)); }
+double Num(QStringView t) { return Platform::FileTextToNumber(t); }
+std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 
 // A sample identifier: the text between the first and the second double
@@ -74,15 +74,17 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // number of fields, or at END_DATA.
         QString row;
         std::int64_t have = 0;
-        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd() &&
-               !Is(Field(ConvertLine(in.PeekLine()), 1), "END_DATA")) {
-          const QString part = ConvertLine(in.ReadLine());
+        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd()) {
+          const QString part = ConvertLine(in.PeekLine());
+          if (Is(Field(part, 1), "END_DATA")) break;
+          in.ReadLine();
           row += part;
           have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
         row = TrimBlanksTabs(row);
+        const CgatsText::SplitRow field(row);
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = idColumn > 0 ? Identifier(Field(row, idColumn)).toStdString() : std::string();
+        s->Id1 = idColumn > 0 ? Identifier(field(idColumn).toString()).toStdString() : std::string();
         s->Type = 3;
         std::int64_t pairs = formatOk ? pairCount : 0;
         if (pairs > kMaxValues) {
@@ -97,14 +99,14 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         if (firstNmColumn > 0 && pairs > 0) {
           // Worked out in floating point: the wavelengths of a damaged file
           // can be any number, and whole numbers of nm come out exact.
-          s->DataStart = Int(Field(row, firstNmColumn));
-          s->DataInc = Platform::TruncToInt64(static_cast<double>(Int(Field(row, firstNmColumn + 2))) -
+          s->DataStart = Int(field(firstNmColumn));
+          s->DataInc = Platform::TruncToInt64(static_cast<double>(Int(field(firstNmColumn + 2))) -
                                               static_cast<double>(s->DataStart));
           s->DataEnd = Platform::TruncToInt64(static_cast<double>(s->DataStart) +
                                               static_cast<double>(pairs - 1) * static_cast<double>(s->DataInc));
           s->NumData = pairs;
           for (std::int64_t k = 0; k < pairs; ++k)
-            s->DataOriginal(k) = Num(Field(row, firstNmColumn + 1 + 2 * k)) / divisor;
+            s->DataOriginal(k) = Num(field(firstNmColumn + 1 + 2 * k)) / divisor;
         }
         s->AcquireDate = held.created.toStdString();
         s->Originator = held.originator.toStdString();

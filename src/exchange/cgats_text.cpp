@@ -20,8 +20,11 @@ constexpr Class ClassOf(char32_t c) {
 }  // namespace
 
 QString ConvertLine(const QString& line) {
-  QString out;
-  out.reserve(line.size() + 2);
+  // Every character gives at most one, and a TAB may close the line: the
+  // result is written in place, not appended character by character.
+  QString out(line.size() + 1, Qt::Uninitialized);
+  QChar* const first = out.data();
+  QChar* o = first;
   bool atStart = true;
   bool inQuotes = false;
   bool havePrev = false;
@@ -31,24 +34,24 @@ QString ConvertLine(const QString& line) {
     switch (k) {
       case kText:
       case kDigit:
-        out += ch;
+        *o++ = ch;
         atStart = false;
         break;
       case kQuote:
-        out += ch;
+        *o++ = ch;
         atStart = false;
         inQuotes = !inQuotes;
         break;
       case kBlank:
         if (atStart) break;
         if (inQuotes)
-          out += ch;
+          *o++ = ch;
         else if (!(havePrev && (prev == kTab || prev == kBlank)))
-          out += QLatin1Char('\t');
+          *o++ = QLatin1Char('\t');
         break;
       case kTab:
         if (atStart) break;
-        if (!(havePrev && (prev == kTab || prev == kBlank))) out += QLatin1Char('\t');
+        if (!(havePrev && (prev == kTab || prev == kBlank))) *o++ = QLatin1Char('\t');
         break;
       case kDrop:
         break;
@@ -56,7 +59,8 @@ QString ConvertLine(const QString& line) {
     prev = k;
     havePrev = true;
   }
-  if (!(havePrev && prev == kTab)) out += QLatin1Char('\t');
+  if (!(havePrev && prev == kTab)) *o++ = QLatin1Char('\t');
+  out.truncate(o - first);
   return out;
 }
 
@@ -79,6 +83,18 @@ QString Field(const QString& text, qsizetype n, QChar sep) {
   }
   const qsizetype end = text.indexOf(sep, start);
   return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+SplitRow::SplitRow(const QString& text, QChar sep) {
+  const QStringView all(text);
+  qsizetype start = 0;
+  for (;;) {
+    const qsizetype p = all.indexOf(sep, start);
+    if (p < 0) break;
+    fields_.push_back(all.mid(start, p - start));
+    start = p + 1;
+  }
+  fields_.push_back(all.mid(start));
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }

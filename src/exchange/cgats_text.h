@@ -4,9 +4,11 @@
 // the way the readers expect (an empty line past the end, an end test after
 // every line). Qt Core only.
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace CgatsText {
 
@@ -24,6 +26,26 @@ QString GetQuotedString(const QString& line);
 
 // Field n (from 1) of a text split at `sep`; empty beyond the last field.
 QString Field(const QString& text, qsizetype n, QChar sep = QLatin1Char('\t'));
+// A text split at `sep` once, for rows read field by field: field n (from 1)
+// is what Field(text, n, sep) gives, without scanning the row from its start
+// for every field. The views point into the text, which must outlive them.
+class SplitRow {
+ public:
+  explicit SplitRow(const QString& text, QChar sep = QLatin1Char('\t'));
+  // Field n (from 1); empty beyond the last field.
+  QStringView operator()(qsizetype n) const {
+    return n >= 1 && n <= Count() ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();
+  }
+  qsizetype Count() const { return static_cast<qsizetype>(fields_.size()); }
+  // Drops a last empty field (the one a trailing separator opens), keeping one.
+  void DropTrailingEmpty() {
+    if (fields_.size() > 1 && fields_.back().isEmpty()) fields_.pop_back();
+  }
+  const std::vector<QStringView>& Views() const { return fields_; }
+
+ private:
+  std::vector<QStringView> fields_;
+};
 // Number of fields of a text split at `sep` (an empty text has one).
 qsizetype FieldCount(const QString& text, QChar sep = QLatin1Char('\t'));
 // Blanks and TABs removed from both ends (not other white space).

@@ -25,8 +25,8 @@ constexpr std::int64_t kMaxValues = 401;
 const QChar kTabChar = QLatin1Char('\t');
 const QChar kBlank = QLatin1Char(' ');
 
-double Num(const QString& t) { return Platform::FileTextToNumber(t); }
-std::int64_t Int(const QString& t) { return Platform::TruncToInt64(Num(t)); }
+double Num(QStringView t) { return Platform::FileTextToNumber(t); }
+std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 
 // A failure of a reader's own (a format it cannot resample, a row that does
@@ -203,10 +203,11 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             break;
           }
           const QString row = NextNonBlank(in);
+          const CgatsText::SplitRow field(row);
           auto s = ImportFrame::NewSpecimen();
           // The sample name as the MeasureTool export writes it, between
           // quote marks: the marks are no part of the name.
-          QString name = Field(row, 2);
+          QString name = field(2).toString();
           if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
             name = name.mid(1, name.size() - 2);
           s->Id1 = name.toStdString();
@@ -223,7 +224,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             throw ReadFailure("too many values");
           }
           s->NumData = Platform::TruncToInt64(count);
-          for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = Num(Field(row, first + k));
+          for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = Num(field(first + k));
           failingValue = s->NumData;
           f.Compute(f.Append(s));
         }

@@ -49,10 +49,9 @@ QStringView Field(const QString& line, std::int64_t n) {
 
 // Every field of a gathered text, trailing TAB opening none.
 std::vector<QStringView> SplitFields(const QString& text) {
-  std::vector<QStringView> out;
-  for (QStringView f : QStringView(text).split(QLatin1Char('\t'))) out.push_back(f);
-  if (out.size() > 1 && text.endsWith(QLatin1Char('\t'))) out.pop_back();
-  return out;
+  CgatsText::SplitRow row(text);
+  if (text.endsWith(QLatin1Char('\t'))) row.DropTrailingEmpty();
+  return row.Views();
 }
 
 double Number(QStringView field) { return Platform::FileTextToNumber(field); }

@@ -24,8 +24,8 @@ constexpr std::int64_t kMaxValues = 401;
 const QString kTab = QStringLiteral("\t");
 const QString kEol = QStringLiteral("\r\n");
 
-double Num(const QString& t) { return Platform::FileTextToNumber(t); }
-std::int64_t Int(const QString& t) { return Platform::TruncToInt64(Num(t)); }
+double Num(QStringView t) { return Platform::FileTextToNumber(t); }
+std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 bool IsSpectralName(const QString& name) { return Platform::SameText(name.left(11), QLatin1String("SPECTRAL_NM")); }
 
@@ -139,8 +139,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       for (std::int64_t k = 0; k < wanted; ++k) {
         if (f.DataRowsEnded(in, path, k, wanted)) break;
         const QString row = TrimBlanksTabs(ConvertLine(in.ReadLine()));
+        const CgatsText::SplitRow field(row);
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = nameColumn > 0 ? Field(row, nameColumn).toStdString() : std::string();
+        s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
         s->DataStart = start;
         s->DataEnd = end;
         s->DataInc = inc;
@@ -154,7 +155,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         }
         s->NumData = n;
         s->Type = 3;
-        for (std::int64_t i = 0; i < n; ++i) s->DataOriginal(i) = Num(Field(row, firstColumn + i));
+        for (std::int64_t i = 0; i < n; ++i) s->DataOriginal(i) = Num(field(firstColumn + i));
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
         f.Compute(f.Append(s));

@@ -2,11 +2,16 @@
 // A zero-based dynamic array with an upper bound (-1 when empty) whose element
 // access is always checked: an index outside the elements throws
 // OutOfBoundsException instead of reading or writing memory it does not own.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/errors.h"
@@ -22,6 +27,18 @@ namespace CheckedArrayDetail {
   throw OutOfBoundsException("index (" + std::to_string(r) + ", " + std::to_string(c) + ") outside (0.." +
                              std::to_string(lastRow) + ", 0.." + std::to_string(lastColumn) + ")");
 }
+
+// One read-only block of `count` T() per count, made on first use and kept for
+// the life of the program (arrays reading it hold a plain pointer).
+template <typename T>
+const std::vector<T>& SharedZeroVector(size_t count) {
+  static std::mutex guard;
+  static std::map<size_t, std::unique_ptr<const std::vector<T>>> blocks;
+  const std::lock_guard<std::mutex> lock(guard);
+  auto& block = blocks[count];
+  if (!block) block = std::make_unique<const std::vector<T>>(count, T());
+  return *block;
+}
 }  // namespace CheckedArrayDetail
 
 template <typename T>
@@ -31,43 +48,94 @@ class CheckedArray {
   explicit CheckedArray(std::int64_t count, const T& value = T()) : v_(count > 0 ? static_cast<size_t>(count) : 0, value) {}
   CheckedArray(std::initializer_list<T> init) : v_(init) {}
 
-  T& operator()(std::int64_t i) { return v_[check(i)]; }
-  const T& operator()(std::int64_t i) const { return v_[check(i)]; }
-  T& operator[](std::int64_t i) { return v_[check(i)]; }
-  const T& operator[](std::int64_t i) const { return v_[check(i)]; }
+  // `count` elements of T() that take no memory of their own: every such array
+  // reads one shared read-only block until something writes through non-const
+  // access, which gives it its own copy first. Most arrays of a specimen are
+  // never written, and thousands of specimens are made at a time.
+  static CheckedArray SharedZeros(std::int64_t count) {
+    CheckedArray a;
+    if (count > 0) a.shared_ = &CheckedArrayDetail::SharedZeroVector<T>(static_cast<size_t>(count));
+    return a;
+  }
+  // True while the array still reads the shared zeros (has no storage of its own).
+  bool IsShared() const { return shared_ != nullptr; }
+
+  T& operator()(std::int64_t i) { return own()[check(i)]; }
+  const T& operator()(std::int64_t i) const { return read()[check(i)]; }
+  T& operator[](std::int64_t i) { return own()[check(i)]; }
+  const T& operator[](std::int64_t i) const { return read()[check(i)]; }
+  // Writes x at i; a T() written into shared zeros changes nothing and keeps
+  // them shared, so readers that copy values do not give every array storage.
+  void Set(std::int64_t i, const T& x) {
+    const size_t k = check(i);
+    if (shared_ && IsZero(x)) return;
+    own()[k] = x;
+  }
 
   // Upper bound as the design counts it: the last valid index, -1 when empty.
-  std::int64_t LastIndex() const { return static_cast<std::int64_t>(v_.size()) - 1; }
-  std::int64_t Count() const { return static_cast<std::int64_t>(v_.size()); }
+  std::int64_t LastIndex() const { return Count() - 1; }
+  std::int64_t Count() const { return static_cast<std::int64_t>(read().size()); }
   // Resizing keeps the elements within the new bound; new elements are T().
-  void ResizeTo(std::int64_t lastIndex) { v_.resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0); }
-  void Append(const T& x) { v_.push_back(x); }
-  void RemoveAt(std::int64_t i) { v_.erase(v_.begin() + static_cast<std::ptrdiff_t>(check(i))); }
+  void ResizeTo(std::int64_t lastIndex) { own().resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0); }
+  void Append(const T& x) { own().push_back(x); }
+  void RemoveAt(std::int64_t i) {
+    std::vector<T>& v = own();
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(check(i)));
+  }
   void Insert(std::int64_t i, const T& x) {
     if (i < 0 || i > Count()) throw OutOfBoundsException("insert index " + std::to_string(i));
-    v_.insert(v_.begin() + static_cast<std::ptrdiff_t>(i), x);
+    std::vector<T>& v = own();
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), x);
   }
-  void Fill(const T& x) { std::fill(v_.begin(), v_.end(), x); }
+  void Fill(const T& x) {
+    std::vector<T>& v = own();
+    std::fill(v.begin(), v.end(), x);
+  }
 
   // Unchecked views for inner loops whose bounds were checked once up front.
-  T* data() { return v_.data(); }
-  const T* data() const { return v_.data(); }
-  std::vector<T>& vec() { return v_; }
-  const std::vector<T>& vec() const { return v_; }
-  auto begin() { return v_.begin(); }
-  auto end() { return v_.end(); }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
+  T* data() { return own().data(); }
+  const T* data() const { return read().data(); }
+  std::vector<T>& vec() { return own(); }
+  const std::vector<T>& vec() const { return read(); }
+  auto begin() { return own().begin(); }
+  auto end() { return own().end(); }
+  auto begin() const { return read().begin(); }
+  auto end() const { return read().end(); }
 
-  bool operator==(const CheckedArray&) const = default;
+  bool operator==(const CheckedArray& o) const {
+    return (shared_ != nullptr && shared_ == o.shared_) || read() == o.read();
+  }
 
  private:
+  // -0.0 is no zero here: it would read back as +0.0 and be written so.
+  static bool IsZero(const T& x) {
+    if constexpr (std::is_floating_point_v<T>)
+      return x == T() && !std::signbit(x);
+    else
+      return x == T();
+  }
+  const std::vector<T>& read() const { return shared_ ? *shared_ : v_; }
+  std::vector<T>& own() {
+    if (shared_) [[unlikely]] materialise();
+    return v_;
+  }
+  [[gnu::noinline]] void materialise() {
+    v_.assign(shared_->size(), T());
+    shared_ = nullptr;
+  }
   size_t check(std::int64_t i) const {
-    if (i < 0 || i >= static_cast<std::int64_t>(v_.size())) [[unlikely]]
-      CheckedArrayDetail::ThrowIndex(i, LastIndex());
-    return static_cast<size_t>(i);
+    if (static_cast<std::uint64_t>(i) < v_.size()) [[likely]]
+      return static_cast<size_t>(i);
+    return checkShared(i);
+  }
+  // Shared zeros leave v_ empty, so their reads come here.
+  [[gnu::noinline]] size_t checkShared(std::int64_t i) const {
+    if (shared_ && i >= 0 && static_cast<std::uint64_t>(i) < shared_->size()) return static_cast<size_t>(i);
+    CheckedArrayDetail::ThrowIndex(i, LastIndex());
   }
   std::vector<T> v_;
+  // Set while the array reads the shared zeros; v_ is then empty.
+  const std::vector<T>* shared_ = nullptr;
 };
 
 using DoubleArray = CheckedArray<double>;

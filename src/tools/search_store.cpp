@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "app/app.h"
 #include "collection/specimen_clipboard.h"
@@ -34,6 +35,42 @@ std::string SearchObsIllumCaption(std::int64_t observer, std::int64_t illuminant
 
 std::string SearchNumberText(double v) { return Platform::NumberToTextPeriod(v).toStdString(); }
 
+namespace {
+
+constexpr std::int64_t kGridValues = 401;
+
+// The sum of squared differences of two grids in four independent sums, so
+// the additions overlap instead of each waiting on the one before: the search
+// then runs at the speed memory delivers the values. Its rounding differs
+// from RMSE's single sum, so it only screens candidates out.
+double SquaredDifference4(const double* a, const double* b) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  std::int64_t i = 0;
+  for (; i + 4 <= kGridValues; i += 4) {
+    const double d0 = a[i] - b[i], d1 = a[i + 1] - b[i + 1], d2 = a[i + 2] - b[i + 2], d3 = a[i + 3] - b[i + 3];
+    s0 += d0 * d0;
+    s1 += d1 * d1;
+    s2 += d2 * d2;
+    s3 += d3 * d3;
+  }
+  for (; i < kGridValues; ++i) {
+    const double d = a[i] - b[i];
+    s0 += d * d;
+  }
+  return (s0 + s1) + (s2 + s3);
+}
+
+// Both sums add the same 401 non-negative terms, so they differ by far less
+// than a part in 1e9: a candidate screened out with that margin lies at or
+// above the tolerance by RMSE too. Every other candidate (NaN included) is
+// measured by RMSE itself, so matches and their RMSD are exactly RMSE's.
+bool ClearlyOutside(const Specimen& ref, const Specimen& s, double limit) {
+  if (s.Data1nm.Count() < kGridValues || ref.Data1nm.Count() < kGridValues) return false;
+  return SquaredDifference4(ref.Data1nm.data(), s.Data1nm.data()) > limit;
+}
+
+}  // namespace
+
 void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
                    const std::vector<SearchSource>& sources, double tolerance,
                    CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
@@ -50,9 +87,21 @@ void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
     SearchResultGroup& g = *groups(i);
     QString refId;  // made only when a candidate lies close enough
     bool haveRefId = false;
+    // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
+    const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
     for (const SearchSource& source : sources) {
-      for (const std::shared_ptr<Specimen>& s : source.specimens) {
+      const std::size_t count = source.specimens.size();
+      for (std::size_t j = 0; j < count; ++j) {
+        const std::shared_ptr<Specimen>& s = source.specimens[j];
         if (!s) continue;
+        // Each spectrum lies in its own block: ask for the next ones early,
+        // so memory is not left waiting at every jump from block to block.
+        if (j + 2 < count && source.specimens[j + 2]) __builtin_prefetch(source.specimens[j + 2].get());
+        if (j + 1 < count && source.specimens[j + 1]) {
+          const char* next = reinterpret_cast<const char*>(std::as_const(*source.specimens[j + 1]).Data1nm.data());
+          for (int line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
+        }
+        if (tolerance >= 0.0 && ClearlyOutside(*ref, *s, limit)) continue;
         const double d = ColorModule::RMSE(*ref, *s);
         // NaN is never below the tolerance, so it never matches.
         if (!(d < tolerance)) continue;

@@ -1,0 +1,179 @@
+// Whole work, as the user meets it, beside the best free tool on the same work.
+//
+// EndToEnd/Cgats10000: ten thousand reflectance spectra (41 values, 380-780 nm
+// by 10 nm) read from a CGATS.17 file through the real importer into a
+// collection store, every specimen resampled and computed; peak_MiB is the
+// peak resident memory of the whole process (getrusage). The same spectra
+// are written beside it as a .ti3 for ArgyllCMS, so the two can be timed
+// interleaved on one machine (each in its own process):
+//   end_to_end_bench --benchmark_filter=EndToEnd --benchmark_min_time=1x
+//   spec2cie -n -i D65 -o 1931_2 <dir>/spectra10000.ti3 <dir>/out.ti3
+// The files go to $QUORVEL_BENCH_DIR (default /tmp/quorvel_bench) and are made
+// once, so the process that is timed only reads them.
+//
+// OpenV50Memory: the memory a version-50 file of 36-value specimens takes
+// once opened (kept, from the heap) and at its peak (resident, getrusage),
+// per specimen and as a multiple of the file's size.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "../tests/collection/colour_setup.h"
+#include "collection/collection_file.h"
+#include "collection/collection_store.h"
+#include "exchange/cgats_exchange.h"
+#include "exchange/exchange_frame.h"
+
+namespace {
+
+constexpr int kSpectra = 10000;
+constexpr int kBands = 41;
+
+double PeakResidentMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+}
+
+// A smooth reflectance curve per sample, different for every sample.
+double Reflectance(int sample, int band) {
+  const double x = static_cast<double>(band) / (kBands - 1);
+  const double a = 0.05 + 0.9 * ((sample * 37) % 101) / 100.0;
+  const double b = ((sample * 53) % 97) / 97.0;
+  return a * (0.3 + 0.7 * (0.5 + 0.5 * std::sin(6.0 * x + 6.28 * b)));
+}
+
+std::filesystem::path BenchDir() {
+  const char* d = std::getenv("QUORVEL_BENCH_DIR");
+  std::filesystem::path p = d && *d ? d : "/tmp/quorvel_bench";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+// The CGATS.17 file the importer reads: SAMPLE_ID, then a wavelength and a
+// percentage per band.
+std::filesystem::path CgatsFile() {
+  const auto path = BenchDir() / "spectra10000.cgats";
+  if (std::filesystem::exists(path)) return path;
+  const auto part = path.string() + ".part";
+  {
+    std::ofstream o(part, std::ios::binary);
+    o << "CGATS.17\r\nORIGINATOR\t\"bench\"\r\nNUMBER_OF_FIELDS\t" << 1 + 2 * kBands << "\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
+    for (int k = 0; k < kBands; ++k) o << "\tSPECTRAL_NM\tSPECTRAL_PCT";
+    o << "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t" << kSpectra << "\r\nBEGIN_DATA\r\n";
+    char buf[64];
+    for (int s = 0; s < kSpectra; ++s) {
+      o << s + 1;
+      for (int k = 0; k < kBands; ++k) {
+        std::snprintf(buf, sizeof buf, "\t%d\t%.4f", 380 + 10 * k, 100.0 * Reflectance(s, k));
+        o << buf;
+      }
+      o << "\r\n";
+    }
+    o << "END_DATA\r\n";
+  }
+  std::filesystem::rename(part, path);
+  return path;
+}
+
+// The same spectra as ArgyllCMS reads them (CTI3, SPEC_nnn fields in percent).
+std::filesystem::path Ti3File() {
+  const auto path = BenchDir() / "spectra10000.ti3";
+  if (std::filesystem::exists(path)) return path;
+  const auto part = path.string() + ".part";
+  {
+    std::ofstream o(part, std::ios::binary);
+    o << "CTI3\n\nDESCRIPTOR \"bench\"\nORIGINATOR \"bench\"\nDEVICE_CLASS \"OUTPUT\"\nCOLOR_REP \"RGB_LAB\"\n"
+      << "SPECTRAL_BANDS \"" << kBands << "\"\nSPECTRAL_START_NM \"380.000000\"\nSPECTRAL_END_NM \"780.000000\"\n"
+      << "SPECTRAL_NORM \"100.000000\"\n\nNUMBER_OF_FIELDS " << 4 + kBands << "\nBEGIN_DATA_FORMAT\n"
+      << "SAMPLE_ID RGB_R RGB_G RGB_B";
+    for (int k = 0; k < kBands; ++k) o << " SPEC_" << 380 + 10 * k;
+    o << "\nEND_DATA_FORMAT\n\nNUMBER_OF_SETS " << kSpectra << "\nBEGIN_DATA\n";
+    char buf[64];
+    for (int s = 0; s < kSpectra; ++s) {
+      o << s + 1 << " 0 0 0";
+      for (int k = 0; k < kBands; ++k) {
+        std::snprintf(buf, sizeof buf, " %.4f", 100.0 * Reflectance(s, k));
+        o << buf;
+      }
+      o << "\n";
+    }
+    o << "END_DATA\n";
+  }
+  std::filesystem::rename(part, path);
+  return path;
+}
+
+void BM_EndToEndCgats10000(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const QString path = QString::fromStdString(CgatsFile().string());
+  (void)Ti3File();
+  std::int64_t count = 0;
+  for (auto _ : state) {
+    CollectionStore store;
+    store.TakeSettingsFromApp();
+    Exchange::ImportFrame f(store);
+    CgatsExchange::ImportCGATS17(f, path);
+    count = store.gnspec;
+    benchmark::DoNotOptimize(store.spec(count - 1)->Lstar);
+  }
+  if (count != kSpectra) state.SkipWithError("the importer did not read every spectrum");
+  state.counters["peak_MiB"] = PeakResidentMiB();
+  state.SetItemsProcessed(state.iterations() * kSpectra);
+}
+BENCHMARK(BM_EndToEndCgats10000)->Name("EndToEnd/Cgats10000")->Unit(benchmark::kMillisecond);
+
+std::string V50File(std::int64_t n) {
+  std::vector<Specimen> v(static_cast<std::size_t>(n));
+  std::vector<const Specimen*> p;
+  for (std::int64_t i = 0; i < n; ++i) {
+    Specimen& s = v[static_cast<std::size_t>(i)];
+    s.Id1 = "Patch " + std::to_string(i);
+    s.Type = 3;
+    s.DataStart = 380;
+    s.DataEnd = 730;
+    s.DataInc = 10;
+    s.NumData = 36;
+    for (int j = 0; j < 36; ++j) s.DataOriginal(j) = Reflectance(static_cast<int>(i), j);
+    p.push_back(&s);
+  }
+  return CollectionFile::EncodeV50("bench", p);
+}
+
+void BM_OpenV50Memory(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const std::int64_t n = state.range(0);
+  const std::string file = V50File(n);
+  malloc_trim(0);
+  const double peakBefore = PeakResidentMiB();
+  double kept = 0, peak = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks;
+    CollectionStore store;
+    store.TakeSettingsFromApp();
+    if (!store.OpenCollectionData(file.data(), file.size(), "bench.quorvel")) state.SkipWithError("open failed");
+    kept = static_cast<double>(mallinfo2().uordblks - before);
+    peak = std::max(peak, (PeakResidentMiB() - peakBefore) * 1024.0 * 1024.0);
+    benchmark::DoNotOptimize(store.gnspec);
+  }
+  state.counters["kept_B_per_specimen"] = kept / static_cast<double>(n);
+  state.counters["peak_rise_B_per_specimen"] = peak / static_cast<double>(n);
+  state.counters["file_B_per_specimen"] = static_cast<double>(file.size()) / static_cast<double>(n);
+  state.counters["kept_over_file"] = kept / static_cast<double>(file.size());
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_OpenV50Memory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
