@@ -57,11 +57,14 @@ QString PatchCaption(const std::string& id) { return QStringLiteral("Measuring P
 
 // ---- The single instance ---------------------------------------------------------
 
-WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() { return gWindow.data(); }
+WinMeasChartEmisMon* WinMeasChartEmisMon::Existing() {
+  // A window closed during its run is gone for everyone else.
+  return gWindow && !gWindow->closed_ ? gWindow.data() : nullptr;
+}
 
 WinMeasChartEmisMon* WinMeasChartEmisMon::Instance() {
   (void)gRegistered;
-  if (gWindow) return gWindow.data();
+  if (WinMeasChartEmisMon* w = Existing()) return w;
   auto* w = new WinMeasChartEmisMon();
   gWindow = w;
   w->show();
@@ -214,6 +217,11 @@ void WinMeasChartEmisMon::Event_Close() {
 
 void WinMeasChartEmisMon::closeEvent(QCloseEvent* e) {
   Event_Close();
+  if (running_) {
+    // The run's handler is still on the stack: the window goes when it returns.
+    closed_ = true;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+  }
   QWidget::closeEvent(e);
 }
 
@@ -320,6 +328,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   EndRun();
   ChkAutoMeasure->setEnabled(true);
   EnableFrontSaveAs();
+  AfterRun();
 }
 
 void WinMeasChartEmisMon::BtnMeasure_Action() {
@@ -355,6 +364,11 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   }
   EndRun();
   EnableFrontSaveAs();
+  AfterRun();
+}
+
+void WinMeasChartEmisMon::AfterRun() {
+  if (closed_) deleteLater();
 }
 
 // ---- The run ------------------------------------------------------------------------------

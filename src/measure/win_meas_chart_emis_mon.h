@@ -137,6 +137,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void EndRun();
   // A driver failure ends the run with its message.
   void RunFailed(const std::exception& e);
+  // The run's last word: a window closed meanwhile goes now.
+  void AfterRun();
   static void EnableFrontSaveAs();
 
   // ---- ChartWalk::Host
@@ -156,5 +158,6 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
+  bool closed_ = false;      // closed during a run: deleted once the run has ended
   bool openWas_ = false, startWas_ = false, measureWas_ = false;
 };
