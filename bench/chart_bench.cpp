@@ -15,6 +15,7 @@
 
 #include "../tests/collection/colour_setup.h"
 #include "app/app.h"
+#include "i1pro_standin.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
@@ -45,26 +46,6 @@ ChartWalk::Chart Chart(int n) {
   for (int i = 0; i < n; ++i)
     c.patches.push_back({"P" + std::to_string(i), "Matte", 1.0 * (i % 40), 1.0 * (i / 40), 0.9, 0.9});
   return c;
-}
-
-// The i1Pro stand-in beside the program, opened and calibrated.
-bool ConnectStandin() {
-  VendorLibrary::SetFolder(QCoreApplication::applicationDirPath().toStdString() + "/../bin");
-  I1ProModule::I1SetGlobalOption("SimReset", "1");
-  I1ProModule::I1SetGlobalOption("SimDevices", "1");
-  std::array<void*, 9> devices{};
-  std::int64_t count = 0;
-  if (I1ProModule::I1GetDevices(devices.data(), 9, count) != 0) return false;
-  App::i1Device = devices[0];
-  if (I1ProModule::I1OpenDevice(App::i1Device) != 0) return false;
-  I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "ReflectanceSpot");
-  if (I1ProModule::I1Calibrate(App::i1Device) != 0) return false;
-  App::Instrument = "i1Pro";
-  App::InstrumentIlluminant = "A";
-  App::InstrumentFilter = "None";
-  App::InstrumentConnected = true;
-  App::SpectrumType = 3;
-  return true;
 }
 
 void BM_OpenChart(benchmark::State& state) {
@@ -110,7 +91,9 @@ BENCHMARK(BM_PaintChart)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_WalkChart(benchmark::State& state) {
   Init();
   RecordingDialogs dialogs;
-  if (!ConnectStandin()) {
+  App::InstrumentIlluminant = "A";
+  App::InstrumentFilter = "None";
+  if (!Bench::ConnectI1Standin("ReflectanceSpot", 3)) {
     state.SkipWithError("the i1Pro stand-in is not beside the program");
     return;
   }

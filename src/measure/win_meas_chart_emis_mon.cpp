@@ -311,8 +311,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
       PrgPatch->setValue(static_cast<int>(i + 1));
       PrgPatch->repaint();
       ShowSwatch(i);
-      QCoreApplication::processEvents();
-      if (!self) return;
+      if (!PassEvents()) return;
       if (escape_) break;
       FreshSeries();
       Settle();
@@ -376,6 +375,7 @@ void WinMeasChartEmisMon::AfterRun() {
 void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
   escape_ = false;
+  passed_ = false;
   openWas_ = BtnOpenChart->isEnabled();
   startWas_ = BtnStartStop->isEnabled();
   measureWas_ = BtnMeasure->isEnabled();
@@ -399,13 +399,25 @@ void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   InstrumentDialogs::Message(InstrumentSession::FailureText(e));
 }
 
-bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats) {
+bool WinMeasChartEmisMon::PassEvents() {
+  // Each pass repaints every window the run changed (the collection's list
+  // above all); with no settle time that would cost more than the readings,
+  // so passes come at most every kPassTicks. A settle time of 0.1 s or more
+  // gives every patch its pass.
+  if (passed_ && InstrumentTiming::Ticks() - lastPass_ < kPassTicks) return true;
   QPointer<WinMeasChartEmisMon> self(this);
+  QCoreApplication::processEvents();
+  if (!self) return false;
+  passed_ = true;
+  lastPass_ = InstrumentTiming::Ticks();
+  return true;
+}
+
+bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats) {
   for (std::int64_t k = 0; k < repeats; ++k) {
     Read(patch);
     // Events pass so that a key pressed during the reading reaches the latch.
-    QCoreApplication::processEvents();
-    if (!self) return false;
+    if (!PassEvents()) return false;
     if (escape_) break;
   }
   return true;
@@ -431,7 +443,11 @@ void WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   w->CanSwatch->repaint();
 }
 
-void WinMeasChartEmisMon::Settle() { SpecModule::Wait(MonitorChart::SettleTicks(FldNSecs->text())); }
+void WinMeasChartEmisMon::Settle() {
+  // Below one tick there is no wait at all.
+  const std::int64_t ticks = MonitorChart::SettleTicks(FldNSecs->text());
+  if (ticks > 0) SpecModule::Wait(ticks);
+}
 
 std::int64_t WinMeasChartEmisMon::Repeats() const { return ReflAcquisition::FieldInteger(Text(FldNMeasure)); }
 

@@ -127,6 +127,10 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // Reads one patch `repeats` times, letting events pass after each reading;
   // false when the window went away meanwhile.
   bool Readings(std::int64_t patch, std::int64_t repeats);
+  // Lets pending events run (at most every kPassTicks); false when the
+  // window went away meanwhile.
+  bool PassEvents();
+  static constexpr std::int64_t kPassTicks = 6;
   // Every patch starts a fresh series; one left short makes no specimen.
   void FreshSeries();
   // One reading of the patch into the walk's series.
@@ -158,6 +162,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
-  bool closed_ = false;      // closed during a run: deleted once the run has ended
+  bool closed_ = false;
+  bool passed_ = false;          // an event pass happened in this run, at lastPass_
+  std::int64_t lastPass_ = 0;      // closed during a run: deleted once the run has ended
   bool openWas_ = false, startWas_ = false, measureWas_ = false;
 };
