@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVariant>
@@ -37,6 +39,8 @@ constexpr const char* kShown = "_formFitShown";
 constexpr const char* kSize = "_formFitSize";
 constexpr const char* kOwnTip = "_formFitOwnTip";
 
+int PixelSize(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); }
+
 bool gBusy = false;  // the rule's own font and text changes are not re-fitted
 
 bool PlainLabel(const QLabel* l) {
@@ -51,7 +55,38 @@ QString RawText(const QWidget* c) {
   if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->text();
   if (auto* g = qobject_cast<const QGroupBox*>(c)) return g->title();
   if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->displayText();
+  if (auto* t = qobject_cast<const QTabBar*>(c)) {
+    QStringList texts;
+    for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    return texts.join(QLatin1Char('\t'));
+  }
   return {};
+}
+
+// The width a tab bar has for its tabs: its tab widget's, or its own.
+int TabRoom(const QTabBar* t) {
+  if (auto* w = qobject_cast<const QTabWidget*>(t->parentWidget())) return w->width();
+  return t->width();
+}
+
+// A tab bar's tabs are sized to their texts: the bar's font shrinks until
+// all tabs fit its width, down to the floor; then each tab elides its text
+// and shows the whole of it as its tip.
+void FitTabBar(QTabBar* t, const QFont& design) {
+  const int room = TabRoom(t);
+  const int px = PixelSize(design);
+  QFont font = design;
+  t->setFont(font);
+  for (int s = px - 1; t->sizeHint().width() > room && s >= std::min(px, kFloorPixels); --s) {
+    font = design;
+    font.setPixelSize(s);
+    t->setFont(font);
+  }
+  const bool fits = t->sizeHint().width() <= room;
+  t->setElideMode(fits ? Qt::ElideNone : Qt::ElideRight);
+  if (!fits) t->setUsesScrollButtons(false);
+  for (int i = 0; i < t->count(); ++i)
+    if (!fits && t->tabToolTip(i).isEmpty()) t->setTabToolTip(i, t->tabText(i));
 }
 
 bool InsideCompound(const QWidget* c) {
@@ -185,7 +220,6 @@ bool FitsAt(const QWidget* c, const QFont& font, const QString& text, QSize room
   return need.width() <= room.width() && need.height() <= room.height();
 }
 
-int PixelSize(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); }
 
 bool Stale(const QWidget* c) {
   return RawText(c) != c->property(kShown).toString() || c->font() != c->property(kShownFont).value<QFont>() ||
@@ -249,6 +283,7 @@ bool Handles(const QWidget* c) {
   if (auto* b = qobject_cast<const QAbstractButton*>(c))
     return !b->text().isEmpty() || b->property(kFull).isValid();
   if (auto* g = qobject_cast<const QGroupBox*>(c)) return !g->title().isEmpty() || g->property(kFull).isValid();
+  if (auto* t = qobject_cast<const QTabBar*>(c)) return t->count() > 0;
   // Fields of a form (not the editors inside popups, spin boxes and lists).
   if (qobject_cast<const QLineEdit*>(c)) return !InsideCompound(c);
   return false;
@@ -269,6 +304,12 @@ QSize TextNeeds(const QWidget* c) { return NeedsAt(c, c->font(), RawText(c), Roo
 
 bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
+  if (auto* t = qobject_cast<const QTabBar*>(c)) {
+    if (t->sizeHint().width() <= TabRoom(t)) return true;
+    for (int i = 0; i < t->count(); ++i)
+      if (t->tabToolTip(i).isEmpty()) return false;
+    return t->elideMode() != Qt::ElideNone;
+  }
   if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
   // A field's text too long even at the smallest font scrolls, as typed text does.
   if (Editable(c)) return PixelSize(c->font()) <= kFloorPixels;
@@ -284,6 +325,15 @@ void FitControl(QWidget* c) {
   QFont design = c->font();
   if (c->property(kShownFont).isValid() && c->font() == c->property(kShownFont).value<QFont>())
     design = c->property(kDesignFont).value<QFont>();
+  if (auto* t = qobject_cast<QTabBar*>(c)) {
+    FitTabBar(t, design);
+    c->setProperty(kDesignFont, design);
+    c->setProperty(kShownFont, c->font());
+    c->setProperty(kShown, RawText(c));
+    c->setProperty(kSize, c->size());
+    gBusy = false;
+    return;
+  }
   const QSize room = RoomOf(c);
   const int px = PixelSize(design);
   const int floor = std::min(px, kFloorPixels);

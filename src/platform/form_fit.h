@@ -8,7 +8,8 @@
 //     that is too wide it is elided and the whole text becomes the control's
 //     tool tip. Labels, push, tool, check and radio buttons and group box
 //     titles follow the rule, also when their text changes later; a field
-//     (line edit) may get a smaller font for its text, never a cut one.
+//     (line edit) may get a smaller font for its text, never a cut one; a tab
+//     bar's font shrinks until its tabs fit, then its tabs elide with tips.
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
 //     opens at the area's size and its minimum size never exceeds it.

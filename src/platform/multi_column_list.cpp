@@ -162,9 +162,15 @@ void MultiColumnList::MoveSelectedRowsBefore(int target) {
   MoveRows(before);
 }
 
+// A list takes a drop only when it does something with it: its own rows need
+// ReorderRows, text from elsewhere needs DropText. Otherwise the drag is
+// refused, so the pointer says so instead of a drop that does nothing.
 bool MultiColumnList::Acceptable(const QDropEvent* event) const {
-  if (event->mimeData()->hasText()) return true;
-  return event->source() == this && event->mimeData()->hasFormat(QLatin1String(kOwnRows));
+  const QMimeData* m = event->mimeData();
+  if (!m) return false;
+  if (event->source() == this)
+    return (m->hasText() || m->hasFormat(QLatin1String(kOwnRows))) && static_cast<bool>(ReorderRows);
+  return m->hasText() && static_cast<bool>(DropText);
 }
 
 void MultiColumnList::startDrag(Qt::DropActions) {

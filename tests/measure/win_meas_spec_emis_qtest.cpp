@@ -218,7 +218,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
       int beeps;
     };
     const Case cases[] = {
-        {"no sample", 3, 0, 0, "I1_GetNumberOfAvailableSamples=1", 1, 0, 0},
+        {"no sample", 3, 0, 0, "I1_GetNumberOfAvailableSamples=-1", 1, 0, 0},
         {"one sample", 3, 0, 0, "", 2, 0, 0},
         {"three samples complete the specimen", 3, 0, 2, "", 1, 1, 0},
         {"two samples from the second reading", 5, 1, 1, "", 4, 0, 0},

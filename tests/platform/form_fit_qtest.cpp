@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "platform/anchored_layout.h"
@@ -150,6 +152,29 @@ class FormFitTest : public QObject {
     QCOMPARE(f->text(), QStringLiteral("a rather long note typed into a small field"));
     QCOMPARE(Px(f), FormFit::kFloorPixels);
     QVERIFY(f->toolTip().isEmpty());
+  }
+
+  // Tabs too wide for their tab widget: a smaller font first, then elided
+  // tabs that show their whole text as tip.
+  void tabsFitTheirWidget() {
+    for (int width : {300, 120}) {
+      QWidget form;
+      auto* tabs = new QTabWidget(&form);
+      tabs->setFont(Pixels(14));
+      for (const char* t : {"Light", "Monitor", "Reflective", "Transmissive"}) tabs->addTab(new QWidget, QLatin1String(t));
+      tabs->setGeometry(0, 0, width, 100);
+      form.show();
+      form.grab();
+      QTabBar* bar = tabs->tabBar();
+      QVERIFY(FormFit::Fits(bar));
+      QVERIFY(Px(bar) < 14 && Px(bar) >= FormFit::kFloorPixels);
+      if (width == 120) {
+        QCOMPARE(bar->elideMode(), Qt::ElideRight);
+        QCOMPARE(bar->tabToolTip(3), QStringLiteral("Transmissive"));
+      } else {
+        QVERIFY(bar->sizeHint().width() <= width);
+      }
+    }
   }
 
   // Pure placement: pushed back from the right and bottom, then from the

@@ -1,5 +1,10 @@
 // The multi-column list's bulk helpers: a whole selection set in one change,
-// and row pictures turned into icons that rows of one colour share.
+// row pictures turned into icons that rows of one colour share, and drops
+// taken only where something takes them.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -64,6 +69,30 @@ class MultiColumnListTest : public QObject {
     const QIcon forced = list.PictureIcon(blue, MultiColumnList::PictureKey(Box(Picture::Opaque(255, 0, 0))));
     QCOMPARE(forced.pixmap(20, 11).toImage().pixel(5, 5), QColor(0, 0, 255).rgb());
     QCOMPARE(MultiColumnList::PictureKey(Box(Picture::Opaque(1, 2, 3))), MultiColumnList::PictureKey(Box(Picture::Opaque(1, 2, 3))));
+  }
+
+  // A dragged text reaches the list through its viewport, as the window
+  // system delivers it; a list with nothing to do with it refuses the drag.
+  void dropsOnlyWhereSomethingTakesThem() {
+    MultiColumnList list;
+    list.resize(200, 100);
+    list.show();
+    QMimeData mime;
+    mime.setText(QStringLiteral("3\t4"));
+    const QPoint at = list.viewport()->rect().center();
+    auto drop = [&] {
+      QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list.viewport(), &enter);
+      if (!enter.isAccepted()) return false;
+      QDropEvent dropped(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(list.viewport(), &dropped);
+      return dropped.isAccepted();
+    };
+    QVERIFY(!drop());  // no drop handler: refused, nothing looks taken
+    QStringList got;
+    list.DropText = [&](const QString& t) { got << t; };
+    QVERIFY(drop());
+    QCOMPARE(got, QStringList{QStringLiteral("3\t4")});
   }
 };
 

@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "app/app.h"
@@ -297,20 +299,23 @@ class WindowsTestCase : public QObject {
     if (!w) QSKIP("not built yet");
     w->show();
     Settle();
-    const QList<MultiColumnList*> lists = DropLists(w);
+    const QList<QAbstractItemView*> lists = DropLists(w);
     if (lists.isEmpty()) QSKIP("no list takes drops");
     const QString rows = SampleDragText();
     auto allRows = [&lists] {
       int n = 0;
-      for (MultiColumnList* l : lists) n += l->topLevelItemCount();
+      for (QAbstractItemView* l : lists) n += l->model()->rowCount();
       return n;
     };
-    for (MultiColumnList* list : lists) {
-      const int before = list->topLevelItemCount(), beforeAll = allRows();
+    for (QAbstractItemView* list : lists) {
+      const int before = list->model()->rowCount(), beforeAll = allRows();
       QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      // A drop may file its row in a sibling list (the 3D window's specimen
-      // list adds a group row).
-      QVERIFY2(list->topLevelItemCount() > before || allRows() > beforeAll || list == SampleCollection()->LstIdView,
+      // A list that holds one specimen (the inspector's fields) shows it; a
+      // drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row); the source collection's own list gets no
+      // news from its own rows.
+      QVERIFY2(list->model()->rowCount() > before || allRows() > beforeAll ||
+                   (before == 1 && list->model()->rowCount() == 1) || list == SampleCollection()->LstIdView,
                qPrintable(list->objectName() + QStringLiteral(" took no row")));
     }
   }
@@ -422,7 +427,19 @@ class WindowsTestCase : public QObject {
                    return f;
                  }()).pixelSize(),
                  qPrintable(x->objectName()));
-    e->close();
+    // No control is the cancel button: Escape leaves the dialog as it is.
+    e->ChkXYZ->setFocus();
+    QTest::keyClick(e->ChkXYZ, Qt::Key_Escape);
+    QVERIFY(e->isVisible());
+    // Done is the default button: Return on a check box presses it.
+    e->PopFileFormat->setCurrentIndex(0);
+    QVERIFY(e->BtnDone->isEnabled());
+    QSignalSpy done(e->BtnDone, &QPushButton::clicked);
+    const bool xyz = e->ChkXYZ->isChecked();
+    QTest::keyClick(e->ChkXYZ, Qt::Key_Return);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(e->ChkXYZ->isChecked(), xyz);
+    if (QWidget* left = WinExport::Existing()) left->close();
     Settle();
   }
 };

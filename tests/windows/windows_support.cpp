@@ -27,6 +27,8 @@
 #include "colour/rgb_spaces.h"
 #include "difference/diff_links.h"
 #include "instruments/win_import_pr655_type.h"
+#include "measure/win_define_chart_emis_mon.h"
+#include "measure/win_define_chart_rect.h"
 #include "platform/multi_column_list.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_search_inspector.h"
@@ -137,6 +139,12 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMakeImageFromSpecimens"), WL(WindowLinks::WinMakeImageFromSpecimens)},
       {QStringLiteral("WinExperiment"), WL(WindowLinks::WinExperiment)},
       {QStringLiteral("WinExport"), WL(WindowLinks::WinExport)},
+      {QStringLiteral("WinRGBPrimaries"), WL(WindowLinks::WinRGBPrimaries)},
+      {QStringLiteral("WinMonitorSpec"), WL(WindowLinks::WinMonitorSpec)},
+      {QStringLiteral("WinDefineChartRefl"), [] { return static_cast<QWidget*>(WinDefineChartRefl::Instance()); }},
+      {QStringLiteral("WinDefineChartTrans"), [] { return static_cast<QWidget*>(WinDefineChartTrans::Instance()); }},
+      {QStringLiteral("WinDefineChartEmisMon"),
+       [] { return static_cast<QWidget*>(WinDefineChartEmisMon::Instance()); }},
   };
   return out;
 }
@@ -152,7 +160,7 @@ QWidget* Show(const WindowCase& c) {
   Settle();
   if (w != sample) {
     const QString rows = SampleDragText();
-    for (MultiColumnList* list : DropLists(w)) DropThroughViewport(list, rows);
+    for (QAbstractItemView* list : DropLists(w)) DropThroughViewport(list, rows);
   }
   Settle();
   return w;
@@ -179,14 +187,22 @@ QList<QWidget*> Controls(QWidget* window) {
   return out;
 }
 
-QList<MultiColumnList*> DropLists(QWidget* window) {
-  QList<MultiColumnList*> out;
-  for (MultiColumnList* l : window->findChildren<MultiColumnList*>())
-    if (l->window() == window && l->viewport()->acceptDrops() && l->DropText) out.append(l);
+QList<QAbstractItemView*> DropLists(QWidget* window) {
+  QList<QAbstractItemView*> out;
+  const QString text = QStringLiteral("0");
+  for (QAbstractItemView* l : window->findChildren<QAbstractItemView*>()) {
+    if (l->window() != window || !l->isVisibleTo(window) || !l->viewport()->acceptDrops()) continue;
+    // The lists that take a dragged text from elsewhere.
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(l->viewport()->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l->viewport(), &enter);
+    if (enter.isAccepted()) out.append(l);
+  }
   return out;
 }
 
-bool DropThroughViewport(MultiColumnList* list, const QString& text) {
+bool DropThroughViewport(QAbstractItemView* list, const QString& text) {
   QWidget* vp = list->viewport();
   const QPoint at = vp->rect().center();
   QMimeData mime;

@@ -11,7 +11,7 @@
 #include <vector>
 
 class QWidget;
-class MultiColumnList;
+class QAbstractItemView;
 class WinCollection;
 
 namespace WindowsTest {
@@ -40,11 +40,12 @@ QWidget* Show(const WindowCase& c);
 // The window's controls a user acts on: visible, enabled buttons, fields,
 // popups, lists, sliders, check and radio boxes, picture buttons.
 QList<QWidget*> Controls(QWidget* window);
-// Its lists that accept dropped text.
-QList<MultiColumnList*> DropLists(QWidget* window);
+// Its lists that take a dragged text from elsewhere (whose viewport accepts
+// the drag).
+QList<QAbstractItemView*> DropLists(QWidget* window);
 // A drag of `text` entering, moving over and dropped on the list's viewport,
 // as the window system delivers it; true when the list accepted the drop.
-bool DropThroughViewport(MultiColumnList* list, const QString& text);
+bool DropThroughViewport(QAbstractItemView* list, const QString& text);
 
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
