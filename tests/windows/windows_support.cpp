@@ -121,7 +121,6 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMeasChartMonitor"), [] { return WindowLinks::WinMeasChart(1); }},
       {QStringLiteral("WinMeasChartRefl"), [] { return WindowLinks::WinMeasChart(3); }},
       {QStringLiteral("WinMeasChartTrans"), [] { return WindowLinks::WinMeasChart(4); }},
-      {QStringLiteral("WinMeasChartEmisMon"), [] { return WindowLinks::WinMeasChart(1); }},
       {QStringLiteral("WinDefineChart"), WL(WindowLinks::WinDefineChart)},
       {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D)},
       {QStringLiteral("WinGraph3D"), WL(WindowLinks::WinGraph3D)},
