@@ -191,11 +191,10 @@ void WinMeasChartEmisMon::ConnectHandlers() {
 bool WinMeasChartEmisMon::eventFilter(QObject* watched, QEvent* e) {
   if (watched == FldNSecs && e->type() == QEvent::FocusOut) FldNSecs_LostFocus();
   // Qt cannot ask whether a key is down: Esc is latched while a run lasts
-  // and read after each reading.
-  if (running_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+  // and read after each reading. The key goes on, so that it still closes a
+  // message shown meanwhile.
+  if (running_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
     escape_ = true;
-    return true;
-  }
   return QWidget::eventFilter(watched, e);
 }
 
