@@ -15,7 +15,7 @@
 
 #include "../tests/collection/colour_setup.h"
 #include "app/app.h"
-#include "i1pro_standin.h"
+#include "chart_bench_support.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
@@ -100,9 +100,7 @@ void BM_WalkChart(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    WinCollection* c = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Untitled"));
-    c->show();
-    AppWindows::BringToFront(c);
+    WinCollection* c = Bench::FrontCollection();
     WinMeasChartRefl* w = WinMeasChartRefl::Instance();
     w->ChkAudio->setChecked(false);
     w->TakeChart(Chart(n));
@@ -113,15 +111,10 @@ void BM_WalkChart(benchmark::State& state) {
     }
     state.PauseTiming();
     if (c->gnspec != n) state.SkipWithError("not every patch was measured");
-    w->close();
-    c->ListModified = false;
-    c->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Bench::CloseAfterRun(w, c);
     state.ResumeTiming();
   }
-  state.counters["per_patch_ms"] =
-      benchmark::Counter(static_cast<double>(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  Bench::PerPatch(state, n);
 }
 BENCHMARK(BM_WalkChart)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

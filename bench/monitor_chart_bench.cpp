@@ -14,7 +14,7 @@
 
 #include "../tests/collection/colour_setup.h"
 #include "app/app.h"
-#include "i1pro_standin.h"
+#include "chart_bench_support.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
@@ -75,9 +75,7 @@ void BM_RunMonitorChart(benchmark::State& state) {
   const QString path = ChartPath(n);
   for (auto _ : state) {
     state.PauseTiming();
-    WinCollection* c = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Untitled"));
-    c->show();
-    AppWindows::BringToFront(c);
+    WinCollection* c = Bench::FrontCollection();
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
     w->ChkAudio->setChecked(false);
     w->FldNSecs->setText(QStringLiteral("0"));
@@ -86,15 +84,10 @@ void BM_RunMonitorChart(benchmark::State& state) {
     w->BtnStartStop_Action();
     state.PauseTiming();
     if (c->gnspec != n) state.SkipWithError("not every patch was measured");
-    w->close();
-    c->ListModified = false;
-    c->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Bench::CloseAfterRun(w, c);
     state.ResumeTiming();
   }
-  state.counters["per_patch_ms"] =
-      benchmark::Counter(static_cast<double>(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  Bench::PerPatch(state, n);
 }
 BENCHMARK(BM_RunMonitorChart)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
