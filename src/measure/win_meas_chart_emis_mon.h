@@ -7,8 +7,9 @@
 // With "Auto Measure" Start walks the whole chart (Esc ends it); without it
 // each Measure measures the next patch.
 //
-// The run stays in its handler and lets pending events pass once per patch
-// and after every reading; meanwhile Open, Start and Measure are disabled,
+// The run stays in its handler and lets pending events pass before each
+// patch's settle time and after every reading (at most every 0.1 s);
+// meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
 // as Esc does. The series of a patch and its specimen are the chart walk's.
 #include <QWidget>

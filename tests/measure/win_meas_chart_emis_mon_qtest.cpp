@@ -505,6 +505,15 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{3});
     QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G2"));
     QVERIFY(std::abs(Spec(c, 2).DataOriginal(20) - s.DataOriginal(20)) < 0.01 * s.DataOriginal(20));
+    // A refused fetch is no reading either (not 36 zeros): patch 1 makes nothing.
+    w->FldNMeasure->setText(QStringLiteral("1"));
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetSpectrum=14@1");
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    QCOMPARE(MeasureTest::gBeeps, beeps + 2);
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    QCOMPARE(QString::fromStdString(Spec(c, 3).Id1), QStringLiteral("G2"));
+    QVERIFY(Spec(c, 3).DataOriginal(20) > 0);
   }
 };
 
