@@ -93,8 +93,10 @@ void CollectionStore::ComputeSpecimen(Specimen& s) const {
 
 void CollectionStore::RecalcColorimetry() {
   if (gnspec < 1) return;
+  // A specimen an importer kept without colour values (its sampling gives no
+  // grid values) keeps having none; it never stops the others' recalculation.
   for (std::int64_t i = 0; i < gnspec && i < spec.Count(); ++i)
-    if (spec(i)) ComputeSpecimen(*spec(i));
+    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) ComputeSpecimen(*spec(i));
   ListRefresh();
 }
 

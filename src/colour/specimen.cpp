@@ -37,19 +37,21 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
                                       std::int64_t capacity) {
   // Comparisons only until the numbers are known to be small: they come from
   // files, the clipboard and instruments and can be anything.
-  const std::string range = "from " + std::to_string(start) + " to " + std::to_string(end) + " nm by " +
-                            std::to_string(inc) + " nm";
+  // The text only for a refusal: the check runs on every colour computation.
+  const auto range = [&] {
+    return "from " + std::to_string(start) + " to " + std::to_string(end) + " nm by " + std::to_string(inc) + " nm";
+  };
   if (inc <= 0) return "its step of " + std::to_string(inc) + " nm is not a step";
-  if (end < start) return "its range " + range + " ends before it starts";
+  if (end < start) return "its range " + range() + " ends before it starts";
   const __int128 span = static_cast<__int128>(end) - start;
-  if (span > std::numeric_limits<std::int64_t>::max()) return "its range " + range + " is wider than any spectrum";
+  if (span > std::numeric_limits<std::int64_t>::max()) return "its range " + range() + " is wider than any spectrum";
   // The first sample at or past 380 nm must lie on the grid.
   const __int128 first = start >= kGridFirst ? start : start + (kGridFirst - static_cast<__int128>(start) + inc - 1) / inc * inc;
-  if (first > end || first > kGridLast) return "its spectrum " + range + " has no sample between 380 and 780 nm";
+  if (first > end || first > kGridLast) return "its spectrum " + range() + " has no sample between 380 and 780 nm";
   if (span / inc + 1 > capacity)
-    return "its spectrum " + range + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
+    return "its spectrum " + range() + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
   if (Resampled(inc) && inc != 1 && count < kSpragueSamples)
-    return "its spectrum " + range + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
+    return "its spectrum " + range() + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";
   return {};
 }

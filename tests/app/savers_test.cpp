@@ -31,15 +31,7 @@
 
 namespace {
 
-class Store : public CollectionStore {
- public:
-  Store() {
-    CollectionTest::InitColour();
-    TakeSettingsFromApp();
-  }
-  void UpdateList() override {}
-  void TitleChanged(const std::string&) override {}
-};
+using CollectionTest::Store;
 
 Specimen Reflective(const std::string& id) {
   Specimen s;

@@ -12,13 +12,7 @@
 
 namespace {
 
-class Store : public CollectionStore {
- public:
-  Store() {
-    CollectionTest::InitColour();
-    TakeSettingsFromApp();
-  }
-};
+using CollectionTest::Store;
 
 Specimen Small() {
   Specimen s;

@@ -280,6 +280,23 @@ TEST(CollectionStore, RecalculationFollowsTheObserver) {
   EXPECT_NE(st.spec(0)->Yt, y2);
   Store empty;
   empty.RecalcColorimetry();  // nothing to do, nothing fails
+
+  // A specimen kept without colour values (an import of a spectrum with no
+  // sample on the grid) does not stop the recalculation of the others.
+  auto far = Refl("far");
+  far->DataStart = 200;
+  far->DataEnd = 350;
+  far->DataInc = 10;
+  far->NumData = 16;
+  st.spec.Append(far);
+  st.spec.Append(Refl("b"));
+  st.gnspec = 3;
+  st.spec(2)->Yt = 0;
+  st.observerindex = 0;
+  EXPECT_NO_THROW(st.RecalcColorimetry());
+  EXPECT_EQ(st.spec(0)->observer, 0);
+  EXPECT_GT(st.spec(2)->Yt, 1.0);
+  EXPECT_EQ(st.spec(1)->Yt, 0.0);
 }
 
 TEST(CollectionStore, AverageInOriginalSampling) {

@@ -4,6 +4,7 @@
 // space, as the program's start-up leaves them. Header-only, so the fuzz
 // targets and benchmarks, which link no test helpers, include it as well.
 #include "app/app.h"
+#include "collection/collection_store.h"
 #include "colour/density.h"
 #include "colour/illuminant_table.h"
 #include "colour/observer.h"
@@ -23,5 +24,15 @@ inline void InitColour() {
   App::CollObserver = 0;
   App::CollIlluminant = 4;
 }
+
+// A collection without a window, its settings taken from the application as
+// a new collection window takes them.
+class Store : public CollectionStore {
+ public:
+  Store() {
+    InitColour();
+    TakeSettingsFromApp();
+  }
+};
 
 }  // namespace CollectionTest

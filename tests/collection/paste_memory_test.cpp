@@ -14,15 +14,7 @@
 
 namespace {
 
-class Store : public CollectionStore {
- public:
-  Store() {
-    CollectionTest::InitColour();
-    TakeSettingsFromApp();
-  }
-  void UpdateList() override {}
-  void TitleChanged(const std::string&) override {}
-};
+using CollectionTest::Store;
 
 // Bytes the allocator holds for the program right now.
 std::size_t InUse() {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <QFile>
+
 #include "exchange/cgats_exchange.h"
 #include "exchange/importers_instrument.h"
 #include "exchange/xrite_exchange.h"
@@ -162,6 +164,41 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
       ASSERT_EQ(r.messages.size(), 1);
       EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.note))) << r.messages[0].toStdString();
     }
+  }
+}
+
+// A reference set sampled 360-830 nm at 5 nm (the CIE 13.3 test colour
+// samples): every specimen gets its colour values, none is left at 0, and
+// the values read stay as they were. They used to import all black, unsaid.
+TEST(CgatsImport, SpectraPastTheGridGetTheirColourValues) {
+  QFile csv(QStringLiteral(QUORVEL_DATA_DIR "/cie/tcs_cie13_3_5nm.csv"));
+  if (!csv.open(QIODevice::ReadOnly)) GTEST_SKIP() << "shared data folder missing";
+  QList<QByteArrayList> rows;
+  for (const QByteArray& line : csv.readAll().split('\n'))
+    if (!line.trimmed().isEmpty()) rows.append(line.trimmed().split(','));
+  rows.removeFirst();  // the header
+  ASSERT_EQ(rows.size(), 95);
+  QByteArray b = "CGATS.17\r\nNUMBER_OF_FIELDS\t191\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
+  for (int k = 0; k < 95; ++k) b += " SPECTRAL_NM SPECTRAL_DEC";
+  b += "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t14\r\nBEGIN_DATA\r\n";
+  for (int c = 1; c <= 14; ++c) {
+    b += "TCS" + QByteArray::number(c);
+    for (const QByteArrayList& r : rows) b += " " + r[0] + " " + r[c];
+    b += "\r\n";
+  }
+  b += "END_DATA\r\n";
+  Result r = Read(CgatsExchange::ImportCGATS17, b);
+  EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
+  ASSERT_EQ(r.w->gnspec, 14);
+  for (std::int64_t i = 0; i < 14; ++i) {
+    const Specimen& s = *r.w->spec(i);
+    EXPECT_EQ(s.Id1, "TCS" + std::to_string(i + 1));
+    EXPECT_EQ(s.DataStart, 360);
+    EXPECT_EQ(s.DataEnd, 830);
+    EXPECT_EQ(s.NumData, 95);
+    EXPECT_DOUBLE_EQ(s.DataOriginal(94), rows[94][i + 1].toDouble());
+    EXPECT_GT(s.Yt, 5.0) << s.Id1;
+    EXPECT_GT(s.Lstar, 25.0) << s.Id1;
   }
 }
 
