@@ -15,6 +15,7 @@
 
 #include "../tests/collection/colour_setup.h"
 #include "app/app.h"
+#include "chart_bench_support.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
@@ -45,26 +46,6 @@ ChartWalk::Chart Chart(int n) {
   for (int i = 0; i < n; ++i)
     c.patches.push_back({"P" + std::to_string(i), "Matte", 1.0 * (i % 40), 1.0 * (i / 40), 0.9, 0.9});
   return c;
-}
-
-// The i1Pro stand-in beside the program, opened and calibrated.
-bool ConnectStandin() {
-  VendorLibrary::SetFolder(QCoreApplication::applicationDirPath().toStdString() + "/../bin");
-  I1ProModule::I1SetGlobalOption("SimReset", "1");
-  I1ProModule::I1SetGlobalOption("SimDevices", "1");
-  std::array<void*, 9> devices{};
-  std::int64_t count = 0;
-  if (I1ProModule::I1GetDevices(devices.data(), 9, count) != 0) return false;
-  App::i1Device = devices[0];
-  if (I1ProModule::I1OpenDevice(App::i1Device) != 0) return false;
-  I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "ReflectanceSpot");
-  if (I1ProModule::I1Calibrate(App::i1Device) != 0) return false;
-  App::Instrument = "i1Pro";
-  App::InstrumentIlluminant = "A";
-  App::InstrumentFilter = "None";
-  App::InstrumentConnected = true;
-  App::SpectrumType = 3;
-  return true;
 }
 
 void BM_OpenChart(benchmark::State& state) {
@@ -110,16 +91,16 @@ BENCHMARK(BM_PaintChart)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_WalkChart(benchmark::State& state) {
   Init();
   RecordingDialogs dialogs;
-  if (!ConnectStandin()) {
+  App::InstrumentIlluminant = "A";
+  App::InstrumentFilter = "None";
+  if (!Bench::ConnectI1Standin("ReflectanceSpot", 3)) {
     state.SkipWithError("the i1Pro stand-in is not beside the program");
     return;
   }
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    WinCollection* c = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Untitled"));
-    c->show();
-    AppWindows::BringToFront(c);
+    WinCollection* c = Bench::FrontCollection();
     WinMeasChartRefl* w = WinMeasChartRefl::Instance();
     w->ChkAudio->setChecked(false);
     w->TakeChart(Chart(n));
@@ -130,15 +111,10 @@ void BM_WalkChart(benchmark::State& state) {
     }
     state.PauseTiming();
     if (c->gnspec != n) state.SkipWithError("not every patch was measured");
-    w->close();
-    c->ListModified = false;
-    c->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Bench::CloseAfterRun(w, c);
     state.ResumeTiming();
   }
-  state.counters["per_patch_ms"] =
-      benchmark::Counter(static_cast<double>(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  Bench::PerPatch(state, n);
 }
 BENCHMARK(BM_WalkChart)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,13 @@
 // read it as each of the three chart types, both with and without the first
 // row of a block that has no count. Whatever is accepted has whole rows, no
 // more rows than the file has lines, and writes a file that reads back into
-// the same chart.
+// the same chart. A display chart gives one patch per row.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 
 #include "measure/chart_file.h"
+#include "measure/monitor_chart.h"
 #include "platform/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (static_cast<qsizetype>(r.chart.Rows.size()) > lines) std::abort();
       for (const auto& row : r.chart.Rows)
         if (row.size() != FieldCount(type)) std::abort();
+      // The display chart window's patches are exactly the rows.
+      if (type == ChartType::EmissiveMonitor && MonitorChart::FromFile(r.chart).size() != r.chart.Rows.size())
+        std::abort();
       const QByteArray written = Bytes(r.chart);
       const ReadResult back = Read(written, type, uncounted);
       if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();

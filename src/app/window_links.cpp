@@ -21,6 +21,7 @@
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "measure/win_define_chart.h"
+#include "measure/win_meas_chart_emis_mon.h"
 #include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_refl.h"
@@ -45,6 +46,7 @@ QWidget* WinMeasSpec(std::int64_t spectrumType) {
   return nullptr;
 }
 QWidget* WinMeasChart(std::int64_t spectrumType) {
+  if (spectrumType == 1) return ::WinMeasChartEmisMon::Instance();
   if (spectrumType == 3) return ::WinMeasChartRefl::Instance();
   if (spectrumType == 4) return ::WinMeasChartTrans::Instance();
   return nullptr;

@@ -183,7 +183,7 @@ Outcome Walk::Take(const Routine& routine, const std::vector<const double*>& rea
   fields.Identifier1 = CurrentId();
   fields.Identifier2.clear();
   fields.Identifier3.clear();
-  fields.Model.clear();
+  if (!routine.model) fields.Model.clear();
   fields.Surface = CurrentSurface();
   if (!routine.serialNumber) fields.InstrumentSerialNumber.clear();
   const std::string date = Platform::SqlDateTimeNow().toStdString();

@@ -78,6 +78,7 @@ struct Routine {
   std::vector<Condition> conditions{Condition{}};
   bool serialNumber = false;  // the specimen carries the instrument's serial number
   bool route = true;          // the routing boxes apply to its specimens
+  bool model = false;         // the specimen carries the window's model (a display's)
   // The mean of a band from its sum over n readings (default: sum / n); a
   // transmissive routine divides by its light-box reference here.
   std::function<double(std::int64_t band, double sum, std::int64_t n)> mean;

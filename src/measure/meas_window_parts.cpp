@@ -14,7 +14,10 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
+#include "instruments/i1pro_module.h"
+#include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
+#include "instruments/spectrolino.h"
 #include "colour/specimen.h"
 #include "difference/win_difference.h"
 #include "lighting/win_lighting.h"
@@ -219,6 +222,21 @@ void Route(const std::vector<std::shared_ptr<Specimen>>& set, bool lighting, boo
       else if (diffRoute == 1) d->AddTest(*s);
     }
   }
+}
+
+// ---- Readings of 36 values -----------------------------------------------------------
+
+bool ReadI1(double* reading) {
+  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0 ||
+      I1ProModule::I1GetSpectrum(App::i1Device, reading, 0) != 0) {
+    InstrumentDialogs::Beep();
+    return false;
+  }
+  return true;
+}
+
+bool ReadSpectrolino(double* reading) {
+  return Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 && Spectrolino::Spectrolino_GetSpectrum(reading) >= 0;
 }
 
 }  // namespace MeasParts

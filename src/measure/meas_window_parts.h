@@ -97,6 +97,13 @@ void WatchProdDate(QLineEdit* field);
 // settings and specimen type.
 void InstrumentFields(ReflAcquisition::RecordFields& f);
 
+// ---- Readings of 36 values ---------------------------------------------------------
+// One i1Pro reading; a refused trigger or fetch beeps and gives none (its
+// zeros would spoil the mean).
+bool ReadI1(double* reading);
+// One Spectrolino reading when one is waiting; none, silently, otherwise.
+bool ReadSpectrolino(double* reading);
+
 // ---- Tones -------------------------------------------------------------------------
 // A series' tones: 90 when more readings follow, 72 when a specimen is done.
 constexpr int kNoteNext = 90;

@@ -370,20 +370,6 @@ void WinMeasChart::BtnMeasure_Action() {
 
 // ---- Readings ----------------------------------------------------------------------------------
 
-bool WinMeasChart::ReadI1(double* reading) {
-  // A refused trigger or fetch is no reading: counting its zeros would spoil the mean.
-  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0 ||
-      I1ProModule::I1GetSpectrum(App::i1Device, reading, 0) != 0) {
-    InstrumentDialogs::Beep();
-    return false;
-  }
-  return true;
-}
-
-bool WinMeasChart::ReadSpectrolino(double* reading) {
-  return Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 && Spectrolino::Spectrolino_GetSpectrum(reading) >= 0;
-}
-
 ReflAcquisition::RecordFields WinMeasChart::CommonFields() const {
   ReflAcquisition::RecordFields f;
   f.Material = Text(FldMaterial);

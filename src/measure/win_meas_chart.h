@@ -132,11 +132,6 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   void ResumeTimer();
   // A driver failure (a silent instrument, a lost port) ends polling with its message.
   void ReadingFailed(const std::string& message);
-  // One i1Pro reading of 36 values; a refused trigger or fetch beeps and
-  // gives none.
-  bool ReadI1(double* reading);
-  // One Spectrolino reading of 36 values when one is waiting.
-  bool ReadSpectrolino(double* reading);
   // The metadata both windows take from their fields and the instrument.
   ReflAcquisition::RecordFields CommonFields() const;
 

@@ -174,7 +174,7 @@ void WinMeasChartRefl::GetSpecimeni1() {
   std::array<double, 36> reading{};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (!ReadI1(reading.data())) return;
+  if (!MeasParts::ReadI1(reading.data())) return;
   if (App::InstrumentFilter == "UV-Cut" || App::InstrumentIlluminant == "M2") reading[0] = reading[1] = 0.0;
   walk.Take(ChartWalk::I1(), {reading.data()}, *this);
 }
@@ -252,7 +252,7 @@ void WinMeasChartRefl::GetSpecimenSpectrolino() {
   std::array<double, 36> reading{};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (!ReadSpectrolino(reading.data())) return;
+  if (!MeasParts::ReadSpectrolino(reading.data())) return;
   if (App::InstrumentFilter == "UV-Cut") reading[0] = reading[1] = 0.0;
   walk.Take(ChartWalk::Spectrolino(), {reading.data()}, *this);
 }

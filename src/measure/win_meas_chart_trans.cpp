@@ -134,7 +134,7 @@ void WinMeasChartTrans::GetSpecimeni1() {
   std::array<double, 36> reading{};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (!ReadI1(reading.data())) return;
+  if (!MeasParts::ReadI1(reading.data())) return;
   const Specimen* ref = LightBox();
   if (ref == nullptr) return;
   walk.Take(ChartWalk::TransI1(*ref, App::RelSpecimenThreshold), {reading.data()}, *this);
@@ -145,7 +145,7 @@ void WinMeasChartTrans::GetSpecimenSpectrolino() {
   std::array<double, 36> reading{};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (!ReadSpectrolino(reading.data())) return;
+  if (!MeasParts::ReadSpectrolino(reading.data())) return;
   const Specimen* ref = LightBox();
   if (ref == nullptr) return;
   walk.Take(ChartWalk::TransSpectrolino(*ref, App::RelSpecimenThreshold), {reading.data()}, *this);

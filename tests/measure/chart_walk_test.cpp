@@ -12,7 +12,9 @@
 #include "colour/spec_module.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instruments_support.h"
+#include "measure/chart_file.h"
 #include "measure/i1_flush.h"
+#include "measure/monitor_chart.h"
 #include "measure/measure_support.h"
 #include "platform/clock.h"
 
@@ -506,4 +508,109 @@ TEST(ChartWalk, TransmissiveRoutinesTakeTheMeanAgainstTheLightBox) {
   w.Take(lino, {&neg}, h);
   EXPECT_NEAR(h.delivered.back()->DataOriginal(0), -0.2, 1e-12);  // a negative sum stays negative
   EXPECT_EQ(h.routed.size(), 1u);
+}
+
+// ---- The display chart ---------------------------------------------------------------
+
+TEST(MonitorChart, SettleTimeTicksSliderAndField) {
+  // Ticks: seconds × 60 truncated; a settle time below 1/60 s gives no wait.
+  const struct {
+    const char* text;
+    std::int64_t ticks;
+  } waits[] = {{"1", 60}, {"0.5", 30}, {"0.25", 15}, {"0.01", 0}, {"", 0}, {"x", 0}};
+  for (const auto& c : waits) EXPECT_EQ(MonitorChart::SettleTicks(QString::fromLatin1(c.text)), c.ticks) << c.text;
+  // The slider counts tenths within 1..100; the field shows them with one decimal.
+  const struct {
+    const char* text;
+    int tenths;
+    const char* shown;
+  } fields[] = {{"2.34", 23, "2.3"}, {"0.04", 1, "0.1"}, {"25", 100, "10.0"}, {"1", 10, "1.0"}, {"-3", 1, "0.1"},
+                {"abc", 1, "0.1"}};
+  for (const auto& c : fields) {
+    const int t = MonitorChart::SliderTenths(QString::fromLatin1(c.text));
+    EXPECT_EQ(t, c.tenths) << c.text;
+    EXPECT_EQ(MonitorChart::SettleText(t), QString::fromLatin1(c.shown)) << c.text;
+  }
+}
+
+TEST(MonitorChart, WhichReadingAnInstrumentTakes) {
+  using MonitorChart::Reader;
+  const std::pair<const char*, Reader> cases[] = {{"i1Pro", Reader::I1},
+                                                  {"PR-655", Reader::PR},
+                                                  {"PR-670", Reader::PR},
+                                                  {"Spectrolino", Reader::Spectrolino},
+                                                  {"SpectroScan", Reader::None},
+                                                  {"SpectroScan T", Reader::None},
+                                                  {"", Reader::None}};
+  for (const auto& [name, reader] : cases) EXPECT_EQ(MonitorChart::ReaderFor(name), reader) << name;
+}
+
+TEST(MonitorChart, ThePatchesAreTheRowsRead) {
+  // A count smaller than the rows: the rows beyond it have no patch and are
+  // never stored; values are truncated and stored as read, a missing one is 0.
+  const QByteArray file =
+      "Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Grey\"\r\n"
+      "NUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n\"A\"\t12.9\t300\t-4\r\n\"B\"\t7\r\n\"C\"\t1\t2\t3\r\nEND_DATA\r\n";
+  const ChartFile::ReadResult r =
+      ChartFile::Read(file, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
+  ASSERT_EQ(r.status, ChartFile::ReadStatus::Ok);
+  const std::vector<MonitorChart::Patch> p = MonitorChart::FromFile(r.chart);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].id, "A");
+  EXPECT_EQ(p[0].r, 12);
+  EXPECT_EQ(p[0].g, 300);
+  EXPECT_EQ(p[0].b, -4);
+  EXPECT_EQ(p[1].id, "B");
+  EXPECT_EQ(p[1].g, 0);
+  const Chart c = MonitorChart::WalkChart(p);
+  ASSERT_EQ(c.patches.size(), 2u);
+  EXPECT_EQ(c.patches[1].id, "B");
+  EXPECT_EQ(c.patches[1].surface, "N/A");
+  // A count announced far beyond the rows allocates nothing: the patches are the rows.
+  const QByteArray huge =
+      "Quorvel 3 Chart\nCHART_TYPE\t\"EMISSIVE_MONITOR\"\nNUMBER_OF_SETS\t999999999999\nBEGIN_DATA\n\"A\"\t1\t2\t3\n";
+  const ChartFile::ReadResult h =
+      ChartFile::Read(huge, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
+  ASSERT_EQ(h.status, ChartFile::ReadStatus::Ok);
+  EXPECT_EQ(MonitorChart::FromFile(h.chart).size(), 1u);
+}
+
+TEST(MonitorChart, DisplayReadingsMakeAnAbsoluteSpecimenWithTheMonitorsModel) {
+  Platform::ScopedClock clock(&Noon);
+  Walk w;
+  w.Open(MonitorChart::WalkChart({{"G1", 1, 2, 3}, {"G2", 4, 5, 6}}));
+  w.nsamples = 3;
+  RecordingHost h;
+  h.fields.Material = "N/A";
+  h.fields.Backing = "N/A";
+  h.fields.Model = "Screen 27";
+  h.fields.ProdDate = "2020-05-01";
+  h.fields.NMeasure = "3";
+  h.fields.InstrumentSerialNumber = "SN";
+  // The i1Pro's 100, 200 and 300 after their division by 1000 (the documented rule).
+  const double r[] = {0.1, 0.2, 0.3};
+  w.pindex = 1;
+  for (double v : r) w.Take(OneBand(MonitorChart::EmisI1()), {&v}, h);
+  ASSERT_EQ(h.delivered.size(), 1u);
+  const Specimen& s = *h.delivered[0];
+  EXPECT_NEAR(s.DataOriginal(0), 0.2, 1e-12);
+  EXPECT_NEAR(s.DataMin(0), 0.1, 1e-12);
+  EXPECT_NEAR(s.DataMax(0), 0.3, 1e-12);
+  EXPECT_NEAR(s.DataStdDev(0), 0.1, 1e-12);
+  EXPECT_EQ(s.Id1, "G2");
+  EXPECT_EQ(s.Model, "Screen 27");
+  EXPECT_EQ(s.Material, "N/A");
+  EXPECT_EQ(s.Surface, "N/A");
+  EXPECT_EQ(s.Backing, "N/A");
+  EXPECT_EQ(s.Reference, "Absolute");
+  EXPECT_EQ(s.ProductionDate, "2020-05-01");
+  EXPECT_EQ(s.InstrSerNum, "");
+  EXPECT_TRUE(h.routed.empty());
+  // The PR's grid follows its reply.
+  const Routine pr = MonitorChart::EmisPR(2, 201);
+  EXPECT_EQ(pr.bands, 201);
+  EXPECT_EQ(pr.inc, 2);
+  EXPECT_EQ(pr.end, 780);
+  EXPECT_TRUE(pr.model);
+  EXPECT_FALSE(pr.route);
 }

@@ -1,0 +1,170 @@
+#pragma once
+// The display chart measurement window ("Measure Monitor Chart"): opens a
+// chart of RGB patches, shows each patch colour on the monitor patch window,
+// gives the display its settle time and has the i1Pro, the PR-655/PR-670
+// (MS-75 lens) or the Spectrolino take the chosen number of readings, which
+// become one emissive-monitor specimen per patch in the front collection.
+// With "Auto Measure" Start walks the whole chart (Esc ends it); without it
+// each Measure measures the next patch.
+//
+// The run stays in its handler and lets pending events pass before each
+// patch's settle time and after every reading (at most every 0.1 s);
+// meanwhile Open, Start and Measure are disabled,
+// and closing the window (also by disconnecting the instrument) ends the run
+// as Esc does. The series of a patch and its specimen are the chart walk's.
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "measure/chart_walk.h"
+#include "measure/meas_window_parts.h"
+#include "measure/monitor_chart.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class UpDownArrows;
+class WinCollection;
+
+class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
+  Q_OBJECT
+ public:
+  // The one window: the open one, or a new one built, shown and opened.
+  static WinMeasChartEmisMon* Instance();
+  // The open window, or none.
+  static WinMeasChartEmisMon* Existing();
+  ~WinMeasChartEmisMon() override;
+
+  // ---- The chart (ChartId, ChartR, ChartG, ChartB) and the series ------------------
+  std::vector<MonitorChart::Patch> patches;
+  std::int64_t ChartNPatches() const { return static_cast<std::int64_t>(patches.size()); }
+  std::int64_t CurrentPatchNum = 0;
+  // nsamples, cursample and avgdata.
+  ChartWalk::Walk walk;
+
+  // ---- Controls ----------------------------------------------------------------------
+  QGroupBox* GrpMeasurement = nullptr;
+  QLineEdit* FldNMeasure = nullptr;
+  UpDownArrows* UpDnNMeasure = nullptr;
+  QLabel* TxtMeasureNum = nullptr;
+  QPlainTextEdit* FldAcquireNotes = nullptr;
+  QLineEdit* FldNSecs = nullptr;
+  QSlider* SldNSecs = nullptr;
+  QPushButton* BtnStartStop = nullptr;
+  QProgressBar* PrgPatch = nullptr;
+  QCheckBox* ChkAudio = nullptr;
+  QLabel* TxtCurrentPatch = nullptr;
+  QCheckBox* ChkAutoMeasure = nullptr;
+  QPushButton* BtnMeasure = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QPlainTextEdit* FldInfoNotes = nullptr;
+  QLineEdit* FldProdDate = nullptr;
+  QLineEdit* FldManufacturer = nullptr;
+  QLineEdit* FldOriginator = nullptr;
+  QLineEdit* FldSerialNum = nullptr;
+  QLineEdit* FldModel = nullptr;
+  QLabel* TxtAcquireDate = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QPushButton* BtnOpenChart = nullptr;
+  QLabel* TxtChartName = nullptr;
+  QLabel* TxtNPatches = nullptr;
+
+  // ---- Handlers ------------------------------------------------------------------------
+  void FldNMeasure_TextChange();
+  void UpDnNMeasure_Down();
+  void UpDnNMeasure_Up();
+  void FldNSecs_LostFocus();
+  void SldNSecs_ValueChanged();
+  void BtnStartStop_Action();
+  void ChkAutoMeasure_Action();
+  void BtnMeasure_Action();
+  void FldProdDate_LostFocus();
+  void FldProdDate_Open();
+  void FldProdDate_GotFocus();
+  void BtnOpenChart_Action();
+  void Event_Open();
+  void Event_Close();
+
+  // ---- Methods -------------------------------------------------------------------------
+  // Each takes one reading of the patch on show; the reading that completes
+  // the patch's series hands its specimen to the front collection window.
+  void GetSpecimeni1(std::int64_t patch);
+  void GetSpecimenPR655(std::int64_t patch);
+  void GetSpecimenSpectrolino(std::int64_t patch);
+  // Asks for a chart file and opens it.
+  void ChartOpen();
+  // Reads the chart file at `path`; a file refused for any reason (no chart
+  // file, another chart type, no patches) leaves the chart on show.
+  bool ChartOpenFile(const QString& path);
+  // A walk or a manual step is under way.
+  bool Running() const { return running_; }
+
+  static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  WinMeasChartEmisMon();
+  void CreateControls();
+  void ConnectHandlers();
+
+  // The monitor patch window shows patch p, repainted at once.
+  void ShowSwatch(std::int64_t p);
+  // The settle time of the field, on the tick counter.
+  void Settle();
+  // The repeat count of the field, at least 1.
+  std::int64_t Repeats() const;
+  // One reading by the instrument App names; none for others.
+  void Read(std::int64_t patch);
+  // Reads one patch `repeats` times, letting events pass after each reading;
+  // false when the window went away meanwhile.
+  bool Readings(std::int64_t patch, std::int64_t repeats);
+  // Lets pending events run (at most every kPassTicks); false when the
+  // window went away meanwhile.
+  bool PassEvents();
+  static constexpr std::int64_t kPassTicks = 6;
+  // Every patch starts a fresh series; one left short makes no specimen.
+  void FreshSeries();
+  // One reading of the patch into the walk's series.
+  void Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values);
+  // Open, Start, Measure and Auto Measure are disabled during a run and given
+  // back afterwards; Esc is latched meanwhile.
+  void BeginRun();
+  void EndRun();
+  // A driver failure ends the run with its message.
+  void RunFailed(const std::exception& e);
+  // The run's last word: a window closed meanwhile goes now.
+  void AfterRun();
+  static void EnableFrontSaveAs();
+
+  // ---- ChartWalk::Host
+  bool CanDeliver() override;
+  void RepeatsEnabled(bool on) override;
+  void ShowProgress(const std::string& caption) override;
+  void Tone(int note) override;
+  ReflAcquisition::RecordFields Fields() override;
+  void ShowAcquireDate(const std::string& date) override;
+  Color Deliver(const std::vector<std::shared_ptr<Specimen>>& set) override;
+  void PatchChanged() override {}
+  void Route(const std::vector<std::shared_ptr<Specimen>>&) override {}
+  void ChartDone() override {}
+
+  MeasParts::FormBuilder form_;
+  WinCollection* front_ = nullptr;  // the collection of the reading under way
+  bool running_ = false;
+  bool escape_ = false;      // Esc pressed, or the window closed, during the run
+  bool measuring_ = false;   // the i1Pro's captions say "Measuring"
+  bool closed_ = false;
+  bool passed_ = false;          // an event pass happened in this run, at lastPass_
+  std::int64_t lastPass_ = 0;      // closed during a run: deleted once the run has ended
+  bool openWas_ = false, startWas_ = false, measureWas_ = false;
+};

@@ -1,0 +1,521 @@
+// The display chart measurement window driven through its handlers with the
+// instruments on in-process scripted ports (and the i1Pro stand-in): charts
+// opened from files, the automatic walk and the manual step, Esc and closing
+// during a run, and the readings of each instrument. Expected values follow
+// the documented rules (instrument values / 1000, the mean and the sample
+// standard deviation of the readings).
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "app/app.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "colour/specimen.h"
+#include "instruments/i1pro_module.h"
+#include "instruments/measurement_windows.h"
+#include "instruments/pr655.h"
+#include "instruments/spectrolino.h"
+#include "measure/chart_file.h"
+#include "measure/emis_acquisition.h"
+#include "measure/measure_support.h"
+#include "measure/win_meas_chart_emis_mon.h"
+#include "platform/note_player.h"
+#include "platform/recording_dialogs.h"
+#include "tools/win_monitor_spec.h"
+
+namespace {
+
+WinMonitorSpec* PatchWindow() { return qobject_cast<WinMonitorSpec*>(WindowLinks::WinMonitorSpec()); }
+
+// A Spectrolino on a scripted port: each spectrum request answers the next
+// of `levels` (the last one repeated) in all 36 bands, after `onReading`.
+struct Lino {
+  bool waiting = true;
+  int skip = 0;          // status questions still to find nothing waiting
+  bool garbled = false;  // the spectrum reply lacks ": 185 9 0"
+  std::vector<double> levels{1000};
+  int readings = 0;
+  std::function<void()> onReading;
+
+  void Connect() {
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>([this](const std::string& r) -> std::string {
+      if (r == "; 7") {
+        const bool none = !waiting || skip > 0;
+        if (skip > 0) --skip;
+        return none ? ": 18 0 0\r\n" : ": 18 1 0\r\n";
+      }
+      if (r != "; 184 9 0") return ": 9 1\r\n";
+      if (garbled) return ": 9 1\r\n";
+      const double level = levels[std::min<std::size_t>(static_cast<std::size_t>(readings), levels.size() - 1)];
+      ++readings;
+      if (onReading) onReading();
+      std::string s = ": 185 9 0";
+      for (int i = 0; i < 36; ++i) s += " " + std::to_string(level);
+      return s + "\r\n";
+    });
+    App::Instrument = "Spectrolino";
+    App::InstrumentConnected = true;
+  }
+};
+
+}  // namespace
+
+class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+  // A display chart file of n patches G1.. with colours (10·i, 20·i, 30·i).
+  QString ChartPath(int n, const char* name = "Greys") {
+    ChartFile::Chart c;
+    c.Type = ChartFile::ChartType::EmissiveMonitor;
+    c.Name = QString::fromLatin1(name);
+    for (int i = 0; i < n; ++i)
+      c.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(10 * i), QString::number(20 * i),
+                        QString::number(30 * i)});
+    const QString path = dir_.filePath(QStringLiteral("%1-%2.txt").arg(QString::fromLatin1(name)).arg(n));
+    if (!ChartFile::WriteFile(path, c)) return {};
+    return path;
+  }
+
+  WinMeasChartEmisMon* Open(int patches, std::int64_t repeats = 1) {
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    w->FldNMeasure->setText(QString::number(repeats));
+    if (patches > 0) {
+      dialogs_->openAnswers.push_back(ChartPath(patches));
+      w->BtnOpenChart_Action();
+    }
+    return w;
+  }
+
+ private slots:
+  void initTestCase() {
+    InitProgram();
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() { InitWindowTest("", "", 1); }
+
+  void cleanup() {
+    if (WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing()) {
+      App::Instrument.clear();
+      w->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Spectrolino::SerConLino.reset();
+    PR655::SerConPR.reset();
+    CloseWindows();
+  }
+
+  void formAccessorAndOpening() {
+    QVERIFY(MeasurementWindows::Registered("WinMeasChartEmisMon"));
+    QVERIFY(!MeasurementWindows::IsVisible("WinMeasChartEmisMon"));
+    QVERIFY(WinMeasChartEmisMon::Existing() == nullptr);  // asking creates nothing
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+    QCOMPARE(WindowLinks::WinMeasChart(1), static_cast<QWidget*>(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Measure Monitor Chart"));
+    QCOMPARE(w->size(), QSize(334, 500));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!w->BtnOpenChart->isEnabled());  // no instrument connected
+    QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    QVERIFY(w->BtnMeasure->isDefault());
+    QVERIFY(w->ChkAudio->isChecked() && w->ChkAutoMeasure->isChecked());
+    QCOMPARE(w->FldNSecs->text(), QStringLiteral("1"));
+    QCOMPARE(w->SldNSecs->value(), 10);
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 1"));
+    QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
+    QCOMPARE(w->walk.nsamples, std::int64_t{1});
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    // Closed and reached again: a new window with no chart.
+    App::InstrumentConnected = true;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!App::MeasChartSelected);
+    QVERIFY(PatchWindow()->isHidden());
+    WinMeasChartEmisMon* again = Open(0);
+    QVERIFY(again->BtnOpenChart->isEnabled());
+    QCOMPARE(again->ChartNPatches(), std::int64_t{0});
+    QVERIFY(again->TxtChartName->text().isEmpty() && again->TxtNPatches->text().isEmpty());
+  }
+
+  void openingCharts() {
+    App::InstrumentConnected = true;
+    WinMeasChartEmisMon* w = Open(3);
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("Greys"));
+    QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 3"));
+    QVERIFY(w->BtnStartStop->isEnabled());
+    QVERIFY(PatchWindow()->isVisible());
+    QCOMPARE(w->PrgPatch->maximum(), 3);
+    QCOMPARE(w->patches[2].b, std::int64_t{60});
+    // Refused files keep the chart on show.
+    const QString refl = dir_.filePath(QStringLiteral("refl.txt"));
+    ChartFile::Chart r;
+    r.Rows.push_back({"A1", "0", "0", "1", "1", "paper"});
+    QVERIFY(ChartFile::WriteFile(refl, r));
+    const QString junk = dir_.filePath(QStringLiteral("junk.txt"));
+    {
+      QFile f(junk);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("hello\n");
+    }
+    const QString empty = ChartPath(0, "Empty");
+    {
+      QFile f(empty);  // the writer writes no chart without patches: a header alone
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Empty\"\r\nNUMBER_OF_SETS\t4\r\n");
+    }
+    const struct {
+      QString path;
+      const char* message;
+    } refused[] = {{QString(), ChartFile::kCannotOpen},
+                   {junk, ChartFile::kNotAChart},
+                   {refl, ChartFile::kNotEmissiveMonitor},
+                   {empty, WinMeasChartEmisMon::kNoPatchesMessage}};
+    for (const auto& c : refused) {
+      dialogs_->openAnswers.push_back(c.path);
+      w->BtnOpenChart_Action();
+      QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(c.message));
+      QCOMPARE(w->ChartNPatches(), std::int64_t{3});
+      QCOMPARE(w->TxtChartName->text(), QStringLiteral("Greys"));
+    }
+    // A second, smaller chart replaces it.
+    dialogs_->openAnswers.push_back(ChartPath(2, "Pair"));
+    w->BtnOpenChart_Action();
+    QCOMPARE(w->ChartNPatches(), std::int64_t{2});
+    QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 2"));
+  }
+
+  void repeatCountAndSettleTime() {
+    WinMeasChartEmisMon* w = Open(0);
+    const struct {
+      const char* typed;
+      const char* shown;
+      std::int64_t n;
+    } counts[] = {{"x", "1", 1}, {"", "1", 1}, {"0", "1", 1}, {"-2", "1", 1}, {"2.9", "2", 2}, {"150", "150", 150}};
+    for (const auto& c : counts) {
+      w->FldNMeasure->setText(QString::fromLatin1(c.typed));
+      QCOMPARE(w->FldNMeasure->text(), QString::fromLatin1(c.shown));
+      QCOMPARE(w->walk.nsamples, c.n);
+      QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of ") + QString::fromLatin1(c.shown));
+    }
+    w->UpDnNMeasure_Up();
+    QCOMPARE(w->FldNMeasure->text(), QStringLiteral("99"));
+    const struct {
+      const char* typed;
+      int slider;
+      const char* shown;
+    } settle[] = {{"2.34", 23, "2.3"}, {"0.04", 1, "0.1"}, {"25", 100, "10.0"}};
+    for (const auto& c : settle) {
+      w->FldNSecs->setText(QString::fromLatin1(c.typed));
+      w->FldNSecs_LostFocus();
+      QCOMPARE(w->SldNSecs->value(), c.slider);
+      QCOMPARE(w->FldNSecs->text(), QString::fromLatin1(c.shown));
+    }
+    // A value the slider already holds leaves the typed text, which the run uses.
+    w->FldNSecs->setText(QStringLiteral("30"));
+    w->FldNSecs_LostFocus();
+    QCOMPARE(w->FldNSecs->text(), QStringLiteral("30"));
+  }
+
+  void autoRunOverThreePatchesWithTwoReadings() {
+    Lino lino;
+    lino.Connect();
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3, 2);
+    std::vector<std::int64_t> shown;  // the swatch's red at each reading: 10 × the patch
+    bool cleared = true;
+    bool locked = true;
+    lino.onReading = [&] {
+      shown.push_back(PatchWindow()->SwatchRed);
+      if (w->walk.cursample == 1) cleared = cleared && w->walk.avgdata(0) == 0.0;
+      locked = locked && !w->BtnOpenChart->isEnabled() && !w->BtnStartStop->isEnabled() &&
+               !w->BtnMeasure->isEnabled() && !w->ChkAutoMeasure->isEnabled();
+    };
+    lino.levels = {1000, 3000};
+    w->BtnStartStop_Action();
+    QCOMPARE(shown, (std::vector<std::int64_t>{0, 0, 10, 10, 20, 20}));
+    QVERIFY(cleared);
+    QVERIFY(locked);  // Open, Start and Measure wait for the run
+    QCOMPARE(c->gnspec, std::int64_t{3});
+    for (int i = 0; i < 3; ++i) QCOMPARE(QString::fromStdString(Spec(c, i).Id1), QStringLiteral("G%1").arg(i + 1));
+    // Each patch is a series of its own: the first holds 1 and 3, the others 3 and 3.
+    QVERIFY(std::abs(Spec(c, 0).DataOriginal(0) - 2.0) < 1e-9);
+    QVERIFY(std::abs(Spec(c, 2).DataOriginal(35) - 3.0) < 1e-9);
+    QCOMPARE(Spec(c, 0).NMeasurements, std::int64_t{2});
+    QCOMPARE(Spec(c, 0).Type, std::int64_t{1});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QVERIFY(w->PrgPatch->isHidden());
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    QVERIFY(w->BtnStartStop->isEnabled() && w->BtnOpenChart->isEnabled() && !w->BtnMeasure->isEnabled());
+    QVERIFY(c->EnableSaveAs);
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 2"));
+  }
+
+  void escAfterTheFirstReadingOfPatchFive() {
+    Lino lino;
+    lino.Connect();
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(10, 2);
+    std::int64_t lastRed = -1;
+    lino.onReading = [&] {
+      lastRed = PatchWindow()->SwatchRed;
+      // The key arrives through the event queue while patch 5's first reading is taken.
+      if (lino.readings == 9)
+        QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    };
+    w->BtnStartStop_Action();
+    QCOMPARE(lino.readings, 9);
+    QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{40});  // no further colour
+    QCOMPARE(lastRed, std::int64_t{40});
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    QVERIFY(c->EnableSaveAs);
+    // The short series is gone: the repeat count can change again.
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QVERIFY(w->FldNMeasure->isEnabled());
+  }
+
+  void manualCycleOverTwoPatches() {
+    Lino lino;
+    lino.Connect();
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(2);
+    w->ChkAutoMeasure->setChecked(false);
+    w->ChkAutoMeasure_Action();
+    QVERIFY(w->BtnMeasure->isEnabled() && !w->BtnStartStop->isEnabled());
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G1"));
+    w->BtnMeasure_Action();
+    QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{0});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G2"));
+    QVERIFY(!w->ChkAutoMeasure->isEnabled());
+    w->BtnMeasure_Action();
+    QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{10});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QVERIFY(w->PrgPatch->isHidden());
+    QCOMPARE(w->CurrentPatchNum, std::int64_t{0});
+    w->BtnMeasure_Action();
+    QVERIFY(!w->PrgPatch->isHidden());
+    QCOMPARE(w->PrgPatch->value(), 1);
+    QCOMPARE(c->gnspec, std::int64_t{3});
+    QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G1"));
+    QVERIFY(w->BtnMeasure->isEnabled() && !w->ChkAutoMeasure->isEnabled());
+    // An index beyond the chart (a smaller chart opened since) starts again at the first patch.
+    w->CurrentPatchNum = 5;
+    w->BtnMeasure_Action();
+    QCOMPARE(QString::fromStdString(Spec(c, c->gnspec - 1).Id1), QStringLiteral("G1"));
+  }
+
+  void aRefusedReadingMakesNoSpecimen() {
+    Lino lino;
+    lino.Connect();
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(2, 2);
+    lino.levels = {1000, 3000};
+    lino.onReading = [&] {
+      if (lino.readings == 1) lino.skip = 1;  // patch 1's second call finds nothing
+    };
+    w->BtnStartStop_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(QString::fromStdString(s.Id1), QStringLiteral("G2"));
+    QVERIFY(std::abs(s.DataOriginal(0) - 3.0) < 1e-9);  // only its own two readings
+    QVERIFY(std::abs(s.DataMin(0) - 3.0) < 1e-9);
+    QVERIFY(w->FldNMeasure->isEnabled());
+  }
+
+  void closingDuringARunEndsIt() {
+    Lino lino;
+    lino.Connect();
+    WinCollection* c = Collection();
+    App::MeasChartSelected = true;
+    WinMeasChartEmisMon* w = Open(4);
+    QPointer<WinMeasChartEmisMon> guard(w);
+    lino.onReading = [&] {
+      if (lino.readings == 2) QTimer::singleShot(0, w, [w] { w->close(); });
+    };
+    w->BtnStartStop_Action();
+    QCOMPARE(lino.readings, 2);
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QVERIFY(!App::MeasChartSelected);
+    QVERIFY(WinMeasChartEmisMon::Existing() == nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+  }
+
+  void spectrolinoReadings() {
+    Lino lino;
+    lino.Connect();
+    lino.levels = {2500};
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(1);
+    lino.waiting = false;
+    w->BtnStartStop_Action();  // nothing waiting: silent, nothing counted
+    lino.waiting = true;
+    lino.garbled = true;
+    w->BtnStartStop_Action();  // no spectrum in the reply: the same
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    lino.garbled = false;
+    w->FldModel->setText(QStringLiteral("Panel"));
+    w->BtnStartStop_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    for (int b : {0, 35}) {
+      QCOMPARE(s.DataOriginal(b), 2.5);
+      QCOMPARE(s.DataMin(b), 2.5);
+      QCOMPARE(s.DataMax(b), 2.5);
+      QCOMPARE(s.DataStdDev(b), 0.0);  // one reading
+    }
+    QCOMPARE(s.DataOriginal(36), 0.0);
+    QCOMPARE(s.DataStart, std::int64_t{380});
+    QCOMPARE(s.DataEnd, std::int64_t{730});
+    QCOMPARE(s.DataInc, std::int64_t{10});
+    QCOMPARE(s.NumData, std::int64_t{36});
+    QCOMPARE(QString::fromStdString(s.Instrument), QStringLiteral("Spectrolino"));
+    QCOMPARE(QString::fromStdString(s.Model), QStringLiteral("Panel"));
+    QCOMPARE(QString::fromStdString(s.Material), QStringLiteral("N/A"));
+    QCOMPARE(QString::fromStdString(s.Surface), QStringLiteral("N/A"));
+    QCOMPARE(QString::fromStdString(s.Backing), QStringLiteral("N/A"));
+    QCOMPARE(QString::fromStdString(s.Reference), QStringLiteral("Absolute"));
+    QCOMPARE(QString::fromStdString(s.ProductionDate), QString());
+    // SpectroScan takes no readings.
+    App::Instrument = "SpectroScan";
+    const int before = lino.readings;
+    w->BtnStartStop_Action();
+    QCOMPARE(lino.readings, before);
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+  }
+
+  void tonesPerPatch() {
+    Lino lino;
+    lino.Connect();
+    Collection();
+    WinMeasChartEmisMon* w = Open(1, 3);
+    RecordingNotePlayer player;
+    w->ChkAudio->setChecked(true);
+    w->BtnStartStop_Action();
+    std::vector<int> sounded;
+    for (const auto& n : player.notes) {
+      QCOMPARE(n.instrument, 99);
+      if (n.velocity == 127) sounded.push_back(n.note);
+    }
+    QCOMPARE(sounded, (std::vector<int>{90, 90, 72}));
+    player.notes.clear();
+    w->ChkAudio->setChecked(false);
+    w->BtnStartStop_Action();
+    QVERIFY(player.notes.empty());
+  }
+
+  void prReadings() {
+    int accessory = 0;
+    int step = 4;
+    bool silent = false;
+    std::vector<double> levels{1.0, 2.0, 6.0};
+    std::size_t next = 0;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+      if (silent || command != "M5") return {};
+      const double v = levels[std::min(next++, levels.size() - 1)];
+      return MeasureTest::M5Reply(accessory, step, [v](int) { return v; });
+    });
+    PR655::praccname = {"MS-75", "SL-1X"};
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(2, 3);
+    w->ChkAutoMeasure->setChecked(false);
+    w->ChkAutoMeasure_Action();
+    QVERIFY(w->BtnMeasure->isEnabled());
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QVERIFY(std::abs(s.DataOriginal(50) - 3.0) < 1e-6);
+    QVERIFY(std::abs(s.DataStdDev(50) - std::sqrt(7.0)) < 1e-6);  // ((1+4+36) − 81/3) / 2 = 7
+    QVERIFY(std::abs(s.DataMin(50) - 1.0) < 1e-6);
+    QVERIFY(std::abs(s.DataMax(50) - 6.0) < 1e-6);
+    QCOMPARE(s.NMeasurements, std::int64_t{3});
+    QCOMPARE(s.DataInc, std::int64_t{4});
+    QCOMPARE(s.NumData, std::int64_t{101});
+    QCOMPARE(s.DataEnd, std::int64_t{780});
+    QCOMPARE(s.DataOriginal(101), 0.0);
+    QCOMPARE(PR655::prnpts, std::int64_t{101});
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 3"));
+    // A 2 nm reply, one reading.
+    step = 2;
+    w->FldNMeasure->setText(QStringLiteral("1"));
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(Spec(c, 1).DataInc, std::int64_t{2});
+    QCOMPARE(Spec(c, 1).NumData, std::int64_t{201});
+    QCOMPARE(PR655::prnminc, std::int64_t{2});
+    QCOMPARE(PR655::prnpts, std::int64_t{201});
+    QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
+    // Another lens: the message, nothing counted.
+    accessory = 1;
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    // A silent instrument ends the run at its deadline with a message; the window stays usable.
+    accessory = 0;
+    silent = true;
+    w->FldNMeasure->setText(QStringLiteral("2"));
+    const auto shown = dialogs_->messages.size();
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.size(), shown + 1);
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QVERIFY(w->BtnMeasure->isEnabled() && !w->Running());
+    silent = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!App::InstrumentConnected);  // closing released the PR
+  }
+
+  void i1ProStandIn() {
+    QVERIFY(MeasureTest::OpenSimulatedI1());
+    I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot");
+    QCOMPARE(I1ProModule::I1Calibrate(App::i1Device), std::int64_t{0});
+    App::Instrument = "i1Pro";
+    App::InstrumentConnected = true;
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(2, 2);
+    w->BtnStartStop_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    const Specimen& s = Spec(c, 1);
+    QCOMPARE(QString::fromStdString(s.Instrument), QStringLiteral("i1Pro"));
+    QCOMPARE(s.NumData, std::int64_t{36});
+    QVERIFY(s.DataOriginal(20) > 0);
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 2"));
+    // A refused trigger (the second reading of patch 1) beeps; that patch makes
+    // no specimen and patch 2's holds its own two readings.
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52@2");
+    const int beeps = MeasureTest::gBeeps;
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    QCOMPARE(MeasureTest::gBeeps, beeps + 1);
+    QCOMPARE(c->gnspec, std::int64_t{3});
+    QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G2"));
+    QVERIFY(std::abs(Spec(c, 2).DataOriginal(20) - s.DataOriginal(20)) < 0.01 * s.DataOriginal(20));
+    // A refused fetch is no reading either (not 36 zeros): patch 1 makes nothing.
+    w->FldNMeasure->setText(QStringLiteral("1"));
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetSpectrum=14@1");
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    QCOMPARE(MeasureTest::gBeeps, beeps + 2);
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    QCOMPARE(QString::fromStdString(Spec(c, 3).Id1), QStringLiteral("G2"));
+    QVERIFY(Spec(c, 3).DataOriginal(20) > 0);
+  }
+};
+
+QTEST_MAIN(WinMeasChartEmisMonTest)
+#include "win_meas_chart_emis_mon_qtest.moc"
