@@ -135,29 +135,28 @@ void BM_EndToEndCgats10000(benchmark::State& state) {
 }
 BENCHMARK(BM_EndToEndCgats10000)->Name("EndToEnd/Cgats10000")->Unit(benchmark::kMillisecond);
 
+// One record written n times: making the file takes no memory worth
+// speaking of, so the peak that follows is the opening's own.
 std::string V50File(std::int64_t n) {
-  std::vector<Specimen> v(static_cast<std::size_t>(n));
-  std::vector<const Specimen*> p;
-  for (std::int64_t i = 0; i < n; ++i) {
-    Specimen& s = v[static_cast<std::size_t>(i)];
-    s.Id1 = "Patch " + std::to_string(i);
-    s.Type = 3;
-    s.DataStart = 380;
-    s.DataEnd = 730;
-    s.DataInc = 10;
-    s.NumData = 36;
-    for (int j = 0; j < 36; ++j) s.DataOriginal(j) = Reflectance(static_cast<int>(i), j);
-    p.push_back(&s);
-  }
-  return CollectionFile::EncodeV50("bench", p);
+  Specimen s;
+  s.Id1 = "Patch";
+  s.Type = 3;
+  s.DataStart = 380;
+  s.DataEnd = 730;
+  s.DataInc = 10;
+  s.NumData = 36;
+  for (int j = 0; j < 36; ++j) s.DataOriginal(j) = Reflectance(7, j);
+  return CollectionFile::EncodeV50("bench", std::vector<const Specimen*>(static_cast<std::size_t>(n), &s));
 }
 
 void BM_OpenV50Memory(benchmark::State& state) {
   CollectionTest::InitColour();
   const std::int64_t n = state.range(0);
   const std::string file = V50File(n);
+  // Google Benchmark calls this more than once; the peak before the first
+  // opening of the process is the base of every rise.
   malloc_trim(0);
-  const double peakBefore = PeakResidentMiB();
+  static const double peakBefore = PeakResidentMiB();
   double kept = 0, peak = 0;
   for (auto _ : state) {
     const std::size_t before = mallinfo2().uordblks;
