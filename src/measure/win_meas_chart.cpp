@@ -319,6 +319,9 @@ void WinMeasChart::BtnStartStop_Action() {
       ClearSpecimen();
       RepeatsEnabled(true);
       if (a.call == Call::XTH) {
+        // What is left of a reply abandoned by Stop may still be arriving
+        // after the reset: it belongs to no reading of this run.
+        if (ColorEyeXTH::SerConXTH && ColorEyeXTH::SerConXTH->IsOpen()) ColorEyeXTH::SerConXTH->Flush();
         ColorEyeXTH::xthbuf.clear();
         ColorEyeXTH::xthtriggered = false;
         ColorEyeXTH::ColorEyeXTH_Trigger(a.arg);

@@ -483,6 +483,8 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     w->BtnStartStop_Action();  // Stop
     QVERIFY(ColorEyeXTH::xthbuf.empty());
     QVERIFY(!ColorEyeXTH::xthtriggered);
+    // The rest of the abandoned reply arrives after the reset; Start drops it.
+    InstrumentTiming::Wait(600);
     port.sim().SetFault(Standin::ReplyFault::None);
     w->BtnStartStop_Action();  // Start arms afresh
     QVERIFY(ColorEyeXTH::xthtriggered);
