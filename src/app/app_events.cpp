@@ -16,6 +16,7 @@
 #include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "colour/colour_module.h"
+#include "colour/spec_module.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -29,6 +30,11 @@ void App::Event_Open() {
   FormFit::Install();
   FileTypes::Register();
   MenuBar1();
+  // The colour core has no windows of its own: its rare errors (statistics out
+  // of range, storage that cannot be allocated) reach the user as the
+  // program's modal message, not standard error, which nobody reads.
+  SpecModule::SetMessageSink(
+      [](const std::string& text) { Dialogs::instance().MsgBox(QString::fromStdString(text)); });
   static bool quitConnected = false;
   if (auto* app = QCoreApplication::instance(); app && !quitConnected) {
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { App::Event_Close(); });

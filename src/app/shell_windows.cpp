@@ -10,7 +10,10 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPdfView>
+#include <QMenuBar>
+#include <QClipboard>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -127,11 +130,22 @@ WinHelp::WinHelp() : QWidget(nullptr, Qt::Window) {
   TxtMissing->setAlignment(Qt::AlignCenter);
   TxtMissing->setWordWrap(true);
   TxtMissing->hide();
+  // The shared menu bar sits above the viewer, so Edit > Copy and Select All
+  // reach it from this window too.
+  MenuBar1().AttachTo(this);
   resize(500, 300);
-  HTMLViewer1->setGeometry(20, 14, 460, 266);
+  HTMLViewer1->setGeometry(ViewerRect());
+}
+
+QRect WinHelp::ViewerRect() const {
+  // The viewer keeps its margins: 20 left, right and below, 14 under the menu bar.
+  const QMenuBar* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  const int top = (bar ? bar->height() : 0) + 14;
+  return QRect(20, top, qMax(0, width() - 40), qMax(0, height() - top - 20));
 }
 
 void WinHelp::Event_Open() {
+  allSelected_ = false;
   const QString path = ManualPath();
   if (QFileInfo::exists(path) && document_->load(path) == QPdfDocument::Error::None) {
     TxtMissing->hide();
@@ -145,10 +159,39 @@ void WinHelp::Event_Open() {
 
 void WinHelp::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  // The viewer keeps its margins: 20 left, right and below, 14 above.
-  const QRect r(20, 14, qMax(0, width() - 40), qMax(0, height() - 34));
+  if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+  const QRect r = ViewerRect();
   HTMLViewer1->setGeometry(r);
   TxtMissing->setGeometry(r);
+}
+
+bool WinHelp::HandlesMenuItem(const QString& item) const {
+  return item == QLatin1String("EditCopy") || item == QLatin1String("EditSelectAll");
+}
+
+void WinHelp::EnableMenuItems() {
+  if (QAction* copy = MenuBar1().Item(QStringLiteral("EditCopy"))) copy->setEnabled(allSelected_);
+}
+
+bool WinHelp::HandleMenuCommand(const QString& item) {
+  if (item == QLatin1String("EditSelectAll")) {
+    allSelected_ = true;
+    return true;
+  }
+  if (item == QLatin1String("EditCopy")) {
+    if (allSelected_) QGuiApplication::clipboard()->setText(SelectedText());
+    return true;
+  }
+  return false;
+}
+
+QString WinHelp::SelectedText() const {
+  if (!allSelected_) return QString();
+  if (!TxtMissing->isHidden() || document_->status() != QPdfDocument::Status::Ready) return TxtMissing->text();
+  QStringList pages;
+  for (int p = 0; p < document_->pageCount(); ++p) pages << document_->getAllText(p).text();
+  return pages.join(QLatin1Char('\n'));
 }
 
 // ---- Progress ----

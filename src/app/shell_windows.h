@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/menu_bar.h"
+
 class QPdfDocument;
 class QPdfView;
 
@@ -29,7 +31,7 @@ class WinAbout : public QWidget {
   WinAbout();
 };
 
-class WinHelp : public QWidget {
+class WinHelp : public QWidget, public MenuCommandHandler {
   Q_OBJECT
  public:
   static WinHelp* Instance();
@@ -40,12 +42,21 @@ class WinHelp : public QWidget {
   QLabel* TxtMissing;  // says that the manual is not beside the program
   void Event_Open();
 
+  // The viewer serves Edit > Select All and Copy: the whole text of the manual
+  // (or the line that says it is missing) once selected.
+  bool HandleMenuCommand(const QString& item) override;
+  void EnableMenuItems() override;
+  bool HandlesMenuItem(const QString& item) const override;
+  QString SelectedText() const;
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
   WinHelp();
+  QRect ViewerRect() const;
   QPdfDocument* document_;
+  bool allSelected_ = false;
 };
 
 class WinProgress : public QWidget {

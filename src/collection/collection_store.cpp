@@ -64,7 +64,9 @@ void CollectionStore::TakeSettingsFromApp() {
     CurrentIlluminant(w) = (illuminantindex >= 0 && illuminantindex <= table.LastRow() && w <= table.LastColumn())
                                ? table(illuminantindex, w)
                                : 0.0;
-  ObsIllum = ListItem(kObservers, observerindex) + "/" + ListItem(kIlluminants, illuminantindex);
+  // An observer without a name adds nothing, its "/" included.
+  const std::string observer = ListItem(kObservers, observerindex);
+  ObsIllum = (observer.empty() ? observer : observer + "/") + ListItem(kIlluminants, illuminantindex);
   LuminanceAmbient = 200.0;
   Ccoef = 0.69;
   ChromInductFactor = 1.0;

@@ -20,11 +20,12 @@ bool SameNoCase(const std::string& a, const char* b) {
 }
 
 void AppendText(std::string& out, const std::string& text) {
-  // Most texts hold none of the four separators and keep their bytes as they are.
-  if (text.find_first_of("\t\r\n\f") == std::string::npos)
+  // Records split at form feed and fields at TAB only, so a multi-line note
+  // keeps its line breaks; most texts hold neither and keep their bytes.
+  if (text.find_first_of("\t\f") == std::string::npos)
     out += text;
   else
-    out += Platform::CleanField(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toStdString();
+    out += Platform::BlankOut(text, "\t\f");
   out.push_back(kTab);
 }
 

@@ -68,7 +68,10 @@ ColourPanels::PanelSettings SettingsOf(const WinCollection& w) {
   ColourPanels::PanelSettings ps;
   ps.width = w.PicColor.width();
   ps.height = w.PicColor.height();
-  ps.background = ToColor(w.palette().color(QPalette::Window));
+  // The panels sit on the content area, whose colour is the window's (204 grey);
+  // the window object's own palette is the framework's default.
+  const QWidget* area = w.centralWidget() ? w.centralWidget() : &w;
+  ps.background = ToColor(area->palette().color(QPalette::Window));
   ps.obsIllum = w.ObsIllum;
   ps.relCalculate = w.RelCalculate;
   ps.rgbSpace = w.RGBspace;

@@ -163,7 +163,9 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
       const Specimen& s = SpecimenAt(w, idx);
       QString r = QString::number(number++) + kTab + Quoted(s.Id1);
       for (std::int64_t k = 0; k < n; ++k)
-        r += kTab + Num(GridValue(relative ? s.Data1nmRel : s.Data1nm, first.DataStart + 10 * k), "0.000000");
+        // MeasureTool reads its values in the system's number format, unlike CGATS.
+        r += kTab + Platform::Format(GridValue(relative ? s.Data1nmRel : s.Data1nm, first.DataStart + 10 * k),
+                                     u"0.000000");
       t += r + kEol;
     }
     t += QStringLiteral("END_DATA") + kEol;

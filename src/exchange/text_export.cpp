@@ -38,21 +38,20 @@ const Specimen& SpecimenAt(const CollectionStore& w, std::int64_t index) {
   return *s;
 }
 
-// A text field of a tab-delimited file: TAB, CR, LF and form feed inside it
+// A text field of a tab-delimited row: TAB, CR, LF and form feed inside it
 // would split the record when read back.
-std::string Clean(const std::string& text) {
-  for (char c : text)
-    if (c == '\t' || c == '\r' || c == '\n' || c == '\f')
-      return Platform::CleanField(QString::fromStdString(text)).toStdString();
-  return text;
-}
+std::string Clean(const std::string& text) { return Platform::BlankOut(text, "\t\r\n\f"); }
+
+// A quoted keyword value ends at its line, so only line breaks are blanked;
+// a TAB stays inside the quotes, where the reader keeps it.
+std::string CleanQuoted(const std::string& text) { return Platform::BlankOut(text, "\r\n\f"); }
 
 std::string Num(double v, const char* mask) { return Platform::Format(v, QString::fromLatin1(mask)).toStdString(); }
 
 void TextLine(std::string& out, const char* keyword, const std::string& value) {
   out += keyword;
   out += "\t\"";
-  out += Clean(value);
+  out += CleanQuoted(value);
   out += '"';
   out += kEnd;
 }
@@ -492,8 +491,8 @@ QUORVEL_TEXT_WRITER(Write_Emissive_Light_Metadata5, EmissiveLight, BlockBody, tr
 QUORVEL_TEXT_WRITER(Write_Reflective_Data5, Reflective, RowBody, true)
 QUORVEL_TEXT_WRITER(Write_Transmissive_Data5, Transmissive, RowBody, true)
 QUORVEL_TEXT_WRITER(Write_Observer_Data5, Observer, RowBody, true)
-QUORVEL_TEXT_WRITER(Write_Emissive_Monitor_Data5, Observer, RowBody, true)
-QUORVEL_TEXT_WRITER(Write_Emissive_Light_Data5, Observer, RowBody, true)
+QUORVEL_TEXT_WRITER(Write_Emissive_Monitor_Data5, EmissiveMonitor, RowBody, true)
+QUORVEL_TEXT_WRITER(Write_Emissive_Light_Data5, EmissiveLight, RowBody, true)
 QUORVEL_TEXT_WRITER(Write_Reflective_Metadata, Reflective, BlockBody, false)
 QUORVEL_TEXT_WRITER(Write_Transmissive_Metadata, Transmissive, BlockBody, false)
 QUORVEL_TEXT_WRITER(Write_Observer_Metadata, Observer, BlockBody, false)

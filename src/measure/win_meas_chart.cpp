@@ -214,7 +214,11 @@ void WinMeasChart::BtnOpenChart_Action() { ChartOpen(); }
 
 void WinMeasChart::ChartOpen() {
   const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
-  if (!path.isEmpty()) ChartOpenFile(path);
+  if (path.isEmpty()) {
+    Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
+    return;
+  }
+  ChartOpenFile(path);
 }
 
 bool WinMeasChart::ChartOpenFile(const QString& path) {

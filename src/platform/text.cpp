@@ -21,6 +21,13 @@ QString CleanField(const QString& field) {
   return s;
 }
 
+std::string BlankOut(std::string text, std::string_view chars) {
+  // ASCII bytes never occur inside a UTF-8 sequence, so bytes can be replaced in place.
+  for (char& c : text)
+    if (chars.find(c) != std::string_view::npos) c = ' ';
+  return text;
+}
+
 QString DecodeWindows1252(const QByteArray& bytes) {
   // 0x80-0x9F; the five bytes Windows leaves undefined keep their C1 code points.
   static const char16_t kHigh[32] = {

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -19,6 +21,10 @@ bool SameText(const QString& a, const QString& b);
 // A text field of a tab-delimited file: TAB, CR, LF and form feed become spaces,
 // so the field can never split a record or a line when it is read back.
 QString CleanField(const QString& field);
+// The same for a UTF-8 text and only the ASCII characters in `chars`, for the
+// fields whose format keeps the others: a quoted value keeps its TABs, a
+// clipboard record (split at TAB and form feed only) keeps its line breaks.
+std::string BlankOut(std::string text, std::string_view chars);
 
 enum class LineEnd { CrLf, Lf };
 

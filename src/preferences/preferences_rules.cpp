@@ -242,8 +242,10 @@ double ReadTyped(QStringView text) {
 std::int64_t ReadWhole(QStringView text) { return Platform::TruncToInt64(ReadTyped(text)); }
 
 double ReadDecimalComma(QStringView text) {
+  // On a decimal-comma system a "." typed into a gamma or chromaticity field
+  // is a decimal point too: "2.2" is 2.2, never 2.
+  if (CommaIsDecimal()) return Platform::ReadNumber(text, Platform::NumberReading::DotOrComma);
   const double v = ReadTyped(text);
-  if (CommaIsDecimal()) return v;
   const qsizetype p = text.indexOf(QLatin1Char(','));
   if (p < 0) return v;
   return v / std::pow(10.0, static_cast<double>(text.size() - (p + 1)));

@@ -4,13 +4,15 @@
 #include <exception>
 
 #include "collection/collection_file.h"
+#include "colour/resample.h"
 
 namespace WhiteReference {
 
 bool UsableSampling(const Specimen& s) {
   const std::int64_t start = s.DataStart, end = s.DataEnd, inc = s.DataInc, n = s.NumData;
   if (!(380 <= start && start <= end && end <= 780)) return false;
-  if (inc != 1 && inc != 2 && inc != 4 && inc != 5 && inc != 10) return false;
+  // Every step the resampling serves, and 1 nm, which needs none.
+  if (inc != 1 && !ColorModule::ResamplerFor(inc)) return false;
   if ((end - start) % inc != 0) return false;
   if (n != (end - start) / inc + 1 || n > 401) return false;
   return inc == 1 || n >= 6;

@@ -25,6 +25,7 @@
 #include "app/shell_windows.h"
 #include "collection/collection_file.h"
 #include "colour/colour_module.h"
+#include "colour/spec_module.h"
 #include "collection/win_collection.h"
 #include "platform/config_folder.h"
 #include "platform/number_format.h"
@@ -184,6 +185,17 @@ class ShellTest : public QObject {
     // Close Window with no collection window acts on none.
     App::FileClose_Action();
     QVERIFY(WinStart::Existing()->isVisible());
+  }
+
+  // The colour core's own errors reach the user as the program's message box,
+  // not standard error.
+  void colourCoreErrorsAreMessages() {
+    const qsizetype before = dialogs_->messages.size();
+    DoubleArray three(3);
+    double mean = 0, minimum = 0, maximum = 0, deviation = 0;
+    SpecModule::CalculateStatistics(5, three, mean, minimum, maximum, deviation);
+    QCOMPARE(dialogs_->messages.size(), before + 1);
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Out of bounds error in statistics calculations"));
   }
 
   void newAndOpenNumberTitleAndCascade() {
@@ -389,7 +401,27 @@ class ShellTest : public QObject {
     QCOMPARE(h->windowTitle(), QStringLiteral("Quorvel Manual"));
     QVERIFY(!QFile::exists(WinHelp::ManualPath()) == h->TxtMissing->isVisible());
     h->resize(600, 400);
-    QCOMPARE(h->HTMLViewer1->geometry(), QRect(20, 14, 560, 366));
+    // The shared menu bar on top, the viewer 14 below it with 20 px margins.
+    auto* bar = h->findChild<QMenuBar*>();
+    QVERIFY(bar && bar->isVisible() && bar->actions().size() == 4);
+    const int top = bar->geometry().bottom() + 1 + 14;
+    QCOMPARE(h->HTMLViewer1->geometry(), QRect(20, top, 560, 400 - top - 20));
+    // Edit > Select All then Copy puts the manual's text (or the line saying
+    // it is missing) on the clipboard; Copy offers nothing before.
+    ShowAndRaise(h);
+    h->HTMLViewer1->setFocus();
+    MenuBar1().UpdateEnabling();
+    QVERIFY(MenuBar1().Item(QStringLiteral("EditSelectAll"))->isEnabled());
+    QVERIFY(!MenuBar1().Item(QStringLiteral("EditCopy"))->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    MenuBar1().Dispatch(QStringLiteral("EditSelectAll"));
+    QVERIFY(MenuBar1().Item(QStringLiteral("EditCopy"))->isEnabled());
+    MenuBar1().Dispatch(QStringLiteral("EditCopy"));
+    QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), h->SelectedText());
+    if (!QFile::exists(WinHelp::ManualPath())) {
+      QCOMPARE(QGuiApplication::clipboard()->text(), h->TxtMissing->text());
+    }
     h->close();
     ProcessDeferred();
     QVERIFY(!WinHelp::Existing());

@@ -24,7 +24,7 @@ Specimen Small() {
   s.CIECAM02ccoef = 0.69;
   s.CIECAM02Nc = 1;
   s.CIECAM02F = 0.9;
-  s.Material = "m\tx\ny";  // TAB and line break become blanks
+  s.Material = "m\tx\ny\r\nz\fq";  // TAB and form feed become blanks; a multi-line text stays so
   s.DataStart = 380;
   s.DataEnd = 381;
   s.DataInc = 1;
@@ -39,7 +39,7 @@ std::string Expected(const std::string& dec) {
     return mant.substr(0, mant.find('.')) + dec + mant.substr(mant.find('.') + 1) + "E" + exp;
   };
   std::string t = "A\t\t\tReflective\t1931 2-degree\t4\t" + r("2.000000", "02") + "\t" + r("6.900000", "-01") + "\t" +
-                  r("1.000000", "00") + "\t" + r("9.000000", "-01") + "\tm x y\t";
+                  r("1.000000", "00") + "\t" + r("9.000000", "-01") + "\tm x\ny\r\nz q\t";
   for (int i = 12; i <= 27; ++i) t += "\t";
   t += "0\t\t380\t381\t1\t2\t" + r("5.000000", "-02") + "\t" + r("-1.234500", "03") + "\f";
   return t;
@@ -63,6 +63,7 @@ TEST(SpecimenClipboardText, ExactRecordInBothDecimalFormats) {
     EXPECT_DOUBLE_EQ(recs[0].specimen->DataOriginal(1), -1234.5);
     EXPECT_DOUBLE_EQ(recs[0].specimen->CIECAM02F, 0.9);  // field 10 is F, field 9 Nc
     EXPECT_DOUBLE_EQ(recs[0].specimen->CIECAM02Nc, 1.0);
+    EXPECT_EQ(recs[0].specimen->Material, "m x\ny\r\nz q");
   }
   // A record from a copy of the program with the other decimal character.
   Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Period());

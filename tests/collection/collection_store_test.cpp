@@ -249,6 +249,15 @@ TEST(CollectionStore, ObserverIlluminantCaption) {
   st.observerindex = 2;
   st.UpdateObsIllum();
   EXPECT_EQ(st.ObsIllum, "/Cust. Rel.");
+  // The opening's caption names only what it knows: no observer, no "/".
+  const std::int64_t observer = App::CollObserver;
+  App::CollObserver = 5;
+  Store other;
+  EXPECT_EQ(other.ObsIllum, "D65");
+  App::CollObserver = 1;
+  Store ten;
+  EXPECT_EQ(ten.ObsIllum, "10\xC2\xB0/D65");
+  App::CollObserver = observer;
 }
 
 TEST(CollectionStore, UpdateRGBLeavesTheApplicationMatrixAlone) {

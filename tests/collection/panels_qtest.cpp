@@ -140,6 +140,17 @@ class PanelsWindowTest : public QObject {
     QVERIFY(!w->Selection_In_Progress);
   }
 
+  // Every panel paints on the window's own colour, the content area's 204 grey.
+  void panelsPaintOnTheWindowColour() {
+    for (std::initializer_list<int> rows : {std::initializer_list<int>{1}, {2, 0}, {0, 1, 2}}) {
+      w->LstIdView->clearSelection();
+      Select(rows);
+      const QImage& pic = w->PicColor;
+      QVERIFY(!pic.isNull());
+      QCOMPARE(QColor(pic.pixel(pic.width() - 1, pic.height() - 1)), QColor(204, 204, 204));
+    }
+  }
+
   void aFailedReadingClearsTheSelectionFlag() {
     Select({0, 1});
     rec.shapes.clear();

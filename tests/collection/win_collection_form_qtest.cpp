@@ -165,6 +165,39 @@ class WinCollectionFormTest : public QObject {
     Discard(w);
   }
 
+  // The notes area always has its vertical scroll bar and shows its selection
+  // only while it has the focus.
+  void acquireNotesHideTheirSelectionWithoutFocus() {
+    RecordingDialogs dialogs;
+    auto* w = new WinCollection();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->CanBtnEdit_Action();
+    w->CanBtnMeasurement_Action();
+    QPlainTextEdit* notes = w->FldAcquireNotes;
+    QCOMPARE(notes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    notes->setPlainText(QStringLiteral("Measured twice under the hood"));
+    notes->setFocus();
+    notes->selectAll();
+    const QRgb highlight = notes->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    auto highlighted = [&] {
+      const QImage img = notes->viewport()->grab().toImage();
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if ((img.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF)) return true;
+      return false;
+    };
+    QVERIFY(notes->hasFocus());
+    QVERIFY(highlighted());
+    w->FldInstrument->setFocus();
+    QVERIFY(!notes->hasFocus());
+    QVERIFY(notes->textCursor().hasSelection());
+    QVERIFY(!highlighted());
+    w->ResetListModified();
+    Discard(w);
+  }
+
   void editsReachEverySelectedSpecimenAndOnlyEdits() {
     RecordingDialogs dialogs;
     WinCollection* w = WindowWith({"a", "b", "c", "d"});

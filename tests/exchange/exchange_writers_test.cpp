@@ -131,6 +131,29 @@ TEST_F(WriterFixture, MeasureToolGoldenAndReadBack) {
   EXPECT_NEAR(s.DataOriginal(1), 0.010, 1e-12);
 }
 
+// MeasureTool reads its values in the system's number format: under a
+// decimal comma 0.5 is written "0,500000", and the file still reads back.
+TEST_F(WriterFixture, MeasureToolValuesUseTheSystemDecimalCharacter) {
+  Platform::ScopedNumberFormat comma(Platform::NumberFormat::Comma());
+  const QString p = Answer(QStringLiteral("m.txt"));
+  CgatsExchange::ExportMeasureTool(w, hooks, true, false);
+  const QByteArray bytes = ReadBytes(p);
+  const QList<QByteArray> lines = bytes.split('\n');
+  QByteArray row;
+  for (const QByteArray& l : lines)
+    if (l.startsWith("2\t")) row = l.trimmed();
+  ASSERT_FALSE(row.isEmpty());
+  const QList<QByteArray> fields = row.split('\t');
+  ASSERT_GE(fields.size(), 4);
+  EXPECT_EQ(fields[3], QByteArray("0,010000"));  // 400 nm of the second patch
+  EXPECT_TRUE(bytes.contains("NUMBER_OF_FIELDS\t38\r\n"));
+  Store r;
+  Exchange::ImportFrame f(r);
+  InstrumentImport::ImportMeasureTool(f, p);
+  ASSERT_EQ(r.gnspec, 2);
+  EXPECT_NEAR(r.spec(1)->DataOriginal(1), 0.010, 1e-12);
+}
+
 TEST_F(WriterFixture, MeasureToolWithoutReflectiveRowsWritesNothing) {
   w.LstId.SetListIndex(2);
   CgatsExchange::ExportMeasureTool(w, hooks, false, false);

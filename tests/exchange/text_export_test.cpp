@@ -82,7 +82,7 @@ class TextExport : public ::testing::Test {
 // transmissive and one emissive light, shown in an order unlike the store's.
 void GoldenCollection(CollectionStore& w) {
   Settle(w);
-  w.Description = "Fixture\tcollection";  // a TAB in a text field is written as a blank
+  w.Description = "Fixture\tcollection";  // a TAB stays inside the quoted value
   Add(w, MakeSpecimen(3, "Patch 1"));
   Add(w, MakeSpecimen(4, "Filter"));
   Add(w, MakeSpecimen(3, "Patch 2"));

@@ -91,7 +91,7 @@ std::string V3File(int sets, int rows, int start, int end, int inc, int values) 
 TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
   CollectionStore source;
   Settle(source);
-  source.Description = "Round\ttrip";
+  source.Description = "Round\ttrip\nback";  // a TAB stays inside the quotes, a line break cannot
   source.illuminantindex = 2;  // D50: the reader takes it over
   Add(source, MakeSpecimen(3, "Patch 1"));
   Add(source, MakeSpecimen(4, "Filter"));
@@ -127,7 +127,7 @@ TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
     EXPECT_TRUE(s.Data1nmAvailable) << "colour values computed";
   }
   EXPECT_EQ(w.spec(0)->Backing, "White");
-  EXPECT_EQ(w.Description, "Round trip");
+  EXPECT_EQ(w.Description, "Round\ttrip back");
   EXPECT_EQ(w.illuminantindex, 2);
   EXPECT_EQ(w.CurrentIlluminant(180), ColorModule::gcillum(2, 180)) << "the table follows the index";
   // Finishing steps.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "collection/collection_support.h"
+#include "platform/number_format.h"
 #include "preferences/preferences_rules.h"
 #include "preferences/white_reference.h"
 #include "preferences/win_preferences_form.h"
@@ -31,6 +32,19 @@ TEST(PreferencesReading, DecimalCommaAndPlainReadings) {
   }
   EXPECT_EQ(PR::ReadWhole(u"2.9"), 2);
   EXPECT_EQ(PR::ReadWhole(u"-2.9"), -2);
+}
+
+// On a decimal-comma system the monitor fields take "." and "," alike; the
+// thresholds keep the system's own reading.
+TEST(PreferencesReading, MonitorFieldsTakeBothDecimalCharactersOnACommaSystem) {
+  Platform::ScopedNumberFormat comma(Platform::NumberFormat::Comma());
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"2.2", 2.2}, {"0.3127", 0.3127}, {"2,2", 2.2}, {"0,3127", 0.3127}, {"2,20", 2.2},
+               {"-0,01", -0.01}, {"", 0}, {"abc", 0}};
+  for (const Case& c : cases) EXPECT_NEAR(PR::ReadDecimalComma(QString::fromLatin1(c.text)), c.value, 1e-15) << c.text;
+  EXPECT_DOUBLE_EQ(PR::ReadTyped(u"2,5"), 2.5);
 }
 
 TEST(PreferencesWindowRules, CentringTruncatesTowardZero) {
@@ -269,6 +283,8 @@ TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
       {{400, 700, 5, 61}, true},   {{380, 780, 2, 201}, true},  {{380, 780, 4, 101}, true},
       {{380, 400, 10, 3}, false},  // three values at 10 nm
       {{380, 780, 10, 40}, false}, // count disagrees with the range
+      {{380, 779, 3, 134}, true},  {{380, 776, 6, 67}, true},   {{380, 780, 8, 51}, true},  // every step resampled
+      {{380, 779, 7, 58}, false},  {{380, 780, 20, 21}, false},  // steps without a resampling
       {{370, 780, 10, 42}, false}, {{380, 790, 10, 42}, false}, {{380, 780, 3, 134}, false},
       {{380, 780, 0, 41}, false},  {{500, 400, 10, 11}, false}, {{380, 780, 10, -1}, false},
       {{380, 780, 1, 402}, false},
@@ -282,6 +298,10 @@ TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
     EXPECT_EQ(WhiteReference::UsableSampling(s), c.usable) << c.s.start << " " << c.s.end << " " << c.s.inc;
   }
   EXPECT_EQ(ReadBytes(V1(1, {380, 400, 10, 3}).b).outcome, WhiteReference::Outcome::UnusableData);
+  // A 3 nm record is read and resampled like any other: flat stays flat.
+  const auto three = ReadBytes(V1(1, {380, 779, 3, 134}, 0.9).b);
+  ASSERT_EQ(three.outcome, WhiteReference::Outcome::Accepted);
+  for (int k = 0; k <= 399; k += 7) EXPECT_NEAR(three.specimen->Data1nm(k), 0.9, 1e-6) << k;
   // NumData -1 reads no point and is refused; 402 points do not fit a specimen.
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 10, -1}).b).outcome, WhiteReference::Outcome::UnusableData);
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 1, 402}).b).outcome, WhiteReference::Outcome::Unreadable);
