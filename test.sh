@@ -5,7 +5,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 source "$(dirname "$0")/tools/setup.sh"
 start=$(date +%s)
-quorvel_install_packages packages.txt test-packages.txt
+quorvel_install_packages packages.txt runtime-packages.txt test-packages.txt
 quorvel_build build -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(quorvel_jobs)"

@@ -15,12 +15,6 @@
 Q_LOGGING_CATEGORY(lcInstall, "quorvel.install", QtWarningMsg)
 
 namespace {
-void Name(QCoreApplication& app) {
-  app.setApplicationName(QStringLiteral("Quorvel"));
-  app.setOrganizationName(QStringLiteral("Quorvel"));
-  app.setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-}
-
 void LogInstallation() {
   if (!lcInstall().isDebugEnabled()) return;
   qsizetype pictures = 0;
@@ -39,21 +33,21 @@ int Print(const CommandLine::Outcome& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  {
-    // Help and version need no display: answer them before any window exists.
-    QStringList raw;
-    for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-    if (CommandLine::AsksOnlyToPrint(raw)) {
-      QCoreApplication core(argc, argv);
-      Name(core);
-      return Print(CommandLine::Parse(CommandLine::PrintOnly(raw)));
-    }
+  // The whole command line is decided before the application object exists:
+  // making it connects to the display, which a terminal or ssh session may not
+  // have, and the framework ends the program there without naming the option.
+  QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+  QStringList raw;
+  for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+  const CommandLine::Outcome o = CommandLine::Parse(raw);
+  if (o.exit) {
+    // A windowless application names the program in the usage line.
+    QCoreApplication core(argc, argv);
+    return Print(CommandLine::Parse(raw));
   }
   GuardedApplication a(argc, argv);
-  Name(a);
-  // The framework has taken out its own options (-platform, -style …) by now.
-  const CommandLine::Outcome o = CommandLine::Parse(QCoreApplication::arguments());
-  if (o.exit) return Print(o);
   App::Event_Open();
   LogInstallation();
   // Documents named on the command line or handed over by the desktop (the

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch DESTDIR as a packager would, validates the
-# desktop entry and MIME types, and starts the installed program offscreen to
-# check that it finds its pictures and the instrument stand-ins there.
+# desktop entry, MIME types, AppStream description and manual page, checks
+# that the run-time package list holds every library the program is linked
+# against, and starts the installed program offscreen to check that it finds
+# its pictures and the instrument stand-ins there.
 # usage: tools/check_install.sh <build folder>
 set -euo pipefail
+tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$1"
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
@@ -29,6 +32,33 @@ xmllint --noout "$usr/share/mime/packages/quorvel.xml" || fail "MIME file is not
 grep -q '<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">' "$usr/share/mime/packages/quorvel.xml" ||
   fail "MIME file is not a shared-mime-info document"
 
+metainfo="$usr/share/metainfo/org.quorvel.quorvel.metainfo.xml"
+[[ -f "$metainfo" ]] || fail "no AppStream metainfo file"
+appstreamcli validate --no-net "$metainfo" >"$dest/appstream.log" 2>&1 ||
+  { cat "$dest/appstream.log"; fail "the AppStream metainfo file does not validate"; }
+grep -q '<launchable type="desktop-id">quorvel.desktop</launchable>' "$metainfo" ||
+  fail "the AppStream metainfo file does not name the desktop entry"
+grep -q '^Keywords=.' "$usr/share/applications/quorvel.desktop" || fail "the desktop entry has no keywords"
+man="$usr/share/man/man1/quorvel.1"
+[[ -f "$man" ]] || fail "no manual page"
+warnings=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 "$man" 2>&1) || fail "the manual page does not format"
+[[ -z "$warnings" ]] || fail "the manual page has formatting warnings: $warnings"
+for section in NAME SYNOPSIS OPTIONS "EXIT STATUS" FILES; do
+  grep -q "^\.SH $section\$" "$man" || fail "the manual page has no $section section"
+done
+
+# Every library the program is linked against comes from a package of the
+# run-time list (the C and C++ runtimes come with any system).
+runtime=$(grep -vE '^(#|$)' "$tools/runtime-packages.txt")
+for lib in $(readelf -d "$usr/bin/quorvel" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+  path=$(ldd "$usr/bin/quorvel" | awk -v l="$lib" '$1 == l {print $3}')
+  [[ -n "$path" ]] || fail "$lib, which the program needs, is not found"
+  pkg=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null) || continue
+  pkg=${pkg%%:*}
+  case "$pkg" in libc6|libstdc++6|libgcc-s1) continue ;; esac
+  grep -qx "$pkg" <<<"$runtime" || fail "$lib comes from $pkg, which tools/runtime-packages.txt does not list"
+done
+
 "$usr/bin/quorvel" --version | grep -q '^Quorvel ' || fail "--version"
 # Started from its installed place with a scratch home, for a few seconds.
 log="$dest/run.log"
@@ -39,4 +69,5 @@ grep -q 'pictures: 31 of 31' "$log" || { cat "$log"; fail "the installed program
 for lib in i1Pro64.dll eXact.dll libfxAPI.dll; do
   grep -q "vendor library $lib: found" "$log" || { cat "$log"; fail "the installed program misses the $lib stand-in"; }
 done
-echo "check_install: installed program, desktop entry, MIME types, icons and stand-ins are in order"
+echo "check_install: installed program, desktop entry, MIME types, AppStream description, manual page, icons," \
+  "run-time packages and stand-ins are in order"

@@ -4,51 +4,106 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
+# quorvel_apt_cause <log>: the cause of an apt-get failure in words, from
+# what apt-get and sudo wrote to <log>; nothing when the log names no known
+# cause.
+quorvel_apt_cause() {
+  local log="$1" line
+  if line=$(grep -m1 -E 'Could not get lock|Unable to acquire the dpkg frontend lock' "$log"); then
+    echo "another program is installing packages and holds the package lock ($line); wait until it is done and try again"
+  elif line=$(grep -m1 -E 'is not in the sudoers file|is not allowed to (run|execute)' "$log"); then
+    echo "this user may not use sudo ($line); ask an administrator to install the packages"
+  elif line=$(grep -m1 -E 'incorrect password attempt|a password is required' "$log"); then
+    echo "sudo did not accept a password ($line)"
+  fi
+}
+
 # quorvel_install_packages <list file>...: installs the Debian packages of the
-# lists that are not installed yet. Ends the script with a one-line reason
-# when it cannot (no root and no sudo, no package registry, a failed install).
+# lists (names relative to tools/, or absolute paths) that are not installed
+# yet. Ends the script with a one-line reason when it cannot: no root and no
+# sudo, sudo refused, the package lock held by another program, no package
+# source set up or none reachable, a failed install.
 quorvel_install_packages() {
   local missing=() list p
   for list in "$@"; do
+    [[ "$list" == /* ]] || list="$ROOT/tools/$list"
     while read -r p; do
       [[ -z "$p" || "$p" == \#* ]] && continue
       if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
       fi
-    done < "$ROOT/tools/$list"
+    done < "$list"
   done
   ((${#missing[@]})) || return 0
+  local tail="install these packages: ${missing[*]}"
   local SUDO=()
   if [[ $(id -u) -ne 0 ]]; then
-    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-      SUDO=(sudo -n)
-    elif command -v sudo >/dev/null 2>&1 && [[ -t 0 ]]; then
-      SUDO=(sudo)
-    else
-      echo "cannot install: this needs root or sudo; install these packages: ${missing[*]}" >&2
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "cannot install: this needs root, and sudo is not installed; as root, $tail" >&2
       exit 100
     fi
+    local probe cause
+    probe=$(mktemp)
+    if sudo -n true >"$probe" 2>&1; then
+      SUDO=(sudo -n)
+    elif cause=$(quorvel_apt_cause "$probe") && [[ -n "$cause" && "$cause" != "sudo did not accept"* ]]; then
+      rm -f "$probe"
+      echo "cannot install: $cause; $tail" >&2
+      exit 100
+    elif [[ -t 0 ]]; then
+      SUDO=(sudo)
+    else
+      rm -f "$probe"
+      echo "cannot install: sudo needs a password and there is no terminal to ask for it; run this from a terminal or as root, or $tail" >&2
+      exit 100
+    fi
+    rm -f "$probe"
   fi
   if ! command -v apt-get >/dev/null 2>&1; then
-    echo "cannot install: apt-get is not available (Debian 12 is needed); install these packages: ${missing[*]}" >&2
+    echo "cannot install: apt-get is not available (Debian 12 is needed); $tail" >&2
     exit 100
   fi
   echo "Installing: ${missing[*]}"
-  local log
+  local log update cause
   log=$(mktemp)
-  # apt-get update only warns when it cannot reach a source: read its words.
-  if ! "${SUDO[@]}" apt-get update -qq >"$log" 2>&1 ||
-     grep -qE '^(W|E): (Failed to fetch|Some index files failed)' "$log"; then
-    echo "cannot install: the package registry cannot be reached ($(grep -m1 -E '^(E|W):' "$log" || tail -n1 "$log")); install these packages: ${missing[*]}" >&2
-    rm -f "$log"
+  update=$(mktemp)
+  # A source that cannot be reached is only a warning of apt-get update: the
+  # packages may well come from the others, so only the install decides.
+  # What update said is kept to explain an install that then fails.
+  if ! "${SUDO[@]}" apt-get update -qq >"$update" 2>&1; then
+    cause=$(quorvel_apt_cause "$update")
+    if [[ -n "$cause" ]]; then
+      rm -f "$log" "$update"
+      echo "cannot install: $cause; $tail" >&2
+      exit 100
+    fi
+  fi
+  if ! "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+       >"$log" 2>&1; then
+    cause=$(quorvel_apt_cause "$log")
+    local unknown fetch
+    unknown=$(sed -nE "s/^E: Unable to locate package ([^ ]+).*/\1/p; s/^E: Package '([^']+)' has no installation candidate.*/\1/p" "$log" |
+              tr '\n' ' ')
+    unknown=${unknown% }
+    fetch=$(grep -h -m1 -E '^(W|E): (Failed to fetch|Some index files failed)' "$update" "$log" | sed -n 1p || true)
+    if [[ -z "$cause" && -n "$unknown" ]]; then
+      if [[ $(wc -w <<<"$unknown") -eq ${#missing[@]} && -n "$fetch" ]]; then
+        cause="the package sources cannot be reached ($fetch)"
+      elif ! apt-cache policy 2>/dev/null | grep -qE '^ *-?[0-9]+ [a-z+]+:'; then
+        # apt knows no package file but dpkg's own status: nothing to install from.
+        cause="no package source is set up (apt-get: Unable to locate package ${unknown%% *}); add Debian 12's sources to /etc/apt/sources.list.d/ and try again"
+      else
+        cause="the package sources do not have $unknown (Debian 12 is needed)${fetch:+; $fetch}"
+      fi
+    elif [[ -z "$cause" && -n "$fetch" ]]; then
+      cause="the package sources cannot be reached ($fetch)"
+    fi
+    [[ -n "$cause" ]] || cause="apt-get failed ($(grep -m1 -E '^E:' "$log" || tail -n1 "$log"))"
+    rm -f "$log" "$update"
+    echo "cannot install: $cause; $tail" >&2
     exit 100
   fi
-  if ! DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
-    echo "cannot install: apt-get failed ($(grep -m1 -E '^E:' "$log" || tail -n1 "$log")); install these packages: ${missing[*]}" >&2
-    rm -f "$log"
-    exit 100
-  fi
-  rm -f "$log"
+  rm -f "$log" "$update"
 }
 
 quorvel_jobs() { nproc 2>/dev/null || echo 4; }

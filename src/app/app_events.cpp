@@ -13,6 +13,7 @@
 #include "app/collection_link.h"
 #include "app/file_types.h"
 #include "app/menu_bar.h"
+#include "app/pictures.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "colour/colour_module.h"
@@ -26,6 +27,10 @@ bool gClosed = false;
 
 void App::Event_Open() {
   gClosed = false;
+  // Before any window exists, so that every window, dialog and palette shows
+  // the program's icon in its title bar and the task switcher.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setWindowIcon(Pictures::ProgramIcon());
   AppWindows::Install();
   FormFit::Install();
   FileTypes::Register();

@@ -42,6 +42,13 @@ QImage LoadFromResources(const QString& fileName) {
 
 void ClearCache() { Cache().clear(); }
 
+QIcon ProgramIcon() {
+  InitResources();
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/quorvel-%1.png").arg(size));
+  return icon;
+}
+
 #define QUORVEL_PICTURES(X)                                                                                   \
   X(ab_T25_255x255) X(spectrum_background) X(inspector_icon) X(edit_icon) X(edit_icon_active)                  \
   X(measure_specimen) X(measure_chart) X(define_chart) X(make_chart) X(graph2D_icon) X(light_icon)             \

@@ -2,6 +2,7 @@
 // The program's pictures: PNG files compiled into the program as resources,
 // each loaded by its accessor on first use and shared afterwards. A picture that cannot be
 // loaded gives an empty image, and the next call tries again.
+#include <QIcon>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -14,6 +15,11 @@ void SetLoader(Loader loader);  // an empty loader restores the default
 QImage LoadFromResources(const QString& fileName);
 // Forgets every loaded picture (tests only).
 void ClearCache();
+
+// The program's icon at every size the desktop entry installs (16 to 256 px),
+// compiled in like the pictures: every window shows it in its title bar and
+// the task switcher whether or not the icon theme has it.
+QIcon ProgramIcon();
 
 // The 31 file names, in the order of the accessors below.
 const QStringList& FileNames();

@@ -2,6 +2,10 @@
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -83,10 +87,33 @@ SerialPorts::Factory& CurrentFactory() {
 
 namespace SerialPorts {
 
+std::vector<std::string> NamedPorts(std::string_view list) {
+  std::vector<std::string> ports;
+  while (!list.empty() && ports.size() < kMaxNamedPorts) {
+    const std::size_t end = std::min(list.find(':'), list.size());
+    const std::string entry(list.substr(0, end));
+    list.remove_prefix(std::min(end + 1, list.size()));
+    std::error_code ec;
+    if (entry.empty() || !std::filesystem::is_character_file(entry, ec)) continue;
+    if (std::find(ports.begin(), ports.end(), entry) == ports.end()) ports.push_back(entry);
+  }
+  return ports;
+}
+
 std::vector<std::string> PortNames() {
   if (OverrideNames()) return *OverrideNames();
   std::vector<std::string> names;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names.push_back(info.portName().toStdString());
+  std::vector<std::string> locations;  // the same ports as device paths
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    names.push_back(info.portName().toStdString());
+    locations.push_back(info.systemLocation().toStdString());
+  }
+  if (const char* list = std::getenv(kPortsVariable)) {
+    for (const std::string& port : NamedPorts(list))
+      if (std::find(locations.begin(), locations.end(), port) == locations.end() &&
+          std::find(names.begin(), names.end(), port) == names.end())
+        names.push_back(port);
+  }
   return names;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The one door of the serial drivers to their port. Real ports go through
 // QSerialPort; tests and the simulators of src/standins use the same class on
-// a pseudo-terminal. The list of ports can be replaced, since the system's
-// list does not hold pseudo-terminals.
+// a pseudo-terminal. The system's list does not hold pseudo-terminals, so a
+// user adds them (the simulators' ports) in an environment variable; tests
+// replace the list.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SerialTransport {
@@ -26,8 +28,19 @@ class SerialTransport {
 
 namespace SerialPorts {
 
-// The names of the serial ports in the system's order; port index i of the
-// drivers is entry i.
+// Devices to offer besides the system's serial ports, separated by ":" as in
+// PATH (QUORVEL_SERIAL_PORTS=/dev/pts/3:/dev/pts/4); the serial-instrument
+// simulator prints the line to use.
+inline constexpr char kPortsVariable[] = "QUORVEL_SERIAL_PORTS";
+// The devices of such a list that can be offered: character devices, each
+// once, at most kMaxNamedPorts of them. Anything else (an empty entry, a
+// missing path, a folder, a plain file) is left out.
+inline constexpr std::size_t kMaxNamedPorts = 32;
+std::vector<std::string> NamedPorts(std::string_view list);
+
+// The names of the serial ports in the system's order, then the devices of
+// the environment variable above that the system did not list; port index i
+// of the drivers is entry i.
 std::vector<std::string> PortNames();
 // Replaces the list (tests, pseudo-terminals); std::nullopt restores the system's.
 void SetPortNames(std::optional<std::vector<std::string>> names);

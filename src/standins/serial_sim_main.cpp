@@ -1,7 +1,7 @@
 // quorvel-instrument-sim: runs one simulated serial instrument on a
-// pseudo-terminal and prints the port to give to Quorvel (the instrument
-// window lists the system's ports; start Quorvel with the simulated port in
-// its list, or link the path to a name it lists).
+// pseudo-terminal and prints the port, and how to start Quorvel so that its
+// instrument and PR-655 import windows offer it (the system's list of serial
+// ports does not hold pseudo-terminals).
 //
 //   quorvel-instrument-sim pr655|pr670|spectrolino|xth [sample]
 //
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "instruments/serial_transport.h"
 #include "serial_sim.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   }
   if (argc > 2) sim.SetSample(argv[2]);
   std::printf("Simulated %s on %s\n", Standin::ProtocolName(*protocol), sim.PortPath().c_str());
+  std::printf("Start Quorvel with this port in its port lists:\n  %s=%s quorvel\n", SerialPorts::kPortsVariable,
+              sim.PortPath().c_str());
+  std::printf("Type b and Enter to press the instrument's button, q and Enter to quit.\n");
   std::fflush(stdout);
   std::string line;
   while (std::getline(std::cin, line)) {

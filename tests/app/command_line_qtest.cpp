@@ -59,14 +59,51 @@ class CommandLineTest : public QObject {
     QCOMPARE(o.files, files);
   }
 
-  // Help and version are answered before any display exists, and win over
-  // the framework's own options given with them.
-  void printOnly() {
-    const QStringList args{"quorvel", "-platform", "offscreen", "--version"};
-    QVERIFY(CommandLine::AsksOnlyToPrint(args));
-    QCOMPARE(CommandLine::PrintOnly(args), (QStringList{"quorvel", "--version"}));
-    QVERIFY(!CommandLine::AsksOnlyToPrint({"quorvel", "a.qvc"}));
-    QVERIFY(!CommandLine::AsksOnlyToPrint({"quorvel", "--", "--version"}));
+  // The framework's own options are accepted (and left to it) wherever they
+  // stand, with a value in the next argument or after "="; help and version
+  // win over everything else given with them.
+  void frameworkOptions_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("platform then file") << QStringList{"quorvel", "-platform", "offscreen", "a.qvc"} << 0 << ""
+                                        << QStringList{"a.qvc"};
+    QTest::newRow("double dash, =value") << QStringList{"quorvel", "--style=Fusion", "-reverse", "a.qvc"} << 0 << ""
+                                         << QStringList{"a.qvc"};
+    QTest::newRow("x11 display") << QStringList{"quorvel", "a.qvc", "-display", ":3", "-geometry", "640x480"} << 0
+                                 << "" << QStringList{"a.qvc"};
+    QTest::newRow("version wins") << QStringList{"quorvel", "-platform", "offscreen", "--version"} << 0 << "Quorvel 5.0"
+                                  << QStringList{};
+    QTest::newRow("help wins over unknown") << QStringList{"quorvel", "--bogus", "--help"} << 0 << "Usage:"
+                                            << QStringList{};
+    QTest::newRow("missing value") << QStringList{"quorvel", "a.qvc", "-platform"} << 2 << "" << QStringList{};
+    QTest::newRow("unknown after a file") << QStringList{"quorvel", "a.qvc", "-bogus"} << 2 << "" << QStringList{};
+  }
+  void frameworkOptions() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QStringList, files);
+    const CommandLine::Outcome o = CommandLine::Parse(args);
+    QCOMPARE(o.exitCode, code);
+    QCOMPARE(o.exit, code != 0 || !out.isEmpty());
+    QVERIFY2(out.isEmpty() ? o.out.isEmpty() : o.out.contains(out), qPrintable(o.out));
+    QCOMPARE(o.files, files);
+  }
+
+  // --help shows the program's options only; --help-all adds the
+  // framework's, as --help says it does.
+  void helpAll() {
+    const QString help = CommandLine::Parse({"quorvel", "--help"}).out;
+    const CommandLine::Outcome all = CommandLine::Parse({"quorvel", "--help-all"});
+    QVERIFY2(help.contains(QStringLiteral("--help-all")), qPrintable(help));
+    QVERIFY2(!help.contains(QStringLiteral("--platform")), qPrintable(help));
+    QVERIFY(all.exit);
+    QCOMPARE(all.exitCode, 0);
+    for (const char* option : {"--version", "--platform <name[:options]>", "--style <style>", "--display <display>",
+                               "--reverse"})
+      QVERIFY2(all.out.contains(QLatin1String(option)), option);
   }
 
   // A missing file or a folder named as a document gets the reading message,
@@ -87,17 +124,20 @@ class CommandLineTest : public QObject {
     QVERIFY(!QFile::exists(recents));
   }
 
-  // The built program: help and version print and end it, an unknown option
-  // ends it with code 2 and its name on standard error.
+  // The built program, started without any display (as from a terminal or
+  // ssh): every option is decided before the framework looks for a display.
   void theProgram_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:" << "";
+    QTest::newRow("help-all") << QStringList{"--help-all"} << 0 << "--platform" << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorvel 5.0" << "";
-    QTest::newRow("unknown") << QStringList{"-platform", "offscreen", "--frobnicate"} << 2 << ""
-                             << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "Unknown option 'bogus'";
+    QTest::newRow("unknown with a framework option")
+        << QStringList{"-platform", "offscreen", "--frobnicate"} << 2 << "" << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown after a file") << QStringList{"a.qvc", "-x"} << 2 << "" << "Unknown option 'x'";
   }
   void theProgram() {
     QFETCH(QStringList, args);
@@ -106,12 +146,15 @@ class CommandLineTest : public QObject {
     QFETCH(QString, err);
     if (!QFile::exists(Program())) QSKIP("the program is not built");
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+    p.setProcessEnvironment(env);
     p.start(Program(), args);
     QVERIFY(p.waitForFinished(-1));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), code);
     const QString o = QString::fromLocal8Bit(p.readAllStandardOutput());
     const QString e = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == code, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(e)));
     QVERIFY2(out.isEmpty() || o.contains(out), qPrintable(o));
     QVERIFY2(err.isEmpty() || e.contains(err), qPrintable(e));
   }

@@ -1,5 +1,7 @@
 #include "instruments_support.h"
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -225,6 +227,20 @@ SimulatedPort::~SimulatedPort() {
   std::lock_guard<std::mutex> lock(g_linksMutex);
   g_links.erase(std::remove(g_links.begin(), g_links.end(), link_), g_links.end());
   if (g_links.empty()) SerialPorts::SetFactory({});
+}
+
+PortsVariable::PortsVariable(const std::string& value) {
+  if (const char* old = std::getenv(SerialPorts::kPortsVariable)) old_ = old;
+  ::setenv(SerialPorts::kPortsVariable, value.c_str(), 1);
+  SerialPorts::SetPortNames(std::nullopt);
+}
+
+PortsVariable::~PortsVariable() {
+  if (old_) {
+    ::setenv(SerialPorts::kPortsVariable, old_->c_str(), 1);
+  } else {
+    ::unsetenv(SerialPorts::kPortsVariable);
+  }
 }
 
 }  // namespace InstrumentTest

@@ -10,6 +10,7 @@
 // every byte of its answer has reached the driver's side of the port.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "serial_sim.h"
@@ -57,5 +58,19 @@ class SimulatedPort {
 
 // Resets every stand-in library to its start-up state.
 void ResetStandins();
+
+// Sets QUORVEL_SERIAL_PORTS for one test, lets the system's port list (with
+// the variable's devices) answer, and restores both afterwards, also when the
+// test ends early.
+class PortsVariable {
+ public:
+  explicit PortsVariable(const std::string& value);
+  ~PortsVariable();
+  PortsVariable(const PortsVariable&) = delete;
+  PortsVariable& operator=(const PortsVariable&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
 
 }  // namespace InstrumentTest

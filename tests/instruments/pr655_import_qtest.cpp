@@ -177,6 +177,24 @@ class PR655ImportTest : public QObject {
     QVERIFY(!PR655::SerConPR->IsOpen());
   }
 
+  // A user reaches the simulator through QUORVEL_SERIAL_PORTS: the window
+  // offers its pseudo-terminal beside the system's ports and connects to it;
+  // a name that is no device is not offered.
+  void portNamedInTheVariableIsOfferedAndConnects() {
+    const std::string pty = port_->sim().PortPath();
+    InstrumentTest::PortsVariable ports("/nonexistent/ttyQ::" + pty);
+    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
+    QVERIFY(w);
+    const int at = w->PopPort()->findText(QString::fromStdString(pty));
+    QVERIFY2(at >= 0, pty.c_str());
+    QCOMPARE(w->PopPort()->findText(QStringLiteral("/nonexistent/ttyQ")), -1);
+    QCOMPARE(w->PopPort()->currentIndex(), -1);
+    w->PopPort()->setCurrentIndex(at);
+    w->BtnConnect()->click();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
+    w->BtnConnect()->click();
+  }
+
   void emissiveFileBecomesACollection() {
     WinImportPR655* w = Connected();
     PR655::prtype = 0;

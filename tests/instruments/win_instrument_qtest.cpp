@@ -22,6 +22,7 @@
 #include "instruments/vendor_library.h"
 #include "instruments/win_instrument.h"
 #include "instruments_support.h"
+#include "serial_sim.h"
 #include "platform/event_loop.h"
 #include "platform/recording_dialogs.h"
 
@@ -120,6 +121,23 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(App::i1Device, App::i1DeviceList[1]);
     Close(w);
     QVERIFY(!App::InstrumentConnected && !App::MeasSpecSelected && !App::MeasChartSelected);
+  }
+
+  // The ports named in QUORVEL_SERIAL_PORTS (a simulator's pseudo-terminal)
+  // follow the system's ports; names that are no device are left out.
+  void portsNamedInTheVariableAreOffered() {
+    Standin::SerialSimulator sim(Standin::Protocol::Spectrolino);
+    QVERIFY(sim.Ok());
+    InstrumentTest::PortsVariable variable(sim.PortPath() + ":/etc:no such port:");
+    WinInstrument* w = Open();
+    QStringList ports;
+    for (int i = 0; i < w->PopPort()->count(); ++i) ports << w->PopPort()->itemText(i);
+    QVERIFY(!ports.isEmpty());
+    QCOMPARE(ports.last(), QString::fromStdString(sim.PortPath()));
+    QCOMPARE(ports.count(QString::fromStdString(sim.PortPath())), 1);
+    QVERIFY(!ports.contains(QStringLiteral("/etc")) && !ports.contains(QStringLiteral("no such port")));
+    QCOMPARE(w->PopPort()->currentIndex(), -1);
+    Close(w);
   }
 
   void missingI1ProLibraryOnlyDisablesTheI1Pro() {

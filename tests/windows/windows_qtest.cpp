@@ -205,6 +205,17 @@ class WindowsTestCase : public QObject {
     QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("\n"))));
   }
 
+  // Every window shows the program's icon (the window system's
+  // _NET_WM_ICON on X11), at the sizes the desktop entry installs.
+  void programIcon_data() { AddWindowRows(); }
+  void programIcon() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    const QList<QSize> sizes = w->windowIcon().availableSizes();
+    for (int n : {16, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
+  }
+
   void captionsFit_data() { AddWindowRows(); }
   void captionsFit() {
     QFETCH(int, index);

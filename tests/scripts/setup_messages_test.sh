@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The one-line reasons of tools/setup.sh when packages cannot be installed,
+# with apt-get, apt-cache, sudo, id and dpkg-query replaced by stubs that
+# answer as the real ones do in each situation. The stubs and a few real tools
+# are the only programs on the PATH, so no real package tool ever runs.
+set -uo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BASH_BIN=$(command -v bash)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+bin="$work/bin"
+mkdir -p "$bin"
+for tool in env true grep sed tr wc mktemp rm cat dirname tail head; do
+  ln -s "$(type -P "$tool")" "$bin/$tool"
+done
+stub() { printf '#!%s\n%s\n' "$BASH_BIN" "$2" >"$bin/$1"; chmod +x "$bin/$1"; }
+stub id 'echo "${STUB_UID:-0}"'
+stub dpkg-query 'grep -qx -- "${@: -1}" "$STUB_DIR/installed" 2>/dev/null && printf "install ok installed"; exit 0'
+stub apt-get 'echo "$*" >>"$STUB_DIR/calls"
+cat "$STUB_DIR/$1.out" 2>/dev/null
+exit "$(cat "$STUB_DIR/$1.rc" 2>/dev/null || echo 0)"'
+stub apt-cache 'cat "$STUB_DIR/policy.out" 2>/dev/null; exit 0'
+# sudo [-n] command...: as configured by STUB_SUDO.
+sudo_stub='[[ "$1" == -n ]] && shift
+case "$STUB_SUDO" in
+  ok) exec "$@" ;;
+  password) echo "sudo: a password is required" >&2; exit 1 ;;
+  sudoers) echo "alice is not in the sudoers file.  This incident will be reported." >&2; exit 1 ;;
+  deny) [[ "$1" == true ]] && exit 0
+        echo "Sorry, user alice is not allowed to execute '"'"'$*'"'"' as root on box." >&2; exit 1 ;;
+esac'
+
+SOURCES=' 100 /var/lib/dpkg/status
+     release a=now
+ 500 http://deb.debian.org/debian bookworm/main amd64 Packages'
+NO_SOURCES=' 100 /var/lib/dpkg/status
+     release a=now'
+FETCH_WARNING="W: Failed to fetch https://extra.example/dists/x/InRelease  Could not resolve 'extra.example'
+W: Some index files failed to download. They have been ignored, or old ones used instead."
+LOCK_LISTS="E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)
+E: Unable to lock directory /var/lib/apt/lists/"
+LOCK_DPKG="E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 77 (apt)
+E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?"
+
+failures=0
+# check <name> <expected exit> <expected text on stderr, or "" for none> <settings...>
+# settings: uid=N sudo=ok|password|sudoers|deny|none installed=LIST
+#           update=TEXT update_rc=N install=TEXT install_rc=N policy=TEXT
+check() {
+  local name="$1" want_rc="$2" want_err="$3"; shift 3
+  local case_dir="$work/$name" uid=0 sudo=none kv
+  rm -rf "$case_dir"; mkdir -p "$case_dir"
+  printf 'cmake\nlibfluidsynth3\n' >"$case_dir/list"
+  : >"$case_dir/installed"
+  printf '%s\n' "$SOURCES" >"$case_dir/policy.out"
+  for kv in "$@"; do
+    case "$kv" in
+      uid=*) uid=${kv#uid=} ;;
+      sudo=*) sudo=${kv#sudo=} ;;
+      installed=*) tr ' ' '\n' <<<"${kv#installed=}" >"$case_dir/installed" ;;
+      update=*) printf '%s\n' "${kv#update=}" >"$case_dir/update.out" ;;
+      update_rc=*) echo "${kv#update_rc=}" >"$case_dir/update.rc" ;;
+      install=*) printf '%s\n' "${kv#install=}" >"$case_dir/install.out" ;;
+      install_rc=*) echo "${kv#install_rc=}" >"$case_dir/install.rc" ;;
+      policy=*) printf '%s\n' "${kv#policy=}" >"$case_dir/policy.out" ;;
+    esac
+  done
+  rm -f "$bin/sudo"
+  [[ "$sudo" == none ]] || stub sudo "$sudo_stub"
+  local err rc
+  err=$(PATH="$bin" STUB_DIR="$case_dir" STUB_UID="$uid" STUB_SUDO="$sudo" \
+        "$BASH_BIN" -c 'source "$1/tools/setup.sh"; quorvel_install_packages "$2"' _ "$ROOT" "$case_dir/list" \
+        2>&1 >/dev/null </dev/null)
+  rc=$?
+  if [[ $rc -ne $want_rc ]] || { [[ -z "$want_err" ]] && [[ -n "$err" ]]; } ||
+     { [[ -n "$want_err" ]] && [[ "$err" != *"$want_err"* ]]; }; then
+    echo "FAIL $name: exit $rc (want $want_rc), stderr: ${err:-<none>} (want: ${want_err:-<none>})"
+    failures=$((failures + 1))
+  elif [[ $rc -ne 0 && "$err" != *"install these packages: cmake libfluidsynth3"* && "$name" != nothing_missing ]]; then
+    echo "FAIL $name: the message does not list the packages: $err"
+    failures=$((failures + 1))
+  fi
+  calls="$(cat "$case_dir/calls" 2>/dev/null)"
+}
+
+check nothing_missing 0 "" installed="cmake libfluidsynth3"
+[[ -z "$calls" ]] || { echo "FAIL nothing_missing: apt-get ran ($calls)"; failures=$((failures + 1)); }
+check installs_as_root 0 ""
+[[ "$calls" == *"install -y --no-install-recommends cmake libfluidsynth3"* ]] ||
+  { echo "FAIL installs_as_root: no install ($calls)"; failures=$((failures + 1)); }
+check installs_with_sudo 0 "" uid=1000 sudo=ok
+
+# Another program holds the package lock, while updating or installing.
+check lock_on_update 100 "another program is installing packages and holds the package lock (E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242" \
+  update="$LOCK_LISTS" update_rc=100
+check lock_on_install 100 "holds the package lock (E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 77" \
+  install="$LOCK_DPKG" install_rc=100
+
+# The user may not use sudo: refused at once, or for apt-get only.
+check not_in_sudoers 100 "this user may not use sudo (alice is not in the sudoers file." uid=1000 sudo=sudoers
+check sudo_denies_apt 100 "this user may not use sudo (Sorry, user alice is not allowed to execute" uid=1000 sudo=deny
+check sudo_needs_password 100 "sudo needs a password and there is no terminal to ask for it" uid=1000 sudo=password
+check no_sudo 100 "this needs root, and sudo is not installed" uid=1000 sudo=none
+
+# One unreachable extra source while Debian's own works: the install goes on
+# and succeeds, and nothing is reported.
+check one_source_unreachable 0 "" update="$FETCH_WARNING"
+check update_fails_install_works 0 "" \
+  update="E: The repository 'https://extra.example x Release' does not have a Release file." update_rc=100
+
+# The install then fails: no package source at all, none reachable, a
+# package the sources lack, a download that fails, anything else.
+check no_package_source 100 "no package source is set up (apt-get: Unable to locate package cmake)" \
+  install="E: Unable to locate package cmake
+E: Unable to locate package libfluidsynth3" install_rc=100 policy="$NO_SOURCES"
+check no_source_reachable 100 "the package sources cannot be reached (W: Failed to fetch https://extra.example" \
+  update="$FETCH_WARNING" install="E: Unable to locate package cmake
+E: Unable to locate package libfluidsynth3" install_rc=100 policy="$NO_SOURCES"
+check package_not_in_sources 100 "the package sources do not have libfluidsynth3 (Debian 12 is needed)" \
+  install="E: Package 'libfluidsynth3' has no installation candidate" install_rc=100
+check download_fails 100 "the package sources cannot be reached (E: Failed to fetch http://deb.debian.org/debian/pool/main/c/cmake" \
+  install="E: Failed to fetch http://deb.debian.org/debian/pool/main/c/cmake/cmake.deb  Temporary failure resolving 'deb.debian.org'
+E: Unable to fetch some archives, maybe run apt-get update or try with --fix-missing?" install_rc=100
+check dpkg_fails 100 "apt-get failed (E: Sub-process /usr/bin/dpkg returned an error code (1))" \
+  install="E: Sub-process /usr/bin/dpkg returned an error code (1)" install_rc=100
+
+if ((failures)); then
+  echo "setup_messages_test: $failures failed"
+  exit 1
+fi
+echo "setup_messages_test: all cases passed"
