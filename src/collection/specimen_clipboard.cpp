@@ -235,7 +235,8 @@ std::string PreparePasted(Specimen& s) {
   // A collection computing under its custom illuminant writes that row's
   // number; the text carries no spectrum for it.
   if (s.IlluminantIndex == InspectorRules::kCustomIlluminantIndex)
-    return "it was computed under a custom illuminant, which a copied specimen does not carry";
+    return "its illuminant index " + std::to_string(s.IlluminantIndex) +
+           " is a collection's custom illuminant, whose spectrum a copied specimen does not carry";
   if (!ColorModule::IsValidIlluminantIndex(s.IlluminantIndex))
     return "its illuminant index " + std::to_string(s.IlluminantIndex) + " names no CIE illuminant (0 to 18)";
   try {

@@ -216,6 +216,31 @@ class CopyKeepsColourTest : public QObject {
     Discard(source);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+
+  // The text has no room for a custom illuminant's spectrum: a window that
+  // computes with its own recomputes the copy and takes it, one that computes
+  // with the record's settings refuses it and says why, rather than showing
+  // it under another illuminant.
+  void aCopyUnderTheCustomIlluminantIsRefusedWhereItsSettingsCount() {
+    RecordingDialogs dialogs;
+    WinCollection* source = CollectionTest::FrontCollection({Red("Red")});
+    source->illuminantindex = 19;
+    for (std::int64_t w = 0; w <= 400; ++w) source->CurrentIlluminant(w) = 1.0;  // an equal-energy custom light
+    source->RecalcColorimetry();
+    source->LstId.SetSelection({true});
+    const std::string text = source->ProcessCopyString();
+    WinCollection* target = Front();
+    target->ProcessPasteString(text);
+    QCOMPARE(target->gnspec, std::int64_t{1});
+    WinGraph2D* graph = WinGraph2D::Instance();
+    graph->ProcessPasteString(QString::fromStdString(text));
+    for (const SpecimenGroup& set : graph->setlist) QCOMPARE(set.Specimens.Count(), std::int64_t{0});
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QVERIFY2(dialogs.messages[0].contains(QStringLiteral("custom illuminant")), qPrintable(dialogs.messages[0]));
+    delete graph;
+    Discard(target);
+    Discard(source);
+  }
 };
 
 QTEST_MAIN(CopyKeepsColourTest)
