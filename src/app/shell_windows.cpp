@@ -2,6 +2,7 @@
 
 #include "platform/install_paths.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <algorithm>
 #include <climits>
@@ -244,13 +245,21 @@ void WinProgress::End() {
 // ---- Start ----
 
 WinStart* WinStart::Instance() {
-  if (!gStart) {
+  // A closed start window is deleted once control returns to the event loop:
+  // showing it again would show a window about to go.
+  if (!gStart || gStart->closed_) {
     gStart = new WinStart;
     gStart->Event_Open();
   }
   return gStart;
 }
 WinStart* WinStart::Existing() { return gStart; }
+
+void WinStart::ShowIfNoOtherWindow(const QWidget* leaving) {
+  for (const QWidget* w : AppWindows::WindowList())
+    if (w != leaving && w->isVisible()) return;
+  ShowAndRaise(Instance());
+}
 
 WinStart::WinStart() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("WinStart"));
@@ -292,6 +301,11 @@ WinStart::WinStart() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Q
 }
 
 void WinStart::Event_Open() { move(CentredOnMainScreen(size())); }
+
+void WinStart::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  closed_ = event->isAccepted();
+}
 
 void WinStart::BvlOpenExisting_Action() {
   FileRequest request;

@@ -83,6 +83,10 @@ class WinStart : public QWidget {
  public:
   static WinStart* Instance();
   static WinStart* Existing();
+  // Shows the start window again when no window of the program but `leaving`
+  // is on screen, so the program never runs on without a window the user can
+  // work or quit from. Called before `leaving` closes.
+  static void ShowIfNoOtherWindow(const QWidget* leaving);
   QPushButton* BvlOpenExisting;
   QPushButton* BvlMeasSpecimens;
   QPushButton* BvlMeasChart;
@@ -95,7 +99,11 @@ class WinStart : public QWidget {
   void BvlMeasChart_Action();
   void BtnCancel_Action();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   WinStart();
   void BeginMeasuring(bool chart);
+  bool closed_ = false;  // closed, and so deleted at the next turn of the event loop
 };

@@ -452,7 +452,10 @@ std::string CollectionStore::ProcessCopyString() const {
   for (std::int64_t r = 0; r < LstId.RowCount(); ++r)
     if (LstId.Selected(r))
       if (const Specimen* s = RowSpecimen(r)) rows.push_back(s);
-  return SpecimenClipboard::Write(rows);
+  // The copies carry the settings this window shows them under now, not the
+  // ones a specimen arrived with.
+  return SpecimenClipboard::Write(
+      rows, {observerindex, illuminantindex, LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt});
 }
 
 void CollectionStore::ProcessPasteString(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/app.h"
+#include "collection/collection_inspector_rules.h"
 #include "colour/illuminant_table.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -73,7 +74,13 @@ std::int64_t TypeFromWord(const std::string& w) {
   return 0;
 }
 
-std::string WriteRecord(const Specimen& s) {
+ComputedWith OwnSettings(const Specimen& s) {
+  return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
+}
+
+std::string WriteRecord(const Specimen& s) { return WriteRecord(s, OwnSettings(s)); }
+
+std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
   std::string out;
   out.reserve(512 + static_cast<std::size_t>(s.NumData > 0 ? s.NumData : 0) * 14);
   AppendText(out, s.Id1);
@@ -83,12 +90,12 @@ std::string WriteRecord(const Specimen& s) {
   // Only observers 0 and 1 have a word; any other value would otherwise drop
   // the field and shift every later one, so it is written as the 1931 word
   // that a reader takes for an unknown one anyway.
-  AppendText(out, s.observer == 1 ? "1964 10-degree" : "1931 2-degree");
-  AppendWhole(out, s.IlluminantIndex);
-  AppendReal(out, s.CIECAM02La);
-  AppendReal(out, s.CIECAM02ccoef);
-  AppendReal(out, s.CIECAM02Nc);
-  AppendReal(out, s.CIECAM02F);
+  AppendText(out, with.observer == 1 ? "1964 10-degree" : "1931 2-degree");
+  AppendWhole(out, with.illuminantIndex);
+  AppendReal(out, with.La);
+  AppendReal(out, with.ccoef);
+  AppendReal(out, with.Nc);
+  AppendReal(out, with.F);
   AppendText(out, s.Material);
   AppendText(out, s.Manufacturer);
   AppendText(out, s.Model);
@@ -123,6 +130,12 @@ std::string WriteRecord(const Specimen& s) {
 std::string Write(const std::vector<const Specimen*>& specimens) {
   std::string out;
   for (const Specimen* s : specimens) out += WriteRecord(*s);
+  return out;
+}
+
+std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with) {
+  std::string out;
+  for (const Specimen* s : specimens) out += WriteRecord(*s, with);
   return out;
 }
 
@@ -220,6 +233,11 @@ std::string PreparePasted(Specimen& s) {
   if (s.NumData > s.DataOriginal.Count())
     return "it holds " + std::to_string(s.NumData) + " values, more than the " +
            std::to_string(s.DataOriginal.Count()) + " a spectrum can hold";
+  // A collection computing under its custom illuminant writes that row's
+  // number; the text carries no spectrum for it.
+  if (s.IlluminantIndex == InspectorRules::kCustomIlluminantIndex)
+    return "its illuminant index " + std::to_string(s.IlluminantIndex) +
+           " is a collection's custom illuminant, whose spectrum a copied specimen does not carry";
   if (!ColorModule::IsValidIlluminantIndex(s.IlluminantIndex))
     return "its illuminant index " + std::to_string(s.IlluminantIndex) + " names no CIE illuminant (0 to 18)";
   try {

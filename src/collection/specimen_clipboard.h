@@ -14,11 +14,26 @@
 
 namespace SpecimenClipboard {
 
+// The observer, illuminant and CIECAM02 viewing conditions a window computes
+// its specimens with. A specimen keeps whatever settings it arrived with (an
+// imported or measured one none at all), so a window that applies its own
+// writes these into the copies it puts on the clipboard: the reader computes
+// the same colour values the window shows.
+struct ComputedWith {
+  std::int64_t observer = 0;
+  std::int64_t illuminantIndex = 0;
+  double La = 0, ccoef = 0, Nc = 0, F = 0;
+};
+// The settings the specimen itself holds.
+ComputedWith OwnSettings(const Specimen& s);
+
 // The record of one specimen, with its closing form feed. A TAB, CR, LF or
 // form feed inside a text becomes a space, so the text always reads back into
-// the same records.
+// the same records. Without `with`, the specimen's own settings are written.
 std::string WriteRecord(const Specimen& s);
+std::string WriteRecord(const Specimen& s, const ComputedWith& with);
 std::string Write(const std::vector<const Specimen*>& specimens);
+std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
 
 // One record as read. `specimen` is set when the record could be read; a
 // record whose value count exceeds what a specimen holds, or whose sampling

@@ -203,7 +203,12 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event) {
 bool WinCollection::OpenCollection() {
   const bool ok = CollectionStore::OpenCollection();
   TxtDescription->setText(Q(Description));
-  if (!ok && gnspec == 0) close();
+  if (!ok && gnspec == 0) {
+    // The start window closed when this window opened; shown again before
+    // this one goes, the program never stays running with no window at all.
+    WinStart::ShowIfNoOtherWindow(this);
+    close();
+  }
   return ok;
 }
 

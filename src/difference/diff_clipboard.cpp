@@ -8,19 +8,22 @@
 
 namespace DiffClipboard {
 
-std::string CopyList(const SpecimenList& list, const CheckedArray<std::shared_ptr<Specimen>>& specimens) {
+std::string CopyList(const SpecimenList& list, const CheckedArray<std::shared_ptr<Specimen>>& specimens,
+                     const SpecimenClipboard::ComputedWith& with) {
   std::string out;
   for (std::int64_t row = 0; row < list.RowCount(); ++row) {
     if (!list.Selected(row)) continue;
     // The row's own specimen, wherever the row has been moved to.
-    if (const auto& s = specimens(list.StoreIndex(row))) out += SpecimenClipboard::WriteRecord(*s);
+    if (const auto& s = specimens(list.StoreIndex(row))) out += SpecimenClipboard::WriteRecord(*s, with);
   }
   return out;
 }
 
 std::string CopyText(const DifferenceStore& d) {
-  if (d.SelectedList == 1) return CopyList(d.LstReference, d.ref);
-  if (d.SelectedList == 2) return CopyList(d.LstTest, d.test);
+  const SpecimenClipboard::ComputedWith with{d.observer,     d.IlluminantIndex,   d.LuminanceAmbient,
+                                             d.Ccoef,        d.ChromInductFactor, d.DegreeOfAdapt};
+  if (d.SelectedList == 1) return CopyList(d.LstReference, d.ref, with);
+  if (d.SelectedList == 2) return CopyList(d.LstTest, d.test, with);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/specimen_clipboard.h"
 #include "colour/specimen.h"
 
 class DifferenceStore;
@@ -17,10 +18,13 @@ class SpecimenList;
 namespace DiffClipboard {
 
 // The records of the selected rows of `list`, in row order, each row's
-// specimen found through its hidden store index in `specimens`.
-std::string CopyList(const SpecimenList& list, const CheckedArray<std::shared_ptr<Specimen>>& specimens);
-// The copy of the reference list (SelectedList 1) or the test list (2);
-// empty text for any other list.
+// specimen found through its hidden store index in `specimens`, carrying the
+// settings `with` the window computes them under.
+std::string CopyList(const SpecimenList& list, const CheckedArray<std::shared_ptr<Specimen>>& specimens,
+                     const SpecimenClipboard::ComputedWith& with);
+// The copy of the reference list (SelectedList 1) or the test list (2), with
+// the window's observer, illuminant and viewing conditions; empty text for
+// any other list.
 std::string CopyText(const DifferenceStore& d);
 
 // One pasted record made ready: resampled and computed under its own

@@ -20,6 +20,7 @@
 #include "platform/config_folder.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "preferences/preferences_rules.h"
 
 namespace Preferences {
 
@@ -167,6 +168,25 @@ Entry Whole(const char* key, std::int64_t& p, const char16_t* mask) {
 Entry Integer(const char* key, std::int64_t& p) {
   return {key, [key, &p](QStringList& out) { out << IntegerLine(key, p); },
           [&p](const Line& l, ReadState&) { p = l.Integer(); }};
+}
+// A line width outside the 1 .. upper limit that the preferences window holds
+// its field to is refused and the setting keeps its value (its default at
+// start-up): the window would never store it, and a hand-edited width of
+// 100000000 paints every graph over.
+Entry LineWidth(Entry e, std::int64_t& p) {
+  std::int64_t upper = 0;
+  for (const PreferencesRules::Stepper& s : PreferencesRules::Steppers())
+    if (s.setting == &p && s.fieldLimited) upper = s.upper;
+  if (upper < 1) throw std::logic_error("a line width without its field's range");
+  e.read = [read = std::move(e.read), &p, upper](const Line& l, ReadState& state) {
+    const std::int64_t kept = p;
+    read(l, state);
+    if (p >= 1 && p <= upper) return;
+    const std::int64_t refused = p;
+    p = kept;
+    throw Refused(QStringLiteral("the line width %1 is outside 1 to %2").arg(refused).arg(upper));
+  };
+  return e;
 }
 Entry Colour(const char* key, Color& p) {
   return {key, [key, &p](QStringList& out) { out << ColourLine(key, p); },
@@ -367,7 +387,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Bool("COLLECTION_DRAW_WITH_ORIGINAL_DATA", App::CollSpecDrawWithOriginalData));
   t.push_back(Bool("COLLECTION_DRAW_WITH_SPECIMEN_COLOR", App::CollSpecDrawWithSpecimenColor));
   t.push_back(Colour("COLLECTION_SPECTRUM_LINE_COLOR", App::CollSpecLineColor));
-  t.push_back(Whole("COLLECTION_SPECTRUM_LINE_WIDTH", App::CollSpecLineWidth, u"##"));
+  t.push_back(LineWidth(Whole("COLLECTION_SPECTRUM_LINE_WIDTH", App::CollSpecLineWidth, u"##"), App::CollSpecLineWidth));
   t.push_back(Grid("COLLECTION_SHOW_SPECTRUM_GRID", App::CollSpecShowGridH, App::CollSpecShowGridV));
   t.push_back(Colour("COLLECTION_SPECTRUM_GRID_COLOR", App::CollSpecGridLineColor));
   t.push_back({"COLLECTION_LOG_SCALE_MIN",
@@ -404,7 +424,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Colour("DIFFERENCE_SPECTRUM_AXES_LINE_COLOR", App::DiffSpecAxesLineColor));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_BACKGROUND_COLOR", App::DiffSpecBackgroundColor));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_LINE_COLOR", App::DiffSpecLineColor));
-  t.push_back(Whole("DIFFERENCE_SPECTRUM_LINE_WIDTH", App::DiffSpecLineWidth, u"##"));
+  t.push_back(LineWidth(Whole("DIFFERENCE_SPECTRUM_LINE_WIDTH", App::DiffSpecLineWidth, u"##"), App::DiffSpecLineWidth));
   t.push_back(Grid("DIFFERENCE_SHOW_SPECTRUM_GRID", App::DiffSpecShowGridH, App::DiffSpecShowGridV));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_GRID_COLOR", App::DiffSpecGridLineColor));
   t.push_back(Real("DIFFERENCE_ZONE_1", App::DiffZoneValues[0]));
@@ -469,10 +489,10 @@ std::vector<Entry> BuildTable() {
   t.push_back(Integer("GRAPH2D_ARROW_LENGTH", App::Graph2DArrowLength));
   t.push_back(Integer("GRAPH2D_ARROW_WIDTH", App::Graph2DArrowWidth));
   t.push_back(Bool("GRAPH2D_CONNECT_POINTS", App::Graph2DConnectPoints));
-  t.push_back(Integer("GRAPH2D_CONNECTION_LINE_WIDTH", App::Graph2DConnectLineWidth));
+  t.push_back(LineWidth(Integer("GRAPH2D_CONNECTION_LINE_WIDTH", App::Graph2DConnectLineWidth), App::Graph2DConnectLineWidth));
   t.push_back(Colour("GRAPH2D_CONNECTION_LINE_COLOR", App::Graph2DConnectLineColor));
   t.push_back(Bool("GRAPH2D_JOIN_ENDS", App::Graph2DJoinEnds));
-  t.push_back(Integer("GRAPH2D_PAIR_LINE_WIDTH", App::Graph2DPairLineWidth));
+  t.push_back(LineWidth(Integer("GRAPH2D_PAIR_LINE_WIDTH", App::Graph2DPairLineWidth), App::Graph2DPairLineWidth));
   t.push_back(Colour("GRAPH2D_PAIR_LINE_COLOR", App::Graph2DPairLineColor));
   t.push_back(Integer("GRAPH2D_MARKER_SIZE", App::Graph2DMarkerSize));
   t.push_back(Colour("GRAPH2D_MARKER_OUTLINE_COLOR", App::Graph2DMarkerOutlineColor));
@@ -487,7 +507,7 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  App::Graph2DLocusType = Platform::SameText(l.Quoted(), QStringLiteral("1931")) ? 0 : 1;
                }});
-  t.push_back(Integer("GRAPH2D_LOCUS_LINE_WIDTH", App::Graph2DLocusLineWidth));
+  t.push_back(LineWidth(Integer("GRAPH2D_LOCUS_LINE_WIDTH", App::Graph2DLocusLineWidth), App::Graph2DLocusLineWidth));
   t.push_back(Colour("GRAPH2D_LOCUS_LINE_COLOR", App::Graph2DLocusColor));
   t.push_back(Axis("GRAPH2D_H_AXIS", App::Graph2DHAxis));
   t.push_back(Axis("GRAPH2D_V_AXIS", App::Graph2DVAxis));
@@ -563,7 +583,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Real("SEARCH_AMBIENT_LUMINANCE", App::SearchLuminanceAmbient));
   t.push_back(Colour("SEARCH_SPECTRUM_BACKGROUND_COLOR", App::SearchSpecBackgroundColor));
   t.push_back(Colour("SEARCH_SPECTRUM_LINE_COLOR", App::SearchSpecLineColor));
-  t.push_back(Whole("SEARCH_SPECTRUM_LINE_WIDTH", App::SearchSpecLineWidth, u"##"));
+  t.push_back(LineWidth(Whole("SEARCH_SPECTRUM_LINE_WIDTH", App::SearchSpecLineWidth, u"##"), App::SearchSpecLineWidth));
   t.push_back(Grid("SEARCH_SHOW_SPECTRUM_GRID", App::SearchSpecShowGridH, App::SearchSpecShowGridV));
   t.push_back(Colour("SEARCH_SPECTRUM_GRID_COLOR", App::SearchSpecGridLineColor));
   return t;

@@ -1,5 +1,7 @@
 #include "tools/data_entry_rules.h"
 
+#include <cmath>
+
 #include "colour/light_metrics.h"
 #include "colour/specimen.h"
 #include "platform/number_format.h"
@@ -71,10 +73,49 @@ bool AcceptValue(QStringView text, const std::string& decimalChar) {
   return true;
 }
 
+QString NumericFormatMessage(const QString& what) {
+  return QStringLiteral("A numeric format error was discovered for ") + what + QStringLiteral(".");
+}
+
+bool IsMalformedNumber(QStringView text, const std::string& decimalChar) {
+  return !text.trimmed().isEmpty() && !AcceptValue(text, decimalChar);
+}
+
 QString EditValueText(double value) { return Platform::Format(value, u"##0.0#####"); }
 
 QString IlluminantId(double cct, bool planckian) {
   return QString(planckian ? QLatin1Char('P') : QLatin1Char('D')) + Platform::Format(cct, u"####0");
+}
+
+CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalChar) {
+  CctReading r;
+  if (IsMalformedNumber(text, decimalChar)) {
+    r.problem = NumericFormatMessage(QStringLiteral("the CCT"));
+    return r;
+  }
+  r.cct = Platform::TextToNumber(text);
+  if (!(r.cct > 0)) {
+    r.problem = QStringLiteral("Error: CCT values must be greater than 0.");
+    return r;
+  }
+  if (!planckian && !(r.cct >= kDaylightLowestCct && r.cct <= kDaylightHighestCct)) {
+    r.problem = QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000.");
+    return r;
+  }
+  // Planck's law overflows or underflows at the ends of the scale (30 K,
+  // 1e300 K): such a spectrum has no colour to compute.
+  DoubleArray spectrum(401, 0.0);
+  if (planckian)
+    (void)ColorModule::CreatePlanckianIlluminant(r.cct, spectrum);
+  else
+    (void)ColorModule::CreateDIlluminant(r.cct, spectrum);
+  for (std::int64_t i = 0; i <= 400; ++i)
+    if (!(std::isfinite(spectrum(i)) && spectrum(i) > 0)) {
+      r.problem = QStringLiteral("Error: CCT values must give a spectrum that is finite and greater than 0 at every "
+                                 "wavelength.");
+      return r;
+    }
+  return r;
 }
 
 std::shared_ptr<Specimen> MakeIlluminant(double cct, bool planckian, const std::string& acquireDate) {

@@ -50,6 +50,15 @@ QString RescaledValue(QStringView text, double factor);
 // that is not the system's decimal character.
 bool AcceptValue(QStringView text, const std::string& decimalChar);
 
+// The refusal of a typed text that is no number, naming what it stands for
+// ("380 nm", "the scale factor"): "A numeric format error was discovered for
+// 380 nm."
+QString NumericFormatMessage(const QString& what);
+// Whether a typed number field's text is refused as no number: it holds text
+// that is not wholly a number in the system's format (AcceptValue). An empty
+// or blank field reads as 0 and is left to the field's own check.
+bool IsMalformedNumber(QStringView text, const std::string& decimalChar);
+
 // A stored value as edit mode lists it.
 QString EditValueText(double value);
 
@@ -57,6 +66,18 @@ QString EditValueText(double value);
 // CCT rounded to a whole number) and the emissive-light specimen, 380 to 780
 // nm by 1 nm, its 1 nm data already made.
 QString IlluminantId(double cct, bool planckian);
+// Create's reading of the CCT field. `problem` is the message that refuses it
+// (empty when a specimen can be made): text that is not wholly a number; a
+// CCT of 0 or less (an empty field too); a D-series CCT outside the range
+// over which CIE 15 defines the daylight locus; a CCT whose spectrum is not
+// finite and positive at every wavelength.
+struct CctReading {
+  double cct = 0;
+  QString problem;
+};
+inline constexpr double kDaylightLowestCct = 4000.0;
+inline constexpr double kDaylightHighestCct = 25000.0;
+CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalChar);
 std::shared_ptr<Specimen> MakeIlluminant(double cct, bool planckian, const std::string& acquireDate);
 
 }  // namespace DataEntryRules

@@ -25,6 +25,7 @@
 #include "platform/number_format.h"
 #include "tools/calc_clipboard.h"
 #include "tools/calc_operations.h"
+#include "tools/data_entry_rules.h"
 
 namespace {
 
@@ -424,8 +425,16 @@ void WinCalculate::BtnCalculate_Action() {
   switch (num_operands) {
     case 1: {
       const QString op = PopOp1->currentText();
-      if (op == u"Normalize" && PopNorm->currentText() == u"Wavelength" &&
-          !CalcOps::WavelengthAccepted(FieldValue())) {
+      const bool wavelength = op == u"Normalize" && PopNorm->currentText() == u"Wavelength";
+      // "1,5" on a "." system would read as 1 and run as if typed so.
+      if ((wavelength || op == u"Scale by") && DataEntryRules::IsMalformedNumber(FldVal1->text(), App::DecimalChar)) {
+        QApplication::beep();
+        Message(DataEntryRules::NumericFormatMessage(wavelength ? QStringLiteral("the wavelength")
+                                                                : QStringLiteral("the scale factor")));
+        FldVal1->selectAll();
+        return;
+      }
+      if (wavelength && !CalcOps::WavelengthAccepted(FieldValue())) {
         QApplication::beep();
         Message(QStringLiteral("The wavelength must be between 380 and 780 nm, inclusive."));
         FldVal1->selectAll();

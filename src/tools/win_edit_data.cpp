@@ -372,8 +372,7 @@ void WinEditData::Done() {
       Platform::Beep();
       EditValue(r);
       const QString nm = LstData->item(r, 0) ? LstData->item(r, 0)->text() : QString();
-      Dialogs::instance().MsgBox(QStringLiteral("A numeric format error was discovered for ") + nm + QStringLiteral(" nm."),
-                                 this);
+      Dialogs::instance().MsgBox(DataEntryRules::NumericFormatMessage(nm + QStringLiteral(" nm")), this);
       return;
     }
     s.DataOriginal(r) = Platform::TextToNumber(text) * scale;

@@ -44,9 +44,10 @@ void WinMakeIlluminant::keyPressEvent(QKeyEvent* event) {
 }
 
 void WinMakeIlluminant::BtnCreate_Action() {
-  const double cct = Platform::TextToNumber(FldCCT->text());
-  if (!(cct > 0)) {
-    Dialogs::instance().MsgBox(QStringLiteral("Error: CCT values must be greater than 0."), this);
+  const DataEntryRules::CctReading cct =
+      DataEntryRules::ReadCct(FldCCT->text(), RdoPlanckian->isChecked(), App::DecimalChar);
+  if (!cct.problem.isEmpty()) {
+    Dialogs::instance().MsgBox(cct.problem, this);
     return;
   }
   WinCollection* F = App::GetFrontDocWindow();
@@ -62,5 +63,5 @@ void WinMakeIlluminant::BtnCreate_Action() {
     ~Updating() { F->UpdateInProgress = false; }
   } updating{F};
   F->UpdateInProgress = true;
-  F->AddSpecimen(DataEntryRules::MakeIlluminant(cct, RdoPlanckian->isChecked(), Platform::SqlDateTimeNow().toStdString()));
+  F->AddSpecimen(DataEntryRules::MakeIlluminant(cct.cct, RdoPlanckian->isChecked(), Platform::SqlDateTimeNow().toStdString()));
 }

@@ -57,8 +57,13 @@ TEST_F(DiffClipboardTest, CopyTakesTheSelectedRowsOfTheFocusedList) {
   d.LstReference.SetSelection({true, false, true});
   d.LstTest.SetSelection({false, false});
   d.SelectedList = 1;
+  // The copies carry the settings the window computes them under (D65 here),
+  // not the ones the specimens came with (illuminant A, index 0).
+  const SpecimenClipboard::ComputedWith with{d.observer, d.IlluminantIndex,   d.LuminanceAmbient,
+                                             d.Ccoef,    d.ChromInductFactor, d.DegreeOfAdapt};
+  EXPECT_EQ(with.illuminantIndex, 4);
   EXPECT_EQ(DiffClipboard::CopyText(d),
-            SpecimenClipboard::WriteRecord(*d.ref(0)) + SpecimenClipboard::WriteRecord(*d.ref(2)));
+            SpecimenClipboard::WriteRecord(*d.ref(0), with) + SpecimenClipboard::WriteRecord(*d.ref(2), with));
   d.SelectedList = 2;
   EXPECT_EQ(DiffClipboard::CopyText(d), "");  // nothing selected in the test list
   d.SelectedList = 3;
@@ -68,7 +73,7 @@ TEST_F(DiffClipboardTest, CopyTakesTheSelectedRowsOfTheFocusedList) {
   d.LstTest.SetSelection({true, true});
   d.SelectedList = 2;
   EXPECT_EQ(DiffClipboard::CopyText(d),
-            SpecimenClipboard::WriteRecord(*d.test(1)) + SpecimenClipboard::WriteRecord(*d.test(0)));
+            SpecimenClipboard::WriteRecord(*d.test(1), with) + SpecimenClipboard::WriteRecord(*d.test(0), with));
 }
 
 TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {

@@ -309,12 +309,14 @@ struct OddCase {
 TEST_F(PreferencesTest, OddLines) {
   const QString T = QStringLiteral("\t");
   const std::vector<OddCase> cases = {
+      // The width reads as 0, which the window never stores: it keeps its default.
       {"a line without a TAB runs its rule with empty fields",
        {"COLLECTION_SPECTRUM_LINE_WIDTH", "SHOW_EMISSIVE_RGB", "no tab at all"},
        [] {
-         EXPECT_EQ(App::CollSpecLineWidth, 0);
+         EXPECT_EQ(App::CollSpecLineWidth, 2);
          EXPECT_FALSE(App::ShowEmisRGB);
-       }},
+       },
+       1},
       {"unknown keys, empty lines and spaced keys are skipped; the next line is read",
        {"NO_SUCH_KEY\t\"10_DEGREE\"", "", " COLLECTION_OBSERVER\t\"10_DEGREE\"", "COLLECTION_OBSERVER \t\"10_DEGREE\"",
         "SEARCH_OBSERVER\t\"10_DEGREE\""},
@@ -467,6 +469,49 @@ TEST_F(PreferencesTest, OddLines) {
     const Preferences::ReadReport report = Read(c.lines);
     EXPECT_EQ(report.problems.size(), c.problems) << report.problems.join(u'\n').toStdString();
     c.check();
+  }
+}
+
+// A line width the preferences window would never store (its fields hold
+// them to 1 .. 9 or 1 .. 99) is refused with a note and keeps its default; a
+// width within the range is read. Before, 100000000 was taken and painted
+// every spectrum graph black.
+TEST_F(PreferencesTest, LineWidthsOutsideTheWindowsRangeKeepTheirDefaults) {
+  struct Case {
+    const char* key;
+    const std::int64_t* setting;
+    std::int64_t fallback;  // the default
+    std::int64_t upper;
+  };
+  const Case cases[] = {
+      {"COLLECTION_SPECTRUM_LINE_WIDTH", &App::CollSpecLineWidth, 2, 9},
+      {"SPECTRUM_LINE_WIDTH", &App::CollSpecLineWidth, 2, 9},  // the older name
+      {"DIFFERENCE_SPECTRUM_LINE_WIDTH", &App::DiffSpecLineWidth, 2, 9},
+      {"SEARCH_SPECTRUM_LINE_WIDTH", &App::SearchSpecLineWidth, 2, 9},
+      {"GRAPH2D_LOCUS_LINE_WIDTH", &App::Graph2DLocusLineWidth, 2, 9},
+      {"GRAPH2D_CONNECTION_LINE_WIDTH", &App::Graph2DConnectLineWidth, 1, 99},
+      {"GRAPH2D_PAIR_LINE_WIDTH", &App::Graph2DPairLineWidth, 1, 99},
+  };
+  for (const Case& c : cases) {
+    const QString key = QString::fromLatin1(c.key);
+    for (const QString& refused : {QStringLiteral("100000000"), QStringLiteral("0"), QStringLiteral("-3"),
+                                   QString::number(c.upper + 1), QStringLiteral("1e300")}) {
+      SCOPED_TRACE(c.key + (" " + refused.toStdString()));
+      ResetAppSettings();
+      EXPECT_EQ(*c.setting, c.fallback);
+      const Preferences::ReadReport report = Read({key + u'\t' + refused, QStringLiteral("COLLECTION_OBSERVER\t\"10_DEGREE\"")});
+      EXPECT_EQ(*c.setting, c.fallback);
+      ASSERT_EQ(report.problems.size(), 1);
+      EXPECT_TRUE(report.problems[0].contains(QStringLiteral("outside 1 to %1").arg(c.upper)))
+          << report.problems[0].toStdString();
+      EXPECT_EQ(App::CollObserver, 1);  // the lines after it are read
+    }
+    for (const std::int64_t accepted : {std::int64_t{1}, c.upper}) {
+      ResetAppSettings();
+      const Preferences::ReadReport report = Read({key + u'\t' + QString::number(accepted)});
+      EXPECT_TRUE(report.problems.isEmpty()) << c.key;
+      EXPECT_EQ(*c.setting, accepted) << c.key;
+    }
   }
 }
 

@@ -178,4 +178,62 @@ TEST(DataEntryRules, IlluminantIdentifiersAndTheDaylightSeries) {
   EXPECT_NE(d->DataOriginal(0), d1500->DataOriginal(0));
 }
 
+// Create's reading of the CCT field. Text that is not wholly a number in the
+// system's format is a format error (before, "1,5" on a "." system made a
+// P1 illuminant); Planck's law gives no finite, positive spectrum at 30 K or
+// 1e300 K (before: NaN values and a 301-digit name); CIE 15 defines the
+// daylight locus from 4000 K to 25000 K (before, D100 was bright green).
+TEST(DataEntryRules, CreateRefusesTemperaturesWithoutAUsableSpectrum) {
+  ColorModule::SetColorDefaults1();
+  ColorModule::SetColorDefaults3();
+  ColorModule::SetColorDefaults4();
+  const QString format = QStringLiteral("A numeric format error was discovered for the CCT.");
+  const QString positive = QStringLiteral("Error: CCT values must be greater than 0.");
+  const QString daylight = QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000.");
+  const QString spectrum =
+      QStringLiteral("Error: CCT values must give a spectrum that is finite and greater than 0 at every wavelength.");
+  struct Case {
+    const char* text;
+    bool comma;  // the system's decimal character is ","
+    bool planckian;
+    QString problem;  // empty: accepted
+    double cct;
+  };
+  const Case cases[] = {
+      {"", false, true, positive, 0},
+      {"  ", false, true, positive, 0},
+      {"0", false, true, positive, 0},
+      {"-100", false, false, positive, 0},
+      {"abc", false, true, format, 0},
+      {"6500K", false, true, format, 0},
+      {"1,5", false, true, format, 0},
+      {"6500.5", true, true, format, 0},
+      {"30", false, true, spectrum, 0},
+      {"1e300", false, true, spectrum, 0},
+      {"1e999", false, true, spectrum, 0},
+      {"100", false, false, daylight, 0},
+      {"3999.9", false, false, daylight, 0},
+      {"25000.1", false, false, daylight, 0},
+      {"1e300", false, false, daylight, 0},
+      {"4000", false, false, {}, 4000},
+      {"25000", false, false, {}, 25000},
+      {" 6500 ", false, false, {}, 6500},
+      {"6500,5", true, false, {}, 6500.5},
+      {"6500", false, true, {}, 6500},
+      {"1000", false, true, {}, 1000},
+      {"1e6", false, true, {}, 1e6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.comma ? " (comma)" : "") + (c.planckian ? " Planckian" : " D-Series"));
+    Platform::ScopedNumberFormat fmt(c.comma ? Platform::NumberFormat::Comma() : Platform::NumberFormat::Period());
+    const CctReading r = ReadCct(QString::fromLatin1(c.text), c.planckian, c.comma ? "," : ".");
+    EXPECT_EQ(r.problem.toStdString(), c.problem.toStdString());
+    if (!c.problem.isEmpty()) continue;
+    EXPECT_EQ(r.cct, c.cct);
+    // What is accepted makes a specimen whose every value is finite and positive.
+    const auto s = MakeIlluminant(r.cct, c.planckian, "");
+    for (int i = 0; i <= 400; ++i) ASSERT_TRUE(std::isfinite(s->DataOriginal(i)) && s->DataOriginal(i) > 0) << 380 + i;
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "colour/colour_module.h"
+#include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_calculate.h"
 
@@ -103,6 +104,59 @@ class WinCalculateTest : public QObject {
     QCOMPARE(c->spec(4)->Type, std::int64_t{3});  // the first specimen's type
     QCOMPARE(c->spec(3)->AcquireDate, c->spec(5)->AcquireDate);
     QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // The calculator's number field takes only text that is wholly a number in
+  // the system's format; anything else is refused with the field's format
+  // message and makes nothing. Before, "1,5" on a "." system scaled by 1 and
+  // named the results "scaled by 1,5".
+  void numberFieldRefusesTextThatIsNoNumber_data() {
+    QTest::addColumn<bool>("comma");  // the system's decimal character is ","
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<double>("value");     // at 380 nm of the result
+    const QString factor = QStringLiteral("A numeric format error was discovered for the scale factor.");
+    const QString nm = QStringLiteral("A numeric format error was discovered for the wavelength.");
+    QTest::newRow("1,5 under .") << false << "Scale by" << "1,5" << factor << 0.0;
+    QTest::newRow("1.5x under .") << false << "Scale by" << "1.5x" << factor << 0.0;
+    QTest::newRow("1.5 under ,") << true << "Scale by" << "1.5" << factor << 0.0;
+    QTest::newRow("1,5 under ,") << true << "Scale by" << "1,5" << QString() << 6.0;
+    QTest::newRow("1.5 under .") << false << "Scale by" << "1.5" << QString() << 6.0;
+    QTest::newRow("empty factor") << false << "Scale by" << "" << "The scale factor must be greater than zero." << 0.0;
+    QTest::newRow("560,5 nm under .") << false << "Normalize" << "560,5" << nm << 0.0;
+    QTest::newRow("five hundred nm") << false << "Normalize" << "five hundred" << nm << 0.0;
+    QTest::newRow("560 nm") << false << "Normalize" << "560" << QString() << 1.0;
+  }
+  void numberFieldRefusesTextThatIsNoNumber() {
+    QFETCH(bool, comma);
+    QFETCH(QString, operation);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(double, value);
+    Platform::ScopedNumberFormat fmt(comma ? Platform::NumberFormat::Comma() : Platform::NumberFormat::Period());
+    App::DecimalChar = comma ? "," : ".";
+    WinCollection* c = Collection({Flat(4, 3, "A")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0"));
+    w->PopOp1->setCurrentText(operation);
+    if (operation == u"Normalize") w->PopNorm->setCurrentText(QStringLiteral("Wavelength"));
+    QVERIFY(w->FldVal1->isVisible());
+    w->FldVal1->setText(text);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    App::DecimalChar = ".";
+    if (message.isEmpty()) {
+      QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'|')));
+      QCOMPARE(c->gnspec, std::int64_t{2});
+      QCOMPARE(c->spec(1)->DataOriginal(0), value);
+    } else {
+      QCOMPARE(dialogs.messages, QStringList{message});
+      QCOMPARE(c->gnspec, std::int64_t{1});
+      QCOMPARE(w->FldVal1->selectedText(), text);
+    }
     Discard(c);
   }
 

@@ -359,12 +359,25 @@ class WinDataEntryTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Create Illuminant"));
     QVERIFY(w->RdoPlanckian->isChecked() && w->FldCCT->text().isEmpty());
     RecordingDialogs dialogs;
-    for (const char* refused : {"", "0", "-100", "abc"}) {
+    for (const char* refused : {"", "0", "-100"}) {
       w->FldCCT->setText(QString::fromLatin1(refused));
       w->BtnCreate_Action();
       QCOMPARE(dialogs.messages.last(), QStringLiteral("Error: CCT values must be greater than 0."));
     }
-    QCOMPARE(dialogs.messages.size(), qsizetype{4});
+    // Text that holds no number is a format error of the field, and a
+    // temperature without a usable spectrum adds nothing either.
+    w->FldCCT->setText(QStringLiteral("abc"));
+    w->BtnCreate_Action();
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("A numeric format error was discovered for the CCT."));
+    w->FldCCT->setText(QStringLiteral("30"));
+    w->BtnCreate_Action();
+    QVERIFY(dialogs.messages.last().startsWith(QStringLiteral("Error: CCT values must give a spectrum")));
+    w->RdoDSeries->setChecked(true);
+    w->FldCCT->setText(QStringLiteral("100"));
+    w->BtnCreate_Action();
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000."));
+    w->RdoPlanckian->setChecked(true);
+    QCOMPARE(dialogs.messages.size(), qsizetype{6});
     QCOMPARE(front->gnspec + back->gnspec, std::int64_t{0});
 
     w->FldCCT->setText(QStringLiteral("6500"));
