@@ -33,7 +33,12 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 void WinCollection::UpdateList() {
   if (UpdateInProgress) return;
   const std::int64_t n = LstId.RowCount();
-  if (n <= 0) return;
+  if (n <= 0) {
+    // Nothing left to select: the graphs and panels show what is selected,
+    // which is nothing, not the specimens that were deleted.
+    ShowNothingSelected();
+    return;
+  }
   const std::int64_t s = LstId.SelCount();
   if (s <= 0) {
     {

@@ -439,7 +439,9 @@ void WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   w->SwatchRed = c.r;
   w->SwatchGreen = c.g;
   w->SwatchBlue = c.b;
-  w->CanSwatch->repaint();
+  // Shown again if a window manager closed it: the reading that follows
+  // measures this patch.
+  w->ShowSwatch();
 }
 
 void WinMeasChartEmisMon::Settle() {

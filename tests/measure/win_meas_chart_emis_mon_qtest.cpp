@@ -297,9 +297,14 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{0});
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G2"));
+    // A window manager's close box hid the patch: the next patch measured is
+    // on screen again before it is read.
+    QVERIFY(!PatchWindow()->close());
+    QVERIFY(PatchWindow()->isHidden());
     QVERIFY(!w->ChkAutoMeasure->isEnabled());
     w->BtnMeasure_Action();
     QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{10});
+    QVERIFY(PatchWindow()->isVisible());
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
     QVERIFY(w->PrgPatch->isHidden());
     QCOMPARE(w->CurrentPatchNum, std::int64_t{0});
