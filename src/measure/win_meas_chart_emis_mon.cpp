@@ -261,7 +261,7 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
   walk.Open(MonitorChart::WalkChart(patches));
   TxtNPatches->setText(QStringLiteral("Number of Patches: ") + QString::number(ChartNPatches()));
   BtnStartStop->setEnabled(true);
-  if (WinMonitorSpec* p = Patch()) p->show();
+  if (WinMonitorSpec* p = Patch()) p->ShowSwatch();
   return true;
 }
 

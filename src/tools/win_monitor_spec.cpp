@@ -106,7 +106,14 @@ void WinMonitorSpec::CanSwatch_Paint(QPainter& g) {
 }
 
 void WinMonitorSpec::ShowSwatch() {
-  if (!isVisible()) show();
+  if (!isVisible()) {
+    // Back where the user put it (over the instrument): a window shown again
+    // without a position of its own is placed anew by the window manager
+    // (openbox does). Setting it on the window handle marks the position as
+    // the program's own; QWidget::move to the same place does not.
+    if (QWindow* h = windowHandle()) h->setFramePosition(pos());
+    show();
+  }
   CanSwatch->repaint();
 }
 

@@ -104,11 +104,13 @@ class WinMonitorSpecTest : public QObject {
   // brings it back, painted.
   void showingTheColourShowsTheWindow() {
     WinMonitorSpec* w = WinMonitorSpec::Instance();
+    w->move(300, 200);  // where the user put it, over the instrument
     w->close();
     QVERIFY(!w->isVisible());
     w->SwatchRed = 255, w->SwatchGreen = 12, w->SwatchBlue = 200;
     w->ShowSwatch();
     QVERIFY(w->isVisible());
+    QCOMPARE(w->pos(), QPoint(300, 200));
     QCOMPARE(PixelAt(w, 5, 5), qRgb(255, 12, 200));
   }
 
