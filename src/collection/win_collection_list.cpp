@@ -145,6 +145,9 @@ bool WinCollection::LstId_KeyDown(int key) {
       ~Restore() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
     DeleteSpecimens();
+    // The row left selected is shown as any single selection is (no averages'
+    // button of the rows that went); an empty list was shown empty already.
+    if (LstId.RowCount() > 0) UpdateList();
   }
   return true;
 }

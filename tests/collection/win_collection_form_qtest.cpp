@@ -231,7 +231,7 @@ class WinCollectionFormTest : public QObject {
 
   // Deleting every specimen, whatever was selected before (one, two, many):
   // the graphs and panels show what is selected, which is nothing.
-  void deletingEverySpecimenShowsNothing() {
+  void deletingSpecimensShowsOnlyWhatIsSelected() {
     RecordingDialogs dialogs;
     auto points = [](const Graph2D* g) {
       std::size_t n = 0;
@@ -255,6 +255,19 @@ class WinCollectionFormTest : public QObject {
       QVERIFY(!w->GrpDifferences || w->GrpDifferences->isHidden());
       Discard(w);
     }
+    // Deleting some of them: the one row left selected is what is shown,
+    // without the averages' button of the rows that went.
+    WinCollection* w = WindowWith({"a", "b", "c", "d"});
+    Select(w, {0, 1, 2});
+    QVERIFY(!w->BtnAppendAverage->isHidden());
+    dialogs.questionAnswers.push_back(DialogButton::Action);
+    QVERIFY(w->LstId_KeyDown(Qt::Key_Delete));
+    QCOMPARE(w->LstId.SelCount(), std::int64_t(1));
+    QVERIFY(points(w->SpectrumGraph) > 0);
+    QVERIFY(w->BtnAppendAverage->isHidden());
+    QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{1});
+    QCOMPARE(w->ColorPatch1->RefSpecimen->Id1, std::string("d"));
+    Discard(w);
   }
 
   void dropsAddCopiesAndRefuseForeignText() {
