@@ -143,4 +143,13 @@ QByteArray FormatRecents(const QStringList& paths) {
   return out;
 }
 
+QString OtherMeasurementWaitingMessage(bool chart) {
+  return chart ? QStringLiteral(
+                     "The instrument window is set up for measuring specimens. To measure a chart, close the "
+                     "instrument window, then choose Measure Chart again.")
+               : QStringLiteral(
+                     "The instrument window is set up for measuring a chart. To measure specimens, close the "
+                     "instrument window, then choose Measure Specimens again.");
+}
+
 }  // namespace AppRules

@@ -42,6 +42,11 @@ bool TitleInUse(const QString& title, const QStringList& openTitles);
 // File Open's title: the name, with " copy" appended once when it is in use.
 QString TitleForOpen(const QString& name, const QStringList& openTitles);
 
+// The one message of a Measure Specimens (chart false) or Measure Chart (chart
+// true) click that finds the instrument window set up for the other kind of
+// measurement: the click opens no measurement window, and says why.
+QString OtherMeasurementWaitingMessage(bool chart);
+
 // Which importer reads a text file, chosen by its first line.
 enum class ImportFormat {
   XRiteCGATS,

@@ -340,8 +340,11 @@ void WinStart::BeginMeasuring(bool chart) {
   }
   QWidget* instrument = WindowLinks::WinInstrument();
   ShowAndRaise(instrument);
-  // The instrument window is already waiting to measure the other kind.
-  if (chart ? App::MeasSpecSelected : App::MeasChartSelected) return;
+  // The instrument window is already set up for the other kind: one message says so.
+  if (chart ? App::MeasSpecSelected : App::MeasChartSelected) {
+    Dialogs::instance().MsgBox(AppRules::OtherMeasurementWaitingMessage(chart), instrument);
+    return;
+  }
   if (App::InstrumentConnected) {
     QWidget* m = chart ? WindowLinks::WinMeasChart(App::SpectrumType) : WindowLinks::WinMeasSpec(App::SpectrumType);
     if (m) {

@@ -238,6 +238,8 @@ void CollectionStore::DeleteSpecimens() {
     gnspec = 0;
     SetCountCaption();
     SetListModified();
+    // The window shows the empty selection (its rows went without a word).
+    UpdateList();
     return;
   }
   {

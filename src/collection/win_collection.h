@@ -174,6 +174,9 @@ class WinCollection : public QMainWindow,
   void ShowDifferences();
   // Three or more selected rows: the averages panel.
   void ShowAverages();
+  // An empty list: empty graphs, a blank values panel, no colour patch and
+  // no "Append Average to List".
+  void ShowNothingSelected();
   // The spectra of the selected rows in SpectrumGraph.
   void UpdateSpectrumGraph() override;
   // The reflectance axis of SpectrumGraph (limits included).

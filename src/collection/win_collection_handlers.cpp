@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/app.h"
+#include "app/app_rules.h"
 #include "app/list_copy_paste.h"
 #include "app/pictures.h"
 #include "app/shared_controls.h"
@@ -78,6 +79,12 @@ void WinCollection::CanBtnInspector_Action() {
 void WinCollection::CanBtnMeasSpec_Action() {
   QWidget* instrument = WindowLinks::WinInstrument();
   ShowTool(instrument);
+  // The instrument window waits for (or serves) a chart: say so, rather than
+  // leave the user with a window brought forward and nothing else.
+  if (App::MeasChartSelected) {
+    Dialogs::instance().MsgBox(AppRules::OtherMeasurementWaitingMessage(false), this);
+    return;
+  }
   const auto a = CollectionRules::DecideMeasure(CollectionRules::MeasureKind::Specimen, App::MeasChartSelected,
                                                 App::InstrumentConnected, App::SpectrumType);
   if (a.openWindow) {
@@ -97,6 +104,11 @@ void WinCollection::CanBtnMeasSpec_Action() {
 void WinCollection::CanBtnMeasChart_Action() {
   QWidget* instrument = WindowLinks::WinInstrument();
   ShowTool(instrument);
+  // A specimen measuring window holds the instrument (or its request waits).
+  if (App::MeasSpecSelected) {
+    Dialogs::instance().MsgBox(AppRules::OtherMeasurementWaitingMessage(true), this);
+    return;
+  }
   const auto a = CollectionRules::DecideMeasure(CollectionRules::MeasureKind::Chart, App::MeasSpecSelected,
                                                 App::InstrumentConnected, App::SpectrumType);
   if (a.openWindow) {

@@ -33,7 +33,12 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 void WinCollection::UpdateList() {
   if (UpdateInProgress) return;
   const std::int64_t n = LstId.RowCount();
-  if (n <= 0) return;
+  if (n <= 0) {
+    // Nothing left to select: the graphs and panels show what is selected,
+    // which is nothing, not the specimens that were deleted.
+    ShowNothingSelected();
+    return;
+  }
   const std::int64_t s = LstId.SelCount();
   if (s <= 0) {
     {
@@ -140,6 +145,9 @@ bool WinCollection::LstId_KeyDown(int key) {
       ~Restore() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
     DeleteSpecimens();
+    // The row left selected is shown as any single selection is (no averages'
+    // button of the rows that went); an empty list was shown empty already.
+    if (LstId.RowCount() > 0) UpdateList();
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 
 #include "app/color_patch.h"
 #include "app/pictures.h"
@@ -157,6 +158,24 @@ void WinCollection::ShowAverages() {
   if (GrpDifferences) GrpDifferences->setVisible(false);
   const ColourPanels::PanelSettings ps = SettingsOf(*this);
   DrawPanel([&](ShapeSink& sink) { ColourPanels::DrawAverages(sink, ps, last, sel.means); });
+}
+
+void WinCollection::ShowNothingSelected() {
+  UpdateSpectrumGraph();
+  UpdateChromaticityGraph();
+  if (BtnAppendAverage) BtnAppendAverage->setVisible(false);
+  if (GrpDifferences) GrpDifferences->setVisible(false);
+  if (ColorPatch1) {
+    ColorPatch1->NumColorsToShow = 0;
+    ColorPatch1->RefSpecimen.reset();
+    ColorPatch1->TestSpecimen.reset();
+    ColorPatch1->update();
+  }
+  if (!PicColor.isNull()) {
+    // As a new window shows it: the window's own background.
+    PicColor.fill((content_ ? content_->palette() : palette()).color(QPalette::Window));
+    if (CanColorimetry) CanColorimetry->update();
+  }
 }
 
 namespace {

@@ -364,4 +364,19 @@ void KeepAspect(double aspect, int& width, int& height) {
   }
 }
 
+void KeepAspectWithin(double aspect, int& width, int& height, int maxWidth, int maxHeight) {
+  KeepAspect(aspect, width, height);
+  if (!(aspect > 0) || !std::isfinite(aspect)) return;
+  // Rounding the derived side can step one pixel over its limit: that side is
+  // then the one held, and the other follows it.
+  if (maxHeight > 0 && height > maxHeight) {
+    height = maxHeight;
+    width = std::max(1, static_cast<int>(std::floor(height / aspect)));
+  }
+  if (maxWidth > 0 && width > maxWidth) {
+    width = maxWidth;
+    height = std::max(1, static_cast<int>(std::floor(width * aspect)));
+  }
+}
+
 }  // namespace Graph2DRules

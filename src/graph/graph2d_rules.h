@@ -113,5 +113,10 @@ std::int64_t StepArrow(double fieldValue, bool up, std::int64_t upperBound);
 // The window size that keeps `aspect` (height over width): the larger side
 // drives the other, ties going to the width. Sizes below 1 pixel stay 1.
 void KeepAspect(double aspect, int& width, int& height);
+// KeepAspect, then held to at most `maxWidth` × `maxHeight` (the room left on
+// the screen) with the same proportion, so a window that keeps its shape
+// stops growing at the screen's edge instead of growing past it. A limit of 0
+// or less is no limit.
+void KeepAspectWithin(double aspect, int& width, int& height, int maxWidth, int maxHeight);
 
 }  // namespace Graph2DRules

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -211,7 +212,19 @@ void WinGraph2D::Event_Resizing() {
   // A maximised or full-screen window takes the screen's shape.
   if (isMaximized() || isFullScreen()) return;
   int w = content_->width(), h = content_->height();
-  Graph2DRules::KeepAspect(aspect_ratio, w, h);
+  // The content may grow only as far as the screen's available area reaches
+  // from where the window's frame begins (never below its minimum).
+  int maxW = 0, maxH = 0;
+  if (const QScreen* s = screen()) {
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int extraW = frame.width() - content_->width(), extraH = frame.height() - content_->height();
+    const int minW = minimumWidth() - (width() - content_->width());
+    const int minH = minimumHeight() - (height() - content_->height());
+    maxW = std::max(minW, area.right() + 1 - std::max(frame.left(), area.left()) - extraW);
+    maxH = std::max(minH, area.bottom() + 1 - std::max(frame.top(), area.top()) - extraH);
+  }
+  Graph2DRules::KeepAspectWithin(aspect_ratio, w, h, maxW, maxH);
   if (w != content_->width() || h != content_->height())
     resize(width() + w - content_->width(), height() + h - content_->height());
 }

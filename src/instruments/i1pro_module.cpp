@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "instruments/instrument_dialogs.h"
 #include "instruments/vendor_abi.h"
 #include "instruments/vendor_library.h"
 
@@ -72,8 +74,18 @@ std::int64_t I1GetNumberOfAvailableSamples(void* handle) {
 }
 
 bool I1ButtonPressed(void* handle) {
-  return Bind<decltype(&I1_GetButtonStatusD)>("I1_GetButtonStatusD")(handle) == kButtonPressed;
+  const std::int64_t r = Bind<decltype(&I1_GetButtonStatusD)>("I1_GetButtonStatusD")(handle);
+  if (r != kButtonPressed && r != kButtonNotPressed) InstrumentDialogs::DeviceError(I1ErrorText(r));
+  return r == kButtonPressed;
 }
+
+std::string I1ErrorText(std::int64_t code) {
+  // Worded as the connection's own refusal is.
+  const std::string type = I1GetErrorType(code);
+  return "i1Pro error reported: " + (type.empty() ? "error " + std::to_string(code) : type);
+}
+
+void I1Refused(std::int64_t code) { InstrumentDialogs::ReadingRefused(I1ErrorText(code)); }
 
 std::string I1GetErrorType(std::int64_t code) {
   switch (code) {

@@ -26,8 +26,15 @@ std::int64_t I1TriggerMeasurement(void* handle);
 std::int64_t I1GetSpectrum(void* handle, double* spectrum, std::int64_t index);
 std::int64_t I1GetNumberOfAvailableSamples(void* handle);
 // True only when the library reports the button as pressed (1000): a library
-// error is not a press.
+// error is not a press, and is shown where the instrument window shows its
+// state (a device that stopped answering says so while Start polls it).
 bool I1ButtonPressed(void* handle);
 std::string I1GetErrorType(std::int64_t code);
+// The driver's error as the user reads it: "i1Pro error reported: Device not
+// connected" (an unknown code as "error <code>").
+std::string I1ErrorText(std::int64_t code);
+// A call the library refused during a reading: the beep, and its error shown
+// where the instrument window shows its state.
+void I1Refused(std::int64_t code);
 
 }  // namespace I1ProModule

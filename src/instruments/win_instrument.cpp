@@ -84,6 +84,9 @@ WinInstrument* WinInstrument::Instance() {
   instance_ = w;
   // A measurement window that closes the PR's port leaves this form disconnected.
   MeasurementWindows::SetReleasedHandler([w] { w->ShowDisconnected(App::Instrument); });
+  // A reading the instrument refused shows the driver's error where the
+  // connection is shown, in red, besides the beep.
+  InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->SetStatus(error, 224, 0, 0); });
   w->show();
   w->Event_Open();
   return w;
@@ -107,6 +110,7 @@ WinInstrument::~WinInstrument() {
   if (instance_ == this) {
     instance_ = nullptr;
     MeasurementWindows::SetReleasedHandler({});
+    InstrumentDialogs::SetDeviceErrorHook({});
   }
 }
 

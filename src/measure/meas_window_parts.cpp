@@ -227,9 +227,10 @@ void Route(const std::vector<std::shared_ptr<Specimen>>& set, bool lighting, boo
 // ---- Readings of 36 values -----------------------------------------------------------
 
 bool ReadI1(double* reading) {
-  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0 ||
-      I1ProModule::I1GetSpectrum(App::i1Device, reading, 0) != 0) {
-    InstrumentDialogs::Beep();
+  std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device);
+  if (r == 0) r = I1ProModule::I1GetSpectrum(App::i1Device, reading, 0);
+  if (r != 0) {
+    I1ProModule::I1Refused(r);
     return false;
   }
   return true;

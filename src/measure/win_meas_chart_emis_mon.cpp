@@ -261,7 +261,7 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
   walk.Open(MonitorChart::WalkChart(patches));
   TxtNPatches->setText(QStringLiteral("Number of Patches: ") + QString::number(ChartNPatches()));
   BtnStartStop->setEnabled(true);
-  if (WinMonitorSpec* p = Patch()) p->show();
+  if (WinMonitorSpec* p = Patch()) p->ShowSwatch();
   return true;
 }
 
@@ -439,7 +439,9 @@ void WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   w->SwatchRed = c.r;
   w->SwatchGreen = c.g;
   w->SwatchBlue = c.b;
-  w->CanSwatch->repaint();
+  // Shown again if a window manager closed it: the reading that follows
+  // measures this patch.
+  w->ShowSwatch();
 }
 
 void WinMeasChartEmisMon::Settle() {

@@ -184,16 +184,16 @@ void WinMeasChartRefl::GetSpecimeni1_M0M1M2() {
   std::array<std::array<double, 36>, 3> r{};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-    InstrumentDialogs::Beep();
+  if (const std::int64_t code = I1ProModule::I1TriggerMeasurement(App::i1Device); code != 0) {
+    I1ProModule::I1Refused(code);
     return;
   }
   const char* keys[] = {"M0", "M1", "M2"};
   for (std::size_t c = 0; c < 3; ++c) {
     I1ProModule::I1SetOption(App::i1Device, "ResultIndexKey", keys[c]);
     // One refused condition refuses the whole reading, so the three series keep one count.
-    if (I1ProModule::I1GetSpectrum(App::i1Device, r[c].data(), 0) != 0) {
-      InstrumentDialogs::Beep();
+    if (const std::int64_t code = I1ProModule::I1GetSpectrum(App::i1Device, r[c].data(), 0); code != 0) {
+      I1ProModule::I1Refused(code);
       return;
     }
   }

@@ -242,18 +242,18 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen> spec) {
   std::array<double, 36> buffer{};
   Timer1->stop();
   try {
-    if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-      InstrumentDialogs::Beep();
+    if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
+      I1ProModule::I1Refused(r);
     } else {
       // Ambient light gives one sample, a flash may leave several: each one
       // is a reading of the series.
       const std::int64_t n = I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device);
-      bool refused = false;
+      std::int64_t refused = 0;
       for (std::int64_t k = 0; k < n; ++k) {
         // A sample the library refused is no reading: its zeros (or the
         // previous sample again) would spoil the mean.
-        if (I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), k) != 0) {
-          refused = true;
+        if (const std::int64_t r = I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), k); r != 0) {
+          refused = r;
           continue;
         }
         const Counted counted = CountPerMille(buffer.data(), Flow{}, spec);
@@ -264,7 +264,7 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen> spec) {
         // of this call begins a specimen of its own.
         spec = std::make_shared<Specimen>();
       }
-      if (refused) InstrumentDialogs::Beep();
+      if (refused != 0) I1ProModule::I1Refused(refused);
     }
   } catch (const std::runtime_error& e) {  // the device went away or its library is missing
     ReadingFailed(e);

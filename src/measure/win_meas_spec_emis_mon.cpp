@@ -238,11 +238,14 @@ void WinMeasSpecEmisMon::EnableForInstrument() {
 void WinMeasSpecEmisMon::ShowPatch() {
   WinMonitorSpec* p = Patch();
   if (p == nullptr) return;
-  p->show();
   p->SwatchRed = SldRed->value();
   p->SwatchGreen = SldGrn->value();
   p->SwatchBlue = SldBlu->value();
-  p->CanSwatch->repaint();
+  p->ShowSwatch();
+}
+
+void WinMeasSpecEmisMon::PatchBeforeReading() {
+  if (App::SpectrumType == 1) ShowPatch();
 }
 
 void WinMeasSpecEmisMon::closeEvent(QCloseEvent* e) {
@@ -295,7 +298,10 @@ void WinMeasSpecEmisMon::PaintChannel(int c, std::int64_t value) {
   WinMonitorSpec* p = Patch();
   if (p == nullptr) return;
   (c == 0 ? p->SwatchRed : c == 1 ? p->SwatchGreen : p->SwatchBlue) = value;
-  p->CanSwatch->repaint();
+  // A window manager may have closed (hidden) the patch: a colour set for a
+  // display measurement brings it back.
+  if (App::SpectrumType == 1) p->ShowSwatch();
+  else p->CanSwatch->repaint();
 }
 
 void WinMeasSpecEmisMon::CommitTyped(int c) {
@@ -373,14 +379,15 @@ void WinMeasSpecEmisMon::Timer1_Action() {
 
 void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
+  PatchBeforeReading();
   std::array<double, 36> buffer{};
   Timer1->stop();
   try {
-    if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-      InstrumentDialogs::Beep();
-    } else if (I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), 0) != 0) {
+    if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
+      I1ProModule::I1Refused(r);
+    } else if (const std::int64_t f = I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), 0); f != 0) {
       // A spectrum the library refused is no reading: its zeros would darken the mean.
-      InstrumentDialogs::Beep();
+      I1ProModule::I1Refused(f);
     } else {
       Flow flow;
       flow.progress = "Measuring ";
@@ -395,11 +402,13 @@ void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
 
 void WinMeasSpecEmisMon::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
+  PatchBeforeReading();
   TakePRReading(spec, {"MS-75"}, EmisAcquisition::kMS75Message);
 }
 
 void WinMeasSpecEmisMon::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
+  PatchBeforeReading();
   std::array<double, 37> buffer{};
   Timer1->stop();
   try {

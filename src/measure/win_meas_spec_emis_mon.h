@@ -92,8 +92,12 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   Channel ChannelOf(int c) const;
   void CommitTyped(int c);
   void TakeSlider(int c);
-  // Gives the patch window the channel's value and repaints it at once.
+  // Gives the patch window the channel's value and repaints it at once,
+  // showing it again for a display measurement if something hid it.
   static void PaintChannel(int c, std::int64_t value);
   // Shows the patch window in the sliders' colour.
   void ShowPatch();
+  // Before a reading of a display: the patch is on screen in the colour the
+  // specimen will be named after.
+  void PatchBeforeReading();
 };

@@ -384,13 +384,13 @@ void WinMeasSpecRefl::GetSpecimeni1() {
   auto spec = std::make_shared<Specimen>();
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-    InstrumentDialogs::Beep();
+  if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
+    I1ProModule::I1Refused(r);
     return;
   }
   // A refused reading is no reading: counting its zeros would spoil the mean.
-  if (I1ProModule::I1GetSpectrum(App::i1Device, reading.data(), 0) != 0) {
-    InstrumentDialogs::Beep();
+  if (const std::int64_t r = I1ProModule::I1GetSpectrum(App::i1Device, reading.data(), 0); r != 0) {
+    I1ProModule::I1Refused(r);
     return;
   }
   WinCollection* front = nullptr;
@@ -409,16 +409,17 @@ void WinMeasSpecRefl::GetSpecimeni1_M0M1M2() {
                                              std::make_shared<Specimen>()};
   Timer1->stop();
   MeasParts::OnNormalReturn resume{[this] { ResumeTimer(); }};
-  if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-    InstrumentDialogs::Beep();
+  if (const std::int64_t code = I1ProModule::I1TriggerMeasurement(App::i1Device); code != 0) {
+    I1ProModule::I1Refused(code);
     return;
   }
   const char* keys[] = {"M0", "M1", "M2"};
   for (int c = 0; c < 3; ++c) {
     I1ProModule::I1SetOption(App::i1Device, "ResultIndexKey", keys[c]);
     // A refused result set ends the reading as a refused trigger does.
-    if (I1ProModule::I1GetSpectrum(App::i1Device, r[static_cast<std::size_t>(c)].data(), 0) != 0) {
-      InstrumentDialogs::Beep();
+    if (const std::int64_t code = I1ProModule::I1GetSpectrum(App::i1Device, r[static_cast<std::size_t>(c)].data(), 0);
+        code != 0) {
+      I1ProModule::I1Refused(code);
       return;
     }
   }

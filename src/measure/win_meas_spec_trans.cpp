@@ -346,11 +346,11 @@ void WinMeasSpecTrans::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
   std::array<double, 37> reading{};
   Timer1->stop();
   try {
-    if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) {
-      InstrumentDialogs::Beep();
-    } else if (I1ProModule::I1GetSpectrum(App::i1Device, reading.data(), 0) != 0) {
+    if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
+      I1ProModule::I1Refused(r);
+    } else if (const std::int64_t f = I1ProModule::I1GetSpectrum(App::i1Device, reading.data(), 0); f != 0) {
       // A spectrum the library refused is no reading: its zeros would darken the mean.
-      InstrumentDialogs::Beep();
+      I1ProModule::I1Refused(f);
     } else {
       WinCollection* front = nullptr;
       if (FrontWindowFor(front)) {

@@ -55,13 +55,20 @@ void WinMakeIlluminant::BtnCreate_Action() {
     Dialogs::instance().MsgBox(QStringLiteral("There is no collection window to add the illuminant to."), this);
     return;
   }
-  F->DeselectAll();
-  // Back to false however the hand-off ends, so the collection window goes
-  // on following its selection.
-  struct Updating {
-    WinCollection* F;
-    ~Updating() { F->UpdateInProgress = false; }
-  } updating{F};
-  F->UpdateInProgress = true;
-  F->AddSpecimen(DataEntryRules::MakeIlluminant(cct.cct, RdoPlanckian->isChecked(), Platform::SqlDateTimeNow().toStdString()));
+  {
+    // Back to false however the hand-off ends, so the collection window goes
+    // on following its selection.
+    struct Updating {
+      WinCollection* F;
+      ~Updating() { F->UpdateInProgress = false; }
+    } updating{F};
+    F->UpdateInProgress = true;
+    // Deselected quietly: a window left with nothing selected would pick its
+    // last row (the one above the new specimen) and show that instead.
+    F->DeselectAll();
+    F->AddSpecimen(
+        DataEntryRules::MakeIlluminant(cct.cct, RdoPlanckian->isChecked(), Platform::SqlDateTimeNow().toStdString()));
+  }
+  // The new specimen is the one selected and shown, so Delete or Copy acts on it.
+  F->LstId.SetListIndex(F->LstId.LastIndex());
 }

@@ -5,6 +5,11 @@
 // produces. The measurement windows set the three components, repaint the
 // canvas at once, and show and hide the window; the user can move and resize
 // it but not close it. One instance lives for the rest of the program.
+//
+// Window managers draw a close box on every title bar they draw (openbox
+// ignores the Motif hint that asks for none), so the window asks for no title
+// bar at all, which they all honour; the patch itself is the handle: dragging
+// inside it moves the window, dragging its outer band resizes it.
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
@@ -33,6 +38,16 @@ class WinMonitorSpec : public QWidget {
   // The colour painted for three components: each clamped to 0 to 255, so a
   // component out of range never makes the colour invalid.
   static QColor SwatchColour(std::int64_t r, std::int64_t g, std::int64_t b);
+  // Shows the window again if anything hid it (a window manager that still
+  // offers to close it) and repaints the patch: every caller that sets a colour
+  // or takes a reading calls it, so nothing is measured that the screen never
+  // showed.
+  void ShowSwatch();
+
+  // The window edges a press at `p` (canvas coordinates) grabs for resizing:
+  // those within `kGripBand` pixels; none means the press moves the window.
+  static constexpr int kGripBand = 8;
+  static Qt::Edges GripEdges(QPoint p, QSize size);
 
  protected:
   // A close request of the window manager only hides the window.

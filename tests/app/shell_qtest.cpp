@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -392,6 +393,51 @@ class ShellTest : public QObject {
     s->BtnCancel_Action();
     ProcessDeferred();
     QVERIFY(!WinStart::Existing());
+  }
+
+  // A click whose instrument window is set up for the other kind of
+  // measurement says so in one message, from either window's buttons, and
+  // changes no request.
+  void measureButtonsWithTheOtherKindWaiting() {
+    WinStart* s = WinStart::Instance();
+    s->show();
+    struct Case {
+      const char* way;
+      bool chart;
+      std::function<void()> click;
+    };
+    if (!App::GetFrontDocWindow()) App::FileNew_Action();
+    WinCollection* front = App::GetFrontDocWindow();
+    QVERIFY(front);
+    const Case cases[] = {
+        {"start window, Measure Chart", true, [s] { s->BvlMeasChart_Action(); }},
+        {"start window, Measure Specimens", false, [s] { s->BvlMeasSpecimens_Action(); }},
+        {"collection window, Measure Chart", true, [front] { front->CanBtnMeasChart_Action(); }},
+        {"collection window, Measure Specimen", false, [front] { front->CanBtnMeasSpec_Action(); }},
+    };
+    for (const Case& c : cases) {
+      dialogs_->clear();
+      // Measure Chart finds specimens waiting, Measure Specimens a chart.
+      App::MeasSpecSelected = c.chart;
+      App::MeasChartSelected = !c.chart;
+      App::InstrumentConnected = true;  // a measuring window holds the instrument
+      c.click();
+      QVERIFY2(dialogs_->messages.size() == 1, qPrintable(QString::fromLatin1(c.way) + QStringLiteral(": ") + dialogs_->messages.join(u'|')));
+      QCOMPARE(dialogs_->messages.first(), c.chart ? QStringLiteral(
+                                                         "The instrument window is set up for measuring specimens. "
+                                                         "To measure a chart, close the instrument window, then "
+                                                         "choose Measure Chart again.")
+                                                   : QStringLiteral(
+                                                         "The instrument window is set up for measuring a chart. "
+                                                         "To measure specimens, close the instrument window, then "
+                                                         "choose Measure Specimens again."));
+      QCOMPARE(App::MeasSpecSelected, c.chart);
+      QCOMPARE(App::MeasChartSelected, !c.chart);
+    }
+    App::MeasSpecSelected = App::MeasChartSelected = App::InstrumentConnected = false;
+    dialogs_->clear();
+    s->BtnCancel_Action();
+    ProcessDeferred();
   }
 
   void helpAboutAndProgressWindows() {

@@ -128,7 +128,7 @@ class WinCollectionFormTest : public QObject {
     w->UpdateList();
     QCOMPARE(w->ColorPatch1->RefSpecimen->Id1, std::string("c"));
     QVERIFY(w->ListModified);
-    // UpdateInProgress or an empty list: nothing changes.
+    // UpdateInProgress: nothing changes.
     w->UpdateInProgress = true;
     Select(w, {0});
     QVERIFY(!w->BtnAppendAverage->isHidden());
@@ -259,6 +259,47 @@ class WinCollectionFormTest : public QObject {
     QCOMPARE(w->TxtTotalSpecimens->text(), QStringLiteral("2 specimens"));
     QVERIFY(w->LstIdView->topLevelItem(1)->isSelected());
     QCOMPARE(dialogs.calls.back().buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+    Discard(w);
+  }
+
+  // Deleting every specimen, whatever was selected before (one, two, many):
+  // the graphs and panels show what is selected, which is nothing.
+  void deletingSpecimensShowsOnlyWhatIsSelected() {
+    RecordingDialogs dialogs;
+    auto points = [](const Graph2D* g) {
+      std::size_t n = 0;
+      for (const G2DGroup& group : g->DataGroups) n += group.Group.size();
+      return n;
+    };
+    for (const std::initializer_list<int> shown : {std::initializer_list<int>{1}, {0, 2}, {0, 1, 2}}) {
+      WinCollection* w = WindowWith({"a", "b", "c"});
+      for (Specimen* s : {w->spec(0).get(), w->spec(1).get(), w->spec(2).get()}) s->Type = 3;  // on the a*b* graph
+      Select(w, shown);
+      QVERIFY(points(w->SpectrumGraph) > 0);
+      QVERIFY(points(w->GraphChromaticity) > 0);
+      Select(w, {0, 1, 2});
+      dialogs.questionAnswers.push_back(DialogButton::Action);
+      QVERIFY(w->LstId_KeyDown(Qt::Key_Delete));
+      QCOMPARE(w->LstId.RowCount(), std::int64_t(0));
+      QCOMPARE(points(w->SpectrumGraph), std::size_t{0});
+      QCOMPARE(points(w->GraphChromaticity), std::size_t{0});
+      QVERIFY(w->BtnAppendAverage->isHidden());
+      QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{0});
+      QVERIFY(!w->GrpDifferences || w->GrpDifferences->isHidden());
+      Discard(w);
+    }
+    // Deleting some of them: the one row left selected is what is shown,
+    // without the averages' button of the rows that went.
+    WinCollection* w = WindowWith({"a", "b", "c", "d"});
+    Select(w, {0, 1, 2});
+    QVERIFY(!w->BtnAppendAverage->isHidden());
+    dialogs.questionAnswers.push_back(DialogButton::Action);
+    QVERIFY(w->LstId_KeyDown(Qt::Key_Delete));
+    QCOMPARE(w->LstId.SelCount(), std::int64_t(1));
+    QVERIFY(points(w->SpectrumGraph) > 0);
+    QVERIFY(w->BtnAppendAverage->isHidden());
+    QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{1});
+    QCOMPARE(w->ColorPatch1->RefSpecimen->Id1, std::string("d"));
     Discard(w);
   }
 

@@ -422,3 +422,29 @@ TEST(Graph2DResize, TheLargerSideDrivesTheOther) {
   EXPECT_EQ(w, 10);
   EXPECT_EQ(h, 20);
 }
+
+// The room left on a 1366 × 768 screen: the shape is kept and neither side
+// passes its limit, whichever side the user dragged.
+TEST(Graph2DResize, AKeptShapeStopsAtTheScreensEdge) {
+  const double aspect = 563.0 / 942.0;
+  struct Case {
+    int w, h, maxW, maxH, ew, eh;
+  } cases[] = {
+      {1300, 563, 1366, 748, 1251, 748},  // the reported drag: 1300 wide wants 777 high
+      {1200, 563, 1366, 748, 1200, 717},  // fits: as KeepAspect
+      {900, 1000, 1366, 748, 1251, 748},  // taller than wide: the height is held
+      {1300, 563, 1000, 2000, 1000, 597},  // the width is the limit
+      {1300, 563, 0, 0, 1300, 777},       // no limit known: as KeepAspect
+      {1300, 800, 1200, 747, 1200, 717},  // both limits: held to the height, then to the width
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    KeepAspectWithin(aspect, w, h, c.maxW, c.maxH);
+    EXPECT_EQ(w, c.ew) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.eh) << c.w << "x" << c.h;
+    if (c.maxW > 0) {
+      EXPECT_LE(w, c.maxW);
+      EXPECT_LE(h, c.maxH);
+    }
+  }
+}

@@ -232,6 +232,20 @@ class WinInstrumentTest : public QObject {
     w->BtnCalibrate_Action();
     QCOMPARE(refl.opened, 2);
 
+    // The device stops answering mid-series: a refused reading beeps and its
+    // driver's error replaces "Connected to …", in red.
+    const int beeps = g_beeps;
+    I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+    QVERIFY(!I1ProModule::I1ButtonPressed(App::i1Device));  // Start's poll: shown, not sounded
+    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device not connected"));
+    QCOMPARE(TextColour(w->TxtConnect()), QColor(224, 0, 0));
+    QCOMPARE(g_beeps, beeps);
+    w->TxtConnect()->clear();
+    I1ProModule::I1Refused(I1ProModule::I1TriggerMeasurement(App::i1Device));
+    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device not connected"));
+    QCOMPARE(g_beeps, beeps + 1);
+    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+
     // Disconnection closes the measurement window and resets the window.
     w->BtnConnect_Action();
     QVERIFY(!refl.w->isVisible());
@@ -243,6 +257,10 @@ class WinInstrumentTest : public QObject {
     QVERIFY(!App::InstrumentConnected);
     QCOMPARE(App::InstrumentSerialNumber, std::string("SIMULATOR-1001"));
     delete refl.w;
+    // Without an instrument window a refusal is only sounded.
+    Close(w);
+    I1ProModule::I1Refused(12);
+    QCOMPARE(g_beeps, beeps + 2);
   }
 
   // The program reaches the window through the shell's accessor; with the

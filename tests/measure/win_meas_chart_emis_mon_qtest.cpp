@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <vector>
 #include <cmath>
 
 #include "app/app.h"
@@ -20,6 +21,7 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "instruments/i1pro_module.h"
+#include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
@@ -297,9 +299,14 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{0});
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G2"));
+    // A window manager's close box hid the patch: the next patch measured is
+    // on screen again before it is read.
+    QVERIFY(!PatchWindow()->close());
+    QVERIFY(PatchWindow()->isHidden());
     QVERIFY(!w->ChkAutoMeasure->isEnabled());
     w->BtnMeasure_Action();
     QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{10});
+    QVERIFY(PatchWindow()->isVisible());
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
     QVERIFY(w->PrgPatch->isHidden());
     QCOMPARE(w->CurrentPatchNum, std::int64_t{0});
@@ -514,6 +521,18 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{4});
     QCOMPARE(QString::fromStdString(Spec(c, 3).Id1), QStringLiteral("G2"));
     QVERIFY(Spec(c, 3).DataOriginal(20) > 0);
+
+    // Unplugged for a whole run: every refused reading still beeps, and the
+    // driver's error is shown each time, not only sounded.
+    std::vector<std::string> shown;
+    InstrumentDialogs::SetDeviceErrorHook([&shown](const std::string& e) { shown.push_back(e); });
+    I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    InstrumentDialogs::SetDeviceErrorHook({});
+    QCOMPARE(MeasureTest::gBeeps, beeps + 4);  // one refused reading per patch
+    QCOMPARE(shown, std::vector<std::string>(2, "i1Pro error reported: Device not connected"));
+    QCOMPARE(c->gnspec, std::int64_t{4});
   }
 };
 

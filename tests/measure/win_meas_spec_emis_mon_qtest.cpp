@@ -280,6 +280,46 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(p->CanSwatch->grab().toImage().pixel(10, 10), qRgb(255, 77, 0));
   }
 
+  // A window manager that offers a close box can hide the patch; every way a
+  // colour is set or a reading taken shows it again in the colour the
+  // specimen is named after, so nothing is measured that the screen never showed.
+  void aHiddenPatchComesBackForEveryColourAndReading() {
+    WinCollection* c = Collection();
+    ConnectI1();
+    WinMeasSpecEmisMon* w = Open();
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    w->ChkRGBName->click();
+    struct Case {
+      const char* way;
+      std::function<void()> act;
+      QRgb shown;
+    };
+    const Case cases[] = {
+        {"slider", [w] { w->SldRed->setValue(255); }, qRgb(255, 0, 0)},
+        {"typed",
+         [w] {
+           w->FldGrn->setText(QStringLiteral("12"));
+           LoseFocus(w->FldGrn);
+         },
+         qRgb(255, 12, 0)},
+        {"Measure", [w] { w->BtnMeasure_Action(); }, qRgb(255, 12, 200)},
+    };
+    for (const Case& k : cases) {
+      if (QByteArray(k.way) == "Measure") {
+        // The patch was hidden after the last colour was set.
+        w->SldBlu->setValue(200);
+        w->BtnStartStop->click();
+      }
+      QVERIFY(p->close() == false);  // the window manager's close box
+      QVERIFY2(!p->isVisible(), k.way);
+      k.act();
+      QVERIFY2(p->isVisible(), k.way);
+      QCOMPARE(p->CanSwatch->grab().toImage().pixel(10, 10), k.shown);
+    }
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(c->spec(0)->Id1, std::string("R255-G12-B200"));
+  }
+
   void i1ProReadingsAndTheRefusedFetch() {
     WinCollection* c = Collection();
     ConnectI1();

@@ -393,6 +393,25 @@ class WinDataEntryTest : public QObject {
     QCOMPARE(front->spec(2)->Id1, std::string("D6500"));
     QCOMPARE(front->LstId.RowCount(), std::int64_t{3});
     QVERIFY(!front->UpdateInProgress);
+    // After every Create only the new specimen is selected and shown, never
+    // the row above it (which Delete or Copy would then act on).
+    w->FldCCT->setText(QStringLiteral("5000"));
+    for (const bool planckian : {false, true}) {
+      (planckian ? w->RdoPlanckian : w->RdoDSeries)->setChecked(true);
+      for (int from : {0, 1}) {  // with the first row selected, and with none
+        if (from == 0) front->LstId.SetListIndex(0);
+        else front->DeselectAll();
+        w->BtnCreate_Action();
+        const std::int64_t last = front->LstId.RowCount() - 1;
+        const std::string id = planckian ? "P5000" : "D5000";
+        QCOMPARE(front->LstId.SelCount(), std::int64_t{1});
+        QVERIFY(front->LstId.Selected(last));
+        QCOMPARE(front->LstId.Cell(last, 1), id);
+        QCOMPARE(front->FldIdentifier1->text(), QString::fromStdString(id));
+      }
+    }
+    w->RdoDSeries->setChecked(true);
+    w->FldCCT->setText(QStringLiteral("6500"));
     QVERIFY(front->ListModified);
     QCOMPARE(w->FldCCT->text(), QStringLiteral("6500"));
     QVERIFY(w->isVisible());

@@ -30,6 +30,11 @@ class WinMonitorSpecTest : public QObject {
     QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!f.testFlag(Qt::WindowCloseButtonHint));
+    // No title bar either: window managers such as openbox draw a close box on
+    // every title bar, whatever the Motif hints ask. Without WindowTitleHint
+    // the hints ask for no decorations, which every window manager honours.
+    QVERIFY(!f.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!f.testFlag(Qt::WindowSystemMenuHint));
     QCOMPARE(w->windowType(), Qt::Tool);
     QCOMPARE(w->CanSwatch->geometry(), QRect(0, 0, 400, 400));
     QCOMPARE(w->CanSwatch->focusPolicy(), Qt::NoFocus);
@@ -69,6 +74,44 @@ class WinMonitorSpecTest : public QObject {
     w->resize(30, 30);  // not below 64 × 64
     QCOMPARE(w->CanSwatch->size(), QSize(64, 64));
     w->resize(400, 400);
+  }
+
+  // Without a title bar the patch is the handle: its outer band resizes the
+  // window from that side, the rest moves it.
+  void thePatchIsTheHandle() {
+    const QSize size(400, 300);
+    struct Case {
+      QPoint at;
+      Qt::Edges edges;
+    } cases[] = {
+        {{200, 150}, {}},
+        {{0, 150}, Qt::Edges(Qt::LeftEdge)},
+        {{399, 150}, Qt::Edges(Qt::RightEdge)},
+        {{200, 0}, Qt::Edges(Qt::TopEdge)},
+        {{200, 299}, Qt::Edges(Qt::BottomEdge)},
+        {{3, 296}, Qt::LeftEdge | Qt::BottomEdge},
+        {{396, 2}, Qt::RightEdge | Qt::TopEdge},
+        {{WinMonitorSpec::kGripBand, 150}, {}},
+    };
+    for (const Case& c : cases) QCOMPARE(WinMonitorSpec::GripEdges(c.at, size), c.edges);
+    // The smallest window keeps a middle to move it by.
+    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(32, 32), QSize(64, 64)), Qt::Edges());
+    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(7, 32), QSize(64, 64)), Qt::Edges(Qt::LeftEdge));
+    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(8, 32), QSize(64, 64)), Qt::Edges());
+  }
+
+  // Whatever hid the patch (a window manager's close box), showing its colour
+  // brings it back, painted.
+  void showingTheColourShowsTheWindow() {
+    WinMonitorSpec* w = WinMonitorSpec::Instance();
+    w->move(300, 200);  // where the user put it, over the instrument
+    w->close();
+    QVERIFY(!w->isVisible());
+    w->SwatchRed = 255, w->SwatchGreen = 12, w->SwatchBlue = 200;
+    w->ShowSwatch();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->pos(), QPoint(300, 200));
+    QCOMPARE(PixelAt(w, 5, 5), qRgb(255, 12, 200));
   }
 
   void aCloseRequestOnlyHidesIt() {

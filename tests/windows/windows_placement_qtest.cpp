@@ -55,6 +55,42 @@ class WindowsPlacementTest : public QObject {
         QVERIFY2(area.contains(t->frameGeometry()), qPrintable(Where(t)));
   }
 
+  // The user drags the right edge, then the bottom edge, to the screen's edge
+  // (and a little past it, as a window manager lets a drag go on): a window
+  // that keeps its proportions lets the other side follow only as far as the
+  // screen reaches; every window stays inside.
+  void draggedToTheScreensEdgeStaysInside_data() { everyWindowOpensInsideTheScreen_data(); }
+  void draggedToTheScreensEdgeStaysInside() {
+    QFETCH(int, index);
+    QWidget* w = Show(AllWindows()[static_cast<size_t>(index)]);
+    if (!w) QSKIP("not built yet");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    w->showNormal();
+    const QSize opened = w->size();
+    for (const bool right : {true, false}) {
+      for (const int past : {0, 40}) {
+        w->resize(opened);
+        w->move(area.topLeft());
+        Settle();
+        const QRect f = w->frameGeometry();
+        const int extraW = f.width() - w->width(), extraH = f.height() - w->height();
+        if (right) w->resize(area.right() + 1 - f.left() - extraW + past, w->height());
+        else w->resize(w->width(), area.bottom() + 1 - f.top() - extraH + past);
+        Settle();
+        // A drag past the edge may leave that edge where the drag left it;
+        // the side that follows never leaves the screen.
+        const QRect g = w->frameGeometry();
+        if (past == 0) {
+          QVERIFY2(area.contains(g), qPrintable(Where(w)));
+        } else if (right) {
+          QVERIFY2(g.bottom() <= area.bottom(), qPrintable(Where(w)));
+        } else {
+          QVERIFY2(g.right() <= area.right(), qPrintable(Where(w)));
+        }
+      }
+    }
+  }
+
   void tenCascadedCollectionWindowsStayInside() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QList<QWidget*> made;

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// An i1Pro that stops answering mid-series (the stand-in unplugged), in
+// every specimen measurement window that reads one: Measure still beeps, and
+// the driver's error goes where the instrument window shows its state; with
+// Start running, the button poll shows the error too instead of staying
+// silent, and does not beep for a press nobody made.
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "collection/win_collection.h"
+#include "instruments/i1pro_module.h"
+#include "instruments/instrument_dialogs.h"
+#include "measure/measure_support.h"
+#include "measure/win_meas_spec_emis.h"
+#include "measure/win_meas_spec_emis_mon.h"
+#include "measure/win_meas_spec_refl.h"
+#include "measure/win_meas_spec_trans.h"
+
+using MeasureTest::gBeeps;
+
+class I1RefusalTest : public MeasureTest::WindowTest {
+  Q_OBJECT
+
+  std::vector<std::string> shown_;
+
+ private slots:
+  void initTestCase() { InitProgram(); }
+
+  void init() {
+    InitWindowTest("45/0", "A", 3);
+    shown_.clear();
+    InstrumentDialogs::SetDeviceErrorHook([this](const std::string& e) { shown_.push_back(e); });
+  }
+
+  void cleanup() {
+    InstrumentDialogs::SetDeviceErrorHook({});
+    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    CloseWindows();
+  }
+
+  void anUnpluggedI1ProSaysSoInEveryWindow() {
+    struct Case {
+      const char* window;
+      std::int64_t spectrumType;
+      const char* mode;
+      std::function<WinMeasSpec*()> open;
+    };
+    const Case cases[] = {
+        {"reflective", 3, "ReflectanceSpot", [] { return static_cast<WinMeasSpec*>(WinMeasSpecRefl::Instance()); }},
+        {"transmissive", 4, "TransmissionSpot",
+         [] { return static_cast<WinMeasSpec*>(WinMeasSpecTrans::Instance()); }},
+        {"monitor", 1, "EmissionSpot", [] { return static_cast<WinMeasSpec*>(WinMeasSpecEmisMon::Instance()); }},
+        {"light source", 0, "AmbientLightSpot",
+         [] { return static_cast<WinMeasSpec*>(WinMeasSpecEmis::Instance()); }},
+    };
+    const std::string error = "i1Pro error reported: Device not connected";
+    for (const Case& c : cases) {
+      QVERIFY(MeasureTest::OpenSimulatedI1());
+      I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", c.mode);
+      I1ProModule::I1Calibrate(App::i1Device);
+      App::Instrument = "i1Pro";
+      App::InstrumentConnected = true;
+      App::SpectrumType = c.spectrumType;
+      WinCollection* collection = Collection();
+      WinMeasSpec* w = c.open();
+      w->ChkAudio->setChecked(false);
+      gBeeps = 0;
+      shown_.clear();
+      I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+
+      // Start: the poll finds no answer and says so, without a beep.
+      w->BtnStartStop_Action();
+      w->Timer1_Action();
+      QVERIFY2(!shown_.empty(), c.window);
+      QCOMPARE(shown_.back(), error);
+      QCOMPARE(gBeeps, 0);
+
+      // Measure: the beep as before, and the error.
+      shown_.clear();
+      w->BtnMeasure_Action();
+      QVERIFY2(gBeeps == 1, c.window);
+      QCOMPARE(shown_, std::vector<std::string>{error});
+      QCOMPARE(collection->gnspec, std::int64_t{0});
+
+      I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+      App::Instrument.clear();
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  // The error text names the driver's code when the library has no word for it.
+  void theErrorText() {
+    QCOMPARE(I1ProModule::I1ErrorText(12), std::string("i1Pro error reported: Device not connected"));
+    QCOMPARE(I1ProModule::I1ErrorText(52), std::string("i1Pro error reported: Device communication error"));
+    QCOMPARE(I1ProModule::I1ErrorText(99), std::string("i1Pro error reported: error 99"));
+  }
+};
+
+QTEST_MAIN(I1RefusalTest)
+#include "i1_refusal_qtest.moc"
