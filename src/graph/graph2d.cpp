@@ -459,7 +459,10 @@ void Graph2D::SaveGraph() {
   FileRequest request;
   request.title = QStringLiteral("Save Graph");
   request.filter = PictureSaveFilter();
-  request.name = DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QStringLiteral("Untitled Graph");
+  // The format comes from the name's extension, so the proposed name carries
+  // one: accepted as it stands, it saves.
+  request.name = (DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QStringLiteral("Untitled Graph")) +
+                 QStringLiteral(".png");
   request.parent = this;
   const QString path = Dialogs::instance().SaveFile(request);
   if (path.isEmpty()) return;

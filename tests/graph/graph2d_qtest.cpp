@@ -129,7 +129,7 @@ class Graph2DTest : public QObject {
       const QColor m = back.pixelColor(int(x), int(y));
       QVERIFY2(m.blue() > 200 && m.red() < 60, name);
     }
-    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Red"));
+    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Red.png"));
     QVERIFY(dialogs.calls.front().filter.contains("*.gif"));
     QVERIFY(dialogs.calls.front().filter.contains("*.jpg"));
     QVERIFY(dialogs.calls.front().filter.contains("*.tif"));
@@ -150,12 +150,22 @@ class Graph2DTest : public QObject {
     QVERIFY(!QFile::exists(dir.filePath("graph.bmp")));
     QVERIFY(!QFile::exists(dir.filePath("graph")));
 
-    // Two groups: the proposed name is "Untitled Graph"; a cancelled dialog writes nothing.
+    // Two groups: the proposed name is "Untitled Graph.png"; a cancelled dialog writes nothing.
     g.AddGroup(grp);
     dialogs.clear();
     g.SaveGraph();
     QCOMPARE(dialogs.calls.size(), size_t(1));
-    QCOMPARE(dialogs.calls[0].name, QStringLiteral("Untitled Graph"));
+    QCOMPARE(dialogs.calls[0].name, QStringLiteral("Untitled Graph.png"));
+
+    // The proposed name, taken as it stands, saves a picture.
+    dialogs.clear();
+    g.SaveGraph();
+    const QString proposed = dir.filePath(dialogs.calls[0].name);
+    dialogs.clear();
+    dialogs.saveAnswers.push_back(proposed);
+    g.SaveGraph();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+    QVERIFY(!QImageReader(proposed).read().isNull());
   }
 
   void gifOfManyColours() {

@@ -54,7 +54,9 @@ void CloseSearch() {
 
 WinCollection* OpenCollection(const QString& title, const std::vector<std::shared_ptr<Specimen>>& specimens) {
   auto* c = new WinCollection();
-  c->setWindowTitle(title);
+  // Named as a collection window names itself: with the unsaved-changes
+  // placeholder in its title, which the lists must not show.
+  c->TitleChanged(title.toStdString());
   for (const auto& s : specimens) c->AddSpecimen(s);
   c->show();
   AppWindows::BringToFront(c);
