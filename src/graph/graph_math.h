@@ -54,6 +54,14 @@ struct LabelValue {
   double Value;     // the number it shows
 };
 std::vector<LabelValue> LinearLabels(double min, double max, double divMajor);
+// The number mask of the labels of a linear scale: one form for the whole
+// axis, in which every label is distinct and reads as its value. Plain
+// decimals ("0", "0.0", "0.00"...) with as few places as show every label
+// exactly, within a place or two of the step (for steps no short decimal
+// writes: places enough that a label is off by at most a twentieth of the
+// step); the exponent form ("0.00e-0") when the largest label is below 0.001
+// or from a million up.
+std::string LinearLabelMask(double min, double max, double divMajor);
 // Decades and their fives, decade first.
 std::vector<LabelValue> LogLabels(double min, double max);
 struct DotLabel {

@@ -647,7 +647,65 @@ TEST_F(Panels, ReflectanceAxisFromThePreferences) {
     EXPECT_NEAR(g.ScaleLimitMaxV, c.limMax, 1e-5);
     ExpectScale(g, c.scale);
     EXPECT_EQ(g.ScaleLabelV, c.title);
-    EXPECT_EQ(g.TickMarkLabelFormatV, c.yAxis ? "-0.0###" : "-0.0");  // linear leaves the mask
+    // A linear axis gets the mask that writes its labels distinct and true.
+    EXPECT_EQ(g.TickMarkLabelFormatV, c.yAxis ? "-0.0###" : c.F == 1 ? "0.0" : "0");
+  }
+}
+
+// The vertical labels the spectrum graph draws, as the window shows one
+// selection after another on the same graph: distinct and true on every
+// scale, whatever was shown before (the 0-1 axis read "1", "1", "0", and a
+// reflective specimen after a light read "1.00e2", "5.00e1", "0.00e0").
+TEST_F(Panels, SpectrumGraphTickLabelsAreDistinctAndTrue) {
+  using namespace SpectrumGraphing;
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    const char* name;
+    const char* rt;
+    double F;
+    std::vector<Specimen> before, now;  // the selections shown in turn
+    std::vector<std::string> labels;     // bottom to top
+  };
+  const Case cases[] = {
+      {"reflective, 0-1", "0-1", 1, {}, {Spectrum(3, 0.6, 0.6)}, {"0.0", "0.5", "1.0"}},
+      {"reflective, percent", "0-100%", 100, {}, {Spectrum(3, 0.6, 0.6)}, {"0", "50", "100"}},
+      {"reflective after a light, percent", "0-100%", 100, {Spectrum(0, 0.02, 0.04)}, {Spectrum(3, 0.6, 0.6)},
+       {"0", "50", "100"}},
+      {"transmissive after a light, 0-1", "0-1", 1, {Spectrum(0, 0.02, 0.04)}, {Spectrum(4, 0.6, 0.6)},
+       {"0.0", "0.5", "1.0"}},
+      {"observer, percent", "0-100%", 100, {}, {Spectrum(2, 1, 1)}, {"0", "50", "100"}},
+      {"two reflective, 0-1", "0-1", 1, {}, {Spectrum(3, 0.6, 0.6), Spectrum(3, 0.2, 0.2)}, {"0.0", "0.5", "1.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Graph2DModel g;
+    g.CanvasWidth = 600;
+    g.CanvasHeight = 300;
+    g.SetDataRectangle(0.85, 0.3, 6.0, 2.0);
+    g.SetScaleLimitsH(380, 780);
+    g.SetScaleH("linear", 380, 780, 100, 10);
+    g.TickMarkLabelFormatV = "-0";  // what the window starts with
+    g.ShowTickMarkLabelsH = false;
+    g.ShowTickMarkLabelsV = true;
+    AxisPrefs p;
+    p.RTScale = c.rt;
+    p.RTScaleFactor = c.F;
+    const AxisLimits base = SetSpectrumGraphVAxis(g, 0, p);
+    g.Initialize();
+    for (const std::vector<Specimen>* rows : {&c.before, &c.now}) {
+      if (rows->empty()) continue;
+      std::vector<const Specimen*> sel;
+      for (const Specimen& s : *rows) sel.push_back(&s);
+      PlotSpectra(g, sel, GraphSettings{}, p, base);
+    }
+    g.ShowLegend = false;
+    g.TitleText.clear();
+    g.ScaleLabelV.clear();
+    RecordingSink sink;
+    g.Compose(sink);
+    std::vector<std::string> labels;
+    for (const auto& t : sink.Of(RecordingSink::Kind::Text)) labels.push_back(t.text);
+    EXPECT_EQ(labels, c.labels);
   }
 }
 
@@ -674,7 +732,7 @@ TEST_F(Panels, AxisAndFactorPerSpecimenType) {
   bright560.Data1nm(180) = 0.25;
   const Case cases[] = {
       {"reflective, defaults", {Spectrum(3, 0.6, 0.6)}, lin, "0-100%", 100, {100}, {"linear", 0, 100, 50, 10},
-       "Reflection, %", "-0.0"},
+       "Reflection, %", "0"},
       {"transmissive, 0-1", {Spectrum(4, 0.6, 0.6)}, lin, "0-1", 1, {1}, {"linear", 0, 1, 0.5, 0.1},
        "Transmission", "0.0"},
       {"reflective, log", {Spectrum(3, 0.6, 0.6)}, logAxis, "0-100%", 100, {100}, {"log", -2, 2, 0.5, 0.5},
@@ -694,7 +752,7 @@ TEST_F(Panels, AxisAndFactorPerSpecimenType) {
       {"monitor", {Spectrum(1, 0.3, 0.2)}, lin, "0-100%", 100, {1}, {"linear", 0, 0.3, 0.15, 0.03},
        "Emission, W/(m^2 sr)", "-0.00e-0"},
       {"observer", {Spectrum(2, 1, 1)}, lin, "0-100%", 100, {100}, {"linear", 0, 100, 50, 10},
-       "Relative Response, %", "-0.0"},
+       "Relative Response, %", "0"},
       {"mixed: light then reflective", {Spectrum(0, 0.02, 0.04), Spectrum(3, 0.5, 0.5)}, lin, "0-100%", 100,
        {50, 1}, {"linear", 0, 1, 0.5, 0.5}, "", "0.0"},
       {"mixed: reflective then monitor", {Spectrum(3, 0.5, 0.5), Spectrum(1, 0.25, 0.25)}, lin, "0-100%", 100,

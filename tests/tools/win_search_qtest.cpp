@@ -56,7 +56,7 @@ WinCollection* OpenCollection(const QString& title, const std::vector<std::share
   auto* c = new WinCollection();
   // Named as a collection window names itself: with the unsaved-changes
   // placeholder in its title, which the lists must not show.
-  c->TitleChanged(title.toStdString());
+  c->setWindowTitle(title + QStringLiteral("[*]"));
   for (const auto& s : specimens) c->AddSpecimen(s);
   c->show();
   AppWindows::BringToFront(c);
