@@ -229,6 +229,34 @@ std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::in
   return out;
 }
 
+std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
+  const std::int64_t n = static_cast<std::int64_t>(std::min(centres.size(), extents.size()));
+  for (std::int64_t k = 1; k < n; ++k) {
+    bool clear = true;
+    for (std::int64_t i = 0; i + k < n && clear; i += k) {
+      const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
+      clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+    }
+    if (clear) return k;
+  }
+  return std::max<std::int64_t>(n, 1);
+}
+
+std::vector<LegendSlot> LegendFlow(const std::vector<double>& widths, double left, double right, double bottom,
+                                   double rowHeight) {
+  std::vector<LegendSlot> out;
+  double x = left, row = bottom;
+  for (double w : widths) {
+    if (x > left && x + w > right) {
+      x = left;
+      row -= rowHeight;
+    }
+    out.push_back({x, row});
+    x += w;
+  }
+  return out;
+}
+
 std::int64_t CharCount(const std::string& s) {
   std::int64_t n = 0;
   for (unsigned char c : s)

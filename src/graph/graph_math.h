@@ -72,6 +72,23 @@ struct DotLabel {
 // position truncated; indexes outside 0..pointCount-1 are left out.
 std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::int64_t pointCount);
 
+// Labels that would run into each other are thinned: the smallest k such
+// that every k-th label, from the first, keeps `gap` clear of the next one
+// shown. centres: label centres along the axis, in order; extents: each
+// label's length along the axis. 1 when they all fit (or there are none).
+std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
+
+// The legend's entries flowed into rows above the frame: left to right from
+// `left`, a new row when an entry would pass `right` (an entry wider than the
+// whole row gets a row of its own), rows stacked upwards from `bottom`, each
+// rowHeight tall. Picture pixels, y downwards; each slot is an entry's left
+// end and the bottom of its row.
+struct LegendSlot {
+  double X, Bottom;
+};
+std::vector<LegendSlot> LegendFlow(const std::vector<double>& widths, double left, double right, double bottom,
+                                   double rowHeight);
+
 // Character-wise (UTF-8) helpers for names.
 std::int64_t CharCount(const std::string& s);
 std::string FirstChars(const std::string& s, std::int64_t n);

@@ -264,6 +264,46 @@ TEST(GraphMath, LinearLabelMaskShowsEveryLabelTrue) {
   EXPECT_EQ(LinearLabelMask(0, 1, std::numeric_limits<double>::quiet_NaN()), "0");
 }
 
+TEST(GraphMath, LabelStrideThinsLabelsThatWouldTouch) {
+  struct Case {
+    std::vector<double> centres, extents;
+    double gap;
+    std::int64_t stride;
+  } cases[] = {
+      {{0, 100, 200, 300}, {40, 40, 40, 40}, 10, 1},          // room to spare
+      {{0, 50, 100, 150}, {40, 40, 40, 40}, 10, 1},           // exactly the gap between
+      {{0, 50, 100, 150}, {40, 40, 40, 41}, 10, 2},           // one label too wide
+      {{0, 30, 60, 90, 120}, {50, 50, 50, 50, 50}, 5, 2},     // "-125 -100 -75 ..." on a small graph
+      {{0, 10, 20, 30, 40, 50}, {35, 35, 35, 35, 35, 35}, 0, 4},
+      {{100, 50, 0}, {40, 40, 40}, 10, 1},                    // falling positions (a vertical axis)
+      {{0, 1}, {100, 100}, 0, 2},                             // no two fit: the first alone
+      {{0}, {1000}, 0, 1},
+      {{}, {}, 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LabelStride(c.centres, c.extents, c.gap), c.stride) << c.centres.size();
+}
+
+TEST(GraphMath, LegendFlowFillsRowsUpwards) {
+  struct Case {
+    std::vector<double> widths;
+    std::vector<std::pair<double, double>> expected;  // x, bottom
+  } cases[] = {
+      {{100, 100, 100, 100}, {{0, 500}, {100, 500}, {200, 500}, {300, 500}}},   // four quarters in a row
+      {{100, 100, 100, 100, 100}, {{0, 500}, {100, 500}, {200, 500}, {300, 500}, {0, 480}}},
+      {{130, 100, 100, 100}, {{0, 500}, {130, 500}, {230, 500}, {0, 480}}},     // a long name moves the rest on
+      {{500, 100}, {{0, 500}, {0, 480}}},                                       // wider than the row: alone
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto flow = LegendFlow(c.widths, 0, 400, 500, 20);
+    ASSERT_EQ(flow.size(), c.expected.size());
+    for (size_t i = 0; i < flow.size(); ++i) {
+      EXPECT_EQ(flow[i].X, c.expected[i].first) << i;
+      EXPECT_EQ(flow[i].Bottom, c.expected[i].second) << i;
+    }
+  }
+}
+
 TEST(GraphMath, Names) {
   EXPECT_EQ(ShortenName("Red", 20), "Red");
   EXPECT_EQ(ShortenName("abcdefghijklmnopqrstuvwxy", 20), "abcdefghijklmnopq...");

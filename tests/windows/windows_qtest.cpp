@@ -228,6 +228,42 @@ class WindowsTestCase : public QObject {
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
   }
 
+  // Every text of every graph on screen shows at 9 pixels or more, whole
+  // inside its graph, and clear of every other text of that graph.
+  void graphTextsLegibleAndApart_data() { AddWindowRows(); }
+  void graphTextsLegibleAndApart() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QList<Graph2D*> graphs;
+    for (Graph2D* g : w->findChildren<Graph2D*>())
+      if (g->isVisibleTo(w)) {
+        g->NeedsRedrawing = true;
+        graphs.append(g);
+      }
+    if (graphs.isEmpty()) QSKIP("no graph");
+    w->grab();
+    QStringList faults;
+    for (Graph2D* g : graphs) {
+      const QString name = g->objectName().isEmpty() ? QStringLiteral("graph") : g->objectName();
+      const QRectF shown(0, 0, g->CanGraph()->width() - Graph2D::kScrollBarStrip,
+                         g->CanGraph()->height() - Graph2D::kScrollBarStrip);
+      const auto& texts = g->ShownTexts;
+      for (size_t i = 0; i < texts.size(); ++i) {
+        const auto& t = texts[i];
+        if (t.pixelSize < Graph2D::kLegiblePixels - 1e-9)
+          faults << QStringLiteral("%1: \"%2\" at %3 px").arg(name, t.text).arg(t.pixelSize, 0, 'f', 1);
+        if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+          faults << QStringLiteral("%1: \"%2\" cut by the frame").arg(name, t.text);
+        // Boxes that only touch are apart.
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+            faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
+      }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
+  }
+
   void resizesKeepControlsWhole_data() { AddWindowRows(); }
   void resizesKeepControlsWhole() {
     QFETCH(int, index);
