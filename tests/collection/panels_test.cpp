@@ -255,6 +255,73 @@ TEST_F(Panels, OneSpecimenValuesAndMasks) {
   EXPECT_EQ(ValueAt(r1, 282, 37), "123.46");
 }
 
+// A value too wide for its place is written in exponent form, as many
+// decimals as fit; values that fit keep their masks (the test above).
+TEST(PanelValues, FitValueTable) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  // Ten pixels a character.
+  const auto width = [](const std::string& t) { return 10.0 * static_cast<double>(t.size()); };
+  struct Case {
+    double value;
+    const char* mask;
+    const char* unit;
+    double room;
+    const char* text;
+  } cases[] = {
+      {0.91234, "#0.0000", "", 70, "0.9123"},
+      {123.456, "#0.00", "", 60, "123.46"},
+      {1.5e300, "#0.00", "", 100, "1.5000e300"},
+      {1.5e300, "#0.00", "", 80, "1.50e300"},
+      {1.5e300, "#0.00", "", 10, "2e300"},             // nothing fits: the shortest
+      {-2.25e20, "-#0.00", "", 90, "-2.250e20"},
+      {1234567.0, "#0.0", " lux", 110, "1.235e6 lux"},  // the unit stays
+      {1234567.0, "#0.0", " lux", 130, "1234567.0 lux"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitValue(c.value, c.mask, c.unit, c.room, width), c.text) << c.value;
+}
+
+// A specimen scaled by 1e300: every value stays in its place, no text runs
+// into another.
+TEST_F(Panels, HugeValuesStayInTheirPlaces) {
+  Specimen s = Make(3);
+  s.NmMax = 550;
+  s.MaxVal = 0.91234e300;
+  s.SumSpectrum = 123.456e300;
+  s.Xt = 41.2e300;
+  s.Yt = 38.1e300;
+  s.Zt = 12.9e300;
+  s.Lstar = 1e300;
+  s.astar = -3e300;
+  s.bstar = 5e300;
+  ps.textWidth = [](const std::string& t, double size, bool) {
+    return 0.6 * size * static_cast<double>(QString::fromStdString(t).size());
+  };
+  RecordingSink r;
+  DrawColorValues(r, ps, s);
+  struct Box {
+    std::string text;
+    double l, r, y;
+  };
+  std::vector<Box> boxes;
+  for (const Shape& t : TextsOf(r)) {
+    if (t.bold || t.a[1] == 0) continue;
+    const double w = ps.textWidth(t.text, t.size, false);
+    const double l = t.h == TextHAlign::Left ? t.a[0] : t.h == TextHAlign::Right ? t.a[0] - w : t.a[0] - w / 2;
+    boxes.push_back({t.text, l, l + w, t.a[1]});
+  }
+  ASSERT_GT(boxes.size(), 10u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_LE(boxes[i].r, ps.width) << boxes[i].text;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      if (boxes[i].y == boxes[j].y) {
+        EXPECT_TRUE(boxes[i].r <= boxes[j].l || boxes[j].r <= boxes[i].l)
+            << "\"" << boxes[i].text << "\" runs into \"" << boxes[j].text << "\"";
+      }
+  }
+  EXPECT_EQ(ValueAt(r, 187, 37), "9.1234e299");
+  EXPECT_EQ(LabelAt(r, 280, 37), "\xE2\x88\x91:");
+}
+
 TEST_F(Panels, OneSpecimenRgbMarkerOnlyWhenClipped) {
   Specimen s = Make(3);
   RecordingSink plain;
