@@ -49,8 +49,10 @@ void CoveringScale(Graph2DModel& g, const AxisLimits& base, const char* type, do
 }
 
 // The vertical labels of a linear scale in the one form that writes each of
-// them distinct and true; a mask left from another scale (a light's exponent
-// form on a percent axis, whole numbers on a 0-1 axis) would not.
+// them distinct and true, and no wider than that needs; a mask left from
+// another scale (a light's exponent form on a percent axis, whole numbers on
+// a 0-1 axis) would not. The exponent form only where the numbers need it
+// ("5.00e-1" left the axis title no room).
 void FitLabelMask(Graph2DModel& g) {
   g.TickMarkLabelFormatV = GraphMath::LinearLabelMask(g.ScaleMinV, g.ScaleMaxV, g.ScaleDivMajorV);
 }
@@ -117,7 +119,10 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
       }
       const bool one = sel.count == 1;
       g.ScaleLabelV = one ? "Emission, W/m^2" : "";
-      g.TickMarkLabelFormatV = one ? "-0.00e-0" : "";
+      if (one)
+        FitLabelMask(g);
+      else
+        g.TickMarkLabelFormatV.clear();
       return factor;
     }
     case 1:
@@ -129,7 +134,7 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
         const double M = Top(s.MaxVal);
         CoveringScale(g, base, "linear", 0, M, M / 2, M / 10);
         g.ScaleLabelV = "Emission, W/(m^2 sr)";
-        g.TickMarkLabelFormatV = "-0.00e-0";
+        FitLabelMask(g);
         return 1;
       }
     case 2:

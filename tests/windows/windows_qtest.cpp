@@ -88,6 +88,30 @@ QList<QWidget*> Panels(QWidget* w) {
   return out;
 }
 
+// What is wrong with the texts the graphs last showed: below 9 pixels,
+// cut by the graph's frame, or over another text.
+QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
+  QStringList faults;
+  for (Graph2D* g : graphs) {
+    const QString name = g->objectName().isEmpty() ? QStringLiteral("graph") : g->objectName();
+    const QRectF shown(0, 0, g->CanGraph()->width() - Graph2D::kScrollBarStrip,
+                       g->CanGraph()->height() - Graph2D::kScrollBarStrip);
+    const auto& texts = g->ShownTexts;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const auto& t = texts[i];
+      if (t.pixelSize < Graph2D::kLegiblePixels - 1e-9)
+        faults << QStringLiteral("%1: \"%2\" at %3 px").arg(name, t.text).arg(t.pixelSize, 0, 'f', 1);
+      if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+        faults << QStringLiteral("%1: \"%2\" cut by the frame").arg(name, t.text);
+      // Boxes that only touch are apart.
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+          faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
+    }
+  }
+  return faults;
+}
+
 void AddWindowRows() {
   QTest::addColumn<int>("index");
   const auto all = AllWindows();
@@ -242,24 +266,27 @@ class WindowsTestCase : public QObject {
         graphs.append(g);
       }
     if (graphs.isEmpty()) QSKIP("no graph");
-    w->grab();
     QStringList faults;
-    for (Graph2D* g : graphs) {
-      const QString name = g->objectName().isEmpty() ? QStringLiteral("graph") : g->objectName();
-      const QRectF shown(0, 0, g->CanGraph()->width() - Graph2D::kScrollBarStrip,
-                         g->CanGraph()->height() - Graph2D::kScrollBarStrip);
-      const auto& texts = g->ShownTexts;
-      for (size_t i = 0; i < texts.size(); ++i) {
-        const auto& t = texts[i];
-        if (t.pixelSize < Graph2D::kLegiblePixels - 1e-9)
-          faults << QStringLiteral("%1: \"%2\" at %3 px").arg(name, t.text).arg(t.pixelSize, 0, 'f', 1);
-        if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
-          faults << QStringLiteral("%1: \"%2\" cut by the frame").arg(name, t.text);
-        // Boxes that only touch are apart.
-        for (size_t j = i + 1; j < texts.size(); ++j)
-          if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
-            faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
+    auto check = [&](const QString& state) {
+      for (Graph2D* g : graphs) g->NeedsRedrawing = true;
+      w->grab();
+      for (const QString& f : GraphTextFaults(graphs)) faults << state + f;
+    };
+    check(QString());
+    // A collection window shows each kind of specimen on its own axis (a
+    // light's emission axis has the widest labels), and several together
+    // with a legend.
+    if (auto* c = qobject_cast<WinCollection*>(w)) {
+      for (int row = 1; row < c->LstIdView->topLevelItemCount(); ++row) {
+        c->LstIdView->setCurrentItem(c->LstIdView->topLevelItem(row), 0,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+        check(QStringLiteral("row %1 selected: ").arg(row));
       }
+      c->LstIdView->selectAll();
+      Settle();
+      check(QStringLiteral("all selected: "));
+      SelectOnlyFirstRow(c);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
   }
