@@ -399,7 +399,13 @@ void Graph2D::CopyPicture(QPainter& g, int gWidth, int gHeight) {
   const QSize target(gWidth - kScrollBarStrip, gHeight - kScrollBarStrip);
   if (target.width() > 0 && target.height() > 0) {
     if (shownStale_ || shown_.size() != target) {
-      shown_ = OffscreenPicture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      // Sampled down to twice the canvas first (every stroke of a text
+      // composed for the screen is wider than the sampling step), then
+      // averaged: the weight of thin strokes at a fraction of the cost.
+      const QImage& from = OffscreenPicture.width() > 4 * target.width() && OffscreenPicture.height() > 4 * target.height()
+                               ? OffscreenPicture.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               : OffscreenPicture;
+      shown_ = from.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
       shownStale_ = false;
     }
     g.drawImage(QPointF(0, 0), shown_);
@@ -423,12 +429,21 @@ void Graph2D::CopyPicture(QPainter& g, int gWidth, int gHeight) {
   g.restore();
 }
 
+const QFontMetricsF& Graph2D::Metrics(const std::string& font, double sizePx, bool bold) const {
+  // A composition measures a few fonts many times over.
+  const QFont f = PainterSink::MakeFont(font, sizePx, bold);
+  const auto key = std::make_tuple(font, f.pixelSize(), bold);
+  auto it = metrics_.find(key);
+  if (it == metrics_.end()) it = metrics_.emplace(key, QFontMetricsF(f)).first;
+  return it->second;
+}
+
 double Graph2D::TextWidth(const std::string& text, const std::string& font, double sizePx, bool bold) const {
-  return QFontMetricsF(PainterSink::MakeFont(font, sizePx, bold)).horizontalAdvance(QString::fromStdString(text));
+  return Metrics(font, sizePx, bold).horizontalAdvance(QString::fromStdString(text));
 }
 
 double Graph2D::TextHeight(const std::string& font, double sizePx, bool bold) const {
-  const QFontMetricsF fm(PainterSink::MakeFont(font, sizePx, bold));
+  const QFontMetricsF& fm = Metrics(font, sizePx, bold);
   return fm.ascent() + fm.descent();
 }
 

@@ -4,13 +4,16 @@
 // the graph is composed in the off-screen picture OffscreenPicture by the
 // arithmetic of Graph2DModel and copied onto the canvas, a printer page or a
 // picture file.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graph/graph_model.h"
@@ -144,6 +147,8 @@ class Graph2D : public QWidget, public Graph2DModel {
   // sampled. Made again after each composition and for each canvas size.
   QImage shown_;
   bool shownStale_ = true;
+  const QFontMetricsF& Metrics(const std::string& font, double sizePx, bool bold) const;
+  mutable std::map<std::tuple<std::string, int, bool>, QFontMetricsF> metrics_;
 
   GraphCanvas* canGraph_ = nullptr;
   QScrollBar* scrV_ = nullptr;
