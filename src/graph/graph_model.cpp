@@ -739,9 +739,14 @@ void Graph2DModel::DrawTickLabelsHDot() {
        GraphMath::DotLabels(ScaleMinH, ScaleMaxH, ScaleDivMajorH, static_cast<std::int64_t>(pts.size()))) {
     double x = 0, unused = 0;
     TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
-    sink().Text(x, y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 20), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
+    const std::string name = GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 20);
+    const double size = TextPx(TickMarkLabelFontSize);
+    sink().Text(x, y, name, TickMarkLabelFont, size, false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
                 TextHAlign::Right, TextVAlign::Top);
+    // Turned by 30 degrees, a name reaches down by half its width and most of its height.
+    const double reach = y + 0.5 * TextWidth(name, TickMarkLabelFont, size, false) +
+                         0.87 * TextHeight(TickMarkLabelFont, size, false);
+    if (!(reach <= hLabelsBottom_)) hLabelsBottom_ = reach;
   }
 }
 
@@ -752,9 +757,12 @@ void Graph2DModel::DrawTickLabelsVDot() {
        GraphMath::DotLabels(ScaleMinV, ScaleMaxV, ScaleDivMajorV, static_cast<std::int64_t>(pts.size()))) {
     double unused = 0, y = 0;
     TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
-    sink().Text(LabelEndV(*this, l.Position), y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 11),
-                TickMarkLabelFont, TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
+    const std::string name = GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 11);
+    const double size = TextPx(TickMarkLabelFontSize), end = LabelEndV(*this, l.Position);
+    sink().Text(end, y, name, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
+    const double left = end - TextWidth(name, TickMarkLabelFont, size, false);
+    if (!(left >= vLabelsLeft_)) vLabelsLeft_ = left;
   }
 }
 
