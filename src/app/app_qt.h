@@ -34,6 +34,9 @@ void BringToFront(QWidget* window);
 QList<QWidget*> WindowList();
 // The titles of all open windows, front to back.
 QStringList OpenTitles();
+// The name of the document a window shows: its title without the placeholder
+// Qt replaces by the unsaved-changes mark.
+QString DocumentName(const QWidget* window);
 // The front-most visible window of any kind, or none.
 QWidget* FrontWindow();
 

@@ -156,12 +156,15 @@ QList<QWidget*> WindowList() {
 
 QStringList OpenTitles() {
   QStringList titles;
-  for (QWidget* w : WindowList()) {
-    QString t = w->windowTitle();
-    t.remove(QStringLiteral("[*]"));
-    titles.append(t);
-  }
+  for (QWidget* w : WindowList()) titles.append(DocumentName(w));
   return titles;
+}
+
+QString DocumentName(const QWidget* window) {
+  if (!window) return {};
+  QString t = window->windowTitle();
+  t.remove(QStringLiteral("[*]"));
+  return t;
 }
 
 QWidget* FrontWindow() { return App::GetFrontCopyWindow(); }

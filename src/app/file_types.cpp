@@ -120,6 +120,12 @@ QString DialogFilter(const QString& typeNames) {
   return entries.join(QStringLiteral(";;"));
 }
 
+QString TextSaveFilter(const QString& extension) {
+  FileType own = FileTypes1::Text();
+  own.Extensions = extension;
+  return own.Name + QStringLiteral(" (") + own.Patterns().join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 QString AskOpenText(const QString& title, QWidget* parent) {
   FileRequest request;
   request.title = title;

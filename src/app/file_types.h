@@ -51,6 +51,11 @@ const FileType* Find(const QString& name);
 // ("TEXT" offers every type of that code): first one entry offering all of
 // them, then one per type. Unknown names are left out.
 QString DialogFilter(const QString& typeNames);
+// The filter of a dialog that saves one of the program's own text files:
+// the text type under its name, offering only the extension the program
+// writes (".txt" unless given). The text type's other extensions are there
+// to open files of other programs, never to name a file the program writes.
+QString TextSaveFilter(const QString& extension = QStringLiteral(".txt"));
 // Asks for a plain-text file to open (the text file type's filter); the
 // path, or empty when the dialog was cancelled or the file chosen does not exist.
 QString AskOpenText(const QString& title, QWidget* parent);

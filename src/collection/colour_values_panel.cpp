@@ -183,16 +183,54 @@ DifferenceMeasures ComputeMeasures(const Specimen& first, const Specimen& second
 
 namespace {
 
-std::string F(double value, const char* mask) {
+std::string FText(double value, const char* mask) {
   return Platform::Format(value, QString::fromLatin1(mask)).toStdString();
+}
+
+// A value of a panel cell: its text with the panel's mask, and what it takes
+// to write it shorter (the number, the mask, the unit after it). A text that
+// is no number (a caption, "n/a") is written as it stands.
+struct Shown {
+  std::string text;
+  bool number = false;
+  double value = 0;
+  std::string mask, unit;
+  Shown() = default;
+  Shown(std::string t) : text(std::move(t)) {}  // NOLINT: a plain text is a value too
+  Shown(const char* t) : text(t) {}              // NOLINT
+};
+Shown operator+(Shown s, const std::string& unit) {
+  s.text += unit;
+  s.unit += unit;
+  return s;
+}
+
+Shown F(double value, const char* mask) {
+  Shown s(FText(value, mask));
+  s.number = true;
+  s.value = value;
+  s.mask = mask;
+  return s;
 }
 
 }  // namespace
 
+std::string FitValue(double value, const std::string& mask, const std::string& unit, double room,
+                     const std::function<double(const std::string&)>& width) {
+  const std::string plain = Platform::Format(value, QString::fromStdString(mask)).toStdString() + unit;
+  if (width(plain) <= room) return plain;
+  std::string shortest;
+  for (const char* e : {"-0.0000e-0", "-0.000e-0", "-0.00e-0", "-0.0e-0", "-0e-0"}) {
+    shortest = Platform::Format(value, QString::fromLatin1(e)).toStdString() + unit;
+    if (width(shortest) <= room) return shortest;
+  }
+  return shortest;
+}
+
 std::array<std::string, 5> MeasureTexts(const DifferenceMeasures& m, bool comparable) {
   if (!comparable) return {kNotAvailable, kNotAvailable, kNotAvailable, kNotAvailable, kNotAvailable};
-  return {F(m.dEab, "-#0.00"), F(m.dE2000, "-#0.00"), F(m.dE94, "-#0.00"), F(m.dECMC, "-#0.00"),
-          F(m.RMSD, "-#0.000")};
+  return {FText(m.dEab, "-#0.00"), FText(m.dE2000, "-#0.00"), FText(m.dE94, "-#0.00"), FText(m.dECMC, "-#0.00"),
+          FText(m.RMSD, "-#0.000")};
 }
 
 void MeanAccumulator::Add(const Specimen& s) {
@@ -256,7 +294,7 @@ constexpr const char* kSum = "\xE2\x88\x91";  // U+2211
 struct Cell {
   int column = 0;  // 0, 1, 2
   std::string label;
-  std::string value;
+  Shown value;
 };
 using Row = std::vector<Cell>;
 
@@ -286,9 +324,30 @@ class Panel {
       for (const Cell& c : rows[r])
         if (!c.label.empty()) Text(kColumnX[c.column], RowTop(r), c.label, false, TextHAlign::Right);
     for (std::size_t r = 0; r < rows.size(); ++r)
-      for (const Cell& c : rows[r])
-        Text(kColumnX[c.column] + kValueOffset, RowTop(r), c.value, false, TextHAlign::Left);
+      for (std::size_t k = 0; k < rows[r].size(); ++k) {
+        const Cell& c = rows[r][k];
+        const double x = kColumnX[c.column] + kValueOffset;
+        // A value ends before the next label of its row, or at the panel's edge.
+        double end = ps_.width - kCaptionMargin;
+        for (std::size_t n = k + 1; n < rows[r].size(); ++n)
+          if (rows[r][n].column > c.column) {
+            end = std::min(end, kColumnX[rows[r][n].column] - Width(rows[r][n].label, false) - kLabelGap);
+            break;
+          }
+        const std::string text =
+            c.value.number ? FitValue(c.value.value, c.value.mask, c.value.unit, end - x,
+                                      [this](const std::string& t) { return Width(t, false); })
+                           : c.value.text;
+        Text(x, RowTop(r), text, false, TextHAlign::Left);
+      }
     y += rows.size() >= 2 ? kGroupAdvance + kRowPitch : kGroupAdvance;
+  }
+
+  double Width(const std::string& text, bool bold) const {
+    if (text.empty()) return 0;
+    if (ps_.textWidth) return ps_.textWidth(text, kTextSize, bold);
+    // Wide enough for any digit of the common sans fonts.
+    return 0.65 * kTextSize * static_cast<double>(QString::fromStdString(text).size());
   }
 
   double RowTop(std::size_t r) const { return static_cast<double>(y + kRowPitch * static_cast<std::int64_t>(r + 1)); }
@@ -427,8 +486,8 @@ void DrawColorValues(ShapeSink& sink, const PanelSettings& ps, const Specimen& s
     } else if (key == "Photometry") {
       if (s.Type != 0 && s.Type != 1) continue;
       const PhotometryChoice c = PhotometryOf(s.Type, ps);
-      const std::string cct = CCTKnown(s.CCT) ? F(s.CCT, "#0") + " K" : std::string();
-      p.Section("Photometry", {Row{Cell{0, "", F(v.*c.field, c.mask) + c.unit}, Cell{2, "CCT:", cct}}});
+      const Shown cct = CCTKnown(s.CCT) ? F(s.CCT, "#0") + " K" : Shown();
+      p.Section("Photometry", {Row{Cell{0, "", F(v.*c.field, c.mask) + std::string(c.unit)}, Cell{2, "CCT:", cct}}});
     } else if (key == "Rendering") {
       // Recognised; the rendering indices have a window of their own.
     } else {
@@ -483,7 +542,7 @@ void DrawDifferences(ShapeSink& sink, const PanelSettings& ps, const Specimen& f
     } else if (key == "Photometry") {
       if (first.Type != 0 && first.Type != 1) continue;
       const PhotometryChoice c = PhotometryOf(first.Type, ps);
-      const std::string cct = pd.cctKnown ? F(d.CCT, "#0") + " K" : std::string(kNotAvailable);
+      const Shown cct = pd.cctKnown ? F(d.CCT, "#0") + " K" : Shown(kNotAvailable);
       p.Section("Photometry", {Row{Cell{0, D + c.label, F(d.*c.field, c.mask)}, Cell{1, D + "CCT:", cct}}});
     } else if (key == "Rendering") {
       p.Section("Rendering", {});
@@ -532,7 +591,7 @@ void DrawAverages(ShapeSink& sink, const PanelSettings& ps, const Specimen& last
     } else if (key == "Photometry") {
       if (last.Type != 0 && last.Type != 1) continue;
       const PhotometryChoice c = PhotometryOf(last.Type, ps);
-      const std::string cct = means.CCTCount() > 0 ? F(m.CCT, "#0") + " K" : std::string(kNotAvailable);
+      const Shown cct = means.CCTCount() > 0 ? F(m.CCT, "#0") + " K" : Shown(kNotAvailable);
       p.Section("Photometry", {Row{Cell{0, M + c.label, F(m.*c.field, c.mask)}, Cell{1, M + "CCT:", cct}}});
     } else if (key == "Rendering") {
       p.Section("Rendering", {});

@@ -7,6 +7,7 @@
 // values, three or more the means of theirs; all three share one layout.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@ inline constexpr int kFirstHeadingTop = 22;
 inline constexpr int kHeadingX = 45;
 inline constexpr int kColumnX[3] = {90, 185, 280};  // right end of a label
 inline constexpr int kValueOffset = 2;              // a value starts this far right of its column
+inline constexpr int kLabelGap = 4;                 // a value ends this far left of the next label
 inline constexpr int kRowPitch = 15;
 inline constexpr int kGroupAdvance = 32;
 inline constexpr int kCaptionMargin = 5;
@@ -52,7 +54,18 @@ struct PanelSettings {
   std::int64_t lightUnits = 0;    // 0 lux, 1 W/(m^2)
   std::int64_t monitorUnits = 0;  // 0 cd/m^2, 1 W/(m^2 sr)
   bool drawWithOriginalData = true;
+  // The width in pixels of a text of the panel (its font at sizePx, bold or
+  // not), so that a value too wide for its place is written shorter; none
+  // estimates it, for tests that draw without fonts.
+  std::function<double(const std::string& text, double sizePx, bool bold)> textWidth;
 };
+
+// A value as the panel writes it in a room `room` pixels wide: with its mask
+// when that fits, otherwise in exponent form with as many decimals as fit
+// (at least none), unit appended. A value of 1e300 would otherwise fill the
+// panel with a 300-digit number running into the next label.
+std::string FitValue(double value, const std::string& mask, const std::string& unit, double room,
+                     const std::function<double(const std::string&)>& width);
 
 // ---- Values, differences, means -----------------------------------------------
 

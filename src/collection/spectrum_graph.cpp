@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "colour/spec_module.h"
+#include "graph/graph_math.h"
 #include "graph/graph_model.h"
 
 namespace SpectrumGraphing {
@@ -47,6 +48,15 @@ void CoveringScale(Graph2DModel& g, const AxisLimits& base, const char* type, do
   g.SetScaleV(type, min, max, divMajor, divMinor);
 }
 
+// The vertical labels of a linear scale in the one form that writes each of
+// them distinct and true, and no wider than that needs; a mask left from
+// another scale (a light's exponent form on a percent axis, whole numbers on
+// a 0-1 axis) would not. The exponent form only where the numbers need it
+// ("5.00e-1" left the axis title no room).
+void FitLabelMask(Graph2DModel& g) {
+  g.TickMarkLabelFormatV = GraphMath::LinearLabelMask(g.ScaleMinV, g.ScaleMaxV, g.ScaleDivMajorV);
+}
+
 }  // namespace
 
 AxisLimits SetSpectrumGraphVAxis(Graph2DModel& g, std::int64_t yAxisScaling, const AxisPrefs& p) {
@@ -56,6 +66,7 @@ AxisLimits SetSpectrumGraphVAxis(Graph2DModel& g, std::int64_t yAxisScaling, con
     limits = {0.0, 4 * F};
     g.SetScaleLimitsV(limits.min, limits.max);
     g.SetScaleV("linear", 0, F, F / 2, F / 10);
+    FitLabelMask(g);
     g.ScaleLabelV = Titled("Reflection", p);
   } else {
     const double lmin = SpecModule::Log10(p.LogScaleMin);
@@ -108,7 +119,10 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
       }
       const bool one = sel.count == 1;
       g.ScaleLabelV = one ? "Emission, W/m^2" : "";
-      g.TickMarkLabelFormatV = one ? "-0.00e-0" : "";
+      if (one)
+        FitLabelMask(g);
+      else
+        g.TickMarkLabelFormatV.clear();
       return factor;
     }
     case 1:
@@ -120,7 +134,7 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
         const double M = Top(s.MaxVal);
         CoveringScale(g, base, "linear", 0, M, M / 2, M / 10);
         g.ScaleLabelV = "Emission, W/(m^2 sr)";
-        g.TickMarkLabelFormatV = "-0.00e-0";
+        FitLabelMask(g);
         return 1;
       }
     case 2:
@@ -129,6 +143,7 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
         return 1;
       }
       g.ScaleLabelV = "Relative Response, %";
+      if (g.ScaleTypeV == "linear") FitLabelMask(g);
       return 100;
     case 3:
     case 4: {
@@ -136,13 +151,13 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
       if (sel.mixed) {
         CoveringScale(g, base, "linear", 0, 1, 0.5, refl ? 0.5 : 0.1);
         g.ScaleLabelV.clear();
-        g.TickMarkLabelFormatV = "0.0";
+        FitLabelMask(g);
         return 1;
       }
       if (!logAxis) {
         CoveringScale(g, base, "linear", 0, F, 0.5 * F, 0.1 * F);
         g.ScaleLabelV = Titled(refl ? "Reflection" : "Transmission", p);
-        if (!refl) g.TickMarkLabelFormatV = "0.0";
+        FitLabelMask(g);
       } else {
         CoveringScale(g, base, "log", SpecModule::Log10(p.LogScaleMin), SpecModule::Log10(F), 0.5, 0.5);
         g.ScaleLabelV = Titled(refl ? "Log Reflection" : "Log Transmission", p);

@@ -2,6 +2,7 @@
 // and its spectrum graph. The rules and the drawing live in
 // colour_values_panel.* and spectrum_graph.*; this file gathers what they
 // read from the window and shows what they make.
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,9 @@ ColourPanels::PanelSettings SettingsOf(const WinCollection& w) {
   ps.lightUnits = w.LightUnits;
   ps.monitorUnits = w.MonitorUnits;
   ps.drawWithOriginalData = w.DrawWithOriginalData;
+  ps.textWidth = [](const std::string& text, double sizePx, bool bold) {
+    return QFontMetricsF(PainterSink::MakeFont(std::string(), sizePx, bold)).horizontalAdvance(QString::fromStdString(text));
+  };
   return ps;
 }
 

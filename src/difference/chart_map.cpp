@@ -234,25 +234,27 @@ DestRect Destination(std::int64_t xmax, std::int64_t ymax, double gw, double gh,
 // ---- shapes ----------------------------------------------------------------------
 
 std::vector<Shape> ComposePatches(const Chart& chart, const Transforms& t, const std::array<double, 4>& limits,
-                                  double onePoint) {
-  std::vector<Shape> shapes;
-  if (chart.Delta.empty()) return shapes;
+                                  double onePoint, double minTextPx) {
+  std::vector<Shape> fills, values, names;
+  if (chart.Delta.empty()) return fills;
   const std::int64_t n = chart.DrawableCount();
+  const double valueSize = std::max(12 * onePoint, minTextPx), nameSize = std::max(9 * onePoint, minTextPx);
   for (std::int64_t i = 0; i < n; ++i) {
     const auto& p = chart.Patches[static_cast<std::size_t>(i)];
     double left, top, width, height;
     t.Transform(0, p[0], p[1], left, top);
     t.Transform(0, p[2], p[3], width, height);
     const double d = chart.Delta[static_cast<std::size_t>(i)];
-    Shape fill{Shape::Fill, left, top, width, height, ZoneColor(ZoneOf(d, limits)), {}, 0, false};
-    shapes.push_back(fill);
+    fills.push_back(Shape{Shape::Fill, left, top, width, height, ZoneColor(ZoneOf(d, limits)), {}, 0, false});
     if (d >= 0)
-      shapes.push_back(Shape{Shape::ValueLabel, left + width / 2, top + height / 2, 0, 0, {0, 0, 0},
-                             Format(d, u"##0.00"), 12 * onePoint, true});
-    shapes.push_back(Shape{Shape::NameLabel, left + 2 * onePoint, top + 2 * onePoint, 0, 0, {0, 0, 0},
-                           chart.PatchName[static_cast<std::size_t>(i)], 9 * onePoint, false});
+      values.push_back(Shape{Shape::ValueLabel, left + width / 2, top + height / 2, 0, 0, {0, 0, 0},
+                             Format(d, u"##0.00"), valueSize, true});
+    names.push_back(Shape{Shape::NameLabel, left + 2 * onePoint, top + 2 * onePoint, 0, 0, {0, 0, 0},
+                          chart.PatchName[static_cast<std::size_t>(i)], nameSize, false});
   }
-  return shapes;
+  fills.insert(fills.end(), values.begin(), values.end());
+  fills.insert(fills.end(), names.begin(), names.end());
+  return fills;
 }
 
 }  // namespace ChartMap

@@ -155,9 +155,12 @@ struct Shape {
   bool bold = false;
 };
 
-// The patches in drawing order: a filled rectangle, a value label when the
-// value is 0 or more, and the name label, for each patch.
+// The patches in drawing order: every patch's filled rectangle first, then
+// the value labels (for values of 0 or more), then the name labels, so that
+// no later patch covers a label running past its own. Labels are at least
+// minTextPx picture pixels: what shows legibly at the scale the picture is
+// shown at (0 on paper and in picture files).
 std::vector<Shape> ComposePatches(const Chart& chart, const Transforms& t, const std::array<double, 4>& limits,
-                                  double onePoint);
+                                  double onePoint, double minTextPx = 0);
 
 }  // namespace ChartMap

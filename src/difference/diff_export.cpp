@@ -361,7 +361,7 @@ bool ExportDiff(DifferenceStore& d, const DiffExportChoices& c, const QString& w
   if (d.LstTest.RowCount() == 0) return false;
   FileRequest req;
   req.title = QStringLiteral("Export Differences");
-  req.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  req.filter = FileTypes::TextSaveFilter();
   req.name = DefaultFileName(windowTitle);
   req.parent = parent;
   const QString path = Dialogs::instance().SaveFile(req);

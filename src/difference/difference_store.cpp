@@ -37,6 +37,16 @@ std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool
 
 bool WithinThreshold(double v, double threshold) { return std::fabs(v) <= threshold; }
 
+NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) {
+  NmRange r;
+  for (const Specimen* s : {&a, &b}) {
+    if (!s->SamplingProblem().empty()) continue;
+    r.first = std::max(r.first, s->DataStart);
+    r.last = std::min(r.last, s->DataEnd);
+  }
+  return r;
+}
+
 void SetUpDiffGraph(Graph2DModel& g, int screenWidth) {
   DoubleArray steps{0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};
   g.SetMagnifications(steps, 4);
@@ -677,9 +687,12 @@ void DifferenceStore::SelectTest(std::int64_t row) {
   point.OutlineWidth = 0;
   point.FillColor = LineColor;
   point.OutlineColor = LineColor;
-  for (std::int64_t k = 0; k <= 400; ++k) {
-    point.X = static_cast<double>(380 + k);
-    point.Y = (T.Data1nm(k) - R.Data1nm(k)) * 100.0;
+  // Only where both were measured; the stored differences and every delta E
+  // keep using the whole grid as they always have.
+  const NmRange both = CommonMeasuredRange(T, R);
+  for (std::int64_t nm = both.first; nm <= both.last; ++nm) {
+    point.X = static_cast<double>(nm);
+    point.Y = (T.Data1nm(nm - 380) - R.Data1nm(nm - 380)) * 100.0;
     group.AddPoint(point);
   }
   group.LineColor = LineColor;

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "app/app_qt.h"
 #include "app/file_types.h"
@@ -342,12 +343,12 @@ void WinDiffGraphChart::Set_Chart(double w, double h) {
 
 void WinDiffGraphChart::EraseGraph() { Pic.fill(BackgroundColor); }
 
-void WinDiffGraphChart::DrawPatches() {
+void WinDiffGraphChart::DrawPatches(double minTextPx) {
   QPainter p(&Pic);
   p.setRenderHint(QPainter::Antialiasing, false);
   QFont valueFont, nameFont;
   valueFont.setBold(true);
-  for (const ChartMap::Shape& s : ChartMap::ComposePatches(Chart, Transforms, DiffZoneValues, OnePoint)) {
+  for (const ChartMap::Shape& s : ChartMap::ComposePatches(Chart, Transforms, DiffZoneValues, OnePoint, minTextPx)) {
     switch (s.kind) {
       case ChartMap::Shape::Fill:
         p.fillRect(QRectF(s.x, s.y, s.w, s.h), QColor(s.colour.r, s.colour.g, s.colour.b));
@@ -370,9 +371,13 @@ void WinDiffGraphChart::DrawPatches() {
 
 void WinDiffGraphChart::DrawGraph(QPainter& g, int gWidth, int gHeight) {
   if (!GraphInitialized) return;
-  EraseGraph();
-  DrawPatches();
   const ChartMap::DestRect d = ChartMap::Destination(Pic_Viewport_Xmax, Pic_Viewport_Ymax, gWidth, gHeight, Printing);
+  // The picture is shown scaled: its labels are made large enough to read
+  // at that scale (on paper they keep their sizes).
+  const double scale = std::min(d.w / static_cast<double>(Pic_Viewport_Xmax + 1),
+                                d.h / static_cast<double>(Pic_Viewport_Ymax + 1));
+  EraseGraph();
+  DrawPatches(!Printing && scale > 0 ? std::ceil(Graph2DModel::kLegiblePixels / scale) : 0);
   g.save();
   g.setRenderHint(QPainter::SmoothPixmapTransform, true);
   g.drawImage(QRectF(d.x, d.y, d.w, d.h), Pic,

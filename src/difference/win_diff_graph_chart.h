@@ -79,7 +79,8 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
   // ---- chart operations ----
   void Initialize_Graphics();
   void EraseGraph();
-  void DrawPatches();
+  // minTextPx: the smallest label, in picture pixels, that shows legibly.
+  void DrawPatches(double minTextPx = 0);
   void DrawGraph(QPainter& g, int gWidth, int gHeight);
   void Set_Chart(double w, double h);
   void Report_Error(int code);

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "app/file_types.h"
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/pictures.h"
@@ -608,7 +609,7 @@ void WinDiffInspector::BtnSaveDiffSet_Action() { Save_Diff_Settings(); }
 void WinDiffInspector::Open_Diff_Settings() {
   FileRequest request;
   request.title = QStringLiteral("Open Difference Settings");
-  request.filter = QStringLiteral("Text files (*.txt);;All files (*)");
+  request.filter = FileTypes::TextSaveFilter();
   request.parent = this;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return;
@@ -629,7 +630,7 @@ void WinDiffInspector::Open_Diff_Settings() {
 void WinDiffInspector::Save_Diff_Settings() {
   FileRequest request;
   request.title = QStringLiteral("Save Difference Settings");
-  request.filter = QStringLiteral("Text files (*.txt);;All files (*)");
+  request.filter = FileTypes::TextSaveFilter();
   request.name = QStringLiteral("Untitled.txt");
   request.parent = this;
   DiffSetFile = Dialogs::instance().SaveFile(request);

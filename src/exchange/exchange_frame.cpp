@@ -154,7 +154,7 @@ const Specimen& SpecimenAt(const CollectionStore& w, std::int64_t index) {
 QString AskExportFile(CollectionStore& w, const ExportHooks& hooks) {
   FileRequest req;
   req.title = QStringLiteral("Export");
-  req.filter = FileTypes::DialogFilter(QStringLiteral("TEXT"));
+  req.filter = FileTypes::TextSaveFilter();
   req.name = hooks.title + QStringLiteral(".txt");
   const QString chosen = Dialogs::instance().SaveFile(req);
   w.wexportfile = chosen.toStdString();

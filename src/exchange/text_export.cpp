@@ -521,7 +521,7 @@ bool RunTextExport(CollectionStore& w, Version version, const ExportOptions& opt
   if (w.gnspec <= 0) return false;
   FileRequest request;
   request.title = QStringLiteral("Export");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  request.filter = FileTypes::TextSaveFilter();
   request.name = QString::fromStdString(title) + QStringLiteral(".txt");
   const QString path = Dialogs::instance().SaveFile(request);
   w.wexportfile = path.toStdString();

@@ -16,7 +16,7 @@ QString AskReportFile(WinCollection& w, const QString& extension) {
   title.remove(QStringLiteral("[*]"));
   FileRequest req;
   req.title = QStringLiteral("Create Report");
-  req.filter = FileTypes::DialogFilter(QStringLiteral("TEXT"));
+  req.filter = FileTypes::TextSaveFilter(extension);
   req.name = title + extension;
   req.parent = &w;
   return Dialogs::instance().SaveFile(req);

@@ -250,6 +250,7 @@ bool Graph2D::CreatePicture(std::int64_t w, std::int64_t h) {
   OffscreenPicture = QImage(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
   if (OffscreenPicture.isNull()) return false;
   OffscreenPicture.fill(Qt::white);
+  shownStale_ = true;
   return true;
 }
 
@@ -341,16 +342,33 @@ bool Graph2D::Recompose() {
   // On screen the page is shown shrunk to the canvas; its texts are composed
   // large enough to read at that scale. Paper and picture files get the sizes
   // the graph was given.
+  // A picture shown enlarged needs it too: its texts may be given smaller
+  // than the screen shows legibly. Whole pixels up, as the font is made.
   MinTextPixels = 0;
-  if (!printing && !savingPicture && canGraph_) {
+  const bool onScreen = !printing && !savingPicture && canGraph_;
+  double scaleX = 1, scaleY = 1;
+  if (onScreen) {
     const double shownW = canGraph_->width() - kScrollBarStrip, shownH = canGraph_->height() - kScrollBarStrip;
-    const double scale = std::min(shownW / OffscreenPicture.width(), shownH / OffscreenPicture.height());
-    if (scale > 0 && scale < 1) MinTextPixels = kLegiblePixels / scale;
+    scaleX = shownW / OffscreenPicture.width();
+    scaleY = shownH / OffscreenPicture.height();
+    const double scale = std::min(scaleX, scaleY);
+    if (scale > 0) MinTextPixels = std::ceil(kLegiblePixels / scale);
   }
+  std::vector<PainterSink::DrawnText> drawn;
+  shownStale_ = true;
   {
     QPainter p(&OffscreenPicture);
     PainterSink sink(p, &BackgroundImage, &OffscreenPicture);
+    if (onScreen) sink.drawnTexts = &drawn;
     Compose(sink);
+  }
+  if (onScreen) {
+    ShownTexts.clear();
+    for (const PainterSink::DrawnText& t : drawn)
+      ShownTexts.push_back({t.text,
+                            QRectF(t.box.x() * scaleX, t.box.y() * scaleY, t.box.width() * scaleX,
+                                   t.box.height() * scaleY),
+                            t.pixelSize * std::min(scaleX, scaleY)});
   }
   GraphNotEmpty = true;
   return true;
@@ -378,7 +396,20 @@ void Graph2D::CopyPicture(QPainter& g, int gWidth, int gHeight) {
     g.restore();
     return;
   }
-  g.drawImage(QRectF(0, 0, gWidth - kScrollBarStrip, gHeight - kScrollBarStrip), OffscreenPicture);
+  const QSize target(gWidth - kScrollBarStrip, gHeight - kScrollBarStrip);
+  if (target.width() > 0 && target.height() > 0) {
+    if (shownStale_ || shown_.size() != target) {
+      // Sampled down to twice the canvas first (every stroke of a text
+      // composed for the screen is wider than the sampling step), then
+      // averaged: the weight of thin strokes at a fraction of the cost.
+      const QImage& from = OffscreenPicture.width() > 4 * target.width() && OffscreenPicture.height() > 4 * target.height()
+                               ? OffscreenPicture.scaled(target * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               : OffscreenPicture;
+      shown_ = from.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      shownStale_ = false;
+    }
+    g.drawImage(QPointF(0, 0), shown_);
+  }
   const int H = height();
   QFont badge;
   badge.setPointSizeF(9);
@@ -396,6 +427,24 @@ void Graph2D::CopyPicture(QPainter& g, int gWidth, int gHeight) {
     g.drawText(QPointF(LabelX - w / 2, H - LabelY - 23), text);
   }
   g.restore();
+}
+
+const QFontMetricsF& Graph2D::Metrics(const std::string& font, double sizePx, bool bold) const {
+  // A composition measures a few fonts many times over.
+  const QFont f = PainterSink::MakeFont(font, sizePx, bold);
+  const auto key = std::make_tuple(font, f.pixelSize(), bold);
+  auto it = metrics_.find(key);
+  if (it == metrics_.end()) it = metrics_.emplace(key, QFontMetricsF(f)).first;
+  return it->second;
+}
+
+double Graph2D::TextWidth(const std::string& text, const std::string& font, double sizePx, bool bold) const {
+  return Metrics(font, sizePx, bold).horizontalAdvance(QString::fromStdString(text));
+}
+
+double Graph2D::TextHeight(const std::string& font, double sizePx, bool bold) const {
+  const QFontMetricsF& fm = Metrics(font, sizePx, bold);
+  return fm.ascent() + fm.descent();
 }
 
 double Graph2D::CalculateStringLength(const QString& text, double size, const QString& font, bool bold,
@@ -459,7 +508,10 @@ void Graph2D::SaveGraph() {
   FileRequest request;
   request.title = QStringLiteral("Save Graph");
   request.filter = PictureSaveFilter();
-  request.name = DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QStringLiteral("Untitled Graph");
+  // The format comes from the name's extension, so the proposed name carries
+  // one: accepted as it stands, it saves.
+  request.name = (DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QStringLiteral("Untitled Graph")) +
+                 QStringLiteral(".png");
   request.parent = this;
   const QString path = Dialogs::instance().SaveFile(request);
   if (path.isEmpty()) return;

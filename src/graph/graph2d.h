@@ -4,12 +4,17 @@
 // the graph is composed in the off-screen picture OffscreenPicture by the
 // arithmetic of Graph2DModel and copied onto the canvas, a printer page or a
 // picture file.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
+#include <QRectF>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "graph/graph_model.h"
 
@@ -106,6 +111,15 @@ class Graph2D : public QWidget, public Graph2DModel {
   // window keeps one; nullptr leaves it to a store per top-level window.
   std::string* OwnPrintSettings = nullptr;
 
+  // The texts of the last composition for the screen, in canvas pixels, with
+  // the pixel size each shows at: what a check of legibility looks at.
+  struct ShownText {
+    QString text;
+    QRectF box;
+    double pixelSize = 0;
+  };
+  std::vector<ShownText> ShownTexts;
+
   // ---- Hooks of the model ----
   void CanvasSize(double& w, double& h) const override;
   bool CreatePicture(std::int64_t w, std::int64_t h) override;
@@ -113,6 +127,8 @@ class Graph2D : public QWidget, public Graph2DModel {
   void ShowMessage(const std::string& text) override;
   void ScrollBarsChanged() override;
   void RequestRepaint() override;
+  double TextWidth(const std::string& text, const std::string& font, double sizePx, bool bold) const override;
+  double TextHeight(const std::string& font, double sizePx, bool bold) const override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -125,6 +141,14 @@ class Graph2D : public QWidget, public Graph2DModel {
   bool Recompose();
   void CopyPicture(QPainter& g, int gWidth, int gHeight);
   std::string* PrintSettingsForThisGraph();
+
+  // The picture as last shown, scaled to the canvas: thin strokes (a minus
+  // sign) keep their weight when the page is averaged down rather than
+  // sampled. Made again after each composition and for each canvas size.
+  QImage shown_;
+  bool shownStale_ = true;
+  const QFontMetricsF& Metrics(const std::string& font, double sizePx, bool bold) const;
+  mutable std::map<std::tuple<std::string, int, bool>, QFontMetricsF> metrics_;
 
   GraphCanvas* canGraph_ = nullptr;
   QScrollBar* scrV_ = nullptr;

@@ -1,5 +1,6 @@
 #include "graph/graph_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "colour/spec_module.h"
@@ -148,6 +149,60 @@ std::vector<LabelValue> LinearLabels(double min, double max, double divMajor) {
   return out;
 }
 
+namespace {
+// "0" and places decimal places; with `exponent`, the exponent form.
+std::string DecimalMask(int places, bool exponent) {
+  std::string m = "0";
+  if (places > 0) m += "." + std::string(static_cast<size_t>(places), '0');
+  return exponent ? m + "e-0" : m;
+}
+// The fewest places (up to maxPlaces) that write every value exactly; -1 when none do.
+int ExactPlaces(const std::vector<double>& values, double tolerance, int maxPlaces) {
+  for (int d = 0; d <= maxPlaces; ++d) {
+    const double scale = std::pow(10.0, d);
+    bool exact = true;
+    for (double v : values)
+      if (std::fabs(std::round(v * scale) / scale - v) > tolerance) exact = false;
+    if (exact) return d;
+  }
+  return -1;
+}
+}  // namespace
+
+std::string LinearLabelMask(double min, double max, double divMajor) {
+  const std::vector<LabelValue> labels = LinearLabels(min, max, divMajor);
+  const double step = std::fabs(divMajor);
+  if (labels.empty() || !(step > 0)) return DecimalMask(0, false);
+  double big = 0;
+  for (const LabelValue& l : labels) big = std::max(big, std::fabs(l.Value));
+  // Repeated addition leaves a trace of rounding in the positions; far below
+  // anything a label shows.
+  const double noise = 1e-9 * step;
+  if (big == 0 || (big >= 1e-3 && big < 1e6)) {
+    std::vector<double> values;
+    for (const LabelValue& l : labels) values.push_back(l.Value);
+    // Places enough to tell the step; one more to write a label exactly, never
+    // a row of digits finer than the axis can show.
+    const int places = static_cast<int>(std::ceil(-std::log10(step)));
+    int d = ExactPlaces(values, noise, std::clamp(places + 2, 0, 6));
+    if (d < 0) d = std::clamp(places + 1, 0, 6);
+    return DecimalMask(d, false);
+  }
+  // Exponent form: the places of the mantissas.
+  std::vector<double> mantissas;
+  double mantissaNoise = 0;
+  for (const LabelValue& l : labels) {
+    if (l.Value == 0) continue;
+    const double p = std::pow(10.0, std::floor(std::log10(std::fabs(l.Value))));
+    mantissas.push_back(l.Value / p);
+    mantissaNoise = std::max(mantissaNoise, noise / p);
+  }
+  const int places = static_cast<int>(std::ceil(std::log10(big / step)));
+  int d = ExactPlaces(mantissas, mantissaNoise, std::clamp(places + 2, 0, 4));
+  if (d < 0) d = std::clamp(places + 1, 1, 4);
+  return DecimalMask(d, true);
+}
+
 std::vector<LabelValue> LogLabels(double min, double max) {
   std::vector<LabelValue> out;
   if (!Finite(min, max) || std::fabs(min) > kMaxExponent || std::fabs(max) > kMaxExponent) return out;
@@ -170,6 +225,34 @@ std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::in
   for (double p : positions) {
     if (index >= 0 && index < pointCount) out.push_back({p, index});
     ++index;
+  }
+  return out;
+}
+
+std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
+  const std::int64_t n = static_cast<std::int64_t>(std::min(centres.size(), extents.size()));
+  for (std::int64_t k = 1; k < n; ++k) {
+    bool clear = true;
+    for (std::int64_t i = 0; i + k < n && clear; i += k) {
+      const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
+      clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+    }
+    if (clear) return k;
+  }
+  return std::max<std::int64_t>(n, 1);
+}
+
+std::vector<LegendSlot> LegendFlow(const std::vector<double>& widths, double left, double right, double bottom,
+                                   double rowHeight) {
+  std::vector<LegendSlot> out;
+  double x = left, row = bottom;
+  for (double w : widths) {
+    if (x > left && x + w > right) {
+      x = left;
+      row -= rowHeight;
+    }
+    out.push_back({x, row});
+    x += w;
   }
   return out;
 }

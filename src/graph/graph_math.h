@@ -54,6 +54,14 @@ struct LabelValue {
   double Value;     // the number it shows
 };
 std::vector<LabelValue> LinearLabels(double min, double max, double divMajor);
+// The number mask of the labels of a linear scale: one form for the whole
+// axis, in which every label is distinct and reads as its value. Plain
+// decimals ("0", "0.0", "0.00"...) with as few places as show every label
+// exactly, within a place or two of the step (for steps no short decimal
+// writes: places enough that a label is off by at most a twentieth of the
+// step); the exponent form ("0.00e-0") when the largest label is below 0.001
+// or from a million up.
+std::string LinearLabelMask(double min, double max, double divMajor);
 // Decades and their fives, decade first.
 std::vector<LabelValue> LogLabels(double min, double max);
 struct DotLabel {
@@ -63,6 +71,23 @@ struct DotLabel {
 // Positions as the linear labels, with an index rising by 1 from the first
 // position truncated; indexes outside 0..pointCount-1 are left out.
 std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::int64_t pointCount);
+
+// Labels that would run into each other are thinned: the smallest k such
+// that every k-th label, from the first, keeps `gap` clear of the next one
+// shown. centres: label centres along the axis, in order; extents: each
+// label's length along the axis. 1 when they all fit (or there are none).
+std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
+
+// The legend's entries flowed into rows above the frame: left to right from
+// `left`, a new row when an entry would pass `right` (an entry wider than the
+// whole row gets a row of its own), rows stacked upwards from `bottom`, each
+// rowHeight tall. Picture pixels, y downwards; each slot is an entry's left
+// end and the bottom of its row.
+struct LegendSlot {
+  double X, Bottom;
+};
+std::vector<LegendSlot> LegendFlow(const std::vector<double>& widths, double left, double right, double bottom,
+                                   double rowHeight);
 
 // Character-wise (UTF-8) helpers for names.
 std::int64_t CharCount(const std::string& s);

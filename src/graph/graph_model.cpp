@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 #include "colour/spec_module.h"
@@ -50,6 +51,12 @@ std::string Graph2DModel::FormatNumber(double value, const std::string& mask) co
 }
 
 void Graph2DModel::ShowMessage(const std::string& text) { SpecModule::ShowMessage(text); }
+
+double Graph2DModel::TextWidth(const std::string& text, const std::string&, double sizePx, bool) const {
+  return 0.6 * sizePx * static_cast<double>(GraphMath::CharCount(text));
+}
+
+double Graph2DModel::TextHeight(const std::string&, double sizePx, bool) const { return 1.2 * sizePx; }
 
 ShapeSink& Graph2DModel::sink() const {
   if (!sink_) throw NilObjectException("graph drawn outside a composition");
@@ -356,6 +363,7 @@ void Graph2DModel::DeleteRegion(std::int64_t index) {
 
 void Graph2DModel::Compose(ShapeSink& s) {
   SinkScope scope(sink_, &s);
+  hLabelsBottom_ = vLabelsLeft_ = std::numeric_limits<double>::quiet_NaN();
   BindGraphAttributes();
   EraseGraph();
   DrawScaleLineRect();
@@ -415,15 +423,60 @@ void Graph2DModel::DrawTitle() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV + ScaleLineRectHeight + TitleSpacing, x, y);
   if (TitleText.empty()) return;
-  sink().Text(x, y, TitleText, TitleFont, TextPx(TitleFontSize), TitleFontBold, TitleColor, 0, TextHAlign::Center,
-              TextVAlign::Bottom);
+  const double size = TextPx(TitleFontSize);
+  const double height = TextHeight(TitleFont, size, TitleFontBold);
+  const double width = TextWidth(TitleText, TitleFont, size, TitleFontBold);
+  TextHAlign align = TextHAlign::Center;
+  if (ShowLegend && !DataGroups.empty()) {
+    // Clear of the legend: centred where it misses every entry; else above
+    // the legend where the page has room; else at the frame's right end
+    // beside the legend's row, where that clears it.
+    double top = 0;
+    const std::vector<LegendEntry> entries = LegendLayout(top);
+    auto clear = [&](double l, double r, double b) {
+      for (const LegendEntry& e : entries)
+        if (l < e.end && e.x < r && b - height < e.bottom && e.bottom - height < b) return false;
+      return true;
+    };
+    if (!clear(x - width / 2, x + width / 2, y)) {
+      double frameRight = 0, unused = 0;
+      TransformCoordinates(0, ScaleLineRectH + ScaleLineRectWidth, 0, frameRight, unused);
+      const double above = top - 0.2 * size;
+      if (above - height >= 0) {
+        y = above;
+      } else {
+        double rowBottom = entries.front().bottom;
+        for (const LegendEntry& e : entries) rowBottom = std::min(rowBottom, e.bottom);
+        if (clear(frameRight - width - 0.5 * size, frameRight, rowBottom)) {
+          x = frameRight;
+          y = rowBottom;
+          align = TextHAlign::Right;
+        } else {
+          y = above;
+        }
+      }
+    }
+  }
+  // Never past the top of the page.
+  y = std::max(y, height);
+  sink().Text(x, y, TitleText, TitleFont, size, TitleFontBold, TitleColor, 0, align, TextVAlign::Bottom);
+}
+
+bool Graph2DModel::ScaleLabelHPlace(double labelsBottom, double& x, double& y) const {
+  if (!ShowScaleLabelH || ScaleLabelH.empty()) return false;
+  TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV - ScaleLabelSpacingH, x, y);
+  const double size = TextPx(ScaleLabelFontSize);
+  // Below the tick labels, however large they were drawn, but never past the
+  // bottom of the page (the labels under it then make way).
+  if (std::isfinite(labelsBottom))
+    y = std::max(y, labelsBottom + 0.1 * size + TextHeight(ScaleLabelFont, size, ScaleLabelBold));
+  y = std::min(y, static_cast<double>(PictureHeight));
+  return true;
 }
 
 void Graph2DModel::DrawScaleLabelH() {
-  if (!ShowScaleLabelH) return;
   double x = 0, y = 0;
-  TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV - ScaleLabelSpacingH, x, y);
-  if (ScaleLabelH.empty()) return;
+  if (!ScaleLabelHPlace(hLabelsBottom_, x, y)) return;
   sink().Text(x, y, ScaleLabelH, ScaleLabelFont, TextPx(ScaleLabelFontSize), ScaleLabelBold, kBlack, 0,
               TextHAlign::Center, TextVAlign::Bottom);
 }
@@ -433,10 +486,14 @@ void Graph2DModel::DrawScaleLabelV() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectH - ScaleLabelSpacingV, ScaleLineRectMidV, x, y);
   if (ScaleLabelV.empty()) return;
-  // A title whose spacing puts it past the page's left edge is moved in until
-  // the whole of its (rotated) height shows.
   const double size = TextPx(ScaleLabelFontSize);
-  x = std::max(x, 0.6 * size);
+  const double half = TextHeight(ScaleLabelFont, size, ScaleLabelBold) / 2;
+  // Left of the widest tick label ("5.00e-1" reaches further than the
+  // spacing allows for) ...
+  if (std::isfinite(vLabelsLeft_)) x = std::min(x, vLabelsLeft_ - 0.2 * size - half);
+  // ... but never past the page's left edge: the whole of its (rotated)
+  // height shows.
+  x = std::max(x, half);
   sink().Text(x, y, ScaleLabelV, ScaleLabelFont, size, ScaleLabelBold, kBlack,
               6 * std::atan(1.0), TextHAlign::Center, TextVAlign::Center);
 }
@@ -593,48 +650,85 @@ double LabelEndV(const Model& m, double w) {
 }
 }  // namespace
 
+void Graph2DModel::DrawTickLabelsHAt(const std::vector<std::pair<double, std::string>>& labels) {
+  const double y = LabelLineH(*this);
+  const double size = TextPx(TickMarkLabelFontSize);
+  std::vector<double> xs, widths;
+  for (const auto& [position, text] : labels) {
+    double x = 0, unused = 0;
+    TransformCoordinates(1, position, ScaleLineRectV, x, unused);
+    xs.push_back(x);
+    widths.push_back(TextWidth(text, TickMarkLabelFont, size, false));
+  }
+  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(xs, widths, 0.4 * size));
+  const double bottom = y + TextHeight(TickMarkLabelFont, size, false);
+  // A label the axis title has to sit on (no room below them) makes way.
+  double tx = 0, ty = 0, tl = 0, tr = 0, tt = 0;
+  const bool title = !labels.empty() && ScaleLabelHPlace(bottom, tx, ty);
+  if (title) {
+    const double ts = TextPx(ScaleLabelFontSize);
+    const double tw = TextWidth(ScaleLabelH, ScaleLabelFont, ts, ScaleLabelBold);
+    tl = tx - tw / 2 - 0.2 * ts;
+    tr = tx + tw / 2 + 0.2 * ts;
+    tt = ty - TextHeight(ScaleLabelFont, ts, ScaleLabelBold);
+  }
+  for (size_t i = 0; i < labels.size(); i += stride) {
+    if (title && tt < bottom && xs[i] - widths[i] / 2 < tr && tl < xs[i] + widths[i] / 2) continue;
+    sink().Text(xs[i], y, labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Center,
+                TextVAlign::Top);
+    hLabelsBottom_ = bottom;
+  }
+}
+
+void Graph2DModel::DrawTickLabelsVAt(const std::vector<std::pair<double, std::string>>& labels) {
+  const double size = TextPx(TickMarkLabelFontSize);
+  const double height = TextHeight(TickMarkLabelFont, size, false);
+  std::vector<double> ys, heights(labels.size(), height);
+  for (const auto& l : labels) {
+    double unused = 0, y = 0;
+    TransformCoordinates(1, ScaleLineRectH, l.first, unused, y);
+    ys.push_back(y);
+  }
+  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0));
+  for (size_t i = 0; i < labels.size(); i += stride) {
+    const double end = LabelEndV(*this, labels[i].first);
+    sink().Text(end, ys[i], labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
+                TextVAlign::Center);
+    const double left = end - TextWidth(labels[i].second, TickMarkLabelFont, size, false);
+    if (!(left >= vLabelsLeft_)) vLabelsLeft_ = left;
+  }
+}
+
 void Graph2DModel::DrawTickLabelsHLinear() {
   if (!ShowTickMarkLabelsH) return;
-  const double y = LabelLineH(*this);
-  for (const GraphMath::LabelValue& l : GraphMath::LinearLabels(ScaleMinH, ScaleMaxH, ScaleDivMajorH)) {
-    double x = 0, unused = 0;
-    TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
-    sink().Text(x, y, FormatNumber(l.Value, TickMarkLabelFormatH), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
-  }
+  std::vector<std::pair<double, std::string>> labels;
+  for (const GraphMath::LabelValue& l : GraphMath::LinearLabels(ScaleMinH, ScaleMaxH, ScaleDivMajorH))
+    labels.emplace_back(l.Position, FormatNumber(l.Value, TickMarkLabelFormatH));
+  DrawTickLabelsHAt(labels);
 }
 
 void Graph2DModel::DrawTickLabelsVLinear() {
   if (!ShowTickMarkLabelsV) return;
-  for (const GraphMath::LabelValue& l : GraphMath::LinearLabels(ScaleMinV, ScaleMaxV, ScaleDivMajorV)) {
-    double unused = 0, y = 0;
-    TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
-    sink().Text(LabelEndV(*this, l.Position), y, FormatNumber(l.Value, TickMarkLabelFormatV), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
-                TextVAlign::Center);
-  }
+  std::vector<std::pair<double, std::string>> labels;
+  for (const GraphMath::LabelValue& l : GraphMath::LinearLabels(ScaleMinV, ScaleMaxV, ScaleDivMajorV))
+    labels.emplace_back(l.Position, FormatNumber(l.Value, TickMarkLabelFormatV));
+  DrawTickLabelsVAt(labels);
 }
 
 void Graph2DModel::DrawTickLabelsHLog() {
   if (!ShowTickMarkLabelsH) return;
-  const double y = LabelLineH(*this);
-  for (const GraphMath::LabelValue& l : GraphMath::LogLabels(ScaleMinH, ScaleMaxH)) {
-    double x = 0, unused = 0;
-    TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
-    sink().Text(x, y, FormatNumber(l.Value, TickMarkLabelFormatH), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Center, TextVAlign::Top);
-  }
+  std::vector<std::pair<double, std::string>> labels;
+  for (const GraphMath::LabelValue& l : GraphMath::LogLabels(ScaleMinH, ScaleMaxH))
+    labels.emplace_back(l.Position, FormatNumber(l.Value, TickMarkLabelFormatH));
+  DrawTickLabelsHAt(labels);
 }
 
 void Graph2DModel::DrawTickLabelsVLog() {
   if (!ShowTickMarkLabelsV) return;
-  for (const GraphMath::LabelValue& l : GraphMath::LogLabels(ScaleMinV, ScaleMaxV)) {
-    double unused = 0, y = 0;
-    TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
-    sink().Text(LabelEndV(*this, l.Position), y, FormatNumber(l.Value, TickMarkLabelFormatV), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
-                TextVAlign::Center);
-  }
+  std::vector<std::pair<double, std::string>> labels;
+  for (const GraphMath::LabelValue& l : GraphMath::LogLabels(ScaleMinV, ScaleMaxV))
+    labels.emplace_back(l.Position, FormatNumber(l.Value, TickMarkLabelFormatV));
+  DrawTickLabelsVAt(labels);
 }
 
 void Graph2DModel::DrawTickLabelsHDot() {
@@ -645,9 +739,14 @@ void Graph2DModel::DrawTickLabelsHDot() {
        GraphMath::DotLabels(ScaleMinH, ScaleMaxH, ScaleDivMajorH, static_cast<std::int64_t>(pts.size()))) {
     double x = 0, unused = 0;
     TransformCoordinates(1, l.Position, ScaleLineRectV, x, unused);
-    sink().Text(x, y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 20), TickMarkLabelFont,
-                TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
+    const std::string name = GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 20);
+    const double size = TextPx(TickMarkLabelFontSize);
+    sink().Text(x, y, name, TickMarkLabelFont, size, false, TickMarkLabelColor, -std::atan(1.0) * 4 / 6,
                 TextHAlign::Right, TextVAlign::Top);
+    // Turned by 30 degrees, a name reaches down by half its width and most of its height.
+    const double reach = y + 0.5 * TextWidth(name, TickMarkLabelFont, size, false) +
+                         0.87 * TextHeight(TickMarkLabelFont, size, false);
+    if (!(reach <= hLabelsBottom_)) hLabelsBottom_ = reach;
   }
 }
 
@@ -658,34 +757,75 @@ void Graph2DModel::DrawTickLabelsVDot() {
        GraphMath::DotLabels(ScaleMinV, ScaleMaxV, ScaleDivMajorV, static_cast<std::int64_t>(pts.size()))) {
     double unused = 0, y = 0;
     TransformCoordinates(1, ScaleLineRectH, l.Position, unused, y);
-    sink().Text(LabelEndV(*this, l.Position), y, GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 11),
-                TickMarkLabelFont, TextPx(TickMarkLabelFontSize), false, TickMarkLabelColor, 0, TextHAlign::Right,
+    const std::string name = GraphMath::ShortenName(pts[static_cast<size_t>(l.Index)].Name, 11);
+    const double size = TextPx(TickMarkLabelFontSize), end = LabelEndV(*this, l.Position);
+    sink().Text(end, y, name, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
+    const double left = end - TextWidth(name, TickMarkLabelFont, size, false);
+    if (!(left >= vLabelsLeft_)) vLabelsLeft_ = left;
   }
 }
 
 // ---------------------------------------------------------------- legend
 
+std::vector<Graph2DModel::LegendEntry> Graph2DModel::LegendLayout(double& top) const {
+  // Four entries to a row of the data rectangle's width, as long as each
+  // name fits its quarter; a longer one takes the room it needs and the
+  // entries after it move along or up a row.
+  const double size = TextPx(TickMarkLabelFontSize);
+  const size_t n = std::min<size_t>(DataGroups.size(), 8);
+  double left = 0, bottom = 0, right = 0, above = 0;
+  TransformCoordinates(0, DataRectX, ScaleLineRectV + ScaleLineRectHeight + 2 * TickMarkSizeMajor, left, bottom);
+  TransformCoordinates(0, DataRectX + DataRectWidth, ScaleLineRectV + ScaleLineRectHeight + 4 * TickMarkSizeMajor,
+                       right, above);
+  const double quarter = (right - left) / 4;
+  double nameAt = 0, unused = 0;
+  TransformCoordinates(0, DataRectX + 0.25, 0, nameAt, unused);
+  const double textHeight = TextHeight(std::string(), size, false);
+  const double rowHeight = std::max(bottom - above, 1.1 * textHeight);
+  std::vector<double> widths;
+  for (size_t k = 0; k < n; ++k) {
+    const double name = TextWidth(GraphMath::FirstChars(DataGroups[k].Name, 15), std::string(), size, false);
+    // The next entry's marker reaches back half its size.
+    const double marker = k + 1 < n ? DataGroups[k + 1].LegendMarkerSize * OnePoint / 2 : 0;
+    widths.push_back(std::max(quarter, nameAt - left + name + 0.5 * size + marker));
+  }
+  std::vector<LegendEntry> out;
+  top = bottom;
+  const std::vector<GraphMath::LegendSlot> slots = GraphMath::LegendFlow(widths, left, right, bottom, rowHeight);
+  for (size_t k = 0; k < slots.size(); ++k) {
+    const double name = TextWidth(GraphMath::FirstChars(DataGroups[k].Name, 15), std::string(), size, false);
+    out.push_back({slots[k].X, slots[k].Bottom, slots[k].X + (nameAt - left) + name});
+    top = std::min(top, slots[k].Bottom - textHeight);
+  }
+  // Rows that would rise past the top of the page come down until they show whole.
+  if (top < 0) {
+    for (LegendEntry& e : out) e.bottom -= top;
+    top = 0;
+  }
+  return out;
+}
+
 void Graph2DModel::DrawLegend() {
   if (!ShowLegend) return;
-  const double d = 0.5 * TextPx(TickMarkLabelFontSize);
-  const size_t n = std::min<size_t>(DataGroups.size(), 8);
-  for (size_t k = 0; k < n; ++k) {
+  const double size = TextPx(TickMarkLabelFontSize);
+  const double d = 0.5 * size;
+  double top = 0;
+  const std::vector<LegendEntry> entries = LegendLayout(top);
+  double left = 0, nameAt = 0, unused = 0;
+  TransformCoordinates(0, DataRectX, 0, left, unused);
+  TransformCoordinates(0, DataRectX + 0.25, 0, nameAt, unused);
+  for (size_t k = 0; k < entries.size(); ++k) {
     const G2DGroup& g = DataGroups[k];
-    const double r = static_cast<double>(k / 4), c = static_cast<double>(k % 4);
-    const double X = DataRectX + c * DataRectWidth / 4;
-    const double Y = ScaleLineRectV + ScaleLineRectHeight + 2 * TickMarkSizeMajor * (r + 1);
-    double ax = 0, ay = 0, tx = 0, ty = 0;
-    TransformCoordinates(0, X, Y, ax, ay);
+    const double ax = entries[k].x, ay = entries[k].bottom;
     sink().Line(ax + 0.05 * PageResolution, ay - d, ax + 0.2 * PageResolution, ay - d, g.LineColor,
                 g.LineWidth * OnePoint, 100);
     const double m = g.LegendMarkerSize * OnePoint;
     sink().Oval(ax, ay - d, m, m, g.FillColor, 100, g.OutlineColor, 100, g.OutlineWidth * OnePoint);
-    TransformCoordinates(0, X + 0.25, Y, tx, ty);
     const std::string name = GraphMath::FirstChars(g.Name, 15);
     if (!name.empty())
-      sink().Text(tx, ty, name, std::string(), TextPx(TickMarkLabelFontSize), false, TitleColor, 0,
-                  TextHAlign::Left, TextVAlign::Bottom);
+      sink().Text(ax + (nameAt - left), ay, name, std::string(), size, false, TitleColor, 0, TextHAlign::Left,
+                  TextVAlign::Bottom);
   }
 }
 

@@ -245,6 +245,11 @@ class Graph2DModel {
   virtual std::string FormatNumber(double value, const std::string& mask) const;
   // A message box (a failed copy of a group).
   virtual void ShowMessage(const std::string& text);
+  // The advance width and the height (ascent plus descent) of a text in
+  // picture pixels, so that texts are placed clear of each other; the
+  // defaults estimate them for tests that draw without fonts.
+  virtual double TextWidth(const std::string& text, const std::string& font, double sizePx, bool bold) const;
+  virtual double TextHeight(const std::string& font, double sizePx, bool bold) const;
   // The scroll bars' state changed (value or visibility).
   virtual void ScrollBarsChanged() {}
   // Ask the canvas to repaint.
@@ -260,5 +265,22 @@ class Graph2DModel {
   void CopyGroup(const G2DGroup& from, G2DGroup& to, bool region);
 
  private:
+  // Where the legend's entries go (picture pixels), and the top of its rows.
+  struct LegendEntry {
+    double x, bottom, end;  // end: the right end of its name
+  };
+  std::vector<LegendEntry> LegendLayout(double& top) const;
+  // The horizontal labels, thinned so that none runs into the next.
+  void DrawTickLabelsHAt(const std::vector<std::pair<double, std::string>>& labels);
+  void DrawTickLabelsVAt(const std::vector<std::pair<double, std::string>>& labels);
+  // Where the horizontal axis title goes (its centre x and its bottom y),
+  // below tick labels that end at labelsBottom (NaN: none); false when it is
+  // not drawn.
+  bool ScaleLabelHPlace(double labelsBottom, double& x, double& y) const;
+
   ShapeSink* sink_ = nullptr;
+  // What the tick labels of this composition took: the bottom of the
+  // horizontal ones and the left end of the vertical ones (picture pixels;
+  // NaN while none is drawn), so that the axis titles keep clear of them.
+  double hLabelsBottom_ = 0, vLabelsLeft_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "graph/graph_painter.h"
 
+#include <QTransform>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
@@ -392,6 +394,13 @@ void PainterSink::Text(double x, double y, const std::string& text, const std::s
   if (rotation != 0) p_.rotate(rotation * 180 / kPi);
   p_.drawText(QPointF(dx, baseline), s);
   p_.restore();
+  if (drawnTexts) {
+    QTransform t;
+    t.translate(x, y);
+    if (rotation != 0) t.rotate(rotation * 180 / kPi);
+    const QRectF box(dx, baseline - fm.ascent(), w, fm.ascent() + fm.descent());
+    drawnTexts->push_back({s, t.mapRect(box), static_cast<double>(f.pixelSize())});
+  }
 }
 
 void PainterSink::Image(double sx, double sy, double sw, double sh, double dx, double dy, double dw, double dh) {

@@ -7,6 +7,8 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QRectF>
+#include <QString>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +38,16 @@ class PainterSink : public ShapeSink {
   // Draws the lines and markers held back so far (called before any other
   // shape and at the end).
   void Flush();
+
+  // A text as drawn: the box it takes on the target (its advance by its
+  // ascent plus descent, turned with it) and its font's pixel size.
+  struct DrawnText {
+    QString text;
+    QRectF box;
+    double pixelSize = 0;
+  };
+  // When set, every text drawn is added here.
+  std::vector<DrawnText>* drawnTexts = nullptr;
 
   static QColor ToQColor(Color c, double opacityPercent = 100);
   // "System" and the empty name are the application's default font.

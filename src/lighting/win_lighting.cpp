@@ -306,7 +306,7 @@ void WinLighting::ExportCRI(bool includePatches) {
   if (RowCount(LstTestIllum) == 0) return;
   FileRequest req;
   req.title = QStringLiteral("Export CRI/CQS");
-  req.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  req.filter = FileTypes::TextSaveFilter();
   req.name = QStringLiteral("Untitled.txt");
   req.parent = this;
   const QString path = Dialogs::instance().SaveFile(req);

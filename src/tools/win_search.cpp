@@ -83,7 +83,7 @@ void WinSearch::Event_Open() {
   std::vector<std::string> titles;
   for (QWidget* w : AppWindows::WindowList()) {
     if (!w || FrameKindOf(w) != FrameKind::Document || !w->isVisible()) continue;
-    if (qobject_cast<WinCollection*>(w)) titles.push_back(w->windowTitle().toStdString());
+    if (qobject_cast<WinCollection*>(w)) titles.push_back(AppWindows::DocumentName(w).toStdString());
   }
   OpenSettings(titles);
   RefreshCollectionList();
@@ -130,7 +130,7 @@ bool WinSearch::_FileExport_Action() {
 void WinSearch::ExportSearchResults() {
   if (LstReference.RowCount() == 0) return;
   FileRequest req;
-  req.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  req.filter = FileTypes::TextSaveFilter();
   req.name = QStringLiteral("Untitled.txt");
   req.parent = this;
   const QString path = Dialogs::instance().SaveFile(req);
@@ -202,9 +202,9 @@ void WinSearch::BtnSearch_Action() {
     const QString t = Q(title);
     for (QWidget* w : windows) {
       auto* c = qobject_cast<WinCollection*>(w);
-      if (!c || !Platform::SameText(c->windowTitle(), t)) continue;
+      if (!c || !Platform::SameText(AppWindows::DocumentName(c), t)) continue;
       SearchSource source;
-      source.title = c->windowTitle().toStdString();
+      source.title = AppWindows::DocumentName(c).toStdString();
       source.specimens.reserve(static_cast<std::size_t>(c->LstId.RowCount()));
       for (std::int64_t row = 0; row < c->LstId.RowCount(); ++row) {
         const std::int64_t k = c->LstId.StoreIndex(row);

@@ -13,6 +13,7 @@
 #include "../collection/colour_setup.h"
 #include "../platform/file_size_limit.h"
 #include "app/app.h"
+#include "app/file_types.h"
 #include "collection/collection_store.h"
 #include "difference/diff_export.h"
 #include "difference/diff_settings.h"
@@ -201,9 +202,14 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       QString said;
       ASSERT_TRUE(s.save(path, said)) << said.toStdString();
       // A saver that asks for the file offers text files in its dialog (the
-      // exports that asked for the type code "TEXT" offered no type at all).
+      // exports that asked for the type code "TEXT" offered no type at all),
+      // and only the program's own: never source code or the other types the
+      // text type opens.
       for (const RecordingDialogs::Call& call : dialogs.calls)
-        if (call.kind == RecordingDialogs::Kind::Save) { EXPECT_TRUE(call.filter.contains(QStringLiteral("*.txt"))) << call.filter.toStdString(); }
+        if (call.kind == RecordingDialogs::Kind::Save) {
+          EXPECT_EQ(call.filter, FileTypes::TextSaveFilter()) << call.filter.toStdString();
+          EXPECT_EQ(call.filter, QStringLiteral("text/plain (*.txt)"));
+        }
       if (existing) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

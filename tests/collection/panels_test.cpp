@@ -255,6 +255,73 @@ TEST_F(Panels, OneSpecimenValuesAndMasks) {
   EXPECT_EQ(ValueAt(r1, 282, 37), "123.46");
 }
 
+// A value too wide for its place is written in exponent form, as many
+// decimals as fit; values that fit keep their masks (the test above).
+TEST(PanelValues, FitValueTable) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  // Ten pixels a character.
+  const auto width = [](const std::string& t) { return 10.0 * static_cast<double>(t.size()); };
+  struct Case {
+    double value;
+    const char* mask;
+    const char* unit;
+    double room;
+    const char* text;
+  } cases[] = {
+      {0.91234, "#0.0000", "", 70, "0.9123"},
+      {123.456, "#0.00", "", 60, "123.46"},
+      {1.5e300, "#0.00", "", 100, "1.5000e300"},
+      {1.5e300, "#0.00", "", 80, "1.50e300"},
+      {1.5e300, "#0.00", "", 10, "2e300"},             // nothing fits: the shortest
+      {-2.25e20, "-#0.00", "", 90, "-2.250e20"},
+      {1234567.0, "#0.0", " lux", 110, "1.235e6 lux"},  // the unit stays
+      {1234567.0, "#0.0", " lux", 130, "1234567.0 lux"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitValue(c.value, c.mask, c.unit, c.room, width), c.text) << c.value;
+}
+
+// A specimen scaled by 1e300: every value stays in its place, no text runs
+// into another.
+TEST_F(Panels, HugeValuesStayInTheirPlaces) {
+  Specimen s = Make(3);
+  s.NmMax = 550;
+  s.MaxVal = 0.91234e300;
+  s.SumSpectrum = 123.456e300;
+  s.Xt = 41.2e300;
+  s.Yt = 38.1e300;
+  s.Zt = 12.9e300;
+  s.Lstar = 1e300;
+  s.astar = -3e300;
+  s.bstar = 5e300;
+  ps.textWidth = [](const std::string& t, double size, bool) {
+    return 0.6 * size * static_cast<double>(QString::fromStdString(t).size());
+  };
+  RecordingSink r;
+  DrawColorValues(r, ps, s);
+  struct Box {
+    std::string text;
+    double l, r, y;
+  };
+  std::vector<Box> boxes;
+  for (const Shape& t : TextsOf(r)) {
+    if (t.bold || t.a[1] == 0) continue;
+    const double w = ps.textWidth(t.text, t.size, false);
+    const double l = t.h == TextHAlign::Left ? t.a[0] : t.h == TextHAlign::Right ? t.a[0] - w : t.a[0] - w / 2;
+    boxes.push_back({t.text, l, l + w, t.a[1]});
+  }
+  ASSERT_GT(boxes.size(), 10u);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_LE(boxes[i].r, ps.width) << boxes[i].text;
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      if (boxes[i].y == boxes[j].y) {
+        EXPECT_TRUE(boxes[i].r <= boxes[j].l || boxes[j].r <= boxes[i].l)
+            << "\"" << boxes[i].text << "\" runs into \"" << boxes[j].text << "\"";
+      }
+  }
+  EXPECT_EQ(ValueAt(r, 187, 37), "9.1234e299");
+  EXPECT_EQ(LabelAt(r, 280, 37), "\xE2\x88\x91:");
+}
+
 TEST_F(Panels, OneSpecimenRgbMarkerOnlyWhenClipped) {
   Specimen s = Make(3);
   RecordingSink plain;
@@ -647,7 +714,65 @@ TEST_F(Panels, ReflectanceAxisFromThePreferences) {
     EXPECT_NEAR(g.ScaleLimitMaxV, c.limMax, 1e-5);
     ExpectScale(g, c.scale);
     EXPECT_EQ(g.ScaleLabelV, c.title);
-    EXPECT_EQ(g.TickMarkLabelFormatV, c.yAxis ? "-0.0###" : "-0.0");  // linear leaves the mask
+    // A linear axis gets the mask that writes its labels distinct and true.
+    EXPECT_EQ(g.TickMarkLabelFormatV, c.yAxis ? "-0.0###" : c.F == 1 ? "0.0" : "0");
+  }
+}
+
+// The vertical labels the spectrum graph draws, as the window shows one
+// selection after another on the same graph: distinct and true on every
+// scale, whatever was shown before (the 0-1 axis read "1", "1", "0", and a
+// reflective specimen after a light read "1.00e2", "5.00e1", "0.00e0").
+TEST_F(Panels, SpectrumGraphTickLabelsAreDistinctAndTrue) {
+  using namespace SpectrumGraphing;
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    const char* name;
+    const char* rt;
+    double F;
+    std::vector<Specimen> before, now;  // the selections shown in turn
+    std::vector<std::string> labels;     // bottom to top
+  };
+  const Case cases[] = {
+      {"reflective, 0-1", "0-1", 1, {}, {Spectrum(3, 0.6, 0.6)}, {"0.0", "0.5", "1.0"}},
+      {"reflective, percent", "0-100%", 100, {}, {Spectrum(3, 0.6, 0.6)}, {"0", "50", "100"}},
+      {"reflective after a light, percent", "0-100%", 100, {Spectrum(0, 0.02, 0.04)}, {Spectrum(3, 0.6, 0.6)},
+       {"0", "50", "100"}},
+      {"transmissive after a light, 0-1", "0-1", 1, {Spectrum(0, 0.02, 0.04)}, {Spectrum(4, 0.6, 0.6)},
+       {"0.0", "0.5", "1.0"}},
+      {"observer, percent", "0-100%", 100, {}, {Spectrum(2, 1, 1)}, {"0", "50", "100"}},
+      {"two reflective, 0-1", "0-1", 1, {}, {Spectrum(3, 0.6, 0.6), Spectrum(3, 0.2, 0.2)}, {"0.0", "0.5", "1.0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Graph2DModel g;
+    g.CanvasWidth = 600;
+    g.CanvasHeight = 300;
+    g.SetDataRectangle(0.85, 0.3, 6.0, 2.0);
+    g.SetScaleLimitsH(380, 780);
+    g.SetScaleH("linear", 380, 780, 100, 10);
+    g.TickMarkLabelFormatV = "-0";  // what the window starts with
+    g.ShowTickMarkLabelsH = false;
+    g.ShowTickMarkLabelsV = true;
+    AxisPrefs p;
+    p.RTScale = c.rt;
+    p.RTScaleFactor = c.F;
+    const AxisLimits base = SetSpectrumGraphVAxis(g, 0, p);
+    g.Initialize();
+    for (const std::vector<Specimen>* rows : {&c.before, &c.now}) {
+      if (rows->empty()) continue;
+      std::vector<const Specimen*> sel;
+      for (const Specimen& s : *rows) sel.push_back(&s);
+      PlotSpectra(g, sel, GraphSettings{}, p, base);
+    }
+    g.ShowLegend = false;
+    g.TitleText.clear();
+    g.ScaleLabelV.clear();
+    RecordingSink sink;
+    g.Compose(sink);
+    std::vector<std::string> labels;
+    for (const auto& t : sink.Of(RecordingSink::Kind::Text)) labels.push_back(t.text);
+    EXPECT_EQ(labels, c.labels);
   }
 }
 
@@ -674,7 +799,7 @@ TEST_F(Panels, AxisAndFactorPerSpecimenType) {
   bright560.Data1nm(180) = 0.25;
   const Case cases[] = {
       {"reflective, defaults", {Spectrum(3, 0.6, 0.6)}, lin, "0-100%", 100, {100}, {"linear", 0, 100, 50, 10},
-       "Reflection, %", "-0.0"},
+       "Reflection, %", "0"},
       {"transmissive, 0-1", {Spectrum(4, 0.6, 0.6)}, lin, "0-1", 1, {1}, {"linear", 0, 1, 0.5, 0.1},
        "Transmission", "0.0"},
       {"reflective, log", {Spectrum(3, 0.6, 0.6)}, logAxis, "0-100%", 100, {100}, {"log", -2, 2, 0.5, 0.5},
@@ -682,19 +807,19 @@ TEST_F(Panels, AxisAndFactorPerSpecimenType) {
       {"transmissive, log", {Spectrum(4, 0.6, 0.6)}, logAxis, "0-1", 1, {1}, {"log", -2, 0, 0.5, 0.5},
        "Log Transmission", "-0.0###"},
       {"light, maximum of each", {Spectrum(0, 0.02, 0.04)}, lin, "0-100%", 100, {50}, {"linear", 0, 1, 0.5, 0.1},
-       "Emission, W/m^2", "-0.00e-0"},
+       "Emission, W/m^2", "0.0"},
       {"two lights", {Spectrum(0, 0.02, 0.02), Spectrum(0, 0.04, 0.04)}, lin, "0-100%", 100, {50, 25},
        {"linear", 0, 1, 0.5, 0.1}, "", ""},
       {"lights, maximum of all, 1 nm", {Spectrum(0, 0.1, 0.02), Spectrum(0, 0.1, 0.05)}, all1nm, "0-100%", 100,
        {1, 1}, {"linear", 0, 0.05, 0.025, 0.005}, "", ""},
       {"light, 560 nm of 0", {dark560}, at560, "0-100%", 100, {1}, {"linear", 0, 1, 0.5, 0.1}, "Emission, W/m^2",
-       "-0.00e-0"},
+       "0.0"},
       {"light, 560 nm", {bright560}, at560, "0-100%", 100, {4}, {"linear", 0, 1, 0.5, 0.1}, "Emission, W/m^2",
-       "-0.00e-0"},
+       "0.0"},
       {"monitor", {Spectrum(1, 0.3, 0.2)}, lin, "0-100%", 100, {1}, {"linear", 0, 0.3, 0.15, 0.03},
-       "Emission, W/(m^2 sr)", "-0.00e-0"},
+       "Emission, W/(m^2 sr)", "0.00"},
       {"observer", {Spectrum(2, 1, 1)}, lin, "0-100%", 100, {100}, {"linear", 0, 100, 50, 10},
-       "Relative Response, %", "-0.0"},
+       "Relative Response, %", "0"},
       {"mixed: light then reflective", {Spectrum(0, 0.02, 0.04), Spectrum(3, 0.5, 0.5)}, lin, "0-100%", 100,
        {50, 1}, {"linear", 0, 1, 0.5, 0.5}, "", "0.0"},
       {"mixed: reflective then monitor", {Spectrum(3, 0.5, 0.5), Spectrum(1, 0.25, 0.25)}, lin, "0-100%", 100,

@@ -292,21 +292,31 @@ TEST(ChartMapShapes, PatchesWithValuesAndNames) {
   EXPECT_TRUE(ComposePatches(Chart{}, t, {1, 2, 3, 4}, 7.2).empty());
   chart.Delta = {0.0, 4.01, -1.0};
   const auto s = ComposePatches(chart, t, {1, 2, 3, 4}, 7.2);
-  // Patch 0: white with "0.00"; patch 1: zone 5 with "4.01"; patch 2: white, name only.
+  // Patch 0: white with "0.00"; patch 1: zone 5 with "4.01"; patch 2: white,
+  // name only. Every fill comes before every label, so that no patch covers
+  // a label running past its neighbour's edge.
   ASSERT_EQ(s.size(), 8u);
-  EXPECT_EQ(s[0].kind, Shape::Fill);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s[i].kind, Shape::Fill) << i;
   EXPECT_EQ(s[0].colour, (Rgb{255, 255, 255}));
-  EXPECT_EQ(s[1].text, "0.00");
-  EXPECT_TRUE(s[1].bold);
-  EXPECT_NEAR(s[1].size, 12 * 7.2, 1e-9);
-  EXPECT_NEAR(s[1].x, 359.9 / 2, 1e-9);
-  EXPECT_EQ(s[2].text, "A1");
-  EXPECT_NEAR(s[2].x, 2 * 7.2, 1e-9);
-  EXPECT_EQ(s[3].colour, (Rgb{255, 152, 160}));
+  EXPECT_EQ(s[1].colour, (Rgb{255, 152, 160}));
+  EXPECT_EQ(s[3].text, "0.00");
+  EXPECT_TRUE(s[3].bold);
+  EXPECT_NEAR(s[3].size, 12 * 7.2, 1e-9);
+  EXPECT_NEAR(s[3].x, 359.9 / 2, 1e-9);
   EXPECT_EQ(s[4].text, "4.01");
-  EXPECT_EQ(s[6].kind, Shape::Fill);
-  EXPECT_EQ(s[7].kind, Shape::NameLabel);
+  EXPECT_EQ(s[5].kind, Shape::NameLabel);
+  EXPECT_EQ(s[5].text, "A1");
+  EXPECT_NEAR(s[5].x, 2 * 7.2, 1e-9);
+  EXPECT_NEAR(s[5].size, 9 * 7.2, 1e-9);
   EXPECT_EQ(s[7].text, "A3");
+
+  // Shown at a scale that would make them smaller than legible, the labels
+  // are drawn at the smallest size that reads; larger ones keep theirs.
+  const auto shown = ComposePatches(chart, t, {1, 2, 3, 4}, 7.2, 80);
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_NEAR(shown[3].size, 12 * 7.2, 1e-9);
+  EXPECT_NEAR(shown[5].size, 80, 1e-9);
+  EXPECT_NEAR(shown[5].x, 2 * 7.2, 1e-9);
 }
 
 }  // namespace

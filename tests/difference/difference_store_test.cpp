@@ -464,6 +464,52 @@ TEST_F(DiffStore, SpectralDifferenceCurve) {
   d.DiffGraphModel = nullptr;
 }
 
+// The curve covers only the wavelengths both specimens measured (a test read
+// at 380-730 nm against a reference read to 780 nm has no difference beyond
+// 730 nm).
+TEST_F(DiffStore, SpectralDifferenceOnlyWhereBothWereMeasured) {
+  auto ranged = [](const std::string& id, double level, std::int64_t start, std::int64_t end) {
+    Specimen s = Flat(id, 3, level);
+    s.DataStart = start;
+    s.DataEnd = end;
+    s.NumData = (end - start) / 10 + 1;
+    for (std::int64_t i = 0; i < s.NumData; ++i) s.DataOriginal(i) = level;
+    return s;
+  };
+  struct Case {
+    std::int64_t testStart, testEnd, refStart, refEnd;
+    NmRange drawn;
+  } cases[] = {
+      {380, 730, 380, 780, {380, 730}},  // an i1Pro reading against a full one
+      {380, 780, 380, 730, {380, 730}},  // either side may be the short one
+      {400, 700, 380, 780, {400, 700}},
+      {360, 830, 380, 780, {380, 780}},  // sampled past the grid: the grid
+      {400, 700, 420, 760, {420, 700}},
+      {380, 780, 380, 780, {380, 780}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.testStart) + "-" + std::to_string(c.testEnd) + " against " +
+                 std::to_string(c.refStart) + "-" + std::to_string(c.refEnd));
+    const Specimen t = ranged("t", 0.75, c.testStart, c.testEnd);
+    const Specimen r = ranged("r", 0.5, c.refStart, c.refEnd);
+    EXPECT_EQ(CommonMeasuredRange(t, r), c.drawn);
+    DifferenceStore store;
+    store.OpenSettings();
+    Graph2DModel graph;
+    store.DiffGraphModel = &graph;
+    store.AddReference(r);
+    store.AddTest(t);
+    store.SelectTest(0);
+    ASSERT_EQ(graph.DataGroups.size(), 1u);
+    const G2DGroup& g = graph.DataGroups[0];
+    ASSERT_EQ(static_cast<std::int64_t>(g.Group.size()), c.drawn.last - c.drawn.first + 1);
+    EXPECT_EQ(g.Group.front().X, double(c.drawn.first));
+    EXPECT_EQ(g.Group.back().X, double(c.drawn.last));
+    for (const G2DPoint& p : g.Group) EXPECT_NEAR(p.Y, 25.0, 1e-9) << p.X;
+    store.DiffGraphModel = nullptr;
+  }
+}
+
 TEST_F(DiffStore, DeletingRowsKeepsEachRowWithItsSpecimen) {
   d.AddReference(Flat("r", 3, 0.5));
   for (int i = 0; i < 4; ++i) d.AddTest(Flat("t" + std::to_string(i), 3, 0.2 + 0.1 * i));

@@ -39,6 +39,38 @@ class Graph2DTest : public QObject {
  private slots:
   void initTestCase() { Platform::SetNumberFormat(Platform::NumberFormat::Period()); }
 
+  // A graph shown well below its page size still shows a minus sign: the
+  // screen copy keeps the weight of a stroke thinner than the shrink factor
+  // (sampled, "-200.0" read "200.0").
+  void minusSignsShowOnScreen() {
+    Graph2D g;
+    SetUpGraph(g);
+    g.SetScaleLimitsH(-200, 200);
+    g.SetScaleH("linear", -200, 200, 100, 50);
+    g.TickMarkLabelFormatH = "-0.0";
+    g.ShowTickMarkLabelsH = true;
+    g.NeedsRedrawing = true;
+    QImage screen(600, 400, QImage::Format_ARGB32);
+    screen.fill(Qt::white);
+    {
+      QPainter p(&screen);
+      g.DrawGraph(p, 600, 400);
+    }
+    QVERIFY(g.OffscreenPicture.width() > 3 * 600);  // shown at less than a third
+    const Graph2D::ShownText* label = nullptr;
+    for (const auto& t : g.ShownTexts)
+      if (t.text == QStringLiteral("-200.0")) label = &t;
+    QVERIFY(label);
+    QVERIFY(label->pixelSize >= Graph2D::kLegiblePixels);
+    // The minus is the first ninth of the label, in the middle of its height.
+    int darkest = 255;
+    const QRectF& b = label->box;
+    for (int x = int(b.left()); x <= int(b.left() + b.width() / 9); ++x)
+      for (int y = int(b.top() + 0.3 * b.height()); y <= int(b.top() + 0.8 * b.height()); ++y)
+        darkest = std::min(darkest, qGray(screen.pixel(x, y)));
+    QVERIFY2(darkest < 110, qPrintable(QString::number(darkest)));
+  }
+
   void pageFollowsAControlPlacedBeforeItIsShown() {
     // Windows lay out and initialise their graphs before they are shown; the
     // page must take the proportions of the placed control, not of a canvas
@@ -129,7 +161,7 @@ class Graph2DTest : public QObject {
       const QColor m = back.pixelColor(int(x), int(y));
       QVERIFY2(m.blue() > 200 && m.red() < 60, name);
     }
-    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Red"));
+    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Red.png"));
     QVERIFY(dialogs.calls.front().filter.contains("*.gif"));
     QVERIFY(dialogs.calls.front().filter.contains("*.jpg"));
     QVERIFY(dialogs.calls.front().filter.contains("*.tif"));
@@ -150,12 +182,22 @@ class Graph2DTest : public QObject {
     QVERIFY(!QFile::exists(dir.filePath("graph.bmp")));
     QVERIFY(!QFile::exists(dir.filePath("graph")));
 
-    // Two groups: the proposed name is "Untitled Graph"; a cancelled dialog writes nothing.
+    // Two groups: the proposed name is "Untitled Graph.png"; a cancelled dialog writes nothing.
     g.AddGroup(grp);
     dialogs.clear();
     g.SaveGraph();
     QCOMPARE(dialogs.calls.size(), size_t(1));
-    QCOMPARE(dialogs.calls[0].name, QStringLiteral("Untitled Graph"));
+    QCOMPARE(dialogs.calls[0].name, QStringLiteral("Untitled Graph.png"));
+
+    // The proposed name, taken as it stands, saves a picture.
+    dialogs.clear();
+    g.SaveGraph();
+    const QString proposed = dir.filePath(dialogs.calls[0].name);
+    dialogs.clear();
+    dialogs.saveAnswers.push_back(proposed);
+    g.SaveGraph();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+    QVERIFY(!QImageReader(proposed).read().isNull());
   }
 
   void gifOfManyColours() {

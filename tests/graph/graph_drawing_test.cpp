@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "graph/graph_model.h"
@@ -288,16 +289,22 @@ TEST(GraphDrawing, Legend) {
   ASSERT_EQ(names.size(), 8u);
   EXPECT_EQ(names[0].text, "Twenty characte");
   EXPECT_EQ(names[0].size, 45);
-  // Column pitch a quarter of the data rectangle; rows 0.2 and 0.4 above the frame.
+  // Column pitch a quarter of the data rectangle; rows 0.2 and 0.4 above the
+  // frame. A name too long for its quarter takes the room it needs: the next
+  // entry starts after it, and the fourth no longer fits the first row.
   double x0, y0, x1, y1, x4, y4;
   g.TransformCoordinates(0, g.DataRectX + 0.25, g.ScaleLineRectV + g.ScaleLineRectHeight + 0.2, x0, y0);
   g.TransformCoordinates(0, g.DataRectX + g.DataRectWidth / 4 + 0.25, 0, x1, y1);
   g.TransformCoordinates(0, 0, g.ScaleLineRectV + g.ScaleLineRectHeight + 0.4, x4, y4);
   EXPECT_DOUBLE_EQ(names[0].a[0], x0);
   EXPECT_DOUBLE_EQ(names[0].a[1], y0);
-  EXPECT_DOUBLE_EQ(names[1].a[0], x1);
-  EXPECT_DOUBLE_EQ(names[4].a[0], x0);
-  EXPECT_DOUBLE_EQ(names[4].a[1], y4);
+  EXPECT_GT(names[1].a[0], x1);
+  const double end0 = names[0].a[0] + g.TextWidth(names[0].text, "", names[0].size, false);
+  EXPECT_GT(s.Of(K::Oval)[1].a[0] - s.Of(K::Oval)[1].a[2] / 2, end0);
+  EXPECT_DOUBLE_EQ(names[2].a[0] - names[1].a[0], x1 - x0);
+  EXPECT_DOUBLE_EQ(names[3].a[0], x0);
+  EXPECT_DOUBLE_EQ(names[3].a[1], y4);
+  EXPECT_DOUBLE_EQ(names[4].a[0], x1);
   // Marker and line sample lifted half the font size; line sample 18 to 72 px right.
   const auto ovals = s.Of(K::Oval);
   ASSERT_EQ(ovals.size(), 8u);
@@ -337,4 +344,100 @@ TEST(GraphDrawing, BackgroundImageSource) {
   EXPECT_EQ(img[0].a[1], 50);
   EXPECT_EQ(img[0].a[2], 200);
   EXPECT_EQ(img[0].a[3], 100);
+}
+
+namespace {
+
+// The box a recorded text takes, by the model's own text measures.
+struct Box {
+  std::string text;
+  double l, t, r, b;
+};
+Box BoxOf(const Graph2DModel& g, const RecordingSink::Shape& s) {
+  double w = g.TextWidth(s.text, s.font, s.size, s.bold), h = g.TextHeight(s.font, s.size, s.bold);
+  const bool upright = std::fabs(std::sin(s.rotation)) > 0.5;
+  double x0 = s.h == TextHAlign::Left ? 0 : s.h == TextHAlign::Center ? -w / 2 : -w;
+  double y0 = s.v == TextVAlign::Top ? 0 : s.v == TextVAlign::Center ? -h / 2 : -h;
+  if (!upright) return {s.text, s.a[0] + x0, s.a[1] + y0, s.a[0] + x0 + w, s.a[1] + y0 + h};
+  // Turned a quarter: its height runs along x, its width along y.
+  return {s.text, s.a[0] - h / 2, s.a[1] - w / 2, s.a[0] + h / 2, s.a[1] + w / 2};
+}
+
+}  // namespace
+
+// On screen the texts are composed larger than the page gives them room for:
+// the labels that would run into each other are thinned, the axis titles
+// move clear of the tick labels, and the title clear of the legend, all
+// inside the page. A table of crowded graphs.
+TEST(GraphDrawing, EnlargedTextsStayApartAndOnThePage) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    const char* name;
+    std::function<void(Graph2DModel&)> set;
+  };
+  auto groups = [](Graph2DModel& g, std::vector<std::string> names) {
+    for (const std::string& n : names) {
+      G2DGroup grp;
+      grp.Name = n;
+      grp.LegendMarkerSize = 10;
+      g.AddGroup(grp);
+    }
+    g.ShowLegend = true;
+  };
+  const Case cases[] = {
+      {"emission axis: exponent labels wider than the title's spacing",
+       [](Graph2DModel& g) {
+         g.SetScaleV("linear", 0, 1, 0.5, 0.1);
+         g.TickMarkLabelFormatV = "-0.00e-0";
+         g.ScaleLabelV = "Emission, W/m^2";
+         g.SetScaleLabelSpacingV(0.4);
+       }},
+      {"a*b* axes from -125 to 125 on a small graph",
+       [](Graph2DModel& g) {
+         g.SetScaleLimitsH(-125, 125);
+         g.SetScaleLimitsV(-125, 125);
+         g.SetScaleH("linear", -125, 125, 25, 25);
+         g.SetScaleV("linear", -125, 125, 25, 25);
+         g.TickMarkLabelFormatH = g.TickMarkLabelFormatV = "-0.0";
+         g.ScaleLabelH = "a*";
+         g.ScaleLabelV = "b*";
+         g.SetScaleLabelSpacingH(0.25);
+       }},
+      {"legend under the title",
+       [&groups](Graph2DModel& g) {
+         g.TitleText = "Test Specimen";
+         g.SetTitleSpacing(0.05);
+         groups(g, {"Reference", "Test"});
+       }},
+      {"a long legend under a long title",
+       [&groups](Graph2DModel& g) {
+         g.TitleText = "A rather long title for a graph";
+         groups(g, {"Reference", "Test", "Third specimen", "Fourth one"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGraph g;
+    g.ShowTickMarkLabelsH = g.ShowTickMarkLabelsV = true;
+    g.SetTitleFontSize(12);
+    c.set(g);
+    g.Initialize();
+    // As a graph shown at a fifth of its page size is composed.
+    g.MinTextPixels = 5 * Graph2DModel::kLegiblePixels;
+    RecordingSink s;
+    g.Compose(s);
+    std::vector<Box> boxes;
+    for (const auto& t : s.Of(K::Text)) boxes.push_back(BoxOf(g, t));
+    ASSERT_GE(boxes.size(), 3u);
+    const double W = static_cast<double>(g.PictureWidth), H = static_cast<double>(g.PictureHeight);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.l >= -1e-6 && a.t >= -1e-6 && a.r <= W + 1e-6 && a.b <= H + 1e-6) << a.text << " off the page";
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& b = boxes[j];
+        const bool apart = a.r <= b.l + 1e-6 || b.r <= a.l + 1e-6 || a.b <= b.t + 1e-6 || b.b <= a.t + 1e-6;
+        EXPECT_TRUE(apart) << "\"" << a.text << "\" over \"" << b.text << "\"";
+      }
+    }
+  }
 }

@@ -1,11 +1,14 @@
 // The graph's arithmetic against the documented rules and their worked cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "colour/spec_module.h"
 #include "graph/graph_math.h"
+#include "graph/graph_model.h"
+#include "platform/number_format.h"
 #include "graph/graph_types.h"
 
 using namespace GraphMath;
@@ -211,6 +214,94 @@ TEST(GraphMath, Labels) {
   // Positions past the first group's points get no label.
   EXPECT_EQ(DotLabels(-1, 5, 1, 3).size(), 3u);
   EXPECT_TRUE(DotLabels(0, 2, 0, 3).empty());
+}
+
+// One mask per linear axis: every label distinct and reading as its value
+// (the spectrum graph's 0-1 axis once read "1", "1", "0", and its percent
+// axis "1.00e2", "5.00e1", "0.00e0").
+TEST(GraphMath, LinearLabelMaskShowsEveryLabelTrue) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    double min, max, div;
+    const char* mask;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {0, 1, 0.5, "0.0", {"0.0", "0.5", "1.0"}},
+      {0, 100, 50, "0", {"0", "50", "100"}},
+      {0, 4, 2, "0", {"0", "2", "4"}},
+      {0, 1, 0.25, "0.00", {"0.00", "0.25", "0.50", "0.75", "1.00"}},
+      {0, 0.3, 0.15, "0.00", {"0.00", "0.15", "0.30"}},
+      {0, 0.05, 0.025, "0.000", {"0.000", "0.025", "0.050"}},
+      {-200, 200, 100, "0", {"-200", "-100", "0", "100", "200"}},
+      {0, 1, 0.1, "0.0", {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}},
+      {380, 780, 100, "0", {"400", "500", "600", "700"}},
+      {0, 1234.5678, 617.2839, "0", {"0", "617", "1235"}},     // no short decimal: off by less than step / 20
+      {0, 0.0005, 0.00025, "0.0e-0", {"0.0e0", "2.5e-4", "5.0e-4"}},  // tiny: exponent form
+      {0, 2e7, 1e7, "0e-0", {"0e0", "1e7", "2e7"}},
+      {0, 1.234567e-5, 6.172835e-6, "0.00e-0", {"0.00e0", "6.17e-6", "1.23e-5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " by " + std::to_string(c.div));
+    const std::string mask = LinearLabelMask(c.min, c.max, c.div);
+    EXPECT_EQ(mask, c.mask);
+    std::vector<std::string> texts;
+    for (const LabelValue& l : LinearLabels(c.min, c.max, c.div)) {
+      const std::string t = GraphFormatNumber(l.Value, mask);
+      texts.push_back(t);
+      // True: the text reads back within a twentieth of a step.
+      EXPECT_NEAR(Platform::ReadNumber(QString::fromStdString(t), Platform::NumberReading::Period), l.Value,
+                  c.div / 20)
+          << t;
+    }
+    EXPECT_EQ(texts, c.texts);
+    // Distinct.
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  }
+  // A range without labels, or a step that ends no run, gets the plain mask.
+  EXPECT_EQ(LinearLabelMask(0, 1, 0), "0");
+  EXPECT_EQ(LinearLabelMask(0, 1, std::numeric_limits<double>::quiet_NaN()), "0");
+}
+
+TEST(GraphMath, LabelStrideThinsLabelsThatWouldTouch) {
+  struct Case {
+    std::vector<double> centres, extents;
+    double gap;
+    std::int64_t stride;
+  } cases[] = {
+      {{0, 100, 200, 300}, {40, 40, 40, 40}, 10, 1},          // room to spare
+      {{0, 50, 100, 150}, {40, 40, 40, 40}, 10, 1},           // exactly the gap between
+      {{0, 50, 100, 150}, {40, 40, 40, 41}, 10, 2},           // one label too wide
+      {{0, 30, 60, 90, 120}, {50, 50, 50, 50, 50}, 5, 2},     // "-125 -100 -75 ..." on a small graph
+      {{0, 10, 20, 30, 40, 50}, {35, 35, 35, 35, 35, 35}, 0, 4},
+      {{100, 50, 0}, {40, 40, 40}, 10, 1},                    // falling positions (a vertical axis)
+      {{0, 1}, {100, 100}, 0, 2},                             // no two fit: the first alone
+      {{0}, {1000}, 0, 1},
+      {{}, {}, 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LabelStride(c.centres, c.extents, c.gap), c.stride) << c.centres.size();
+}
+
+TEST(GraphMath, LegendFlowFillsRowsUpwards) {
+  struct Case {
+    std::vector<double> widths;
+    std::vector<std::pair<double, double>> expected;  // x, bottom
+  } cases[] = {
+      {{100, 100, 100, 100}, {{0, 500}, {100, 500}, {200, 500}, {300, 500}}},   // four quarters in a row
+      {{100, 100, 100, 100, 100}, {{0, 500}, {100, 500}, {200, 500}, {300, 500}, {0, 480}}},
+      {{130, 100, 100, 100}, {{0, 500}, {130, 500}, {230, 500}, {0, 480}}},     // a long name moves the rest on
+      {{500, 100}, {{0, 500}, {0, 480}}},                                       // wider than the row: alone
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    const auto flow = LegendFlow(c.widths, 0, 400, 500, 20);
+    ASSERT_EQ(flow.size(), c.expected.size());
+    for (size_t i = 0; i < flow.size(); ++i) {
+      EXPECT_EQ(flow[i].X, c.expected[i].first) << i;
+      EXPECT_EQ(flow[i].Bottom, c.expected[i].second) << i;
+    }
+  }
 }
 
 TEST(GraphMath, Names) {

@@ -683,7 +683,7 @@ class WinGraph2DTest : public QObject {
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("graph.png")));
     QVERIFY(w->HandleMenuCommand(QStringLiteral("FileSaveGraph")));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("graph.png"))));
-    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Untitled Graph"));
+    QCOMPARE(dialogs.calls.front().name, QStringLiteral("Untitled Graph.png"));  // saves as proposed
 
     // No collection window: the window's own page setup serves.
     ScriptedPrintDialogs print;

@@ -54,7 +54,9 @@ void CloseSearch() {
 
 WinCollection* OpenCollection(const QString& title, const std::vector<std::shared_ptr<Specimen>>& specimens) {
   auto* c = new WinCollection();
-  c->setWindowTitle(title);
+  // Named as a collection window names itself: with the unsaved-changes
+  // placeholder in its title, which the lists must not show.
+  c->setWindowTitle(title + QStringLiteral("[*]"));
   for (const auto& s : specimens) c->AddSpecimen(s);
   c->show();
   AppWindows::BringToFront(c);
@@ -129,6 +131,19 @@ class WinSearchTest : public QObject {
     QVERIFY(w->LstResultsView->topLevelItem(0)->isSelected());
     QCOMPARE(w->SpectrumGraph->DataGroups.size(), std::size_t{2});
     QCOMPARE(w->SpectrumGraph->TitleText, std::string("ref"));
+    // The legend of reference and match stays clear of the graph's title.
+    QVERIFY(w->SpectrumGraph->ShowLegend);
+    w->show();
+    w->SpectrumGraph->NeedsRedrawing = true;
+    w->grab();
+    {
+      const auto& texts = w->SpectrumGraph->ShownTexts;
+      QVERIFY(!texts.empty());
+      for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j)
+          QVERIFY2(!texts[i].box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)),
+                   qPrintable(texts[i].text + QStringLiteral(" over ") + texts[j].text));
+    }
     QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{2});
     QCOMPARE(w->ColorPatch1->TestSpecimen.get(), b->spec(0).get());
 

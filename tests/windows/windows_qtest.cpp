@@ -88,6 +88,30 @@ QList<QWidget*> Panels(QWidget* w) {
   return out;
 }
 
+// What is wrong with the texts the graphs last showed: below 9 pixels,
+// cut by the graph's frame, or over another text.
+QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
+  QStringList faults;
+  for (Graph2D* g : graphs) {
+    const QString name = g->objectName().isEmpty() ? QStringLiteral("graph") : g->objectName();
+    const QRectF shown(0, 0, g->CanGraph()->width() - Graph2D::kScrollBarStrip,
+                       g->CanGraph()->height() - Graph2D::kScrollBarStrip);
+    const auto& texts = g->ShownTexts;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const auto& t = texts[i];
+      if (t.pixelSize < Graph2D::kLegiblePixels - 1e-9)
+        faults << QStringLiteral("%1: \"%2\" at %3 px").arg(name, t.text).arg(t.pixelSize, 0, 'f', 1);
+      if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+        faults << QStringLiteral("%1: \"%2\" cut by the frame").arg(name, t.text);
+      // Boxes that only touch are apart.
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+          faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
+    }
+  }
+  return faults;
+}
+
 void AddWindowRows() {
   QTest::addColumn<int>("index");
   const auto all = AllWindows();
@@ -237,6 +261,45 @@ class WindowsTestCase : public QObject {
                  qPrintable(Describe(c)));
     }
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
+  }
+
+  // Every text of every graph on screen shows at 9 pixels or more, whole
+  // inside its graph, and clear of every other text of that graph.
+  void graphTextsLegibleAndApart_data() { AddWindowRows(); }
+  void graphTextsLegibleAndApart() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QList<Graph2D*> graphs;
+    for (Graph2D* g : w->findChildren<Graph2D*>())
+      if (g->isVisibleTo(w)) {
+        g->NeedsRedrawing = true;
+        graphs.append(g);
+      }
+    if (graphs.isEmpty()) QSKIP("no graph");
+    QStringList faults;
+    auto check = [&](const QString& state) {
+      for (Graph2D* g : graphs) g->NeedsRedrawing = true;
+      w->grab();
+      for (const QString& f : GraphTextFaults(graphs)) faults << state + f;
+    };
+    check(QString());
+    // A collection window shows each kind of specimen on its own axis (a
+    // light's emission axis has the widest labels), and several together
+    // with a legend.
+    if (auto* c = qobject_cast<WinCollection*>(w)) {
+      for (int row = 1; row < c->LstIdView->topLevelItemCount(); ++row) {
+        c->LstIdView->setCurrentItem(c->LstIdView->topLevelItem(row), 0,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+        check(QStringLiteral("row %1 selected: ").arg(row));
+      }
+      c->LstIdView->selectAll();
+      Settle();
+      check(QStringLiteral("all selected: "));
+      SelectOnlyFirstRow(c);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
   }
 
   void resizesKeepControlsWhole_data() { AddWindowRows(); }
