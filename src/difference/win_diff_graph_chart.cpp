@@ -429,7 +429,8 @@ bool WinDiffGraphChart::_FileSaveGraph_Action() {
   FileRequest request;
   request.title = QStringLiteral("Save Graph");
   request.filter = PictureSaveFilter();
-  request.name = windowTitle();
+  // The format comes from the name's extension, so the proposed name carries one.
+  request.name = windowTitle() + QStringLiteral(".png");
   request.parent = this;
   const QString path = Dialogs::instance().SaveFile(request);
   if (path.isEmpty()) return true;
@@ -445,11 +446,12 @@ QString WinDiffGraphChart::SaveChartTo(const QString& path) {
     QPainter g(&picture);
     DrawGraph(g, picture.width(), picture.height());
   }
-  // A name without an extension of the four formats writes nothing, silently.
+  // A name without an extension of the four formats writes nothing, and says so.
   const PictureFormat format = PictureFormatForName(path);
-  if (format == PictureFormat::None) return {};
   QString message;
-  if (!CanWritePictureFormat(format)) {
+  if (format == PictureFormat::None) {
+    message = NoPictureFormatMessage(path);
+  } else if (!CanWritePictureFormat(format)) {
     message = QStringLiteral("Unsupported format on this platform. Choose a different format.");
   } else {
     const QString error = WritePicture(picture, path, format, 0);

@@ -522,8 +522,7 @@ QString Graph2D::SaveGraphTo(const QString& path) {
   QString message;
   const PictureFormat format = PictureFormatForName(path);
   if (format == PictureFormat::None) {
-    message = QStringLiteral("The graph was not saved: \"%1\" does not end in .jpg, .png, .tif or .gif.")
-                  .arg(QFileInfo(path).fileName());
+    message = NoPictureFormatMessage(path);
   } else if (!CanWritePictureFormat(format)) {
     message = QStringLiteral("Unsupported format on this platform. Choose a different format.");
   } else if (OffscreenPicture.isNull()) {

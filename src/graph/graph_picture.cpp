@@ -22,6 +22,11 @@ PictureFormat PictureFormatForName(const QString& path) {
   return PictureFormat::None;
 }
 
+QString NoPictureFormatMessage(const QString& path) {
+  return QStringLiteral("The graph was not saved: \"%1\" does not end in .jpg, .png, .tif or .gif.")
+      .arg(QFileInfo(path).fileName());
+}
+
 QString PictureSaveFilter() {
   return QStringLiteral(
       "JPEG (*.jpg *.jpeg *.jfif *.jpe);;PNG (*.png);;TIFF (*.tif *.tiff *.jfx);;GIF (*.gif)");

@@ -13,6 +13,10 @@ enum class PictureFormat { None, Jpeg, Png, Tiff, Gif };
 // regard to case: .jpg .jpeg .jfif .jpe, .png, .tif .tiff .jfx, .gif.
 PictureFormat PictureFormatForName(const QString& path);
 
+// What a save refused for its name says: the name chooses the format, so a
+// name without one of the four extensions writes nothing.
+QString NoPictureFormatMessage(const QString& path);
+
 // The name filter of a save dialog offering the four formats.
 QString PictureSaveFilter();
 

@@ -18,6 +18,7 @@
 #include "app/menu_bar.h"
 #include "colour/specimen.h"
 #include "collection/colour_setup.h"
+#include "graph/graph_picture.h"
 #include "difference/diff_links.h"
 #include "difference/win_diff_graph_chart.h"
 #include "difference/win_diff_inspector.h"
@@ -191,16 +192,23 @@ class WinDiffGraphChartTest : public QObject {
     QTemporaryDir dir;
     WinDiffGraphChart* c = WinDiffGraphChart::Instance();
     RecordingDialogs dialogs;
-    // Before a chart: a 1 x 1 picture; names without a known extension write nothing.
+    // Before a chart: a 1 x 1 picture; names without a known extension write
+    // nothing and say so. The proposed name saves as it stands.
     dialogs.saveAnswers.push_back(dir.filePath("one.old.GIF"));
     QVERIFY(c->_FileSaveGraph_Action());
-    QCOMPARE(dialogs.calls.back().name, QStringLiteral("Chart Differences"));
+    QCOMPARE(dialogs.calls.back().name, QStringLiteral("Chart Differences.png"));
     QCOMPARE(QImage(dir.filePath("one.old.GIF")).size(), QSize(1, 1));
+    dialogs.saveAnswers.push_back(dir.filePath(dialogs.calls.back().name));
+    QVERIFY(c->_FileSaveGraph_Action());
+    QVERIFY(QFile::exists(dir.filePath("Chart Differences.png")));
+    QVERIFY(dialogs.messages.isEmpty());
     for (const char* name : {"Chart Differences", "x.", "x.bmp"}) {
-      QVERIFY(c->SaveChartTo(dir.filePath(QString::fromLatin1(name))).isEmpty());
+      const QString message = c->SaveChartTo(dir.filePath(QString::fromLatin1(name)));
+      QCOMPARE(message, NoPictureFormatMessage(QString::fromLatin1(name)));
+      QVERIFY(message.contains(QString::fromLatin1(name)));
       QVERIFY(!QFile::exists(dir.filePath(QString::fromLatin1(name))));
     }
-    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(dialogs.messages.size(), 3);
 
     // The first print with its page setup cancelled prints nothing and asks again next time.
     ScriptedPrintDialogs print;
