@@ -66,9 +66,7 @@ WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance() {
 }
 
 WinMeasSpecEmisMon::WinMeasSpecEmisMon() : WinMeasSpecEmisBase(QStringLiteral("Measure Monitor Specimens")) {
-  resize(340, 660);
-  setMinimumSize(340, 32);
-  setMaximumSize(340, 1024);
+  setFixedSize(340, 660);
   SeparatorStringRG = "-";
   SeparatorStringGB = "-";
   CreateControls();
