@@ -142,7 +142,8 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(WindowLinks::WinMeasSpec(1), static_cast<QWidget*>(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("Measure Monitor Specimens"));
     QCOMPARE(w->size(), QSize(340, 660));
-    QCOMPARE(w->maximumSize(), QSize(340, 1024));
+    QCOMPARE(w->minimumSize(), QSize(340, 660));  // not resizable
+    QCOMPARE(w->maximumSize(), QSize(340, 660));
     QCOMPARE(w->PnlNaming->currentIndex(), 0);
     QVERIFY(!w->ChkRGBName->isChecked());
     QCOMPARE(w->TxtExampleId->text(), QStringLiteral("Untitled-0"));
