@@ -48,7 +48,7 @@ void Row(QWidget* page, int y, const RowText& t, QLabel*& caption, QLabel*& firs
 WinMakeImageFromSpecimens::WinMakeImageFromSpecimens(QWidget* parent) : QMainWindow(parent) {
   ToolForm::SetUp(this,
                   {QStringLiteral("Make Chart Image from Specimens"), QSize(870, 650), QColor(203, 203, 203), true, false,
-                   false, {}},
+                   false, QSize(64, 64)},
                   Placement);
   CreateLayoutControls();
   CreateChartControls();

@@ -169,7 +169,7 @@ class WindowsKeyboardTest : public QObject {
         {"WinMakeIlluminant", Kind::Document, {316, 180}, true, {64, 64}, true},
         {"WinMonitorSpec", Kind::Floating, {400, 400}, true, {64, 64}, false},
         {"WinRGBPrimaries", Kind::Document, {200, 221}, false, {}, true},
-        {"WinMakeImageFromSpecimens", Kind::Document, {870, 650}, true, {}, true},
+        {"WinMakeImageFromSpecimens", Kind::Document, {870, 650}, true, {64, 64}, true},
         {"WinMetamerism", Kind::Document, {800, 580}, false, {}, true},
         {"WinExperiment", Kind::Document, {640, 400}, true, {64, 64}, true},
     };

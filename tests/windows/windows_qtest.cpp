@@ -268,14 +268,15 @@ class WindowsTestCase : public QObject {
       Settle();
       const QImage picture = w->grab().toImage();
       // A window that may be made smaller than its form shows the part that
-      // fits: a control the window's edge cuts must then stand unmoved.
+      // fits: a control the window's edge cuts must then stand at its place
+      // (one that stretches with the window may have shrunk).
       const bool smaller = size.width() < design.width() || size.height() < design.height();
       for (QWidget* c : controls)
-        if (c->isVisibleTo(w) && !(smaller && InWindow(c) == atDesignPlace.value(c)))
+        if (c->isVisibleTo(w) && !(smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()))
           QVERIFY2(w->rect().contains(InWindow(c)),
                    qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
       for (QWidget* c : cutOff())
-        QVERIFY2(cutAtDesign.contains(c) || (smaller && InWindow(c) == atDesignPlace.value(c)), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+        QVERIFY2(cutAtDesign.contains(c) || (smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
                                                          .arg(Describe(c))
                                                          .arg(size.width())
                                                          .arg(size.height())));
