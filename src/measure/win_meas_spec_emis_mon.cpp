@@ -185,12 +185,15 @@ void WinMeasSpecEmisMon::CreateControls() {
 
   // Tab goes through the information, the measurement, the naming page shown
   // and the RGB switch, the patch, the buttons and the automatic naming.
+  // Within a group the form's tab numbers rule: the digits popup shares the
+  // separator's and comes before the running number; the blue slider shares
+  // the other sliders' and comes before the blue field.
   const std::vector<QWidget*> order{
       FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,     FldManufacturer, FldModel,
       FldSerialNum,   FldProdDate,    FldOriginator,  FldInfoNotes,    FldNMeasure,     FldAcquireNotes,
-      ChkAudio,       FldIdRoot,      CmbSeparator,   FldIdNum,        FldIdInc,        PopNumDigits,
+      ChkAudio,       FldIdRoot,      CmbSeparator,   PopNumDigits,    FldIdNum,        FldIdInc,
       CmbSeparatorRG, CmbSeparatorGB, ChkRGBName,     FldRed,          SldRed,          FldGrn,
-      SldGrn,         FldBlu,         SldBlu,         BtnMeasure,      BtnStartStop,    ChkAutoNaming};
+      SldGrn,         SldBlu,         FldBlu,         BtnMeasure,      BtnStartStop,    ChkAutoNaming};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

@@ -46,9 +46,7 @@ WinMonitorSpec* WinMonitorSpec::Instance() {
 WinMonitorSpec::WinMonitorSpec() : QWidget(nullptr) {
   // A tool window that stays on top of everything, with a title bar but no
   // close button; it can be minimised and maximised.
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-  SetFrameKind(this, FrameKind::Floating);
+  MakeFloating(this, Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   setWindowTitle(QStringLiteral("Measure Monitor"));
   resize(400, 400);
   setMinimumSize(64, 64);
