@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/menu_bar.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
@@ -71,9 +73,23 @@ WinMeasSpecEmisMon::WinMeasSpecEmisMon() : WinMeasSpecEmisBase(QStringLiteral("M
   SeparatorStringGB = "-";
   CreateControls();
   ConnectHandlers();
+  ShowMenuBar();
 }
 
 WinMeasSpecEmisMon::~WinMeasSpecEmisMon() = default;
+
+void WinMeasSpecEmisMon::ShowMenuBar() {
+  // The palette shows the application's menu bar above its form: the form's
+  // controls, placed from the window's top, move down by the bar's height.
+  MenuBar1().AttachTo(this);
+  auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar1"), Qt::FindDirectChildrenOnly);
+  if (!bar) return;
+  const int h = bar->sizeHint().height();
+  for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (c != bar && !c->isWindow()) c->move(c->x(), c->y() + h);
+  bar->setGeometry(0, 0, 340, h);
+  setFixedSize(340, 660 + h);
+}
 
 // ---- The form ----------------------------------------------------------------------
 

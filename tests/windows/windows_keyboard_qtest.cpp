@@ -143,7 +143,7 @@ class WindowsKeyboardTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("resizable");
     QTest::addColumn<QSize>("smallest");  // empty: not checked
-    QTest::addColumn<int>("menuBar");  // 1 shown, 0 none, -1 not checked
+    QTest::addColumn<int>("menuBar");  // 1 shown, 0 none
     struct Row {
       const char* window;
       Kind kind;
@@ -157,8 +157,7 @@ class WindowsKeyboardTest : public QObject {
         {"WinMeasSpecRefl", Kind::Floating, {340, 650}, false, {}, 0},
         {"WinMeasSpecTrans", Kind::Floating, {340, 622}, false, {}, 0},
         {"WinMeasSpecLight", Kind::Floating, {340, 615}, false, {}, 0},
-        // The monitor palette's menu bar is still to come.
-        {"WinMeasSpecMonitor", Kind::Floating, {340, 660}, false, {}, -1},
+        {"WinMeasSpecMonitor", Kind::Floating, {340, 660}, false, {}, 1},
         {"WinMeasChartRefl", Kind::Floating, {845, 560}, false, {}, 0},
         {"WinMeasChartTrans", Kind::Floating, {785, 520}, false, {}, 0},
         {"WinMeasChartMonitor", Kind::Floating, {334, 500}, false, {}, 0},
@@ -199,9 +198,7 @@ class WindowsKeyboardTest : public QObject {
     if (!smallest.isEmpty()) {
       QCOMPARE(w->minimumSize(), smallest);
     }
-    if (menuBar >= 0) {
-      QCOMPARE(MenuBarOf(w) != nullptr, menuBar == 1);
-    }
+    QCOMPARE(MenuBarOf(w) != nullptr, menuBar == 1);
     // A palette leaves the document windows their input.
     if (KindOf(w) == Kind::Floating) {
       QCOMPARE(w->windowModality(), Qt::NonModal);
