@@ -21,9 +21,9 @@
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "graph/graph_picture.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
-#include "platform/default_button.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "measure/chart_definition.h"
 #include "measure/chart_form.h"
 #include "platform/beep.h"
+#include "platform/default_button.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
-#include "platform/default_button.h"
 
 using namespace ChartForm;
 namespace CD = ChartDefinition;

@@ -23,10 +23,10 @@
 #include "app/pictures.h"
 #include "measure/chart_form.h"
 #include "platform/anchored_layout.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
-#include "platform/default_button.h"
 
 using namespace ChartForm;
 

@@ -26,11 +26,11 @@
 #include "instruments/measurement_windows.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
+#include "platform/default_button.h"
 #include "platform/up_down_arrows.h"
 #include "measure/i1_flush.h"
 #include "measure/win_meas_spec.h"
 #include "platform/dialogs.h"
-#include "platform/default_button.h"
 
 using namespace MeasSpecForm;
 using ChartWalk::Call;

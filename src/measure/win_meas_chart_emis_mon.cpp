@@ -31,10 +31,10 @@
 #include "measure/chart_file.h"
 #include "measure/emis_acquisition.h"
 #include "measure/win_meas_spec.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/up_down_arrows.h"
 #include "tools/win_monitor_spec.h"
-#include "platform/default_button.h"
 
 using namespace MeasSpecForm;
 

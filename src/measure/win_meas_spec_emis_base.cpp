@@ -19,9 +19,9 @@
 #include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "measure/emis_acquisition.h"
+#include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
-#include "platform/default_button.h"
 
 using namespace MeasSpecForm;
 

@@ -32,10 +32,10 @@
 #include "measure/meas_window_parts.h"
 #include "measure/trans_acquisition.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
 #include "platform/up_down_arrows.h"
-#include "platform/default_button.h"
 
 using ReflAcquisition::SeriesArrays;
 using namespace MeasSpecForm;

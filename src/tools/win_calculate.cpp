@@ -21,11 +21,11 @@
 #include "collection/win_collection.h"
 #include "collection/window_rules.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "tools/calc_clipboard.h"
 #include "tools/calc_operations.h"
-#include "platform/default_button.h"
 
 namespace {
 

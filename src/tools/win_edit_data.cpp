@@ -15,12 +15,12 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "platform/beep.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/guarded_application.h"
 #include "platform/number_format.h"
 #include "tools/tool_form.h"
-#include "platform/default_button.h"
 
 namespace {
 

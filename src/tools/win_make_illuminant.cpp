@@ -11,11 +11,11 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "tools/data_entry_rules.h"
 #include "tools/tool_form.h"
-#include "platform/default_button.h"
 
 WinMakeIlluminant::WinMakeIlluminant(QWidget* parent) : QMainWindow(parent) {
   QWidget* c = ToolForm::SetUp(this, {QStringLiteral("Create Illuminant"), QSize(316, 180), QColor(), true, false, true,

@@ -12,8 +12,8 @@
 
 #include "app/pictures.h"
 #include "app/shared_controls.h"
-#include "tools/tool_form.h"
 #include "platform/default_button.h"
+#include "tools/tool_form.h"
 
 namespace {
 

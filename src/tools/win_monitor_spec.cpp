@@ -46,7 +46,9 @@ WinMonitorSpec* WinMonitorSpec::Instance() {
 WinMonitorSpec::WinMonitorSpec() : QWidget(nullptr) {
   // A tool window that stays on top of everything, with a title bar but no
   // close button; it can be minimised and maximised.
-  MakeFloating(this, Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  SetFrameKind(this, FrameKind::Floating);
   setWindowTitle(QStringLiteral("Measure Monitor"));
   resize(400, 400);
   setMinimumSize(64, 64);

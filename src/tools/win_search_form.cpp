@@ -13,8 +13,8 @@
 #include "app/color_patch.h"
 #include "app/pictures.h"
 #include "graph/graph2d.h"
-#include "tools/win_search.h"
 #include "platform/default_button.h"
+#include "tools/win_search.h"
 
 namespace {
 
