@@ -22,6 +22,11 @@ void SetFrameKind(QWidget* window, FrameKind kind);
 // floating window when it also stays on top), Qt::Dialog/Sheet a dialog,
 // anything else a document window.
 FrameKind FrameKindOf(const QWidget* window);
+// Frames the window as a floating palette (the inspectors, the measuring
+// windows): it stays in front of the document windows and leaves them their
+// input. `buttons` are the title-bar buttons besides the title
+// (Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, ...).
+void MakeFloating(QWidget* window, Qt::WindowFlags buttons);
 
 namespace AppWindows {
 

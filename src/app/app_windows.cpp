@@ -111,6 +111,13 @@ void SetFrameKind(QWidget* window, FrameKind kind) {
   if (window) window->setProperty(kFrameKindProperty, static_cast<int>(kind));
 }
 
+void MakeFloating(QWidget* window, Qt::WindowFlags buttons) {
+  if (!window) return;
+  window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         buttons);
+  SetFrameKind(window, FrameKind::Floating);
+}
+
 FrameKind FrameKindOf(const QWidget* window) {
   if (!window) return FrameKind::Document;
   const QVariant v = window->property(kFrameKindProperty);

@@ -55,6 +55,7 @@ MenuBar1Type::MenuBar1Type() {
     connect(m, &QMenu::aboutToShow, this, &MenuBar1Type::UpdateEnabling);
     return m;
   };
+  // Every title has its mnemonic: Alt with the underlined letter opens it.
   QMenu* file = menu(QStringLiteral("FileMenu"), QStringLiteral("&File"));
   Add(file, QStringLiteral("FileNew"), QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N));
   Add(file, QStringLiteral("FileOpen"), QStringLiteral("Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -68,7 +69,7 @@ MenuBar1Type::MenuBar1Type() {
   AddSeparator(file, QStringLiteral("UntitledSeparator0"));
   Add(file, QStringLiteral("FileCreateReport"), QStringLiteral("Create Report..."));
   AddSeparator(file, QStringLiteral("UntitledSeparator3"));
-  QMenu* import = menu(QStringLiteral("FileImport"), QStringLiteral("Import"));
+  QMenu* import = menu(QStringLiteral("FileImport"), QStringLiteral("&Import"));
   file->addMenu(import);
   items_.insert(QStringLiteral("FileImport"), import->menuAction());
   parentOf_.insert(QStringLiteral("FileImport"), QStringLiteral("FileMenu"));
@@ -83,16 +84,16 @@ MenuBar1Type::MenuBar1Type() {
   Add(file, QStringLiteral("FileQuit"), QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q))
       ->setMenuRole(QAction::QuitRole);
 
-  QMenu* edit = menu(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+  QMenu* edit = menu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"));
   Add(edit, QStringLiteral("EditCut"), QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X));
   Add(edit, QStringLiteral("EditCopy"), QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
   Add(edit, QStringLiteral("EditPaste"), QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
   AddSeparator(edit, QStringLiteral("UntitledSeparator2"));
   Add(edit, QStringLiteral("EditSelectAll"), QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
 
-  menu(QStringLiteral("WindowMenu"), QStringLiteral("Window"));
+  menu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"));
 
-  QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("Help"));
+  QMenu* help = menu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
   Add(help, QStringLiteral("HelpHelp"), QStringLiteral("Quorvel Help"));
   Add(help, QStringLiteral("HelpPreferences"), QStringLiteral("Preferences..."), QKeySequence(Qt::CTRL | Qt::Key_Comma))
       ->setMenuRole(QAction::PreferencesRole);

@@ -1,5 +1,6 @@
 #include "app/shared_controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,6 +60,34 @@ void CanvasButton::SetBackdrop(const QImage& picture) {
   update();
 }
 
+void CanvasButton::TakeKeyboardFocus() { setFocusPolicy(Qt::TabFocus); }
+
+// Space presses the button on its release, as a push button does.
+void CanvasButton::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && focusPolicy() != Qt::NoFocus) {
+    if (!e->isAutoRepeat()) spaceDown_ = true;
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void CanvasButton::keyReleaseEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && focusPolicy() != Qt::NoFocus) {
+    e->accept();
+    if (e->isAutoRepeat() || !spaceDown_) return;
+    spaceDown_ = false;
+    emit Action();
+    return;
+  }
+  QWidget::keyReleaseEvent(e);
+}
+
+void CanvasButton::focusOutEvent(QFocusEvent* e) {
+  spaceDown_ = false;
+  QWidget::focusOutEvent(e);
+}
+
 void CanvasButton::mousePressEvent(QMouseEvent* e) {
   pressed_ = true;
   e->accept();
@@ -75,4 +104,10 @@ void CanvasButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (!backdrop_.isNull()) p.drawImage(QPoint(0, 0), backdrop_);
   if (!mIcon.isNull()) p.drawImage(QPoint(0, 0), mIcon);
+  if (hasFocus()) {
+    // The toolbar is black: a light dotted frame shows where the focus is.
+    p.setPen(QPen(QColor(255, 255, 255), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 }

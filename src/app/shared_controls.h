@@ -55,6 +55,10 @@ class CanvasButton : public QWidget {
   void SetIcon(const QImage& picture);
   // The picture painted under the icon, as a canvas backdrop.
   void SetBackdrop(const QImage& picture);
+  // Lets the button take the focus by Tab (never by a click, so a click
+  // leaves the focus where it was) and Space press it, as a push button;
+  // the focused button is framed.
+  void TakeKeyboardFocus();
 
  signals:
   void Action();
@@ -62,10 +66,14 @@ class CanvasButton : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void paintEvent(QPaintEvent*) override;
 
  private:
   QImage mIcon;
   QImage backdrop_;
   bool pressed_ = false;
+  bool spaceDown_ = false;
 };

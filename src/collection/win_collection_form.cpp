@@ -441,7 +441,23 @@ void WinCollection::CreateControls() {
                                         FldCreated,     CmbSurface,     FldInfoNotes};
   const QList<QWidget*> measurementPage = {FldInstrument, FldInstrSerNum, FldGeometry, FldAperture, FldFilter,
                                            FldIlluminant, FldNMeasure,    CmbBacking,  FldAcquireNotes, PopType};
-  for (const QList<QWidget*>* order : {&specimenPage, &measurementPage})
-    for (qsizetype i = 1; i < order->size(); ++i) setTabOrder((*order)[i - 1], (*order)[i]);
+  // The whole window: the shown page's controls (hidden pages are skipped),
+  // the graphs, the note, the side buttons, the list and the identifier; then
+  // the toolbar's tool buttons, which take Tab and Space as push buttons so a
+  // keyboard user reaches the tool windows.
+  const QList<CanvasButton*> tools = {CanBtnEdit,       CanBtnMeasSpec, CanBtnMeasChart,  CanBtnDefChart,
+                                      CanBtnGraph2D,    CanBtnLight,    CanBtnCalculate,  CanBtnDifference,
+                                      CanBtnSearch,     CanBtnMakeIlluminant, CanBtnInspector};
+  for (CanvasButton* b : tools) b->TakeKeyboardFocus();
+  // A graph takes the focus in its drawing area.
+  auto graphFocus = [](Graph2D* g) {
+    QWidget* canvas = g->findChild<QWidget*>(QStringLiteral("CanGraph"));
+    return canvas ? canvas : static_cast<QWidget*>(g);
+  };
+  QList<QWidget*> window = specimenPage + measurementPage;
+  window << ScrollBar1 << graphFocus(SpectrumGraph) << graphFocus(GraphChromaticity) << FldDescription
+         << BtnAppendAverage << BtnAddSpecimen << LstIdView << FldIdentifier1;
+  for (CanvasButton* b : tools) window << b;
+  for (qsizetype i = 1; i < window.size(); ++i) setTabOrder(window[i - 1], window[i]);
   Placement->Apply();
 }

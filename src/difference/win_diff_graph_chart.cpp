@@ -22,6 +22,7 @@
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "graph/graph_picture.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -124,8 +125,7 @@ void WinDiffGraphChart::_CreateControls0() {
   BtnOpenChart->setObjectName(QStringLiteral("BtnOpenChart"));
   BtnOpenChart->setGeometry(10, 10, 80, 20);
   BtnOpenChart->setToolTip(QStringLiteral("Open the chart definition file"));
-  BtnOpenChart->setDefault(true);
-  BtnOpenChart->setAutoDefault(true);
+  Platform::SetDefaultButton(this, BtnOpenChart);
   connect(BtnOpenChart, &QPushButton::clicked, this, [this] { BtnOpenChart_Action(); });
 
   RctGridBack11 = Box(c, QStringLiteral("RctGridBack11"), {105, 64, 40, 20}, QColor(204, 204, 204), Qt::black);

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <map>
 
 #include "app/app.h"
+#include "app/app_qt.h"
+#include "app/menu_bar.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/exact_module.h"
 #include "instruments/fd7_module.h"
@@ -97,12 +100,24 @@ WinInstrument* WinInstrument::Existing() { return instance_; }
 WinInstrument::WinInstrument() : QWidget(nullptr, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Instrument Connection");
-  setFixedSize(360, 405);
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowMinimizeButtonHint);
+  SetFrameKind(this, FrameKind::Document);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(204, 204, 204));
   setPalette(p);
+  // The application's menu bar stands above the form, whose controls keep
+  // their places in the content area below it.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  MenuBar1().AttachTo(this);
+  content_ = new QWidget(this);
+  content_->setFixedSize(360, 405);
+  column->addWidget(content_);
+  const int bar = column->menuBar() ? column->menuBar()->sizeHint().height() : 0;
+  setFixedSize(360, 405 + bar);
   BuildForm();
 }
 
@@ -122,7 +137,7 @@ void WinInstrument::BuildForm() {
     w->setFont(f);
   };
   auto group = [&](const char* caption, int x, int y, int w, int h) {
-    auto* g = new QGroupBox(caption, this);
+    auto* g = new QGroupBox(caption, content_);
     g->setGeometry(x, y, w, h);
     font(g, 10, true);
     return g;
@@ -130,7 +145,7 @@ void WinInstrument::BuildForm() {
   // Controls in a group are placed by window coordinates, as the form gives them.
   auto label = [&](QWidget* parent, const char* text, int x, int y, int w, int h, bool right, int size) {
     auto* l = new QLabel(text, parent);
-    const QPoint o = parent == this ? QPoint() : parent->pos();
+    const QPoint o = parent == content_ ? QPoint() : parent->pos();
     l->setGeometry(x - o.x(), y - o.y(), w, h);
     l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     font(l, size, false);

@@ -94,6 +94,7 @@ class WinInstrument : public QWidget {
 
  private:
   WinInstrument();
+  QWidget* content_ = nullptr;  // the form, below the menu bar
   void BuildForm();
   void InitPair(QComboBox* pop, QLabel* label, const std::string& list, bool hideBothWhenEmpty);
   std::string PairValue(QComboBox* pop, QLabel* label) const;

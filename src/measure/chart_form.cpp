@@ -215,34 +215,6 @@ void CellEditorKeys(MultiColumnList* list, std::function<bool(int, int, int)> ke
   list->setItemDelegate(new PatchCellDelegate(list, std::move(keyDown)));
 }
 
-namespace {
-// Return that no control took (a text field passes it on after its own
-// handling) reaches the window's content and presses the default button.
-class DefaultButtonKeys : public QObject {
- public:
-  DefaultButtonKeys(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button_->isEnabled() && button_->isVisible()) {
-        button_->click();
-        return true;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QPushButton* button_;
-};
-}  // namespace
-
-void PressDefaultOnReturn(QWidget* root, QPushButton* button) {
-  root->installEventFilter(new DefaultButtonKeys(root, button));
-}
-
 QValidator* LengthValidator(QObject* parent) {
   const QString decimal = QRegularExpression::escape(Platform::CurrentNumberFormat().decimal);
   return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}(%1[0-9]{0,3})?").arg(decimal)),

@@ -78,10 +78,6 @@ struct Form {
 // closed, and keyDown(row, column, key) may open the next one.
 void CellEditorKeys(MultiColumnList* list, std::function<bool(int row, int column, int key)> keyDown);
 
-// Return that no control under `root` takes presses `button` when it is
-// enabled: the window's default button.
-void PressDefaultOnReturn(QWidget* root, QPushButton* button);
-
 // "9999.999" with the system's decimal character, and up to `digits` digits.
 QValidator* LengthValidator(QObject* parent);
 QValidator* DigitsValidator(QObject* parent, int digits);

@@ -21,6 +21,7 @@
 #include "measure/chart_definition.h"
 #include "measure/chart_form.h"
 #include "platform/beep.h"
+#include "platform/default_button.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 
@@ -163,7 +164,6 @@ void WinDefineChartEmisMon::CreateControls() {
   BtnAddPatches = f.Button(g1, "BtnAddPatches", "+", {391, 247, 60, 22}, kBottomLeft);
   BtnAddPatches->setFont(SmallFont(14, true));
   BtnAddPatches->setToolTip(QStringLiteral("Adds the patches to the chart"));
-  BtnAddPatches->setDefault(true);
   BtnDone = f.Button(g1, "BtnDone", "Done", {570, 247, 60, 22}, kBottomLeft);
   BtnDone->setToolTip(QStringLiteral("Click here when finished defining the chart"));
   FldChartName = f.Field(g1, "FldChartName", "Untitled", {458, 28, 172, 20});
@@ -201,7 +201,7 @@ void WinDefineChartEmisMon::CreateControls() {
   connect(BtnDone, &QPushButton::clicked, this, [this] { BtnDone_Action(); });
   connect(BtnClearAll, &QPushButton::clicked, this, [this] { BtnClearAll_Action(); });
   for (QLineEdit* e : {FldSamples, FldRed, FldGrn, FldBlu}) e->installEventFilter(this);
-  PressDefaultOnReturn(c, BtnAddPatches);
+  Platform::SetDefaultButton(this, BtnAddPatches);
 }
 
 // ---- window --------------------------------------------------------------------------------

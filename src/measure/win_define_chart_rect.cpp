@@ -23,6 +23,7 @@
 #include "app/pictures.h"
 #include "measure/chart_form.h"
 #include "platform/anchored_layout.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
@@ -82,6 +83,8 @@ WinDefineChartRect::WinDefineChartRect(const RectChartKind& kind) : QMainWindow(
   setWindowTitle(QString::fromLatin1(Kind.title) + QStringLiteral("[*]"));
   MenuBar1().AttachTo(this);
   CreateControls();
+  // Neither resized nor maximised: the form under the menu bar, at its size.
+  setFixedSize(670, 620 + (menuBar() ? menuBar()->sizeHint().height() : 0));
   // The fields' Open handlers, then the window's.
   for (QLineEdit* f : {FldArbLocY, FldArbSizeV, FldArbSizeH, FldArbLocX, FldChartSizeH, FldChartSizeV})
     FldLength_Open(f);
@@ -196,7 +199,6 @@ void WinDefineChartRect::CreateControls() {
   QFont plus = SmallFont(14, true);
   BtnAddPatches->setFont(plus);
   BtnAddPatches->setToolTip(QStringLiteral("Adds the patches to the chart"));
-  BtnAddPatches->setDefault(true);
   BtnAddPatches->setEnabled(false);
   BtnClearAll = f.Button(GroupBox1, "BtnClearAll", "Clear All", {435, 580, 80, 20});
   BtnClearAll->setEnabled(false);
@@ -238,7 +240,7 @@ void WinDefineChartRect::CreateControls() {
   connect(BtnOpen, &QPushButton::clicked, this, [this] { BtnOpen_Action(); });
   FldChartSizeH->installEventFilter(this);
   FldChartSizeV->installEventFilter(this);
-  PressDefaultOnReturn(c, BtnAddPatches);
+  Platform::SetDefaultButton(this, BtnAddPatches);
 }
 
 // ---- window --------------------------------------------------------------------------------

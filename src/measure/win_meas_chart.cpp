@@ -26,6 +26,7 @@
 #include "instruments/measurement_windows.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
+#include "platform/default_button.h"
 #include "platform/up_down_arrows.h"
 #include "measure/i1_flush.h"
 #include "measure/win_meas_spec.h"
@@ -59,9 +60,7 @@ WinMeasChart::WinMeasChart(const QString& title, ChartFile::ChartType type)
     : QWidget(nullptr), form_(this), type_(type) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
-  SetFrameKind(this, FrameKind::Floating);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  MakeFloating(this, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(204, 204, 204));
@@ -156,7 +155,7 @@ void WinMeasChart::CreateForm(const Layout& l) {
   BtnMeasure = new QPushButton(QStringLiteral("Measure"), this);
   BtnMeasure->setFont(fonts.size11);
   BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
+  Platform::SetDefaultButton(this, BtnMeasure);
   BtnMeasure->setGeometry(l.measureButton);
   BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
   BtnStartStop->setFont(fonts.size11);

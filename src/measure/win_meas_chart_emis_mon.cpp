@@ -31,6 +31,7 @@
 #include "measure/chart_file.h"
 #include "measure/emis_acquisition.h"
 #include "measure/win_meas_spec.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/up_down_arrows.h"
 #include "tools/win_monitor_spec.h"
@@ -76,8 +77,7 @@ WinMeasChartEmisMon* WinMeasChartEmisMon::Instance() {
 WinMeasChartEmisMon::WinMeasChartEmisMon() : QWidget(nullptr), form_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Measure Monitor Chart"));
-  SetFrameKind(this, FrameKind::Floating);
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  MakeFloating(this, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(204, 204, 204));
@@ -131,7 +131,7 @@ void WinMeasChartEmisMon::CreateControls() {
   ChkAutoMeasure = f.check(m, "Auto Measure", 142, 314, 100, 20, true);
   BtnMeasure = new QPushButton(QStringLiteral("Measure"), m);
   BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
+  Platform::SetDefaultButton(this, BtnMeasure);
   f.place(BtnMeasure, m, 127, 460, 80, 20);
 
   GroupBox1 = f.group("Monitor Information", 10, 87, 314, 178);

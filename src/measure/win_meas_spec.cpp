@@ -56,7 +56,7 @@ using namespace MeasSpecForm;
 WinMeasSpec::WinMeasSpec(const QString& title) : QWidget(nullptr), form_(this) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(title);
-  SetFrameKind(this, FrameKind::Floating);
+  MakeFloating(this, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(204, 204, 204));

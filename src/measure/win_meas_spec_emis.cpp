@@ -57,9 +57,7 @@ WinMeasSpecEmis* WinMeasSpecEmis::Instance() {
 }
 
 WinMeasSpecEmis::WinMeasSpecEmis() : WinMeasSpecEmisBase(QStringLiteral("Measure Light Specimens")) {
-  resize(340, 615);
-  setMinimumSize(340, 32);
-  setMaximumSize(340, 1024);
+  setFixedSize(340, 615);
   CreateControls();
   ConnectHandlers();
 }

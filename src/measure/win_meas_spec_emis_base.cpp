@@ -19,6 +19,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "measure/emis_acquisition.h"
+#include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
 
@@ -31,7 +32,7 @@ void WinMeasSpecEmisBase::CreateButtonsAndTimer(int top) {
   BtnMeasure->setFont(size11);
   BtnMeasure->setGeometry(200, top, 80, 20);
   BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
+  Platform::SetDefaultButton(this, BtnMeasure);
   BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
   BtnStartStop->setFont(size11);
   BtnStartStop->setGeometry(60, top, 80, 20);

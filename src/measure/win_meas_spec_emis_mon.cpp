@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/menu_bar.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
@@ -66,16 +68,28 @@ WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance() {
 }
 
 WinMeasSpecEmisMon::WinMeasSpecEmisMon() : WinMeasSpecEmisBase(QStringLiteral("Measure Monitor Specimens")) {
-  resize(340, 660);
-  setMinimumSize(340, 32);
-  setMaximumSize(340, 1024);
+  setFixedSize(340, 660);
   SeparatorStringRG = "-";
   SeparatorStringGB = "-";
   CreateControls();
   ConnectHandlers();
+  ShowMenuBar();
 }
 
 WinMeasSpecEmisMon::~WinMeasSpecEmisMon() = default;
+
+void WinMeasSpecEmisMon::ShowMenuBar() {
+  // The palette shows the application's menu bar above its form: the form's
+  // controls, placed from the window's top, move down by the bar's height.
+  MenuBar1().AttachTo(this);
+  auto* bar = findChild<QMenuBar*>(QStringLiteral("MenuBar1"), Qt::FindDirectChildrenOnly);
+  if (!bar) return;
+  const int h = bar->sizeHint().height();
+  for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (c != bar && !c->isWindow()) c->move(c->x(), c->y() + h);
+  bar->setGeometry(0, 0, 340, h);
+  setFixedSize(340, 660 + h);
+}
 
 // ---- The form ----------------------------------------------------------------------
 
@@ -187,12 +201,15 @@ void WinMeasSpecEmisMon::CreateControls() {
 
   // Tab goes through the information, the measurement, the naming page shown
   // and the RGB switch, the patch, the buttons and the automatic naming.
+  // Within a group the form's tab numbers rule: the digits popup shares the
+  // separator's and comes before the running number; the blue slider shares
+  // the other sliders' and comes before the blue field.
   const std::vector<QWidget*> order{
       FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,     FldManufacturer, FldModel,
       FldSerialNum,   FldProdDate,    FldOriginator,  FldInfoNotes,    FldNMeasure,     FldAcquireNotes,
-      ChkAudio,       FldIdRoot,      CmbSeparator,   FldIdNum,        FldIdInc,        PopNumDigits,
+      ChkAudio,       FldIdRoot,      CmbSeparator,   PopNumDigits,    FldIdNum,        FldIdInc,
       CmbSeparatorRG, CmbSeparatorGB, ChkRGBName,     FldRed,          SldRed,          FldGrn,
-      SldGrn,         FldBlu,         SldBlu,         BtnMeasure,      BtnStartStop,    ChkAutoNaming};
+      SldGrn,         SldBlu,         FldBlu,         BtnMeasure,      BtnStartStop,    ChkAutoNaming};
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

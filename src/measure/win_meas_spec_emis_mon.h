@@ -80,6 +80,7 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   WinMeasSpecEmisMon();
   void CreateControls();
   void ConnectHandlers();
+  void ShowMenuBar();
   void EnableForInstrument() override;
   // One colour channel: its field, slider, name label, letter and patch component.
   struct Channel {

@@ -33,6 +33,7 @@
 #include "measure/i1_flush.h"
 #include "measure/meas_window_parts.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
 #include "platform/up_down_arrows.h"
@@ -70,8 +71,6 @@ WinMeasSpecRefl* WinMeasSpecRefl::Instance() {
 
 WinMeasSpecRefl::WinMeasSpecRefl() : WinMeasSpec(QStringLiteral("Measure Reflective Specimens")) {
   setFixedSize(340, 650);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  setWindowFlag(Qt::WindowMinimizeButtonHint, true);
   CreateControls();
   ConnectHandlers();
 }
@@ -90,7 +89,7 @@ void WinMeasSpecRefl::CreateControls() {
   BtnMeasure->setFont(size11);
   BtnMeasure->setGeometry(200, 620, 80, 20);
   BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
+  Platform::SetDefaultButton(this, BtnMeasure);
   BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
   BtnStartStop->setFont(size11);
   BtnStartStop->setGeometry(60, 620, 80, 20);

@@ -32,6 +32,7 @@
 #include "measure/meas_window_parts.h"
 #include "measure/trans_acquisition.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
 #include "platform/up_down_arrows.h"
@@ -67,9 +68,9 @@ WinMeasSpecTrans* WinMeasSpecTrans::Instance() {
 }
 
 WinMeasSpecTrans::WinMeasSpecTrans() : WinMeasSpec(QStringLiteral("Measure Transmissive Specimens")) {
-  resize(340, 622);
-  setMinimumSize(340, 32);
-  setMaximumSize(340, 1024);
+  // A palette with a close box only, at one size.
+  MakeFloating(this, Qt::WindowCloseButtonHint);
+  setFixedSize(340, 622);
   CreateControls();
   ConnectHandlers();
 }
@@ -113,7 +114,7 @@ void WinMeasSpecTrans::CreateControls() {
   BtnMeasure->setFont(size11);
   BtnMeasure->setGeometry(200, 590, 80, 20);
   BtnMeasure->setEnabled(false);
-  BtnMeasure->setDefault(true);
+  Platform::SetDefaultButton(this, BtnMeasure);
   BtnStartStop = new QPushButton(QStringLiteral("Start"), this);
   BtnStartStop->setFont(size11);
   BtnStartStop->setGeometry(60, 590, 80, 20);

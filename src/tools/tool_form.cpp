@@ -49,8 +49,10 @@ QWidget* SetUp(QMainWindow* window, const Frame& frame, AnchoredLayout*& placeme
     window->setMaximumSize(whole.width(), 32000);
     window->resize(whole);
   } else {
-    // Never smaller than the form: every control stays whole and in view.
-    window->setMinimumSize(whole);
+    // Unless the window says otherwise, never smaller than the form: every
+    // control stays whole and in view. A smaller minimum shows the part of
+    // the form that fits, nothing moving.
+    window->setMinimumSize(frame.minimum.isEmpty() ? whole : frame.minimum);
     window->setMaximumSize(32000, 32000);
     window->resize(whole);
   }

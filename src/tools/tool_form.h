@@ -34,6 +34,9 @@ struct Frame {
   bool resizable = false;     // otherwise the window keeps its size
   bool fixedWidth = false;    // resizable in height only
   bool maximizeBox = false;
+  // The smallest size of a resizable window; empty: the form's own
+  // size, so every control stays whole and in view.
+  QSize minimum;
 };
 
 // Sets the window up as a document window with the shared menu bar and

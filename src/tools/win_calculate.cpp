@@ -21,6 +21,7 @@
 #include "collection/win_collection.h"
 #include "collection/window_rules.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "tools/calc_clipboard.h"
@@ -130,7 +131,7 @@ void WinCalculate::CreateControls() {
     return b;
   };
   BtnCalculate = button("BtnCalculate", "Calculate", 445, 210);
-  BtnCalculate->setDefault(true);
+  Platform::SetDefaultButton(this, BtnCalculate);
   auto label = [&](const char* name, const char* text, int x, int y, int w, bool bold, Qt::Alignment align) {
     auto* l = new QLabel(QString::fromLatin1(text), content_);
     place(l, name, x, y, w, 20);

@@ -15,6 +15,7 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "platform/beep.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/guarded_application.h"
@@ -80,7 +81,7 @@ class ValueDelegate : public QStyledItemDelegate {
 };
 
 WinEditData::WinEditData(QWidget* parent) : QMainWindow(parent) {
-  ToolForm::SetUp(this, {QStringLiteral("Data Editor"), QSize(kWidth, kHeight), QColor(204, 204, 204), true, true, true},
+  ToolForm::SetUp(this, {QStringLiteral("Data Editor"), QSize(kWidth, kHeight), QColor(204, 204, 204), true, true, true, {}},
                   Placement);
   CreateControls();
   BindEvents();
@@ -118,7 +119,7 @@ void WinEditData::CreateControls() {
   PopDataRange = b.Popup(c, QStringLiteral("PopDataRange"), {QStringLiteral("0-1"), QStringLiteral("0-100")},
                          {95, 170, 70, 20}, 0);
   BtnEnter = b.Button(c, QStringLiteral("BtnEnter"), QStringLiteral("Enter"), {95, 200, 70, 22});
-  BtnEnter->setDefault(true);
+  Platform::SetDefaultButton(this, BtnEnter);
 
   LstData = b.Place(new QTableWidget(0, 2, c), QStringLiteral("LstData"), {175, 70, 195, 245},
                     Anchors{true, true, false, true});
@@ -154,15 +155,6 @@ void WinEditData::BindEvents() {
   connect(PopDataRange, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i >= 0) PopDataRange_Change();
   });
-}
-
-void WinEditData::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnEnter->isVisible() &&
-      BtnEnter->isEnabled()) {
-    BtnEnter->click();
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
 }
 
 QWidget* WinEditData::ValueEditor() const { return delegate_->Editor(); }

@@ -60,10 +60,6 @@ class WinEditData : public QMainWindow, public SingleInstance<WinEditData> {
   // The open value editor, or none (tests type into it).
   QWidget* ValueEditor() const;
 
- protected:
-  // Return presses Enter, the window's default button.
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   friend class ValueDelegate;
   void CreateControls();

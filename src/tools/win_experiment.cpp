@@ -56,7 +56,8 @@ WinExperiment::Level WinExperiment::MakeLevel(int n, const QString& caption, con
 }
 
 WinExperiment::WinExperiment(QWidget* parent) : QMainWindow(parent) {
-  ToolForm::SetUp(this, {QStringLiteral("Experiment"), QSize(640, 400), QColor(255, 255, 255), true, false, true},
+  ToolForm::SetUp(this, {QStringLiteral("Experiment"), QSize(640, 400), QColor(255, 255, 255), true, false, true,
+                         QSize(64, 64)},
                   Placement);
   const QStringList levelTypes{QStringLiteral("None"), QStringLiteral("Threshold"), QStringLiteral("Range")};
   const QStringList laterItems{QStringLiteral("Spectrum"), QStringLiteral("L*")};

@@ -11,13 +11,15 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "platform/clock.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "tools/data_entry_rules.h"
 #include "tools/tool_form.h"
 
 WinMakeIlluminant::WinMakeIlluminant(QWidget* parent) : QMainWindow(parent) {
-  QWidget* c = ToolForm::SetUp(this, {QStringLiteral("Create Illuminant"), QSize(316, 180), QColor(), true, false, true},
+  QWidget* c = ToolForm::SetUp(this, {QStringLiteral("Create Illuminant"), QSize(316, 180), QColor(), true, false, true,
+                                                       QSize(64, 64)},
                                Placement);
   ToolForm::Builder b(Placement);
   GroupBox1 = b.Group(c, QStringLiteral("GroupBox1"), QStringLiteral("Type"), {20, 10, 276, 60});
@@ -26,21 +28,13 @@ WinMakeIlluminant::WinMakeIlluminant(QWidget* parent) : QMainWindow(parent) {
   LblCCT = b.Label(c, QStringLiteral("LblCCT"), QStringLiteral("CCT"), {60, 90, 60, 22}, Qt::AlignRight);
   FldCCT = b.Field(c, QStringLiteral("FldCCT"), QString(), {128, 90, 100, 22});
   BtnCreate = b.Button(c, QStringLiteral("BtnCreate"), QStringLiteral("Create"), {138, 130, 80, 24});
-  BtnCreate->setDefault(true);
+  Platform::SetDefaultButton(this, BtnCreate);
   Placement->Apply();
   QWidget::setTabOrder(FldCCT, RdoPlanckian);
   QWidget::setTabOrder(RdoPlanckian, RdoDSeries);
   QWidget::setTabOrder(RdoDSeries, BtnCreate);
   connect(BtnCreate, &QPushButton::clicked, this, [this] { BtnCreate_Action(); });
   show();
-}
-
-void WinMakeIlluminant::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    BtnCreate->click();
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
 }
 
 void WinMakeIlluminant::BtnCreate_Action() {

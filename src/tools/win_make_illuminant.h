@@ -31,10 +31,6 @@ class WinMakeIlluminant : public QMainWindow, public SingleInstance<WinMakeIllum
 
   void BtnCreate_Action();
 
- protected:
-  // Return presses Create, the window's default button.
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   AnchoredLayout* Placement = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "app/pictures.h"
 #include "app/shared_controls.h"
+#include "platform/default_button.h"
 #include "tools/tool_form.h"
 
 namespace {
@@ -47,7 +48,7 @@ void Row(QWidget* page, int y, const RowText& t, QLabel*& caption, QLabel*& firs
 WinMakeImageFromSpecimens::WinMakeImageFromSpecimens(QWidget* parent) : QMainWindow(parent) {
   ToolForm::SetUp(this,
                   {QStringLiteral("Make Chart Image from Specimens"), QSize(870, 650), QColor(203, 203, 203), true, false,
-                   false},
+                   false, QSize(64, 64)},
                   Placement);
   CreateLayoutControls();
   CreateChartControls();
@@ -127,7 +128,7 @@ void WinMakeImageFromSpecimens::CreateChartControls() {
                           Qt::AlignLeft, true);
   BtnAddPatches = b.Button(c, QStringLiteral("BtnAddPatches"), QStringLiteral("+"), {20, 427, 60, 20}, 14, true);
   BtnAddPatches->setEnabled(false);
-  BtnAddPatches->setDefault(true);
+  Platform::SetDefaultButton(this, BtnAddPatches);
   BtnAddPatches->setToolTip(QStringLiteral("Adds the patches to the chart"));
   BtnCreate = b.Button(c, QStringLiteral("BtnCreate"), QStringLiteral("Create"), {540, 600, 60, 20});
   BtnCreate->setToolTip(QStringLiteral("Click here when finished defining the chart"));

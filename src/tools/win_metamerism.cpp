@@ -35,7 +35,8 @@ QTreeWidget* List(QWidget* parent, bool heading) {
 
 WinMetamerism::WinMetamerism(QWidget* parent) : QMainWindow(parent) {
   QWidget* c = ToolForm::SetUp(
-      this, {QStringLiteral("Metamerism and Color Inconstancy"), QSize(800, 580), QColor(204, 204, 204), false, false, false},
+      this, {QStringLiteral("Metamerism and Color Inconstancy"), QSize(800, 580), QColor(204, 204, 204), false, false, false,
+             {}},
       Placement);
   ToolForm::Builder b(Placement);
   const Qt::Alignment centre = Qt::AlignHCenter, right = Qt::AlignRight;

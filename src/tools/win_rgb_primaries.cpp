@@ -13,7 +13,7 @@
 
 WinRGBPrimaries::WinRGBPrimaries(QWidget* parent) : QMainWindow(parent) {
   QWidget* c =
-      ToolForm::SetUp(this, {QStringLiteral("Custom RGB"), QSize(200, 221), QColor(255, 255, 255), false, false, false},
+      ToolForm::SetUp(this, {QStringLiteral("Custom RGB"), QSize(200, 221), QColor(255, 255, 255), false, false, false, {}},
                       Placement);
   ToolForm::Builder b(Placement);
   const Qt::Alignment right = Qt::AlignRight;

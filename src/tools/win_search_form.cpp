@@ -13,6 +13,7 @@
 #include "app/color_patch.h"
 #include "app/pictures.h"
 #include "graph/graph2d.h"
+#include "platform/default_button.h"
 #include "tools/win_search.h"
 
 namespace {
@@ -95,8 +96,7 @@ void WinSearch::_CreateControls0() {
   Label1 = MakeLabel(content_, "Label1", QStringLiteral("Search Within:"), QRect(10, 267, 150, 20), true, Qt::AlignLeft);
   Label2 = MakeLabel(content_, "Label2", QStringLiteral("For Matches To:"), QRect(180, 267, 190, 20), true, Qt::AlignLeft);
   BtnSearch = MakeButton(content_, "BtnSearch", QStringLiteral("Search"), QRect(520, 635, 80, 20));
-  BtnSearch->setDefault(true);
-  BtnSearch->setAutoDefault(true);
+  Platform::SetDefaultButton(this, BtnSearch);
 
   SpectrumGraph = new Graph2D(content_);
   SpectrumGraph->setObjectName(QStringLiteral("SpectrumGraph"));

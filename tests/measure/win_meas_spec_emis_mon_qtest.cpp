@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -141,8 +142,13 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Instance();
     QCOMPARE(WindowLinks::WinMeasSpec(1), static_cast<QWidget*>(w));
     QCOMPARE(w->windowTitle(), QStringLiteral("Measure Monitor Specimens"));
-    QCOMPARE(w->size(), QSize(340, 660));
-    QCOMPARE(w->maximumSize(), QSize(340, 1024));
+    // The form, 340 x 660, lies under the application's menu bar.
+    auto* bar = w->findChild<QMenuBar*>(QStringLiteral("MenuBar1"));
+    QVERIFY(bar && bar->isVisibleTo(w));
+    const QPoint form(0, bar->height());
+    QCOMPARE(w->size(), QSize(340, 660 + form.y()));
+    QCOMPARE(w->minimumSize(), w->size());  // not resizable
+    QCOMPARE(w->maximumSize(), w->size());
     QCOMPARE(w->PnlNaming->currentIndex(), 0);
     QVERIFY(!w->ChkRGBName->isChecked());
     QCOMPARE(w->TxtExampleId->text(), QStringLiteral("Untitled-0"));
@@ -158,10 +164,10 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(w->FldRed->text(), QStringLiteral("0"));
     QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldInfoNotes));
     QVERIFY(qobject_cast<Platform::SpellTextEdit*>(w->FldAcquireNotes));
-    // The naming controls sit on their page where the window's coordinates put them.
-    QCOMPARE(w->FldIdRoot->mapTo(w, QPoint(0, 0)), QPoint(18, 67));
-    QCOMPARE(w->CmbSeparatorGB->mapTo(w, QPoint(0, 0)), QPoint(179, 67));
-    QCOMPARE(w->SldBlu->mapTo(w, QPoint(0, 0)), QPoint(62, 600));
+    // The naming controls sit on their page where the form's coordinates put them.
+    QCOMPARE(w->FldIdRoot->mapTo(w, QPoint(0, 0)) - form, QPoint(18, 67));
+    QCOMPARE(w->CmbSeparatorGB->mapTo(w, QPoint(0, 0)) - form, QPoint(179, 67));
+    QCOMPARE(w->SldBlu->mapTo(w, QPoint(0, 0)) - form, QPoint(62, 600));
   }
 
   void openingStartStopAndClosingPerInstrument() {

@@ -112,8 +112,8 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Measure Light Specimens"));
     QCOMPARE(w->size(), QSize(340, 615));
-    QCOMPARE(w->minimumSize(), QSize(340, 32));
-    QCOMPARE(w->maximumSize(), QSize(340, 1024));
+    QCOMPARE(w->minimumSize(), QSize(340, 615));  // not resizable
+    QCOMPARE(w->maximumSize(), QSize(340, 615));
     QCOMPARE(w->TxtExampleId->text(), QStringLiteral("Untitled-0"));
     QCOMPARE(w->FldIdentifier1->text(), QStringLiteral("Untitled-0"));
     QCOMPARE(w->FldIdInc->text(), QStringLiteral("1"));

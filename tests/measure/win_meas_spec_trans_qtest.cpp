@@ -90,7 +90,8 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
     QCOMPARE(w->width(), 340);
     QCOMPARE(w->minimumWidth(), 340);
     QCOMPARE(w->maximumWidth(), 340);
-    QCOMPARE(w->maximumHeight(), 1024);
+    QCOMPARE(w->minimumHeight(), 622);  // not resizable
+    QCOMPARE(w->maximumHeight(), 622);
     QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
     QVERIFY(!w->BtnStartStop->isEnabled());
     QVERIFY(!w->BtnMeasure->isEnabled());

@@ -335,16 +335,22 @@ class WindowsTestCase : public QObject {
     for (QWidget* p : Panels(w))
       if (Painted(designPicture, InWindow(p))) painted.append(p);
     const QSize design = w->size();
+    QHash<QWidget*, QRect> atDesignPlace;
+    for (QWidget* c : w->findChildren<QWidget*>()) atDesignPlace.insert(c, InWindow(c));
     for (QSize size : {w->minimumSize(), QSize(1600, 960).boundedTo(w->maximumSize())}) {
       w->resize(size);
       Settle();
       const QImage picture = w->grab().toImage();
+      // A window that may be made smaller than its form shows the part that
+      // fits: a control the window's edge cuts must then stand at its place
+      // (one that stretches with the window may have shrunk).
+      const bool smaller = size.width() < design.width() || size.height() < design.height();
       for (QWidget* c : controls)
-        if (c->isVisibleTo(w))
+        if (c->isVisibleTo(w) && !(smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()))
           QVERIFY2(w->rect().contains(InWindow(c)),
                    qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
       for (QWidget* c : cutOff())
-        QVERIFY2(cutAtDesign.contains(c), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+        QVERIFY2(cutAtDesign.contains(c) || (smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
                                                          .arg(Describe(c))
                                                          .arg(size.width())
                                                          .arg(size.height())));
@@ -354,7 +360,8 @@ class WindowsTestCase : public QObject {
                                                                                  .arg(size.width())
                                                                                  .arg(size.height())));
       for (QWidget* p : painted)
-        QVERIFY2(Painted(picture, InWindow(p)),
+        if (InWindow(p).intersects(w->rect()))
+          QVERIFY2(Painted(picture, InWindow(p)),
                  qPrintable(QStringLiteral("%1 blank at %2x%3").arg(Describe(p)).arg(size.width()).arg(size.height())));
     }
     w->resize(design);
