@@ -18,7 +18,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,6 +40,8 @@
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "graph/graph2d.h"
+#include "measure/win_meas_chart.h"
+#include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
 #include "windows_support.h"
@@ -138,6 +146,127 @@ void Click(QWidget* c) {
   Settle();
 }
 
+// Whether a popup's current text is drawn whole: it is drawn one pixel in
+// from each side of the edit field and clipped to it.
+bool PopupTextWhole(const QComboBox* b) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(b);
+  opt.editable = false;
+  opt.frame = b->hasFrame();
+  opt.currentText = b->currentText();
+  opt.subControls = QStyle::SC_All;
+  const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, b);
+  const QFontMetrics fm(b->font());
+  return fm.horizontalAdvance(b->currentText()) <= field.width() - 2 && fm.height() <= field.height();
+}
+
+// The captions of the window's visible controls that are not shown whole:
+// shortened (elided, whatever the tip says), wider or taller than their
+// room at their font, and a popup's current text cut by its edit field.
+QStringList CutCaptions(QWidget* w) {
+  w->grab();  // texts set since the last paint are fitted when painted
+  QStringList cut;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(w) || c->window() != w) continue;
+    auto* popup = qobject_cast<QComboBox*>(c);
+    if (popup && !popup->isEditable() && !popup->currentText().isEmpty() && !PopupTextWhole(popup)) {
+      cut << QStringLiteral("%1 popup shows \"%2\" cut").arg(Describe(c), popup->currentText());
+      continue;
+    }
+    if (!FormFit::Handles(c)) continue;
+    if (FormFit::ShownText(c) != FormFit::FullText(c) || !FormFit::Fits(c))
+      cut << QStringLiteral("%1 shows \"%2\", needs %3x%4 in %5x%6")
+                 .arg(Describe(c), FormFit::ShownText(c))
+                 .arg(FormFit::TextNeeds(c).width())
+                 .arg(FormFit::TextNeeds(c).height())
+                 .arg(FormFit::TextRoom(c).width())
+                 .arg(FormFit::TextRoom(c).height());
+  }
+  return cut;
+}
+
+// Brings each page of each page panel and tab panel of the window to the
+// front in turn and calls `look` with a name for it; the panels' own pages
+// come back afterwards.
+void ForEachPage(QWidget* w, const std::function<void(const QString&)>& look) {
+  look(QStringLiteral("as opened"));
+  for (QStackedWidget* stack : w->findChildren<QStackedWidget*>()) {
+    if (stack->window() != w || !stack->isVisibleTo(w)) continue;
+    auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+    const int before = stack->currentIndex();
+    for (int i = 0; i < stack->count(); ++i) {
+      if (i == before) continue;
+      if (tabs)
+        tabs->setCurrentIndex(i);
+      else
+        stack->setCurrentIndex(i);
+      Settle();
+      look(QStringLiteral("%1 page %2").arg(tabs ? tabs->objectName() : stack->objectName()).arg(i));
+    }
+    if (tabs)
+      tabs->setCurrentIndex(before);
+    else
+      stack->setCurrentIndex(before);
+    Settle();
+  }
+}
+
+// The program's real message boxes (QtDialogs), with the file dialogs
+// answered from lists: each box is looked at once it is up, then closed
+// with its OK button.
+class RealMessageBoxes : public Dialogs {
+ public:
+  struct Seen {
+    QString message;  // the text the program gave
+    QString label;    // the text the box's label shows
+    int labelPixels = 0, boxPixels = 0;
+    bool whole = false;  // the label is large enough for all its lines
+  };
+  QStringList openAnswers, saveAnswers;
+  std::vector<Seen> seen;
+
+  RealMessageBoxes() : previous_(Dialogs::setInstance(this)) {}
+  ~RealMessageBoxes() override { Dialogs::setInstance(previous_); }
+
+  void MsgBox(const QString& text, QWidget* parent) override {
+    QTimer::singleShot(0, [this, text] { Look(text, 0); });
+    real_.MsgBox(text, parent);
+  }
+  DialogButton Ask(const QuestionRequest&) override { return DialogButton::Cancel; }
+  QString OpenFile(const FileRequest&) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+  QString SaveFile(const FileRequest&) override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+  bool SelectColor(QColor&, const QString&, QWidget*) override { return false; }
+
+ private:
+  void Look(const QString& text, int tries) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      if (tries < 50) QTimer::singleShot(0, [this, text, tries] { Look(text, tries + 1); });
+      return;
+    }
+    box->grab();  // painted, as the user sees it
+    Seen s;
+    s.message = text;
+    if (auto* l = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      s.label = l->text();
+      s.labelPixels = QFontInfo(l->font()).pixelSize();
+      s.whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                              : QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+    }
+    s.boxPixels = QFontInfo(box->font()).pixelSize();
+    seen.push_back(s);
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  QtDialogs real_;
+  Dialogs* previous_;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QSet<QString> EnabledItems() {
   MenuBar1().UpdateEnabling();
   QSet<QString> out;
@@ -226,6 +355,127 @@ class WindowsTestCase : public QObject {
                  qPrintable(Describe(c)));
     }
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
+  }
+
+  // Every caption on every page of a window is shown whole: a shortened
+  // caption, a popup's current text and a check box's caption too wide or
+  // too tall for their room count as cut.
+  void captionsWholeOnEveryPage_data() { AddWindowRows(); }
+  void captionsWholeOnEveryPage() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList cut;
+    ForEachPage(w, [&](const QString& page) {
+      for (const QString& c : CutCaptions(w)) cut << page + QStringLiteral(": ") + c;
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // A list that never scrolls sideways keeps its columns clear of its
+  // vertical scroll bar: with the bar up (as with many rows), every visible
+  // column still lies inside the viewport.
+  void listColumnsClearOfTheScrollBar_data() { AddWindowRows(); }
+  void listColumnsClearOfTheScrollBar() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList hidden;
+    ForEachPage(w, [&](const QString& page) {
+      for (QTreeView* list : w->findChildren<QTreeView*>()) {
+        if (!list->isVisibleTo(w) || list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) continue;
+        const Qt::ScrollBarPolicy policy = list->verticalScrollBarPolicy();
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Settle();
+        int right = 0;
+        for (int c = 0; c < list->header()->count(); ++c)
+          if (!list->isColumnHidden(c)) right = std::max(right, list->columnViewportPosition(c) + list->columnWidth(c));
+        QStringList widths;
+        for (int c = 0; c < list->header()->count(); ++c)
+          widths << (list->isColumnHidden(c) ? QStringLiteral("-") : QString::number(list->columnWidth(c)));
+        if (right > list->viewport()->width())
+          hidden << QStringLiteral("%1: %2 columns (%5) end at %3 in a viewport %4 wide")
+                        .arg(page, list->objectName(), widths.join(u','))
+                        .arg(right)
+                        .arg(list->viewport()->width());
+        list->setVerticalScrollBarPolicy(policy);
+        Settle();
+      }
+    });
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral("\n"))));
+  }
+
+  // The program's longest messages from several parts of it, through its
+  // real message path (the dialogs in use, shown as real message boxes):
+  // each is shown whole, in the box's own font, never shrunk or cut like a
+  // form's caption.
+  void messagesShownWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("import refusal") << QStringLiteral("import")
+                                    << QStringLiteral("does not equal the quantity in the format definition.");
+    QTest::newRow("save failure with the system's reason")
+        << QStringLiteral("save") << QStringLiteral("). The file on disk was left as it was.");
+    QTest::newRow("refused chart file") << QStringLiteral("chart")
+                                        << QStringLiteral("Error, not a recognized Quorvel chart file");
+    QTest::newRow("preferences refusal") << QStringLiteral("preferences")
+                                         << QStringLiteral("The value must be greater than 0.0, resetting to 0.0001");
+  }
+  void messagesShownWhole() {
+    QFETCH(QString, kind);
+    QFETCH(QString, ending);
+    StartProgram();
+    WinCollection* sample = SampleCollection();
+    QVERIFY(sample);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    RealMessageBoxes boxes;
+    if (kind == u"import") {
+      // NUMBER_OF_FIELDS says 7, the format names 5.
+      const QString path = dir.filePath(QStringLiteral("seven fields.txt"));
+      QVERIFY(WriteFile(path, "CGATS.17\nNUMBER_OF_FIELDS\t7\nBEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID\tSAMPLE_NAME\tSPECTRAL_NM380\tSPECTRAL_NM390\tSPECTRAL_NM400\n"
+                              "END_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n1\tA\t0.1\t0.2\t0.3\nEND_DATA\n"));
+      boxes.openAnswers << path;
+      App::ImportFile_Action();
+    } else if (kind == u"save") {
+      // A long folder path whose last folder is a file: the system refuses.
+      const QString folder = dir.filePath(QStringLiteral("Colour measurements of the spring collection"));
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
+      boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
+      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
+    } else if (kind == u"chart") {
+      const QString path = dir.filePath(QStringLiteral("notes.txt"));
+      QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
+      auto* chart = dynamic_cast<WinMeasChart*>(WindowLinks::WinMeasChart(3));
+      QVERIFY(chart);
+      chart->show();
+      Settle();
+      boxes.openAnswers << path;
+      chart->BtnOpenChart->click();
+    } else if (kind == u"preferences") {
+      QWidget* prefs = WindowLinks::WinPreferences();
+      QVERIFY(prefs);
+      prefs->show();
+      Settle();
+      auto* field = prefs->findChild<QLineEdit*>(QStringLiteral("FldLightThreshold"));
+      QVERIFY(field);
+      const QString before = field->text();
+      field->setText(QStringLiteral("-1"));
+      QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(field, &leave);
+      Settle();
+      field->setText(before);
+      QApplication::sendEvent(field, &leave);
+    }
+    Settle();
+    QVERIFY2(!boxes.seen.empty(), "no message was shown");
+    const RealMessageBoxes::Seen& s = boxes.seen.front();
+    QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
+    QCOMPARE(s.label, s.message);
+    QCOMPARE(s.labelPixels, s.boxPixels);
+    QVERIFY2(s.whole, qPrintable(s.label));
   }
 
   void resizesKeepControlsWhole_data() { AddWindowRows(); }
