@@ -317,13 +317,14 @@ Grow GrowthOf(const QWidget* c) {
   return Grow::None;
 }
 
-// The part of a parent its controls may use: inside its frame.
+// The part of a parent a widened control may use: inside a group box's
+// frame (whose width keeps text off its line), a gap away from other edges.
 QRect InnerRect(const QWidget* parent) {
   if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
     const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
     return g->rect().adjusted(frame, 0, -frame, 0);
   }
-  return parent->contentsRect();
+  return parent->contentsRect().adjusted(kGap, 0, -kGap, 0);
 }
 
 struct Free {

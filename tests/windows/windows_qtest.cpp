@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
+#include "preferences/win_preferences.h"
 #include "windows_support.h"
 
 using namespace WindowsTest;
@@ -185,30 +187,67 @@ QStringList CutCaptions(QWidget* w) {
   return cut;
 }
 
-// Brings each page of each page panel and tab panel of the window to the
-// front in turn and calls `look` with a name for it; the panels' own pages
-// come back afterwards.
-void ForEachPage(QWidget* w, const std::function<void(const QString&)>& look) {
-  look(QStringLiteral("as opened"));
-  for (QStackedWidget* stack : w->findChildren<QStackedWidget*>()) {
-    if (stack->window() != w || !stack->isVisibleTo(w)) continue;
-    auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-    const int before = stack->currentIndex();
-    for (int i = 0; i < stack->count(); ++i) {
-      if (i == before) continue;
-      if (tabs)
-        tabs->setCurrentIndex(i);
-      else
-        stack->setCurrentIndex(i);
-      Settle();
-      look(QStringLiteral("%1 page %2").arg(tabs ? tabs->objectName() : stack->objectName()).arg(i));
-    }
-    if (tabs)
-      tabs->setCurrentIndex(before);
-    else
-      stack->setCurrentIndex(before);
+// The page switchers of a window: page panels (the stacked kind and the
+// preferences window's), and tab bars (a tab panel's own bar, or a bar the
+// window turns its pages with).
+struct Switcher {
+  QWidget* widget;
+  int count() const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) return s->count();
+    if (auto* p = qobject_cast<PagePanel*>(widget)) return p->PageCount();
+    return static_cast<QTabBar*>(widget)->count();
+  }
+  int current() const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) return s->currentIndex();
+    if (auto* p = qobject_cast<PagePanel*>(widget)) return p->Value();
+    return static_cast<QTabBar*>(widget)->currentIndex();
+  }
+  void show(int i) const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) s->setCurrentIndex(i);
+    else if (auto* p = qobject_cast<PagePanel*>(widget)) p->SetValue(i);
+    else static_cast<QTabBar*>(widget)->setCurrentIndex(i);
     Settle();
   }
+};
+
+QList<Switcher> Switchers(QWidget* w) {
+  QList<Switcher> out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (c->window() != w || !c->isVisibleTo(w)) continue;
+    // A tab panel turns with its bar.
+    if (qobject_cast<QStackedWidget*>(c) && !qobject_cast<QTabWidget*>(c->parentWidget())) out.append({c});
+    if (qobject_cast<QTabBar*>(c)) out.append({c});
+    // A tab panel of the preferences window turns with its bar.
+    if (qobject_cast<PagePanel*>(c) && !qobject_cast<TabPanel*>(c->parentWidget())) out.append({c});
+  }
+  return out;
+}
+
+void VisitPages(QWidget* w, const QString& prefix, QSet<QWidget*>& visited,
+                const std::function<void(const QString&)>& look) {
+  for (const Switcher& s : Switchers(w)) {
+    if (visited.contains(s.widget) || !s.widget->isVisibleTo(w)) continue;
+    visited.insert(s.widget);
+    const int before = s.current();
+    for (int i = 0; i < s.count(); ++i) {
+      if (i == before) continue;
+      s.show(i);
+      const QString name = prefix + QStringLiteral("%1 page %2 ").arg(s.widget->objectName()).arg(i);
+      look(name);
+      // Panels on this page.
+      VisitPages(w, name, visited, look);
+    }
+    s.show(before);
+  }
+}
+
+// Brings each page of each page panel and tab panel of the window to the
+// front in turn (pages within pages too) and calls `look` with a name for
+// it; the panels' own pages come back afterwards.
+void ForEachPage(QWidget* w, const std::function<void(const QString&)>& look) {
+  look(QStringLiteral("as opened"));
+  QSet<QWidget*> visited;
+  VisitPages(w, QString(), visited, look);
 }
 
 // The program's real message boxes (QtDialogs), with the file dialogs
