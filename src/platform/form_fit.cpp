@@ -318,11 +318,11 @@ Grow GrowthOf(const QWidget* c) {
 }
 
 // The part of a parent a widened control may use: inside a group box's
-// frame (whose width keeps text off its line), a gap away from other edges.
+// frame and a pixel off it, a gap away from other edges.
 QRect InnerRect(const QWidget* parent) {
   if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
     const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
-    return g->rect().adjusted(frame, 0, -frame, 0);
+    return g->rect().adjusted(frame + 1, 0, -frame - 1, 0);
   }
   return parent->contentsRect().adjusted(kGap, 0, -kGap, 0);
 }
