@@ -1,37 +1,37 @@
 #include "platform/form_fit.h"
 
 #include <QAbstractButton>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QFontDialog>
-#include <QInputDialog>
-#include <QLayout>
-#include <QMessageBox>
-#include <QPointer>
-#include <QProgressDialog>
-#include <QStyleOptionComboBox>
-#include <QTimer>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
@@ -174,9 +174,6 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
   return opt;
 }
 
-// A caption and a value are often laid out side by side on one row with
-// rectangles that overlap a little (sized for narrower fonts): each label's room ends where a
-// neighbour on its row begins, so their texts never run into each other.
 // The part of a sibling's width a caption keeps clear of, in the parent's
 // coordinates: a transparent one-line label's text only, which runs away
 // from the edge it is aligned to (the rule keeps it inside its own room when
@@ -194,6 +191,9 @@ std::pair<int, int> Occupied(const QWidget* s) {
   return {r.left(), std::min(r.right(), r.left() + w - 1)};
 }
 
+// A caption and a value are often laid out side by side on one row with
+// rectangles that overlap a little (sized for narrower fonts): each label's room ends where the text
+// of a neighbour on its row begins, so their texts never run into each other.
 int OverlapWithNeighbours(const QLabel* l) {
   const QWidget* parent = l->parentWidget();
   if (!parent || l->wordWrap()) return 0;
