@@ -396,6 +396,98 @@ class WindowsTestCase : public QObject {
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
   }
 
+  void resizesKeepControlsWhole_data() { AddWindowRows(); }
+  void resizesKeepControlsWhole() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    if (w->minimumSize() == w->maximumSize()) QSKIP("fixed size");
+    if (FrameKindOf(w) != FrameKind::Document) QSKIP("not a document window");
+    const QList<QWidget*> controls = Controls(w);
+    auto overlaps = [&] {
+      QSet<QPair<QWidget*, QWidget*>> out;
+      for (QWidget* a : controls)
+        for (QWidget* b : controls)
+          if (a < b && a->isVisibleTo(w) && b->isVisibleTo(w) && !a->isAncestorOf(b) && !b->isAncestorOf(a) &&
+              InWindow(a).intersects(InWindow(b)))
+            out.insert({a, b});
+      return out;
+    };
+    // Controls and captions cut off by their own container (a page, a group).
+    auto cutOff = [&] {
+      QSet<QWidget*> out;
+      for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->isVisibleTo(w) && (FormFit::Handles(c) || controls.contains(c)) && c->parentWidget() != w &&
+            !c->parentWidget()->rect().contains(c->geometry()))
+          out.insert(c);
+      return out;
+    };
+    const auto atDesign = overlaps();
+    const auto cutAtDesign = cutOff();
+    const QImage designPicture = w->grab().toImage();
+    QList<QWidget*> painted;
+    for (QWidget* p : Panels(w))
+      if (Painted(designPicture, InWindow(p))) painted.append(p);
+    const QSize design = w->size();
+    for (QSize size : {w->minimumSize(), QSize(1600, 960).boundedTo(w->maximumSize())}) {
+      w->resize(size);
+      Settle();
+      const QImage picture = w->grab().toImage();
+      for (QWidget* c : controls)
+        if (c->isVisibleTo(w))
+          QVERIFY2(w->rect().contains(InWindow(c)),
+                   qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
+      for (QWidget* c : cutOff())
+        QVERIFY2(cutAtDesign.contains(c), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+                                                         .arg(Describe(c))
+                                                         .arg(size.width())
+                                                         .arg(size.height())));
+      for (const auto& pair : overlaps())
+        QVERIFY2(atDesign.contains(pair), qPrintable(Describe(pair.first) + QStringLiteral(" overlaps ") +
+                                                     Describe(pair.second) + QStringLiteral(" at %1x%2")
+                                                                                 .arg(size.width())
+                                                                                 .arg(size.height())));
+      for (QWidget* p : painted)
+        QVERIFY2(Painted(picture, InWindow(p)),
+                 qPrintable(QStringLiteral("%1 blank at %2x%3").arg(Describe(p)).arg(size.width()).arg(size.height())));
+    }
+    w->resize(design);
+    Settle();
+  }
+
+  // Each list that takes drops takes the program's drag text through its
+  // viewport, as a drag from a collection window delivers it.
+  void listsTakeRealDrops_data() { AddWindowRows(); }
+  void listsTakeRealDrops() {
+    QFETCH(int, index);
+    const auto all = AllWindows();
+    StartProgram();
+    SampleCollection();
+    QWidget* w = all[static_cast<size_t>(index)].open();
+    if (!w) QSKIP("not built yet");
+    w->show();
+    Settle();
+    const QList<QAbstractItemView*> lists = DropLists(w);
+    if (lists.isEmpty()) QSKIP("no list takes drops");
+    const QString rows = SampleDragText();
+    auto allRows = [&lists] {
+      int n = 0;
+      for (QAbstractItemView* l : lists) n += l->model()->rowCount();
+      return n;
+    };
+    for (QAbstractItemView* list : lists) {
+      const int before = list->model()->rowCount(), beforeAll = allRows();
+      QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
+      // A list that holds one specimen (the inspector's fields) shows it; a
+      // drop may file its row in a sibling list (the 3D window's specimen
+      // list adds a group row); the source collection's own list gets no
+      // news from its own rows.
+      QVERIFY2(list->model()->rowCount() > before || allRows() > beforeAll ||
+                   (before == 1 && list->model()->rowCount() == 1) || list == SampleCollection()->LstIdView,
+               qPrintable(list->objectName() + QStringLiteral(" took no row")));
+    }
+  }
+
   // Every caption on every page of a window is shown whole: a shortened
   // caption, a popup's current text and a check box's caption too wide or
   // too tall for their room count as cut.
@@ -515,98 +607,6 @@ class WindowsTestCase : public QObject {
     QCOMPARE(s.label, s.message);
     QCOMPARE(s.labelPixels, s.boxPixels);
     QVERIFY2(s.whole, qPrintable(s.label));
-  }
-
-  void resizesKeepControlsWhole_data() { AddWindowRows(); }
-  void resizesKeepControlsWhole() {
-    QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
-    if (w->minimumSize() == w->maximumSize()) QSKIP("fixed size");
-    if (FrameKindOf(w) != FrameKind::Document) QSKIP("not a document window");
-    const QList<QWidget*> controls = Controls(w);
-    auto overlaps = [&] {
-      QSet<QPair<QWidget*, QWidget*>> out;
-      for (QWidget* a : controls)
-        for (QWidget* b : controls)
-          if (a < b && a->isVisibleTo(w) && b->isVisibleTo(w) && !a->isAncestorOf(b) && !b->isAncestorOf(a) &&
-              InWindow(a).intersects(InWindow(b)))
-            out.insert({a, b});
-      return out;
-    };
-    // Controls and captions cut off by their own container (a page, a group).
-    auto cutOff = [&] {
-      QSet<QWidget*> out;
-      for (QWidget* c : w->findChildren<QWidget*>())
-        if (c->isVisibleTo(w) && (FormFit::Handles(c) || controls.contains(c)) && c->parentWidget() != w &&
-            !c->parentWidget()->rect().contains(c->geometry()))
-          out.insert(c);
-      return out;
-    };
-    const auto atDesign = overlaps();
-    const auto cutAtDesign = cutOff();
-    const QImage designPicture = w->grab().toImage();
-    QList<QWidget*> painted;
-    for (QWidget* p : Panels(w))
-      if (Painted(designPicture, InWindow(p))) painted.append(p);
-    const QSize design = w->size();
-    for (QSize size : {w->minimumSize(), QSize(1600, 960).boundedTo(w->maximumSize())}) {
-      w->resize(size);
-      Settle();
-      const QImage picture = w->grab().toImage();
-      for (QWidget* c : controls)
-        if (c->isVisibleTo(w))
-          QVERIFY2(w->rect().contains(InWindow(c)),
-                   qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
-      for (QWidget* c : cutOff())
-        QVERIFY2(cutAtDesign.contains(c), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
-                                                         .arg(Describe(c))
-                                                         .arg(size.width())
-                                                         .arg(size.height())));
-      for (const auto& pair : overlaps())
-        QVERIFY2(atDesign.contains(pair), qPrintable(Describe(pair.first) + QStringLiteral(" overlaps ") +
-                                                     Describe(pair.second) + QStringLiteral(" at %1x%2")
-                                                                                 .arg(size.width())
-                                                                                 .arg(size.height())));
-      for (QWidget* p : painted)
-        QVERIFY2(Painted(picture, InWindow(p)),
-                 qPrintable(QStringLiteral("%1 blank at %2x%3").arg(Describe(p)).arg(size.width()).arg(size.height())));
-    }
-    w->resize(design);
-    Settle();
-  }
-
-  // Each list that takes drops takes the program's drag text through its
-  // viewport, as a drag from a collection window delivers it.
-  void listsTakeRealDrops_data() { AddWindowRows(); }
-  void listsTakeRealDrops() {
-    QFETCH(int, index);
-    const auto all = AllWindows();
-    StartProgram();
-    SampleCollection();
-    QWidget* w = all[static_cast<size_t>(index)].open();
-    if (!w) QSKIP("not built yet");
-    w->show();
-    Settle();
-    const QList<QAbstractItemView*> lists = DropLists(w);
-    if (lists.isEmpty()) QSKIP("no list takes drops");
-    const QString rows = SampleDragText();
-    auto allRows = [&lists] {
-      int n = 0;
-      for (QAbstractItemView* l : lists) n += l->model()->rowCount();
-      return n;
-    };
-    for (QAbstractItemView* list : lists) {
-      const int before = list->model()->rowCount(), beforeAll = allRows();
-      QVERIFY2(DropThroughViewport(list, rows), qPrintable(list->objectName()));
-      // A list that holds one specimen (the inspector's fields) shows it; a
-      // drop may file its row in a sibling list (the 3D window's specimen
-      // list adds a group row); the source collection's own list gets no
-      // news from its own rows.
-      QVERIFY2(list->model()->rowCount() > before || allRows() > beforeAll ||
-                   (before == 1 && list->model()->rowCount() == 1) || list == SampleCollection()->LstIdView,
-               qPrintable(list->objectName() + QStringLiteral(" took no row")));
-    }
   }
 
   // The File, Edit and Help items that look enabled are exactly those that
