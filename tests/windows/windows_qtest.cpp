@@ -488,127 +488,6 @@ class WindowsTestCase : public QObject {
     }
   }
 
-  // Every caption on every page of a window is shown whole: a shortened
-  // caption, a popup's current text and a check box's caption too wide or
-  // too tall for their room count as cut.
-  void captionsWholeOnEveryPage_data() { AddWindowRows(); }
-  void captionsWholeOnEveryPage() {
-    QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
-    QStringList cut;
-    ForEachPage(w, [&](const QString& page) {
-      for (const QString& c : CutCaptions(w)) cut << page + QStringLiteral(": ") + c;
-    });
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
-  }
-
-  // A list that never scrolls sideways keeps its columns clear of its
-  // vertical scroll bar: with the bar up (as with many rows), every visible
-  // column still lies inside the viewport.
-  void listColumnsClearOfTheScrollBar_data() { AddWindowRows(); }
-  void listColumnsClearOfTheScrollBar() {
-    QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
-    QStringList hidden;
-    ForEachPage(w, [&](const QString& page) {
-      for (QTreeView* list : w->findChildren<QTreeView*>()) {
-        if (!list->isVisibleTo(w) || list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) continue;
-        const Qt::ScrollBarPolicy policy = list->verticalScrollBarPolicy();
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        Settle();
-        int right = 0;
-        for (int c = 0; c < list->header()->count(); ++c)
-          if (!list->isColumnHidden(c)) right = std::max(right, list->columnViewportPosition(c) + list->columnWidth(c));
-        QStringList widths;
-        for (int c = 0; c < list->header()->count(); ++c)
-          widths << (list->isColumnHidden(c) ? QStringLiteral("-") : QString::number(list->columnWidth(c)));
-        if (right > list->viewport()->width())
-          hidden << QStringLiteral("%1: %2 columns (%5) end at %3 in a viewport %4 wide")
-                        .arg(page, list->objectName(), widths.join(u','))
-                        .arg(right)
-                        .arg(list->viewport()->width());
-        list->setVerticalScrollBarPolicy(policy);
-        Settle();
-      }
-    });
-    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral("\n"))));
-  }
-
-  // The program's longest messages from several parts of it, through its
-  // real message path (the dialogs in use, shown as real message boxes):
-  // each is shown whole, in the box's own font, never shrunk or cut like a
-  // form's caption.
-  void messagesShownWhole_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("ending");
-    QTest::newRow("import refusal") << QStringLiteral("import")
-                                    << QStringLiteral("does not equal the quantity in the format definition.");
-    QTest::newRow("save failure with the system's reason")
-        << QStringLiteral("save") << QStringLiteral("). The file on disk was left as it was.");
-    QTest::newRow("refused chart file") << QStringLiteral("chart")
-                                        << QStringLiteral("Error, not a recognized Quorvel chart file");
-    QTest::newRow("preferences refusal") << QStringLiteral("preferences")
-                                         << QStringLiteral("The value must be greater than 0.0, resetting to 0.0001");
-  }
-  void messagesShownWhole() {
-    QFETCH(QString, kind);
-    QFETCH(QString, ending);
-    StartProgram();
-    WinCollection* sample = SampleCollection();
-    QVERIFY(sample);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    RealMessageBoxes boxes;
-    if (kind == u"import") {
-      // NUMBER_OF_FIELDS says 7, the format names 5.
-      const QString path = dir.filePath(QStringLiteral("seven fields.txt"));
-      QVERIFY(WriteFile(path, "CGATS.17\nNUMBER_OF_FIELDS\t7\nBEGIN_DATA_FORMAT\n"
-                              "SAMPLE_ID\tSAMPLE_NAME\tSPECTRAL_NM380\tSPECTRAL_NM390\tSPECTRAL_NM400\n"
-                              "END_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n1\tA\t0.1\t0.2\t0.3\nEND_DATA\n"));
-      boxes.openAnswers << path;
-      App::ImportFile_Action();
-    } else if (kind == u"save") {
-      // A long folder path whose last folder is a file: the system refuses.
-      const QString folder = dir.filePath(QStringLiteral("Colour measurements of the spring collection"));
-      QVERIFY(QDir().mkpath(folder));
-      QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
-      boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
-      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
-    } else if (kind == u"chart") {
-      const QString path = dir.filePath(QStringLiteral("notes.txt"));
-      QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
-      auto* chart = dynamic_cast<WinMeasChart*>(WindowLinks::WinMeasChart(3));
-      QVERIFY(chart);
-      chart->show();
-      Settle();
-      boxes.openAnswers << path;
-      chart->BtnOpenChart->click();
-    } else if (kind == u"preferences") {
-      QWidget* prefs = WindowLinks::WinPreferences();
-      QVERIFY(prefs);
-      prefs->show();
-      Settle();
-      auto* field = prefs->findChild<QLineEdit*>(QStringLiteral("FldLightThreshold"));
-      QVERIFY(field);
-      const QString before = field->text();
-      field->setText(QStringLiteral("-1"));
-      QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-      QApplication::sendEvent(field, &leave);
-      Settle();
-      field->setText(before);
-      QApplication::sendEvent(field, &leave);
-    }
-    Settle();
-    QVERIFY2(!boxes.seen.empty(), "no message was shown");
-    const RealMessageBoxes::Seen& s = boxes.seen.front();
-    QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
-    QCOMPARE(s.label, s.message);
-    QCOMPARE(s.labelPixels, s.boxPixels);
-    QVERIFY2(s.whole, qPrintable(s.label));
-  }
-
   // The File, Edit and Help items that look enabled are exactly those that
   // something in front carries out.
   void menuEnablingFollowsTheFrontWindow() {
@@ -730,6 +609,127 @@ class WindowsTestCase : public QObject {
     QCOMPARE(e->ChkXYZ->isChecked(), xyz);
     if (QWidget* left = WinExport::Existing()) left->close();
     Settle();
+  }
+
+  // Every caption on every page of a window is shown whole: a shortened
+  // caption, a popup's current text and a check box's caption too wide or
+  // too tall for their room count as cut.
+  void captionsWholeOnEveryPage_data() { AddWindowRows(); }
+  void captionsWholeOnEveryPage() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList cut;
+    ForEachPage(w, [&](const QString& page) {
+      for (const QString& c : CutCaptions(w)) cut << page + QStringLiteral(": ") + c;
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // A list that never scrolls sideways keeps its columns clear of its
+  // vertical scroll bar: with the bar up (as with many rows), every visible
+  // column still lies inside the viewport.
+  void listColumnsClearOfTheScrollBar_data() { AddWindowRows(); }
+  void listColumnsClearOfTheScrollBar() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList hidden;
+    ForEachPage(w, [&](const QString& page) {
+      for (QTreeView* list : w->findChildren<QTreeView*>()) {
+        if (!list->isVisibleTo(w) || list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) continue;
+        const Qt::ScrollBarPolicy policy = list->verticalScrollBarPolicy();
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Settle();
+        int right = 0;
+        for (int c = 0; c < list->header()->count(); ++c)
+          if (!list->isColumnHidden(c)) right = std::max(right, list->columnViewportPosition(c) + list->columnWidth(c));
+        QStringList widths;
+        for (int c = 0; c < list->header()->count(); ++c)
+          widths << (list->isColumnHidden(c) ? QStringLiteral("-") : QString::number(list->columnWidth(c)));
+        if (right > list->viewport()->width())
+          hidden << QStringLiteral("%1: %2 columns (%5) end at %3 in a viewport %4 wide")
+                        .arg(page, list->objectName(), widths.join(u','))
+                        .arg(right)
+                        .arg(list->viewport()->width());
+        list->setVerticalScrollBarPolicy(policy);
+        Settle();
+      }
+    });
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral("\n"))));
+  }
+
+  // The program's longest messages from several parts of it, through its
+  // real message path (the dialogs in use, shown as real message boxes):
+  // each is shown whole, in the box's own font, never shrunk or cut like a
+  // form's caption.
+  void messagesShownWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("import refusal") << QStringLiteral("import")
+                                    << QStringLiteral("does not equal the quantity in the format definition.");
+    QTest::newRow("save failure with the system's reason")
+        << QStringLiteral("save") << QStringLiteral("). The file on disk was left as it was.");
+    QTest::newRow("refused chart file") << QStringLiteral("chart")
+                                        << QStringLiteral("Error, not a recognized Quorvel chart file");
+    QTest::newRow("preferences refusal") << QStringLiteral("preferences")
+                                         << QStringLiteral("The value must be greater than 0.0, resetting to 0.0001");
+  }
+  void messagesShownWhole() {
+    QFETCH(QString, kind);
+    QFETCH(QString, ending);
+    StartProgram();
+    WinCollection* sample = SampleCollection();
+    QVERIFY(sample);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    RealMessageBoxes boxes;
+    if (kind == u"import") {
+      // NUMBER_OF_FIELDS says 7, the format names 5.
+      const QString path = dir.filePath(QStringLiteral("seven fields.txt"));
+      QVERIFY(WriteFile(path, "CGATS.17\nNUMBER_OF_FIELDS\t7\nBEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID\tSAMPLE_NAME\tSPECTRAL_NM380\tSPECTRAL_NM390\tSPECTRAL_NM400\n"
+                              "END_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n1\tA\t0.1\t0.2\t0.3\nEND_DATA\n"));
+      boxes.openAnswers << path;
+      App::ImportFile_Action();
+    } else if (kind == u"save") {
+      // A long folder path whose last folder is a file: the system refuses.
+      const QString folder = dir.filePath(QStringLiteral("Colour measurements of the spring collection"));
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
+      boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
+      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
+    } else if (kind == u"chart") {
+      const QString path = dir.filePath(QStringLiteral("notes.txt"));
+      QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
+      auto* chart = dynamic_cast<WinMeasChart*>(WindowLinks::WinMeasChart(3));
+      QVERIFY(chart);
+      chart->show();
+      Settle();
+      boxes.openAnswers << path;
+      chart->BtnOpenChart->click();
+    } else if (kind == u"preferences") {
+      QWidget* prefs = WindowLinks::WinPreferences();
+      QVERIFY(prefs);
+      prefs->show();
+      Settle();
+      auto* field = prefs->findChild<QLineEdit*>(QStringLiteral("FldLightThreshold"));
+      QVERIFY(field);
+      const QString before = field->text();
+      field->setText(QStringLiteral("-1"));
+      QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(field, &leave);
+      Settle();
+      field->setText(before);
+      QApplication::sendEvent(field, &leave);
+    }
+    Settle();
+    QVERIFY2(!boxes.seen.empty(), "no message was shown");
+    const RealMessageBoxes::Seen& s = boxes.seen.front();
+    QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
+    QCOMPARE(s.label, s.message);
+    QCOMPARE(s.labelPixels, s.boxPixels);
+    QVERIFY2(s.whole, qPrintable(s.label));
   }
 };
 
