@@ -3,28 +3,40 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace FormFit {
 
@@ -38,6 +50,12 @@ constexpr const char* kFull = "_formFitFull";
 constexpr const char* kShown = "_formFitShown";
 constexpr const char* kSize = "_formFitSize";
 constexpr const char* kOwnTip = "_formFitOwnTip";
+// The rectangle the form gave the control, and the one the rule lets it take
+// (wider, into free room beside it).
+constexpr const char* kDesignRect = "_formFitDesignRect";
+constexpr const char* kShownRect = "_formFitRect";
+// The gap the rule keeps between a widened control and what lies beside it.
+constexpr int kGap = 2;
 
 int PixelSize(const QFont& f) { return f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); }
 
@@ -55,6 +73,7 @@ QString RawText(const QWidget* c) {
   if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->text();
   if (auto* g = qobject_cast<const QGroupBox*>(c)) return g->title();
   if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->displayText();
+  if (auto* b = qobject_cast<const QComboBox*>(c)) return b->currentText();
   if (auto* t = qobject_cast<const QTabBar*>(c)) {
     QStringList texts;
     for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
@@ -97,6 +116,31 @@ bool InsideCompound(const QWidget* c) {
   return false;
 }
 
+// Laid out by a layout: the layout sizes it to its text (a dialog's message,
+// the texts of Qt's own dialogs), so it can grow and is never fitted.
+bool InLayout(const QLayout* layout, const QWidget* c) {
+  for (int i = 0; layout && i < layout->count(); ++i) {
+    QLayoutItem* item = layout->itemAt(i);
+    if (item->widget() == c) return true;
+    if (InLayout(item->layout(), c)) return true;
+  }
+  return false;
+}
+
+bool LaidOut(const QWidget* c) {
+  const QWidget* parent = c->parentWidget();
+  return parent && InLayout(parent->layout(), c);
+}
+
+// The system's dialogs place and size their texts themselves (a progress
+// dialog without a layout among them): their texts are messages, never fitted.
+bool InSystemDialog(const QWidget* c) {
+  const QWidget* w = c->window();
+  return qobject_cast<const QMessageBox*>(w) || qobject_cast<const QProgressDialog*>(w) ||
+         qobject_cast<const QInputDialog*>(w) || qobject_cast<const QFileDialog*>(w) ||
+         qobject_cast<const QColorDialog*>(w) || qobject_cast<const QFontDialog*>(w);
+}
+
 // A field's text is the user's data: its font may shrink, its text is never cut.
 bool Editable(const QWidget* c) { return qobject_cast<const QLineEdit*>(c) != nullptr; }
 
@@ -130,9 +174,26 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
   return opt;
 }
 
+// The part of a sibling's width a caption keeps clear of, in the parent's
+// coordinates: a transparent one-line label's text only, which runs away
+// from the edge it is aligned to (the rule keeps it inside its own room when
+// it grows); the whole width of anything else, of an empty or centred label
+// and of one that paints its background.
+std::pair<int, int> Occupied(const QWidget* s) {
+  const QRect r = s->geometry();
+  auto* l = qobject_cast<const QLabel*>(s);
+  if (!l || l->autoFillBackground() || l->frameWidth() > 0 || l->text().isEmpty() || !Handles(l))
+    return {r.left(), r.right()};
+  const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  if (a & Qt::AlignHCenter) return {r.left(), r.right()};
+  const int w = QFontMetrics(l->font()).horizontalAdvance(l->text()) + l->margin();
+  if (a & Qt::AlignRight) return {std::max(r.left(), r.right() - w + 1), r.right()};
+  return {r.left(), std::min(r.right(), r.left() + w - 1)};
+}
+
 // A caption and a value are often laid out side by side on one row with
-// rectangles that overlap a little (sized for narrower fonts): each label's room ends where a
-// neighbour on its row begins, so their texts never run into each other.
+// rectangles that overlap a little (sized for narrower fonts): each label's room ends where the text
+// of a neighbour on its row begins, so their texts never run into each other.
 int OverlapWithNeighbours(const QLabel* l) {
   const QWidget* parent = l->parentWidget();
   if (!parent || l->wordWrap()) return 0;
@@ -147,8 +208,9 @@ int OverlapWithNeighbours(const QLabel* l) {
     // on purpose (a symbol and its subscript).
     if (r.top() != me.top() || r.height() != me.height() || !r.intersects(me)) continue;
     if (r.contains(me) || me.contains(r)) continue;  // a backdrop or a label laid over this one
-    if (r.left() > me.left()) right = std::min(right, r.left() - 1);
-    else if (r.right() < me.right()) left = std::max(left, r.right() + 1);
+    const auto [from, to] = Occupied(n);
+    if (r.left() > me.left()) right = std::min(right, from - 1);
+    else if (r.right() < me.right()) left = std::max(left, to + 1);
   }
   return std::max(0, (me.right() - right) + (left - me.left()));
 }
@@ -189,6 +251,20 @@ QSize RoomOf(const QWidget* c) {
     if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !b->icon().isNull()) w -= b->iconSize().width() + 4;
     return QSize(w, b->height());
   }
+  if (auto* b = qobject_cast<const QComboBox*>(c)) {
+    // The current text is drawn one pixel in from each side of the edit
+    // field, clipped to it.
+    QStyleOptionComboBox opt;
+    opt.initFrom(b);
+    opt.editable = b->isEditable();
+    opt.frame = b->hasFrame();
+    opt.currentText = b->currentText();
+    opt.subControls = QStyle::SC_All;
+    const QRect r = b->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, b);
+    int w = r.width() - 2;
+    if (!b->itemIcon(b->currentIndex()).isNull()) w -= b->iconSize().width() + 4;
+    return QSize(w, r.height());
+  }
   if (auto* g = qobject_cast<const QGroupBox*>(c)) {
     QStyleOptionGroupBox opt;
     opt.initFrom(g);
@@ -208,6 +284,7 @@ QSize NeedsAt(const QWidget* c, const QFont& font, const QString& text, QSize ro
     const QRect r = fm.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000), Qt::TextWordWrap, text);
     return r.size();
   }
+  if (qobject_cast<const QComboBox*>(c)) return QSize(fm.horizontalAdvance(text), fm.height());
   QSize s = fm.size(TextFlags(c), text);
   // A group box title sits on its frame line, and a field scrolls its text
   // inside its frame: only their width can clip.
@@ -220,6 +297,110 @@ bool FitsAt(const QWidget* c, const QFont& font, const QString& text, QSize room
   return need.width() <= room.width() && need.height() <= room.height();
 }
 
+// ---- Free room beside a control ----
+
+// Which way a control may take free room: the way its caption runs from
+// where the form anchored it.
+enum class Grow { None, RightOnly, RightFirst, LeftFirst, Both };
+
+Grow GrowthOf(const QWidget* c) {
+  if (auto* l = qobject_cast<const QLabel*>(c)) {
+    const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    if (a & Qt::AlignRight) return Grow::LeftFirst;
+    if (a & Qt::AlignHCenter) return Grow::Both;
+    return Grow::RightFirst;
+  }
+  // A box's indicator stays where the form put it, in line with the others.
+  if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c)) return Grow::RightOnly;
+  if (qobject_cast<const QPushButton*>(c) || qobject_cast<const QToolButton*>(c)) return Grow::Both;
+  if (qobject_cast<const QComboBox*>(c)) return Grow::RightFirst;
+  return Grow::None;
+}
+
+// The part of a parent a widened control may use: inside a group box's
+// frame and a pixel off it, a gap away from other edges.
+QRect InnerRect(const QWidget* parent) {
+  if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
+    const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
+    return g->rect().adjusted(frame + 1, 0, -frame - 1, 0);
+  }
+  return parent->contentsRect().adjusted(kGap, 0, -kGap, 0);
+}
+
+struct Free {
+  int left = 0, right = 0;
+};
+
+// How far a control designed at `d` may reach beyond its left and right
+// sides: it stays inside its parent and on any backdrop it lies on, and
+// reaches no sibling it does not already cover on its row. Hidden siblings
+// count too, as they may be shown later.
+Free FreeBeside(const QWidget* c, const QRect& d) {
+  const QWidget* parent = c->parentWidget();
+  if (!parent) return {};
+  const QRect inner = InnerRect(parent);
+  Free f{d.left() - inner.left(), inner.right() - d.right()};
+  for (const QObject* o : parent->children()) {
+    if (!o->isWidgetType() || o == c) continue;
+    auto* s = static_cast<const QWidget*>(o);
+    if (s->isWindow()) continue;
+    QRect r = s->geometry();
+    if (r.isEmpty() || r.bottom() < d.top() || r.top() > d.bottom()) continue;
+    const auto [from, to] = Occupied(s);
+    r.setLeft(from);
+    r.setRight(to);
+    if (r.contains(d) && !qobject_cast<const QLabel*>(s)) {
+      f.left = std::min(f.left, d.left() - r.left() - kGap);
+      f.right = std::min(f.right, r.right() - d.right() - kGap);
+      continue;
+    }
+    if (r.right() > d.right()) f.right = std::min(f.right, r.left() - d.right() - 1 - kGap);
+    if (r.left() < d.left()) f.left = std::min(f.left, d.left() - r.right() - 1 - kGap);
+  }
+  return {std::max(f.left, 0), std::max(f.right, 0)};
+}
+
+// The design rectangle `d` made up to `extra` pixels wider into free room.
+QRect Widened(const QWidget* c, const QRect& d, int extra) {
+  const Grow g = GrowthOf(c);
+  if (g == Grow::None || extra <= 0) return d;
+  const Free f = FreeBeside(c, d);
+  int left = 0, right = 0;
+  switch (g) {
+    case Grow::RightOnly:
+      right = std::min(extra, f.right);
+      break;
+    case Grow::RightFirst:
+      right = std::min(extra, f.right);
+      left = std::min(extra - right, f.left);
+      break;
+    case Grow::LeftFirst:
+      left = std::min(extra, f.left);
+      right = std::min(extra - left, f.right);
+      break;
+    case Grow::Both:
+      // Centred: half on each side, the rest where there is room.
+      left = std::min((extra + 1) / 2, f.left);
+      right = std::min(extra - left, f.right);
+      left = std::min(extra - right, f.left);
+      break;
+    case Grow::None:
+      break;
+  }
+  return d.adjusted(-left, 0, right, 0);
+}
+
+// The text a control's width is chosen for: a popup's widest item, so that
+// choosing another item does not move the popup's edges.
+QString WidestText(const QWidget* c, const QFont& font, const QString& text) {
+  auto* b = qobject_cast<const QComboBox*>(c);
+  if (!b) return text;
+  const QFontMetrics fm(font);
+  QString widest = text;
+  for (int i = 0; i < b->count(); ++i)
+    if (fm.horizontalAdvance(b->itemText(i)) > fm.horizontalAdvance(widest)) widest = b->itemText(i);
+  return widest;
+}
 
 bool Stale(const QWidget* c) {
   return RawText(c) != c->property(kShown).toString() || c->font() != c->property(kShownFont).value<QFont>() ||
@@ -250,6 +431,34 @@ void Place(QWidget* w) {
   KeepInside(w, area, frame.expandedTo(QSize(0, 0)));
 }
 
+// True when the rule shows the control otherwise than the form made it
+// (wider, in a smaller font or shortened): what lies beside it decides that.
+bool Adjusted(const QWidget* c) {
+  if (!c->property(kShown).isValid()) return false;
+  return c->property(kDesignRect) != c->property(kShownRect) ||
+         c->property(kDesignFont) != c->property(kShownFont) || c->property(kFull) != c->property(kShown);
+}
+
+class Watcher;
+Watcher* gWatcher = nullptr;
+// Parents some of whose children moved or were resized by the program: the
+// controls the rule adjusted among them are fitted again once the program
+// has placed them all.
+std::vector<QPointer<QWidget>> gMoved;
+
+void RefitMoved() {
+  const std::vector<QPointer<QWidget>> parents = std::move(gMoved);
+  gMoved.clear();
+  for (const QPointer<QWidget>& p : parents) {
+    if (!p) continue;
+    for (QObject* o : p->children())
+      if (o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() && Adjusted(w) && Handles(w)) FitControl(w);
+      }
+  }
+}
+
 class Watcher : public QObject {
  public:
   using QObject::QObject;
@@ -257,26 +466,38 @@ class Watcher : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint)) return false;
+    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::Move)) return false;
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
     if (t == QEvent::Show && w->isWindow()) {
       if (Placeable(w)) Place(w);
       return false;
     }
-    if (!Handles(w)) return false;
+    if ((t == QEvent::Move || t == QEvent::Resize) && !w->isWindow()) NoteMoved(w->parentWidget());
+    if (t == QEvent::Move || !Handles(w)) return false;
     if (t == QEvent::Paint ? Stale(w) : true) FitControl(w);
     return false;
   }
-};
 
-Watcher* gWatcher = nullptr;
+ private:
+  void NoteMoved(QWidget* parent) {
+    if (!parent) return;
+    for (const QPointer<QWidget>& p : gMoved)
+      if (p == parent) return;
+    if (gMoved.empty()) QTimer::singleShot(0, this, [] { RefitMoved(); });
+    gMoved.emplace_back(parent);
+  }
+};
 
 }  // namespace
 
 bool Handles(const QWidget* c) {
   if (!c) return false;
-  if (auto* l = qobject_cast<const QLabel*>(c)) return PlainLabel(l);
+  // Only the fixed design rectangles of forms: a text that wraps, a control a
+  // layout sizes and a system dialog's text show their whole text as it is.
+  if (LaidOut(c) || InSystemDialog(c)) return false;
+  if (auto* l = qobject_cast<const QLabel*>(c)) return !l->wordWrap() && PlainLabel(l);
+  if (auto* b = qobject_cast<const QComboBox*>(c)) return !b->isEditable() && b->count() > 0 && !InsideCompound(c);
   if (auto* b = qobject_cast<const QToolButton*>(c))
     return b->toolButtonStyle() != Qt::ToolButtonIconOnly && !b->text().isEmpty() &&
            !(b->toolButtonStyle() == Qt::ToolButtonFollowStyle && !b->icon().isNull());
@@ -291,6 +512,8 @@ bool Handles(const QWidget* c) {
 
 QString FullText(const QWidget* c) {
   const QString raw = RawText(c);
+  // A tab bar keeps its texts; its tabs elide them as they are drawn.
+  if (qobject_cast<const QTabBar*>(c)) return raw;
   const QVariant shown = c->property(kShown);
   if (shown.isValid() && raw == shown.toString()) return c->property(kFull).toString();
   return raw;
@@ -304,18 +527,13 @@ QSize TextNeeds(const QWidget* c) { return NeedsAt(c, c->font(), RawText(c), Roo
 
 bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
-  if (auto* t = qobject_cast<const QTabBar*>(c)) {
-    if (t->sizeHint().width() <= TabRoom(t)) return true;
-    for (int i = 0; i < t->count(); ++i)
-      if (t->tabToolTip(i).isEmpty()) return false;
-    return t->elideMode() != Qt::ElideNone;
-  }
+  // Its tabs all whole: no tab elided.
+  if (auto* t = qobject_cast<const QTabBar*>(c)) return t->sizeHint().width() <= TabRoom(t);
+  // A shortened caption is not read whole, whatever its tip says.
+  if (FullText(c) != RawText(c)) return false;
   if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
   // A field's text too long even at the smallest font scrolls, as typed text does.
-  if (Editable(c)) return PixelSize(c->font()) <= kFloorPixels;
-  // Elided: the shown text is shorter than the whole one, which is the tip.
-  const QString full = FullText(c);
-  return full != RawText(c) && c->toolTip() == full && !WordWrapped(c);
+  return Editable(c) && PixelSize(c->font()) <= kFloorPixels;
 }
 
 void FitControl(QWidget* c) {
@@ -334,7 +552,22 @@ void FitControl(QWidget* c) {
     gBusy = false;
     return;
   }
-  const QSize room = RoomOf(c);
+  // The rectangle the form gave: the control first takes free room beside
+  // it, as much as its text needs at the designed font.
+  QRect designRect = c->geometry();
+  if (c->property(kShownRect).isValid() && designRect == c->property(kShownRect).toRect())
+    designRect = c->property(kDesignRect).toRect();
+  if (c->geometry() != designRect) c->setGeometry(designRect);
+  if (c->font() != design) c->setFont(design);
+  QSize room = RoomOf(c);
+  if (!Editable(c) && room.width() > 0) {
+    const QString widest = WidestText(c, design, full);
+    const QRect wider = Widened(c, designRect, NeedsAt(c, design, widest, room).width() - room.width());
+    if (wider != designRect) {
+      c->setGeometry(wider);
+      room = RoomOf(c);
+    }
+  }
   const int px = PixelSize(design);
   const int floor = std::min(px, kFloorPixels);
   QFont font = design;
@@ -345,9 +578,12 @@ void FitControl(QWidget* c) {
     fits = FitsAt(c, font, full, room);
   }
   QString shown = full;
-  if (!fits && !WordWrapped(c) && !Editable(c) && room.width() > 0)
+  // A field's text and a popup's items are the program's data: never cut.
+  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0)
     shown = QFontMetrics(font).elidedText(full, Qt::ElideRight, room.width(), TextFlags(c));
   if (c->font() != font) c->setFont(font);
+  // A popup's list shows its items in the designed font.
+  if (auto* b = qobject_cast<QComboBox*>(c); b && font != design) b->view()->window()->setFont(design);
   if (!Editable(c)) SetRawText(c, shown);
   // The whole text is the tip while it cannot be read in the control; the
   // control's own tip comes back when it can.
@@ -364,6 +600,8 @@ void FitControl(QWidget* c) {
   c->setProperty(kFull, full);
   c->setProperty(kShown, RawText(c));
   c->setProperty(kSize, c->size());
+  c->setProperty(kDesignRect, designRect);
+  c->setProperty(kShownRect, c->geometry());
   gBusy = false;
 }
 

@@ -3,13 +3,19 @@
 // window has to care:
 //   - Text that fits. Forms give each control a design rectangle and a font
 //     size; this platform's fonts are wider than the ones the rectangles were
-//     drawn for. A caption that does not fit its control at its font is drawn
-//     in a smaller font, one pixel at a time, down to kFloorPixels; when even
-//     that is too wide it is elided and the whole text becomes the control's
-//     tool tip. Labels, push, tool, check and radio buttons and group box
-//     titles follow the rule, also when their text changes later; a field
-//     (line edit) may get a smaller font for its text, never a cut one; a tab
-//     bar's font shrinks until its tabs fit, then its tabs elide with tips.
+//     drawn for. A caption that does not fit its control first takes free
+//     room beside it (the way its text runs, inside its parent, over no
+//     sibling it did not cover already); what still does not fit is drawn
+//     in a smaller font, one pixel at a time, down to kFloorPixels; only
+//     when even that is too wide is it elided, with the whole text as the
+//     control's tool tip. Labels, push, tool, check and radio buttons, group
+//     box titles and popups (their current text) follow the rule, also when
+//     their text changes later; a field (line edit) may get a smaller font
+//     for its text, never a cut one, and a popup's items are never cut; a
+//     tab bar's font shrinks until its tabs fit, then its tabs elide with
+//     tips. Only the fixed rectangles of forms are fitted: a label that
+//     wraps, a control a layout sizes (a dialog's message) and the texts of
+//     the system's dialogs are never shrunk or cut.
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
 //     opens at the area's size and its minimum size never exceeds it.
@@ -26,7 +32,8 @@ namespace FormFit {
 // The smallest font, in pixels, the rule shrinks a caption to.
 constexpr int kFloorPixels = 9;
 
-// The kinds of control whose caption the rule fits (plain text only).
+// The controls whose caption the rule fits (plain text only, in a fixed
+// design rectangle).
 bool Handles(const QWidget* control);
 // The control's caption as the program set it (before any elision).
 QString FullText(const QWidget* control);
@@ -36,8 +43,8 @@ QString ShownText(const QWidget* control);
 // caption needs at the control's current font.
 QSize TextRoom(const QWidget* control);
 QSize TextNeeds(const QWidget* control);
-// True when the caption is shown whole in its room, or is elided with the
-// whole text as the tool tip.
+// True when the caption is shown whole: not shortened, and inside its room at
+// the control's font (a field's text at the smallest font may scroll).
 bool Fits(const QWidget* control);
 
 // Applies the rule to one control now, or to every control of a window.

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 #include "platform/picture_image.h"
 
@@ -46,21 +47,36 @@ void MultiColumnList::SetHeadings(const QStringList& headings) {
 void MultiColumnList::ApplyWidths() {
   const QStringList parts = widths_.split(u',');
   const int n = columnCount();
+  auto part = [&](int c) { return c < parts.size() ? parts[c].trimmed() : QStringLiteral("*"); };
+  // Fixed widths first, then what they really take: the heading may widen a
+  // narrow column to its smallest section, and the shares get what is left.
   int fixed = 0, shares = 0;
   for (int c = 0; c < n; ++c) {
-    const QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-    if (p == u"*")
+    if (part(c) == u"*") {
       ++shares;
-    else
-      fixed += p.toInt();
+      continue;
+    }
+    const int w = part(c).toInt();
+    setColumnHidden(c, w == 0);
+    if (w == 0) continue;
+    setColumnWidth(c, w);
+    fixed += columnWidth(c);
   }
   const int avail = viewport()->width() - fixed;
-  const int share = shares > 0 ? std::max(20, avail / shares) : 0;
-  for (int c = 0; c < n; ++c) {
-    const QString p = c < parts.size() ? parts[c].trimmed() : QStringLiteral("*");
-    const int w = p == u"*" ? share : p.toInt();
-    setColumnHidden(c, w == 0);
-    if (w > 0) setColumnWidth(c, w);
+  if (shares > 0) {
+    const int share = std::max(20, avail / shares);
+    for (int c = 0; c < n; ++c)
+      if (part(c) == u"*") {
+        setColumnHidden(c, false);
+        setColumnWidth(c, share);
+      }
+  } else if (avail < 0 && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+    // A list that never scrolls sideways keeps its columns out from under
+    // its vertical scroll bar: the widest column gives way.
+    int widest = -1;
+    for (int c = 0; c < n; ++c)
+      if (!isColumnHidden(c) && (widest < 0 || columnWidth(c) > columnWidth(widest))) widest = c;
+    if (widest >= 0) setColumnWidth(widest, std::max(20, columnWidth(widest) + avail));
   }
 }
 

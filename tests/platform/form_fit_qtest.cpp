@@ -5,15 +5,18 @@
 // text is never cut; a window opens inside the available area, never larger
 // and never with a larger minimum.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "platform/anchored_layout.h"
@@ -36,8 +39,9 @@ class FormFitTest : public QObject {
  private slots:
   void initTestCase() { FormFit::Install(); }
 
-  // Each kind of control, with a caption that fits at its font, one that
-  // fits only smaller, and one that does not fit even at the floor.
+  // Each kind of control, with no free room beside it, with a caption that
+  // fits at its font, one that fits only smaller, and one that does not fit
+  // even at the floor.
   void captionsShrinkThenElide_data() {
     QTest::addColumn<QString>("kind");
     for (const char* k : {"label", "button", "check", "radio", "group"}) QTest::newRow(k) << QString::fromLatin1(k);
@@ -46,19 +50,22 @@ class FormFitTest : public QObject {
     QFETCH(QString, kind);
     QWidget form;
     form.resize(400, 200);
+    // A panel just the control's size: nothing beside it to take.
+    auto* panel = new QWidget(&form);
+    panel->setGeometry(10, 10, 120, kind == u"group" ? 60 : 24);
     QWidget* c = nullptr;
     auto setText = [&](const QString& t) {
       if (auto* l = qobject_cast<QLabel*>(c)) l->setText(t);
       else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(t);
       else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(t);
     };
-    if (kind == u"label") c = new QLabel(&form);
-    if (kind == u"button") c = new QPushButton(&form);
-    if (kind == u"check") c = new QCheckBox(&form);
-    if (kind == u"radio") c = new QRadioButton(&form);
-    if (kind == u"group") c = new QGroupBox(&form);
+    if (kind == u"label") c = new QLabel(panel);
+    if (kind == u"button") c = new QPushButton(panel);
+    if (kind == u"check") c = new QCheckBox(panel);
+    if (kind == u"radio") c = new QRadioButton(panel);
+    if (kind == u"group") c = new QGroupBox(panel);
     c->setFont(Pixels(14));
-    c->setGeometry(10, 10, 120, kind == u"group" ? 60 : 24);
+    c->setGeometry(0, 0, 120, kind == u"group" ? 60 : 24);
     form.show();
 
     setText(QStringLiteral("Short"));
@@ -75,7 +82,8 @@ class FormFitTest : public QObject {
     QCOMPARE(FormFit::ShownText(c), medium);
     QVERIFY(FormFit::Fits(c));
 
-    // Too wide even at 9 px: elided, the whole text is the tip.
+    // Too wide even at 9 px: elided, the whole text is the tip; a shortened
+    // caption is not shown whole.
     const QString longText = QStringLiteral("Acquire, store and analyze color spectra of every kind");
     setText(longText);
     form.grab();
@@ -84,7 +92,8 @@ class FormFitTest : public QObject {
     QVERIFY(FormFit::ShownText(c).endsWith(QChar(0x2026)));
     QCOMPARE(c->toolTip(), longText);
     QCOMPARE(FormFit::FullText(c), longText);
-    QVERIFY(FormFit::Fits(c));
+    QVERIFY(!FormFit::Fits(c));
+    QCOMPARE(c->geometry(), QRect(0, 0, 120, kind == u"group" ? 60 : 24));
 
     // A short text again: the designed font, no tip.
     setText(QStringLiteral("Short"));
@@ -92,6 +101,160 @@ class FormFitTest : public QObject {
     QCOMPARE(Px(c), 14);
     QCOMPARE(FormFit::ShownText(c), QStringLiteral("Short"));
     QVERIFY(c->toolTip().isEmpty());
+  }
+
+  // A caption too wide for its rectangle first takes free room beside it,
+  // the way its text runs, keeping its font: never over a sibling on its
+  // row (a wall), never out of its parent. A check box's indicator stays
+  // put, so a wall on its right leaves it the smaller font. With a short
+  // text again the control is back in its design rectangle. A popup is made
+  // wide enough for its widest item.
+  void captionsTakeFreeRoomFirst_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("wallOnTheRight");
+    QTest::addColumn<QString>("grows");
+    QTest::newRow("label") << QStringLiteral("label") << false << QStringLiteral("right");
+    QTest::newRow("label, wall on the right") << QStringLiteral("label") << true << QStringLiteral("left");
+    QTest::newRow("right-aligned label") << QStringLiteral("right label") << false << QStringLiteral("left");
+    QTest::newRow("centred label") << QStringLiteral("centred label") << false << QStringLiteral("both");
+    QTest::newRow("check box") << QStringLiteral("check") << false << QStringLiteral("right");
+    QTest::newRow("check box, wall on the right") << QStringLiteral("check") << true << QStringLiteral("none");
+    QTest::newRow("button") << QStringLiteral("button") << false << QStringLiteral("both");
+    QTest::newRow("popup") << QStringLiteral("popup") << false << QStringLiteral("right");
+    QTest::newRow("popup, wall on the right") << QStringLiteral("popup") << true << QStringLiteral("left");
+  }
+  void captionsTakeFreeRoomFirst() {
+    QFETCH(QString, kind);
+    QFETCH(bool, wallOnTheRight);
+    QFETCH(QString, grows);
+    const QString text = QStringLiteral("Spectral Reference");
+    QWidget form;
+    form.resize(420, 100);
+    QWidget* c = nullptr;
+    QComboBox* popup = nullptr;
+    if (kind.endsWith(u"label")) {
+      auto* l = new QLabel(text, &form);
+      if (kind == u"right label") l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (kind == u"centred label") l->setAlignment(Qt::AlignCenter);
+      c = l;
+    }
+    if (kind == u"check") c = new QCheckBox(text, &form);
+    if (kind == u"button") c = new QPushButton(text, &form);
+    if (kind == u"popup") {
+      popup = new QComboBox(&form);
+      popup->addItems({QStringLiteral("Ok"), text});
+      c = popup;
+    }
+    c->setFont(Pixels(14));
+    // Designed 40 pixels too narrow for the text at its font.
+    c->setGeometry(160, 30, 200, 24);
+    const int frame = 200 - FormFit::TextRoom(c).width();
+    const QRect design(160, 30, QFontMetrics(Pixels(14)).horizontalAdvance(text) - 40 + frame, 24);
+    c->setGeometry(design);
+    // Walls: a button on the left with 100 pixels between, and one 3 pixels
+    // to the right, or far off.
+    auto* left = new QPushButton(QStringLiteral("L"), &form);
+    left->setGeometry(0, 20, 60, 40);
+    auto* right = new QPushButton(QStringLiteral("R"), &form);
+    right->setGeometry(wallOnTheRight ? design.right() + 3 : 400, 20, 20, 40);
+    form.show();
+    form.grab();
+
+    const QRect now = c->geometry();
+    QVERIFY(form.rect().contains(now));
+    QVERIFY(!now.intersects(left->geometry()));
+    QVERIFY(!now.intersects(right->geometry()));
+    QCOMPARE(now.top(), design.top());
+    QCOMPARE(now.height(), design.height());
+    if (grows == u"right") QVERIFY(now.left() == design.left() && now.right() > design.right());
+    if (grows == u"left") QVERIFY(now.left() < design.left() && now.right() <= design.right() + 1);
+    if (grows == u"both") {
+      QVERIFY(now.left() < design.left() && now.right() > design.right());
+      QVERIFY(std::abs((design.left() - now.left()) - (now.right() - design.right())) <= 1);
+    }
+    if (grows == u"none") {
+      QCOMPARE(now, design);
+      QVERIFY(Px(c) < 14);
+    } else {
+      QCOMPARE(Px(c), 14);
+    }
+    if (popup) {
+      // Chosen, the widest item is whole in the designed font.
+      popup->setCurrentIndex(1);
+      form.grab();
+      QCOMPARE(Px(c), 14);
+    }
+    QVERIFY2(FormFit::Fits(c), qPrintable(QStringLiteral("%1 in %2").arg(FormFit::TextNeeds(c).width()).arg(FormFit::TextRoom(c).width())));
+    QCOMPARE(FormFit::ShownText(c), text);
+
+    // A short text gives the room back.
+    if (auto* l = qobject_cast<QLabel*>(c)) l->setText(QStringLiteral("Ok"));
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(QStringLiteral("Ok"));
+    if (popup) {
+      popup->clear();
+      popup->addItem(QStringLiteral("Ok"));
+    }
+    form.grab();
+    QCOMPARE(c->geometry(), design);
+    QCOMPARE(Px(c), 14);
+  }
+
+  // The program moving a sibling into the room a caption took: once the
+  // program has placed everything, the caption gives that room back.
+  void roomGivenBackWhenASiblingMovesIn() {
+    QWidget form;
+    form.resize(400, 60);
+    auto* l = new QLabel(QStringLiteral("Spectral Reference"), &form);
+    l->setFont(Pixels(14));
+    l->setGeometry(10, 10, 60, 20);
+    auto* b = new QPushButton(QStringLiteral("B"), &form);
+    b->setGeometry(300, 10, 40, 20);
+    form.show();
+    form.grab();
+    QVERIFY(l->width() > 60);
+    QCOMPARE(Px(l), 14);
+    b->move(75, 10);
+    QCoreApplication::processEvents();
+    form.grab();
+    QVERIFY(!l->geometry().intersects(b->geometry()));
+    QVERIFY(l->geometry().right() < b->x());
+    b->move(300, 10);
+    QCoreApplication::processEvents();
+    form.grab();
+    QCOMPARE(Px(l), 14);
+    QVERIFY(FormFit::Fits(l));
+  }
+
+  // A label that wraps, a label a layout sizes and a message box's text
+  // are messages: shown as the program set them, whole, in their font.
+  void messagesAndWrappingTextsAreLeftAlone() {
+    const QString message = QStringLiteral(
+        "The collection could not be saved to \"/home/user/Documents/Colour work/2026/coll.quorvel\" "
+        "(Permission denied). The file on disk was left as it was.");
+    QWidget form;
+    form.resize(300, 200);
+    auto* wrapped = new QLabel(message, &form);
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(0, 0, 100, 20);
+    auto* panel = new QWidget(&form);
+    panel->setGeometry(0, 100, 80, 30);
+    auto* laidOut = new QLabel(message);
+    (new QVBoxLayout(panel))->addWidget(laidOut);
+    for (QLabel* l : {wrapped, laidOut}) l->setFont(Pixels(14));
+    form.show();
+    form.grab();
+    QMessageBox box;
+    box.setText(message);
+    box.show();
+    box.grab();
+    auto* boxLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(boxLabel);
+    for (QLabel* l : {wrapped, laidOut, boxLabel}) {
+      QVERIFY(!FormFit::Handles(l));
+      QCOMPARE(l->text(), message);
+      QCOMPARE(l->font(), l == boxLabel ? box.font() : Pixels(14));
+      QVERIFY(l->toolTip().isEmpty());
+    }
   }
 
   // A font already below the floor is never enlarged, and a control's own
@@ -127,11 +290,12 @@ class FormFitTest : public QObject {
     for (QLabel* l : {caption, value, sub}) l->setFont(Pixels(13));
     form.show();
     form.grab();
-    QCOMPARE(FormFit::TextRoom(value).width(), 34);
     QVERIFY(FormFit::Fits(value) && FormFit::Fits(caption));
     const int valueEnds = value->x() + QFontMetrics(value->font()).horizontalAdvance(FormFit::ShownText(value));
     const int captionStarts =
         caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(FormFit::ShownText(caption));
+    // The value's room ends where the caption's text begins.
+    QVERIFY(value->x() + FormFit::TextRoom(value).width() <= captionStarts);
     QVERIFY2(valueEnds <= captionStarts, qPrintable(QStringLiteral("%1 > %2").arg(valueEnds).arg(captionStarts)));
   }
 
@@ -166,8 +330,9 @@ class FormFitTest : public QObject {
       form.show();
       form.grab();
       QTabBar* bar = tabs->tabBar();
-      QVERIFY(FormFit::Fits(bar));
       QVERIFY(Px(bar) < 14 && Px(bar) >= FormFit::kFloorPixels);
+      // Elided tabs are not read whole.
+      QCOMPARE(FormFit::Fits(bar), width == 300);
       if (width == 120) {
         QCOMPARE(bar->elideMode(), Qt::ElideRight);
         QCOMPARE(bar->tabToolTip(3), QStringLiteral("Transmissive"));

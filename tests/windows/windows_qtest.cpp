@@ -18,7 +18,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMessageBox>
 #include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,8 +41,11 @@
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "graph/graph2d.h"
+#include "measure/win_meas_chart.h"
+#include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
+#include "preferences/win_preferences.h"
 #include "windows_support.h"
 
 using namespace WindowsTest;
@@ -160,6 +170,164 @@ void Click(QWidget* c) {
   const QPoint at = c->mapTo(w, c->rect().center());
   QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
   Settle();
+}
+
+// Whether a popup's current text is drawn whole: it is drawn one pixel in
+// from each side of the edit field and clipped to it.
+bool PopupTextWhole(const QComboBox* b) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(b);
+  opt.editable = false;
+  opt.frame = b->hasFrame();
+  opt.currentText = b->currentText();
+  opt.subControls = QStyle::SC_All;
+  const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, b);
+  const QFontMetrics fm(b->font());
+  return fm.horizontalAdvance(b->currentText()) <= field.width() - 2 && fm.height() <= field.height();
+}
+
+// The captions of the window's visible controls that are not shown whole:
+// shortened (elided, whatever the tip says), wider or taller than their
+// room at their font, and a popup's current text cut by its edit field.
+QStringList CutCaptions(QWidget* w) {
+  w->grab();  // texts set since the last paint are fitted when painted
+  QStringList cut;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(w) || c->window() != w) continue;
+    auto* popup = qobject_cast<QComboBox*>(c);
+    if (popup && !popup->isEditable() && !popup->currentText().isEmpty() && !PopupTextWhole(popup)) {
+      cut << QStringLiteral("%1 popup shows \"%2\" cut").arg(Describe(c), popup->currentText());
+      continue;
+    }
+    if (!FormFit::Handles(c)) continue;
+    if (FormFit::ShownText(c) != FormFit::FullText(c) || !FormFit::Fits(c))
+      cut << QStringLiteral("%1 shows \"%2\", needs %3x%4 in %5x%6")
+                 .arg(Describe(c), FormFit::ShownText(c))
+                 .arg(FormFit::TextNeeds(c).width())
+                 .arg(FormFit::TextNeeds(c).height())
+                 .arg(FormFit::TextRoom(c).width())
+                 .arg(FormFit::TextRoom(c).height());
+  }
+  return cut;
+}
+
+// The page switchers of a window: page panels (the stacked kind and the
+// preferences window's), and tab bars (a tab panel's own bar, or a bar the
+// window turns its pages with).
+struct Switcher {
+  QWidget* widget;
+  int count() const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) return s->count();
+    if (auto* p = qobject_cast<PagePanel*>(widget)) return p->PageCount();
+    return static_cast<QTabBar*>(widget)->count();
+  }
+  int current() const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) return s->currentIndex();
+    if (auto* p = qobject_cast<PagePanel*>(widget)) return p->Value();
+    return static_cast<QTabBar*>(widget)->currentIndex();
+  }
+  void show(int i) const {
+    if (auto* s = qobject_cast<QStackedWidget*>(widget)) s->setCurrentIndex(i);
+    else if (auto* p = qobject_cast<PagePanel*>(widget)) p->SetValue(i);
+    else static_cast<QTabBar*>(widget)->setCurrentIndex(i);
+    Settle();
+  }
+};
+
+QList<Switcher> Switchers(QWidget* w) {
+  QList<Switcher> out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (c->window() != w || !c->isVisibleTo(w)) continue;
+    // A tab panel turns with its bar.
+    if (qobject_cast<QStackedWidget*>(c) && !qobject_cast<QTabWidget*>(c->parentWidget())) out.append({c});
+    if (qobject_cast<QTabBar*>(c)) out.append({c});
+    // A tab panel of the preferences window turns with its bar.
+    if (qobject_cast<PagePanel*>(c) && !qobject_cast<TabPanel*>(c->parentWidget())) out.append({c});
+  }
+  return out;
+}
+
+void VisitPages(QWidget* w, const QString& prefix, QSet<QWidget*>& visited,
+                const std::function<void(const QString&)>& look) {
+  for (const Switcher& s : Switchers(w)) {
+    if (visited.contains(s.widget) || !s.widget->isVisibleTo(w)) continue;
+    visited.insert(s.widget);
+    const int before = s.current();
+    for (int i = 0; i < s.count(); ++i) {
+      if (i == before) continue;
+      s.show(i);
+      const QString name = prefix + QStringLiteral("%1 page %2 ").arg(s.widget->objectName()).arg(i);
+      look(name);
+      // Panels on this page.
+      VisitPages(w, name, visited, look);
+    }
+    s.show(before);
+  }
+}
+
+// Brings each page of each page panel and tab panel of the window to the
+// front in turn (pages within pages too) and calls `look` with a name for
+// it; the panels' own pages come back afterwards.
+void ForEachPage(QWidget* w, const std::function<void(const QString&)>& look) {
+  look(QStringLiteral("as opened"));
+  QSet<QWidget*> visited;
+  VisitPages(w, QString(), visited, look);
+}
+
+// The program's real message boxes (QtDialogs), with the file dialogs
+// answered from lists: each box is looked at once it is up, then closed
+// with its OK button.
+class RealMessageBoxes : public Dialogs {
+ public:
+  struct Seen {
+    QString message;  // the text the program gave
+    QString label;    // the text the box's label shows
+    int labelPixels = 0, boxPixels = 0;
+    bool whole = false;  // the label is large enough for all its lines
+  };
+  QStringList openAnswers, saveAnswers;
+  std::vector<Seen> seen;
+
+  RealMessageBoxes() : previous_(Dialogs::setInstance(this)) {}
+  ~RealMessageBoxes() override { Dialogs::setInstance(previous_); }
+
+  void MsgBox(const QString& text, QWidget* parent) override {
+    QTimer::singleShot(0, [this, text] { Look(text, 0); });
+    real_.MsgBox(text, parent);
+  }
+  DialogButton Ask(const QuestionRequest&) override { return DialogButton::Cancel; }
+  QString OpenFile(const FileRequest&) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+  QString SaveFile(const FileRequest&) override { return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst(); }
+  bool SelectColor(QColor&, const QString&, QWidget*) override { return false; }
+
+ private:
+  void Look(const QString& text, int tries) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      if (tries < 50) QTimer::singleShot(0, [this, text, tries] { Look(text, tries + 1); });
+      return;
+    }
+    box->grab();  // painted, as the user sees it
+    Seen s;
+    s.message = text;
+    if (auto* l = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      s.label = l->text();
+      s.labelPixels = QFontInfo(l->font()).pixelSize();
+      s.whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                              : QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+    }
+    s.boxPixels = QFontInfo(box->font()).pixelSize();
+    seen.push_back(s);
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  QtDialogs real_;
+  Dialogs* previous_;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QSet<QString> EnabledItems() {
@@ -522,6 +690,127 @@ class WindowsTestCase : public QObject {
     QCOMPARE(e->ChkXYZ->isChecked(), xyz);
     if (QWidget* left = WinExport::Existing()) left->close();
     Settle();
+  }
+
+  // Every caption on every page of a window is shown whole: a shortened
+  // caption, a popup's current text and a check box's caption too wide or
+  // too tall for their room count as cut.
+  void captionsWholeOnEveryPage_data() { AddWindowRows(); }
+  void captionsWholeOnEveryPage() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList cut;
+    ForEachPage(w, [&](const QString& page) {
+      for (const QString& c : CutCaptions(w)) cut << page + QStringLiteral(": ") + c;
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // A list that never scrolls sideways keeps its columns clear of its
+  // vertical scroll bar: with the bar up (as with many rows), every visible
+  // column still lies inside the viewport.
+  void listColumnsClearOfTheScrollBar_data() { AddWindowRows(); }
+  void listColumnsClearOfTheScrollBar() {
+    QFETCH(int, index);
+    QWidget* w = Open(index);
+    if (!w) QSKIP("not built yet");
+    QStringList hidden;
+    ForEachPage(w, [&](const QString& page) {
+      for (QTreeView* list : w->findChildren<QTreeView*>()) {
+        if (!list->isVisibleTo(w) || list->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) continue;
+        const Qt::ScrollBarPolicy policy = list->verticalScrollBarPolicy();
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Settle();
+        int right = 0;
+        for (int c = 0; c < list->header()->count(); ++c)
+          if (!list->isColumnHidden(c)) right = std::max(right, list->columnViewportPosition(c) + list->columnWidth(c));
+        QStringList widths;
+        for (int c = 0; c < list->header()->count(); ++c)
+          widths << (list->isColumnHidden(c) ? QStringLiteral("-") : QString::number(list->columnWidth(c)));
+        if (right > list->viewport()->width())
+          hidden << QStringLiteral("%1: %2 columns (%5) end at %3 in a viewport %4 wide")
+                        .arg(page, list->objectName(), widths.join(u','))
+                        .arg(right)
+                        .arg(list->viewport()->width());
+        list->setVerticalScrollBarPolicy(policy);
+        Settle();
+      }
+    });
+    QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(QStringLiteral("\n"))));
+  }
+
+  // The program's longest messages from several parts of it, through its
+  // real message path (the dialogs in use, shown as real message boxes):
+  // each is shown whole, in the box's own font, never shrunk or cut like a
+  // form's caption.
+  void messagesShownWhole_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("import refusal") << QStringLiteral("import")
+                                    << QStringLiteral("does not equal the quantity in the format definition.");
+    QTest::newRow("save failure with the system's reason")
+        << QStringLiteral("save") << QStringLiteral("). The file on disk was left as it was.");
+    QTest::newRow("refused chart file") << QStringLiteral("chart")
+                                        << QStringLiteral("Error, not a recognized Quorvel chart file");
+    QTest::newRow("preferences refusal") << QStringLiteral("preferences")
+                                         << QStringLiteral("The value must be greater than 0.0, resetting to 0.0001");
+  }
+  void messagesShownWhole() {
+    QFETCH(QString, kind);
+    QFETCH(QString, ending);
+    StartProgram();
+    WinCollection* sample = SampleCollection();
+    QVERIFY(sample);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    RealMessageBoxes boxes;
+    if (kind == u"import") {
+      // NUMBER_OF_FIELDS says 7, the format names 5.
+      const QString path = dir.filePath(QStringLiteral("seven fields.txt"));
+      QVERIFY(WriteFile(path, "CGATS.17\nNUMBER_OF_FIELDS\t7\nBEGIN_DATA_FORMAT\n"
+                              "SAMPLE_ID\tSAMPLE_NAME\tSPECTRAL_NM380\tSPECTRAL_NM390\tSPECTRAL_NM400\n"
+                              "END_DATA_FORMAT\nNUMBER_OF_SETS\t1\nBEGIN_DATA\n1\tA\t0.1\t0.2\t0.3\nEND_DATA\n"));
+      boxes.openAnswers << path;
+      App::ImportFile_Action();
+    } else if (kind == u"save") {
+      // A long folder path whose last folder is a file: the system refuses.
+      const QString folder = dir.filePath(QStringLiteral("Colour measurements of the spring collection"));
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
+      boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
+      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
+    } else if (kind == u"chart") {
+      const QString path = dir.filePath(QStringLiteral("notes.txt"));
+      QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
+      auto* chart = dynamic_cast<WinMeasChart*>(WindowLinks::WinMeasChart(3));
+      QVERIFY(chart);
+      chart->show();
+      Settle();
+      boxes.openAnswers << path;
+      chart->BtnOpenChart->click();
+    } else if (kind == u"preferences") {
+      QWidget* prefs = WindowLinks::WinPreferences();
+      QVERIFY(prefs);
+      prefs->show();
+      Settle();
+      auto* field = prefs->findChild<QLineEdit*>(QStringLiteral("FldLightThreshold"));
+      QVERIFY(field);
+      const QString before = field->text();
+      field->setText(QStringLiteral("-1"));
+      QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(field, &leave);
+      Settle();
+      field->setText(before);
+      QApplication::sendEvent(field, &leave);
+    }
+    Settle();
+    QVERIFY2(!boxes.seen.empty(), "no message was shown");
+    const RealMessageBoxes::Seen& s = boxes.seen.front();
+    QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
+    QCOMPARE(s.label, s.message);
+    QCOMPARE(s.labelPixels, s.boxPixels);
+    QVERIFY2(s.whole, qPrintable(s.label));
   }
 };
 
