@@ -93,6 +93,7 @@ void CollectionStore::ComputeSpecimen(Specimen& s) const {
 
 void CollectionStore::RecalcColorimetry() {
   if (gnspec < 1) return;
+  NoteChange();  // recomputing may resample the grids
   // A specimen an importer kept without colour values (its sampling gives no
   // grid values) keeps having none; it never stops the others' recalculation.
   for (std::int64_t i = 0; i < gnspec && i < spec.Count(); ++i)
@@ -136,6 +137,7 @@ void CollectionStore::UpdateListColorBoxes() {
 bool CollectionStore::ResizeStorage(std::int64_t n) {
   try {
     if (n < 0) throw std::length_error("negative growth");
+    NoteChange();
     spec.ResizeTo(spec.LastIndex() + n);
     return true;
   } catch (const std::exception&) {
@@ -196,11 +198,13 @@ std::int64_t CollectionStore::ForEachSelected(const std::function<void(std::int6
 void CollectionStore::DeselectAll() { LstId.SetListIndex(-1); }
 
 void CollectionStore::SetListModified() {
+  NoteChange();
   ListModified = true;
   DocumentChanged(true);
 }
 
 void CollectionStore::ResetListModified() {
+  NoteChange();
   ListModified = false;
   DocumentChanged(false);
 }

@@ -77,6 +77,14 @@ class SpecimenList {
   // old index of the row that becomes row i.
   void Reorder(const std::vector<std::int64_t>& order);
 
+  // Moves on every change of which specimens the rows name or in what order
+  // (rows added or removed, a row's store index, a reordering or column
+  // change). Its values come from NextChangeStamp, so no two states of any
+  // list or collection ever carry the same one.
+  std::uint64_t Revision() const { return revision_; }
+  // The next value of the one process-wide sequence of change stamps.
+  static std::uint64_t NextChangeStamp();
+
   // ---- Column layout and sort mark ----------------------------------------
   // A smaller count drops the columns from n on with their cells and
   // headings; a larger one appends empty columns with empty headings. A count
@@ -107,6 +115,7 @@ class SpecimenList {
   std::vector<std::string> headings_;
   std::vector<Row> rows_;
   std::int64_t lastAdded_ = -1;
+  std::uint64_t revision_ = NextChangeStamp();
   Observer* observer_ = nullptr;
   std::string widths_ = "22,*,0";
   std::int64_t headingIndex_ = -1;
