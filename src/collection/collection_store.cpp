@@ -97,7 +97,10 @@ void CollectionStore::RecalcColorimetry() {
   // A specimen an importer kept without colour values (its sampling gives no
   // grid values) keeps having none; it never stops the others' recalculation.
   for (std::int64_t i = 0; i < gnspec && i < spec.Count(); ++i)
-    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) ComputeSpecimen(*spec(i));
+    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) {
+      ComputeSpecimen(*spec(i));
+      spec(i)->KeepOwnValuesOnly();
+    }
   ListRefresh();
 }
 
@@ -154,6 +157,7 @@ void CollectionStore::SetCountCaption() {
 void CollectionStore::AddSpecimen(std::shared_ptr<Specimen> specimen) {
   if (!specimen) throw NilObjectException("AddSpecimen needs a specimen");
   ComputeSpecimen(*specimen);
+  specimen->KeepOwnValuesOnly();
   spec.Append(specimen);
   const std::int64_t k = spec.LastIndex();
   const std::int64_t r = LstId.AddRow("");
@@ -363,6 +367,7 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
       break;
     }
     s->DrawWithSpecColor = App::CollSpecDrawWithSpecimenColor;
+    s->KeepOwnValuesOnly();
     spec.Append(s);
     const std::int64_t k = spec.LastIndex();
     const std::int64_t row = LstId.AddRow("");

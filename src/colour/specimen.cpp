@@ -107,6 +107,16 @@ void Specimen::RefuseUnusableSampling() const {
   if (!problem.empty()) throw OutOfBoundsException("\"" + Id1 + "\": " + problem);
 }
 
+void Specimen::KeepOwnValuesOnly() {
+  if (NumData <= 0 || NumData > DataOriginal.Count()) return;
+#ifndef NDEBUG
+  // Debug builds first make every access past NumData an error while the
+  // places are still there, so a reader or writer that relies on them is
+  // found by the tests before any memory is given back.
+  DataOriginal.SetAccessLimit(NumData);
+#endif
+}
+
 void Specimen::Init1nmData() {
   const bool resampled = Resampled(DataInc);
   if (resampled) {

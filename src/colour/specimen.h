@@ -32,6 +32,13 @@ class Specimen {
   // OutOfBoundsException naming the specimen and leaves the grid as it was.
   void Init1nmData();
 
+  // For a specimen that is kept (a collection's): DataOriginal keeps only the
+  // NumData values the specimen has, and a spectrum that is the 380-780 nm
+  // 1 nm grid itself lets Data1nm read the same block (each gets its own
+  // copy again the moment it is written). Values, counts and results are
+  // unchanged; an index past NumData then fails as one past any array does.
+  void KeepOwnValuesOnly();
+
   // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
   // positive step, no sample between 380 and 780 nm, more values than a
   // spectrum holds, too few to interpolate), or empty text when they can.
