@@ -344,6 +344,10 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
   if (r.hasNote) Description = r.note;
 
   const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());
+  // The specimens are all there already: the store and the rows grow once,
+  // without the spare room (and the copies) of growing one by one.
+  spec.vec().reserve(static_cast<std::size_t>(spec.Count() + total));
+  LstId.Reserve(LstId.RowCount() + total);
   ProgressShow(total - 1, "Opening collection: " + displayName);
   std::int64_t done = 0;
   for (; done < total; ++done) {

@@ -85,10 +85,51 @@ void SpecimenList::SetCell(std::int64_t row, std::int64_t column, const std::str
   if (observer_) observer_->RowChanged(row);
 }
 
-const Picture& SpecimenList::RowPicture(std::int64_t row) const { return At(row).picture; }
+namespace {
+
+// True when the picture is a fill inside a one-pixel outline (at least one
+// pixel of fill), with those two colours.
+bool IsColourBox(const Picture& p, std::uint32_t& fill, std::uint32_t& outline) {
+  if (p.width < 3 || p.height < 3 || p.argb.size() != static_cast<std::size_t>(p.width) * p.height) return false;
+  outline = p.argb[0];
+  fill = p.argb[static_cast<std::size_t>(p.width) + 1];
+  for (int y = 0; y < p.height; ++y) {
+    const bool edgeRow = y == 0 || y == p.height - 1;
+    for (int x = 0; x < p.width; ++x) {
+      const bool edge = edgeRow || x == 0 || x == p.width - 1;
+      if (p.argb[static_cast<std::size_t>(y) * p.width + x] != (edge ? outline : fill)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Picture SpecimenList::RowPicture(std::int64_t row) const {
+  const Row& r = At(row);
+  if (r.picture) return *r.picture;
+  if (r.boxWidth <= 0) return Picture();
+  Picture p(r.boxWidth, r.boxHeight);
+  p.FillRect(0, 0, r.boxWidth, r.boxHeight, r.boxFill);
+  p.DrawRect(0, 0, r.boxWidth, r.boxHeight, r.boxOutline);
+  return p;
+}
 
 void SpecimenList::SetRowPicture(std::int64_t row, Picture picture) {
-  At(row).picture = std::move(picture);
+  Row& r = At(row);
+  std::uint32_t fill = 0, outline = 0;
+  if (IsColourBox(picture, fill, outline)) {
+    r.boxWidth = picture.width;
+    r.boxHeight = picture.height;
+    r.boxFill = fill;
+    r.boxOutline = outline;
+    r.picture.reset();
+  } else {
+    r.boxWidth = r.boxHeight = 0;
+    r.picture = picture.width > 0 || picture.height > 0 || !picture.argb.empty()
+                    ? std::make_unique<Picture>(std::move(picture))
+                    : nullptr;
+  }
   if (observer_) observer_->RowChanged(row);
 }
 

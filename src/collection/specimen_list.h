@@ -9,6 +9,7 @@
 // decimal text; data columns lie between column 1 and the last.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,16 @@ class SpecimenList {
   std::int64_t LastIndex() const { return lastAdded_; }
   void RemoveRow(std::int64_t row);
   void RemoveAllRows();
+  // Room for `rows` rows in all, for a caller that knows how many come.
+  void Reserve(std::int64_t rows) {
+    if (rows > RowCount()) rows_.reserve(static_cast<std::size_t>(rows));
+  }
 
   // Cell access; a row or column outside the list throws OutOfBoundsException.
   const std::string& Cell(std::int64_t row, std::int64_t column) const;
   void SetCell(std::int64_t row, std::int64_t column, const std::string& text);
-  const Picture& RowPicture(std::int64_t row) const;
+  // The row's picture, made again from what the row keeps of it.
+  Picture RowPicture(std::int64_t row) const;
   void SetRowPicture(std::int64_t row, Picture picture);
 
   // The store index named by the row's hidden last column: its text read as a
@@ -105,7 +111,12 @@ class SpecimenList {
  private:
   struct Row {
     std::vector<std::string> cells;
-    Picture picture;
+    // The picture. A colour box (a fill inside a one-pixel outline, what the
+    // collections put in every row) is kept as its size and two colours,
+    // 16 bytes instead of a pixel per pixel; any other picture is kept whole.
+    std::int32_t boxWidth = 0, boxHeight = 0;
+    std::uint32_t boxFill = 0, boxOutline = 0;
+    std::unique_ptr<Picture> picture;
     bool selected = false;
   };
   Row& At(std::int64_t row);

@@ -119,7 +119,7 @@ class Specimen {
   std::string AcquireDate;  // date and time of acquisition ("CREATED")
   std::string ProductionDate;  // production date of the specimen ("PROD_DATE")
   DoubleArray DataOriginal = DoubleArray(401);  // values in the original sampling
-  DoubleArray Data1nm = DoubleArray(401);  // values on the spectral grid
+  DoubleArray Data1nm = DoubleArray::SharedZeros(401);  // values on the spectral grid (storage of its own once written)
   DoubleArray DataMax = DoubleArray::SharedZeros(401);  // per original point, the largest of the repeated readings averaged into DataOriginal
   DoubleArray DataMin = DoubleArray::SharedZeros(401);  // per original point, the smallest of those readings
   DoubleArray DataStdDev = DoubleArray::SharedZeros(401);  // per original point, the standard deviation of those readings

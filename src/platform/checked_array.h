@@ -42,15 +42,17 @@ struct SharedBlock {
   mutable std::atomic<std::int64_t> readers{1};
 };
 
-// One permanent block of `count` T() per count.
+// One permanent block of `count` T() per count. The blocks and their index
+// are never destroyed: arrays in objects with static storage read them until
+// the very end of the program, after any static destructor could have run.
 template <typename T>
 const SharedBlock<T>* SharedZeroBlock(size_t count) {
   static std::mutex guard;
-  static std::map<size_t, std::unique_ptr<const SharedBlock<T>>> blocks;
+  static auto* blocks = new std::map<size_t, const SharedBlock<T>*>();
   const std::lock_guard<std::mutex> lock(guard);
-  auto& block = blocks[count];
-  if (!block) block = std::make_unique<const SharedBlock<T>>(std::vector<T>(count, T()), true);
-  return block.get();
+  const SharedBlock<T>*& block = (*blocks)[count];
+  if (!block) block = new SharedBlock<T>(std::vector<T>(count, T()), true);
+  return block;
 }
 }  // namespace CheckedArrayDetail
 
@@ -60,20 +62,14 @@ class CheckedArray {
   CheckedArray() = default;
   explicit CheckedArray(std::int64_t count, const T& value = T()) : v_(count > 0 ? static_cast<size_t>(count) : 0, value) {}
   CheckedArray(std::initializer_list<T> init) : v_(init) {}
-  CheckedArray(const CheckedArray& o) : v_(o.v_), shared_(o.shared_) {
-    Retain(shared_);
-    CopyLimit(o);
-  }
-  CheckedArray(CheckedArray&& o) noexcept : v_(std::move(o.v_)), shared_(std::exchange(o.shared_, nullptr)) {
-    CopyLimit(o);
-  }
+  CheckedArray(const CheckedArray& o) : v_(o.v_), shared_(o.shared_) { Retain(shared_); }
+  CheckedArray(CheckedArray&& o) noexcept : v_(std::move(o.v_)), shared_(std::exchange(o.shared_, nullptr)) {}
   CheckedArray& operator=(const CheckedArray& o) {
     if (this == &o) return *this;
     Retain(o.shared_);
     Release(shared_);
     shared_ = o.shared_;
     v_ = o.v_;
-    CopyLimit(o);
     return *this;
   }
   CheckedArray& operator=(CheckedArray&& o) noexcept {
@@ -81,7 +77,6 @@ class CheckedArray {
     Release(shared_);
     shared_ = std::exchange(o.shared_, nullptr);
     v_ = std::move(o.v_);
-    CopyLimit(o);
     return *this;
   }
   ~CheckedArray() { Release(shared_); }
@@ -95,12 +90,6 @@ class CheckedArray {
     if (count > 0) a.shared_ = CheckedArrayDetail::SharedZeroBlock<T>(static_cast<size_t>(count));
     return a;
   }
-#ifndef NDEBUG
-  // Debug builds: element access at or past `limit` fails as one outside the
-  // array does, while the places are still there (-1: no limit). Used to
-  // find code that relies on places an array is about to give back.
-  void SetAccessLimit(std::int64_t limit) { limit_ = limit; }
-#endif
   // True while the array reads a shared block (has no storage of its own).
   bool IsShared() const { return shared_ != nullptr; }
   // True while this array and o read one and the same block.
@@ -138,9 +127,6 @@ class CheckedArray {
   // Resizing keeps the elements within the new bound; new elements are T().
   void ResizeTo(std::int64_t lastIndex) {
     own().resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0);
-#ifndef NDEBUG
-    limit_ = -1;  // sized on purpose: every place is meant
-#endif
   }
   void Append(const T& x) { own().push_back(x); }
   void RemoveAt(std::int64_t i) {
@@ -189,11 +175,6 @@ class CheckedArray {
     Release(shared_);
     shared_ = nullptr;
   }
-#ifndef NDEBUG
-  void CopyLimit(const CheckedArray& o) { limit_ = o.limit_; }
-#else
-  void CopyLimit(const CheckedArray&) {}
-#endif
   static void Retain(const CheckedArrayDetail::SharedBlock<T>* b) {
     if (b && !b->permanent) b->readers.fetch_add(1, std::memory_order_relaxed);
   }
@@ -201,9 +182,6 @@ class CheckedArray {
     if (b && !b->permanent && b->readers.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
   }
   size_t check(std::int64_t i) const {
-#ifndef NDEBUG
-    if (limit_ >= 0 && i >= limit_) CheckedArrayDetail::ThrowIndex(i, limit_ - 1);
-#endif
     if (static_cast<std::uint64_t>(i) < v_.size()) [[likely]]
       return static_cast<size_t>(i);
     return checkShared(i);
@@ -216,9 +194,6 @@ class CheckedArray {
   std::vector<T> v_;
   // Set while the array reads a shared block; v_ is then empty.
   const CheckedArrayDetail::SharedBlock<T>* shared_ = nullptr;
-#ifndef NDEBUG
-  std::int64_t limit_ = -1;
-#endif
 };
 
 using DoubleArray = CheckedArray<double>;
