@@ -186,6 +186,17 @@ TEST(KeptSpecimen, KeepsOnlyItsValuesWithTheSameResults) {
     EXPECT_FALSE(b->Data1nm.IsShared());
     EXPECT_EQ(std::as_const(*b).DataOriginal(0), std::as_const(*a).DataOriginal(0));
   }
+  // A copy made over a kept specimen (an editor's working copy) gets every
+  // place of a spectrum again, whatever the two counts.
+  CollectionStore store;
+  auto small = std::make_shared<Specimen>(tenNm);
+  auto large = std::make_shared<Specimen>(grid);
+  store.AddSpecimen(small);
+  store.AddSpecimen(large);
+  ASSERT_EQ(small->DataOriginal.Count(), 36);
+  SpecModule::CopySpecimen(*large, *small);
+  EXPECT_EQ(small->DataOriginal.Count(), Specimen::kMaxValues);
+  EXPECT_EQ(std::as_const(*small).DataOriginal(400), std::as_const(*large).DataOriginal(400));
 }
 
 // A row keeps a colour box as its size and two colours and gives back the
