@@ -11,7 +11,8 @@
 // The files go to $QUORVEL_BENCH_DIR (default /tmp/quorvel_bench) and are made
 // once, so the process that is timed only reads them.
 //
-// OpenV50Memory: the memory a version-50 file of 36-value specimens takes
+// OpenV50Memory/n/values: the memory a version-50 file of n specimens of
+// 36 values (10 nm) or 401 (the 1 nm grid itself) takes
 // once opened (kept, from the heap) and at its peak (resident, getrusage),
 // per specimen and as a multiple of the file's size.
 #include <benchmark/benchmark.h>
@@ -137,22 +138,24 @@ BENCHMARK(BM_EndToEndCgats10000)->Name("EndToEnd/Cgats10000")->Unit(benchmark::k
 
 // One record written n times: making the file takes no memory worth
 // speaking of, so the peak that follows is the opening's own.
-std::string V50File(std::int64_t n) {
+// values 36: 380-730 nm by 10 nm; 401: the 380-780 nm grid itself.
+std::string V50File(std::int64_t n, std::int64_t values) {
   Specimen s;
   s.Id1 = "Patch";
   s.Type = 3;
   s.DataStart = 380;
-  s.DataEnd = 730;
-  s.DataInc = 10;
-  s.NumData = 36;
-  for (int j = 0; j < 36; ++j) s.DataOriginal(j) = Reflectance(7, j);
+  s.DataInc = values == 401 ? 1 : 10;
+  s.NumData = values;
+  s.DataEnd = s.DataStart + s.DataInc * (values - 1);
+  for (std::int64_t j = 0; j < values; ++j)
+    s.DataOriginal(j) = Reflectance(7, static_cast<int>(j * s.DataInc / 10));
   return CollectionFile::EncodeV50("bench", std::vector<const Specimen*>(static_cast<std::size_t>(n), &s));
 }
 
 void BM_OpenV50Memory(benchmark::State& state) {
   CollectionTest::InitColour();
   const std::int64_t n = state.range(0);
-  const std::string file = V50File(n);
+  const std::string file = V50File(n, state.range(1));
   // Google Benchmark calls this more than once; the peak before the first
   // opening of the process is the base of every rise.
   malloc_trim(0);
@@ -171,8 +174,9 @@ void BM_OpenV50Memory(benchmark::State& state) {
   state.counters["peak_rise_B_per_specimen"] = peak / static_cast<double>(n);
   state.counters["file_B_per_specimen"] = static_cast<double>(file.size()) / static_cast<double>(n);
   state.counters["kept_over_file"] = kept / static_cast<double>(file.size());
+  state.counters["peak_over_file"] = peak / static_cast<double>(file.size());
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_OpenV50Memory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenV50Memory)->Args({1000, 36})->Args({10000, 36})->Args({10000, 401})->Unit(benchmark::kMillisecond);
 
 }  // namespace

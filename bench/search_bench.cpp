@@ -1,11 +1,14 @@
 // Spectral search: one reference against 10,000 and 100,000 collection
 // specimens (RMS difference over the 401-point grid, the matches ranked), and
 // the search window's model doing the same through Search (result rows
-// included). ContiguousSum reads as many doubles from one contiguous array
+// included). The candidates are read packed (as the search window keeps them
+// between searches) or each from its own specimen. ContiguousSum reads as many doubles from one contiguous array
 // with four sums in the same run: the pace memory allows on this machine, so
 // the ratio of the two bytes_per_second figures holds however busy it is.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -17,7 +20,7 @@ namespace {
 
 // 10,000 smooth reflectance curves; about one in twenty lies within 0.05 of
 // the reference.
-std::vector<SearchSource> Candidates(int count = 10000) {
+std::vector<SearchSource> Candidates(int count = 10000, bool packed = false) {
   std::vector<SearchSource> sources(1);
   sources[0].title = "Bench";
   std::uint32_t seed = 12345;
@@ -33,6 +36,7 @@ std::vector<SearchSource> Candidates(int count = 10000) {
     s->Data1nmAvailable = true;
     sources[0].specimens.push_back(s);
   }
+  if (packed) sources[0].PackSpectra();
   return sources;
 }
 
@@ -46,9 +50,11 @@ std::shared_ptr<Specimen> Reference() {
 
 constexpr double kGridBytes = 401.0 * sizeof(double);
 
+// Second argument 1: the candidates packed as the search window keeps them
+// between searches; 0: each read from its own specimen.
 void BM_SearchSpectra(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<SearchSource> sources = Candidates(count);
+  const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
   CheckedArray<std::shared_ptr<Specimen>> refs{Reference()};
   CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
   for (auto _ : state) {
@@ -59,7 +65,7 @@ void BM_SearchSpectra(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * count * kGridBytes));
 }
-BENCHMARK(BM_SearchSpectra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSpectra)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ContiguousSum(benchmark::State& state) {
   const std::size_t n = static_cast<std::size_t>(state.range(0)) * 401;
@@ -80,6 +86,59 @@ void BM_ContiguousSum(benchmark::State& state) {
       static_cast<std::int64_t>(static_cast<double>(state.iterations()) * state.range(0) * kGridBytes));
 }
 BENCHMARK(BM_ContiguousSum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+double ContiguousSum4(const std::vector<double>& v) {
+  const std::size_t n = v.size();
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += v[i];
+    s1 += v[i + 1];
+    s2 += v[i + 2];
+    s3 += v[i + 3];
+  }
+  for (; i < n; ++i) s0 += v[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// The search against the plain four-sum over as many contiguous doubles,
+// taken in turn nine times in this one process: "ratio" is the median of the
+// nine (sum time / search time), which is the search's bytes/s over the
+// sum's. A busy machine slows both alike within a round, so the ratio holds
+// where the absolute figures of separate benchmarks drift apart.
+void BM_SearchVsContiguousSum(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
+  CheckedArray<std::shared_ptr<Specimen>> refs{Reference()};
+  CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
+  std::vector<double> v(static_cast<std::size_t>(count) * 401, 0.5);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios, searchSeconds, sumSeconds;
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      const auto t0 = Clock::now();
+      benchmark::DoNotOptimize(ContiguousSum4(v));
+      const auto t1 = Clock::now();
+      SearchSpectra(refs, sources, 0.05, groups);
+      benchmark::DoNotOptimize(groups(0)->Metric1.Count());
+      const auto t2 = Clock::now();
+      const double sum = std::chrono::duration<double>(t1 - t0).count();
+      const double search = std::chrono::duration<double>(t2 - t1).count();
+      ratios.push_back(sum / search);
+      sumSeconds.push_back(sum);
+      searchSeconds.push_back(search);
+    }
+  }
+  auto median = [](std::vector<double> x) {
+    std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
+    return x[x.size() / 2];
+  };
+  state.counters["ratio"] = median(ratios);
+  state.counters["search_GB/s"] = count * kGridBytes / median(searchSeconds) / 1e9;
+  state.counters["sum_GB/s"] = count * kGridBytes / median(sumSeconds) / 1e9;
+  state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
+}
+BENCHMARK(BM_SearchVsContiguousSum)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SearchStoreSearch(benchmark::State& state) {
   CollectionTest::InitColour();
@@ -102,5 +161,16 @@ void BM_SearchStoreSearch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_SearchStoreSearch)->Unit(benchmark::kMillisecond);
+
+// Making the packed copy of 100,000 candidates: what the first search after a
+// change of the collection pays once.
+void BM_PackSpectra(benchmark::State& state) {
+  std::vector<SearchSource> sources = Candidates(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    sources[0].PackSpectra();
+    benchmark::DoNotOptimize(sources[0].grids.data());
+  }
+}
+BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

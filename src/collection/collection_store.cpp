@@ -95,10 +95,14 @@ void CollectionStore::ComputeSpecimen(Specimen& s) const {
 
 void CollectionStore::RecalcColorimetry() {
   if (gnspec < 1) return;
+  NoteChange();  // recomputing may resample the grids
   // A specimen an importer kept without colour values (its sampling gives no
   // grid values) keeps having none; it never stops the others' recalculation.
   for (std::int64_t i = 0; i < gnspec && i < spec.Count(); ++i)
-    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) ComputeSpecimen(*spec(i));
+    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) {
+      ComputeSpecimen(*spec(i));
+      spec(i)->KeepOwnValuesOnly();
+    }
   ListRefresh();
 }
 
@@ -138,6 +142,7 @@ void CollectionStore::UpdateListColorBoxes() {
 bool CollectionStore::ResizeStorage(std::int64_t n) {
   try {
     if (n < 0) throw std::length_error("negative growth");
+    NoteChange();
     spec.ResizeTo(spec.LastIndex() + n);
     return true;
   } catch (const std::exception&) {
@@ -154,6 +159,7 @@ void CollectionStore::SetCountCaption() {
 void CollectionStore::AddSpecimen(std::shared_ptr<Specimen> specimen) {
   if (!specimen) throw NilObjectException("AddSpecimen needs a specimen");
   ComputeSpecimen(*specimen);
+  specimen->KeepOwnValuesOnly();
   spec.Append(specimen);
   const std::int64_t k = spec.LastIndex();
   const std::int64_t r = LstId.AddRow("");
@@ -198,11 +204,13 @@ std::int64_t CollectionStore::ForEachSelected(const std::function<void(std::int6
 void CollectionStore::DeselectAll() { LstId.SetListIndex(-1); }
 
 void CollectionStore::SetListModified() {
+  NoteChange();
   ListModified = true;
   DocumentChanged(true);
 }
 
 void CollectionStore::ResetListModified() {
+  NoteChange();
   ListModified = false;
   DocumentChanged(false);
 }
@@ -340,6 +348,10 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
   if (r.hasNote) Description = r.note;
 
   const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());
+  // The specimens are all there already: the store and the rows grow once,
+  // without the spare room (and the copies) of growing one by one.
+  spec.vec().reserve(static_cast<std::size_t>(spec.Count() + total));
+  LstId.Reserve(LstId.RowCount() + total);
   ProgressShow(total - 1, "Opening collection: " + displayName);
   std::int64_t done = 0;
   for (; done < total; ++done) {
@@ -363,6 +375,7 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
       break;
     }
     s->DrawWithSpecColor = App::CollSpecDrawWithSpecimenColor;
+    s->KeepOwnValuesOnly();
     spec.Append(s);
     const std::int64_t k = spec.LastIndex();
     const std::int64_t row = LstId.AddRow("");

@@ -10,6 +10,7 @@
 // Invariant: LstId has one row per stored specimen; a row reaches its
 // specimen only through its hidden last column (the store index); gnspec is
 // the number of specimens.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <functional>
@@ -69,6 +70,16 @@ class CollectionStore {
   CheckedArray<std::shared_ptr<Specimen>> spec;  // in order of addition; entries are shared, never copied
   std::int64_t gnspec = 0;
   SpecimenList LstId;               // the rows of the specimen list, in display order
+  // Moves whenever a specimen is added, removed, reordered or edited (its
+  // spectrum included): every path that changes the document marks it
+  // modified, every such mark moves it, and so does every change of the
+  // rows (LstId.Revision). A copy made of the specimens in display order
+  // (the search's) stays valid while this reads the same. Values are drawn
+  // from one process-wide sequence, so they never repeat, in this
+  // collection or another.
+  std::uint64_t ChangeCount() const { return std::max(changeStamp_, LstId.Revision()); }
+  // Moves ChangeCount; for a change made without marking the document modified.
+  void NoteChange() { changeStamp_ = SpecimenList::NextChangeStamp(); }
   std::string TotalSpecimensCaption;  // caption of the count label
   bool UpdateInProgress = false;
   bool Selection_In_Progress = false;
@@ -248,4 +259,5 @@ class CollectionStore {
   bool SaveAs(std::int16_t version);
   void SetCountCaption();
   double ownMatrix_[3][3] = {};
+  std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
 };

@@ -1,11 +1,17 @@
 #include "collection/specimen_list.h"
 
 #include <QString>
+#include <atomic>
 
 #include "platform/errors.h"
 #include "platform/number_format.h"
 
 SpecimenList::SpecimenList() : headings_{" ", "ID1", ""} {}
+
+std::uint64_t SpecimenList::NextChangeStamp() {
+  static std::atomic<std::uint64_t> sequence{0};
+  return sequence.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void SpecimenList::SetDataColumns(const std::vector<std::string>& headings) {
   std::vector<std::string> h{" ", "ID1"};
@@ -19,6 +25,7 @@ void SpecimenList::SetDataColumns(const std::vector<std::string>& headings) {
     r.cells = std::move(c);
   }
   headings_ = std::move(h);
+  revision_ = NextChangeStamp();
   if (observer_) observer_->Reset();
 }
 
@@ -28,6 +35,7 @@ std::int64_t SpecimenList::AddRow(const std::string& firstCell) {
   r.cells[0] = firstCell;
   rows_.push_back(std::move(r));
   lastAdded_ = RowCount() - 1;
+  revision_ = NextChangeStamp();
   if (observer_) observer_->RowAppended(lastAdded_);
   return lastAdded_;
 }
@@ -40,6 +48,7 @@ void SpecimenList::RemoveRow(std::int64_t row) {
     lastAdded_ = -1;
   else if (lastAdded_ > row)
     --lastAdded_;
+  revision_ = NextChangeStamp();
   if (observer_) observer_->RowRemoved(row);
   if (wasSelected) NotifySelection();
 }
@@ -48,6 +57,7 @@ void SpecimenList::RemoveAllRows() {
   const bool anySelected = SelCount() > 0;
   rows_.clear();
   lastAdded_ = -1;
+  revision_ = NextChangeStamp();
   if (observer_) observer_->Reset();
   if (anySelected) NotifySelection();
 }
@@ -71,13 +81,55 @@ void SpecimenList::SetCell(std::int64_t row, std::int64_t column, const std::str
   Row& r = At(row);
   if (column < 0 || column >= ColumnCount()) throw OutOfBoundsException("list column " + std::to_string(column));
   r.cells[static_cast<size_t>(column)] = text;
+  if (column == ColumnCount() - 1) revision_ = NextChangeStamp();
   if (observer_) observer_->RowChanged(row);
 }
 
-const Picture& SpecimenList::RowPicture(std::int64_t row) const { return At(row).picture; }
+namespace {
+
+// True when the picture is a fill inside a one-pixel outline (at least one
+// pixel of fill), with those two colours.
+bool IsColourBox(const Picture& p, std::uint32_t& fill, std::uint32_t& outline) {
+  if (p.width < 3 || p.height < 3 || p.argb.size() != static_cast<std::size_t>(p.width) * p.height) return false;
+  outline = p.argb[0];
+  fill = p.argb[static_cast<std::size_t>(p.width) + 1];
+  for (int y = 0; y < p.height; ++y) {
+    const bool edgeRow = y == 0 || y == p.height - 1;
+    for (int x = 0; x < p.width; ++x) {
+      const bool edge = edgeRow || x == 0 || x == p.width - 1;
+      if (p.argb[static_cast<std::size_t>(y) * p.width + x] != (edge ? outline : fill)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Picture SpecimenList::RowPicture(std::int64_t row) const {
+  const Row& r = At(row);
+  if (r.picture) return *r.picture;
+  if (r.boxWidth <= 0) return Picture();
+  Picture p(r.boxWidth, r.boxHeight);
+  p.FillRect(0, 0, r.boxWidth, r.boxHeight, r.boxFill);
+  p.DrawRect(0, 0, r.boxWidth, r.boxHeight, r.boxOutline);
+  return p;
+}
 
 void SpecimenList::SetRowPicture(std::int64_t row, Picture picture) {
-  At(row).picture = std::move(picture);
+  Row& r = At(row);
+  std::uint32_t fill = 0, outline = 0;
+  if (IsColourBox(picture, fill, outline)) {
+    r.boxWidth = picture.width;
+    r.boxHeight = picture.height;
+    r.boxFill = fill;
+    r.boxOutline = outline;
+    r.picture.reset();
+  } else {
+    r.boxWidth = r.boxHeight = 0;
+    r.picture = picture.width > 0 || picture.height > 0 || !picture.argb.empty()
+                    ? std::make_unique<Picture>(std::move(picture))
+                    : nullptr;
+  }
   if (observer_) observer_->RowChanged(row);
 }
 
@@ -154,6 +206,7 @@ void SpecimenList::Reorder(const std::vector<std::int64_t>& order) {
   }
   rows_ = std::move(next);
   lastAdded_ = newLast;
+  revision_ = NextChangeStamp();
   if (observer_) observer_->RowsReordered(order);
 }
 
@@ -163,6 +216,7 @@ void SpecimenList::SetColumnCount(std::int64_t n) {
   headings_.resize(count);
   for (Row& r : rows_) r.cells.resize(count);
   if (headingIndex_ >= n) headingIndex_ = -1;
+  revision_ = NextChangeStamp();
   if (observer_) observer_->Reset();
 }
 

@@ -9,6 +9,7 @@
 // decimal text; data columns lie between column 1 and the last.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,16 @@ class SpecimenList {
   std::int64_t LastIndex() const { return lastAdded_; }
   void RemoveRow(std::int64_t row);
   void RemoveAllRows();
+  // Room for `rows` rows in all, for a caller that knows how many come.
+  void Reserve(std::int64_t rows) {
+    if (rows > RowCount()) rows_.reserve(static_cast<std::size_t>(rows));
+  }
 
   // Cell access; a row or column outside the list throws OutOfBoundsException.
   const std::string& Cell(std::int64_t row, std::int64_t column) const;
   void SetCell(std::int64_t row, std::int64_t column, const std::string& text);
-  const Picture& RowPicture(std::int64_t row) const;
+  // The row's picture, made again from what the row keeps of it.
+  Picture RowPicture(std::int64_t row) const;
   void SetRowPicture(std::int64_t row, Picture picture);
 
   // The store index named by the row's hidden last column: its text read as a
@@ -77,6 +83,14 @@ class SpecimenList {
   // old index of the row that becomes row i.
   void Reorder(const std::vector<std::int64_t>& order);
 
+  // Moves on every change of which specimens the rows name or in what order
+  // (rows added or removed, a row's store index, a reordering or column
+  // change). Its values come from NextChangeStamp, so no two states of any
+  // list or collection ever carry the same one.
+  std::uint64_t Revision() const { return revision_; }
+  // The next value of the one process-wide sequence of change stamps.
+  static std::uint64_t NextChangeStamp();
+
   // ---- Column layout and sort mark ----------------------------------------
   // A smaller count drops the columns from n on with their cells and
   // headings; a larger one appends empty columns with empty headings. A count
@@ -97,7 +111,12 @@ class SpecimenList {
  private:
   struct Row {
     std::vector<std::string> cells;
-    Picture picture;
+    // The picture. A colour box (a fill inside a one-pixel outline, what the
+    // collections put in every row) is kept as its size and two colours,
+    // 16 bytes instead of a pixel per pixel; any other picture is kept whole.
+    std::int32_t boxWidth = 0, boxHeight = 0;
+    std::uint32_t boxFill = 0, boxOutline = 0;
+    std::unique_ptr<Picture> picture;
     bool selected = false;
   };
   Row& At(std::int64_t row);
@@ -107,6 +126,7 @@ class SpecimenList {
   std::vector<std::string> headings_;
   std::vector<Row> rows_;
   std::int64_t lastAdded_ = -1;
+  std::uint64_t revision_ = NextChangeStamp();
   Observer* observer_ = nullptr;
   std::string widths_ = "22,*,0";
   std::int64_t headingIndex_ = -1;

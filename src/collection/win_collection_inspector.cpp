@@ -909,6 +909,9 @@ void WinCollectionInspector::RepaintSpectrumGraph(WinCollection& w) {
 }
 
 void WinCollectionInspector::ApplyToSelected(WinCollection& w, const std::function<void(Specimen&)>& change) {
+  // The specimens change in place; the collection's copies made from them
+  // (the search's) are renewed.
+  w.NoteChange();
   for (std::int64_t r = 0; r < w.LstId.RowCount(); ++r) {
     if (!w.LstId.Selected(r)) continue;
     const std::int64_t k = w.LstId.StoreIndex(r);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colour/ciecam02.h"
@@ -107,6 +108,22 @@ void Specimen::RefuseUnusableSampling() const {
   if (!problem.empty()) throw OutOfBoundsException("\"" + Id1 + "\": " + problem);
 }
 
+void Specimen::KeepOwnValuesOnly() {
+  if (NumData <= 0 || NumData > DataOriginal.Count()) return;
+  if (DataOriginal.Count() > NumData) {
+    DoubleArray own(NumData);
+    std::copy_n(std::as_const(DataOriginal).data(), NumData, own.data());
+    DataOriginal = std::move(own);
+  }
+  // The grid itself, resampled as a plain copy: Data1nm holds the very same
+  // 401 values (checked bit for bit, so a grid that came from elsewhere is
+  // never replaced by different values).
+  if (Data1nmAvailable && DataStart == kGridFirst && DataEnd == kGridLast && DataInc == 1 && NumData == 401 &&
+      Data1nm.Count() == 401 && !Data1nm.SharesWith(DataOriginal) &&
+      std::memcmp(std::as_const(Data1nm).data(), std::as_const(DataOriginal).data(), 401 * sizeof(double)) == 0)
+    Data1nm.ShareWith(DataOriginal);
+}
+
 void Specimen::Init1nmData() {
   const bool resampled = Resampled(DataInc);
   if (resampled) {
@@ -118,9 +135,9 @@ void Specimen::Init1nmData() {
     if (DataInc == 1) {
       // An exact copy of the samples on the grid: negative values stay
       // negative; grid values outside the measured range keep what they held.
-      (void)DataOriginal(to - DataStart);
+      (void)std::as_const(DataOriginal)(to - DataStart);
       (void)Data1nm(400);
-      const double* src = DataOriginal.data();
+      const double* src = std::as_const(DataOriginal).data();
       double* dst = Data1nm.data();
       for (std::int64_t w = from; w <= to; ++w) dst[w - kGridFirst] = src[w - DataStart];
     } else if (DataStart >= kGridFirst && DataEnd <= kGridLast) {
@@ -140,8 +157,9 @@ void Specimen::Init1nmData() {
   }
 
   // Of equal peaks the shortest wavelength wins (strictly greater replaces).
-  (void)Data1nm(400);  // the grid holds all 401 values; the search reads unchecked
-  const double* grid = Data1nm.data();
+  // Reads go through const access, so a grid shared with DataOriginal stays shared.
+  (void)std::as_const(Data1nm)(400);  // the grid holds all 401 values; the search reads unchecked
+  const double* grid = std::as_const(Data1nm).data();
   double peak = grid[0];
   std::int64_t at = 0;
   for (std::int64_t i = 1; i <= 400; ++i) {
@@ -180,9 +198,9 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
 
   // Every original value and grid value read below lies in the arrays, checked
   // once here, so the loops read unchecked.
-  if (n > 0) (void)DataOriginal(n - 1);
-  (void)Data1nm(400);
-  const double* orig = DataOriginal.data();
+  if (n > 0) (void)std::as_const(DataOriginal)(n - 1);
+  (void)std::as_const(Data1nm)(400);
+  const double* orig = std::as_const(DataOriginal).data();
 
   // 4. Extremes of the original values; of equal maxima the first wins.
   {
@@ -256,7 +274,7 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
     Photometric = Y;
-    const double* grid = Data1nm.data();
+    const double* grid = std::as_const(Data1nm).data();
     double s = 0.0;
     for (std::int64_t i = 0; i <= 400; ++i) s += grid[i];
     SumSpectrum = s;

@@ -32,6 +32,13 @@ class Specimen {
   // OutOfBoundsException naming the specimen and leaves the grid as it was.
   void Init1nmData();
 
+  // For a specimen that is kept (a collection's): DataOriginal keeps only the
+  // NumData values the specimen has, and a spectrum that is the 380-780 nm
+  // 1 nm grid itself lets Data1nm read the same block (each gets its own
+  // copy again the moment it is written). Values, counts and results are
+  // unchanged; an index past NumData then fails as one past any array does.
+  void KeepOwnValuesOnly();
+
   // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
   // positive step, no sample between 380 and 780 nm, more values than a
   // spectrum holds, too few to interpolate), or empty text when they can.
@@ -112,7 +119,7 @@ class Specimen {
   std::string AcquireDate;  // date and time of acquisition ("CREATED")
   std::string ProductionDate;  // production date of the specimen ("PROD_DATE")
   DoubleArray DataOriginal = DoubleArray(401);  // values in the original sampling
-  DoubleArray Data1nm = DoubleArray(401);  // values on the spectral grid
+  DoubleArray Data1nm = DoubleArray::SharedZeros(401);  // values on the spectral grid (storage of its own once written)
   DoubleArray DataMax = DoubleArray::SharedZeros(401);  // per original point, the largest of the repeated readings averaged into DataOriginal
   DoubleArray DataMin = DoubleArray::SharedZeros(401);  // per original point, the smallest of those readings
   DoubleArray DataStdDev = DoubleArray::SharedZeros(401);  // per original point, the standard deviation of those readings

@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/errors.h"
@@ -28,16 +30,29 @@ namespace CheckedArrayDetail {
                              std::to_string(lastRow) + ", 0.." + std::to_string(lastColumn) + ")");
 }
 
-// One read-only block of `count` T() per count, made on first use and kept for
-// the life of the program (arrays reading it hold a plain pointer).
+// A read-only block of values that several arrays read at once. The blocks of
+// zeros are permanent (made on first use, kept for the life of the program,
+// never counted); a block made by sharing an array's values lives while an
+// array reads it.
 template <typename T>
-const std::vector<T>& SharedZeroVector(size_t count) {
+struct SharedBlock {
+  explicit SharedBlock(std::vector<T> v, bool isPermanent) : values(std::move(v)), permanent(isPermanent) {}
+  const std::vector<T> values;
+  const bool permanent;
+  mutable std::atomic<std::int64_t> readers{1};
+};
+
+// One permanent block of `count` T() per count. The blocks and their index
+// are never destroyed: arrays in objects with static storage read them until
+// the very end of the program, after any static destructor could have run.
+template <typename T>
+const SharedBlock<T>* SharedZeroBlock(size_t count) {
   static std::mutex guard;
-  static std::map<size_t, std::unique_ptr<const std::vector<T>>> blocks;
+  static auto* blocks = new std::map<size_t, const SharedBlock<T>*>();
   const std::lock_guard<std::mutex> lock(guard);
-  auto& block = blocks[count];
-  if (!block) block = std::make_unique<const std::vector<T>>(count, T());
-  return *block;
+  const SharedBlock<T>*& block = (*blocks)[count];
+  if (!block) block = new SharedBlock<T>(std::vector<T>(count, T()), true);
+  return block;
 }
 }  // namespace CheckedArrayDetail
 
@@ -47,6 +62,24 @@ class CheckedArray {
   CheckedArray() = default;
   explicit CheckedArray(std::int64_t count, const T& value = T()) : v_(count > 0 ? static_cast<size_t>(count) : 0, value) {}
   CheckedArray(std::initializer_list<T> init) : v_(init) {}
+  CheckedArray(const CheckedArray& o) : v_(o.v_), shared_(o.shared_) { Retain(shared_); }
+  CheckedArray(CheckedArray&& o) noexcept : v_(std::move(o.v_)), shared_(std::exchange(o.shared_, nullptr)) {}
+  CheckedArray& operator=(const CheckedArray& o) {
+    if (this == &o) return *this;
+    Retain(o.shared_);
+    Release(shared_);
+    shared_ = o.shared_;
+    v_ = o.v_;
+    return *this;
+  }
+  CheckedArray& operator=(CheckedArray&& o) noexcept {
+    if (this == &o) return *this;
+    Release(shared_);
+    shared_ = std::exchange(o.shared_, nullptr);
+    v_ = std::move(o.v_);
+    return *this;
+  }
+  ~CheckedArray() { Release(shared_); }
 
   // `count` elements of T() that take no memory of their own: every such array
   // reads one shared read-only block until something writes through non-const
@@ -54,11 +87,27 @@ class CheckedArray {
   // never written, and thousands of specimens are made at a time.
   static CheckedArray SharedZeros(std::int64_t count) {
     CheckedArray a;
-    if (count > 0) a.shared_ = &CheckedArrayDetail::SharedZeroVector<T>(static_cast<size_t>(count));
+    if (count > 0) a.shared_ = CheckedArrayDetail::SharedZeroBlock<T>(static_cast<size_t>(count));
     return a;
   }
-  // True while the array still reads the shared zeros (has no storage of its own).
+  // True while the array reads a shared block (has no storage of its own).
   bool IsShared() const { return shared_ != nullptr; }
+  // True while this array and o read one and the same block.
+  bool SharesWith(const CheckedArray& o) const { return shared_ != nullptr && shared_ == o.shared_; }
+  // Makes this array read o's values without a copy: o's storage becomes a
+  // block both read until either is written through non-const access, which
+  // gives the writer its own copy first.
+  void ShareWith(CheckedArray& o) {
+    if (this == &o) return;
+    if (!o.shared_) {
+      o.shared_ = new CheckedArrayDetail::SharedBlock<T>(std::move(o.v_), false);
+      o.v_ = std::vector<T>();
+    }
+    Retain(o.shared_);
+    Release(shared_);
+    shared_ = o.shared_;
+    v_ = std::vector<T>();
+  }
 
   T& operator()(std::int64_t i) { return own()[check(i)]; }
   const T& operator()(std::int64_t i) const { return read()[check(i)]; }
@@ -68,7 +117,7 @@ class CheckedArray {
   // them shared, so readers that copy values do not give every array storage.
   void Set(std::int64_t i, const T& x) {
     const size_t k = check(i);
-    if (shared_ && IsZero(x)) return;
+    if (shared_ && IsZero(x) && IsZero(shared_->values[k])) return;
     own()[k] = x;
   }
 
@@ -76,7 +125,9 @@ class CheckedArray {
   std::int64_t LastIndex() const { return Count() - 1; }
   std::int64_t Count() const { return static_cast<std::int64_t>(read().size()); }
   // Resizing keeps the elements within the new bound; new elements are T().
-  void ResizeTo(std::int64_t lastIndex) { own().resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0); }
+  void ResizeTo(std::int64_t lastIndex) {
+    own().resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0);
+  }
   void Append(const T& x) { own().push_back(x); }
   void RemoveAt(std::int64_t i) {
     std::vector<T>& v = own();
@@ -114,14 +165,21 @@ class CheckedArray {
     else
       return x == T();
   }
-  const std::vector<T>& read() const { return shared_ ? *shared_ : v_; }
+  const std::vector<T>& read() const { return shared_ ? shared_->values : v_; }
   std::vector<T>& own() {
     if (shared_) [[unlikely]] materialise();
     return v_;
   }
   [[gnu::noinline]] void materialise() {
-    v_.assign(shared_->size(), T());
+    v_.assign(shared_->values.begin(), shared_->values.end());
+    Release(shared_);
     shared_ = nullptr;
+  }
+  static void Retain(const CheckedArrayDetail::SharedBlock<T>* b) {
+    if (b && !b->permanent) b->readers.fetch_add(1, std::memory_order_relaxed);
+  }
+  static void Release(const CheckedArrayDetail::SharedBlock<T>* b) {
+    if (b && !b->permanent && b->readers.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
   }
   size_t check(std::int64_t i) const {
     if (static_cast<std::uint64_t>(i) < v_.size()) [[likely]]
@@ -130,12 +188,12 @@ class CheckedArray {
   }
   // Shared zeros leave v_ empty, so their reads come here.
   [[gnu::noinline]] size_t checkShared(std::int64_t i) const {
-    if (shared_ && i >= 0 && static_cast<std::uint64_t>(i) < shared_->size()) return static_cast<size_t>(i);
+    if (shared_ && i >= 0 && static_cast<std::uint64_t>(i) < shared_->values.size()) return static_cast<size_t>(i);
     CheckedArrayDetail::ThrowIndex(i, LastIndex());
   }
   std::vector<T> v_;
-  // Set while the array reads the shared zeros; v_ is then empty.
-  const std::vector<T>* shared_ = nullptr;
+  // Set while the array reads a shared block; v_ is then empty.
+  const CheckedArrayDetail::SharedBlock<T>* shared_ = nullptr;
 };
 
 using DoubleArray = CheckedArray<double>;

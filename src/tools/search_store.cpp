@@ -2,12 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "app/app.h"
+#include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
 #include "collection/window_rules.h"
 #include "colour/colour_module.h"
@@ -71,9 +74,28 @@ bool ClearlyOutside(const Specimen& ref, const Specimen& s, double limit) {
 
 }  // namespace
 
+void SearchSource::PackSpectra() {
+  grids.assign(specimens.size() * static_cast<std::size_t>(kGridValues), std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t j = 0; j < specimens.size(); ++j) {
+    if (!specimens[j]) continue;
+    const DoubleArray& g = std::as_const(*specimens[j]).Data1nm;
+    if (g.Count() < kGridValues) continue;
+    std::copy_n(g.data(), kGridValues, grids.data() + j * static_cast<std::size_t>(kGridValues));
+  }
+}
+
 void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
                    const std::vector<SearchSource>& sources, double tolerance,
                    CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
+  std::vector<const SearchSource*> list;
+  list.reserve(sources.size());
+  for (const SearchSource& s : sources) list.push_back(&s);
+  SearchSpectraIn(references, list, tolerance, groups);
+}
+
+void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
+                     const std::vector<const SearchSource*>& sources, double tolerance,
+                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
   for (std::int64_t i = 0; i < groups.Count(); ++i) {
     if (!groups(i)) groups(i) = std::make_shared<SearchResultGroup>();
     SearchResultGroup& g = *groups(i);
@@ -89,8 +111,35 @@ void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
     bool haveRefId = false;
     // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
     const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
-    for (const SearchSource& source : sources) {
+    // Every candidate the screen lets through is measured by RMSE itself.
+    auto measure = [&](const std::shared_ptr<Specimen>& s, const std::string& title) {
+      const double d = ColorModule::RMSE(*ref, *s);
+      // NaN is never below the tolerance, so it never matches.
+      if (!(d < tolerance)) return;
+      if (!haveRefId) {
+        refId = Q(ref->Id1);
+        haveRefId = true;
+      }
+      // A reference that also lies in a searched collection does not find itself.
+      if (Platform::SameText(Q(s->Id1), refId)) return;
+      g.SpecimenAdd(s, title, d);
+    };
+    const double* refGrid = ref->Data1nm.Count() >= kGridValues ? ref->Data1nm.data() : nullptr;
+    for (const SearchSource* sourcePtr : sources) {
+      if (!sourcePtr) continue;
+      const SearchSource& source = *sourcePtr;
       const std::size_t count = source.specimens.size();
+      if (source.Packed()) {
+        // The same screen on the same values as below, read from one block.
+        const double* grid = source.grids.data();
+        for (std::size_t j = 0; j < count; ++j, grid += kGridValues) {
+          const std::shared_ptr<Specimen>& s = source.specimens[j];
+          if (!s) continue;
+          if (tolerance >= 0.0 && refGrid && SquaredDifference4(refGrid, grid) > limit) continue;
+          measure(s, source.title);
+        }
+        continue;
+      }
       for (std::size_t j = 0; j < count; ++j) {
         const std::shared_ptr<Specimen>& s = source.specimens[j];
         if (!s) continue;
@@ -102,16 +151,7 @@ void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
           for (int line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
         }
         if (tolerance >= 0.0 && ClearlyOutside(*ref, *s, limit)) continue;
-        const double d = ColorModule::RMSE(*ref, *s);
-        // NaN is never below the tolerance, so it never matches.
-        if (!(d < tolerance)) continue;
-        if (!haveRefId) {
-          refId = Q(ref->Id1);
-          haveRefId = true;
-        }
-        // A reference that also lies in a searched collection does not find itself.
-        if (Platform::SameText(Q(s->Id1), refId)) continue;
-        g.SpecimenAdd(s, source.title, d);
+        measure(s, source.title);
       }
     }
     g.Sort();
@@ -258,6 +298,45 @@ std::vector<std::string> SearchStore::CheckedTitles() const {
 }
 
 void SearchStore::Search(const std::vector<SearchSource>& sources) {
+  std::vector<const SearchSource*> list;
+  list.reserve(sources.size());
+  for (const SearchSource& s : sources) list.push_back(&s);
+  SearchIn(list);
+}
+
+const SearchSource& SearchStore::CandidatesOf(const CollectionStore& c, const std::string& title) {
+  CachedSource* entry = nullptr;
+  for (const auto& e : cache_)
+    if (e->collection == &c) entry = e.get();
+  if (!entry) {
+    cache_.push_back(std::make_unique<CachedSource>());
+    entry = cache_.back().get();
+    entry->collection = &c;
+  }
+  entry->used = true;
+  entry->source.title = title;
+  const std::uint64_t now = c.ChangeCount();
+  if (entry->changeCount == now) return entry->source;
+  SearchSource& source = entry->source;
+  source.specimens.clear();
+  source.grids.clear();
+  source.specimens.reserve(static_cast<std::size_t>(c.LstId.RowCount()));
+  for (std::int64_t row = 0; row < c.LstId.RowCount(); ++row) {
+    const std::int64_t k = c.LstId.StoreIndex(row);
+    if (k >= 0 && k <= c.spec.LastIndex() && c.spec(k)) source.specimens.push_back(c.spec(k));
+  }
+  source.PackSpectra();
+  entry->changeCount = now;
+  ++copiesMade_;
+  return source;
+}
+
+void SearchStore::ForgetUnusedSources() {
+  std::erase_if(cache_, [](const std::unique_ptr<CachedSource>& e) { return !e->used; });
+  for (const auto& e : cache_) e->used = false;
+}
+
+void SearchStore::SearchIn(const std::vector<const SearchSource*>& sources) {
   Updating = true;
   LstResults.RemoveAllRows();
   SearchCompleted = false;
@@ -265,7 +344,7 @@ void SearchStore::Search(const std::vector<SearchSource>& sources) {
     // One group per row of the reference list; they always agree, but a
     // shorter array must never be indexed past its end.
     while (matches.Count() < spec.Count()) matches.Append(std::make_shared<SearchResultGroup>());
-    SearchSpectra(spec, sources, Tolerance, matches);
+    SearchSpectraIn(spec, sources, Tolerance, matches);
   } catch (...) {
     Updating = false;
     throw;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection/specimen_list.h"
@@ -30,9 +31,22 @@ struct SearchCollectionRow {
 
 // The candidates of one collection window, in its list's display order.
 struct SearchSource {
+  SearchSource() = default;
+  SearchSource(std::string t, std::vector<std::shared_ptr<Specimen>> s)
+      : title(std::move(t)), specimens(std::move(s)) {}
   std::string title;
   std::vector<std::shared_ptr<Specimen>> specimens;
+  // When packed: the 401 grid values of specimens[j] at grids[401 j], one
+  // block the search streams through instead of visiting every specimen's
+  // own array (NaN throughout for a specimen without a whole grid, so the
+  // search measures it itself). Empty until PackSpectra.
+  std::vector<double> grids;
+  bool Packed() const { return !specimens.empty() && grids.size() == specimens.size() * 401; }
+  // Copies the specimens' grids into `grids`.
+  void PackSpectra();
 };
+
+class CollectionStore;
 
 // "2°/D65": the observer text followed by the illuminant text; an
 // illuminant outside 0..19 leaves the observer text alone.
@@ -50,6 +64,10 @@ std::string SearchNumberText(double v);
 void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
                    const std::vector<SearchSource>& sources, double tolerance,
                    CheckedArray<std::shared_ptr<SearchResultGroup>>& groups);
+// The same over sources held elsewhere (the search window's kept copies).
+void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
+                     const std::vector<const SearchSource*>& sources, double tolerance,
+                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups);
 
 class SearchStore {
  public:
@@ -109,6 +127,15 @@ class SearchStore {
   // `sources`: for each checked row of LstCollection, top to bottom, the
   // collection windows bearing its title in window-list order.
   void Search(const std::vector<SearchSource>& sources);
+  void SearchIn(const std::vector<const SearchSource*>& sources);
+  // The candidates of collection c in its list's display order, packed. The
+  // copy is kept between searches and made again only when c's ChangeCount
+  // differs from the one it was made at. Copies of collections not asked for
+  // since the last ForgetUnusedSources are dropped then.
+  const SearchSource& CandidatesOf(const CollectionStore& c, const std::string& title);
+  void ForgetUnusedSources();
+  // How many times CandidatesOf made a copy (for tests).
+  std::int64_t CandidateCopiesMade() const { return copiesMade_; }
   // The checked rows' titles, top to bottom.
   std::vector<std::string> CheckedTitles() const;
   void Clear();
@@ -141,4 +168,13 @@ class SearchStore {
 
  private:
   void AddSpectrumGroup(const Specimen& s, double factor, Color colour);
+
+  struct CachedSource {
+    const CollectionStore* collection = nullptr;
+    std::uint64_t changeCount = 0;
+    bool used = false;
+    SearchSource source;
+  };
+  std::vector<std::unique_ptr<CachedSource>> cache_;
+  std::int64_t copiesMade_ = 0;
 };

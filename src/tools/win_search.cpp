@@ -196,24 +196,19 @@ void WinSearch::RepaintPatch() {
 // ---- Control handlers ------------------------------------------------------------------------
 
 void WinSearch::BtnSearch_Action() {
-  std::vector<SearchSource> sources;
+  std::vector<const SearchSource*> sources;
   const QList<QWidget*> windows = AppWindows::WindowList();
   for (const std::string& title : CheckedTitles()) {
     const QString t = Q(title);
     for (QWidget* w : windows) {
       auto* c = qobject_cast<WinCollection*>(w);
       if (!c || !Platform::SameText(AppWindows::DocumentName(c), t)) continue;
-      SearchSource source;
-      source.title = AppWindows::DocumentName(c).toStdString();
-      source.specimens.reserve(static_cast<std::size_t>(c->LstId.RowCount()));
-      for (std::int64_t row = 0; row < c->LstId.RowCount(); ++row) {
-        const std::int64_t k = c->LstId.StoreIndex(row);
-        if (k >= 0 && k <= c->spec.LastIndex() && c->spec(k)) source.specimens.push_back(c->spec(k));
-      }
-      sources.push_back(std::move(source));
+      sources.push_back(&CandidatesOf(*c, AppWindows::DocumentName(c).toStdString()));
     }
   }
-  Search(sources);
+  // Copies of collections closed or no longer searched are not kept.
+  ForgetUnusedSources();
+  SearchIn(sources);
 }
 
 void WinSearch::BtnClear_Action() { Clear(); }

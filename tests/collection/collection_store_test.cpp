@@ -335,7 +335,7 @@ TEST(CollectionStore, AverageInOriginalSampling) {
     EXPECT_EQ(m.DataMax(j), y);
     EXPECT_NEAR(m.DataStdDev(j), std::fabs(x - y) / std::sqrt(2.0), 1e-9);  // sample deviation of two values
   }
-  EXPECT_EQ(m.DataOriginal(36), 0.0);
+  EXPECT_EQ(m.DataOriginal.Count(), 36);  // a kept specimen holds its own values only
   EXPECT_EQ(m.DataMin(36), 9e99);
   EXPECT_EQ(m.DataMax(400), -9e99);
   EXPECT_FALSE(st.LstId.Selected(2));

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "collection/collection_file.h"
+#include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
+#include "collection/specimen_list.h"
 #include "collection_support.h"
+#include "colour_setup.h"
 #include "colour/spec_module.h"
 
 namespace CF = CollectionFile;
@@ -120,4 +125,108 @@ TEST(SharedZeros, StatisticsOfASeriesAreKeptExactly) {
   EXPECT_EQ(copy.DataMax(35), 0.75);
   EXPECT_TRUE(std::signbit(copy.DataStdDev(1)));
   EXPECT_TRUE(copy.Data1nmRel.IsShared());
+}
+
+// Two arrays reading one block: each reads the other's values until it is
+// written, then has its own copy; the block goes when the last reader does.
+TEST(SharedBlocks, ShareUntilWrittenThenCopy) {
+  DoubleArray a{1.0, -0.0, 3.0};
+  DoubleArray b(7, 9.0);
+  b.ShareWith(a);
+  EXPECT_TRUE(a.SharesWith(b) && b.SharesWith(a));
+  EXPECT_EQ(std::as_const(b).Count(), 3);
+  EXPECT_TRUE(std::signbit(std::as_const(b)(1)));
+  DoubleArray c = b;  // a third reader
+  EXPECT_TRUE(c.SharesWith(a));
+  b.Set(1, 0.0);  // +0 over -0 is a change: b takes its own copy
+  EXPECT_FALSE(b.IsShared());
+  EXPECT_FALSE(std::signbit(std::as_const(b)(1)));
+  EXPECT_TRUE(std::signbit(std::as_const(a)(1)));
+  a(0) = 5.0;
+  EXPECT_EQ(std::as_const(c)(0), 1.0);
+  EXPECT_EQ(std::as_const(a)(0), 5.0);
+  EXPECT_EQ(c, (DoubleArray{1.0, -0.0, 3.0}));
+  DoubleArray moved = std::move(c);
+  EXPECT_TRUE(moved.IsShared());
+  moved = DoubleArray(2);
+  EXPECT_EQ(moved.Count(), 2);
+}
+
+// A kept specimen holds only its values: a 36-value spectrum keeps 36, and
+// one on the 1 nm grid itself keeps one block for DataOriginal and Data1nm.
+// Its colour values, file bytes and clipboard text are those of the specimen
+// as it was before.
+TEST(KeptSpecimen, KeepsOnlyItsValuesWithTheSameResults) {
+  CollectionTest::InitColour();
+  Specimen tenNm = CollectionTest::MakeReflective36("T");
+  Specimen grid = CollectionTest::MakeReflective36("G");
+  grid.DataStart = 380;
+  grid.DataEnd = 780;
+  grid.DataInc = 1;
+  grid.NumData = 401;
+  for (int i = 0; i <= 400; ++i) grid.DataOriginal(i) = 0.2 + 0.001 * i;
+  for (Specimen* s : {&tenNm, &grid}) {
+    CollectionStore whole, kept;
+    auto a = std::make_shared<Specimen>(*s);
+    whole.ComputeSpecimen(*a);  // computed and left at full size
+    auto b = std::make_shared<Specimen>(*s);
+    kept.AddSpecimen(b);
+    EXPECT_EQ(b->DataOriginal.Count(), s->NumData);
+    EXPECT_EQ(b->Data1nm.SharesWith(b->DataOriginal), s->NumData == 401);
+    EXPECT_EQ(std::memcmp(&a->Lstar, &b->Lstar, sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(&a->bstar, &b->bstar, sizeof(double)), 0);
+    EXPECT_EQ(std::as_const(*b).Data1nm, std::as_const(*a).Data1nm);
+    EXPECT_EQ(SpecimenClipboard::WriteRecord(*b), SpecimenClipboard::WriteRecord(*a));
+    EXPECT_EQ(CF::EncodeV50("k", {b.get()}), CF::EncodeV50("k", {a.get()}));
+    // Recalculation and reading keep it so; writing the grid separates them.
+    kept.RecalcColorimetry();
+    EXPECT_EQ(b->DataOriginal.Count(), s->NumData);
+    EXPECT_EQ(b->Data1nm.SharesWith(b->DataOriginal), s->NumData == 401);
+    b->Data1nm(0) = 7.0;
+    EXPECT_FALSE(b->Data1nm.IsShared());
+    EXPECT_EQ(std::as_const(*b).DataOriginal(0), std::as_const(*a).DataOriginal(0));
+  }
+  // A copy made over a kept specimen (an editor's working copy) gets every
+  // place of a spectrum again, whatever the two counts.
+  CollectionStore store;
+  auto small = std::make_shared<Specimen>(tenNm);
+  auto large = std::make_shared<Specimen>(grid);
+  store.AddSpecimen(small);
+  store.AddSpecimen(large);
+  ASSERT_EQ(small->DataOriginal.Count(), 36);
+  SpecModule::CopySpecimen(*large, *small);
+  EXPECT_EQ(small->DataOriginal.Count(), Specimen::kMaxValues);
+  EXPECT_EQ(std::as_const(*small).DataOriginal(400), std::as_const(*large).DataOriginal(400));
+}
+
+// A row keeps a colour box as its size and two colours and gives back the
+// very pixels it was given; any other picture comes back whole.
+TEST(SpecimenListPictures, EveryPictureComesBackPixelForPixel) {
+  SpecimenList list;
+  std::vector<Picture> pictures;
+  Picture box(20, 11);
+  box.FillRect(0, 0, 20, 11, Picture::Opaque(10, 200, 30));
+  box.DrawRect(0, 0, 20, 11, Picture::Opaque(0, 0, 0));
+  pictures.push_back(box);
+  Picture speck = box;
+  speck.argb[25] = Picture::Opaque(1, 2, 3);  // one inner pixel differs: no box
+  pictures.push_back(speck);
+  Picture open = box;
+  open.argb[3] = Picture::Opaque(10, 200, 30);  // a gap in the outline
+  pictures.push_back(open);
+  pictures.push_back(Picture(2, 2));  // no inside
+  pictures.push_back(Picture());
+  Picture uniform(4, 3);
+  uniform.FillRect(0, 0, 4, 3, Picture::Opaque(5, 5, 5));  // a box whose outline is its fill
+  pictures.push_back(uniform);
+  for (const Picture& p : pictures) {
+    const std::int64_t r = list.AddRow("");
+    list.SetRowPicture(r, p);
+  }
+  for (std::size_t k = 0; k < pictures.size(); ++k) {
+    const Picture back = list.RowPicture(static_cast<std::int64_t>(k));
+    EXPECT_EQ(back.width, pictures[k].width) << k;
+    EXPECT_EQ(back.height, pictures[k].height) << k;
+    EXPECT_EQ(back.argb, pictures[k].argb) << k;
+  }
 }

@@ -2,6 +2,9 @@
 // sort by metric).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -109,6 +112,30 @@ TEST(SearchResultGroup, SortIsStableAndMovesWholeEntries) {
       else
         EXPECT_EQ(g.Metric1(k), m) << k;
     }
+  }
+}
+
+// Thousands of matches with many ties (a large search): the order is the one
+// the stable insertion rule gives (ascending, equal metrics in the order
+// added), worked out here independently of the sort.
+TEST(SearchResultGroup, SortOfManyTiedMatchesKeepsTheOrderAdded) {
+  SearchResultGroup g;
+  std::vector<std::pair<double, int>> expected;
+  std::uint32_t seed = 7;
+  for (int k = 0; k < 3000; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const double m = static_cast<double>((seed >> 8) % 50) / 1000.0;  // 50 distinct values
+    g.SpecimenAdd(Named("s" + std::to_string(k)), "c" + std::to_string(k), m);
+    expected.emplace_back(m, k);
+  }
+  // Ascending metric, then ascending order of addition: the stable order.
+  std::sort(expected.begin(), expected.end());
+  g.Sort();
+  ASSERT_EQ(g.Specimens.Count(), 3000);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(g.Metric1(static_cast<std::int64_t>(k)), expected[k].first);
+    EXPECT_EQ(g.CollectionName(static_cast<std::int64_t>(k)), "c" + std::to_string(expected[k].second));
+    EXPECT_EQ(g.Specimens(static_cast<std::int64_t>(k))->Id1, "s" + std::to_string(expected[k].second));
   }
 }
 

@@ -384,7 +384,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       QCOMPARE(s.DataMax(b), 2.5);
       QCOMPARE(s.DataStdDev(b), 0.0);  // one reading
     }
-    QCOMPARE(s.DataOriginal(36), 0.0);
+    QCOMPARE(s.DataOriginal.Count(), std::int64_t{36});  // a kept specimen holds its own values only
     QCOMPARE(s.DataStart, std::int64_t{380});
     QCOMPARE(s.DataEnd, std::int64_t{730});
     QCOMPARE(s.DataInc, std::int64_t{10});
@@ -454,7 +454,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(s.DataInc, std::int64_t{4});
     QCOMPARE(s.NumData, std::int64_t{101});
     QCOMPARE(s.DataEnd, std::int64_t{780});
-    QCOMPARE(s.DataOriginal(101), 0.0);
+    QCOMPARE(s.DataOriginal.Count(), std::int64_t{101});  // a kept specimen holds its own values only
     QCOMPARE(PR655::prnpts, std::int64_t{101});
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 3"));
     // A 2 nm reply, one reading.

@@ -327,7 +327,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
       QVERIFY(std::abs(s.DataOriginal(b) / (library / 1000.0) - 1.0) < 0.003);
       QVERIFY(s.DataMin(b) <= s.DataOriginal(b) && s.DataOriginal(b) <= s.DataMax(b));
     }
-    QCOMPARE(s.DataOriginal(36), 0.0);
+    QCOMPARE(s.DataOriginal.Count(), std::int64_t{36});  // a kept specimen holds its own values only
     QCOMPARE(c->LstId.SelCount(), std::int64_t{1});
     QVERIFY(c->LstId.Selected(c->LstId.LastIndex()));
     // The lighting window was shown and took a copy before the difference window.
@@ -498,7 +498,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
         QCOMPARE(s.DataMin(b), k.min);
         QCOMPARE(s.DataMax(b), k.max);
       }
-      QCOMPARE(s.DataOriginal(71), 0.0);
+      QCOMPARE(s.DataOriginal.Count(), std::int64_t{71});  // a kept specimen holds its own values only
       QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of %1").arg(k.levels.size()));
       QVERIFY(WinLighting::Existing() && WinLighting::Existing()->EnableExportCRI);
       QVERIFY(WinDifference::Existing() == nullptr);

@@ -324,7 +324,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     QCOMPARE(s.DataEnd, std::int64_t{700});
     QCOMPARE(s.NumData, std::int64_t{31});
     QVERIFY(s.DataOriginal(15) > 0.8 && s.DataOriginal(15) < 0.95);  // percent read as a factor
-    QCOMPARE(s.DataOriginal(31), 0.0);
+    QCOMPARE(s.DataOriginal.Count(), std::int64_t{31});  // a kept specimen holds its own values only
     QVERIFY(w->Timer1->isActive());
     QCOMPARE(WinDifference::Existing()->LstReference.RowCount(), std::int64_t{1});
 
