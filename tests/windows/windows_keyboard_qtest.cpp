@@ -88,20 +88,6 @@ const WindowCase* Case(const std::vector<WindowCase>& all, const QString& name) 
   return nullptr;
 }
 
-// Presses Tab from `first` until the focus comes back or leaves the window;
-// the widgets the focus visited, in order.
-QList<QWidget*> TabWalk(QWidget* first, int limit = 120) {
-  QWidget* window = first->window();
-  first->setFocus(Qt::TabFocusReason);
-  QList<QWidget*> seen;
-  for (int i = 0; i < limit; ++i) {
-    QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != window || (i > 0 && f == first)) break;
-    if (!seen.contains(f)) seen.append(f);
-    QTest::keyClick(f, Qt::Key_Tab);
-  }
-  return seen;
-}
 
 // The members of `expected` the walk reached (a control or a part of it), in
 // the order reached, as their names.

@@ -133,20 +133,6 @@ QWidget* Open(int index) {
   return Show(all[static_cast<size_t>(index)]);
 }
 
-// Presses Tab from `first` until the focus comes back or leaves the window,
-// and gives the controls the focus visited, in order.
-QList<QWidget*> TabWalk(QWidget* first, int limit = 80) {
-  QWidget* window = first->window();
-  first->setFocus(Qt::TabFocusReason);
-  QList<QWidget*> seen;
-  for (int i = 0; i < limit; ++i) {
-    QWidget* f = QApplication::focusWidget();
-    if (!f || f->window() != window || (i > 0 && f == first)) break;
-    if (!seen.contains(f)) seen.append(f);
-    QTest::keyClick(f, Qt::Key_Tab);
-  }
-  return seen;
-}
 
 // The visited controls of `expected`, in the visiting order.
 QList<QWidget*> Visited(const QList<QWidget*>& seen, const QList<QWidget*>& expected) {

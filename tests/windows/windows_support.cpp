@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <memory>
@@ -222,6 +223,19 @@ void CloseWindows() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w != WinStart::Existing() && w != gSample) w->close();
   Settle();
+}
+
+QList<QWidget*> TabWalk(QWidget* first, int limit) {
+  QWidget* window = first->window();
+  first->setFocus(Qt::TabFocusReason);
+  QList<QWidget*> seen;
+  for (int i = 0; i < limit; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f->window() != window || (i > 0 && f == first)) break;
+    if (!seen.contains(f)) seen.append(f);
+    QTest::keyClick(f, Qt::Key_Tab);
+  }
+  return seen;
 }
 
 }  // namespace WindowsTest

@@ -47,6 +47,10 @@ QList<QAbstractItemView*> DropLists(QWidget* window);
 // as the window system delivers it; true when the list accepted the drop.
 bool DropThroughViewport(QAbstractItemView* list, const QString& text);
 
+// Presses Tab from `first` until the focus comes back or leaves the window
+// (or `limit` presses); the widgets the focus visited, in order.
+QList<QWidget*> TabWalk(QWidget* first, int limit = 120);
+
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
 // Closes every window but the start window and the sample collection.
