@@ -33,12 +33,16 @@ QString Quote(const QString& text) {
   return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-QString Keyword(const QString& line) {
+// A view, and compared without a copy: the reader looks at every line of a
+// file that may hold millions.
+QStringView Keyword(const QString& line) {
   const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-  return tab < 0 ? line : line.left(tab);
+  return tab < 0 ? QStringView(line) : QStringView(line).left(tab);
 }
 
-bool IsKey(const QString& keyword, const char* key) { return SameText(keyword, QLatin1String(key)); }
+bool IsKey(QStringView keyword, const char* key) {
+  return keyword.compare(QLatin1StringView(key), Qt::CaseInsensitive) == 0;
+}
 
 // A data row's cells in the order of the type's field names.
 QStringList RowCells(const QString& line, ChartType type) {
@@ -244,7 +248,7 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
 
   while (reader.Next(line)) {
     if (reader.Cut()) return damaged(tooLong);
-    const QString keyword = Keyword(line);
+    const QStringView keyword = Keyword(line);
     if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
       // The count read so far limits this block; without one of at least 1
