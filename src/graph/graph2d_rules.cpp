@@ -364,4 +364,24 @@ void KeepAspect(double aspect, int& width, int& height) {
   }
 }
 
+PasteResult ReadPaste(const std::string& text) {
+  PasteResult result;
+  std::int64_t record = 0;
+  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
+    ++record;
+    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
+    if (!rec.specimen) {
+      result.problems.Add(label + ": " + rec.problem);
+      return;
+    }
+    const std::string problem = SpecimenClipboard::PreparePasted(*rec.specimen);
+    if (!problem.empty()) {
+      result.problems.Add(label + ": " + problem);
+      return;
+    }
+    result.taken.push_back(std::move(rec.specimen));
+  });
+  return result;
+}
+
 }  // namespace Graph2DRules

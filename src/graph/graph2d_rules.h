@@ -7,9 +7,11 @@
 // The window (win_graph2d.h) reads its controls into these and shows results.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "collection/specimen_clipboard.h"
 #include "colour/specimen.h"
 #include "colour/specimen_group.h"
 #include "graph/graph_model.h"
@@ -113,5 +115,15 @@ std::int64_t StepArrow(double fieldValue, bool up, std::int64_t upperBound);
 // The window size that keeps `aspect` (height over width): the larger side
 // drives the other, ties going to the width. Sizes below 1 pixel stay 1.
 void KeepAspect(double aspect, int& width, int& height);
+
+// The specimens a text pasted into the graph window gives, in order: each
+// record of specimen clipboard text made ready as a pasted specimen
+// (SpecimenClipboard::PreparePasted); a record the program cannot hold gives
+// no specimen and is named in `problems`.
+struct PasteResult {
+  std::vector<std::shared_ptr<Specimen>> taken;
+  SpecimenClipboard::PasteProblems problems;
+};
+PasteResult ReadPaste(const std::string& text);
 
 }  // namespace Graph2DRules
