@@ -95,7 +95,11 @@ bool LineReader::Next(QString& line) {
 QString LineReader::Decode(const QByteArray& raw) {
   if (IsAscii(raw)) return QString::fromLatin1(raw);
   if (encoding_ == Encoding::Undecided) encoding_ = WholeFileIsUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
-  return encoding_ == Encoding::Utf8 ? QString::fromUtf8(raw) : DecodeWindows1252(raw);
+  if (encoding_ == Encoding::Windows1252) return DecodeWindows1252(raw);
+  // A mark at the start of a later line is text, as in the whole file decoded
+  // at once (the file's own mark is skipped before the first line).
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(raw);
 }
 
 bool LineReader::WholeFileIsUtf8() {
