@@ -103,7 +103,7 @@ struct ReadResult {
   Chart chart;      // the file's chart; empty (nothing held) when not Ok
 };
 
-// The most patches a chart holds: the definition windows refuse more, so a
+// The most patches a chart holds (the definition windows make no more), so a
 // file with more is not one of ours and is refused as soon as it shows it.
 inline constexpr std::int64_t kMaxRows = 10'000;
 // The longest line a chart file can hold (a chart name, a description).
