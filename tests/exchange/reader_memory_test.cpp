@@ -21,6 +21,7 @@
 #include <string>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/app_rules.h"
@@ -280,5 +281,40 @@ TEST(ReaderMemory, RefusedAndForeignFilesCostLittleWhateverTheirSizeOrClaim) {
       std::fflush(stdout);
       EXPECT_LT(r.peakKb, kBoundKb) << r.said;
     }
+  }
+}
+
+// The largest chart a file can hold (10,000 patches, about 400 kB): what the
+// readers keep is its rows, a few megabytes, whatever is read on the way.
+TEST(ReaderMemory, TheLargestGoodChartCostsWhatItKeeps) {
+  if (Sanitized()) GTEST_SKIP() << "the sanitizers' allocators change what the process holds";
+  if (!Measure([] { return std::string("x"); }).ran) GTEST_SKIP() << "the peak resident size cannot be reset here";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("chart.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_WIDTH\t100\r\nCHART_HEIGHT\t100\r\n"
+          "NUMBER_OF_SETS\t10000\r\nBEGIN_DATA\r\n");
+  for (int i = 0; i < ChartFile::kMaxRows; ++i)
+    f.write(QStringLiteral("\"P%1\"\t\"Matte\"\t%2\t%3\t1\t1\r\n").arg(i).arg(i % 100).arg(i / 100).toUtf8());
+  f.write("END_DATA\r\n");
+  f.close();
+  const Reading file = Measure([&] {
+    const ChartFile::ReadResult r =
+        ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+    return std::to_string(r.chart.Rows.size());
+  });
+  const Reading map = Measure([&] {
+    ChartMap::Chart c;
+    ChartMap::ReadChartFile(path, c);
+    return std::to_string(c.NPatches);
+  });
+  for (const Reading* r : {&file, &map}) {
+    ASSERT_TRUE(r->ran);
+    EXPECT_EQ(r->said, "10000");
+    std::printf("a chart of 10,000 patches (%lld kB): %.3f s, peak %.1f MB\n",
+                static_cast<long long>(QFileInfo(path).size() / 1024), r->seconds,
+                static_cast<double>(r->peakKb) / 1024.0);
+    EXPECT_LT(r->peakKb, 16 * 1024);
   }
 }
