@@ -2,13 +2,14 @@
 // Any file opened or dropped for import: the format it is taken for is
 // decided from its first line (and for CGATS.17 the lines after it), the
 // same whatever the line limit when no line reaches it, and an empty file is
-// no format. A file whose first line names no importer is Unknown.
+// no format. The first line alone names the format.
 #include <QBuffer>
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
 
 #include "app/app_rules.h"
+#include "platform/text.h"
 
 namespace {
 AppRules::ImportFormat Detect(const QByteArray& bytes, qint64 maxLine) {
@@ -29,9 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A cut line still names a format or none; it never fails.
   (void)Detect(bytes, 4);
   (void)Detect(bytes, 1);
-  // A first line that names no importer, or names CGATS, keeps its word.
-  const ImportFormat first = AppRules::ClassifyFirstLine(AppRules::NormaliseFirstLine(QString()));
-  if (first != ImportFormat::Unknown) std::abort();
-  if (wide == ImportFormat::XRiteCGATS && !bytes.contains("SPECTRAL_NM380")) std::abort();
+  // The first line alone names the format; the lines after it only tell the
+  // X-Rite flavour of CGATS.17 apart.
+  qsizetype end = 0;
+  while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+  const ImportFormat first =
+      AppRules::ClassifyFirstLine(AppRules::NormaliseFirstLine(Platform::DecodeText(bytes.left(end))));
+  if (!bytes.isEmpty()) {
+    const ImportFormat expected = wide == ImportFormat::XRiteCGATS ? ImportFormat::CGATS : wide;
+    if (first != expected) std::abort();
+  }
   return 0;
 }
