@@ -92,7 +92,10 @@ ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {
   Platform::LineReader lines(in, static_cast<qsizetype>(std::max<qint64>(maxLineBytes, 1)));
   QByteArray raw;
   if (!lines.NextBytes(raw)) return ImportFormat::Unknown;
-  const ImportFormat format = ClassifyFirstLine(NormaliseFirstLine(Platform::DecodeText(raw)));
+  // The reader skipped the file's byte-order mark; decoding the line with a
+  // mark before it reads it exactly as the line with the file's own mark.
+  const ImportFormat format =
+      ClassifyFirstLine(NormaliseFirstLine(Platform::DecodeText(QByteArray("\xEF\xBB\xBF") + raw)));
   if (format != ImportFormat::CGATS) return format;
   // The X-Rite flavour names its spectral columns; the search starts on the
   // second line.
