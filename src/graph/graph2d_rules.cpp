@@ -348,22 +348,6 @@ std::vector<std::int64_t> GraphSets::Delete(Graph2DModel& g, const std::vector<b
   return removed;
 }
 
-std::int64_t StepArrow(double fieldValue, bool up, std::int64_t upperBound) {
-  const std::int64_t n = SpecModule::TruncToInt64(fieldValue);
-  // n ± 1 cannot overflow once n is held inside the 64-bit range by one step.
-  if (up) return n >= upperBound ? upperBound : n + 1;
-  return n <= 2 ? 1 : n - 1;
-}
-
-void KeepAspect(double aspect, int& width, int& height) {
-  if (!(aspect > 0) || !std::isfinite(aspect)) return;
-  if (width >= height) {
-    height = std::max(1, static_cast<int>(std::lround(width * aspect)));
-  } else {
-    width = std::max(1, static_cast<int>(std::lround(height / aspect)));
-  }
-}
-
 PasteResult ReadPaste(const std::string& text) {
   PasteResult result;
   std::int64_t record = 0;
@@ -382,6 +366,22 @@ PasteResult ReadPaste(const std::string& text) {
     result.taken.push_back(std::move(rec.specimen));
   });
   return result;
+}
+
+std::int64_t StepArrow(double fieldValue, bool up, std::int64_t upperBound) {
+  const std::int64_t n = SpecModule::TruncToInt64(fieldValue);
+  // n ± 1 cannot overflow once n is held inside the 64-bit range by one step.
+  if (up) return n >= upperBound ? upperBound : n + 1;
+  return n <= 2 ? 1 : n - 1;
+}
+
+void KeepAspect(double aspect, int& width, int& height) {
+  if (!(aspect > 0) || !std::isfinite(aspect)) return;
+  if (width >= height) {
+    height = std::max(1, static_cast<int>(std::lround(width * aspect)));
+  } else {
+    width = std::max(1, static_cast<int>(std::lround(height / aspect)));
+  }
 }
 
 }  // namespace Graph2DRules
