@@ -1,6 +1,6 @@
 // A chart definition file is chosen by the user and may come from anywhere:
 // read it as each of the three chart types, both with and without the first
-// row of a block that has no count. Whatever is accepted has whole rows, no
+// row of a block that has no count, by the measuring and the editing reader. Whatever is accepted has whole rows, no
 // more rows than the file has lines, and writes a file that reads back into
 // the same chart. A display chart gives one patch per row.
 #include <QByteArray>
@@ -17,19 +17,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ChartFile;
   for (ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
     for (UncountedBlock uncounted : {UncountedBlock::FirstRow, UncountedBlock::NoRows}) {
-      const ReadResult r = Read(bytes, type, uncounted);
+      // The measuring reader takes no more than the editing one, and the same rows.
+      const ReadResult checked = Read(bytes, type, uncounted, Geometry::Checked);
+      const ReadResult r = Read(bytes, type, uncounted, Geometry::AsWritten);
+      if (checked.status == ReadStatus::Ok && (r.status != ReadStatus::Ok || checked.chart.Rows != r.chart.Rows))
+        std::abort();
+      if (checked.status != ReadStatus::Ok && (checked.message.isEmpty() || !checked.chart.Rows.empty()))
+        std::abort();
       if (r.status != ReadStatus::Ok) {
         if (r.message.isEmpty() || r.chart.Held != 0 || !r.chart.Rows.empty()) std::abort();
         continue;
       }
-      if (static_cast<qsizetype>(r.chart.Rows.size()) > lines) std::abort();
+      if (static_cast<qsizetype>(r.chart.Rows.size()) > lines || static_cast<std::int64_t>(r.chart.Rows.size()) > kMaxRows)
+        std::abort();
       for (const auto& row : r.chart.Rows)
         if (row.size() != FieldCount(type)) std::abort();
       // The display chart window's patches are exactly the rows.
       if (type == ChartType::EmissiveMonitor && MonitorChart::FromFile(r.chart).size() != r.chart.Rows.size())
         std::abort();
       const QByteArray written = Bytes(r.chart);
-      const ReadResult back = Read(written, type, uncounted);
+      const ReadResult back = Read(written, type, uncounted, Geometry::AsWritten);
       if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();
       if (Bytes(back.chart) != written) std::abort();
     }

@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (chart.NPatches != 0 || !chart.Patches.empty()) std::abort();
     return 0;
   }
+  // The patches are rows read, never more than a chart holds.
+  if (chart.NPatches < 0 || chart.NPatches > ChartFile::kMaxRows) std::abort();
   ChartMap::Transforms t;
   ChartMap::Set_Chart(t, chart.ChartSizeH, chart.ChartSizeV, 750, 500);
   QStringList messages;

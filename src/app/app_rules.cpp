@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/line_reader.h"
 #include "platform/text.h"
 
 namespace AppRules {
@@ -85,36 +86,20 @@ ImportFormat ClassifyFirstLine(const QString& line) {
   return ImportFormat::Unknown;
 }
 
-namespace {
-// One line without its end; false at the end of the input. A line longer
-// than the limit is cut there and the rest of it skipped.
-bool ReadLine(QIODevice& in, qint64 maxBytes, QByteArray& line) {
-  line.clear();
-  if (in.atEnd()) return false;
-  char c = 0;
-  bool any = false;
-  while (in.getChar(&c)) {
-    any = true;
-    if (c == '\n') break;
-    if (c == '\r') {
-      char next = 0;
-      if (in.peek(&next, 1) == 1 && next == '\n') in.getChar(&next);
-      break;
-    }
-    if (line.size() < maxBytes) line.append(c);
-  }
-  return any;
-}
-}  // namespace
-
 ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {
+  // Read in blocks, a line at a time: a file without line ends (a disk image)
+  // costs one line's limit, and is read through at the speed of the disk.
+  Platform::LineReader lines(in, static_cast<qsizetype>(std::max<qint64>(maxLineBytes, 1)));
   QByteArray raw;
-  if (!ReadLine(in, maxLineBytes, raw)) return ImportFormat::Unknown;
-  const ImportFormat format = ClassifyFirstLine(NormaliseFirstLine(Platform::DecodeText(raw)));
+  if (!lines.NextBytes(raw)) return ImportFormat::Unknown;
+  // The reader skipped the file's byte-order mark; decoding the line with a
+  // mark before it reads it exactly as the line with the file's own mark.
+  const ImportFormat format =
+      ClassifyFirstLine(NormaliseFirstLine(Platform::DecodeText(QByteArray("\xEF\xBB\xBF") + raw)));
   if (format != ImportFormat::CGATS) return format;
   // The X-Rite flavour names its spectral columns; the search starts on the
   // second line.
-  while (ReadLine(in, maxLineBytes, raw))
+  while (lines.NextBytes(raw))
     if (ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380"))) return ImportFormat::XRiteCGATS;
   return ImportFormat::CGATS;
 }

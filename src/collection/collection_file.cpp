@@ -485,4 +485,22 @@ std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
   return std::move(w.Out());
 }
 
+// The header alone, as Decode judges it, so a file that is not a collection
+// is refused before the rest of it is read.
+bool HeaderRefuses(const char* head, std::size_t headSize, std::uint64_t fileSize) {
+  if (headSize < 6) return false;  // Decode reports where the file ends
+  const auto byte = [head](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i])); };
+  const auto version = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
+  if (!IsKnownVersion(version)) return true;
+  const auto count = static_cast<std::int32_t>(byte(2) | (byte(3) << 8) | (byte(4) << 16) | (byte(5) << 24));
+  std::uint64_t headerBytes = 6;
+  if (version != 1 && version != 2) {
+    if (headSize < 7) return false;
+    headerBytes += 1 + byte(6);
+  }
+  if (fileSize < headerBytes) return false;
+  return count < 0 || static_cast<std::uint64_t>(count) > (fileSize - headerBytes) /
+                                                              static_cast<std::uint64_t>(MinRecordSize(version));
+}
+
 }  // namespace CollectionFile

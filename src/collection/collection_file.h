@@ -51,6 +51,14 @@ struct ReadResult {
 // specimen is made.
 ReadResult Decode(const char* data, std::size_t size, const std::function<void(std::int64_t)>& onRecord = {});
 
+// The longest header a file has: version, count and a note of 255 bytes.
+constexpr std::size_t kLongestHeader = 2 + 4 + 1 + 255;
+// Whether Decode would refuse a file of `fileSize` bytes for its header alone
+// (an unknown version, a count the file cannot hold), judged from its first
+// bytes `head` (up to kLongestHeader of them). Decoding `head` alone then
+// gives the same refusal, with no more of the file read.
+bool HeaderRefuses(const char* head, std::size_t headSize, std::uint64_t fileSize);
+
 // Writers. Each returns the complete file content for the specimens in the
 // order given (the list's display order). Texts longer than 255 bytes are cut
 // at a UTF-8 character boundary at or below 255 bytes; 16-bit fields take the

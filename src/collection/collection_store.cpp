@@ -328,6 +328,16 @@ bool CollectionStore::OpenCollection() {
     ShowMessage(std::string(kReadError) + "\n\n" + name + ": the file is too large to be a collection.");
     return false;
   }
+  // The header first: a file that is not a collection (a disk image, a log)
+  // is refused from its first bytes, however large it is.
+  const QByteArray head = f.read(static_cast<qint64>(CollectionFile::kLongestHeader));
+  if (CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()),
+                                    static_cast<std::uint64_t>(f.size())))
+    return OpenCollectionData(head.constData(), static_cast<std::size_t>(head.size()), name);
+  if (!f.seek(0)) {
+    ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + f.errorString().toStdString() + ".");
+    return false;
+  }
   QByteArray bytes;
   try {
     bytes = f.readAll();

@@ -1,5 +1,8 @@
 #include "difference/chart_map.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -49,38 +52,53 @@ QString ChartLabelName(const QString& path) {
   return name;
 }
 
-ReadResult ReadChart(const QByteArray& bytes, Chart& chart) {
+ReadResult ReadChart(QIODevice& in, Chart& chart, const QString& fileName) {
   ReadResult result;
   using ChartFile::ReadStatus;
-  const ChartFile::ReadResult read =
-      ChartFile::Read(bytes, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+  const ChartFile::ReadResult read = ChartFile::Read(in, ChartFile::ChartType::Reflective,
+                                                     ChartFile::UncountedBlock::NoRows, ChartFile::Geometry::Checked,
+                                                     fileName);
   if (read.status != ReadStatus::Ok) {
-    result.status = read.status == ReadStatus::NotAChart ? ChartMap::ReadStatus::NotAChart
-                                                         : ChartMap::ReadStatus::NotReflective;
+    result.status = read.status == ReadStatus::WrongType ? ChartMap::ReadStatus::NotReflective
+                                                         : ChartMap::ReadStatus::NotAChart;
     result.messages << read.message;
     return result;
   }
   const ChartFile::Chart& file = read.chart;
   // A value the file does not give stays as the chart before left it.
-  if (file.Holds(ChartFile::kCount)) chart.NPatches = file.Count;
   if (file.Holds(ChartFile::kWidth)) chart.ChartSizeH = Number(file.Width);
   if (file.Holds(ChartFile::kHeight)) chart.ChartSizeV = Number(file.Height);
-  if (file.Holds(ChartFile::kRowBlock) && Grow(chart, chart.NPatches, true, false, result.messages)) {
-    const auto n = static_cast<std::size_t>(chart.NPatches);
-    for (std::size_t i = 0; i < n; ++i) {
-      // Patches the file's rows fall short of are blank, never the rows of
-      // a chart loaded before.
-      const bool present = i < file.Rows.size();
-      chart.PatchName[i] = present ? file.Rows[i][0] : QString();
-      for (int c = 0; c < 4; ++c) chart.Patches[i][c] = present ? Number(file.Rows[i][2 + c]) : 0.0;
+  // The patches are the rows read: a count only limits them (the reader
+  // refuses a file whose rows fall short of it), so nothing is made for a
+  // patch the file does not hold.
+  const auto n = static_cast<std::int64_t>(file.Rows.size());
+  chart.NPatches = n;
+  if (n > 0 && Grow(chart, n, true, false, result.messages)) {
+    for (std::size_t i = 0; i < file.Rows.size(); ++i) {
+      chart.PatchName[i] = file.Rows[i][0];
+      for (int c = 0; c < 4; ++c) chart.Patches[i][c] = Number(file.Rows[i][2 + c]);
     }
   }
-  // A count given after the data, or no data section at all, still leaves one
-  // name per patch for the drawing.
-  if (chart.NPatches > 0 && chart.NPatches <= kMaxPatches &&
-      chart.PatchName.size() < static_cast<std::size_t>(chart.NPatches))
-    Grow(chart, chart.NPatches, true, false, result.messages);
   return result;
+}
+
+ReadResult ReadChart(const QByteArray& bytes, Chart& chart) {
+  QByteArray copy = bytes;  // shares the bytes; QBuffer wants a non-const array
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  return ReadChart(buffer, chart);
+}
+
+ReadResult ReadChartFile(const QString& path, Chart& chart) {
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    ReadResult result;
+    result.status = ReadStatus::NotAChart;
+    result.messages << QString::fromLatin1(kCannotOpen);
+    result.cannotOpen = true;
+    return result;
+  }
+  return ReadChart(file, chart, QFileInfo(path).fileName());
 }
 
 bool AddPatches(Chart& chart, std::int64_t count, QStringList& messages) {

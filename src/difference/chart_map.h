@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QStringList>
 #include <QString>
 
@@ -39,7 +40,8 @@ enum class ReadStatus { Ok, NotAChart, NotReflective };
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Ok;
-  QStringList messages;  // every message the load showed, in order
+  QStringList messages;     // every message the load showed, in order
+  bool cannotOpen = false;  // the file could not be opened (kCannotOpen)
 };
 
 // The chart file's own messages (measure/chart_file.h), and the map's storage one.
@@ -48,19 +50,23 @@ inline constexpr const char* kNotReflective = ChartFile::kNotReflective;
 inline constexpr const char* kCannotOpen = ChartFile::kCannotOpen;
 inline constexpr char kNoStorage[] = "** Error ** Unable to allocate storage for chart patches.";
 
-// A patch count beyond this is refused as a storage failure: the file asks
-// for it before a single row is read, and no chart has that many patches.
+// A patch count beyond this is refused as a storage failure (the reader
+// already refuses a chart of more than ChartFile::kMaxRows patches).
 inline constexpr std::int64_t kMaxPatches = 1'000'000;
 
 // The label text for a chosen file: its name without a trailing ".txt" (any case).
 QString ChartLabelName(const QString& path);
 
-// Reads the chart file's bytes into `chart` by the chart file's rules
-// (measure/chart_file.h; a row block without a count takes no row), keeping
-// what the map adds: numbers for the sizes and rectangles, and its storage
-// limit. On a refused header nothing of `chart` changes. Does not lay on
+// Reads a chart file into `chart` by the chart file's rules
+// (measure/chart_file.h: read a line at a time, a row block without a count
+// takes no row, a damaged file is refused naming its line), keeping what the
+// map adds: numbers for the sizes and rectangles. The patches are exactly the
+// rows read. On a refused file nothing of `chart` changes. Does not lay on
 // differences; callers do that after Set_Chart.
+ReadResult ReadChart(QIODevice& in, Chart& chart, const QString& fileName = {});
 ReadResult ReadChart(const QByteArray& bytes, Chart& chart);
+// The file at `path`; kCannotOpen (NotAChart, cannotOpen) when it cannot be read.
+ReadResult ReadChartFile(const QString& path, Chart& chart);
 
 // Makes room for `count` patches and sets every one of their values to -1.
 // false (with the storage message) when the count cannot be stored.

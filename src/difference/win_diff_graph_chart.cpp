@@ -270,15 +270,9 @@ void WinDiffGraphChart::ChartOpen() {
 }
 
 void WinDiffGraphChart::ChartOpenFile(const QString& path) {
-  QFile file(path);
   LblChartFileName->setText(ChartMap::ChartLabelName(QFileInfo(path).fileName()));
-  if (!file.open(QIODevice::ReadOnly)) {
-    Dialogs::instance().MsgBox(QString::fromLatin1(ChartMap::kCannotOpen), this);
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  file.close();
-  const ChartMap::ReadResult read = ChartMap::ReadChart(bytes, Chart);
+  // Read a line at a time: a file that is no chart costs little, however large.
+  const ChartMap::ReadResult read = ChartMap::ReadChartFile(path, Chart);
   for (const QString& m : read.messages) Dialogs::instance().MsgBox(m, this);
   if (read.status != ChartMap::ReadStatus::Ok) return;
 

@@ -1,5 +1,9 @@
 #include "exchange/cgats_text.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/line_reader.h"
 #include "platform/text.h"
 
 namespace CgatsText {
@@ -107,22 +111,79 @@ QString TrimBlanksTabs(const QString& text) {
   return text.mid(b, e - b);
 }
 
+struct LineSource::File {
+  QFile file;
+  std::unique_ptr<Platform::LineReader> reader;
+};
+
+LineSource::LineSource() = default;
+LineSource::LineSource(const QStringList& lines) : lines_(lines) { Advance(); }
+LineSource::~LineSource() = default;
+
 bool LineSource::Open(const QString& path, QString* error) {
+  file_.reset();
   lines_.clear();
-  next_ = 0;
+  listPos_ = 0;
+  read_ = 0;
+  hasNext_ = false;
+  next_.clear();
   if (path.isEmpty()) {
     if (error) *error = QStringLiteral("no file was given");
     return false;
   }
-  return Platform::ReadTextLines(path, lines_, error);
+  auto f = std::make_unique<File>();
+  f->file.setFileName(path);
+  if (QFileInfo(path).isDir() || !f->file.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = QStringLiteral("The file \"%1\" could not be opened: %2")
+                   .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : f->file.errorString());
+    return false;
+  }
+  f->reader = std::make_unique<Platform::LineReader>(f->file);
+  file_ = std::move(f);
+  Advance();
+  return true;
+}
+
+void LineSource::Advance() {
+  if (file_) {
+    hasNext_ = file_->reader->Next(next_);
+    return;
+  }
+  hasNext_ = listPos_ < lines_.size();
+  next_ = hasNext_ ? lines_[listPos_++] : QString();
+}
+
+void LineSource::Rewind() {
+  read_ = 0;
+  if (file_)
+    file_->reader->Rewind();
+  else
+    listPos_ = 0;
+  Advance();
 }
 
 QString LineSource::ReadLine() {
-  if (next_ >= lines_.size()) {
-    next_ = lines_.size() + 1;  // past the end: every further line is empty
-    return {};
+  if (!hasNext_) return {};  // past the end: every further line is empty
+  QString line = std::move(next_);
+  ++read_;
+  Advance();
+  return line;
+}
+
+qsizetype LineSource::Count() {
+  if (!file_) return lines_.size();
+  const qsizetype at = read_;
+  Rewind();
+  qsizetype n = 0;
+  QByteArray raw;
+  while (hasNext_) {
+    ++n;
+    hasNext_ = file_->reader->NextBytes(raw);
   }
-  return lines_[next_++];
+  Rewind();
+  while (read_ < at && hasNext_) ReadLine();
+  return n;
 }
 
 bool HasSpectralData(LineSource& in) {

@@ -4,6 +4,7 @@
 // the way the readers expect (an empty line past the end, an end test after
 // every line). Qt Core only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -51,30 +52,45 @@ qsizetype FieldCount(const QString& text, QChar sep = QLatin1Char('\t'));
 // Blanks and TABs removed from both ends (not other white space).
 QString TrimBlanksTabs(const QString& text);
 
-// A file's lines for a reader: read once, handed out one by one.
+// A file's lines for a reader, handed out one by one as they are read from
+// the file: the source holds the line handed out and the one after it, never
+// the file, so what a reader costs follows what it keeps. A line longer than
+// Platform::LineReader's limit (a megabyte) keeps its first megabyte; no
+// importer reads a row that long. Built from lines, it hands those out.
 class LineSource {
  public:
-  LineSource() = default;
-  explicit LineSource(const QStringList& lines) : lines_(lines) {}
-  // Reads the whole file (UTF-8 or Windows-1252, any line end, BOM skipped).
-  // False, with the reason in *error, when it cannot be read.
+  LineSource();
+  explicit LineSource(const QStringList& lines);
+  ~LineSource();
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+  // Opens the file (UTF-8 or Windows-1252, any line end, BOM skipped). False,
+  // with the reason in *error, when it cannot be opened.
   bool Open(const QString& path, QString* error = nullptr);
   // From the first line again (a new reading pass).
-  void Rewind() { next_ = 0; }
+  void Rewind();
   // The next line without its line end; an empty line once past the end.
   QString ReadLine();
   // The line ReadLine would return next, without reading it.
-  QString PeekLine() const { return next_ < lines_.size() ? lines_[next_] : QString(); }
+  QString PeekLine() const { return hasNext_ ? next_ : QString(); }
   // True when no line is left to read.
-  bool AtEnd() const { return next_ >= lines_.size(); }
+  bool AtEnd() const { return !hasNext_; }
   // 1-based number of the line read last (0 before the first).
-  qsizetype LineNumber() const { return next_ < lines_.size() ? next_ : lines_.size(); }
-  qsizetype Count() const { return lines_.size(); }
-  const QStringList& Lines() const { return lines_; }
+  qsizetype LineNumber() const { return read_; }
+  // The number of lines, counted in a pass of its own (the reading position
+  // stays where it was).
+  qsizetype Count();
 
  private:
-  QStringList lines_;
-  qsizetype next_ = 0;
+  void Advance();
+
+  struct File;
+  std::unique_ptr<File> file_;
+  QStringList lines_;  // the lines given, when built from lines
+  qsizetype listPos_ = 0;
+  QString next_;
+  bool hasNext_ = false;
+  qsizetype read_ = 0;
 };
 
 // Reads from the first line until one contains "SPECTRAL_NM" (any case);

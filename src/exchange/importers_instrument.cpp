@@ -275,9 +275,12 @@ void ImportStellarNet(ImportFrame& f, const QString& path) {
   LineSource in;
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
-    const QStringList& lines = in.Lines();
-    const std::int64_t L = std::max<std::int64_t>(1, lines.size());
-    const QString last = lines.isEmpty() ? QString() : lines.last().trimmed();
+    // The number of lines and the last one, in a pass that keeps only those.
+    std::int64_t lineCount = 0;
+    QString lastLine;
+    for (in.Rewind(); !in.AtEnd(); ++lineCount) lastLine = in.ReadLine();
+    const std::int64_t L = std::max<std::int64_t>(1, lineCount);
+    const QString last = lastLine.trimmed();
     double scale = 1;
     if (last.startsWith(QLatin1Char(':')) && Field(last, 2, kBlank) == QLatin1String("9")) scale = 0.01;
     const bool lastIsData = !last.isEmpty() && last[0].isDigit();

@@ -109,7 +109,7 @@ struct Metadata {
 
 class Reader {
  public:
-  Reader(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks, bool v5)
+  Reader(CollectionStore& w, CgatsText::LineSource& lines, const ImportHooks& hooks, bool v5)
       : w_(w), lines_(lines), hooks_(hooks), v5_(v5) {}
 
   void Run() {
@@ -118,8 +118,9 @@ class Reader {
       return;
     }
     try {
+      lines_.Rewind();
       ReadLine();  // the product line, tested by the caller
-      while (pos_ < lines_.size()) {
+      while (!lines_.AtEnd()) {
         const QString line = ConvertLine(ReadLine());
         if (!refused_) Keyword(line);
       }
@@ -142,17 +143,18 @@ class Reader {
  private:
   // ---- Lines ---------------------------------------------------------------------
 
-  bool PreScan() const {
+  bool PreScan() {
     const QLatin1StringView word = v5_ ? QLatin1StringView("SPECTRAL_NM") : QLatin1StringView("SPECTRAL_START");
     // The line that names the spectrum must be followed by at least one more.
-    for (qsizetype i = 0; i + 1 < lines_.size(); ++i)
-      if (lines_[i].contains(word, Qt::CaseInsensitive)) return true;
+    lines_.Rewind();
+    while (!lines_.AtEnd())
+      if (lines_.ReadLine().contains(word, Qt::CaseInsensitive) && !lines_.AtEnd()) return true;
     return false;
   }
 
   QString ReadLine() {
     ++lineNumber_;
-    return pos_ < lines_.size() ? lines_[pos_++] : QString();
+    return lines_.ReadLine();
   }
 
   // Converted lines joined until they hold at least `count` fields. A data
@@ -162,7 +164,7 @@ class Reader {
     QString text;
     std::int64_t total = 0;
     do {
-      if (pos_ >= lines_.size()) {
+      if (lines_.AtEnd()) {
         if (dataRow) throw EndsInsideRow{};
         break;
       }
@@ -415,11 +417,10 @@ class Reader {
   }
 
   CollectionStore& w_;
-  const QStringList& lines_;
+  CgatsText::LineSource& lines_;
   const ImportHooks& hooks_;
   const bool v5_;
 
-  qsizetype pos_ = 0;
   std::int64_t lineNumber_ = 0;
   std::int64_t declaredTotal_ = 0;
   std::int64_t made_ = 0;
@@ -433,9 +434,10 @@ class Reader {
 };
 
 void ImportFile(CollectionStore& w, const ImportHooks& hooks, bool v5) {
-  QStringList lines;
+  // Read as the reader goes: a file that is not one of ours costs little.
+  CgatsText::LineSource lines;
   QString error;
-  if (!Platform::ReadTextLines(QString::fromStdString(w.wcollectionfile), lines, &error)) {
+  if (!lines.Open(QString::fromStdString(w.wcollectionfile), &error)) {
     if (hooks.message) hooks.message(std::string(kUnknownErrorOnLine) + "0\n\n" + error.toStdString());
     return;
   }
@@ -448,11 +450,13 @@ void ImportQuorvel5(CollectionStore& w, const ImportHooks& hooks) { ImportFile(w
 void ImportQuorvel3(CollectionStore& w, const ImportHooks& hooks) { ImportFile(w, hooks, false); }
 
 void ImportQuorvel5Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks) {
-  Reader(w, lines, hooks, true).Run();
+  CgatsText::LineSource source(lines);
+  Reader(w, source, hooks, true).Run();
 }
 
 void ImportQuorvel3Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks) {
-  Reader(w, lines, hooks, false).Run();
+  CgatsText::LineSource source(lines);
+  Reader(w, source, hooks, false).Run();
 }
 
 }  // namespace TextExchange

@@ -348,6 +348,26 @@ std::vector<std::int64_t> GraphSets::Delete(Graph2DModel& g, const std::vector<b
   return removed;
 }
 
+PasteResult ReadPaste(const std::string& text) {
+  PasteResult result;
+  std::int64_t record = 0;
+  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
+    ++record;
+    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
+    if (!rec.specimen) {
+      result.problems.Add(label + ": " + rec.problem);
+      return;
+    }
+    const std::string problem = SpecimenClipboard::PreparePasted(*rec.specimen);
+    if (!problem.empty()) {
+      result.problems.Add(label + ": " + problem);
+      return;
+    }
+    result.taken.push_back(std::move(rec.specimen));
+  });
+  return result;
+}
+
 std::int64_t StepArrow(double fieldValue, bool up, std::int64_t upperBound) {
   const std::int64_t n = SpecModule::TruncToInt64(fieldValue);
   // n ± 1 cannot overflow once n is held inside the 64-bit range by one step.

@@ -7,9 +7,11 @@
 // The window (win_graph2d.h) reads its controls into these and shows results.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "collection/specimen_clipboard.h"
 #include "colour/specimen.h"
 #include "colour/specimen_group.h"
 #include "graph/graph_model.h"
@@ -118,5 +120,15 @@ void KeepAspect(double aspect, int& width, int& height);
 // stops growing at the screen's edge instead of growing past it. A limit of 0
 // or less is no limit.
 void KeepAspectWithin(double aspect, int& width, int& height, int maxWidth, int maxHeight);
+
+// The specimens a text pasted into the graph window gives, in order: each
+// record of specimen clipboard text made ready as a pasted specimen
+// (SpecimenClipboard::PreparePasted); a record the program cannot hold gives
+// no specimen and is named in `problems`.
+struct PasteResult {
+  std::vector<std::shared_ptr<Specimen>> taken;
+  SpecimenClipboard::PasteProblems problems;
+};
+PasteResult ReadPaste(const std::string& text);
 
 }  // namespace Graph2DRules

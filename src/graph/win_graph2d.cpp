@@ -635,28 +635,13 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text) {
 }
 
 void WinGraph2D::ProcessPasteString(const QString& text) {
-  std::vector<std::shared_ptr<Specimen>> taken;
-  SpecimenClipboard::PasteProblems problems;
-  std::int64_t record = 0;
-  SpecimenClipboard::ReadEach(text.toStdString(), [&](SpecimenClipboard::ReadRecord& rec) {
-    ++record;
-    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-    if (!rec.specimen) {
-      problems.Add(label + ": " + rec.problem);
-      return;
-    }
-    const std::string problem = SpecimenClipboard::PreparePasted(*rec.specimen);
-    if (!problem.empty()) {
-      problems.Add(label + ": " + problem);
-      return;
-    }
-    taken.push_back(std::move(rec.specimen));
-  });
+  const Graph2DRules::PasteResult pasted = Graph2DRules::ReadPaste(text.toStdString());
   std::vector<const Specimen*> specimens;
-  specimens.reserve(taken.size());
-  for (const auto& s : taken) specimens.push_back(s.get());
+  specimens.reserve(pasted.taken.size());
+  for (const auto& s : pasted.taken) specimens.push_back(s.get());
   AddSet(specimens, false);
-  if (!problems.empty()) Dialogs::instance().MsgBox(QString::fromStdString(SpecimenClipboard::ProblemMessage(problems)), this);
+  if (!pasted.problems.empty())
+    Dialogs::instance().MsgBox(QString::fromStdString(SpecimenClipboard::ProblemMessage(pasted.problems)), this);
 }
 
 bool WinGraph2D::LstGraphSets_CellClick(int row, int column, int, int) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colour/picture.h"
+#include "measure/chart_file.h"
 
 namespace ChartDefinition {
 
@@ -29,8 +30,9 @@ std::optional<QString> PatchId(const QString& prefix, const QString& separator, 
 
 // ---- reflective and transmissive charts -------------------------------------------------
 
-// The longest patch list a grid may make.
-inline constexpr std::int64_t kMaxPatches = 10'000;
+// The longest patch list a grid may make: the most patches a chart file
+// holds, so every chart the windows make reads back.
+inline constexpr std::int64_t kMaxPatches = ChartFile::kMaxRows;
 inline constexpr char kTooManyPatches[] =
     "This grid would give the chart more than 10,000 patches. No patches were added.";
 

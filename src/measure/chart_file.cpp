@@ -1,8 +1,12 @@
 #include "measure/chart_file.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
+#include <cmath>
 
+#include "platform/line_reader.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -29,12 +33,16 @@ QString Quote(const QString& text) {
   return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
-QString Keyword(const QString& line) {
+// A view, and compared without a copy: the reader looks at every line of a
+// file that may hold millions.
+QStringView Keyword(const QString& line) {
   const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-  return tab < 0 ? line : line.left(tab);
+  return tab < 0 ? QStringView(line) : QStringView(line).left(tab);
 }
 
-bool IsKey(const QString& keyword, const char* key) { return SameText(keyword, QLatin1String(key)); }
+bool IsKey(QStringView keyword, const char* key) {
+  return keyword.compare(QLatin1StringView(key), Qt::CaseInsensitive) == 0;
+}
 
 // A data row's cells in the order of the type's field names.
 QStringList RowCells(const QString& line, ChartType type) {
@@ -178,49 +186,109 @@ bool WriteFile(const QString& path, const Chart& chart) {
 
 // ---- reading ------------------------------------------------------------------------
 
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted) {
-  ReadResult result;
-  const QStringList lines = Platform::SplitLines(Platform::DecodeText(bytes));
-  const qsizetype n = lines.size();
+namespace {
 
-  const QString tag = n > 0 ? lines[0] : QString();
-  if (!SameText(tag, QLatin1String("QUORVEL 5 CHART")) && !SameText(tag, QLatin1String("QUORVEL 3 CHART"))) {
-    result.status = ReadStatus::NotAChart;
-    result.message = QString::fromLatin1(kNotAChart);
-    return result;
+ReadResult Refused(ReadStatus status, const QString& message) {
+  ReadResult r;
+  r.status = status;
+  r.message = message;
+  return r;
+}
+
+// A value as a message shows it: a damaged file can hold a line of a megabyte.
+QString Shown(const QString& text) {
+  constexpr qsizetype kLongest = 40;
+  return text.size() <= kLongest ? text : text.left(kLongest) + QChar(0x2026);
+}
+
+// The cells of a row that hold the patch rectangle (none for the monitor).
+int FirstRectCell(ChartType type) {
+  switch (type) {
+    case ChartType::Reflective: return 2;
+    case ChartType::Transmissive: return 1;
+    case ChartType::EmissiveMonitor: break;
   }
-  const QString typeLine = n > 1 ? lines[1] : QString();
+  return -1;
+}
+
+bool IsFileNumber(const QString& text) { return Platform::IsNumeric(text, Platform::NumberReading::DotOrComma); }
+
+}  // namespace
+
+ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry, const QString& fileName) {
+  Platform::LineReader reader(in, kMaxLineBytes);
+  // A damaged file: the binary file's message, then where and what.
+  const auto damaged = [&](const QString& what) {
+    const QString where = (fileName.isEmpty() ? QStringLiteral("Line ") : fileName + QStringLiteral(", line ")) +
+                          QString::number(reader.LineNumber());
+    return Refused(ReadStatus::NotAChart,
+                   QString::fromLatin1(kNotAChart) + QStringLiteral("\n\n") + where + QStringLiteral(": ") + what);
+  };
+  const QString tooLong = QStringLiteral("the line is longer than any line of a chart file.");
+
+  QString line;
+  const bool haveTag = reader.Next(line);
+  if (!haveTag || reader.Cut() ||
+      (!SameText(line, QLatin1String("QUORVEL 5 CHART")) && !SameText(line, QLatin1String("QUORVEL 3 CHART"))))
+    return Refused(ReadStatus::NotAChart, QString::fromLatin1(kNotAChart));
+  if (!reader.Next(line)) line.clear();
+  if (reader.Cut()) return damaged(tooLong);
   static const char* const kTypeKeys[] = {"REFLECTIVE", "TRANSMISSIVE", "EMISSIVE_MONITOR"};
-  if (!SameText(QuotedField(typeLine), QLatin1String(kTypeKeys[static_cast<int>(type)]))) {
-    result.status = ReadStatus::WrongType;
-    result.message = WrongTypeMessage(type);
-    return result;
-  }
+  if (!SameText(QuotedField(line), QLatin1String(kTypeKeys[static_cast<int>(type)])))
+    return Refused(ReadStatus::WrongType, WrongTypeMessage(type));
 
+  ReadResult result;
   Chart& chart = result.chart;
   chart.Type = type;
   const bool emissive = type == ChartType::EmissiveMonitor;
-  for (qsizetype i = 2; i < n; ++i) {
-    const QString& line = lines[i];
-    const QString keyword = Keyword(line);
+  const bool checked = geometry == Geometry::Checked && !emissive;
+  const int firstRect = FirstRectCell(type);
+  const QStringList& names = FieldNames(type);
+  const QString most = Platform::IntToText(kMaxRows);
+
+  while (reader.Next(line)) {
+    if (reader.Cut()) return damaged(tooLong);
+    const QStringView keyword = Keyword(line);
     if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
       // The count read so far limits this block; without one of at least 1
       // the block takes its first row or none, as the reader was asked.
-      const std::int64_t limit = chart.Holds(kCount) && chart.Count >= 1 ? chart.Count
-                                 : uncounted == UncountedBlock::FirstRow ? 1
-                                                                         : 0;
+      const bool counted = chart.Holds(kCount) && chart.Count >= 1;
+      const std::int64_t limit = counted ? chart.Count : uncounted == UncountedBlock::FirstRow ? 1 : 0;
       std::int64_t taken = 0;
-      while (taken < limit && i + 1 < n) {
-        const QString& row = lines[i + 1];
-        if (IsKey(Keyword(row), "END_DATA")) break;  // read on from END_DATA: it is skipped there
-        ++i;
-        chart.Rows.push_back(RowCells(row, type));
+      while (taken < limit) {
+        const bool more = reader.Next(line);
+        if (more && reader.Cut()) return damaged(tooLong);
+        const bool ended = !more || IsKey(Keyword(line), "END_DATA");
+        if (ended) {
+          // A count the rows fall short of: the file lost its end or was
+          // edited by hand, and its chart is not the one it announces.
+          if (counted)
+            return damaged(QStringLiteral("NUMBER_OF_SETS announces %1 patches, but %2 after %3.")
+                               .arg(Platform::IntToText(chart.Count),
+                                    more ? QStringLiteral("END_DATA comes") : QStringLiteral("the file ends"),
+                                    Platform::IntToText(taken)));
+          break;  // END_DATA read: the next line is the block's successor
+        }
+        if (static_cast<std::int64_t>(chart.Rows.size()) >= kMaxRows)
+          return damaged(QStringLiteral("the chart has more than %1 patches, more than a chart can hold.").arg(most));
+        QStringList cells = RowCells(line, type);
+        if (checked) {
+          for (int c = firstRect; c < firstRect + 4; ++c) {
+            if (IsFileNumber(cells[c])) continue;
+            return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\", not a number.")
+                               .arg(names[c], Shown(cells[0]), Shown(cells[c])));
+          }
+        }
+        chart.Rows.push_back(std::move(cells));
         ++taken;
       }
     } else if (IsKey(keyword, "NUMBER_OF_SETS")) {
       chart.Held |= kCount;
       chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(TabField(line, 2)));
+      if (chart.Count > kMaxRows)
+        return damaged(QStringLiteral("NUMBER_OF_SETS is %1, more patches than a chart can hold (%2).")
+                           .arg(Shown(TabField(line, 2)), most));
     } else if (IsKey(keyword, "CHART_NAME")) {
       chart.Held |= kName;
       chart.Name = QuotedField(line);
@@ -234,29 +302,36 @@ ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounte
         if (!IsKey(keyword, k.key)) continue;
         chart.Held |= k.flag;
         chart.*k.value = k.quoted ? QuotedField(line) : TabField(line, 2);
+        if (checked && (k.flag == kWidth || k.flag == kHeight)) {
+          // A chart of no size draws nothing and has nowhere to put a patch.
+          const QString& size = chart.*k.value;
+          const double v = Platform::FileTextToNumber(size);
+          if (!IsFileNumber(size) || !(v > 0) || !std::isfinite(v))
+            return damaged(QStringLiteral("%1 is \"%2\"; the chart's %3 must be a number greater than 0.")
+                               .arg(QLatin1String(k.key), Shown(size),
+                                    k.flag == kWidth ? QStringLiteral("width") : QStringLiteral("height")));
+        }
         break;
       }
     }
   }
+  if (!reader.Good()) return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
   return result;
 }
 
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted) {
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted, Geometry geometry) {
+  QByteArray copy = bytes;  // shares the bytes; QBuffer wants a non-const array
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  return Read(buffer, type, uncounted, geometry);
+}
+
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted, Geometry geometry) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ReadResult result;
-    result.status = ReadStatus::CannotOpen;
-    result.message = QString::fromLatin1(kCannotOpen);
-    return result;
-  }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ReadResult result;
-    result.status = ReadStatus::CannotOpen;
-    result.message = QString::fromLatin1(kCannotOpen);
-    return result;
-  }
-  return Read(bytes, type, uncounted);
+  // A folder opens on some systems; it is no file to read.
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
+  return Read(file, type, uncounted, geometry, QFileInfo(path).fileName());
 }
 
 }  // namespace ChartFile

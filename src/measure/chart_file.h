@@ -12,8 +12,10 @@
 //
 // Nothing is allocated from "NUMBER_OF_SETS": it only limits how many rows a
 // row block takes, the rows are collected as they stand in the file, and every
-// row block ends at its "END_DATA" line.
+// row block ends at its "END_DATA" line. The file is read a line at a time and
+// refused as soon as it is larger than any chart the program can hold.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -88,6 +90,11 @@ bool WriteFile(const QString& path, const Chart& chart);
 // and the chart map none.
 enum class UncountedBlock { FirstRow, NoRows };
 
+// Whether the chart's size and its patches' rectangles must be numbers a
+// chart can be drawn from (the measurement windows and the chart map), or are
+// taken as written (the definition windows, which edit them).
+enum class Geometry { Checked, AsWritten };
+
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };
 
 struct ReadResult {
@@ -96,11 +103,29 @@ struct ReadResult {
   Chart chart;      // the file's chart; empty (nothing held) when not Ok
 };
 
-// Reads a file of the given type. The emissive-monitor reader knows only
-// "CHART_NAME" and "NUMBER_OF_SETS" of the keywords.
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted);
+// The most patches a chart holds (the definition windows make no more), so a
+// file with more is not one of ours and is refused as soon as it shows it.
+inline constexpr std::int64_t kMaxRows = 10'000;
+// The longest line a chart file can hold (a chart name, a description).
+inline constexpr qsizetype kMaxLineBytes = qsizetype{1} << 20;
+
+// Reads the file line by line, keeping only the chart; the emissive-monitor
+// reader knows only "CHART_NAME" and "NUMBER_OF_SETS" of the keywords.
+//
+// A damaged file is refused (NotAChart) with kNotAChart and the line and
+// what was wrong: a line longer than kMaxLineBytes, a count or a number of
+// rows above kMaxRows, a counted row block that ends before its count, and
+// with Geometry::Checked a reflective or transmissive chart whose width or
+// height is not a number greater than 0 or whose patch rectangle holds
+// something other than numbers.
+ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry = Geometry::Checked,
+                const QString& fileName = {});
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted,
+                Geometry geometry = Geometry::Checked);
 // Reads the file at `path`; CannotOpen with kCannotOpen when it cannot be read.
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted);
+// Messages about a damaged file name the file.
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted,
+                    Geometry geometry = Geometry::Checked);
 
 inline constexpr char kNotAChart[] = "Error, not a recognized Quorvel chart file";
 inline constexpr char kNotReflective[] = "Error, not a reflective chart file";

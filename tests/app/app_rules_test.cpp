@@ -121,6 +121,10 @@ TEST(ImportDispatch, ReadsTheFileAsItStands) {
   EXPECT_EQ(Detect(""), ImportFormat::Unknown);
   EXPECT_EQ(Detect("\n\nQuorvel 5.0"), ImportFormat::Unknown);  // only the first line counts
   EXPECT_EQ(Detect("\tSPECTRUM\t\n"), ImportFormat::SOCS);
+  // Only the file's own mark is skipped: a second one, in a file that is no
+  // UTF-8, is text (Windows-1252) before the first word.
+  EXPECT_EQ(Detect("\xEF\xBB\xBF\xEF\xBB\xBF\" File: \xE4\r\n"), ImportFormat::Unknown);
+  EXPECT_EQ(Detect("\xEF\xBB\xBF\" File: \xE4\r\n"), ImportFormat::StellarNet);
 }
 
 TEST(ImportDispatch, AVeryLongFirstLineIsCutNotHeld) {

@@ -78,39 +78,56 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   EXPECT_EQ(ReadChart("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"", bare).status, ReadStatus::Ok);
   EXPECT_EQ(bare.NPatches, 0);
 
-  // Fewer rows than the count: the rows end at END_DATA, and a row-like
-  // line after it is no patch; the patches the rows fall short of are blank.
+  // Fewer rows than the count: a damaged file, refused naming its line; the
+  // chart before it stays as it was.
   Chart shortRows;
-  ReadChart(ChartText("4", kTwoRows) + "\"Late\"\t\"s\"\t9\t9\t9\t9\n", shortRows);
-  EXPECT_EQ(shortRows.NPatches, 4);
-  EXPECT_GE(shortRows.PatchName.size(), 4u);
-  EXPECT_EQ(shortRows.PatchName[2], "");
-  EXPECT_EQ(shortRows.PatchName[3], "");
-  EXPECT_EQ(shortRows.Patches[3], (std::array<double, 4>{0, 0, 0, 0}));
+  ReadChart(ChartText("1", kTwoRows), shortRows);
+  const ReadResult refused = ReadChart(ChartText("4", kTwoRows) + "\"Late\"\t\"s\"\t9\t9\t9\t9\n", shortRows);
+  EXPECT_EQ(refused.status, ReadStatus::NotAChart);
+  ASSERT_EQ(refused.messages.size(), 1);
+  EXPECT_EQ(refused.messages[0], QString(kNotAChart) +
+                                     "\n\nLine 16: NUMBER_OF_SETS announces 4 patches, but END_DATA comes after 2.");
+  EXPECT_EQ(shortRows.NPatches, 1);
+  EXPECT_EQ(shortRows.PatchName[0], "A1");
 
-  // Count given after the data: one (empty) name per patch all the same.
-  Chart late;
-  ReadChart("Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nBEGIN_DATA\nEND_DATA\nNUMBER_OF_SETS\t3\n", late);
-  EXPECT_EQ(late.NPatches, 3);
-  EXPECT_GE(late.PatchName.size(), 3u);
-
-  // Negative and absurd counts are storage failures with the message.
-  for (const char* count : {"-4", "1e12"}) {
-    Chart bad;
-    const ReadResult r = ReadChart(ChartText(count, kTwoRows), bad);
-    ASSERT_EQ(r.messages.size(), 1) << count;
-    EXPECT_EQ(r.messages[0], kNoStorage);
-    QStringList messages;
-    EXPECT_FALSE(AddPatches(bad, bad.NPatches, messages));
-    EXPECT_EQ(bad.DrawableCount(), 0);
+  // The patches are the rows read, never a count: a count after the data,
+  // or one below 1, makes no patch to compose or draw.
+  for (const char* file : {"Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nBEGIN_DATA\nEND_DATA\nNUMBER_OF_SETS\t3\n",
+                           "Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nNUMBER_OF_SETS\t-4\nBEGIN_DATA\n"
+                           "\"A1\"\t\"Matte\"\t0\t0\t1\t1\nEND_DATA\n"}) {
+    Chart none;
+    const ReadResult r = ReadChart(file, none);
+    EXPECT_EQ(r.status, ReadStatus::Ok) << file;
+    EXPECT_TRUE(r.messages.isEmpty());
+    EXPECT_EQ(none.NPatches, 0);
+    EXPECT_TRUE(none.PatchName.empty());
   }
 
-  // Text where numbers belong reads as 0; Windows-1252 names survive.
+  // A count no chart has is refused before anything is made for it.
+  Chart absurd;
+  const ReadResult big = ReadChart(ChartText("999979", kTwoRows), absurd);
+  EXPECT_EQ(big.status, ReadStatus::NotAChart);
+  EXPECT_TRUE(absurd.Patches.empty());
+  EXPECT_EQ(absurd.DrawableCount(), 0);
+  QStringList messages;
+  EXPECT_FALSE(AddPatches(absurd, -4, messages));  // the storage rule stays for callers
+  EXPECT_EQ(messages, QStringList{kNoStorage});
+
+  // Letters where numbers belong, and a chart of no size, are refused.
+  for (const QByteArray& bytes : {ChartText("1", "\"P\"\t\"s\"\tleft\t0\t2\t1\n"),
+                                  ChartText("1", "\"P\"\t\"s\"\t0\t0\t2\t1\n", "Quorvel 5 Chart", "Reflective",
+                                            "CHART_WIDTH\t0\nCHART_HEIGHT\t5\n")}) {
+    Chart bad;
+    EXPECT_EQ(ReadChart(bytes, bad).status, ReadStatus::NotAChart);
+    EXPECT_EQ(bad.NPatches, 0);
+  }
+
+  // Windows-1252 names survive.
   Chart text;
-  QByteArray bytes = ChartText("1", "\"Grxn\"\t\"s\"\tleft\t\t2\n");
+  QByteArray bytes = ChartText("1", "\"Grxn\"\t\"s\"\t1\t0\t2\t1\n");
   bytes.replace("Grxn", "Gr\xfcn");  // a Windows-1252 file
   ReadChart(bytes, text);
-  EXPECT_EQ(text.Patches[0], (std::array<double, 4>{0, 0, 2, 0}));
+  EXPECT_EQ(text.Patches[0], (std::array<double, 4>{1, 0, 2, 1}));
   EXPECT_EQ(text.PatchName[0], QString::fromUtf8("Gr\xc3\xbcn"));
 }
 
@@ -122,12 +139,11 @@ TEST(ChartMapRead, SecondSmallerChartKeepsRowsAndMissingValuesStay) {
   EXPECT_EQ(chart.PatchName[1], "A2");  // hidden by NPatches
   EXPECT_EQ(chart.ChartSizeH, 10);      // not in the second file
 
-  // A third chart whose rows fall short of its count shows blank patches
-  // there, never the first chart's.
-  ReadChart(ChartText("2", "\"Y\"\t\"s\"\t0\t0\t1\t1\n"), chart);
-  EXPECT_EQ(chart.PatchName[0], "Y");
-  EXPECT_EQ(chart.PatchName[1], "");
-  EXPECT_EQ(chart.Patches[1], (std::array<double, 4>{0, 0, 0, 0}));
+  // A third chart whose rows fall short of its count is refused: the chart
+  // on show stays, never a mix of the two.
+  EXPECT_EQ(ReadChart(ChartText("2", "\"Y\"\t\"s\"\t0\t0\t1\t1\n"), chart).status, ReadStatus::NotAChart);
+  EXPECT_EQ(chart.NPatches, 1);
+  EXPECT_EQ(chart.PatchName[0], "Z");
 }
 
 TEST(ChartMapRead, InchesAndCentimetresGiveTheSameMap) {

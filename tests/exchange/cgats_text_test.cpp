@@ -2,6 +2,9 @@
 // of their rules.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "exchange/cgats_text.h"
 
 using CgatsText::ConvertLine;
@@ -76,4 +79,39 @@ TEST(CgatsText, LineSourceReadsEmptyLinesPastTheEnd) {
   EXPECT_EQ(in.ReadLine(), QString());
   EXPECT_TRUE(in.AtEnd());
   EXPECT_FALSE(in.Open(QString()));
+}
+
+// Read from a file, a line at a time, the source behaves as one built from
+// the file's lines: the same lines, the end test, the line after, the count
+// (in a pass that leaves the position alone) and a second pass.
+TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("in.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xEF\xBB\xBFone\r\ntwo\rGr\xFCn\n\nlast");
+  f.close();
+  CgatsText::LineSource file;
+  ASSERT_TRUE(file.Open(path));
+  CgatsText::LineSource list(QStringList{"one", "two", QString::fromUtf8("Gr\xC3\xBCn"), "", "last"});
+  for (CgatsText::LineSource* in : {&file, &list}) {
+    EXPECT_EQ(in->ReadLine(), "one");
+    EXPECT_EQ(in->PeekLine(), "two");
+    EXPECT_EQ(in->Count(), 5);
+    EXPECT_EQ(in->LineNumber(), 1);
+    EXPECT_EQ(in->ReadLine(), "two");
+    EXPECT_EQ(in->ReadLine(), QString::fromUtf8("Gr\xC3\xBCn"));  // the file is Windows-1252
+    EXPECT_EQ(in->ReadLine(), "");
+    EXPECT_FALSE(in->AtEnd());
+    EXPECT_EQ(in->ReadLine(), "last");
+    EXPECT_TRUE(in->AtEnd());
+    EXPECT_EQ(in->LineNumber(), 5);
+    EXPECT_EQ(in->ReadLine(), QString());
+    EXPECT_EQ(in->LineNumber(), 5);
+    in->Rewind();
+    EXPECT_EQ(in->ReadLine(), "one");
+  }
+  QString error;
+  EXPECT_FALSE(file.Open(dir.filePath(QStringLiteral("none.txt")), &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"")));
 }

@@ -175,16 +175,14 @@ TEST(ChartFileRead, CasesTable) {
       {"no material", Join(ReflFile({"CHART_NAME\t\"n\""}, "1", Rows(1))), ReadStatus::Ok, 1,
        [](const Chart& c) { EXPECT_FALSE(c.Holds(kMaterial)); }},
       {"count 3, five rows", Join(ReflFile(full, "3", Rows(5))), ReadStatus::Ok, 3, nullptr},
-      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::Ok, 3, nullptr},
+      // A count the rows fall short of is a damaged file, refused naming the line.
+      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::NotAChart, 0, nullptr},
       {"count 2.9", Join(ReflFile(full, "2.9", Rows(5))), ReadStatus::Ok, 2,
        [](const Chart& c) { EXPECT_EQ(c.Count, 2); }},
-      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::Ok, 3,
-       [](const Chart& c) { EXPECT_EQ(c.Count, 1'000'000'000'000); }},
-      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::Ok, 2,
-       [](const Chart& c) {
-         EXPECT_EQ(c.Rows[0], (QStringList{"A", "gloss", "1", "", "", ""}));
-         EXPECT_EQ(c.Rows[1], (QStringList{"B", "", "", "", "", ""}));  // a lone quote reads to the line's end
-       }},
+      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::NotAChart, 0, nullptr},
+      // Rows without their rectangle draw nothing: refused (the definition
+      // windows read them as written, see ChartFileRead.DamagedFiles).
+      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::NotAChart, 0, nullptr},
       {"unknown keys and a second type line",
        Join(ReflFile({"FOO\t\"bar\"", "CHART_TYPE\t\"transmissive\"", "", "CHART_NAME\t\"n\""}, "1", Rows(1))),
        ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "n"); }},
@@ -199,7 +197,7 @@ TEST(ChartFileRead, CasesTable) {
     const ReadResult r = Read(c.bytes, ChartType::Reflective, UncountedBlock::FirstRow);
     EXPECT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
-      EXPECT_EQ(r.message, c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective);
+      EXPECT_TRUE(r.message.startsWith(c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective)) << r.message.toStdString();
       EXPECT_EQ(r.chart.Held, 0u);
       EXPECT_TRUE(r.chart.Rows.empty());
       continue;
@@ -229,30 +227,112 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
        1, 0},
       {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
       {"file ends after BEGIN_DATA", {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}, 0, 0},
-      {"count 2, END_DATA after one row", ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3)), 1, 1},
+      {"count 2, END_DATA after one row", ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3)), -1, -1},
       {"a second block counts afresh",
        ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QByteArray bytes = Join(c.lines);
-    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow);
-    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows);
+    // How many rows a block takes, whatever they hold.
+    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
+    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows, Geometry::AsWritten);
+    if (c.firstRow < 0) {  // a counted block that ends short is refused by every reader
+      EXPECT_EQ(first.status, ReadStatus::NotAChart);
+      EXPECT_EQ(none.status, ReadStatus::NotAChart);
+      continue;
+    }
     ASSERT_EQ(first.status, ReadStatus::Ok);
     EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.firstRow);
     EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.noRows);
     EXPECT_TRUE(first.chart.Holds(kRowBlock));
   }
   // The count after the data is still the chart's count.
-  const ReadResult late = Read(Join(cases[3].lines), ChartType::Reflective, UncountedBlock::FirstRow);
+  const ReadResult late =
+      Read(Join(cases[3].lines), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
   EXPECT_EQ(late.chart.Count, 2);
   EXPECT_EQ(late.chart.Rows[0][0], "A");
+}
+
+// A damaged file is refused with the binary file's message, then the line
+// and what was wrong; the file is never taken as a smaller or blank chart.
+TEST(ChartFileRead, DamagedFiles) {
+  const QString head = QString::fromLatin1(kNotAChart) + "\n\n";
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    ChartType type;
+    QString message;  // empty: read (Ok), with Geometry::Checked
+    bool asWritten;   // the definition windows (Geometry::AsWritten) read it
+  } cases[] = {
+      {"count 6, four rows", Join(ReflFile({}, "6", Rows(4))), ChartType::Reflective,
+       "Line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.", false},
+      {"count 6, the file ends after four rows", Join(ReflFile({}, "6", Rows(4)).mid(0, 13)), ChartType::Reflective,
+       "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 4.", false},
+      {"width 0", Join(ReflFile({"CHART_WIDTH\t0", "CHART_HEIGHT\t4"}, "1", Rows(1))), ChartType::Reflective,
+       "Line 3: CHART_WIDTH is \"0\"; the chart's width must be a number greater than 0.", true},
+      {"height 0", Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t0"}, "1", Rows(1))), ChartType::Reflective,
+       "Line 4: CHART_HEIGHT is \"0\"; the chart's height must be a number greater than 0.", true},
+      {"height in letters", Join(ReflFile({"CHART_HEIGHT\tfour"}, "1", Rows(1))), ChartType::Reflective,
+       "Line 3: CHART_HEIGHT is \"four\"; the chart's height must be a number greater than 0.", true},
+      {"negative width", Join(ReflFile({"CHART_WIDTH\t-8"}, "1", Rows(1))), ChartType::Reflective,
+       "Line 3: CHART_WIDTH is \"-8\"; the chart's width must be a number greater than 0.", true},
+      {"letters in a patch size", Join(ReflFile({}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\tw\t1"})),
+       ChartType::Reflective, "Line 11: PATCH_WIDTH of patch \"B\" is \"w\", not a number.", true},
+      {"a transmissive patch without its height",
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3",
+             "END_DATA"}),
+       ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"\", not a number.", true},
+      {"a count above any chart", Join(ReflFile({}, "10001", Rows(1))), ChartType::Reflective,
+       "Line 8: NUMBER_OF_SETS is 10001, more patches than a chart can hold (10000).", false},
+      {"the largest chart", Join(ReflFile({}, "10000", Rows(10000))), ChartType::Reflective, QString(), true},
+      {"a line of two megabytes", Join(ReflFile({"CHART_NAME\t\"" + QString(2 << 20, 'x') + "\""}, "1", Rows(1))),
+       ChartType::Reflective, "Line 3: the line is longer than any line of a chart file.", false},
+      // The monitor chart has no size: the keys are not its own.
+      {"monitor with a width 0 line",
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "CHART_WIDTH\t0", "NUMBER_OF_SETS\t1", "BEGIN_DATA",
+             "\"M\"\t1\t2\t3", "END_DATA"}),
+       ChartType::EmissiveMonitor, QString(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = Read(c.bytes, c.type, UncountedBlock::NoRows);
+    const ReadResult edit = Read(c.bytes, c.type, UncountedBlock::FirstRow, Geometry::AsWritten);
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
+    } else {
+      EXPECT_EQ(r.status, ReadStatus::NotAChart);
+      EXPECT_EQ(r.message, head + c.message);
+      EXPECT_EQ(r.chart.Held, 0u);
+      EXPECT_TRUE(r.chart.Rows.empty());
+    }
+    EXPECT_EQ(edit.status, c.asWritten ? ReadStatus::Ok : ReadStatus::NotAChart) << edit.message.toStdString();
+  }
+
+  // More rows than any chart, in blocks without a count the definition
+  // windows take one row of each.
+  QStringList blocks{"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""};
+  for (int i = 0; i <= kMaxRows; ++i) blocks << "BEGIN_DATA" << "\"P\"\t\"m\"\t0\t0\t1\t1" << "END_DATA";
+  const ReadResult many = Read(Join(blocks), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
+  EXPECT_EQ(many.status, ReadStatus::NotAChart);
+  EXPECT_TRUE(many.message.endsWith(": the chart has more than 10000 patches, more than a chart can hold."))
+      << many.message.toStdString();
+
+  // A file on disk is named in the message.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("short.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Join(ReflFile({}, "6", Rows(4))));
+  f.close();
+  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::NoRows).message,
+            head + "short.txt, line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.");
 }
 
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   const QStringList trans{"quorvel 5 chart", "CHART_TYPE\t\"TRANSMISSIVE\"", "CHART_UNITS\t\"cm\"",
                           "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5", "END_DATA"};
-  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow);
+  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow, Geometry::AsWritten);
   ASSERT_EQ(t.status, ReadStatus::Ok);
   EXPECT_EQ(t.chart.ChartUnits, Units::Centimetres);
   ASSERT_EQ(t.chart.Rows.size(), 2u);
@@ -310,7 +390,9 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     for (int i = 1; i < FieldCount(type); ++i) row << (i == 1 ? odd : plain);
     c.Rows = {row, QStringList(FieldCount(type), QString())};
 
-    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows);
+    // Text in the rectangle's cells reads back as written where a chart is
+    // edited; the measuring readers refuse it (ChartFileRead.DamagedFiles).
+    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows, Geometry::AsWritten);
     ASSERT_EQ(r.status, ReadStatus::Ok);
     const Chart& b = r.chart;
     EXPECT_EQ(b.Name, safe);
@@ -336,7 +418,7 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     EXPECT_EQ(b.Material, safe);
     // A second round changes nothing more.
     Chart again = b;
-    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows).chart));
+    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows, Geometry::AsWritten).chart));
   }
 }
 

@@ -566,13 +566,14 @@ TEST(MonitorChart, ThePatchesAreTheRowsRead) {
   ASSERT_EQ(c.patches.size(), 2u);
   EXPECT_EQ(c.patches[1].id, "B");
   EXPECT_EQ(c.patches[1].surface, "N/A");
-  // A count announced far beyond the rows allocates nothing: the patches are the rows.
+  // A count announced far beyond any chart allocates nothing: the file is
+  // refused at that line.
   const QByteArray huge =
       "Quorvel 3 Chart\nCHART_TYPE\t\"EMISSIVE_MONITOR\"\nNUMBER_OF_SETS\t999999999999\nBEGIN_DATA\n\"A\"\t1\t2\t3\n";
   const ChartFile::ReadResult h =
       ChartFile::Read(huge, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
-  ASSERT_EQ(h.status, ChartFile::ReadStatus::Ok);
-  EXPECT_EQ(MonitorChart::FromFile(h.chart).size(), 1u);
+  ASSERT_EQ(h.status, ChartFile::ReadStatus::NotAChart);
+  EXPECT_TRUE(h.chart.Rows.empty());
 }
 
 TEST(MonitorChart, DisplayReadingsMakeAnAbsoluteSpecimenWithTheMonitorsModel) {

@@ -169,10 +169,18 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QCOMPARE(w->walk.chart().patches[1].surface, std::string("Gloss"));
     QVERIFY(w->BtnStartStop->isEnabled() && w->BtnMeasure->isEnabled());
 
-    // A short block: its rows are the patches, never more.
-    QVERIFY(w->ChartOpenFile(file("short.txt", ChartText("", "30", 3))));
+    // A block shorter than its count is a damaged file: refused with the line
+    // named, and the chart on show stays.
+    QVERIFY(!w->ChartOpenFile(file("short.txt", ChartText("", "30", 3))));
+    QVERIFY(dialogs_->messages.last().startsWith(QStringLiteral("Error, not a recognized Quorvel chart file\n\n"
+                                                                "short.txt, line ")));
+    QVERIFY(dialogs_->messages.last().endsWith(
+        QStringLiteral(": NUMBER_OF_SETS announces 30 patches, but END_DATA comes after 3.")));
+    QCOMPARE(w->walk.npatches(), std::int64_t{4});
+    // Without a name the earlier one stays.
+    QVERIFY(w->ChartOpenFile(file("short.txt", ChartText("", "3", 3))));
     QCOMPARE(w->walk.npatches(), std::int64_t{3});
-    QCOMPARE(w->TxtChartName->text(), QStringLiteral("ColorChecker"));  // no name: the earlier one stays
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("ColorChecker"));
     QCOMPARE(w->walk.chart().xmax, 20.0);
     // A count after the rows sizes nothing, and a second count cannot raise it.
     const int shown = dialogs_->messages.size();

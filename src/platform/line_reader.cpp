@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+#include "platform/line_reader.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr qint64 kBlockBytes = 64 * 1024;
+
+bool IsAscii(const QByteArray& bytes) {
+  return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether the bytes are valid UTF-8 by the same decoder DecodeText uses.
+bool ValidUtf8(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString ignored = utf8.decode(bytes);
+  return !utf8.hasError();
+}
+
+}  // namespace
+
+LineReader::LineReader(QIODevice& device, qsizetype maxLineBytes)
+    : in_(device), start_(device.isSequential() ? 0 : device.pos()), max_(std::max<qsizetype>(maxLineBytes, 1)) {}
+
+bool LineReader::Fill() {
+  if (eof_) return false;
+  block_.resize(kBlockBytes);
+  const qint64 got = in_.read(block_.data(), kBlockBytes);
+  if (got < 0) good_ = false;
+  if (got <= 0) {
+    block_.clear();
+    pos_ = 0;
+    eof_ = true;
+    return false;
+  }
+  block_.resize(got);
+  pos_ = 0;
+  return true;
+}
+
+bool LineReader::NextBytes(QByteArray& raw) {
+  raw.clear();
+  cut_ = false;
+  if (!bomChecked_) {
+    bomChecked_ = true;
+    if (pos_ >= block_.size()) Fill();
+    if (block_.size() - pos_ >= 3 && QByteArrayView(block_).sliced(pos_, 3) == QByteArrayView("\xEF\xBB\xBF"))
+      pos_ += 3;
+  }
+  bool any = false;
+  for (;;) {
+    if (pos_ >= block_.size() && !Fill()) break;
+    const char* d = block_.constData();
+    const qsizetype n = block_.size();
+    qsizetype i = pos_;
+    while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    const qsizetype len = i - pos_;
+    if (len > 0) {
+      any = true;
+      const qsizetype room = max_ - raw.size();
+      if (len > room) cut_ = true;
+      raw.append(d + pos_, std::min(len, room));
+    }
+    if (i < n) {
+      const bool cr = d[i] == '\r';
+      pos_ = i + 1;
+      // A CR LF may be split between two blocks.
+      if (cr && (pos_ < block_.size() || Fill()) && block_[pos_] == '\n') ++pos_;
+      ++lineNumber_;
+      return true;
+    }
+    pos_ = n;
+  }
+  if (!any) return false;
+  ++lineNumber_;
+  return true;
+}
+
+bool LineReader::Next(QString& line) {
+  if (!NextBytes(raw_)) {
+    line.clear();
+    return false;
+  }
+  line = Decode(raw_);
+  return true;
+}
+
+QString LineReader::Decode(const QByteArray& raw) {
+  if (IsAscii(raw)) return QString::fromLatin1(raw);
+  if (encoding_ == Encoding::Undecided) encoding_ = WholeFileIsUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
+  if (encoding_ == Encoding::Windows1252) return DecodeWindows1252(raw);
+  // A mark at the start of a later line is text, as in the whole file decoded
+  // at once (the file's own mark is skipped before the first line).
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(raw);
+}
+
+bool LineReader::WholeFileIsUtf8() {
+  // A stream that cannot go back is judged by the line in hand.
+  if (in_.isSequential()) return ValidUtf8(raw_);
+  const qint64 resume = in_.pos();
+  bool valid = in_.seek(start_);
+  // Pieces are cut just before a byte that starts a character (or is ASCII),
+  // so no character is split and the file is valid when every piece is.
+  QByteArray piece;
+  QByteArray chunk(kBlockBytes, Qt::Uninitialized);
+  while (valid) {
+    const qint64 got = in_.read(chunk.data(), kBlockBytes);
+    if (got <= 0) break;
+    piece.append(chunk.constData(), got);
+    qsizetype cut = piece.size();
+    while (cut > 0 && (static_cast<unsigned char>(piece[cut - 1]) & 0xC0) == 0x80) --cut;
+    if (cut > 0) --cut;  // the last character may still be incomplete
+    if (cut == 0) {
+      // Only continuation bytes so far: more than a character can hold is invalid.
+      if (piece.size() > 4) valid = false;
+      continue;
+    }
+    valid = ValidUtf8(QByteArrayView(piece).first(cut));
+    piece.remove(0, cut);
+  }
+  if (valid) valid = ValidUtf8(piece);
+  in_.seek(resume);
+  return valid;
+}
+
+bool LineReader::Rewind() {
+  if (in_.isSequential() || !in_.seek(start_)) return false;
+  block_.clear();
+  pos_ = 0;
+  eof_ = false;
+  cut_ = false;
+  bomChecked_ = false;
+  lineNumber_ = 0;
+  return true;
+}
+
+}  // namespace Platform

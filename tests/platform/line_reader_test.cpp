@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The line reader gives the lines SplitLines(DecodeText(whole file)) gives,
+// for every line end, a byte-order mark, a CR LF split between two blocks,
+// and a file whose encoding shows only after its first lines; a line over
+// the limit is cut and says so; Rewind starts again.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QStringList>
+
+#include "platform/line_reader.h"
+#include "platform/text.h"
+
+namespace {
+
+QStringList ReadAll(const QByteArray& bytes, qsizetype maxLine = Platform::LineReader::kDefaultMaxLineBytes) {
+  QByteArray copy = bytes;
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  Platform::LineReader reader(buffer, maxLine);
+  QStringList lines;
+  QString line;
+  while (reader.Next(line)) lines << line;
+  return lines;
+}
+
+}  // namespace
+
+TEST(LineReader, GivesTheLinesOfTheWholeFileDecoded) {
+  const QByteArray block(64 * 1024 - 1, 'a');  // the reader's block is 64 KiB
+  const struct Case {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"one line without an end", "abc"},
+      {"LF, CR LF and CR", "a\nb\r\nc\rd"},
+      {"final line end adds no line", "a\r\n"},
+      {"empty lines", "\n\n\r\r\n"},
+      {"byte-order mark", "\xEF\xBB\xBFone\ntwo"},
+      {"byte-order mark alone", "\xEF\xBB\xBF"},
+      {"a mark later is text", "x\n\xEF\xBB\xBFy"},
+      {"UTF-8", "Gr\xC3\xBCn\n\xE2\x82\xAC"},
+      {"Windows-1252", "Gr\xFCn\n\x80"},
+      // ASCII lines first, then a UTF-8 line, then a byte that is no UTF-8:
+      // the file as a whole is Windows-1252, the UTF-8 line too.
+      {"invalid UTF-8 after valid UTF-8", "a\nGr\xC3\xBCn\nb\n\xFF"},
+      {"UTF-8 character across a block", block + "\xC3\xBC\nz"},
+      {"CR LF across a block", block + "\r\nz"},
+      {"CR at the end of a block", block + "\rz"},
+      {"incomplete character at the end", "ab\n\xE2\x82"},
+      {"NUL bytes", QByteArray("a\0b\nc", 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadAll(c.bytes), Platform::SplitLines(Platform::DecodeText(c.bytes)));
+  }
+}
+
+TEST(LineReader, CutsLongLinesAndRewinds) {
+  QByteArray bytes = "first\n" + QByteArray(100, 'x') + "\r\nlast";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  Platform::LineReader reader(buffer, 10);
+  QString line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "first");
+  EXPECT_FALSE(reader.Cut());
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, QString(10, 'x'));
+  EXPECT_TRUE(reader.Cut());
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "last");  // the rest of the long line is skipped, its line end kept
+  EXPECT_FALSE(reader.Cut());
+  EXPECT_EQ(reader.LineNumber(), 3);
+  EXPECT_FALSE(reader.Next(line));
+  EXPECT_TRUE(line.isEmpty());
+  ASSERT_TRUE(reader.Rewind());
+  EXPECT_EQ(reader.LineNumber(), 0);
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "first");
+  EXPECT_TRUE(reader.Good());
+}
