@@ -67,26 +67,8 @@ void BM_SearchSpectra(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchSpectra)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-void BM_ContiguousSum(benchmark::State& state) {
-  const std::size_t n = static_cast<std::size_t>(state.range(0)) * 401;
-  std::vector<double> v(n, 0.5);
-  for (auto _ : state) {
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      s0 += v[i];
-      s1 += v[i + 1];
-      s2 += v[i + 2];
-      s3 += v[i + 3];
-    }
-    for (; i < n; ++i) s0 += v[i];
-    benchmark::DoNotOptimize((s0 + s1) + (s2 + s3));
-  }
-  state.SetBytesProcessed(
-      static_cast<std::int64_t>(static_cast<double>(state.iterations()) * state.range(0) * kGridBytes));
-}
-BENCHMARK(BM_ContiguousSum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
+// The plain sum over n x 401 doubles with four independent accumulators: one
+// accumulator would measure an add chain's latency, not the memory.
 double ContiguousSum4(const std::vector<double>& v) {
   const std::size_t n = v.size();
   double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
@@ -100,6 +82,14 @@ double ContiguousSum4(const std::vector<double>& v) {
   for (; i < n; ++i) s0 += v[i];
   return (s0 + s1) + (s2 + s3);
 }
+
+void BM_ContiguousSum(benchmark::State& state) {
+  const std::vector<double> v(static_cast<std::size_t>(state.range(0)) * 401, 0.5);
+  for (auto _ : state) benchmark::DoNotOptimize(ContiguousSum4(v));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(static_cast<double>(state.iterations()) * state.range(0) * kGridBytes));
+}
+BENCHMARK(BM_ContiguousSum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The search against the plain four-sum over as many contiguous doubles,
 // taken in turn nine times in this one process: "ratio" is the median of the
