@@ -6,7 +6,7 @@
 // peak resident memory of the whole process (getrusage). The same spectra
 // are written beside it as a .ti3 for ArgyllCMS, so the two can be timed
 // interleaved on one machine (each in its own process):
-//   end_to_end_bench --benchmark_filter=EndToEnd --benchmark_min_time=1x
+//   end_to_end_bench --benchmark_filter=EndToEnd --benchmark_min_time=0
 //   spec2cie -n -i D65 -o 1931_2 <dir>/spectra10000.ti3 <dir>/out.ti3
 // The files go to $QUORVEL_BENCH_DIR (default /tmp/quorvel_bench) and are made
 // once, so the process that is timed only reads them.
