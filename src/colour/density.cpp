@@ -1,6 +1,7 @@
 #include "colour/density.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "colour/density_weights_data.h"
@@ -106,11 +107,21 @@ void SpectrumtoStatusAll(const DoubleArray& spectrum, std::int64_t start, std::i
   const std::vector<double>& byNm = WeightsByWavelength();
   if (byNm.size() == 18 * 401) {
     // The same products added in the same order per sum, eighteen at a time.
+    // Nine pairs of sums held in registers: each lane multiplies and then
+    // adds, as the single sums do (no fused multiply-add on this target).
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair acc[9] = {};
     const double* wk = byNm.data();
     for (std::int64_t k = 0; k <= 400; ++k, wk += 18) {
       const double x = v[k < s ? s : (k <= e ? k : e)];
-      for (int j = 0; j < 18; ++j) sum[j] += wk[j] * x;
+      const Pair xx = {x, x};
+      for (int j = 0; j < 9; ++j) {
+        Pair w;
+        std::memcpy(&w, wk + 2 * j, sizeof w);
+        acc[j] += w * xx;
+      }
     }
+    std::memcpy(sum, acc, sizeof sum);
     const double ln10 = std::log(10.0);
     for (int i = 0; i < 18; ++i) d[i] = -std::log(sum[i] / 100.0) / ln10;
     return;
