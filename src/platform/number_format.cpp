@@ -291,13 +291,17 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
   qsizetype len = 0;
   if (isDecimalAt(i, len)) {
     qsizetype j = i + len;
-    std::string frac;
-    while (j < n && IsDigit(t[j])) frac += static_cast<char>(t[j++].unicode());
-    if (!frac.empty() || mantissaDigits > 0) {
-      buf += '.';
-      buf += frac;
-      mantissaDigits += static_cast<int>(frac.size());
+    // The fraction goes straight after the point; a point with no digit on
+    // either side is taken back.
+    const std::size_t point = buf.size();
+    buf += '.';
+    while (j < n && IsDigit(t[j])) buf += static_cast<char>(t[j++].unicode());
+    const std::size_t fracDigits = buf.size() - point - 1;
+    if (fracDigits > 0 || mantissaDigits > 0) {
+      mantissaDigits += static_cast<int>(fracDigits);
       i = j;
+    } else {
+      buf.resize(point);
     }
   }
   if (mantissaDigits == 0) return 0;
