@@ -33,13 +33,20 @@ QString ConvertLine(const QString& line) {
   bool inQuotes = false;
   bool havePrev = false;
   Class prev = kDrop;
-  for (const QChar ch : line) {
+  const QChar* p = line.constData();
+  const QChar* const end = p + line.size();
+  while (p < end) {
+    const QChar ch = *p++;
     const Class k = ClassOf(ch.unicode());
     switch (k) {
       case kText:
       case kDigit:
         *o++ = ch;
         atStart = false;
+        // The printable ASCII after it other than a quote (most of any
+        // line) is copied as it stands; only what follows a run is ever
+        // compared with a blank or a TAB, and a run ends on neither.
+        while (p < end && p->unicode() >= 33 && p->unicode() <= 126 && p->unicode() != 34) *o++ = *p++;
         break;
       case kQuote:
         *o++ = ch;
