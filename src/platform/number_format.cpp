@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -246,6 +247,37 @@ namespace {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xA0); }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// A plain decimal of at most 15 digits and no exponent ("-93.1234"): its
+// digits as a whole number are exact in a double, and so is the power of ten
+// it is divided by, so the one division gives the correctly rounded value,
+// the very double the general reader gives. False for any other text.
+bool ExactShortDecimal(const std::string& buf, double& value) {
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool neg = !buf.empty() && buf[0] == '-';
+  if (neg) i = 1;
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  for (; i < buf.size(); ++i) {
+    const char c = buf[i];
+    if (c >= '0' && c <= '9') {
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      fraction += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double magnitude = static_cast<double>(m) / kPow10[fraction];
+  value = neg ? -magnitude : magnitude;
+  return true;
+}
+
 // Reads the leading number of text from position `from`. Returns the number of
 // characters it took (0: no number); the value goes to `value`.
 qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
@@ -317,6 +349,10 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
     }
   }
   double v = 0;
+  if (ExactShortDecimal(buf, v)) {
+    value = v;
+    return i - from;
+  }
   const char* first = buf.data();
   const char* last = buf.data() + buf.size();
   auto r = std::from_chars(first, last, v);

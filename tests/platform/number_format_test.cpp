@@ -2,6 +2,10 @@
 // checked against the mask rules (every expected text follows from the rule,
 // not from a run of the code).
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -252,3 +256,31 @@ TEST(ReadNumber, HugeExponentsSaturate) {
   EXPECT_EQ(ReadNumber(u"0.000e99999999999999999999", NumberReading::Period), 0);
 }
 }  // namespace
+
+// Short plain decimals (the bulk of any measurement file) read to the very
+// double the C library's correctly rounded reader gives, at every digit count
+// and point position up to and past the 15 digits a double holds exactly.
+TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
+  std::uint64_t state = 88172645463325252ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  int checked = 0;
+  for (int digits = 1; digits <= 18; ++digits)
+    for (int round = 0; round < 4000; ++round) {
+      std::string text = (next() % 3 == 0) ? "-" : "";
+      const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+      for (int d = 0; d < digits; ++d) {
+        if (d == point) text += '.';
+        text += static_cast<char>('0' + next() % 10);
+      }
+      const double expected = std::strtod(text.c_str(), nullptr);
+      const double got = ReadNumber(QString::fromLatin1(text.c_str()), NumberReading::Locale, kPeriod);
+      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " vs " << expected;
+      ++checked;
+    }
+  EXPECT_EQ(checked, 18 * 4000);
+}
