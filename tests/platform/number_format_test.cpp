@@ -259,7 +259,8 @@ TEST(ReadNumber, HugeExponentsSaturate) {
 
 // Short plain decimals (the bulk of any measurement file) read to the very
 // double the C library's correctly rounded reader gives, at every digit count
-// and point position up to and past the 15 digits a double holds exactly.
+// and point position up to and past the 15 digits a double holds exactly,
+// under every reading that takes a '.' for the decimal sign.
 TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
   std::uint64_t state = 88172645463325252ull;
   auto next = [&state] {
@@ -277,9 +278,25 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
         if (d == point) text += '.';
         text += static_cast<char>('0' + next() % 10);
       }
+      // A terminator now and then: the reading stops where the number ends.
+      const char* tails[] = {"", "\t430", " x", "%", ";"};
+      const std::string tail = tails[next() % 5];
       const double expected = std::strtod(text.c_str(), nullptr);
-      const double got = ReadNumber(QString::fromLatin1(text.c_str()), NumberReading::Locale, kPeriod);
-      ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got << " vs " << expected;
+      const QString q = QString::fromLatin1((text + tail).c_str());
+      const struct {
+        NumberReading reading;
+        const NumberFormat* fmt;
+      } ways[] = {{NumberReading::Locale, &kPeriod},
+                  {NumberReading::Period, &kPeriod},
+                  {NumberReading::Plain, &kPeriod},
+                  {NumberReading::DotOrComma, &kPeriod},
+                  {NumberReading::DotOrComma, &kComma}};
+      for (const auto& w : ways) {
+        const double got = ReadNumber(q, w.reading, *w.fmt);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << text << tail << " reading " << static_cast<int>(w.reading) << ": " << got << " vs " << expected;
+        EXPECT_TRUE(IsNumeric(QString::fromLatin1(text.c_str()), w.reading, *w.fmt)) << text;
+      }
       ++checked;
     }
   EXPECT_EQ(checked, 18 * 4000);
