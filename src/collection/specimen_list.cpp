@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <limits>
 
 #include "platform/errors.h"
 #include "platform/number_format.h"
@@ -13,16 +14,65 @@ std::uint64_t SpecimenList::NextChangeStamp() {
   return sequence.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+void SpecimenList::SetIndexCell(Row& r, const std::string& text) {
+  // Plain digits, no leading zero (a lone "0" aside), below 2^30: exactly
+  // what formatting the number gives back.
+  bool number = !text.empty() && text.size() <= 10 && (text[0] != '0' || text.size() == 1);
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; number && i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch < '0' || ch > '9')
+      number = false;
+    else
+      v = v * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  if (number && v < (std::uint64_t{1} << 30)) {
+    r.index = static_cast<std::uint32_t>(v);
+    r.indexIsNumber = 1;
+    if (r.more) r.more->indexText.clear();
+    return;
+  }
+  r.index = 0;
+  r.indexIsNumber = 0;
+  if (!text.empty() && !r.more) r.more = std::make_unique<RowMore>();
+  if (r.more) r.more->indexText = text;
+}
+
+std::vector<std::string> SpecimenList::AllCells(const Row& r, std::size_t columns) {
+  std::vector<std::string> c(columns);
+  if (r.more)
+    for (std::size_t i = 0; i < columns && i < r.more->cells.size(); ++i) c[i] = r.more->cells[i];
+  c[1] = r.id1;
+  c.back() = r.indexIsNumber ? std::to_string(r.index) : r.more ? r.more->indexText : std::string();
+  return c;
+}
+
+void SpecimenList::SetAllCells(Row& r, std::vector<std::string> cells) {
+  r.id1 = cells[1];
+  SetIndexCell(r, cells.back());
+  cells[1].clear();
+  cells.back().clear();
+  bool anyOther = false;
+  for (const std::string& t : cells) anyOther = anyOther || !t.empty();
+  if (anyOther) {
+    if (!r.more) r.more = std::make_unique<RowMore>();
+    r.more->cells = std::move(cells);
+  } else if (r.more) {
+    r.more->cells.clear();
+  }
+}
+
 void SpecimenList::SetDataColumns(const std::vector<std::string>& headings) {
   std::vector<std::string> h{" ", "ID1"};
   h.insert(h.end(), headings.begin(), headings.end());
   h.push_back("");
   for (Row& r : rows_) {
+    std::vector<std::string> old = AllCells(r, headings_.size());
     std::vector<std::string> c(h.size());
-    c[0] = r.cells[0];
-    c[1] = r.cells[1];
-    c.back() = r.cells.back();
-    r.cells = std::move(c);
+    c[0] = std::move(old[0]);
+    c[1] = std::move(old[1]);
+    c.back() = std::move(old.back());
+    SetAllCells(r, std::move(c));
   }
   headings_ = std::move(h);
   revision_ = NextChangeStamp();
@@ -31,8 +81,11 @@ void SpecimenList::SetDataColumns(const std::vector<std::string>& headings) {
 
 std::int64_t SpecimenList::AddRow(const std::string& firstCell) {
   Row r;
-  r.cells.resize(headings_.size());
-  r.cells[0] = firstCell;
+  if (!firstCell.empty()) {
+    r.more = std::make_unique<RowMore>();
+    r.more->cells.resize(headings_.size());
+    r.more->cells[0] = firstCell;
+  }
   rows_.push_back(std::move(r));
   lastAdded_ = RowCount() - 1;
   revision_ = NextChangeStamp();
@@ -71,17 +124,30 @@ const SpecimenList::Row& SpecimenList::At(std::int64_t row) const {
   return rows_[static_cast<size_t>(row)];
 }
 
-const std::string& SpecimenList::Cell(std::int64_t row, std::int64_t column) const {
+std::string SpecimenList::Cell(std::int64_t row, std::int64_t column) const {
   const Row& r = At(row);
   if (column < 0 || column >= ColumnCount()) throw OutOfBoundsException("list column " + std::to_string(column));
-  return r.cells[static_cast<size_t>(column)];
+  if (column == 1) return r.id1;
+  if (column == ColumnCount() - 1)
+    return r.indexIsNumber ? std::to_string(r.index) : r.more ? r.more->indexText : std::string();
+  const auto c = static_cast<std::size_t>(column);
+  return r.more && c < r.more->cells.size() ? r.more->cells[c] : std::string();
 }
 
 void SpecimenList::SetCell(std::int64_t row, std::int64_t column, const std::string& text) {
   Row& r = At(row);
   if (column < 0 || column >= ColumnCount()) throw OutOfBoundsException("list column " + std::to_string(column));
-  r.cells[static_cast<size_t>(column)] = text;
-  if (column == ColumnCount() - 1) revision_ = NextChangeStamp();
+  if (column == 1) {
+    r.id1 = text;
+  } else if (column == ColumnCount() - 1) {
+    SetIndexCell(r, text);
+    revision_ = NextChangeStamp();
+  } else if (!text.empty() || r.more) {
+    if (!r.more) r.more = std::make_unique<RowMore>();
+    const auto c = static_cast<std::size_t>(column);
+    if (r.more->cells.size() <= c) r.more->cells.resize(headings_.size());
+    r.more->cells[c] = text;
+  }
   if (observer_) observer_->RowChanged(row);
 }
 
@@ -107,7 +173,7 @@ bool IsColourBox(const Picture& p, std::uint32_t& fill, std::uint32_t& outline) 
 
 Picture SpecimenList::RowPicture(std::int64_t row) const {
   const Row& r = At(row);
-  if (r.picture) return *r.picture;
+  if (r.more && r.more->picture) return *r.more->picture;
   if (r.boxWidth <= 0) return Picture();
   Picture p(r.boxWidth, r.boxHeight);
   p.FillRect(0, 0, r.boxWidth, r.boxHeight, r.boxFill);
@@ -118,23 +184,26 @@ Picture SpecimenList::RowPicture(std::int64_t row) const {
 void SpecimenList::SetRowPicture(std::int64_t row, Picture picture) {
   Row& r = At(row);
   std::uint32_t fill = 0, outline = 0;
-  if (IsColourBox(picture, fill, outline)) {
-    r.boxWidth = picture.width;
-    r.boxHeight = picture.height;
+  constexpr int kLargest = std::numeric_limits<std::uint16_t>::max();
+  if (picture.width <= kLargest && picture.height <= kLargest && IsColourBox(picture, fill, outline)) {
+    r.boxWidth = static_cast<std::uint16_t>(picture.width);
+    r.boxHeight = static_cast<std::uint16_t>(picture.height);
     r.boxFill = fill;
     r.boxOutline = outline;
-    r.picture.reset();
+    if (r.more) r.more->picture.reset();
   } else {
     r.boxWidth = r.boxHeight = 0;
-    r.picture = picture.width > 0 || picture.height > 0 || !picture.argb.empty()
-                    ? std::make_unique<Picture>(std::move(picture))
-                    : nullptr;
+    const bool any = picture.width > 0 || picture.height > 0 || !picture.argb.empty();
+    if (any && !r.more) r.more = std::make_unique<RowMore>();
+    if (r.more) r.more->picture = any ? std::make_unique<Picture>(std::move(picture)) : nullptr;
   }
   if (observer_) observer_->RowChanged(row);
 }
 
 std::int64_t SpecimenList::StoreIndex(std::int64_t row) const {
-  const std::string& t = Cell(row, ColumnCount() - 1);
+  const Row& r = At(row);
+  if (r.indexIsNumber) return r.index;
+  const std::string t = Cell(row, ColumnCount() - 1);
   // The index cells this program writes are plain digits; up to 15 of them
   // are read exactly without the general number reader, which is asked only
   // for anything else.
@@ -213,8 +282,13 @@ void SpecimenList::Reorder(const std::vector<std::int64_t>& order) {
 void SpecimenList::SetColumnCount(std::int64_t n) {
   if (n < 3) throw OutOfBoundsException("list of " + std::to_string(n) + " columns");
   const auto count = static_cast<std::size_t>(n);
+  if (count != headings_.size())
+    for (Row& r : rows_) {
+      std::vector<std::string> c = AllCells(r, headings_.size());
+      c.resize(count);
+      SetAllCells(r, std::move(c));
+    }
   headings_.resize(count);
-  for (Row& r : rows_) r.cells.resize(count);
   if (headingIndex_ >= n) headingIndex_ = -1;
   revision_ = NextChangeStamp();
   if (observer_) observer_->Reset();

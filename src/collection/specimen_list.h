@@ -7,6 +7,10 @@
 // Column 0 holds the picture (empty text), column 1 the specimen's Id1, the
 // last column (hidden) the index of the row's specimen in the store as
 // decimal text; data columns lie between column 1 and the last.
+//
+// A collection keeps one row per specimen, so a row that holds only an Id1,
+// a store index and a colour box keeps them in its own few bytes: the index
+// as a number (its text is made when asked), nothing for empty cells.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,7 +62,8 @@ class SpecimenList {
   }
 
   // Cell access; a row or column outside the list throws OutOfBoundsException.
-  const std::string& Cell(std::int64_t row, std::int64_t column) const;
+  // The text is a copy: the index cell is made from the number it keeps.
+  std::string Cell(std::int64_t row, std::int64_t column) const;
   void SetCell(std::int64_t row, std::int64_t column, const std::string& text);
   // The row's picture, made again from what the row keeps of it.
   Picture RowPicture(std::int64_t row) const;
@@ -109,16 +114,32 @@ class SpecimenList {
   std::int64_t SortedColumn = 1;
 
  private:
-  struct Row {
-    std::vector<std::string> cells;
-    // The picture. A colour box (a fill inside a one-pixel outline, what the
-    // collections put in every row) is kept as its size and two colours,
-    // 16 bytes instead of a pixel per pixel; any other picture is kept whole.
-    std::int32_t boxWidth = 0, boxHeight = 0;
-    std::uint32_t boxFill = 0, boxOutline = 0;
+  // What few rows have: text in column 0 or a data column, an index cell
+  // that is not a store index as this program writes it, a picture that is
+  // no colour box.
+  struct RowMore {
+    std::vector<std::string> cells;  // by column; columns 1 and the last unused
+    std::string indexText;
     std::unique_ptr<Picture> picture;
-    bool selected = false;
   };
+  struct Row {
+    std::string id1;  // column 1
+    std::unique_ptr<RowMore> more;
+    // The picture when it is a colour box (a fill inside a one-pixel outline,
+    // what the collections put in every row): its size and two colours.
+    std::uint32_t boxFill = 0, boxOutline = 0;
+    std::uint16_t boxWidth = 0, boxHeight = 0;
+    // The index cell when its text is a plain decimal below 2^30 without a
+    // leading zero, which formatting `index` gives back exactly.
+    std::uint32_t index : 30 = 0;
+    std::uint32_t indexIsNumber : 1 = 0;
+    std::uint32_t selected : 1 = 0;
+  };
+  static_assert(sizeof(void*) != 8 || sizeof(std::string) != 32 || sizeof(Row) == 56,
+                "a list row keeps its few cells in 56 bytes");
+  static void SetIndexCell(Row& r, const std::string& text);
+  static std::vector<std::string> AllCells(const Row& r, std::size_t columns);
+  static void SetAllCells(Row& r, std::vector<std::string> cells);
   Row& At(std::int64_t row);
   const Row& At(std::int64_t row) const;
   void NotifySelection();

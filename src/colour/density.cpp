@@ -1,6 +1,7 @@
 #include "colour/density.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "colour/density_weights_data.h"
@@ -15,6 +16,16 @@ CheckedArray2D<double> gdensM(2, 400);
 CheckedArray2D<double> gdensT(2, 400);
 CheckedArray2D<double> gdensV(2, 400);
 
+namespace {
+// The eighteen weights of each wavelength side by side (A red, green, blue,
+// then E, I, M, T, V), set with the tables: the all-status sums then read one
+// short run per wavelength, which the adder works through two at a time.
+std::vector<double>& WeightsByWavelength() {
+  static std::vector<double> w;
+  return w;
+}
+}  // namespace
+
 void SetColorDefaults2() {
   // Every row is complete before any table element is written, so a failure
   // while building leaves all six tables as they were.
@@ -25,9 +36,13 @@ void SetColorDefaults2() {
     for (int k = 0; k <= 400; ++k) row(k) = kDensityWeights[r][k];
     rows.push_back(std::move(row));
   }
+  std::vector<double> byNm(18 * 401);
+  for (int i = 0; i <= 400; ++i)
+    for (int r = 0; r < 18; ++r) byNm[static_cast<size_t>(18 * i + r)] = rows[static_cast<size_t>(r)](i);
   CheckedArray2D<double>* tables[6] = {&gdensA, &gdensE, &gdensI, &gdensM, &gdensT, &gdensV};
   for (int i = 0; i <= 400; ++i)
     for (int r = 0; r < 18; ++r) (*tables[r / 3])(r % 3, i) = rows[static_cast<size_t>(r)](i);
+  WeightsByWavelength() = std::move(byNm);
 }
 
 namespace {
@@ -88,9 +103,31 @@ void SpectrumtoStatusAll(const DoubleArray& spectrum, std::int64_t start, std::i
   // eighteen independent sums keep the adder busy where one sum of three
   // waited on its own previous addition at every wavelength.
   const double* v = spectrum.data();
+  double sum[18] = {};
+  const std::vector<double>& byNm = WeightsByWavelength();
+  if (byNm.size() == 18 * 401) {
+    // The same products added in the same order per sum, eighteen at a time.
+    // Nine pairs of sums held in registers: each lane multiplies and then
+    // adds, as the single sums do (no fused multiply-add on this target).
+    typedef double Pair __attribute__((vector_size(16)));
+    Pair acc[9] = {};
+    const double* wk = byNm.data();
+    for (std::int64_t k = 0; k <= 400; ++k, wk += 18) {
+      const double x = v[k < s ? s : (k <= e ? k : e)];
+      const Pair xx = {x, x};
+      for (int j = 0; j < 9; ++j) {
+        Pair w;
+        std::memcpy(&w, wk + 2 * j, sizeof w);
+        acc[j] += w * xx;
+      }
+    }
+    std::memcpy(sum, acc, sizeof sum);
+    const double ln10 = std::log(10.0);
+    for (int i = 0; i < 18; ++i) d[i] = -std::log(sum[i] / 100.0) / ln10;
+    return;
+  }
   const double* w[6];
   for (int i = 0; i < 6; ++i) w[i] = tables[i]->data();
-  double sum[18] = {};
   for (std::int64_t k = 0; k <= 400; ++k) {
     const double x = v[k < s ? s : (k <= e ? k : e)];
     for (int i = 0; i < 6; ++i) {

@@ -147,15 +147,18 @@ class Specimen {
   std::string Model;  // model of the specimen ("MODEL")
   DoubleArray Data1nmRel = DoubleArray::SharedZeros(401);  // kept at its created state: no operation of the system reads or writes it
   DoubleArray Data1nmRef = DoubleArray::SharedZeros(401);  // kept at its created state: no operation of the system reads or writes it
-  bool Data1nmAvailable = false;  // Data1nm holds the spectrum
   std::string Aperture;  // measurement aperture ("MEASUREMENT_APERTURE")
-  bool RGBClipped = false;  // the display colour had to be scaled down to fit the RGB space
-  bool CustDefined = false;  // no operation of the system reads or writes it
   double NmMax = 0.0;  // wavelength in nm of the largest original value
   double SNI = 0.0;  // spectral neutrality index of a reflective or transmissive specimen
   double MinVal = 0.0;  // smallest original value
   Color SpotColor;  // line colour of the specimen in the collection's spectrum graph
   bool DrawWithSpecColor = false;  // true: the spectrum graph draws the specimen in SpecColor; false: in SpotColor
+  // The other flags sit here beside it and the colour's three bytes, where
+  // they fill what would be padding: a collection keeps one object per
+  // specimen.
+  bool Data1nmAvailable = false;  // Data1nm holds the spectrum
+  bool RGBClipped = false;  // the display colour had to be scaled down to fit the RGB space
+  bool CustDefined = false;  // no operation of the system reads or writes it
   double SDev = 0.0;  // standard deviation of the original values
   std::string InstrSerNum;  // serial number of the instrument ("INSTRUMENT_SERIAL_NUMBER")
   double CRI8 = 0.0;  // no operation of the system reads or writes it

@@ -81,8 +81,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           row += part;
           have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
-        row = TrimBlanksTabs(row);
-        const CgatsText::SplitRow field(row);
+        // The fields view the row itself, trimmed in place of a trimmed copy.
+        const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = idColumn > 0 ? Identifier(field(idColumn).toString()).toStdString() : std::string();
         s->Type = 3;

@@ -33,13 +33,20 @@ QString ConvertLine(const QString& line) {
   bool inQuotes = false;
   bool havePrev = false;
   Class prev = kDrop;
-  for (const QChar ch : line) {
+  const QChar* p = line.constData();
+  const QChar* const end = p + line.size();
+  while (p < end) {
+    const QChar ch = *p++;
     const Class k = ClassOf(ch.unicode());
     switch (k) {
       case kText:
       case kDigit:
         *o++ = ch;
         atStart = false;
+        // The printable ASCII after it other than a quote (most of any
+        // line) is copied as it stands; only what follows a run is ever
+        // compared with a blank or a TAB, and a run ends on neither.
+        while (p < end && p->unicode() >= 33 && p->unicode() <= 126 && p->unicode() != 34) *o++ = *p++;
         break;
       case kQuote:
         *o++ = ch;
@@ -89,21 +96,36 @@ QString Field(const QString& text, qsizetype n, QChar sep) {
   return text.mid(start, end < 0 ? -1 : end - start);
 }
 
-SplitRow::SplitRow(const QString& text, QChar sep) {
-  const QStringView all(text);
+SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text), sep) {}
+
+SplitRow::SplitRow(QStringView all, QChar sep) {
+  // Counted first, so the fields take one allocation however many a row has.
+  const char16_t* const d = all.utf16();
+  const qsizetype n = all.size();
+  const char16_t c = sep.unicode();
+  std::size_t count = 1;
+  for (qsizetype i = 0; i < n; ++i) count += d[i] == c ? 1 : 0;
+  fields_.reserve(count);
   qsizetype start = 0;
-  for (;;) {
-    const qsizetype p = all.indexOf(sep, start);
-    if (p < 0) break;
-    fields_.push_back(all.mid(start, p - start));
-    start = p + 1;
-  }
+  for (qsizetype i = 0; i < n; ++i)
+    if (d[i] == c) {
+      fields_.push_back(all.mid(start, i - start));
+      start = i + 1;
+    }
   fields_.push_back(all.mid(start));
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }
 
 QString TrimBlanksTabs(const QString& text) {
+  qsizetype b = 0, e = text.size();
+  auto ws = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+  while (b < e && ws(text[b])) ++b;
+  while (e > b && ws(text[e - 1])) --e;
+  return text.mid(b, e - b);
+}
+
+QStringView TrimBlanksTabs(QStringView text) {
   qsizetype b = 0, e = text.size();
   auto ws = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
   while (b < e && ws(text[b])) ++b;

@@ -33,6 +33,8 @@ QString Field(const QString& text, qsizetype n, QChar sep = QLatin1Char('\t'));
 class SplitRow {
  public:
   explicit SplitRow(const QString& text, QChar sep = QLatin1Char('\t'));
+  // The same over a view; the fields view the text the view shows.
+  explicit SplitRow(QStringView text, QChar sep = QLatin1Char('\t'));
   // Field n (from 1); empty beyond the last field.
   QStringView operator()(qsizetype n) const {
     return n >= 1 && n <= Count() ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();
@@ -51,6 +53,7 @@ class SplitRow {
 qsizetype FieldCount(const QString& text, QChar sep = QLatin1Char('\t'));
 // Blanks and TABs removed from both ends (not other white space).
 QString TrimBlanksTabs(const QString& text);
+QStringView TrimBlanksTabs(QStringView text);
 
 // A file's lines for a reader, handed out one by one as they are read from
 // the file: the source holds the line handed out and the one after it, never

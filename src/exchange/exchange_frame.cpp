@@ -43,6 +43,10 @@ void ImportFrame::Compute(std::int64_t index) {
   try {
     s.ComputeColorimetry(w_.observerindex, w_.CurrentIlluminant, false, nullptr, false, nullptr, w_.LuminanceAmbient,
                          w_.Ccoef, w_.ChromInductFactor, w_.DegreeOfAdapt, w_.matXYZtoRGB, w_.minvgamma, w_.compand);
+    // The specimen now belongs to the window's collection: it keeps only the
+    // values it has, as every collection specimen does (an importer fills a
+    // full-size array, most of it unused).
+    s.KeepOwnValuesOnly();
   } catch (const std::exception& e) {
     refused_.append(QStringLiteral("\"%1\" (%2 to %3 nm by %4 nm): %5")
                         .arg(QString::fromStdString(s.Id1))

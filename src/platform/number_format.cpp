@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -246,12 +247,88 @@ namespace {
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xA0); }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// A plain decimal of at most 15 digits and no exponent ("-93.1234"): its
+// digits as a whole number are exact in a double, and so is the power of ten
+// it is divided by, so the one division gives the correctly rounded value,
+// the very double the general reader gives. False for any other text.
+bool ExactShortDecimal(const std::string& buf, double& value) {
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool neg = !buf.empty() && buf[0] == '-';
+  if (neg) i = 1;
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  for (; i < buf.size(); ++i) {
+    const char c = buf[i];
+    if (c >= '0' && c <= '9') {
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      fraction += point ? 1 : 0;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double magnitude = static_cast<double>(m) / kPow10[fraction];
+  value = neg ? -magnitude : magnitude;
+  return true;
+}
+
+// The common case of the readings other than Locale, read straight from the
+// text: a sign, 1 to 15 digits in all, a '.' point, and no grouping comma,
+// other decimal sign or exponent anywhere near. Returns the characters taken
+// with the value as ExactShortDecimal gives it (the general reader's very
+// double and length), or 0 where the general reader must decide.
+qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
+                         double& value) {
+  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (reading == NumberReading::Locale || fmt.decimal.isEmpty()) return 0;
+  const char16_t* d = t.utf16();
+  const qsizetype n = t.size();
+  qsizetype i = from;
+  bool neg = false;
+  if (i < n && (d[i] == u'+' || d[i] == u'-')) neg = d[i++] == u'-';
+  std::uint64_t m = 0;
+  int digits = 0, fraction = 0;
+  while (i < n && d[i] >= u'0' && d[i] <= u'9') {
+    m = m * 10 + static_cast<std::uint64_t>(d[i++] - u'0');
+    ++digits;
+  }
+  if (digits == 0) return 0;
+  const auto unclear = [&](qsizetype p) {
+    if (p >= n) return false;
+    const char16_t c = d[p];
+    return c == u',' || c == u'e' || c == u'E' || c == fmt.decimal[0].unicode();
+  };
+  if (i < n && d[i] == u'.') {
+    ++i;
+    while (i < n && d[i] >= u'0' && d[i] <= u'9') {
+      m = m * 10 + static_cast<std::uint64_t>(d[i++] - u'0');
+      ++digits;
+      ++fraction;
+    }
+    if (i < n && (d[i] == u'e' || d[i] == u'E')) return 0;
+  } else if (unclear(i)) {
+    return 0;
+  }
+  if (digits > 15) return 0;
+  const double magnitude = static_cast<double>(m) / kPow10[fraction];
+  value = neg ? -magnitude : magnitude;
+  return i - from;
+}
+
 // Reads the leading number of text from position `from`. Returns the number of
 // characters it took (0: no number); the value goes to `value`.
 qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
                        double& value) {
   const qsizetype n = t.size();
   qsizetype i = from;
+  if (const qsizetype took = ShortDecimalAt(t, from, reading, fmt, value); took > 0) return took;
   std::string buf;
   if (i < n && (t[i] == u'+' || t[i] == u'-')) {
     if (t[i] == u'-') buf += '-';
@@ -291,13 +368,17 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
   qsizetype len = 0;
   if (isDecimalAt(i, len)) {
     qsizetype j = i + len;
-    std::string frac;
-    while (j < n && IsDigit(t[j])) frac += static_cast<char>(t[j++].unicode());
-    if (!frac.empty() || mantissaDigits > 0) {
-      buf += '.';
-      buf += frac;
-      mantissaDigits += static_cast<int>(frac.size());
+    // The fraction goes straight after the point; a point with no digit on
+    // either side is taken back.
+    const std::size_t point = buf.size();
+    buf += '.';
+    while (j < n && IsDigit(t[j])) buf += static_cast<char>(t[j++].unicode());
+    const std::size_t fracDigits = buf.size() - point - 1;
+    if (fracDigits > 0 || mantissaDigits > 0) {
+      mantissaDigits += static_cast<int>(fracDigits);
       i = j;
+    } else {
+      buf.resize(point);
     }
   }
   if (mantissaDigits == 0) return 0;
@@ -313,6 +394,10 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
     }
   }
   double v = 0;
+  if (ExactShortDecimal(buf, v)) {
+    value = v;
+    return i - from;
+  }
   const char* first = buf.data();
   const char* last = buf.data() + buf.size();
   auto r = std::from_chars(first, last, v);

@@ -230,3 +230,78 @@ TEST(SpecimenListPictures, EveryPictureComesBackPixelForPixel) {
     EXPECT_EQ(back.argb, pictures[k].argb) << k;
   }
 }
+
+// A row keeps its store index as a number only when formatting that number
+// gives the very text written; every other text comes back as written, and
+// changing the columns moves cells exactly as before.
+TEST(SpecimenListCells, EveryCellComesBackAsWrittenThroughColumnChanges) {
+  SpecimenList list;
+  const std::vector<std::string> indexTexts{"0",  "7",   "1073741823", "1073741824", "007", "-1",
+                                            "+3", "1.5", "12 ",        "abc",        "",    "99999999999"};
+  const std::vector<std::int64_t> storeIndex{0, 7, 1073741823, 1073741824, 7, -1, 3, 1, 12, 0, 0, 99999999999};
+  for (std::size_t k = 0; k < indexTexts.size(); ++k) {
+    const std::int64_t r = list.AddRow(k == 2 ? "first" : "");
+    list.SetCell(r, 1, "Id " + std::to_string(k));
+    list.SetCell(r, list.ColumnCount() - 1, indexTexts[k]);
+  }
+  const auto rows = static_cast<std::int64_t>(indexTexts.size());
+  for (std::int64_t r = 0; r < rows; ++r) {
+    const auto k = static_cast<std::size_t>(r);
+    EXPECT_EQ(list.Cell(r, 0), k == 2 ? "first" : "") << r;
+    EXPECT_EQ(list.Cell(r, 1), "Id " + std::to_string(k)) << r;
+    EXPECT_EQ(list.Cell(r, 2), indexTexts[k]) << r;
+    EXPECT_EQ(list.StoreIndex(r), storeIndex[k]) << r;
+  }
+  // A number written over a text (and a text over a number) replaces it.
+  list.SetCell(4, 2, "4");
+  list.SetCell(0, 2, "x0");
+  EXPECT_EQ(list.Cell(4, 2), "4");
+  EXPECT_EQ(list.Cell(0, 2), "x0");
+
+  // Data columns come empty and keep the picture, Id1 and index cells.
+  list.SetDataColumns({"L*", "a*"});
+  ASSERT_EQ(list.ColumnCount(), 5);
+  list.SetCell(1, 2, "50.1");
+  list.SetCell(1, 3, "");
+  EXPECT_EQ(list.Cell(1, 2), "50.1");
+  EXPECT_EQ(list.Cell(1, 3), "");
+  EXPECT_EQ(list.Cell(1, 4), "7");
+  EXPECT_EQ(list.Cell(2, 0), "first");
+  EXPECT_EQ(list.StoreIndex(2), 1073741823);
+
+  // Fewer columns: the last one kept becomes the index column with its text;
+  // more columns: the old index text stays where it was, the new last is empty.
+  list.SetColumnCount(3);
+  EXPECT_EQ(list.Cell(1, 2), "50.1");
+  EXPECT_EQ(list.StoreIndex(1), 50);
+  EXPECT_EQ(list.Cell(3, 1), "Id 3");
+  list.SetCell(5, 2, "12");
+  list.SetColumnCount(4);
+  EXPECT_EQ(list.Cell(5, 2), "12");
+  EXPECT_EQ(list.Cell(5, 3), "");
+  EXPECT_EQ(list.Cell(2, 0), "first");
+  EXPECT_THROW((void)list.Cell(0, 4), OutOfBoundsException);
+  EXPECT_THROW(list.SetCell(rows, 1, "x"), OutOfBoundsException);
+
+  // Rows keep their cells through a reordering and a removal.
+  std::vector<std::int64_t> order;
+  for (std::int64_t r = rows - 1; r >= 0; --r) order.push_back(r);
+  list.Reorder(order);
+  EXPECT_EQ(list.Cell(rows - 1 - 2, 0), "first");
+  EXPECT_EQ(list.Cell(rows - 1 - 5, 2), "12");
+  list.RemoveRow(0);
+  EXPECT_EQ(list.Cell(0, 1), "Id 10");
+}
+
+// A colour box too large for the row's compact form is kept whole.
+TEST(SpecimenListPictures, AColourBoxWiderThanTheCompactFormComesBack) {
+  SpecimenList list;
+  Picture wide(70000, 3);
+  wide.FillRect(0, 0, 70000, 3, Picture::Opaque(1, 2, 3));
+  wide.DrawRect(0, 0, 70000, 3, Picture::Opaque(0, 0, 0));
+  list.SetRowPicture(list.AddRow(""), wide);
+  const Picture back = list.RowPicture(0);
+  EXPECT_EQ(back.width, 70000);
+  EXPECT_EQ(back.height, 3);
+  EXPECT_EQ(back.argb, wide.argb);
+}

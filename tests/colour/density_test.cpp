@@ -4,9 +4,11 @@
 // of a density as -log10 of the weighted sum over 100.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -351,3 +353,28 @@ TEST_F(Density, UnguardedSumsAndShortSpectra) {
 }
 
 }  // namespace
+
+// All eighteen densities at once are, bit for bit, those of the six single
+// status functions, whatever part of the grid the spectrum covers.
+TEST_F(Density, AllStatusDensitiesAtOnceEqualTheSingleOnesBitForBit) {
+  const struct {
+    std::int64_t start, end;
+  } ranges[] = {{380, 780}, {400, 700}, {380, 730}, {300, 900}, {500, 510}, {780, 780}};
+  for (int shape = 0; shape < 4; ++shape)
+    for (const auto& r : ranges) {
+      DoubleArray spec(401);
+      for (int k = 0; k <= 400; ++k)
+        spec(k) = 0.02 + 0.95 * (0.5 + 0.5 * std::sin(k / (11.0 + 9 * shape) + shape)) + 1e-7 * ((k * 7919) % 13);
+      double all[18];
+      std::fill(std::begin(all), std::end(all), 7.0);
+      ColorModule::SpectrumtoStatusAll(spec, r.start, r.end, 1, all);
+      for (int i = 0; i < 6; ++i) {
+        double d[3] = {-1, -1, -1};
+        kStatus[i].fn(spec, r.start, r.end, 1, d[0], d[1], d[2]);
+        for (int c = 0; c < 3; ++c)
+          EXPECT_EQ(std::memcmp(&all[3 * i + c], &d[c], sizeof(double)), 0)
+              << "table " << i << " row " << c << " range " << r.start << "-" << r.end << ": " << all[3 * i + c]
+              << " vs " << d[c];
+      }
+    }
+}

@@ -37,6 +37,9 @@ TEST(CgatsText, ConvertLineWorkedExamples) {
       {" \t", ""},
       {"A\t\r", "A\t\t"},
       {"\"open \t", "\"open "},
+      {"AB\x7f" "CD \x7f EF", "ABCD\t\tEF\t"},
+      {"AB\xe9 CD\x01\t", "AB\xe9\tCD\t"},
+      {"x1~!\"q r\"", "x1~!\"q r\"\t"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ConvertLine(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;

@@ -3,6 +3,7 @@
 // rows in step) whatever they are given.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include <QFile>
@@ -394,4 +395,39 @@ TEST(InstrumentImport, MeasureToolRefusals) {
   EXPECT_EQ(w.w->gnspec, 0);
   EXPECT_EQ(w.messages.value(0),
             QStringLiteral("The file could not be processed due to a format conversion error for P1 value 401"));
+}
+
+// A spectrum read into a collection keeps only the values it has, as every
+// collection specimen does, with colour values bit for bit those of the same
+// spectrum computed in a full-size array.
+TEST(CgatsImport, KeepsOnlyTheSpectrumsValuesWithTheSameColourValues) {
+  QByteArray b = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t73", "BEGIN_DATA_FORMAT"});
+  QByteArray format = "SAMPLE_ID", row = "\"p\"";
+  Specimen full;
+  full.Id1 = "p";
+  full.Type = 3;
+  full.DataStart = 380;
+  full.DataInc = 10;
+  full.DataEnd = 730;
+  full.NumData = 36;
+  for (int k = 0; k < 36; ++k) {
+    const double pct = 20.0 + 1.75 * k;
+    format += " SPECTRAL_NM SPECTRAL_PCT";
+    row += " " + QByteArray::number(380 + 10 * k) + " " + QByteArray::number(pct, 'f', 2);
+    full.DataOriginal(k) = pct / 100.0;
+  }
+  b += Lines({format.constData(), "END_DATA_FORMAT", "NUMBER_OF_SETS\t1", "BEGIN_DATA", row.constData(), "END_DATA"});
+  Result r = Read(CgatsExchange::ImportCGATS17, b);
+  ASSERT_EQ(r.w->gnspec, 1);
+  const Specimen& kept = *r.w->spec(0);
+  ASSERT_EQ(kept.NumData, 36);
+  EXPECT_EQ(kept.DataOriginal.Count(), 36);
+  EXPECT_EQ(kept.DataOriginal.vec(), std::vector<double>(full.DataOriginal.vec().begin(),
+                                                          full.DataOriginal.vec().begin() + 36));
+  r.w->ComputeSpecimen(full);
+  EXPECT_EQ(kept.Data1nm.vec(), full.Data1nm.vec());
+  const auto first = reinterpret_cast<const char*>(&kept.CCT);
+  const auto last = reinterpret_cast<const char*>(&kept.ISO2dens) + sizeof(double);
+  EXPECT_EQ(std::memcmp(first, &full.CCT, static_cast<std::size_t>(last - first)), 0);
+  EXPECT_NE(kept.Lstar, 0.0);
 }

@@ -2,6 +2,10 @@
 // checked against the mask rules (every expected text follows from the rule,
 // not from a run of the code).
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -170,6 +174,10 @@ const ReadCase kReadCases[] = {
     {"5.", NumberReading::Locale, &kPeriod, 5},
     {"-", NumberReading::Locale, &kPeriod, 0},
     {".", NumberReading::Locale, &kPeriod, 0},
+    {"-.5", NumberReading::Locale, &kPeriod, -0.5},
+    {".e5", NumberReading::Locale, &kPeriod, 0},
+    {"7.e2", NumberReading::Locale, &kPeriod, 700},
+    {"-.", NumberReading::Locale, &kPeriod, 0},
     {"1,5", NumberReading::Locale, &kPeriod, 1},
     {"5.000000E-02", NumberReading::Locale, &kPeriod, 0.05},
     {"1e999", NumberReading::Locale, &kPeriod, kInf},
@@ -248,3 +256,48 @@ TEST(ReadNumber, HugeExponentsSaturate) {
   EXPECT_EQ(ReadNumber(u"0.000e99999999999999999999", NumberReading::Period), 0);
 }
 }  // namespace
+
+// Short plain decimals (the bulk of any measurement file) read to the very
+// double the C library's correctly rounded reader gives, at every digit count
+// and point position up to and past the 15 digits a double holds exactly,
+// under every reading that takes a '.' for the decimal sign.
+TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
+  std::uint64_t state = 88172645463325252ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  int checked = 0;
+  for (int digits = 1; digits <= 18; ++digits)
+    for (int round = 0; round < 4000; ++round) {
+      std::string text = (next() % 3 == 0) ? "-" : "";
+      const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+      for (int d = 0; d < digits; ++d) {
+        if (d == point) text += '.';
+        text += static_cast<char>('0' + next() % 10);
+      }
+      // A terminator now and then: the reading stops where the number ends.
+      const char* tails[] = {"", "\t430", " x", "%", ";"};
+      const std::string tail = tails[next() % 5];
+      const double expected = std::strtod(text.c_str(), nullptr);
+      const QString q = QString::fromLatin1((text + tail).c_str());
+      const struct {
+        NumberReading reading;
+        const NumberFormat* fmt;
+      } ways[] = {{NumberReading::Locale, &kPeriod},
+                  {NumberReading::Period, &kPeriod},
+                  {NumberReading::Plain, &kPeriod},
+                  {NumberReading::DotOrComma, &kPeriod},
+                  {NumberReading::DotOrComma, &kComma}};
+      for (const auto& w : ways) {
+        const double got = ReadNumber(q, w.reading, *w.fmt);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << text << tail << " reading " << static_cast<int>(w.reading) << ": " << got << " vs " << expected;
+        EXPECT_TRUE(IsNumeric(QString::fromLatin1(text.c_str()), w.reading, *w.fmt)) << text;
+      }
+      ++checked;
+    }
+  EXPECT_EQ(checked, 18 * 4000);
+}
