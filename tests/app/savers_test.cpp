@@ -35,15 +35,7 @@ namespace {
 using CollectionTest::Store;
 
 Specimen Reflective(const std::string& id) {
-  Specimen s;
-  s.Id1 = id;
-  s.Type = 3;
-  s.DataStart = 380;
-  s.DataEnd = 780;
-  s.DataInc = 10;
-  s.NumData = 41;
-  for (int j = 0; j < 41; ++j) s.DataOriginal(j) = 0.2 + 0.01 * j;
-  return s;
+  return CollectionTest::Reflective10nm(id, [](int nm) { return 0.2 + 0.01 * ((nm - 380) / 10); });
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -9,6 +9,9 @@
 #include "colour/illuminant_table.h"
 #include "colour/observer.h"
 #include "colour/rgb_spaces.h"
+#include "colour/specimen.h"
+
+#include <string>
 
 namespace CollectionTest {
 
@@ -23,6 +26,21 @@ inline void InitColour() {
   ColorModule::CreateXYZtoRGBMatrix("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0, App::gXYZtoRGB, App::ginvgamma);
   App::CollObserver = 0;
   App::CollIlluminant = 4;
+}
+
+// A reflective specimen measured 380-780 nm by 10 nm (41 values), the value at
+// each wavelength from `reflectance(nm)`.
+template <class Reflectance>
+Specimen Reflective10nm(const std::string& id, Reflectance reflectance) {
+  Specimen s;
+  s.Id1 = id;
+  s.Type = 3;
+  s.DataStart = 380;
+  s.DataEnd = 780;
+  s.DataInc = 10;
+  s.NumData = 41;
+  for (int j = 0; j < 41; ++j) s.DataOriginal(j) = reflectance(380 + 10 * j);
+  return s;
 }
 
 // A collection without a window, its settings taken from the application as

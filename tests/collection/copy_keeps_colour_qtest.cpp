@@ -38,17 +38,7 @@ namespace {
 // illuminant, so a copy computed under another one cannot pass unnoticed.
 double Reflectance(int nm) { return nm < 580 ? 0.08 + 0.0002 * (nm - 380) : 0.75 - 0.0004 * (780 - nm); }
 
-Specimen Red(const std::string& id) {
-  Specimen s;
-  s.Id1 = id;
-  s.Type = 3;
-  s.DataStart = 380;
-  s.DataEnd = 780;
-  s.DataInc = 10;
-  s.NumData = 41;
-  for (int j = 0; j < 41; ++j) s.DataOriginal(j) = Reflectance(380 + 10 * j);
-  return s;
-}
+Specimen Red(const std::string& id) { return CollectionTest::Reflective10nm(id, Reflectance); }
 
 QByteArray CgatsText() {
   QByteArray fmt = "SAMPLE_ID", row = "\"Imported red\"";

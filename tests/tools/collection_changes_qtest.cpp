@@ -32,15 +32,7 @@
 namespace {
 
 Specimen Sloped(const std::string& id, double level) {
-  Specimen s;
-  s.Id1 = id;
-  s.Type = 3;
-  s.DataStart = 380;
-  s.DataEnd = 780;
-  s.DataInc = 10;
-  s.NumData = 41;
-  for (int i = 0; i < 41; ++i) s.DataOriginal(i) = level + 0.002 * i;
-  return s;
+  return CollectionTest::Reflective10nm(id, [level](int nm) { return level + 0.002 * ((nm - 380) / 10); });
 }
 
 void Select(WinCollection& c, std::vector<std::int64_t> rows) {
