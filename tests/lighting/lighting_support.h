@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "../collection/colour_setup.h"
 #include "colour/conversions.h"
 #include "colour/dominant_cct.h"
 #include "colour/illuminant_table.h"
@@ -67,15 +68,9 @@ inline Specimen PlanckianLight(double T, const std::string& id, double scale = 1
 }
 
 // A reflective specimen whose reflectance at wavelength nm is f(nm).
+// Its 1 nm values are f itself, not a resampling.
 inline Specimen Reflective(const std::string& id, const std::function<double(int)>& f) {
-  Specimen s;
-  s.Id1 = id;
-  s.Type = 3;
-  s.DataStart = 380;
-  s.DataEnd = 780;
-  s.DataInc = 10;
-  s.NumData = 41;
-  for (int j = 0; j < 41; ++j) s.DataOriginal(j) = f(380 + 10 * j);
+  Specimen s = CollectionTest::Reflective10nm(id, f);
   for (int i = 0; i <= 400; ++i) s.Data1nm(i) = f(380 + i);
   return s;
 }
