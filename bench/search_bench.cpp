@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../tests/collection/colour_setup.h"
+#include "collection/collection_file.h"
 #include "tools/search_store.h"
 
 namespace {
@@ -152,8 +153,7 @@ void BM_SearchStoreSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchStoreSearch)->Unit(benchmark::kMillisecond);
 
-// Making the packed copy of 100,000 candidates: what the first search after a
-// change of the collection pays once.
+// Making the packed copy of 100,000 candidates at once, apart from any search.
 void BM_PackSpectra(benchmark::State& state) {
   std::vector<SearchSource> sources = Candidates(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -162,5 +162,102 @@ void BM_PackSpectra(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The search window's searches of a collection of 100,000 as the user makes
+// them, through the window's model (the candidates kept between searches,
+// and the result rows): after the collection changed, the first search, the
+// second and a third. The same again with a search window opened afresh
+// (new_*: nothing kept from an earlier search). plain: the same search as
+// the window made it before it kept anything between searches (the
+// candidates taken from the list in display order, searched, and dropped).
+// Each of nine rounds changes the collection and times them all in turn, in
+// this one process; the counters are the medians, so a busy machine moves
+// them alike. first_over_plain: the first search's time over the plain
+// search's, the median of the rounds' ratios.
+struct SearchRound {
+  double first = 0, second = 0, third = 0, newFirst = 0, newSecond = 0, plain = 0;
+};
+
+void BM_FirstAndRepeatedSearches(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const int count = static_cast<int>(state.range(0));
+  // The candidates of Candidates(), in a collection opened from its file.
+  std::string file;
+  {
+    const std::vector<SearchSource> made = Candidates(count);
+    std::vector<const Specimen*> specimens;
+    for (const auto& s : made[0].specimens) {
+      s->Type = 3;
+      s->DataStart = 380;
+      s->DataEnd = 780;
+      s->DataInc = 1;
+      s->NumData = 401;
+      for (int i = 0; i <= 400; ++i) s->DataOriginal(i) = s->Data1nm(i);
+      specimens.push_back(s.get());
+    }
+    file = CollectionFile::EncodeV50("bench", specimens);
+  }
+  CollectionStore collection;
+  collection.TakeSettingsFromApp();
+  if (!collection.OpenCollectionData(file.data(), file.size(), "bench.quorvel")) state.SkipWithError("open failed");
+  auto open = [](SearchStore& store) {
+    store.OpenSettings({"Bench"});
+    store.Tolerance = 0.05;
+    store.AddSpecimen(*Reference());
+  };
+  SearchStore kept;
+  open(kept);
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& run) {
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  auto search = [&collection](SearchStore& store) { store.SearchIn({&store.CandidatesOf(collection, "Bench")}); };
+  std::vector<SearchRound> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      SearchRound r;
+      collection.NoteChange();
+      r.first = timed([&] { search(kept); });
+      r.second = timed([&] { search(kept); });
+      r.third = timed([&] { search(kept); });
+      {
+        SearchStore fresh;
+        open(fresh);
+        r.newFirst = timed([&] { search(fresh); });
+        r.newSecond = timed([&] { search(fresh); });
+      }
+      r.plain = timed([&] {
+        SearchSource plain;
+        plain.title = "Bench";
+        for (std::int64_t row = 0; row < collection.LstId.RowCount(); ++row)
+          plain.specimens.push_back(collection.spec(collection.LstId.StoreIndex(row)));
+        kept.SearchIn({&plain});
+      });
+      rounds.push_back(r);
+    }
+  }
+  auto median = [](std::vector<double> x) {
+    std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
+    return x[x.size() / 2];
+  };
+  auto of = [&](double SearchRound::*m) {
+    std::vector<double> x;
+    for (const SearchRound& r : rounds) x.push_back(r.*m);
+    return median(x);
+  };
+  std::vector<double> ratios;
+  for (const SearchRound& r : rounds) ratios.push_back(r.first / r.plain);
+  state.counters["first_ms"] = of(&SearchRound::first);
+  state.counters["second_ms"] = of(&SearchRound::second);
+  state.counters["third_ms"] = of(&SearchRound::third);
+  state.counters["new_first_ms"] = of(&SearchRound::newFirst);
+  state.counters["new_second_ms"] = of(&SearchRound::newSecond);
+  state.counters["plain_ms"] = of(&SearchRound::plain);
+  state.counters["first_over_plain"] = median(ratios);
+  state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());
+}
+BENCHMARK(BM_FirstAndRepeatedSearches)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
