@@ -173,7 +173,8 @@ BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Each of nine rounds changes the collection and times them all in turn, in
 // this one process; the counters are the medians, so a busy machine moves
 // them alike. first_over_plain: the first search's time over the plain
-// search's, the median of the rounds' ratios.
+// search's, the median of the rounds' ratios. new_*_copy_MiB: the memory the
+// new window's copy holds after its first and its second search.
 struct SearchRound {
   double first = 0, second = 0, third = 0, newFirst = 0, newSecond = 0, plain = 0;
 };
@@ -213,7 +214,13 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
     run();
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   };
-  auto search = [&collection](SearchStore& store) { store.SearchIn({&store.CandidatesOf(collection, "Bench")}); };
+  // The source searched, for the size of its copy afterwards.
+  auto search = [&collection](SearchStore& store) -> const SearchSource* {
+    const SearchSource* source = &store.CandidatesOf(collection, "Bench");
+    store.SearchIn({source});
+    return source;
+  };
+  double newFirstCopy = 0, newSecondCopy = 0;
   std::vector<SearchRound> rounds;
   for (auto _ : state) {
     for (int round = 0; round < 9; ++round) {
@@ -225,8 +232,11 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
       {
         SearchStore fresh;
         open(fresh);
-        r.newFirst = timed([&] { search(fresh); });
-        r.newSecond = timed([&] { search(fresh); });
+        const SearchSource* source = nullptr;
+        r.newFirst = timed([&] { source = search(fresh); });
+        newFirstCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
+        r.newSecond = timed([&] { source = search(fresh); });
+        newSecondCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
       }
       r.plain = timed([&] {
         SearchSource plain;
@@ -256,6 +266,9 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
   state.counters["new_second_ms"] = of(&SearchRound::newSecond);
   state.counters["plain_ms"] = of(&SearchRound::plain);
   state.counters["first_over_plain"] = median(ratios);
+  // The memory the copy holds after the new window's first and second search.
+  state.counters["new_first_copy_MiB"] = newFirstCopy / (1024.0 * 1024.0);
+  state.counters["new_second_copy_MiB"] = newSecondCopy / (1024.0 * 1024.0);
   state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());
 }
 BENCHMARK(BM_FirstAndRepeatedSearches)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -79,11 +79,14 @@ bool ClearlyOutside(const Specimen& ref, const Specimen& s, double limit) {
   return SquaredDifference4(ref.Data1nm.data(), s.Data1nm.data()) > limit;
 }
 
+// The system's large page, and the smallest block laid on such pages.
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+constexpr std::size_t kLargeBlock = 16 * kLargePage;
+
 }  // namespace
 
 void* AllocatePackMemory(std::size_t bytes) {
-  constexpr std::size_t kLargePage = std::size_t(2) << 20;
-  if (bytes < 16 * kLargePage) return ::operator new(bytes);
+  if (bytes < kLargeBlock) return ::operator new(bytes);
   const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
   if (rounded < bytes) throw std::bad_alloc();
   void* p = nullptr;
@@ -94,8 +97,7 @@ void* AllocatePackMemory(std::size_t bytes) {
 }
 
 void FreePackMemory(void* p, std::size_t bytes) noexcept {
-  constexpr std::size_t kLargePage = std::size_t(2) << 20;
-  if (bytes < 16 * kLargePage)
+  if (bytes < kLargeBlock)
     ::operator delete(p);
   else
     std::free(p);
@@ -150,7 +152,10 @@ void PackDone() {
 double* PackRoom(const SearchSource& source) {
   try {
     source.packed = false;
-    source.grids.resize(source.specimens.size() * static_cast<std::size_t>(kGridValues));
+    const std::size_t size = source.specimens.size() * static_cast<std::size_t>(kGridValues);
+    // What a block too small holds is of no use: growing it would copy it.
+    if (source.grids.capacity() < size) decltype(source.grids)().swap(source.grids);
+    source.grids.resize(size);
     return source.grids.data();
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
@@ -466,8 +471,12 @@ void SearchStore::SearchIn(const std::vector<const SearchSource*>& sources) {
     Updating = false;
     throw;
   }
+  // Candidates a search has read are packed by the next one; a search
+  // without references read none.
+  bool read = false;
+  for (std::int64_t i = 0; i < spec.Count(); ++i) read = read || spec(i) != nullptr;
   for (const auto& e : cache_)
-    if (std::find(sources.begin(), sources.end(), &e->source) != sources.end()) e->searched = true;
+    if (read && std::find(sources.begin(), sources.end(), &e->source) != sources.end()) e->searched = true;
   SearchCompleted = true;
   Updating = false;
   if (LstReference.RowCount() >= 1) {

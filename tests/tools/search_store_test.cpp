@@ -197,10 +197,12 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
 // The first search of a collection as it stands reads the specimens and
 // takes no copy of their spectra (no memory for one); the second packs them
 // in its own pass, the third reads the copy; all three find the same. A
-// change of the collection starts again from a first search.
+// change of the collection starts again from a first search. A search
+// without references reads nothing and does not count.
 TEST_F(Search, FirstSearchOfACollectionMakesNoCopy) {
   CollectionTest::Store c;
   for (int k = 0; k < 30; ++k) c.AddSpecimen(Flat("c" + std::to_string(k), 0.403 + 0.01 * k));
+  s.SearchIn({&s.CandidatesOf(c, "C")});
   s.AddSpecimen(*Flat("r", 0.5));
   auto search = [&] {
     const SearchSource& source = s.CandidatesOf(c, "C");
@@ -234,7 +236,7 @@ TEST_F(Search, FirstSearchOfACollectionMakesNoCopy) {
     keep();
     c.NoteChange();
   }
-  EXPECT_EQ(s.CandidateCopiesMade(), 2);
+  EXPECT_EQ(s.CandidateCopiesMade(), 2);  // once opened, once changed
   // Levels 0.453 to 0.543 lie within 0.05 of 0.5, 0.443 and 0.553 beyond it.
   ASSERT_EQ(found[0].size(), 10u);
   for (std::size_t k = 1; k < found.size(); ++k) {
