@@ -2,9 +2,12 @@
 // specimens (RMS difference over the 401-point grid, the matches ranked), and
 // the search window's model doing the same through Search (result rows
 // included). The candidates are read packed (as the search window keeps them
-// between searches) or each from its own specimen. ContiguousSum reads as many doubles from one contiguous array
-// with four sums in the same run: the pace memory allows on this machine, so
-// the ratio of the two bytes_per_second figures holds however busy it is.
+// from a collection's second search on) or each from its own specimen.
+// ContiguousSum reads as many doubles from one contiguous array with four
+// sums in the same run: the pace memory allows on this machine, so the ratio
+// of the two bytes_per_second figures holds however busy it is.
+// FirstAndRepeatedSearches: the first, second and later searches of a
+// collection of 100,000 side by side with the search that keeps no copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,7 +55,7 @@ std::shared_ptr<Specimen> Reference() {
 constexpr double kGridBytes = 401.0 * sizeof(double);
 
 // Second argument 1: the candidates packed as the search window keeps them
-// between searches; 0: each read from its own specimen.
+// from the second search on; 0: each read from its own specimen.
 void BM_SearchSpectra(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
