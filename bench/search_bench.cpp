@@ -2,9 +2,12 @@
 // specimens (RMS difference over the 401-point grid, the matches ranked), and
 // the search window's model doing the same through Search (result rows
 // included). The candidates are read packed (as the search window keeps them
-// between searches) or each from its own specimen. ContiguousSum reads as many doubles from one contiguous array
-// with four sums in the same run: the pace memory allows on this machine, so
-// the ratio of the two bytes_per_second figures holds however busy it is.
+// from a collection's second search on) or each from its own specimen.
+// ContiguousSum reads as many doubles from one contiguous array with four
+// sums in the same run: the pace memory allows on this machine, so the ratio
+// of the two bytes_per_second figures holds however busy it is.
+// FirstAndRepeatedSearches: the first, second and later searches of a
+// collection of 100,000 side by side with the search that keeps no copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "../tests/collection/colour_setup.h"
+#include "collection/collection_file.h"
 #include "tools/search_store.h"
 
 namespace {
@@ -51,7 +55,7 @@ std::shared_ptr<Specimen> Reference() {
 constexpr double kGridBytes = 401.0 * sizeof(double);
 
 // Second argument 1: the candidates packed as the search window keeps them
-// between searches; 0: each read from its own specimen.
+// from the second search on; 0: each read from its own specimen.
 void BM_SearchSpectra(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
@@ -152,8 +156,7 @@ void BM_SearchStoreSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchStoreSearch)->Unit(benchmark::kMillisecond);
 
-// Making the packed copy of 100,000 candidates: what the first search after a
-// change of the collection pays once.
+// Making the packed copy of 100,000 candidates at once, apart from any search.
 void BM_PackSpectra(benchmark::State& state) {
   std::vector<SearchSource> sources = Candidates(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -162,5 +165,115 @@ void BM_PackSpectra(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The search window's searches of a collection of 100,000 as the user makes
+// them, through the window's model (the candidates kept between searches,
+// and the result rows): after the collection changed, the first search, the
+// second and a third. The same again with a search window opened afresh
+// (new_*: nothing kept from an earlier search). plain: the same search as
+// the window made it before it kept anything between searches (the
+// candidates taken from the list in display order, searched, and dropped).
+// Each of nine rounds changes the collection and times them all in turn, in
+// this one process; the counters are the medians, so a busy machine moves
+// them alike. first_over_plain: the first search's time over the plain
+// search's, the median of the rounds' ratios. new_*_copy_MiB: the memory the
+// new window's copy holds after its first and its second search.
+struct SearchRound {
+  double first = 0, second = 0, third = 0, newFirst = 0, newSecond = 0, plain = 0;
+};
+
+void BM_FirstAndRepeatedSearches(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const int count = static_cast<int>(state.range(0));
+  // The candidates of Candidates(), in a collection opened from its file.
+  std::string file;
+  {
+    const std::vector<SearchSource> made = Candidates(count);
+    std::vector<const Specimen*> specimens;
+    for (const auto& s : made[0].specimens) {
+      s->Type = 3;
+      s->DataStart = 380;
+      s->DataEnd = 780;
+      s->DataInc = 1;
+      s->NumData = 401;
+      for (int i = 0; i <= 400; ++i) s->DataOriginal(i) = s->Data1nm(i);
+      specimens.push_back(s.get());
+    }
+    file = CollectionFile::EncodeV50("bench", specimens);
+  }
+  CollectionStore collection;
+  collection.TakeSettingsFromApp();
+  if (!collection.OpenCollectionData(file.data(), file.size(), "bench.quorvel")) state.SkipWithError("open failed");
+  auto open = [](SearchStore& store) {
+    store.OpenSettings({"Bench"});
+    store.Tolerance = 0.05;
+    store.AddSpecimen(*Reference());
+  };
+  SearchStore kept;
+  open(kept);
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& run) {
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  // The source searched, for the size of its copy afterwards.
+  auto search = [&collection](SearchStore& store) -> const SearchSource* {
+    const SearchSource* source = &store.CandidatesOf(collection, "Bench");
+    store.SearchIn({source});
+    return source;
+  };
+  double newFirstCopy = 0, newSecondCopy = 0;
+  std::vector<SearchRound> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      SearchRound r;
+      collection.NoteChange();
+      r.first = timed([&] { search(kept); });
+      r.second = timed([&] { search(kept); });
+      r.third = timed([&] { search(kept); });
+      {
+        SearchStore fresh;
+        open(fresh);
+        const SearchSource* source = nullptr;
+        r.newFirst = timed([&] { source = search(fresh); });
+        newFirstCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
+        r.newSecond = timed([&] { source = search(fresh); });
+        newSecondCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
+      }
+      r.plain = timed([&] {
+        SearchSource plain;
+        plain.title = "Bench";
+        for (std::int64_t row = 0; row < collection.LstId.RowCount(); ++row)
+          plain.specimens.push_back(collection.spec(collection.LstId.StoreIndex(row)));
+        kept.SearchIn({&plain});
+      });
+      rounds.push_back(r);
+    }
+  }
+  auto median = [](std::vector<double> x) {
+    std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
+    return x[x.size() / 2];
+  };
+  auto of = [&](double SearchRound::*m) {
+    std::vector<double> x;
+    for (const SearchRound& r : rounds) x.push_back(r.*m);
+    return median(x);
+  };
+  std::vector<double> ratios;
+  for (const SearchRound& r : rounds) ratios.push_back(r.first / r.plain);
+  state.counters["first_ms"] = of(&SearchRound::first);
+  state.counters["second_ms"] = of(&SearchRound::second);
+  state.counters["third_ms"] = of(&SearchRound::third);
+  state.counters["new_first_ms"] = of(&SearchRound::newFirst);
+  state.counters["new_second_ms"] = of(&SearchRound::newSecond);
+  state.counters["plain_ms"] = of(&SearchRound::plain);
+  state.counters["first_over_plain"] = median(ratios);
+  // The memory the copy holds after the new window's first and second search.
+  state.counters["new_first_copy_MiB"] = newFirstCopy / (1024.0 * 1024.0);
+  state.counters["new_second_copy_MiB"] = newSecondCopy / (1024.0 * 1024.0);
+  state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());
+}
+BENCHMARK(BM_FirstAndRepeatedSearches)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -170,23 +170,38 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
   }
 }
 
+std::size_t DrawnRow(std::size_t k, std::size_t drawn, std::size_t count) {
+  // k < drawn <= kMaxDrawnSpectra: the product stays far inside 64 bits.
+  return drawn == 0 ? 0 : k * count / drawn;
+}
+
+std::string DrawnSampleTitle(std::int64_t drawn, std::int64_t count) {
+  return std::to_string(drawn) + " of " + std::to_string(count) + " spectra drawn";
+}
+
 void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, const GraphSettings& w,
                  const AxisPrefs& p, const AxisLimits& base) {
   g.DeleteAllGroups();
   const SelectionSummary sel = Summarize(selected);
+  const std::size_t count = selected.size();
+  const std::size_t drawn = std::min(count, static_cast<std::size_t>(kMaxDrawnSpectra));
 
   // Every row's axis step first, so every line is stored for the scale the
   // graph ends with (a row of a mixed selection that sets no scale would
-  // otherwise be stored as logarithms under a final linear scale).
+  // otherwise be stored as logarithms under a final linear scale). The axis
+  // follows the whole selection, drawn rows or not.
   std::vector<double> factors;
-  factors.reserve(selected.size());
-  for (const Specimen* s : selected) factors.push_back(SetSpectrumGraphVAxisForSpecimen(g, *s, sel, w, p, base));
+  factors.reserve(drawn);
+  for (std::size_t row = 0; row < count; ++row) {
+    const double f = SetSpectrumGraphVAxisForSpecimen(g, *selected[row], sel, w, p, base);
+    if (factors.size() < drawn && row == DrawnRow(factors.size(), drawn, count)) factors.push_back(f);
+  }
   const bool logAxis = g.ScaleTypeV == "log";
 
   G2DPoint point;
   G2DGroup group;
-  for (std::size_t k = 0; k < selected.size(); ++k) {
-    const Specimen& s = *selected[k];
+  for (std::size_t k = 0; k < drawn; ++k) {
+    const Specimen& s = *selected[DrawnRow(k, drawn, count)];
     const double f = factors[k];
     group.DeleteAllPoints();
     point.Name = s.Id1;
@@ -216,15 +231,20 @@ void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, 
     group.LegendMarkerSize = 10;
     group.OutlineOpacity = 0;
     group.Name = s.Id1;
+    g.AddGroup(group);
+  }
+  // Nothing selected leaves legend, title and background as they were.
+  if (count > 0) {
     g.ShowLegend = sel.count >= 2 && sel.count <= 4;
-    g.TitleText = sel.count == 1 ? s.Id1 : std::string();
+    g.TitleText = sel.count == 1   ? selected[0]->Id1
+                  : drawn < count ? DrawnSampleTitle(static_cast<std::int64_t>(drawn), sel.count)
+                                  : std::string();
     if (w.DrawWithSpectralBackground) {
       g.ShowBackgroundImage = true;
     } else {
       g.ScaleLineRectFillColor = w.SpectrumBackgroundColor;
       g.ShowBackgroundImage = false;
     }
-    g.AddGroup(group);
   }
   g.NeedsRedrawing = true;
 }

@@ -4,6 +4,7 @@
 // specimen type, the factor every plotted value of a specimen is multiplied
 // by, and the data groups of the selected specimens. Works on the graph's
 // model, so tests check scales and groups without a screen.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,10 +58,25 @@ SelectionSummary Summarize(const std::vector<const Specimen*>& selected);
 double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, const SelectionSummary& sel,
                                         const GraphSettings& w, const AxisPrefs& p, const AxisLimits& base);
 
+// The most spectra the graph draws. Past a few hundred the lines cover the
+// data rectangle many times over and more of them show nothing new, while
+// time and memory grow with every one: a larger selection is drawn by this
+// many of its rows, spread evenly over it in list order, and the graph's
+// title says how many of how many are drawn.
+constexpr std::int64_t kMaxDrawnSpectra = 500;
+
+// Of `count` selected rows of which `drawn` are drawn, the row drawn k-th:
+// floor(k count / drawn), so the first row is always among them.
+std::size_t DrawnRow(std::size_t k, std::size_t drawn, std::size_t count);
+
+// The title of a graph that draws `drawn` of `count` spectra.
+std::string DrawnSampleTitle(std::int64_t drawn, std::int64_t count);
+
 // Replaces the graph's data groups by one line per selected specimen, in list
-// order, with the axis, legend, title and background the selection calls
-// for; sets NeedsRedrawing. The caller assigns the background picture when
-// the settings ask for the spectral background and something was plotted.
+// order (at most kMaxDrawnSpectra of them), with the axis, legend, title and
+// background the whole selection calls for; sets NeedsRedrawing. The caller
+// assigns the background picture when the settings ask for the spectral
+// background and something was plotted.
 void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, const GraphSettings& w,
                  const AxisPrefs& p, const AxisLimits& base);
 

@@ -993,3 +993,77 @@ TEST_F(Panels, LogarithmicPlotsStoreLogarithmsOfPositiveValuesOnly) {
   EXPECT_EQ(g.DataGroups[0].Group[0].Y, 1.0);  // 0.25 divided by its maximum
   EXPECT_EQ(g.DataGroups[1].Group.size(), 31u);
 }
+
+// A selection of more spectra than a picture can show apart is drawn by 500
+// of them, spread evenly over it in list order (the first always among them),
+// and the title says how many of how many. What the graph keeps and draws
+// then stays the same however many are selected; the axis still follows the
+// whole selection.
+TEST_F(Panels, LargeSelectionsAreDrawnByAnEvenSampleTheTitleCounts) {
+  using namespace SpectrumGraphing;
+  std::vector<Specimen> rows;
+  for (int i = 0; i < 1500; ++i) rows.push_back(Measured("s" + std::to_string(i), 0.2 + 0.0004 * i));
+  struct Case {
+    std::size_t count;
+    std::size_t step;  // the drawn rows are 0, step, 2 step, ...
+    const char* title;
+  };
+  const Case cases[] = {
+      {5, 1, ""},
+      {500, 1, ""},
+      {501, 1, "500 of 501 spectra drawn"},  // floor(k 501 / 500) = k for every k < 500
+      {1000, 2, "500 of 1000 spectra drawn"},
+      {1500, 3, "500 of 1500 spectra drawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    Graph2DModel g;
+    g.CanvasWidth = 600;
+    g.CanvasHeight = 300;
+    g.SetScaleLimitsH(380, 780);
+    g.SetScaleH("linear", 380, 780, 100, 10);
+    const AxisPrefs p;
+    const AxisLimits base = SetSpectrumGraphVAxis(g, 0, p);
+    g.Initialize();
+    std::vector<const Specimen*> sel;
+    for (std::size_t i = 0; i < c.count; ++i) sel.push_back(&rows[i]);
+    PlotSpectra(g, sel, GraphSettings{}, p, base);
+    const std::size_t drawn = std::min<std::size_t>(c.count, 500);
+    ASSERT_EQ(g.DataGroups.size(), drawn);
+    for (std::size_t k = 0; k < drawn; ++k) {
+      ASSERT_EQ(g.DataGroups[k].Name, rows[k * c.step].Id1);
+      ASSERT_EQ(g.DataGroups[k].Group.size(), 31u);
+    }
+    EXPECT_EQ(g.TitleText, c.title);
+    RecordingSink sink;
+    g.Compose(sink);
+    std::size_t segments = 0;  // of the curves, drawn in the specimens' line colour
+    for (const Shape& l : sink.Of(RecordingSink::Kind::Line)) segments += l.colour == Color{1, 2, 3} ? 1 : 0;
+    EXPECT_EQ(segments, drawn * 30);  // 30 a curve, no more
+  }
+
+  // 100,000 rows: still 500 lines of 31 points kept, the title counting them all.
+  Graph2DModel g;
+  const AxisPrefs p;
+  const AxisLimits base = SetSpectrumGraphVAxis(g, 0, p);
+  const std::vector<const Specimen*> many(100000, &rows[7]);
+  PlotSpectra(g, many, GraphSettings{}, p, base);
+  std::size_t points = 0;
+  for (const G2DGroup& grp : g.DataGroups) points += grp.Group.size();
+  EXPECT_EQ(g.DataGroups.size(), 500u);
+  EXPECT_EQ(points, 500u * 31);
+  EXPECT_EQ(g.TitleText, "500 of 100000 spectra drawn");
+  EXPECT_FALSE(g.ShowLegend);
+
+  // Lights scaled to the maximum of all: the brightest row is not drawn, yet
+  // the axis reaches its maximum.
+  std::vector<Specimen> lights(1500, Spectrum(0, 0.02, 0.02));
+  lights[1].MaxVal = 950;  // row 1 of 1500: rows 0, 3, 6, ... are drawn
+  std::vector<const Specimen*> lit;
+  for (const Specimen& s : lights) lit.push_back(&s);
+  GraphSettings all;
+  all.ScaleEmissiveLight = 1;
+  PlotSpectra(g, lit, all, p, base);
+  EXPECT_EQ(g.DataGroups.size(), 500u);
+  ExpectScale(g, {"linear", 0, 950, 475, 95});
+}

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -191,6 +192,57 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
   s.Tolerance = 0;
   s.Search({{"Coll A", {Flat("twin", 0.5)}}});
   EXPECT_EQ(s.matches(0)->Specimens.Count(), 0);
+}
+
+// The first search of a collection as it stands reads the specimens and
+// takes no copy of their spectra (no memory for one); the second packs them
+// in its own pass, the third reads the copy; all three find the same. A
+// change of the collection starts again from a first search. A search
+// without references reads nothing and does not count.
+TEST_F(Search, FirstSearchOfACollectionMakesNoCopy) {
+  CollectionTest::Store c;
+  for (int k = 0; k < 30; ++k) c.AddSpecimen(Flat("c" + std::to_string(k), 0.403 + 0.01 * k));
+  s.SearchIn({&s.CandidatesOf(c, "C")});
+  s.AddSpecimen(*Flat("r", 0.5));
+  auto search = [&] {
+    const SearchSource& source = s.CandidatesOf(c, "C");
+    s.SearchIn({&source});
+    return &source;
+  };
+  std::vector<std::vector<std::string>> found;
+  std::vector<std::vector<double>> rmsd;
+  auto keep = [&] {
+    found.push_back(Ids(*s.matches(0)));
+    rmsd.emplace_back();
+    for (std::int64_t k = 0; k < s.matches(0)->Metric1.Count(); ++k) rmsd.back().push_back(s.matches(0)->Metric1(k));
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "opened" : "after a change");
+    const SearchSource* source = search();
+    EXPECT_FALSE(source->Packed());
+    if (round == 0) {
+      EXPECT_EQ(source->grids.capacity(), 0u);
+    }
+    keep();
+    source = search();
+    ASSERT_TRUE(source->Packed());
+    for (int k = 0; k < 30; ++k)
+      for (int i = 0; i <= 400; i += 100)
+        EXPECT_EQ(source->grids[static_cast<std::size_t>(k) * 401 + static_cast<std::size_t>(i)],
+                  std::as_const(*c.spec(k)).Data1nm(i));
+    keep();
+    source = search();
+    EXPECT_TRUE(source->Packed());
+    keep();
+    c.NoteChange();
+  }
+  EXPECT_EQ(s.CandidateCopiesMade(), 2);  // once opened, once changed
+  // Levels 0.453 to 0.543 lie within 0.05 of 0.5, 0.443 and 0.553 beyond it.
+  ASSERT_EQ(found[0].size(), 10u);
+  for (std::size_t k = 1; k < found.size(); ++k) {
+    EXPECT_EQ(found[k], found[0]);
+    EXPECT_EQ(0, std::memcmp(rmsd[k].data(), rmsd[0].data(), rmsd[0].size() * sizeof(double)));
+  }
 }
 
 TEST_F(Search, ClearEmptiesReferencesAndResults) {
