@@ -28,6 +28,7 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
+#include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "platform/default_button.h"
 #include "windows_support.h"
@@ -381,6 +382,30 @@ class WindowsKeyboardTest : public QObject {
     QVERIFY(Names(shown).contains(QStringLiteral("PopNumDigits")));
     QVERIFY(Names(shown).contains(QStringLiteral("SldBlu")));
     QCOMPARE(Visited(TabWalk(w->FldIdentifier1), shown).join(u' '), Names(shown).join(u' '));
+  }
+
+  // The transmissive chart measuring window: the measurement group, the
+  // chart information, the chart group, the routing group, then Measure and
+  // Start (the chart view takes no focus).
+  void transmissiveChartWindowKeyboardOrder() {
+    const auto all = AllWindows();
+    auto* w = qobject_cast<WinMeasChartTrans*>(Show(*Case(all, QStringLiteral("WinMeasChartTrans"))));
+    QVERIFY(w);
+    Activate(w);
+    // The buttons wait for a chart; enabled here so the walk shows their place.
+    w->BtnMeasure->setEnabled(true);
+    w->BtnStartStop->setEnabled(true);
+    w->PopRouteDiff->setEnabled(true);
+    QVERIFY(!(w->CanChart->focusPolicy() & Qt::TabFocus));
+    const QList<Entry> expected = {
+        {"FldNMeasure", w->FldNMeasure},         {"FldAcquireNotes", w->FldAcquireNotes},
+        {"ChkAudio", w->ChkAudio},               {"FldManufacturer", w->FldManufacturer},
+        {"FldMaterial", w->FldMaterial},         {"FldSerialNum", w->FldSerialNum},
+        {"FldProdDate", w->FldProdDate},         {"FldOriginator", w->FldOriginator},
+        {"FldInfoNotes", w->FldInfoNotes},       {"BtnOpenChart", w->BtnOpenChart},
+        {"ChkDifference", w->ChkDifference},     {"PopRouteDiff", w->PopRouteDiff},
+        {"BtnMeasure", w->BtnMeasure},           {"BtnStartStop", w->BtnStartStop}};
+    QCOMPARE(Visited(TabWalk(w->FldNMeasure), expected).join(u' '), Names(expected).join(u' '));
   }
 
   // Every menu title has its own mnemonic, and Alt with it opens the menu.
