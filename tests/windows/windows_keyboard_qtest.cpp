@@ -141,6 +141,7 @@ class WindowsKeyboardTest : public QObject {
     };
     const Row rows[] = {
         {"WinInstrument", Kind::Document, {360, 405}, false, {}, 1},
+        {"WinCollectionInspector", Kind::Floating, {215, 486}, false, {}, 0},
         {"WinMeasSpecRefl", Kind::Floating, {340, 650}, false, {}, 0},
         {"WinMeasSpecTrans", Kind::Floating, {340, 622}, false, {}, 0},
         {"WinMeasSpecLight", Kind::Floating, {340, 615}, false, {}, 0},
