@@ -255,18 +255,11 @@ void WinCollection::_CreateControls2() {
   field(FldIlluminant, 5, "FldIlluminant", "XXX", 461, LB);
   field(FldNMeasure, 5, "FldNMeasure", "XXX", 486, LB);
   combo(CmbBacking, 5, "CmbBacking", {"White", "Black", "Self", "N/A"}, true, 511, LB);
-  FldAcquireNotes = new Platform::SpellTextEdit(QStringLiteral("XXX"), Page(PagePanel1, 5));
+  auto* notes = new Platform::SpellTextEdit(QStringLiteral("XXX"), Page(PagePanel1, 5));
+  notes->HideSelectionWithoutFocus();
+  FldAcquireNotes = notes;
   FldAcquireNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FldAcquireNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  {
-    // A text area paints its selection in the inactive colours once it loses
-    // the focus; making those the plain colours hides the selection until the
-    // notes have the focus again.
-    QPalette p = FldAcquireNotes->palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
-    FldAcquireNotes->setPalette(p);
-  }
   PlaceSmall(*Placement, FldAcquireNotes, "FldAcquireNotes", 330, 538, 235, 60, LB);
   Caption(*Placement, PagePanel1, 5, "StaticText861211111111", "Notes:", 537, LB);
   Caption(*Placement, PagePanel1, 5, "StaticText86121111111", "Backing:", 512, LB);

@@ -121,9 +121,8 @@ WinCollectionInspector::WinCollectionInspector() : QWidget(nullptr) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(0xCC, 0xCC, 0xCC));
   setPalette(pal);
-  setMinimumSize(215, 100);
-  setMaximumSize(215, 492);
-  resize(215, 486);
+  // The user cannot resize it: it takes the height of the page shown.
+  setFixedSize(215, 486);
 
   Rectangle1 = new RectangleShape(this, Qt::black);
   Rectangle1->setGeometry(0, 0, 215, 32);
@@ -494,7 +493,7 @@ void WinCollectionInspector::PageButton(int panelValue, int height) {
   PnlProperties->setCurrentIndex(panelValue);
   QToolButton* buttons[4] = {BvlGraph, BvlChromaticity, BvlList, BvlTranspose};
   for (int i = 0; i < 4; ++i) buttons[i]->setChecked(i == panelValue);
-  resize(215, height);
+  setFixedSize(215, height);
 }
 
 void WinCollectionInspector::BvlGraph_Action() { PageButton(0, 360); }

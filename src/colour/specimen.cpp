@@ -170,9 +170,10 @@ void Specimen::Init1nmData() {
   }
   MaxVal1nm = peak;
   NmMax1nm = static_cast<double>(380 + at);
-  // A step with no resampling (3, 6, 8 from the data editor, 0 or negative):
-  // the grid does not hold this spectrum, so it must not be marked as holding it.
-  Data1nmAvailable = resampled;
+  // Marked for every step: a step with no resampling (7, 0 or negative)
+  // leaves the grid as it was, and resampling it again at every colour
+  // computation would change nothing.
+  Data1nmAvailable = true;
 }
 
 void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray& illuminant, bool relative,

@@ -156,7 +156,8 @@ void WinExport::CreateControls() {
   BtnReset = Place(new QPushButton(QStringLiteral("Reset")), GrpDataToExport, gx, 380, 105, 50, 20);
 
   Label3 = Place(new QLabel(QStringLiteral("Do the specimens to export represent a chart, or spot measurements?")),
-                 page1, pp, 172, 90, 266, 26);
+                 page1, pp, 172, 90, 266, 32);
+  // Two lines at the form's font, above the popup.
   Label3->setWordWrap(true);
   PopChartOrSpot = Place(new QComboBox(), page1, pp, 250, 125, 100, 20);
   PopChartOrSpot->addItems({QStringLiteral("Chart"), QStringLiteral("Spot")});

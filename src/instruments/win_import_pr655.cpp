@@ -268,10 +268,21 @@ void WinImportPR655::BtnImport_Action() {
 }
 
 void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
+  const QString file = QString::fromStdString(name);
   const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
-  if (!lines) return;
+  if (!lines) {
+    // An import that makes nothing says why.
+    Dialogs::instance().MsgBox(
+        QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
+    return;
+  }
   WinCollection* win = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
   if (!win) return;
+  if (count <= 0) {
+    Dialogs::instance().MsgBox(
+        QString("The instrument's directory lists no records in %1, so nothing was imported from it.").arg(file));
+    return;
+  }
   QPointer<WinCollection> target(win);
   QPointer<WinImportPR655> self(this);
   prgImportSpectrum_->setValue(0);
@@ -280,6 +291,8 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
   Platform::DoEventsOnce();
   if (!self) return;
   std::int64_t unread = 0;
+  std::int64_t added = 0;
+  bool haveReference = false;
   for (std::int64_t j = 1; j <= count; ++j) {
     if (!target) return;  // the new window was closed meanwhile
     prgImportSpectrum_->setValue(static_cast<int>(j));
@@ -319,17 +332,31 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
         auto reference = PR655Import::MakeSpecimen(id, date, *record, type, white);
         reference->Init1nmData();
         App::RelSpecimen = reference;
+        haveReference = true;
         continue;
+      }
+      if (!haveReference) {
+        // The reference left by an earlier file or calibration is not this
+        // file's: without its own the records cannot be made relative.
+        Dialogs::instance().MsgBox(QString("The reference record of %1 (its first record) could not be read from "
+                                           "the instrument, so nothing was imported from it.")
+                                       .arg(file));
+        return;
       }
       target->AddSpecimen(PR655Import::MakeSpecimen(id, date, *record, type, App::RelSpecimen.get()));
     } else {
       target->AddSpecimen(PR655Import::MakeSpecimen(id, date, *record, type, nullptr));
     }
+    ++added;
   }
   if (unread > 0)
-    Dialogs::instance().MsgBox(QString("%1 of the records of %2 could not be read from the instrument.")
-                                   .arg(unread)
-                                   .arg(QString::fromStdString(name)));
+    Dialogs::instance().MsgBox(
+        QString("%1 of the records of %2 could not be read from the instrument.").arg(unread).arg(file));
+  else if (added == 0)
+    // Record 1 of a reflective or transmissive file is its reference, never listed.
+    Dialogs::instance().MsgBox(QString("%1 holds only its reference record (its first record), so no specimens "
+                                       "were imported from it.")
+                                   .arg(file));
 }
 
 void WinImportPR655::Event_Close() { Disconnect(); }

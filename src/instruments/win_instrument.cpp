@@ -175,7 +175,9 @@ void WinInstrument::BuildForm() {
   BtnConnect_->setEnabled(false);
   PopPort_ = popup(GrpConnection_, 125, 81, 175, 18);
   PopPort_->hide();
-  TxtConnect_ = label(GrpConnection_, "No instrument connected", 130, 132, 215, 20, false, 10);
+  // The status takes two lines ("Connected to PR-655 SN SIMULATOR-PR-655"):
+  // from the separator to the group's bottom edge, centred on Connect.
+  TxtConnect_ = label(GrpConnection_, "No instrument connected", 130, 126, 215, 36, false, 10);
   TxtConnect_->setWordWrap(true);
   SetBold(TxtConnect_, true);
   SetColour(TxtConnect_, 224, 0, 0);
@@ -200,9 +202,10 @@ void WinInstrument::BuildForm() {
 
   GrpOptions_ = group("Instrument Options", 10, 169, 340, 150);
   GrpOptions_->hide();
-  TxtGeometry_ = label(GrpOptions_, "", 125, 269, 180, 18, false, 11);
+  // A single value reads in the font of the caption beside it.
+  TxtGeometry_ = label(GrpOptions_, "", 125, 269, 180, 18, false, 10);
   TxtGeometry_->hide();
-  TxtIlluminant_ = label(GrpOptions_, "", 125, 289, 175, 18, false, 11);
+  TxtIlluminant_ = label(GrpOptions_, "", 125, 289, 175, 18, false, 10);
   TxtIlluminantLabel_ = label(GrpOptions_, "Illuminant:", 20, 289, 100, 20, true, 10);
   PopGeometry_ = popup(GrpOptions_, 125, 269, 175, 20);
   PopGeometry_->setEnabled(false);
@@ -214,7 +217,7 @@ void WinInstrument::BuildForm() {
   PopFilter_->hide();
   PopFilter_->setEnabled(false);
   StaticText3_ = label(GrpOptions_, "Filter:", 20, 226, 100, 20, true, 10);
-  TxtType_ = label(GrpOptions_, "", 125, 206, 180, 18, false, 11);
+  TxtType_ = label(GrpOptions_, "", 125, 206, 180, 18, false, 10);
   TxtType_->hide();
   PopType_ = popup(GrpOptions_, 125, 208, 175, 18);
   PopType_->setEnabled(false);
@@ -230,7 +233,9 @@ void WinInstrument::BuildForm() {
 
   GrpCalibration_ = group("Calibration", 10, 325, 340, 70);
   GrpCalibration_->hide();
-  TxtCalibrate_ = label(GrpCalibration_, "", 140, 345, 200, 40, false, 10);
+  // The longest prompts take three lines: the group's whole height below its
+  // title, and its width beside the button.
+  TxtCalibrate_ = label(GrpCalibration_, "", 128, 343, 218, 50, false, 10);
   TxtCalibrate_->setWordWrap(true);
   BtnCalibrate_ = button(GrpCalibration_, "Calibrate", 20, 349, 100, 20);
   BtnCalibrate_->setEnabled(false);

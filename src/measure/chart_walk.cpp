@@ -90,12 +90,16 @@ Routine EXactCombined() {
   return r;
 }
 
+// The PR, XTH, Spectrolino and FD-7 share one reading cycle, whose
+// specimens go to the collection only: the routing boxes are the i1Pro's
+// and the eXact's.
 Routine PR(std::int64_t step, std::int64_t points) {
   Routine r;
   r.bands = points;
   r.start = 380;
   r.end = 780;
   r.inc = step;
+  r.route = false;
   return r;
 }
 
@@ -103,11 +107,21 @@ Routine XTH() {
   Routine r;
   r.bands = 38;
   r.end = 750;
+  r.route = false;
   return r;
 }
 
-Routine Spectrolino() { return Routine{}; }
-Routine FD7() { return Routine{}; }
+Routine Spectrolino() {
+  Routine r;
+  r.route = false;
+  return r;
+}
+
+Routine FD7() {
+  Routine r;
+  r.route = false;
+  return r;
+}
 
 namespace {
 Routine Transmissive(const Specimen& reference, double threshold, bool route) {
@@ -124,11 +138,7 @@ Routine TransI1(const Specimen& reference, double threshold) { return Transmissi
 Routine TransSpectrolino(const Specimen& reference, double threshold) {
   return Transmissive(reference, threshold, false);
 }
-Routine TransPR(std::int64_t step, std::int64_t points) {
-  Routine r = PR(step, points);
-  r.route = false;
-  return r;
-}
+Routine TransPR(std::int64_t step, std::int64_t points) { return PR(step, points); }
 
 // ---- The walk ----------------------------------------------------------------------------
 

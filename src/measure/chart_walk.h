@@ -84,7 +84,8 @@ struct Routine {
   std::function<double(std::int64_t band, double sum, std::int64_t n)> mean;
 };
 
-// The routines of the reflective chart window.
+// The routines of the reflective chart window. Only the i1Pro's and the
+// eXact's specimens are routed.
 Routine I1();
 Routine I1Combined();  // M0, M1, M2
 Routine EXact();

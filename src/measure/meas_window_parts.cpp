@@ -96,6 +96,7 @@ QPlainTextEdit* FormBuilder::area(QWidget* parent, int l, int t, int wd, int h) 
   a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   a->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   a->setTabChangesFocus(true);
+  a->HideSelectionWithoutFocus();
   place(a, parent, l, t, wd, h);
   return a;
 }

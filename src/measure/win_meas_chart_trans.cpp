@@ -89,8 +89,13 @@ void WinMeasChartTrans::CreateControls() {
 
   ChkSearch = form_.check(GroupBox3, "Search", 22, 450, 200, 20, false);
   ChkSearch->setVisible(false);
-  setTabOrder(FldNMeasure, FldAcquireNotes);
-  setTabOrder(FldAcquireNotes, ChkAudio);
+  // The keyboard walks the measurement group, the chart information, the
+  // chart group and the routing group, then Measure and Start (the chart
+  // view takes no focus).
+  const QList<QWidget*> order = {FldNMeasure,  FldAcquireNotes, ChkAudio,      FldManufacturer, FldMaterial,
+                                 FldSerialNum, FldProdDate,     FldOriginator, FldInfoNotes,    BtnOpenChart,
+                                 ChkDifference, PopRouteDiff,   BtnMeasure,    BtnStartStop};
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 // ---- Which routine runs ------------------------------------------------------------------------

@@ -114,4 +114,14 @@ SpellTextEdit::SpellTextEdit(const QString& text, QWidget* parent) : SpellTextEd
 
 void SpellTextEdit::Recheck() { highlighter_->rehighlight(); }
 
+void SpellTextEdit::HideSelectionWithoutFocus() {
+  // A text area paints its selection in the inactive colours once it loses
+  // the focus; making those the plain colours hides the selection until the
+  // area has the focus again.
+  QPalette p = palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+  setPalette(p);
+}
+
 }  // namespace Platform

@@ -62,6 +62,10 @@ class SpellTextEdit : public QPlainTextEdit {
   // Re-marks the whole text (after the dictionary changed).
   void Recheck();
 
+  // Shows the selection only while the area has the focus, as the notes
+  // areas of the collection and measurement windows do.
+  void HideSelectionWithoutFocus();
+
  private:
   SpellHighlighter* highlighter_ = nullptr;
 };

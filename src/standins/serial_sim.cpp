@@ -45,6 +45,15 @@ std::optional<Protocol> ProtocolFromName(const std::string& n) {
 SerialSimulator::SerialSimulator(Protocol protocol) : protocol_(protocol) {
   sleep_ = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   if (protocol == Protocol::PR670) accessory_ = "MS-75";
+  memory_ = {{"LAMPS.mea",
+              {{"001", "3-14-2024 09:15:00", 1, "A", ""},
+               {"002", "3-14-2024 09:17:30", 1, "Daylight", ""},
+               {"003", "3-14-2024 09:20:05", 1, "LED", ""}}},
+             {"TILES.mea",
+              {{"001", "3-15-2024 14:02:10", 0, "A", "White"},
+               {"002", "3-15-2024 14:03:00", 0, "A", "Red"},
+               {"003", "3-15-2024 14:03:45", 0, "A", "Green"},
+               {"004", "3-15-2024 14:04:30", 0, "A", "Blue"}}}};
   master_ = posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0) return;
   if (grantpt(master_) != 0 || unlockpt(master_) != 0) {
@@ -127,6 +136,10 @@ void SerialSimulator::SetCalibrationOk(bool w, bool b) {
 void SerialSimulator::SetDeviceName(const std::string& n) {
   std::lock_guard<std::mutex> l(mu_);
   deviceName_ = n;
+}
+void SerialSimulator::SetMemory(std::vector<StoredFile> files) {
+  std::lock_guard<std::mutex> l(mu_);
+  memory_ = std::move(files);
 }
 bool SerialSimulator::Idle() {
   if (pausing_) return true;
@@ -329,19 +342,51 @@ std::string SerialSimulator::Reply(const std::string& c) {
 
 // ---- PR-655 / PR-670 -------------------------------------------------------
 
-std::string SerialSimulator::PRReading() {
-  const bool pr670 = protocol_ == Protocol::PR670;
-  const int step = pr670 ? 2 : 4;
-  const int accessoryNumber = accessory_ == "MS-75" ? 0 : 1;
-  std::string r = "00000,M5\r\n00000," + std::to_string(accessoryNumber) + ",0,0\r\n";
+std::string SerialSimulator::PRSpectrum(int accessoryNumber, const std::string& light, const std::string& sample,
+                                        bool wobble) {
+  const int step = protocol_ == Protocol::PR670 ? 2 : 4;
+  std::string r = "00000," + std::to_string(accessoryNumber) + ",0,0\r\n";
   for (int nm = 380; nm <= 780; nm += step) {
-    double v = 0.01 * Emission("A", nm) * Reflectance(sample_, nm);
-    v *= 1.0 + 0.002 * Wobble(wobble_);
+    double v = sample.empty() ? 0.01 * Emission(light, nm) : 0.01 * Emission(light, nm) * Reflectance(sample, nm);
+    if (wobble) v *= 1.0 + 0.002 * Wobble(wobble_);
     char line[64];
     std::snprintf(line, sizeof line, " %3d,%s\r\n", nm, Fmt("%9.3e", v).c_str());
     r += line;
   }
   return r + ">";
+}
+
+std::string SerialSimulator::PRReading() {
+  const int accessoryNumber = accessory_ == "MS-75" ? 0 : 1;
+  return "00000,M5\r\n" + PRSpectrum(accessoryNumber, "A", sample_.empty() ? "White" : sample_, true);
+}
+
+// "D412,<file>": the echo, the status, then one line per record (its
+// identifier and date), the prompt right after the last.
+std::string SerialSimulator::PRMemoryFile(const std::string& c) {
+  const std::string name = c.substr(5);
+  for (const StoredFile& f : memory_) {
+    if (f.name != name) continue;
+    std::string r = c + "\r\n00000";
+    for (const StoredRecord& rec : f.records) r += "\r\n" + rec.id + "," + rec.date;
+    return r + ">";
+  }
+  return c + "\r\n-1\r\n>";
+}
+
+// "R5,<record>,<file>": the echo, then the record as a reading's reply has it.
+std::string SerialSimulator::PRMemoryRecord(const std::string& c) {
+  const std::size_t comma = c.find(',', 3);
+  if (comma != std::string::npos) {
+    const std::string id = c.substr(3, comma - 3);
+    const std::string name = c.substr(comma + 1);
+    for (const StoredFile& f : memory_) {
+      if (f.name != name) continue;
+      for (const StoredRecord& rec : f.records)
+        if (rec.id == id) return c + "\r\n" + PRSpectrum(rec.accessory, rec.light, rec.sample, false);
+    }
+  }
+  return c + "\r\n-1\r\n>";
 }
 
 std::string SerialSimulator::ReplyPR(const std::string& c) {
@@ -356,7 +401,15 @@ std::string SerialSimulator::ReplyPR(const std::string& c) {
     return "00000,0,MS-75,Objective lens\r\n00000,1," + cosine + ",Cosine receptor\r\n00000,2,SL-1X,Close-up lens\r\n>";
   if (c == "D117") return "00000,0,1 deg,0\r\n00000,1,1/2 deg,0\r\n>";
   if (c == "D602") return "00000," + accessory_ + ",1 deg,Normal\r\n>";
-  if (c == "D411") return "00000\r\nM001,Light source 1\r\nM002,Light source 2>";
+  if (c == "D411") {
+    // One line per stored file, its name and its number of records; the
+    // prompt follows the last line directly.
+    std::string r = "00000";
+    for (const StoredFile& f : memory_) r += "\r\n" + f.name + "," + std::to_string(f.records.size());
+    return r + ">";
+  }
+  if (c.rfind("D412,", 0) == 0) return PRMemoryFile(c);
+  if (c.rfind("R5,", 0) == 0) return PRMemoryRecord(c);
   if (c == "M5") return PRReading();
   return "-1\r\n>";
 }

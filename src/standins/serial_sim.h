@@ -26,6 +26,21 @@ enum class ReplyFault {
   Flood,     // an endless stream that never ends a reply
 };
 
+// A measurement kept in a PR-655's or PR-670's memory: the light measured
+// through the cosine receptor, or a sample lit by it seen through the MS-75
+// lens (standin_spectra.h names both).
+struct StoredRecord {
+  std::string id;            // the record identifier the directory lists
+  std::string date;          // "month-day-year hours:minutes:seconds"
+  int accessory = 0;         // the instrument's number: 0 MS-75, 1 the cosine receptor
+  std::string light = "A";   // Emission()
+  std::string sample;        // Reflectance(); empty for the light itself
+};
+struct StoredFile {
+  std::string name;  // "LAMPS.mea"
+  std::vector<StoredRecord> records;
+};
+
 class SerialSimulator {
  public:
   explicit SerialSimulator(Protocol protocol);
@@ -57,6 +72,10 @@ class SerialSimulator {
   void SetFilterCode(int code);                       // Spectrolino filter code
   void SetCalibrationOk(bool white, bool black);      // XTH calibration outcome, Spectrolino references
   void SetDeviceName(const std::string& name);        // Spectrolino device name ("Spectrolino")
+  // PR: the files kept in the instrument's memory. It starts with two:
+  // LAMPS.mea (three lamps through the cosine receptor) and TILES.mea (the
+  // white tile, then red, green and blue tiles, through the MS-75 lens).
+  void SetMemory(std::vector<StoredFile> files);
 
   // Nothing waits to be read by the simulator and no answer is being
   // written (a pause of the instrument's own counts as idle): a test clock
@@ -88,6 +107,11 @@ class SerialSimulator {
   std::string ReplyXTH(const std::string& c);
   std::string XTHReading(int mode);
   std::string PRReading();
+  // A reading's reply after its first line: the header with the accessory
+  // number, one line per wavelength, the prompt.
+  std::string PRSpectrum(int accessoryNumber, const std::string& light, const std::string& sample, bool wobble);
+  std::string PRMemoryFile(const std::string& command);
+  std::string PRMemoryRecord(const std::string& command);
 
   Protocol protocol_;
   int master_ = -1;
@@ -114,6 +138,7 @@ class SerialSimulator {
   int filterCode_ = 1;
   bool whiteOk_ = true, blackOk_ = true;
   std::string deviceName_ = "Spectrolino";
+  std::vector<StoredFile> memory_;
   int armedMode_ = -1;
   bool pressPending_ = false;
   bool measurementReady_ = false;

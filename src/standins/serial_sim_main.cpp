@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   std::printf("Simulated %s on %s\n", Standin::ProtocolName(*protocol), sim.PortPath().c_str());
   std::printf("Start Quorvel with this port in its port lists:\n  %s=%s quorvel\n", SerialPorts::kPortsVariable,
               sim.PortPath().c_str());
+  if (*protocol == Standin::Protocol::PR655 || *protocol == Standin::Protocol::PR670)
+    std::printf("Its memory holds LAMPS.mea and TILES.mea for File > Import > PR-655...\n");
   std::printf("Type b and Enter to press the instrument's button, q and Enter to quit.\n");
   std::fflush(stdout);
   std::string line;

@@ -521,6 +521,20 @@ class InspectorTest : public QObject {
     QCOMPARE(ins->height(), 438);
   }
 
+  // The window is as high as the page shown, and the user cannot resize it.
+  void heightFollowsThePageAndCannotBeDragged() {
+    const struct {
+      QToolButton* button;
+      int height;
+    } pages[] = {{ins->BvlChromaticity, 438}, {ins->BvlList, 300}, {ins->BvlTranspose, 300}, {ins->BvlGraph, 360}};
+    for (const auto& p : pages) {
+      p.button->click();
+      QCOMPARE(ins->size(), QSize(215, p.height));
+      QCOMPARE(ins->minimumSize(), ins->size());
+      QCOMPARE(ins->maximumSize(), ins->size());
+    }
+  }
+
   void closingDiscardsThePalette() {
     App::ToolInspectorValue = true;
     ins->show();
@@ -534,6 +548,8 @@ class InspectorTest : public QObject {
     QVERIFY(fresh->isHidden());
     QVERIFY(!fresh->CustomIlluminantDefined);
     QCOMPARE(fresh->height(), 486);
+    QCOMPARE(fresh->minimumSize(), QSize(215, 486));  // not resizable
+    QCOMPARE(fresh->maximumSize(), QSize(215, 486));
     QCOMPARE(fresh->PnlProperties->currentIndex(), 0);
     QCOMPARE(fresh->PopIlluminant->currentText(), QStringLiteral("D65"));
     QCOMPARE(fresh->FldLineWidth->text(), QStringLiteral("2"));

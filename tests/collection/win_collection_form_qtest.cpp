@@ -27,6 +27,8 @@
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
 #include "collection_support.h"
+#include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_spec_emis.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -165,17 +167,42 @@ class WinCollectionFormTest : public QObject {
     Discard(w);
   }
 
-  // The notes area always has its vertical scroll bar and shows its selection
-  // only while it has the focus.
-  void acquireNotesHideTheirSelectionWithoutFocus() {
+  // A notes area always has its vertical scroll bar and shows its selection
+  // only while it has the focus: the collection window's measurement notes,
+  // and the notes areas of the measurement windows.
+  void notesHideTheirSelectionWithoutFocus_data() {
+    QTest::addColumn<int>("window");
+    QTest::newRow("collection window, measurement notes") << 0;
+    QTest::newRow("light measurement window, acquisition notes") << 1;
+    QTest::newRow("reflective chart window, comments") << 2;
+  }
+  void notesHideTheirSelectionWithoutFocus() {
+    QFETCH(int, window);
     RecordingDialogs dialogs;
-    auto* w = new WinCollection();
+    QWidget* w = nullptr;
+    QPlainTextEdit* notes = nullptr;
+    QWidget* elsewhere = nullptr;  // a field of the same window
+    if (window == 0) {
+      auto* c = new WinCollection();
+      c->CanBtnEdit_Action();
+      c->CanBtnMeasurement_Action();
+      w = c;
+      notes = c->FldAcquireNotes;
+      elsewhere = c->FldInstrument;
+    } else if (window == 1) {
+      auto* m = WinMeasSpecEmis::Instance();
+      w = m;
+      notes = m->FldAcquireNotes;
+      elsewhere = m->FldMaterial;
+    } else {
+      auto* m = WinMeasChartRefl::Instance();
+      w = m;
+      notes = m->FldInfoNotes;
+      elsewhere = m->FldMaterial;
+    }
     w->show();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->CanBtnEdit_Action();
-    w->CanBtnMeasurement_Action();
-    QPlainTextEdit* notes = w->FldAcquireNotes;
     QCOMPARE(notes->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     notes->setPlainText(QStringLiteral("Measured twice under the hood"));
     notes->setFocus();
@@ -190,12 +217,16 @@ class WinCollectionFormTest : public QObject {
     };
     QVERIFY(notes->hasFocus());
     QVERIFY(highlighted());
-    w->FldInstrument->setFocus();
+    elsewhere->setFocus();
     QVERIFY(!notes->hasFocus());
     QVERIFY(notes->textCursor().hasSelection());
     QVERIFY(!highlighted());
-    w->ResetListModified();
-    Discard(w);
+    if (auto* c = qobject_cast<WinCollection*>(w)) {
+      Discard(c);
+    } else {
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
 
   void editsReachEverySelectedSpecimenAndOnlyEdits() {

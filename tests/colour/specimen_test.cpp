@@ -79,22 +79,28 @@ TEST(SpecimenInit1nmData, InterpolationClipsNegativesButNotTheLastValue) {
   EXPECT_EQ(s.Data1nm(400), -0.05);
 }
 
-TEST(SpecimenInit1nmData, UnhandledStepLeavesGridUnavailable) {
-  // Step 7 has no resampling: the grid must not claim to hold the spectrum,
-  // so the next colour computation tries again.
+TEST(SpecimenInit1nmData, UnhandledStepLeavesTheGridAndMarksIt) {
+  // Step 7 has no resampling: the grid is left as it was (zeros in a new
+  // specimen) and marked filled all the same, so a colour computation does
+  // not resample it again.
   Specimen s = Sampled(380, 772, 7);
   s.Init1nmData();
-  EXPECT_FALSE(s.Data1nmAvailable);
+  EXPECT_TRUE(s.Data1nmAvailable);
   EXPECT_EQ(s.Data1nm, DoubleArray(401));
   EXPECT_EQ(s.NmMax1nm, 380.0);
   EXPECT_EQ(s.MaxVal1nm, 0.0);
-  // A grid made for an earlier sampling no longer holds the spectrum either.
+  // A grid made for an earlier sampling is kept, and its peak found again.
   Specimen t = Sampled(380, 780, 10);
   t.Init1nmData();
   ASSERT_TRUE(t.Data1nmAvailable);
+  const DoubleArray grid = t.Data1nm;
+  const double peak = t.MaxVal1nm;
+  t.Data1nmAvailable = false;
   t.DataInc = 0;
   t.Init1nmData();
-  EXPECT_FALSE(t.Data1nmAvailable);
+  EXPECT_TRUE(t.Data1nmAvailable);
+  EXPECT_EQ(t.Data1nm, grid);
+  EXPECT_EQ(t.MaxVal1nm, peak);
 }
 
 TEST(SpecimenInit1nmData, RangesPastTheGridAreCutToIt) {

@@ -23,6 +23,9 @@
 #include "instruments_support.h"
 #include "../collection/colour_setup.h"
 #include "platform/recording_dialogs.h"
+#include "standin_spectra.h"
+
+#include <map>
 
 namespace {
 
@@ -200,7 +203,10 @@ class PR655ImportTest : public QObject {
     PR655::prtype = 0;
     Select(w, {0, 2});
     w->BtnImport_Action();
-    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join("|")));
+    // BAD answers an error status: no window, and the user is told why.
+    QCOMPARE(dialogs_->messages,
+             QStringList{"The instrument did not list the records of BAD.mea, so nothing was imported from it."});
+    dialogs_->messages.clear();
     // LIGHT: cosine receptor records, as received, emissive light.
     WinCollection* light = CollectionTitled("LIGHT");
     QVERIFY(light);
@@ -214,12 +220,12 @@ class PR655ImportTest : public QObject {
     QCOMPARE(a.NumData, std::int64_t(101));
     QCOMPARE(a.DataOriginal(100), 0.5);
     QCOMPARE(light->spec(1)->AcquireDate, std::string("2011-12-25 09:30:00"));
-    QVERIFY(!CollectionTitled("BAD"));  // an error status: skipped without a word
+    QVERIFY(!CollectionTitled("BAD"));
     QCOMPARE(Collections().size(), 1);
     // Importing LIGHT again is refused while its window is open.
     port_->sim().ClearReceived();
     w->BtnImport_Action();
-    QCOMPARE(dialogs_->messages, QStringList{"This file has already been opened."});
+    QCOMPARE(dialogs_->messages.value(0), QString("This file has already been opened."));
     for (const std::string& c : port_->sim().Received()) QVERIFY(c.find("LIGHT") == std::string::npos);
   }
 
@@ -275,9 +281,108 @@ class PR655ImportTest : public QObject {
     QVERIFY(light);
     QCOMPARE(light->gnspec, std::int64_t(1));
     QCOMPARE(dialogs_->messages,
-             QStringList{"1 of the records of LIGHT.mea could not be read from the instrument."});
+             (QStringList{"1 of the records of LIGHT.mea could not be read from the instrument.",
+                          "The instrument did not list the records of TILES.mea, so nothing was imported from it."}));
     QVERIFY(!CollectionTitled("TILES"));  // a garbled file reply makes no window
     QVERIFY(w->BtnImport()->isEnabled());
+  }
+
+  // Without a scripted memory: the simulator's own stored files, as a user
+  // meets them with quorvel-instrument-sim, list their record counts and
+  // import whole.
+  void theSimulatorsMemoryImports() {
+    port_->sim().SetReplyOverride({});
+    WinImportPR655* w = Connected();
+    QCOMPARE(w->LstDirectory()->topLevelItemCount(), 2);
+    QCOMPARE(w->LstDirectory()->topLevelItem(0)->text(0), QString("LAMPS.mea"));
+    QCOMPARE(w->LstDirectory()->topLevelItem(0)->text(1), QString("3"));
+    QCOMPARE(w->LstDirectory()->topLevelItem(1)->text(0), QString("TILES.mea"));
+    QCOMPARE(w->LstDirectory()->topLevelItem(1)->text(1), QString("4"));
+    // The lamps, through the cosine receptor: emissive, values as stored.
+    PR655::prtype = 0;
+    Select(w, {0});
+    w->BtnImport_Action();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join("|")));
+    WinCollection* lamps = CollectionTitled("LAMPS");
+    QVERIFY(lamps);
+    QCOMPARE(lamps->gnspec, std::int64_t(3));
+    QCOMPARE(lamps->spec(0)->Id1, std::string("001"));
+    QCOMPARE(lamps->spec(0)->AcquireDate, std::string("2024-03-14 09:15:00"));
+    QCOMPARE(lamps->spec(2)->Type, std::int64_t(0));
+    QCOMPARE(lamps->spec(2)->Instrument, std::string("PR-655"));
+    // The tiles, through the MS-75 lens and answered Reflective: the white
+    // tile is the reference, the others are their reflectance relative to it.
+    w->LstDirectory()->clearSelection();
+    Select(w, {1});
+    AnswerType(&WinPR655Type::RdoReflective);
+    w->BtnImport_Action();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join("|")));
+    WinCollection* tiles = CollectionTitled("TILES");
+    QVERIFY(tiles);
+    QCOMPARE(tiles->gnspec, std::int64_t(3));
+    QCOMPARE(tiles->spec(0)->Id1, std::string("002"));
+    QCOMPARE(tiles->spec(0)->Type, std::int64_t(3));
+    for (int nm : {400, 500, 600, 700}) {
+      const double expected = Standin::Reflectance("Red", nm) / Standin::Reflectance("White", nm);
+      QVERIFY2(std::abs(tiles->spec(0)->DataOriginal((nm - 380) / 4) - expected) < 2e-3 * expected,
+               qPrintable(QString::number(nm)));
+    }
+  }
+
+  // An import that makes no specimen says why, once per stored file.
+  void importingNothingSaysWhy() {
+    struct Case {
+      const char* name;
+      std::map<std::string, std::string> replies;
+      bool asksType;
+      QString message;
+    } cases[] = {
+        {"no records",
+         {{"D411", "00000\r\nEMPTY.mea,0>"}, {"D412,EMPTY.mea", "D412,EMPTY.mea\r\n00000>"}},
+         false,
+         "The instrument's directory lists no records in EMPTY.mea, so nothing was imported from it."},
+        {"only the reference",
+         {{"D411", "00000\r\nONE.mea,1>"},
+          {"D412,ONE.mea", "D412,ONE.mea\r\n00000\r\n1,1-5-2012 8:00:00>"},
+          {"R5,1,ONE.mea", Record(0, 0.8)}},
+         true,
+         "ONE.mea holds only its reference record (its first record), so no specimens were imported from it."},
+        // The first record is the file's reference: without it the others
+        // are not divided by whatever reference was left from before.
+        {"reference unreadable",
+         {{"D411", "00000\r\nREF.mea,2>"},
+          {"D412,REF.mea", "D412,REF.mea\r\n00000\r\n1,1-5-2012 8:00:00\r\n2,1-5-2012 8:01:00>"},
+          {"R5,1,REF.mea", "R5,1,REF.mea\r\n-1\r\n>"},
+          {"R5,2,REF.mea", Record(0, 0.4)}},
+         true,
+         "The reference record of REF.mea (its first record) could not be read from the instrument, so nothing was "
+         "imported from it."},
+    };
+    for (const Case& c : cases) {
+      const auto replies = c.replies;
+      port_->sim().SetReplyOverride([replies](const std::string& command) -> std::optional<std::string> {
+        const auto it = replies.find(command);
+        return it == replies.end() ? std::nullopt : std::optional<std::string>(it->second);
+      });
+      App::RelSpecimen = std::make_shared<Specimen>();
+      const std::shared_ptr<Specimen> before = App::RelSpecimen;
+      WinImportPR655* w = Connected();
+      QCOMPARE(w->LstDirectory()->topLevelItemCount(), 1);
+      Select(w, {0});
+      if (c.asksType) AnswerType(&WinPR655Type::RdoReflective);
+      dialogs_->messages.clear();
+      w->BtnImport_Action();
+      QCOMPARE(dialogs_->messages, QStringList{c.message});
+      const QString title = QString::fromStdString(c.replies.at("D411")).section('\n', 1).section('.', 0, 0);
+      WinCollection* made = CollectionTitled(title);
+      QVERIFY2(made, c.name);
+      QCOMPARE(made->gnspec, std::int64_t(0));
+      if (QString(c.name) == "reference unreadable") {
+        QCOMPARE(App::RelSpecimen, before);
+      }
+      QVERIFY(w->BtnImport()->isEnabled());
+      w->BtnConnect()->click();  // disconnect for the next case
+    }
   }
 
   void silentInstrumentEndsTheImport() {

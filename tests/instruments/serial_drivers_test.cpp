@@ -12,12 +12,15 @@
 #include "instruments/coloreye_xth.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/pr655.h"
+#include "instruments/pr655_import.h"
+#include "instruments/reply_parsing.h"
 #include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "instruments_support.h"
 #include "platform/event_loop.h"
 #include "platform/recording_dialogs.h"
+#include "standin_spectra.h"
 
 using Standin::Protocol;
 using Standin::ReplyFault;
@@ -219,8 +222,7 @@ TEST_P(PRTest, ConnectAndQueries) {
   EXPECT_EQ(PR655::praperture, (std::vector<std::string>{"1 deg", "1/2 deg"}));
   EXPECT_EQ(PR655::prcurraccname, "MS-75");
   const auto rows = PR655::PR655_GetDirectory();
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"M002", "Light source 2"}));
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"LAMPS.mea", "3"}, {"TILES.mea", "4"}}));
   // Closing leaves remote mode; a second close sends "Q" again.
   PR655::PR655_Close();
   PR655::PR655_Close();
@@ -299,6 +301,52 @@ TEST_P(PRTest, RepliesInPiecesSilenceAndHandshake) {
   EXPECT_TRUE(PR655::PR655_Connect(0));  // the same port opens again
   sim.Unplug(true);
   EXPECT_EQ(ErrorOf([] { PR655::PR655_Measure(); }), "The connection to the PR-655 was lost.");
+}
+
+// The instrument's memory as the import reads it: the directory's count of
+// each file is the number of its record lines, and every record holds its
+// spectrum, on the model's own step, with the accessory it was measured with.
+TEST_P(PRTest, StoredMeasurementsReadWhole) {
+  Connect();
+  const auto files = PR655::PR655_GetDirectory();
+  ASSERT_EQ(files.size(), 2u);
+  struct Expected {
+    std::int64_t accessory;
+    const char* light;
+    const char* sample;
+  };
+  const std::vector<std::vector<Expected>> expected = {
+      {{1, "A", ""}, {1, "Daylight", ""}, {1, "LED", ""}},
+      {{0, "A", "White"}, {0, "A", "Red"}, {0, "A", "Green"}, {0, "A", "Blue"}}};
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const std::string& name = files[f].first;
+    const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
+    ASSERT_TRUE(lines) << name;
+    const std::int64_t count = InstrumentReplies::LeadingInteger(files[f].second);
+    ASSERT_EQ(count, static_cast<std::int64_t>(expected[f].size())) << name;
+    ASSERT_EQ(lines->size(), expected[f].size()) << name;
+    for (std::size_t j = 0; j < lines->size(); ++j) {
+      const std::string& line = (*lines)[j];
+      EXPECT_EQ(PR655Import::AcquireDate(PR655Import::RecordDateText(line)).substr(0, 10),
+                f == 0 ? "2024-03-14" : "2024-03-15");
+      const auto record = PR655Import::ParseRecord(PR655Import::RequestRecord(PR655Import::RecordId(line), name));
+      ASSERT_TRUE(record) << name << " " << line;
+      EXPECT_EQ(record->step, pr670() ? 2 : 4);
+      ASSERT_EQ(record->values.size(), pr670() ? 201u : 101u);
+      EXPECT_EQ(record->accessory, expected[f][j].accessory);
+      for (std::size_t k = 0; k < record->values.size(); k += 25) {
+        const double nm = 380.0 + static_cast<double>(k * static_cast<std::size_t>(record->step));
+        const Expected& e = expected[f][j];
+        double v = 0.01 * Standin::Emission(e.light, nm);
+        if (*e.sample) v *= Standin::Reflectance(e.sample, nm);
+        EXPECT_NEAR(record->values[k], v, 1e-3 * v) << name << " " << j << " " << nm;  // four digits sent
+      }
+    }
+  }
+  // A file or record the memory does not hold is refused, not made up.
+  EXPECT_FALSE(PR655Import::FileRecords(PR655Import::RequestFile("NONE.mea")));
+  EXPECT_FALSE(PR655Import::ParseRecord(PR655Import::RequestRecord("009", "TILES.mea")));
+  EXPECT_FALSE(PR655Import::ParseRecord(PR655Import::RequestRecord("001", "NONE.mea")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PRTest, ::testing::Values(Protocol::PR655, Protocol::PR670));

@@ -32,6 +32,20 @@ int g_beeps = 0;
 void CountBeep() { ++g_beeps; }
 
 bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+// The texts of the window's visible labels that are not shown whole in the
+// font the form gives them: a one-line label wider than its room, a label
+// that wraps into more lines than its height holds.
+QStringList CutTexts(QWidget* w) {
+  QStringList cut;
+  for (QLabel* l : w->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(w) || l->text().isEmpty()) continue;
+    const bool whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                     : QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+    if (!whole) cut << l->text();
+  }
+  return cut;
+}
 QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
 // A stand-in measurement window registered under a name.
@@ -467,6 +481,79 @@ class WinInstrumentTest : public QObject {
     w->BtnConnect_Action();
     QCOMPARE(dialogs_->messages.last(), QString("Unable to connect to the Spectrolino."));
     QVERIFY(!Spectrolino::SerConLino->IsOpen());
+  }
+
+  // Connected to each instrument, through each of its specimen types and
+  // calibration steps, every text of the window reads whole in the form's
+  // font, and each single value in the font of the caption beside it.
+  void everyTextReadsWholeConnectedToEachInstrument() {
+    struct Case {
+      const char* row;
+      std::optional<Standin::Protocol> protocol;
+    } cases[] = {{"PR-655", Standin::Protocol::PR655},
+                 {"PR-670", Standin::Protocol::PR670},
+                 {"Spectrolino", Standin::Protocol::Spectrolino},
+                 {"ColorEye XTH", Standin::Protocol::ColorEyeXTH},
+                 {"i1Pro", std::nullopt},
+                 {"eXact", std::nullopt},
+                 {"FD-7", std::nullopt}};
+    QStringList faults;
+    int connections = 0;
+    for (const Case& c : cases) {
+      std::unique_ptr<InstrumentTest::SimulatedPort> port;
+      if (c.protocol) port = std::make_unique<InstrumentTest::SimulatedPort>(*c.protocol);
+      WinInstrument* w = Open();
+      for (int i = 0; i < w->PopInstrument()->count(); ++i)
+        if (w->PopInstrument()->itemText(i).startsWith(c.row)) w->PopInstrument()->setCurrentIndex(i);
+      if (c.protocol) w->PopPort()->setCurrentIndex(0);
+      w->BtnConnect_Action();
+      QVERIFY2(w->BtnConnect()->text() == "Disconnect", c.row);
+      const QString connected = w->TxtConnect()->text();
+      QVERIFY2(connected.startsWith("Connected to"), qPrintable(connected));
+      auto look = [&](const QString& state) {
+        const QString where = QString(c.row) + ", " + state + ": ";
+        for (const QString& text : CutTexts(w)) faults << where + "\"" + text + "\" cut";
+        // The font of a single value is the font of its caption.
+        const std::pair<QLabel*, QLabel*> rows[] = {
+            {w->TxtType(), w->StaticText2()},      {w->TxtFilter(), w->StaticText3()},
+            {w->TxtAperture(), w->StaticText5()},  {w->TxtGeometry(), w->StaticText4()},
+            {w->TxtIlluminant(), w->TxtIlluminantLabel()}, {w->LblInstrSerNum(), w->StaticText21()}};
+        for (const auto& [value, caption] : rows)
+          if (value->isVisibleTo(w) && value->font() != caption->font())
+            faults << where + "\"" + value->text() + "\" not in the font of \"" + caption->text() + "\"";
+      };
+      look("connected");
+      ++connections;
+      const int types = Shown(w->PopType()) ? w->PopType()->count() : 0;
+      for (int t = 0; t < types; ++t) {
+        w->PopType()->setCurrentIndex(t);
+        look(w->PopType()->currentText());
+        const QString type = w->PopType()->currentText();
+        // The second steps of the two-step calibrations.
+        if (type == "Transmissive" && QString(c.row) == "i1Pro") {
+          w->BtnCalibrate_Action();
+          QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate Trans."));
+          look("second transmissive step");
+        }
+      }
+      if (QString(c.row) == "ColorEye XTH") {
+        port->sim().SetCalibrationOk(false, true);
+        w->BtnCalibrate_Action();
+        look("white calibration failed");
+        port->sim().SetCalibrationOk(true, true);
+        w->BtnCalibrate_Action();
+        QCOMPARE(w->BtnCalibrate()->text(), QString("Black Calibrate"));
+        look("black step");
+      }
+      // A status of two lines in red in place of the connection.
+      InstrumentDialogs::DeviceError("The connection to the " + std::string(c.row) + " was lost.");
+      look("device error");
+      w->BtnConnect_Action();
+      Close(w);
+    }
+    QCOMPARE(connections, int(std::size(cases)));
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
   }
 
   void optionListsShowLabelOrPopup() {

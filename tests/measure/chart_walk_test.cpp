@@ -132,16 +132,17 @@ TEST(ChartRoutines, MemberTable) {
     std::int64_t bands, start, end, inc;
     std::size_t conditions;
     bool serial;
+    bool route;  // the routing boxes apply; the shared cycle of the other four delivers to the collection only
   } cases[] = {
-      {"i1Pro", I1(), 36, 380, 730, 10, 1, true},
-      {"i1Pro M0+M1+M2", I1Combined(), 36, 380, 730, 10, 3, true},
-      {"eXact", EXact(), 31, 400, 700, 10, 1, true},
-      {"eXact M0+M2+M3", EXactCombined(), 31, 400, 700, 10, 3, true},
-      {"PR 2 nm", PR(2, 201), 201, 380, 780, 2, 1, false},
-      {"PR 4 nm", PR(4, 101), 101, 380, 780, 4, 1, false},
-      {"XTH", XTH(), 38, 380, 750, 10, 1, false},
-      {"Spectrolino", Spectrolino(), 36, 380, 730, 10, 1, false},
-      {"FD-7", FD7(), 36, 380, 730, 10, 1, false},
+      {"i1Pro", I1(), 36, 380, 730, 10, 1, true, true},
+      {"i1Pro M0+M1+M2", I1Combined(), 36, 380, 730, 10, 3, true, true},
+      {"eXact", EXact(), 31, 400, 700, 10, 1, true, true},
+      {"eXact M0+M2+M3", EXactCombined(), 31, 400, 700, 10, 3, true, true},
+      {"PR 2 nm", PR(2, 201), 201, 380, 780, 2, 1, false, false},
+      {"PR 4 nm", PR(4, 101), 101, 380, 780, 4, 1, false, false},
+      {"XTH", XTH(), 38, 380, 750, 10, 1, false, false},
+      {"Spectrolino", Spectrolino(), 36, 380, 730, 10, 1, false, false},
+      {"FD-7", FD7(), 36, 380, 730, 10, 1, false, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -151,7 +152,7 @@ TEST(ChartRoutines, MemberTable) {
     EXPECT_EQ(k.r.inc, k.inc);
     EXPECT_EQ(k.r.conditions.size(), k.conditions);
     EXPECT_EQ(k.r.serialNumber, k.serial);
-    EXPECT_TRUE(k.r.route);  // the routing boxes apply to every instrument
+    EXPECT_EQ(k.r.route, k.route);
   }
   const std::vector<int> i1Slots{0, 1, 2}, eXactSlots{0, 2, 3};
   for (std::size_t c = 0; c < 3; ++c) {
@@ -186,7 +187,7 @@ TEST(ChartWalk, ThreeReadingsMakeOneSpecimenAndTheWalkMovesOn) {
   EXPECT_EQ(w.Take(fd7, {&r[2]}, h), Outcome::Completed);
   const std::vector<std::string> expected{"repeats off", "tone 90",   "Measure 2 of 3", "tone 90",
                                           "Measure 3 of 3", "date 2024-03-04 12:00:05", "deliver 1",
-                                          "Measure 1 of 3", "repeats on", "tone 72", "patch", "route"};
+                                          "Measure 1 of 3", "repeats on", "tone 72", "patch"};  // not routed
   EXPECT_EQ(h.events, expected);
   ASSERT_EQ(h.delivered.size(), 1u);
   const Specimen& s = *h.delivered[0];

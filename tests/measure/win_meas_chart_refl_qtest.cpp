@@ -423,6 +423,9 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     App::InstrumentFilter = "UV-Cut";
     WinMeasChartRefl* w = Open();
     w->ChkLighting->setChecked(true);
+    w->ChkDifference->setChecked(true);
+    const std::int64_t lit = WinLighting::Existing() ? WinLighting::Existing()->TestCount() : 0;
+    const std::int64_t tests = WinDifference::Existing() ? WinDifference::Existing()->LstTest.RowCount() : 0;
     w->FldNMeasure->setText(QStringLiteral("2"));
     w->Timer1_Action();  // nothing waiting leaves everything
     QCOMPARE(w->walk.cursample, std::int64_t{1});
@@ -438,7 +441,9 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QCOMPARE(s.DataOriginal(18), 0.5);
     QCOMPARE(s.Id1, std::string("A1"));
     QCOMPARE(s.NumData, std::int64_t{36});
-    QCOMPARE(WinLighting::Existing()->TestCount(), std::int64_t{1});  // routed as every instrument
+    // The Spectrolino's specimens go to the collection only, whatever the routing boxes say.
+    QCOMPARE(WinLighting::Existing() ? WinLighting::Existing()->TestCount() : 0, lit);
+    QCOMPARE(WinDifference::Existing() ? WinDifference::Existing()->LstTest.RowCount() : 0, tests);
     Spectrolino::SerConLino.reset();
   }
 

@@ -28,6 +28,7 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
+#include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "platform/default_button.h"
 #include "windows_support.h"
@@ -140,6 +141,7 @@ class WindowsKeyboardTest : public QObject {
     };
     const Row rows[] = {
         {"WinInstrument", Kind::Document, {360, 405}, false, {}, 1},
+        {"WinCollectionInspector", Kind::Floating, {215, 486}, false, {}, 0},
         {"WinMeasSpecRefl", Kind::Floating, {340, 650}, false, {}, 0},
         {"WinMeasSpecTrans", Kind::Floating, {340, 622}, false, {}, 0},
         {"WinMeasSpecLight", Kind::Floating, {340, 615}, false, {}, 0},
@@ -381,6 +383,30 @@ class WindowsKeyboardTest : public QObject {
     QVERIFY(Names(shown).contains(QStringLiteral("PopNumDigits")));
     QVERIFY(Names(shown).contains(QStringLiteral("SldBlu")));
     QCOMPARE(Visited(TabWalk(w->FldIdentifier1), shown).join(u' '), Names(shown).join(u' '));
+  }
+
+  // The transmissive chart measuring window: the measurement group, the
+  // chart information, the chart group, the routing group, then Measure and
+  // Start (the chart view takes no focus).
+  void transmissiveChartWindowKeyboardOrder() {
+    const auto all = AllWindows();
+    auto* w = qobject_cast<WinMeasChartTrans*>(Show(*Case(all, QStringLiteral("WinMeasChartTrans"))));
+    QVERIFY(w);
+    Activate(w);
+    // The buttons wait for a chart; enabled here so the walk shows their place.
+    w->BtnMeasure->setEnabled(true);
+    w->BtnStartStop->setEnabled(true);
+    w->PopRouteDiff->setEnabled(true);
+    QVERIFY(!(w->CanChart->focusPolicy() & Qt::TabFocus));
+    const QList<Entry> expected = {
+        {"FldNMeasure", w->FldNMeasure},         {"FldAcquireNotes", w->FldAcquireNotes},
+        {"ChkAudio", w->ChkAudio},               {"FldManufacturer", w->FldManufacturer},
+        {"FldMaterial", w->FldMaterial},         {"FldSerialNum", w->FldSerialNum},
+        {"FldProdDate", w->FldProdDate},         {"FldOriginator", w->FldOriginator},
+        {"FldInfoNotes", w->FldInfoNotes},       {"BtnOpenChart", w->BtnOpenChart},
+        {"ChkDifference", w->ChkDifference},     {"PopRouteDiff", w->PopRouteDiff},
+        {"BtnMeasure", w->BtnMeasure},           {"BtnStartStop", w->BtnStartStop}};
+    QCOMPARE(Visited(TabWalk(w->FldNMeasure), expected).join(u' '), Names(expected).join(u' '));
   }
 
   // Every menu title has its own mnemonic, and Alt with it opens the menu.

@@ -185,6 +185,16 @@ QStringList CutCaptions(QWidget* w) {
       cut << QStringLiteral("%1 popup shows \"%2\" cut").arg(Describe(c), popup->currentText());
       continue;
     }
+    // A label that wraps is never shortened: it must be as tall as its lines.
+    auto* label = qobject_cast<QLabel*>(c);
+    if (label && label->wordWrap() && !label->text().isEmpty() &&
+        label->heightForWidth(label->width()) > label->height()) {
+      cut << QStringLiteral("%1 wraps into %2 px in a height of %3")
+                 .arg(Describe(c))
+                 .arg(label->heightForWidth(label->width()))
+                 .arg(label->height());
+      continue;
+    }
     if (!FormFit::Handles(c)) continue;
     if (FormFit::ShownText(c) != FormFit::FullText(c) || !FormFit::Fits(c))
       cut << QStringLiteral("%1 shows \"%2\", needs %3x%4 in %5x%6")

@@ -1,3 +1,7 @@
+// The instrument tests' fixtures (tick counter, stand-in libraries,
+// simulated serial ports) serve the instrument window's connected cases.
+#include "instruments/instruments_support.cpp"
+
 #include "windows_support.h"
 
 #include <QAbstractButton>
@@ -28,6 +32,7 @@
 #include "colour/rgb_spaces.h"
 #include "difference/diff_links.h"
 #include "instruments/win_import_pr655_type.h"
+#include "instruments/win_instrument.h"
 #include "measure/win_define_chart_emis_mon.h"
 #include "measure/win_define_chart_rect.h"
 #include "platform/multi_column_list.h"
@@ -52,6 +57,44 @@ std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, doubl
   s->NumData = 41;
   for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
   return s;
+}
+
+// The simulated serial instrument of the instrument window's open case.
+std::unique_ptr<InstrumentTest::SimulatedPort> gPort;
+
+// Closes the instrument window, which releases its instrument, with the
+// drivers' waits on the test's tick counter; then lets its simulator go.
+void CloseInstrumentWindow() {
+  if (WinInstrument* w = WinInstrument::Existing()) {
+    InstrumentTest::FastTicks ticks;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  gPort.reset();
+}
+
+// The instrument window connected as the user connects it: the instrument's
+// row, its port (a simulated instrument on a pseudo-terminal) or its
+// stand-in library, Connect, then the specimen type Reflective where the
+// instrument offers a choice, so the options and the calibration prompt
+// show. The ColorEye XTH goes on to its black calibration step.
+QWidget* ConnectedInstrument(const QString& row, std::optional<Standin::Protocol> protocol) {
+  CloseInstrumentWindow();
+  InstrumentTest::ResetStandins();
+  if (protocol) gPort = std::make_unique<InstrumentTest::SimulatedPort>(*protocol);
+  InstrumentTest::FastTicks ticks;
+  App::MeasSpecSelected = true;
+  App::MeasChartSelected = false;
+  auto* w = qobject_cast<WinInstrument*>(WindowLinks::WinInstrument());
+  if (!w) return nullptr;
+  for (int i = 0; i < w->PopInstrument()->count(); ++i)
+    if (w->PopInstrument()->itemText(i).startsWith(row)) w->PopInstrument()->setCurrentIndex(i);
+  if (protocol) w->PopPort()->setCurrentIndex(0);
+  w->BtnConnect_Action();
+  const int reflective = w->PopType()->findText(QStringLiteral("Reflective"));
+  if (!w->PopType()->isHidden() && reflective >= 0) w->PopType()->setCurrentIndex(reflective);
+  if (row == QLatin1String("ColorEye XTH")) w->BtnCalibrate_Action();
+  return w;
 }
 
 }  // namespace
@@ -115,6 +158,15 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinImportPR655"), WL(WindowLinks::WinImportPR655)},
       {QStringLiteral("WinPR655Type"), [] { return static_cast<QWidget*>(WinPR655Type::Instance()); }},
       {QStringLiteral("WinInstrument"), WL(WindowLinks::WinInstrument)},
+      {QStringLiteral("WinInstrument PR-655"), [] { return ConnectedInstrument("PR-655", Standin::Protocol::PR655); }},
+      {QStringLiteral("WinInstrument PR-670"), [] { return ConnectedInstrument("PR-670", Standin::Protocol::PR670); }},
+      {QStringLiteral("WinInstrument Spectrolino"),
+       [] { return ConnectedInstrument("Spectrolino", Standin::Protocol::Spectrolino); }},
+      {QStringLiteral("WinInstrument ColorEye XTH"),
+       [] { return ConnectedInstrument("ColorEye XTH", Standin::Protocol::ColorEyeXTH); }},
+      {QStringLiteral("WinInstrument i1Pro"), [] { return ConnectedInstrument("i1Pro", std::nullopt); }},
+      {QStringLiteral("WinInstrument eXact"), [] { return ConnectedInstrument("eXact", std::nullopt); }},
+      {QStringLiteral("WinInstrument FD-7"), [] { return ConnectedInstrument("FD-7", std::nullopt); }},
       {QStringLiteral("WinMeasSpecLight"), [] { return WindowLinks::WinMeasSpec(0); }},
       {QStringLiteral("WinMeasSpecMonitor"), [] { return WindowLinks::WinMeasSpec(1); }},
       {QStringLiteral("WinMeasSpecRefl"), [] { return WindowLinks::WinMeasSpec(3); }},
@@ -220,6 +272,7 @@ bool DropThroughViewport(QAbstractItemView* list, const QString& text) {
 }
 
 void CloseWindows() {
+  CloseInstrumentWindow();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w != WinStart::Existing() && w != gSample) w->close();
   Settle();
