@@ -30,20 +30,25 @@ QPoint CascadePosition(std::int64_t winId) {
   return QPoint(static_cast<int>(10 * winId), static_cast<int>(22 * winId + 44));
 }
 
+namespace {
+// One coordinate of the cascade: from `first` by `step` while the window
+// stays inside the free room, then from 0 again, as often as it takes.
+int CascadeCoordinate(std::int64_t n, int first, int step, int freeRoom) {
+  if (freeRoom <= 0) return 0;
+  const std::int64_t firstRun = first > freeRoom ? 0 : (freeRoom - first) / step + 1;
+  if (n < firstRun) return static_cast<int>(first + step * n);
+  const std::int64_t run = freeRoom / step + 1;
+  return static_cast<int>(step * ((n - firstRun) % run));
+}
+}  // namespace
+
 QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize) {
   if (winId < 0) winId = 0;
-  const int freeX = area.width() - frameSize.width(), freeY = area.height() - frameSize.height();
-  // How many steps of (10, 22) from `first` keep the window inside the area.
-  auto steps = [&](QPoint first) -> std::int64_t {
-    if (first.x() > freeX || first.y() > freeY) return 0;
-    return std::min((freeX - first.x()) / 10, (freeY - first.y()) / 22) + 1;
-  };
-  const QPoint designed = CascadePosition(0);
-  const std::int64_t firstRun = steps(designed);
-  if (winId < firstRun) return area.topLeft() + CascadePosition(winId);
-  const std::int64_t wrapped = std::max<std::int64_t>(steps(QPoint(0, 0)), 1);
-  const std::int64_t k = (winId - firstRun) % wrapped;
-  return area.topLeft() + QPoint(static_cast<int>(10 * k), static_cast<int>(22 * k));
+  // Each coordinate wraps on its own, when it alone would leave the area:
+  // the other goes on stepping, so a new window never lands on the last one.
+  const QPoint designed = CascadePosition(0), next = CascadePosition(1) - designed;
+  return area.topLeft() + QPoint(CascadeCoordinate(winId, designed.x(), next.x(), area.width() - frameSize.width()),
+                                 CascadeCoordinate(winId, designed.y(), next.y(), area.height() - frameSize.height()));
 }
 
 bool TitleInUse(const QString& title, const QStringList& openTitles) {

@@ -34,8 +34,9 @@ QString UntitledTitle(std::int64_t winId);
 // Where the collection window with this running number opens (left, top).
 QPoint CascadePosition(std::int64_t winId);
 // The same within a screen's available `area` for a window whose frame is
-// `frameSize`: the steps go on while the window stays inside the area, then
-// wrap back to the area's top left corner and cascade from there again.
+// `frameSize`: each coordinate steps on while the window stays inside the
+// area; the one that would leave it starts again from the area's edge, while
+// the other keeps stepping, so each new window stays in sight beside the last.
 QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize);
 // The title is in use when any open window already carries it.
 bool TitleInUse(const QString& title, const QStringList& openTitles);
