@@ -67,28 +67,59 @@ QString NormaliseFirstLine(const QString& line) {
   return s;
 }
 
+namespace {
+// How a first line names its format, in the order the prefixes are tried, and
+// the format's name in messages.
+struct FirstLineRule {
+  const char16_t* prefix;
+  ImportFormat format;
+  const char* name;
+};
+constexpr FirstLineRule kFirstLineRules[] = {
+    {u"CGATS.17", ImportFormat::CGATS, "CGATS.17 (X-Rite's among them)"},
+    {u"Quorvel 1.0", ImportFormat::Quorvel1, "Quorvel 1.0 text"},
+    {u"Quorvel 2.0", ImportFormat::Quorvel2, "Quorvel 2.0 text"},
+    {u"Quorvel 3.0", ImportFormat::Quorvel3, "Quorvel 3.0 text"},
+    {u"Quorvel 5.0", ImportFormat::Quorvel5, "Quorvel 5.0 text"},
+    {u"LGOR", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"LOGO", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"Murakami/Excel", ImportFormat::MurakamiExcel, "Murakami/Excel"},
+    {u"Name,L*,a*,b*,380 nm,390 nm", ImportFormat::ColorMunki, "ColorMunki"},
+    {u"\" File:", ImportFormat::StellarNet, "StellarNet"},
+    {u"Channel", ImportFormat::SolarLaserSDH, "Solar Laser SDH"},
+    {u"SPECTRUM", ImportFormat::SOCS, "SOCS"},
+};
+}  // namespace
+
 ImportFormat ClassifyFirstLine(const QString& line) {
-  struct Rule {
-    const char16_t* prefix;
-    ImportFormat format;
-  };
-  static const Rule rules[] = {
-      {u"CGATS.17", ImportFormat::CGATS},
-      {u"Quorvel 1.0", ImportFormat::Quorvel1},
-      {u"Quorvel 2.0", ImportFormat::Quorvel2},
-      {u"Quorvel 3.0", ImportFormat::Quorvel3},
-      {u"Quorvel 5.0", ImportFormat::Quorvel5},
-      {u"LGOR", ImportFormat::MeasureTool},
-      {u"LOGO", ImportFormat::MeasureTool},
-      {u"Murakami/Excel", ImportFormat::MurakamiExcel},
-      {u"Name,L*,a*,b*,380 nm,390 nm", ImportFormat::ColorMunki},
-      {u"\" File:", ImportFormat::StellarNet},
-      {u"Channel", ImportFormat::SolarLaserSDH},
-      {u"SPECTRUM", ImportFormat::SOCS},
-  };
-  for (const Rule& r : rules)
+  for (const FirstLineRule& r : kFirstLineRules)
     if (StartsWithText(line, QString::fromUtf16(r.prefix))) return r.format;
   return ImportFormat::Unknown;
+}
+
+bool ImportReads(ImportFormat format) {
+  return format != ImportFormat::Unknown && format != ImportFormat::Quorvel1 && format != ImportFormat::Quorvel2;
+}
+
+QString ImportedFormatsText() {
+  QStringList names;
+  for (const FirstLineRule& r : kFirstLineRules) {
+    const QString name = QString::fromUtf8(r.name);
+    if (ImportReads(r.format) && !names.contains(name)) names << name;
+  }
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QStringLiteral(" files");
+}
+
+QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
+  const QString reads = QStringLiteral("File > Import reads %1.").arg(ImportedFormatsText());
+  for (const FirstLineRule& r : kFirstLineRules)
+    if (r.format == format && !ImportReads(format))
+      return QStringLiteral("%1 could not be imported: it is a %2 file, which File > Import does not read.\n\n%3")
+          .arg(displayName, QString::fromUtf8(r.name), reads);
+  return QStringLiteral("Unknown import file format\n\n%1: its first line names none of the files File > Import "
+                        "reads.\n\n%2")
+      .arg(displayName, reads);
 }
 
 ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {

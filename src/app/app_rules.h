@@ -75,6 +75,15 @@ ImportFormat ClassifyFirstLine(const QString& firstLine);
 // At most `maxLineBytes` are read per line, so a file without line ends
 // cannot make it hold more than that.
 ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes = 1 << 20);
+// Whether File > Import has a reader for the format: the text files of the
+// program's first two versions are recognised but not read.
+bool ImportReads(ImportFormat format);
+// The files File > Import reads, in words, for the messages that send a user
+// there or refuse a file.
+QString ImportedFormatsText();
+// The message of an import refused before anything is read: the file's
+// display name, why, and what File > Import reads.
+QString ImportRefusedMessage(const QString& displayName, ImportFormat format);
 
 // The recents file: one native path per line, newest first. Lines may end in
 // CR LF, LF or CR; empty lines give no entry. Only the first `maxBytes` of the
