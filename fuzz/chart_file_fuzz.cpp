@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The display chart window's patches are exactly the rows.
       if (type == ChartType::EmissiveMonitor && MonitorChart::FromFile(r.chart).size() != r.chart.Rows.size())
         std::abort();
+      // A chart of no patches is never written (its count would be 0).
+      if (r.chart.Rows.empty()) continue;
       const QByteArray written = Bytes(r.chart);
       const ReadResult back = Read(written, type, uncounted, Geometry::AsWritten);
       if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();

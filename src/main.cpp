@@ -3,12 +3,14 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/pictures.h"
 #include "instruments/vendor_library.h"
 #include "platform/guarded_application.h"
+#include "platform/window_system.h"
 
 // What the program found of what it ships, for checking an installation:
 // QT_LOGGING_RULES="quorvel.install.debug=true".
@@ -33,21 +35,39 @@ int Print(const CommandLine::Outcome& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The whole command line is decided before the application object exists:
-  // making it connects to the display, which a terminal or ssh session may not
-  // have, and the framework ends the program there without naming the option.
+  // Help and version are answered before the application object exists:
+  // making it connects to the display, which a terminal or ssh session may
+  // not have.
   QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
   QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   QStringList raw;
   for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-  const CommandLine::Outcome o = CommandLine::Parse(raw);
-  if (o.exit) {
+  const CommandLine::Outcome early = CommandLine::Early(raw);
+  if (early.exit) {
     // A windowless application names the program in the usage line.
     QCoreApplication core(argc, argv);
-    return Print(CommandLine::Parse(raw));
+    return Print(CommandLine::Early(raw));
   }
+  const QString program = QCoreApplication::applicationName().toLower();
+  if (early.helpAll) {
+    // The framework lists its options once its application object exists;
+    // the offscreen platform needs no display for that.
+    int helpArgc = 3;
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* helpArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    const Platform::WindowSystemGuard guard(program, CommandLine::kNoDisplay);
+    QApplication help(helpArgc, helpArgv);
+    CommandLine::ShowHelpAll();
+  }
+  std::optional<Platform::WindowSystemGuard> guard(std::in_place, program, CommandLine::kNoDisplay);
   GuardedApplication a(argc, argv);
+  guard.reset();
+  // What the framework left of the command line: its own options are gone,
+  // so an option still there is one neither knows.
+  const CommandLine::Outcome o = CommandLine::Parse(QCoreApplication::arguments());
+  if (o.exit) return Print(o);
   App::Event_Open();
   LogInstallation();
   // Documents named on the command line or handed over by the desktop (the

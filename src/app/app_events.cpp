@@ -16,6 +16,7 @@
 #include "app/pictures.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
+#include "collection/collection_store.h"
 #include "colour/colour_module.h"
 #include "colour/spec_module.h"
 #include "platform/dialogs.h"
@@ -133,23 +134,27 @@ void App::ImportFile_Action() {
     Dialogs::instance().MsgBox(QStringLiteral("This spectral file is already open."));
     return;
   }
-  WinCollection* w = AppWindows::RegisterNewCollectionWindow(name);
-  if (!w) return;
-  CollectionLink::SetFile(w, path);
+  // The file is looked at before a window is made for it: a file that cannot
+  // be read, or that no importer reads, leaves no empty window behind.
+  if (const std::string refused = CollectionStore::CannotOpenMessage(path); !refused.empty()) {
+    Dialogs::instance().MsgBox(QString::fromStdString(refused));
+    return;
+  }
   AppRules::ImportFormat format = AppRules::ImportFormat::Unknown;
   {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-      Dialogs::instance().MsgBox(QStringLiteral("The spectral file does not exist"));
-      return;
-    }
-    format = AppRules::DetectImportFormat(f);
+    if (f.open(QIODevice::ReadOnly)) format = AppRules::DetectImportFormat(f);
   }  // closed before the importer opens it again
-  if (format == AppRules::ImportFormat::Unknown) {
-    Dialogs::instance().MsgBox(QStringLiteral("Unknown import file format"));
+  if (!AppRules::ImportReads(format)) {
+    Dialogs::instance().MsgBox(AppRules::ImportRefusedMessage(name, format));
     return;
   }
+  WinCollection* w = AppWindows::RegisterNewCollectionWindow(name);
+  if (!w) return;
+  CollectionLink::SetFile(w, path);
   CollectionLink::Import(w, format);
+  // An import that made no specimen has said why; its window goes again.
+  CollectionLink::CloseIfNothingRead(w);
 }
 
 void App::ImportPR655_Action() { ShowAndRaise(WindowLinks::WinImportPR655()); }

@@ -30,20 +30,25 @@ QPoint CascadePosition(std::int64_t winId) {
   return QPoint(static_cast<int>(10 * winId), static_cast<int>(22 * winId + 44));
 }
 
+namespace {
+// One coordinate of the cascade: from `first` by `step` while the window
+// stays inside the free room, then from 0 again, as often as it takes.
+int CascadeCoordinate(std::int64_t n, int first, int step, int freeRoom) {
+  if (freeRoom <= 0) return 0;
+  const std::int64_t firstRun = first > freeRoom ? 0 : (freeRoom - first) / step + 1;
+  if (n < firstRun) return static_cast<int>(first + step * n);
+  const std::int64_t run = freeRoom / step + 1;
+  return static_cast<int>(step * ((n - firstRun) % run));
+}
+}  // namespace
+
 QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize) {
   if (winId < 0) winId = 0;
-  const int freeX = area.width() - frameSize.width(), freeY = area.height() - frameSize.height();
-  // How many steps of (10, 22) from `first` keep the window inside the area.
-  auto steps = [&](QPoint first) -> std::int64_t {
-    if (first.x() > freeX || first.y() > freeY) return 0;
-    return std::min((freeX - first.x()) / 10, (freeY - first.y()) / 22) + 1;
-  };
-  const QPoint designed = CascadePosition(0);
-  const std::int64_t firstRun = steps(designed);
-  if (winId < firstRun) return area.topLeft() + CascadePosition(winId);
-  const std::int64_t wrapped = std::max<std::int64_t>(steps(QPoint(0, 0)), 1);
-  const std::int64_t k = (winId - firstRun) % wrapped;
-  return area.topLeft() + QPoint(static_cast<int>(10 * k), static_cast<int>(22 * k));
+  // Each coordinate wraps on its own, when it alone would leave the area:
+  // the other goes on stepping, so a new window never lands on the last one.
+  const QPoint designed = CascadePosition(0), next = CascadePosition(1) - designed;
+  return area.topLeft() + QPoint(CascadeCoordinate(winId, designed.x(), next.x(), area.width() - frameSize.width()),
+                                 CascadeCoordinate(winId, designed.y(), next.y(), area.height() - frameSize.height()));
 }
 
 bool TitleInUse(const QString& title, const QStringList& openTitles) {
@@ -62,28 +67,59 @@ QString NormaliseFirstLine(const QString& line) {
   return s;
 }
 
+namespace {
+// How a first line names its format, in the order the prefixes are tried, and
+// the format's name in messages.
+struct FirstLineRule {
+  const char16_t* prefix;
+  ImportFormat format;
+  const char* name;
+};
+constexpr FirstLineRule kFirstLineRules[] = {
+    {u"CGATS.17", ImportFormat::CGATS, "CGATS.17 (X-Rite's among them)"},
+    {u"Quorvel 1.0", ImportFormat::Quorvel1, "Quorvel 1.0 text"},
+    {u"Quorvel 2.0", ImportFormat::Quorvel2, "Quorvel 2.0 text"},
+    {u"Quorvel 3.0", ImportFormat::Quorvel3, "Quorvel 3.0 text"},
+    {u"Quorvel 5.0", ImportFormat::Quorvel5, "Quorvel 5.0 text"},
+    {u"LGOR", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"LOGO", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"Murakami/Excel", ImportFormat::MurakamiExcel, "Murakami/Excel"},
+    {u"Name,L*,a*,b*,380 nm,390 nm", ImportFormat::ColorMunki, "ColorMunki"},
+    {u"\" File:", ImportFormat::StellarNet, "StellarNet"},
+    {u"Channel", ImportFormat::SolarLaserSDH, "Solar Laser SDH"},
+    {u"SPECTRUM", ImportFormat::SOCS, "SOCS"},
+};
+}  // namespace
+
 ImportFormat ClassifyFirstLine(const QString& line) {
-  struct Rule {
-    const char16_t* prefix;
-    ImportFormat format;
-  };
-  static const Rule rules[] = {
-      {u"CGATS.17", ImportFormat::CGATS},
-      {u"Quorvel 1.0", ImportFormat::Quorvel1},
-      {u"Quorvel 2.0", ImportFormat::Quorvel2},
-      {u"Quorvel 3.0", ImportFormat::Quorvel3},
-      {u"Quorvel 5.0", ImportFormat::Quorvel5},
-      {u"LGOR", ImportFormat::MeasureTool},
-      {u"LOGO", ImportFormat::MeasureTool},
-      {u"Murakami/Excel", ImportFormat::MurakamiExcel},
-      {u"Name,L*,a*,b*,380 nm,390 nm", ImportFormat::ColorMunki},
-      {u"\" File:", ImportFormat::StellarNet},
-      {u"Channel", ImportFormat::SolarLaserSDH},
-      {u"SPECTRUM", ImportFormat::SOCS},
-  };
-  for (const Rule& r : rules)
+  for (const FirstLineRule& r : kFirstLineRules)
     if (StartsWithText(line, QString::fromUtf16(r.prefix))) return r.format;
   return ImportFormat::Unknown;
+}
+
+bool ImportReads(ImportFormat format) {
+  return format != ImportFormat::Unknown && format != ImportFormat::Quorvel1 && format != ImportFormat::Quorvel2;
+}
+
+QString ImportedFormatsText() {
+  QStringList names;
+  for (const FirstLineRule& r : kFirstLineRules) {
+    const QString name = QString::fromUtf8(r.name);
+    if (ImportReads(r.format) && !names.contains(name)) names << name;
+  }
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QStringLiteral(" files");
+}
+
+QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
+  const QString reads = QStringLiteral("File > Import reads %1.").arg(ImportedFormatsText());
+  for (const FirstLineRule& r : kFirstLineRules)
+    if (r.format == format && !ImportReads(format))
+      return QStringLiteral("%1 could not be imported: it is a %2 file, which File > Import does not read.\n\n%3")
+          .arg(displayName, QString::fromUtf8(r.name), reads);
+  return QStringLiteral("Unknown import file format\n\n%1: its first line names none of the files File > Import "
+                        "reads.\n\n%2")
+      .arg(displayName, reads);
 }
 
 ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {

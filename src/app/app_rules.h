@@ -34,8 +34,9 @@ QString UntitledTitle(std::int64_t winId);
 // Where the collection window with this running number opens (left, top).
 QPoint CascadePosition(std::int64_t winId);
 // The same within a screen's available `area` for a window whose frame is
-// `frameSize`: the steps go on while the window stays inside the area, then
-// wrap back to the area's top left corner and cascade from there again.
+// `frameSize`: each coordinate steps on while the window stays inside the
+// area; the one that would leave it starts again from the area's edge, while
+// the other keeps stepping, so each new window stays in sight beside the last.
 QPoint CascadePosition(std::int64_t winId, const QRect& area, QSize frameSize);
 // The title is in use when any open window already carries it.
 bool TitleInUse(const QString& title, const QStringList& openTitles);
@@ -74,6 +75,15 @@ ImportFormat ClassifyFirstLine(const QString& firstLine);
 // At most `maxLineBytes` are read per line, so a file without line ends
 // cannot make it hold more than that.
 ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes = 1 << 20);
+// Whether File > Import has a reader for the format: the text files of the
+// program's first two versions are recognised but not read.
+bool ImportReads(ImportFormat format);
+// The files File > Import reads, in words, for the messages that send a user
+// there or refuse a file.
+QString ImportedFormatsText();
+// The message of an import refused before anything is read: the file's
+// display name, why, and what File > Import reads.
+QString ImportRefusedMessage(const QString& displayName, ImportFormat format);
 
 // The recents file: one native path per line, newest first. Lines may end in
 // CR LF, LF or CR; empty lines give no entry. Only the first `maxBytes` of the

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "app/app.h"
+#include "app/app_rules.h"
 #include "collection/collection_file.h"
 #include "collection/specimen_clipboard.h"
 #include "graph/graph_model.h"
@@ -332,8 +333,16 @@ bool CollectionStore::OpenCollection() {
   // is refused from its first bytes, however large it is.
   const QByteArray head = f.read(static_cast<qint64>(CollectionFile::kLongestHeader));
   if (CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()),
-                                    static_cast<std::uint64_t>(f.size())))
+                                    static_cast<std::uint64_t>(f.size()))) {
+    // A text file File > Import reads (a CGATS chart, an export of ours)
+    // often comes to File Open: the message sends the user there.
+    if (f.seek(0) && AppRules::ImportReads(AppRules::DetectImportFormat(f))) {
+      ShowMessage(name + " is not a Quorvel collection.\n\nIt is a text file that File > Import reads: choose File > "
+                         "Import to read its specimens into a new collection.");
+      return false;
+    }
     return OpenCollectionData(head.constData(), static_cast<std::size_t>(head.size()), name);
+  }
   if (!f.seek(0)) {
     ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + f.errorString().toStdString() + ".");
     return false;
@@ -403,9 +412,13 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
     if (r.failedRecord >= 0)
       where += ", specimen " + std::to_string(r.failedRecord + 1) + " of " + std::to_string(r.headerCount);
     if (r.failedOffset >= 0) where += ", byte " + std::to_string(r.failedOffset);
-    std::string msg = std::string(kReadError) + "\n\n" + where + ": " + r.problem + ".";
-    if (done > 0)
-      msg += "\nThe " + std::to_string(done) + (done == 1 ? " specimen" : " specimens") + " before it were read.";
+    // A version the reader does not know: the file is of another kind, and
+    // the message says that before the detail.
+    const bool foreign = !CollectionFile::IsKnownVersion(r.version);
+    std::string msg = (foreign ? displayName + " is not a Quorvel collection." : std::string(kReadError)) + "\n\n" +
+                      where + ": " + r.problem + ".";
+    if (done == 1) msg += "\nThe specimen before it was read.";
+    if (done > 1) msg += "\nThe " + std::to_string(done) + " specimens before it were read.";
     ShowMessage(msg);
     return false;
   }

@@ -202,14 +202,25 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event) {
 
 bool WinCollection::OpenCollection() {
   const bool ok = CollectionStore::OpenCollection();
+  // Both the note and its editing field: a file that failed part way selects
+  // no specimen (which fills the field), and editing an empty field would
+  // replace the note the file holds.
   TxtDescription->setText(Q(Description));
-  if (!ok && gnspec == 0) {
-    // The start window closed when this window opened; shown again before
-    // this one goes, the program never stays running with no window at all.
-    WinStart::ShowIfNoOtherWindow(this);
-    close();
+  {
+    const QSignalBlocker quiet(FldDescription);
+    FldDescription->setPlainText(Q(Description));
   }
+  if (!ok) CloseIfNothingRead();
   return ok;
+}
+
+bool WinCollection::CloseIfNothingRead() {
+  if (LstId.RowCount() > 0) return false;
+  // The start window closed when this window opened; shown again before
+  // this one goes, the program never stays running with no window at all.
+  WinStart::ShowIfNoOtherWindow(this);
+  close();
+  return true;
 }
 
 void WinCollection::BtnAppendAverage_Action() {

@@ -76,6 +76,10 @@ class WinCollection : public QMainWindow,
   // left no specimen the window closes itself, so no empty window is left
   // behind; false in every failure.
   bool OpenCollection();
+  // Closes the window when it holds no specimen: a window made for a file
+  // that gave nothing (its reader has said why) is not left behind empty.
+  // True when it closed.
+  bool CloseIfNothingRead();
 
   // ---- File menu -------------------------------------------------------------
   // Save writes version 50 to the window's file (Save As when it has none);

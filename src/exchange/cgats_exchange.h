@@ -11,7 +11,8 @@
 
 namespace CgatsExchange {
 
-// Readers: fill the (empty) collection of the frame from the file at `path`.
+// Readers: fill the (empty) collection of the frame from the file at `path`;
+// a file that cannot be read to its end leaves it as it was (ReadWhole).
 void ImportCGATS17(Exchange::ImportFrame& f, const QString& path);
 void ImportPlainText(Exchange::ImportFrame& f, const QString& path);
 

@@ -45,7 +45,8 @@ struct Held {
 
 }  // namespace
 
-void ImportCGATS17(ImportFrame& f, const QString& path) {
+namespace {
+void ReadCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
@@ -196,7 +197,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
-void ImportPlainText(ImportFrame& f, const QString& path) {
+void ReadPlainText(ImportFrame& f, const QString& path) {
   LineSource in;
   QString error;
   if (!in.Open(path, &error)) {
@@ -241,6 +242,15 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
     f.Compute(idx);
   }
   f.Finish();
+}
+}  // namespace
+
+void ImportCGATS17(ImportFrame& f, const QString& path) {
+  f.ReadWhole(path, [&] { ReadCGATS17(f, path); });
+}
+
+void ImportPlainText(ImportFrame& f, const QString& path) {
+  f.ReadWhole(path, [&] { ReadPlainText(f, path); });
 }
 
 }  // namespace CgatsExchange

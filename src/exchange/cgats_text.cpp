@@ -1,6 +1,7 @@
 #include "exchange/cgats_text.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QFileInfo>
 
 #include "platform/line_reader.h"
@@ -133,9 +134,30 @@ QStringView TrimBlanksTabs(QStringView text) {
   return text.mid(b, e - b);
 }
 
+namespace {
+FileOpener& Opener() {
+  static FileOpener opener;
+  return opener;
+}
+}  // namespace
+
+FileOpener SetFileOpener(FileOpener opener) {
+  FileOpener previous = std::move(Opener());
+  Opener() = std::move(opener);
+  return previous;
+}
+
 struct LineSource::File {
-  QFile file;
+  std::unique_ptr<QIODevice> device;
   std::unique_ptr<Platform::LineReader> reader;
+
+  // A read error is never taken for the end of the file.
+  void ThrowIfFailed() const {
+    if (reader->Good()) return;
+    throw ReadFailed{QStringLiteral("the file could not be read after line %1 (%2)")
+                         .arg(reader->LineNumber())
+                         .arg(device->errorString())};
+  }
 };
 
 LineSource::LineSource() = default;
@@ -154,14 +176,23 @@ bool LineSource::Open(const QString& path, QString* error) {
     return false;
   }
   auto f = std::make_unique<File>();
-  f->file.setFileName(path);
-  if (QFileInfo(path).isDir() || !f->file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = QStringLiteral("The file \"%1\" could not be opened: %2")
-                   .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : f->file.errorString());
-    return false;
+  if (Opener()) {
+    f->device = Opener()(path);
+    if (!f->device) {
+      if (error) *error = QStringLiteral("The file \"%1\" could not be opened").arg(path);
+      return false;
+    }
+  } else {
+    auto file = std::make_unique<QFile>(path);
+    if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
+      if (error)
+        *error = QStringLiteral("The file \"%1\" could not be opened: %2")
+                     .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file->errorString());
+      return false;
+    }
+    f->device = std::move(file);
   }
-  f->reader = std::make_unique<Platform::LineReader>(f->file);
+  f->reader = std::make_unique<Platform::LineReader>(*f->device);
   file_ = std::move(f);
   Advance();
   return true;
@@ -170,6 +201,7 @@ bool LineSource::Open(const QString& path, QString* error) {
 void LineSource::Advance() {
   if (file_) {
     hasNext_ = file_->reader->Next(next_);
+    if (!hasNext_) file_->ThrowIfFailed();
     return;
   }
   hasNext_ = listPos_ < lines_.size();
@@ -203,6 +235,7 @@ qsizetype LineSource::Count() {
     ++n;
     hasNext_ = file_->reader->NextBytes(raw);
   }
+  file_->ThrowIfFailed();
   Rewind();
   while (read_ < at && hasNext_) ReadLine();
   return n;

@@ -4,12 +4,15 @@
 // the way the readers expect (an empty line past the end, an end test after
 // every line). Qt Core only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+class QIODevice;
 
 namespace CgatsText {
 
@@ -55,11 +58,28 @@ qsizetype FieldCount(const QString& text, QChar sep = QLatin1Char('\t'));
 QString TrimBlanksTabs(const QString& text);
 QStringView TrimBlanksTabs(QStringView text);
 
+// Thrown by a LineSource whose file cannot be read on: a read error part
+// way, never the end of the file, which would otherwise pass for a shorter
+// file. A reader keeps nothing of such a file (Exchange::ImportFrame::
+// ReadWhole). It is no std::exception, so no reader's catch-all of its own
+// failures takes it for one of them.
+struct ReadFailed {
+  QString why;  // where reading stopped and the system's reason
+};
+
+// The device a LineSource reads a named file through: the file itself, unless
+// a test puts a device of its own in its place (one that fails part way, as a
+// disk or a network share can). Null from the opener: the file cannot be
+// opened. Returns the opener it replaces; an empty one restores the files.
+using FileOpener = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+FileOpener SetFileOpener(FileOpener opener);
+
 // A file's lines for a reader, handed out one by one as they are read from
 // the file: the source holds the line handed out and the one after it, never
 // the file, so what a reader costs follows what it keeps. A line longer than
 // Platform::LineReader's limit (a megabyte) keeps its first megabyte; no
-// importer reads a row that long. Built from lines, it hands those out.
+// importer reads a row that long. Built from lines, it hands those out. A
+// read error throws ReadFailed from the call that meets it.
 class LineSource {
  public:
   LineSource();

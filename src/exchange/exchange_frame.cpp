@@ -3,6 +3,8 @@
 #include <exception>
 #include <limits>
 
+#include <QFileInfo>
+
 #include "app/app.h"
 #include "app/file_types.h"
 #include "colour/spec_module.h"
@@ -17,7 +19,59 @@ namespace Exchange {
 
 // ---- Import -----------------------------------------------------------------
 
-void ImportFrame::Message(const QString& text) { Dialogs::instance().MsgBox(text); }
+namespace {
+// Every message an import shows, counted, so that one that made nothing can
+// tell whether it has said why.
+std::uint64_t gImportMessages = 0;
+}  // namespace
+
+ImportStart::ImportStart(CollectionStore& w)
+    : w_(w),
+      rows_(w.LstId.RowCount()),
+      description_(w.Description),
+      caption_(w.TotalSpecimensCaption),
+      illuminant_(w.illuminantindex),
+      illuminantValues_(w.CurrentIlluminant) {}
+
+void ImportStart::Restore() const {
+  for (std::int64_t r = w_.LstId.RowCount() - 1; r >= rows_; --r) w_.LstId.RemoveRow(r);
+  w_.spec.ResizeTo(rows_ - 1);
+  w_.gnspec = w_.LstId.RowCount();
+  w_.Description = description_;
+  w_.TotalSpecimensCaption = caption_;
+  if (w_.illuminantindex != illuminant_) {
+    w_.illuminantindex = illuminant_;
+    w_.CurrentIlluminant = illuminantValues_;
+    w_.UpdateObsIllum();
+  }
+}
+
+QString ReadFailedMessage(const QString& path, const QString& why) {
+  return QStringLiteral("The import file could not be read.\n\n%1: %2. Nothing of it was imported.").arg(path, why);
+}
+
+QString NoSpecimensMessage(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return (name.isEmpty() ? QStringLiteral("The file") : name) + QStringLiteral(" holds no specimens: nothing was imported.");
+}
+
+ImportFrame::ImportFrame(CollectionStore& w, ImportHooks hooks)
+    : w_(w), hooks_(std::move(hooks)), messagesAtStart_(gImportMessages) {}
+
+void ImportFrame::Message(const QString& text) {
+  ++gImportMessages;
+  Dialogs::instance().MsgBox(text);
+}
+
+void ImportFrame::ReadWhole(const QString& path, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const CgatsText::ReadFailed& e) {
+    start_.Restore();
+    if (hooks_.countChanged) hooks_.countChanged();
+    Message(ReadFailedMessage(path, e.why));
+  }
+}
 
 std::shared_ptr<Specimen> ImportFrame::NewSpecimen() {
   auto s = std::make_shared<Specimen>();
@@ -56,7 +110,7 @@ void ImportFrame::Compute(std::int64_t index) {
                         .arg(QString::fromUtf8(e.what())));
   }
   // The row of specimen k is row k of the import (the window started empty).
-  for (std::int64_t r = w_.LstId.RowCount() - 1; r >= baseRows_; --r) {
+  for (std::int64_t r = w_.LstId.RowCount() - 1; r >= start_.Rows(); --r) {
     if (w_.LstId.StoreIndex(r) == index) {
       w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(s, w_.observerindex));
       break;
@@ -89,6 +143,8 @@ void ImportFrame::Finish() {
     parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "
                                 "resampled:\n") +
                  refused_.join(QLatin1Char('\n')));
+  if (parts.isEmpty() && Made() == 0 && gImportMessages == messagesAtStart_)
+    parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));
 }
 

@@ -20,12 +20,38 @@
 
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
+#include "platform/checked_array.h"
 
 namespace CgatsText {
 class LineSource;
 }  // namespace CgatsText
 
 namespace Exchange {
+
+// What an import found in its collection when it began, so that an import
+// whose file cannot be read to its end takes back all it made: the rows and
+// specimens after the first ones, the note, the count and the illuminant a
+// file may have chosen.
+class ImportStart {
+ public:
+  explicit ImportStart(CollectionStore& w);
+  void Restore() const;
+  std::int64_t Rows() const { return rows_; }
+
+ private:
+  CollectionStore& w_;
+  std::int64_t rows_;
+  std::string description_;
+  std::string caption_;
+  std::int64_t illuminant_;
+  DoubleArray illuminantValues_;
+};
+
+// The message of an import whose file could not be read to its end: nothing
+// of it was kept.
+QString ReadFailedMessage(const QString& path, const QString& why);
+// The message of an import that found no specimen and said nothing else.
+QString NoSpecimensMessage(const QString& path);
 
 // The window side of an import: everything is optional.
 struct ImportHooks {
@@ -37,7 +63,7 @@ struct ImportHooks {
 // One import into a collection window.
 class ImportFrame {
  public:
-  ImportFrame(CollectionStore& w, ImportHooks hooks = {}) : w_(w), hooks_(std::move(hooks)) {}
+  ImportFrame(CollectionStore& w, ImportHooks hooks = {});
 
   CollectionStore& Window() { return w_; }
   // A modal message (through the replaceable dialogs).
@@ -60,10 +86,16 @@ class ImportFrame {
   // Ends the import: gnspec and the caption follow the rows; with at least
   // one specimen the collection is offered for Save As, marked modified, row 0
   // selected and shown, the list focused and refreshed. Then one message with
-  // the notes, if any.
+  // the notes, if any; an import that made nothing and said nothing says that
+  // the file holds no specimens.
   void Finish();
   // The number of specimens made so far.
-  std::int64_t Made() const { return w_.LstId.RowCount() - baseRows_; }
+  std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
+
+  // Runs a reader's body over the file at `path`. A file that cannot be read
+  // to its end (its line source throws CgatsText::ReadFailed where it fails)
+  // keeps nothing of what the body made, and the one message says so.
+  void ReadWhole(const QString& path, const std::function<void()>& body);
 
   // The data rows of a CGATS block end at END_DATA or at the end of the file,
   // whatever NUMBER_OF_SETS announced: true, after a note saying how many
@@ -86,7 +118,8 @@ class ImportFrame {
  private:
   CollectionStore& w_;
   ImportHooks hooks_;
-  std::int64_t baseRows_ = w_.LstId.RowCount();
+  ImportStart start_{w_};
+  std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList refused_;
 };

@@ -13,6 +13,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
+#include "exchange/exchange_frame.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -373,6 +374,7 @@ class Reader {
   // ---- Endings -------------------------------------------------------------------------
 
   void Message(const std::string& text) {
+    spoke_ = true;
     if (hooks_.message) hooks_.message(text);
   }
 
@@ -405,7 +407,11 @@ class Reader {
   void Finish() {
     Recalculate();
     w_.gnspec = w_.LstId.RowCount();
-    if (w_.gnspec < 1) return;
+    if (w_.gnspec < 1) {
+      // Its window goes again: the user is told why.
+      if (!spoke_) Message(Exchange::NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile)).toStdString());
+      return;
+    }
     w_.EnableSaveAs = true;
     w_.SetListModified();
     w_.LstId.SetListIndex(0);
@@ -431,17 +437,27 @@ class Reader {
   Metadata meta_;
   bool refused_ = false;
   bool illuminantChanged_ = false;
+  bool spoke_ = false;
 };
 
 void ImportFile(CollectionStore& w, const ImportHooks& hooks, bool v5) {
   // Read as the reader goes: a file that is not one of ours costs little.
-  CgatsText::LineSource lines;
-  QString error;
-  if (!lines.Open(QString::fromStdString(w.wcollectionfile), &error)) {
-    if (hooks.message) hooks.message(std::string(kUnknownErrorOnLine) + "0\n\n" + error.toStdString());
-    return;
+  const QString path = QString::fromStdString(w.wcollectionfile);
+  const Exchange::ImportStart start(w);
+  try {
+    CgatsText::LineSource lines;
+    QString error;
+    if (!lines.Open(path, &error)) {
+      if (hooks.message) hooks.message(std::string(kUnknownErrorOnLine) + "0\n\n" + error.toStdString());
+      return;
+    }
+    Reader(w, lines, hooks, v5).Run();
+  } catch (const CgatsText::ReadFailed& e) {
+    // Nothing of a file that cannot be read to its end is kept.
+    start.Restore();
+    if (hooks.countChanged) hooks.countChanged();
+    if (hooks.message) hooks.message(Exchange::ReadFailedMessage(path, e.why).toStdString());
   }
-  Reader(w, lines, hooks, v5).Run();
 }
 
 }  // namespace

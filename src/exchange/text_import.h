@@ -12,7 +12,9 @@
 // behind and allocates nothing up front); gathering a row or a format
 // section stops at the end of the file; and when the file names one of the
 // standard illuminants the collection's illuminant table follows the index,
-// so the values shown are computed under the illuminant the window names.
+// so the values shown are computed under the illuminant the window names. A
+// file that cannot be read to its end leaves the collection as it was, and
+// one that gives no specimen says so.
 #include <cstdint>
 #include <functional>
 #include <string>

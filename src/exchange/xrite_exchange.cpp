@@ -85,9 +85,8 @@ bool TakeHeader(const QString& kw, const QString& line, Held& h) {
   *slot = GetQuotedString(line);
   return true;
 }
-}  // namespace
 
-void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
+void ReadXRiteCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
@@ -165,7 +164,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
-void ImportSOCS(ImportFrame& f, const QString& path) {
+void ReadSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("SOCS"))) return;
@@ -230,6 +229,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   }
   f.Finish();
 }
+}  // namespace
 
 QString PatchName(std::int64_t n, std::int64_t rowLength, std::int64_t& column) {
   const std::int64_t r = rowLength == 0 ? n - 1 : (n - 1) % rowLength;
@@ -304,6 +304,14 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
   } catch (const OutOfBoundsException& e) {
     Exchange::ExportFailed(QString::fromUtf8(e.what()));
   }
+}
+
+void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
+  f.ReadWhole(path, [&] { ReadXRiteCGATS17(f, path); });
+}
+
+void ImportSOCS(ImportFrame& f, const QString& path) {
+  f.ReadWhole(path, [&] { ReadSOCS(f, path); });
 }
 
 }  // namespace XRiteExchange

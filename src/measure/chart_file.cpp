@@ -217,12 +217,12 @@ bool IsFileNumber(const QString& text) { return Platform::IsNumeric(text, Platfo
 
 ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry, const QString& fileName) {
   Platform::LineReader reader(in, kMaxLineBytes);
-  // A damaged file: the binary file's message, then where and what.
+  // A damaged file: what it is, then where and what was wrong.
   const auto damaged = [&](const QString& what) {
     const QString where = (fileName.isEmpty() ? QStringLiteral("Line ") : fileName + QStringLiteral(", line ")) +
                           QString::number(reader.LineNumber());
     return Refused(ReadStatus::NotAChart,
-                   QString::fromLatin1(kNotAChart) + QStringLiteral("\n\n") + where + QStringLiteral(": ") + what);
+                   QString::fromLatin1(kDamaged) + QStringLiteral("\n\n") + where + QStringLiteral(": ") + what);
   };
   const QString tooLong = QStringLiteral("the line is longer than any line of a chart file.");
 
@@ -246,14 +246,20 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
   const QStringList& names = FieldNames(type);
   const QString most = Platform::IntToText(kMaxRows);
 
+  // A row block ends at its END_DATA line; a file that ends inside one, or
+  // before any, lost its end.
+  bool blockOpen = false;
   while (reader.Next(line)) {
     if (reader.Cut()) return damaged(tooLong);
     const QStringView keyword = Keyword(line);
-    if (IsKey(keyword, "BEGIN_DATA")) {
+    if (IsKey(keyword, "END_DATA")) {
+      blockOpen = false;
+    } else if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
-      // The count read so far limits this block; without one of at least 1
+      blockOpen = true;
+      // The count read so far (at least 1) limits this block; without one
       // the block takes its first row or none, as the reader was asked.
-      const bool counted = chart.Holds(kCount) && chart.Count >= 1;
+      const bool counted = chart.Holds(kCount);
       const std::int64_t limit = counted ? chart.Count : uncounted == UncountedBlock::FirstRow ? 1 : 0;
       std::int64_t taken = 0;
       while (taken < limit) {
@@ -268,6 +274,7 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
                                .arg(Platform::IntToText(chart.Count),
                                     more ? QStringLiteral("END_DATA comes") : QStringLiteral("the file ends"),
                                     Platform::IntToText(taken)));
+          if (more) blockOpen = false;
           break;  // END_DATA read: the next line is the block's successor
         }
         if (static_cast<std::int64_t>(chart.Rows.size()) >= kMaxRows)
@@ -275,9 +282,16 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
         QStringList cells = RowCells(line, type);
         if (checked) {
           for (int c = firstRect; c < firstRect + 4; ++c) {
-            if (IsFileNumber(cells[c])) continue;
-            return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\", not a number.")
-                               .arg(names[c], Shown(cells[0]), Shown(cells[c])));
+            if (!IsFileNumber(cells[c]))
+              return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\", not a number.")
+                                 .arg(names[c], Shown(cells[0]), Shown(cells[c])));
+            // A patch of no width or height has no area to measure or draw.
+            const double v = Platform::FileTextToNumber(cells[c]);
+            if (c >= firstRect + 2 && (!(v > 0) || !std::isfinite(v)))
+              return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\"; a patch's %4 must be a number greater "
+                                            "than 0.")
+                                 .arg(names[c], Shown(cells[0]), Shown(cells[c]),
+                                      c == firstRect + 2 ? QStringLiteral("width") : QStringLiteral("height")));
           }
         }
         chart.Rows.push_back(std::move(cells));
@@ -286,6 +300,11 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
     } else if (IsKey(keyword, "NUMBER_OF_SETS")) {
       chart.Held |= kCount;
       chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(TabField(line, 2)));
+      // Every chart written holds a patch: a count below 1 is no count the
+      // rows after it could be read by.
+      if (chart.Count < 1)
+        return damaged(QStringLiteral("NUMBER_OF_SETS is \"%1\"; a chart holds at least one patch.")
+                           .arg(Shown(TabField(line, 2))));
       if (chart.Count > kMaxRows)
         return damaged(QStringLiteral("NUMBER_OF_SETS is %1, more patches than a chart can hold (%2).")
                            .arg(Shown(TabField(line, 2)), most));
@@ -316,6 +335,8 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
     }
   }
   if (!reader.Good()) return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
+  if (!chart.Holds(kRowBlock)) return damaged(QStringLiteral("the file ends before its BEGIN_DATA line."));
+  if (blockOpen) return damaged(QStringLiteral("the file ends before the END_DATA line of its patches."));
   return result;
 }
 

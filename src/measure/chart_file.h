@@ -85,9 +85,9 @@ bool WriteFile(const QString& path, const Chart& chart);
 
 // ---- reading ------------------------------------------------------------------------
 
-// What a row block takes when no count of at least 1 stands before it: the
-// chart definition windows take its first row, the chart measurement windows
-// and the chart map none.
+// What a row block takes when no count stands before it: the chart
+// definition windows take its first row, the chart measurement windows and
+// the chart map none.
 enum class UncountedBlock { FirstRow, NoRows };
 
 // Whether the chart's size and its patches' rectangles must be numbers a
@@ -112,12 +112,14 @@ inline constexpr qsizetype kMaxLineBytes = qsizetype{1} << 20;
 // Reads the file line by line, keeping only the chart; the emissive-monitor
 // reader knows only "CHART_NAME" and "NUMBER_OF_SETS" of the keywords.
 //
-// A damaged file is refused (NotAChart) with kNotAChart and the line and
-// what was wrong: a line longer than kMaxLineBytes, a count or a number of
-// rows above kMaxRows, a counted row block that ends before its count, and
-// with Geometry::Checked a reflective or transmissive chart whose width or
-// height is not a number greater than 0 or whose patch rectangle holds
-// something other than numbers.
+// A damaged file is refused (NotAChart) with kDamaged and the line and what
+// was wrong: a line longer than kMaxLineBytes, a count below 1, a count or a
+// number of rows above kMaxRows, a counted row block that ends before its
+// count, a file that ends before its first "BEGIN_DATA" line or inside a row
+// block (before its "END_DATA"), and with Geometry::Checked a reflective or
+// transmissive chart whose width or height is not a number greater than 0 or
+// whose patch rectangle holds something other than numbers or a width or
+// height that is not greater than 0.
 ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry = Geometry::Checked,
                 const QString& fileName = {});
 ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted,
@@ -128,6 +130,7 @@ ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounte
                     Geometry geometry = Geometry::Checked);
 
 inline constexpr char kNotAChart[] = "Error, not a recognized Quorvel chart file";
+inline constexpr char kDamaged[] = "Error, the Quorvel chart file is damaged";
 inline constexpr char kNotReflective[] = "Error, not a reflective chart file";
 inline constexpr char kNotTransmissive[] = "Error, not a transmissive chart file";
 inline constexpr char kNotEmissiveMonitor[] = "Error, not an emissive-monitor chart file";

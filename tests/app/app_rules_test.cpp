@@ -37,7 +37,8 @@ TEST(WindowTitles, UntitledNumbersAndCascade) {
 }
 
 // Cascading inside a screen's available area: the designed steps while the
-// window stays inside, then back to the area's top left corner.
+// window stays inside; then only the coordinate that would leave the area
+// starts again from its edge, while the other goes on stepping.
 TEST(WindowTitles, CascadeWrapsInsideTheArea) {
   const QRect big(0, 0, 1600, 1000), laptop(0, 0, 1366, 768), shifted(100, 30, 1366, 738);
   const QSize doc(910, 739);
@@ -47,9 +48,11 @@ TEST(WindowTitles, CascadeWrapsInsideTheArea) {
     std::int64_t n;
     QPoint at;
   } cases[] = {
-      {big, doc, 0, {0, 44}},   {big, doc, 9, {90, 242}},  // 242 + 739 <= 1000: still the first run
-      {big, doc, 10, {0, 0}},   {big, doc, 11, {10, 22}},  // 44 + 22 * 10 + 739 > 1000: wrapped
-      {laptop, doc, 0, {0, 0}}, {laptop, doc, 1, {10, 22}}, {laptop, doc, 2, {0, 0}},  // 44 + 739 > 768
+      {big, doc, 0, {0, 44}},     {big, doc, 9, {90, 242}},  // 242 + 739 <= 1000: still the first run
+      {big, doc, 10, {100, 0}},   {big, doc, 11, {110, 22}},  // 44 + 22 * 10 + 739 > 1000: the top wrapped
+      {big, doc, 69, {690, 242}}, {big, doc, 70, {0, 0}},     // 700 + 910 > 1600: the left wrapped too
+      {laptop, doc, 0, {0, 0}},   {laptop, doc, 1, {10, 22}},  {laptop, doc, 2, {20, 0}},  // 44 + 739 > 768
+      {laptop, doc, 45, {450, 22}}, {laptop, doc, 46, {0, 0}},  // 460 + 910 > 1366
       {shifted, doc, 0, {100, 30}},                                                    // the area's own corner
       {laptop, QSize(2000, 900), 5, {0, 0}},  // larger than the area: the corner, the window is then cut to size
   };
@@ -60,7 +63,15 @@ TEST(WindowTitles, CascadeWrapsInsideTheArea) {
       EXPECT_TRUE(c.area.contains(QRect(at, c.frame))) << c.n;
     }
   }
-  for (std::int64_t n = 0; n < 40; ++n) EXPECT_TRUE(laptop.contains(QRect(AppRules::CascadePosition(n, laptop, doc), doc)));
+  // On a laptop screen every window of a long run stays inside, and each new
+  // one stands beside all the others of the run, never on one of them.
+  QList<QPoint> run;
+  for (std::int64_t n = 0; n < 46; ++n) {
+    const QPoint at = AppRules::CascadePosition(n, laptop, doc);
+    EXPECT_TRUE(laptop.contains(QRect(at, doc))) << n;
+    EXPECT_FALSE(run.contains(at)) << n;
+    run.append(at);
+  }
 }
 
 TEST(WindowTitles, CopyIsAppendedOnceWhenTheTitleIsInUse) {

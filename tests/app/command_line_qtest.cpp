@@ -26,84 +26,73 @@ class CommandLineTest : public QObject {
     QCoreApplication::setApplicationVersion(QStringLiteral("5.0"));
   }
 
+  // Before the framework exists (Early) only help and version are decided: an
+  // option the program does not know may be the framework's, and waits. After
+  // it (Parse, on what the framework left) such an option is unknown to both.
+  // Help and version win over everything else given with them.
   void parsing_data() {
+    QTest::addColumn<bool>("early");
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<bool>("exits");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("helpAll");
     const QStringList none;
-    QTest::newRow("help") << QStringList{"quorvel", "--help"} << true << 0 << "Usage:" << "" << none;
-    QTest::newRow("short help") << QStringList{"quorvel", "-h"} << true << 0 << "--version" << "" << none;
-    QTest::newRow("version") << QStringList{"quorvel", "--version"} << true << 0 << "Quorvel 5.0" << "" << none;
-    QTest::newRow("unknown") << QStringList{"quorvel", "--frobnicate"} << true << 2 << "" << "frobnicate" << none;
-    QTest::newRow("files") << QStringList{"quorvel", "a.quorvel", "b c.qv3"} << false << 0 << "" << ""
-                           << QStringList{"a.quorvel", "b c.qv3"};
-    QTest::newRow("dash file") << QStringList{"quorvel", "--", "-odd.qvc"} << false << 0 << "" << ""
-                               << QStringList{"-odd.qvc"};
-    QTest::newRow("nothing") << QStringList{"quorvel"} << false << 0 << "" << "" << none;
+    QTest::newRow("help") << false << QStringList{"quorvel", "--help"} << 0 << "Usage:" << "" << none << false;
+    QTest::newRow("short help") << false << QStringList{"quorvel", "-h"} << 0 << "--version" << "" << none << false;
+    QTest::newRow("version") << false << QStringList{"quorvel", "--version"} << 0 << "Quorvel 5.0" << "" << none
+                             << false;
+    QTest::newRow("unknown") << false << QStringList{"quorvel", "--frobnicate"} << 2 << "" << "frobnicate" << none
+                             << false;
+    QTest::newRow("files") << false << QStringList{"quorvel", "a.quorvel", "b c.qv3"} << 0 << "" << ""
+                           << QStringList{"a.quorvel", "b c.qv3"} << false;
+    QTest::newRow("dash file") << false << QStringList{"quorvel", "--", "-odd.qvc"} << 0 << "" << ""
+                               << QStringList{"-odd.qvc"} << false;
+    QTest::newRow("nothing") << false << QStringList{"quorvel"} << 0 << "" << "" << none << false;
+    QTest::newRow("help wins over unknown") << false << QStringList{"quorvel", "--bogus", "--help"} << 0 << "Usage:"
+                                            << "" << none << false;
+    QTest::newRow("version wins over a file") << false << QStringList{"quorvel", "a.qvc", "--version"} << 0
+                                              << "Quorvel 5.0" << "" << none << false;
+    QTest::newRow("unknown after a file") << false << QStringList{"quorvel", "a.qvc", "-bogus"} << 2 << ""
+                                          << "bogus" << none << false;
+    // The framework takes "-platform offscreen", not "-platform=offscreen":
+    // what it left is not taken for its option.
+    QTest::newRow("a framework option in a form it does not take")
+        << false << QStringList{"quorvel", "-platform=offscreen", "a.qvc"} << 2 << "" << "platform" << none << false;
+    QTest::newRow("early: help") << true << QStringList{"quorvel", "-platform", "offscreen", "--help"} << 0 << "Usage:"
+                                 << "" << none << false;
+    QTest::newRow("early: version wins") << true << QStringList{"quorvel", "-platform", "offscreen", "--version"} << 0
+                                         << "Quorvel 5.0" << "" << none << false;
+    QTest::newRow("early: options it does not know wait for the framework")
+        << true << QStringList{"quorvel", "-platform", "offscreen", "-qwindowtitle", "T", "-anewframeworkoption", "a.qvc"}
+        << 0 << "" << "" << none << false;
+    QTest::newRow("early: help-all asks the framework")
+        << true << QStringList{"quorvel", "--help-all"} << 0 << "" << "" << none << true;
   }
   void parsing() {
+    QFETCH(bool, early);
     QFETCH(QStringList, args);
-    QFETCH(bool, exits);
     QFETCH(int, code);
     QFETCH(QString, out);
     QFETCH(QString, err);
     QFETCH(QStringList, files);
-    const CommandLine::Outcome o = CommandLine::Parse(args);
-    QCOMPARE(o.exit, exits);
+    QFETCH(bool, helpAll);
+    const CommandLine::Outcome o = early ? CommandLine::Early(args) : CommandLine::Parse(args);
+    QCOMPARE(o.exit, code != 0 || !out.isEmpty());
     QCOMPARE(o.exitCode, code);
+    QCOMPARE(o.helpAll, helpAll);
     QVERIFY2(out.isEmpty() ? o.out.isEmpty() : o.out.contains(out), qPrintable(o.out));
     QVERIFY2(err.isEmpty() ? o.err.isEmpty() : o.err.contains(err), qPrintable(o.err));
     QCOMPARE(o.files, files);
   }
 
-  // The framework's own options are accepted (and left to it) wherever they
-  // stand, with a value in the next argument or after "="; help and version
-  // win over everything else given with them.
-  void frameworkOptions_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("out");
-    QTest::addColumn<QStringList>("files");
-    QTest::newRow("platform then file") << QStringList{"quorvel", "-platform", "offscreen", "a.qvc"} << 0 << ""
-                                        << QStringList{"a.qvc"};
-    QTest::newRow("double dash, =value") << QStringList{"quorvel", "--style=Fusion", "-reverse", "a.qvc"} << 0 << ""
-                                         << QStringList{"a.qvc"};
-    QTest::newRow("x11 display") << QStringList{"quorvel", "a.qvc", "-display", ":3", "-geometry", "640x480"} << 0
-                                 << "" << QStringList{"a.qvc"};
-    QTest::newRow("version wins") << QStringList{"quorvel", "-platform", "offscreen", "--version"} << 0 << "Quorvel 5.0"
-                                  << QStringList{};
-    QTest::newRow("help wins over unknown") << QStringList{"quorvel", "--bogus", "--help"} << 0 << "Usage:"
-                                            << QStringList{};
-    QTest::newRow("missing value") << QStringList{"quorvel", "a.qvc", "-platform"} << 2 << "" << QStringList{};
-    QTest::newRow("unknown after a file") << QStringList{"quorvel", "a.qvc", "-bogus"} << 2 << "" << QStringList{};
-  }
-  void frameworkOptions() {
-    QFETCH(QStringList, args);
-    QFETCH(int, code);
-    QFETCH(QString, out);
-    QFETCH(QStringList, files);
-    const CommandLine::Outcome o = CommandLine::Parse(args);
-    QCOMPARE(o.exitCode, code);
-    QCOMPARE(o.exit, code != 0 || !out.isEmpty());
-    QVERIFY2(out.isEmpty() ? o.out.isEmpty() : o.out.contains(out), qPrintable(o.out));
-    QCOMPARE(o.files, files);
-  }
-
-  // --help shows the program's options only; --help-all adds the
-  // framework's, as --help says it does.
-  void helpAll() {
+  // --help shows the program's options only and names --help-all, which the
+  // framework answers with its own (the built program, below).
+  void help() {
     const QString help = CommandLine::Parse({"quorvel", "--help"}).out;
-    const CommandLine::Outcome all = CommandLine::Parse({"quorvel", "--help-all"});
     QVERIFY2(help.contains(QStringLiteral("--help-all")), qPrintable(help));
     QVERIFY2(!help.contains(QStringLiteral("--platform")), qPrintable(help));
-    QVERIFY(all.exit);
-    QCOMPARE(all.exitCode, 0);
-    for (const char* option : {"--version", "--platform <name[:options]>", "--style <style>", "--display <display>",
-                               "--reverse"})
-      QVERIFY2(all.out.contains(QLatin1String(option)), option);
   }
 
   // A missing file or a folder named as a document gets the reading message,
@@ -124,22 +113,37 @@ class CommandLineTest : public QObject {
     QVERIFY(!QFile::exists(recents));
   }
 
-  // The built program, started without any display (as from a terminal or
-  // ssh): every option is decided before the framework looks for a display.
+  // The built program, started without a display (as from a terminal or
+  // ssh): help and version are answered all the same, --help-all with the
+  // framework's own options; without a display (none, or one that cannot be
+  // opened) the program says so in one line and ends with its own code. With
+  // the offscreen platform an option the framework did not take is named.
   void theProgram_data() {
+    QTest::addColumn<QString>("display");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
-    QTest::addColumn<QString>("err");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:" << "";
-    QTest::newRow("help-all") << QStringList{"--help-all"} << 0 << "--platform" << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorvel 5.0" << "";
-    QTest::newRow("unknown") << QStringList{"--bogus"} << 2 << "" << "Unknown option 'bogus'";
-    QTest::newRow("unknown with a framework option")
-        << QStringList{"-platform", "offscreen", "--frobnicate"} << 2 << "" << "Unknown option 'frobnicate'";
-    QTest::newRow("unknown after a file") << QStringList{"a.qvc", "-x"} << 2 << "" << "Unknown option 'x'";
+    QTest::addColumn<QString>("err");  // contained in standard error; one whole line when it ends in "\n"
+    const QString noDisplay = QStringLiteral(
+        "quorvel: there is no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n");
+    QTest::newRow("help") << "" << QStringList{"--help"} << 0 << "Usage:" << "";
+    QTest::newRow("help-all") << "" << QStringList{"--help-all"} << 0 << "--platform <platformName[:options]>" << "";
+    QTest::newRow("version") << "" << QStringList{"--version"} << 0 << "Quorvel 5.0" << "";
+    QTest::newRow("a document, no display") << "" << QStringList{"a.quorvel"} << 3 << "" << noDisplay;
+    QTest::newRow("an unknown option, no display") << "" << QStringList{"--bogus"} << 3 << "" << noDisplay;
+    QTest::newRow("a display that cannot be opened")
+        << ":86420" << QStringList{"a.quorvel"} << 3 << ""
+        << "quorvel: the display could not be opened to show the windows on (DISPLAY=:86420).\n";
+    QTest::newRow("unknown") << "" << QStringList{"-platform", "offscreen", "--bogus"} << 2 << ""
+                             << "Unknown option 'bogus'";
+    QTest::newRow("unknown with framework options")
+        << "" << QStringList{"-platform", "offscreen", "-reverse", "--frobnicate"} << 2 << ""
+        << "Unknown option 'frobnicate'";
+    QTest::newRow("unknown after a file") << "" << QStringList{"-platform", "offscreen", "a.qvc", "-x"} << 2 << ""
+                                          << "Unknown option 'x'";
   }
   void theProgram() {
+    QFETCH(QString, display);
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QString, out);
@@ -148,6 +152,7 @@ class CommandLineTest : public QObject {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+    if (!display.isEmpty()) env.insert(QStringLiteral("DISPLAY"), display);
     p.setProcessEnvironment(env);
     p.start(Program(), args);
     QVERIFY(p.waitForFinished(-1));
@@ -156,7 +161,11 @@ class CommandLineTest : public QObject {
     const QString e = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(p.exitCode() == code, qPrintable(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(e)));
     QVERIFY2(out.isEmpty() || o.contains(out), qPrintable(o));
-    QVERIFY2(err.isEmpty() || e.contains(err), qPrintable(e));
+    if (err.endsWith(QLatin1Char('\n'))) {
+      QCOMPARE(e, err);
+    } else {
+      QVERIFY2(err.isEmpty() || e.contains(err), qPrintable(e));
+    }
   }
 };
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A document the collection reader refuses, whichever way it came, never
 // leaves the program running without a window: the window made for it
-// closes, and when no other window is left the start window comes back.
+// closes, and when no other window is left the start window comes back. The
+// message says first that the file is not a collection.
 #include <QDir>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -90,9 +92,15 @@ class RefusedDocumentTest : public QObject {
       WinStart::Instance()->BvlOpenExisting_Action();
     }
     ProcessDeferred();
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("An error was encountered reading the file")),
-             qPrintable(dialogs.messages[0]));
+    // Not a collection, said first; a text File > Import reads sends the user there.
+    const QString name = QFileInfo(path).fileName();
+    const QString expected =
+        content.startsWith("CGATS")
+            ? QStringLiteral("%1 is not a Quorvel collection.\n\nIt is a text file that File > Import reads: choose "
+                             "File > Import to read its specimens into a new collection.")
+                  .arg(name)
+            : QStringLiteral("%1 is not a Quorvel collection.\n\n%1, byte 0: unknown file version 961.").arg(name);
+    QCOMPARE(dialogs.messages, QStringList{expected});
     if (otherWindow) {
       QCOMPARE(static_cast<QWidget*>(App::GetFrontDocWindow()), other);
       QVERIFY(!StartWindowShown());

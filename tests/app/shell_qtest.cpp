@@ -338,27 +338,64 @@ class ShellTest : public QObject {
     QCOMPARE(w->wcollectionfile, QDir(dir_.path()).filePath(QStringLiteral("Opened.qv3")).toStdString());
   }
 
+  // File Import looks at the file before it makes a window for it: a file no
+  // importer reads, or one that cannot be opened, is named in the message
+  // (with what File > Import reads) and leaves no window behind; an import
+  // that makes no specimen says why and closes the window made for it.
   void importDispatch() {
-    const QString data = WriteText(QStringLiteral("data.txt"), "Quorvel 2.0\r\n");
+    const QString reads = QStringLiteral(
+        "File > Import reads CGATS.17 (X-Rite's among them), Quorvel 3.0 text, Quorvel 5.0 text, MeasureTool, "
+        "Murakami/Excel, ColorMunki, StellarNet, Solar Laser SDH and SOCS files.");
+    const struct {
+      QString path;
+      QString message;
+    } refused[] = {
+        {WriteText(QStringLiteral("old.txt"), "Quorvel 2.0\r\n"),
+         QStringLiteral("old.txt could not be imported: it is a Quorvel 2.0 text file, which File > Import does not "
+                        "read.\n\n") +
+             reads},
+        {WriteText(QStringLiteral("junk.csv"), ""),
+         QStringLiteral("Unknown import file format\n\njunk.csv: its first line names none of the files File > "
+                        "Import reads.\n\n") +
+             reads},
+        {QDir(dir_.path()).filePath(QStringLiteral("missing.txt")),
+         QStringLiteral("An error was encountered reading the file\n\nmissing.txt: it could not be opened (No such "
+                        "file or directory).")},
+        {WriteText(QStringLiteral("bare.txt"), "CGATS.17\r\nORIGINATOR\t\"x\"\r\n"),
+         QStringLiteral("Unable to process the CGATS.17 file because it does not contain spectral data.")},
+    };
+    const QStringList windows = WindowMenuTexts();
+    QWidget* front = FrontDoc();
+    for (const auto& c : refused) {
+      dialogs_->clear();
+      dialogs_->openAnswers.push_back(c.path);
+      App::ImportFile_Action();
+      ProcessDeferred();
+      QCOMPARE(dialogs_->messages, QStringList{c.message});
+      QCOMPARE(WindowMenuTexts(), windows);
+      QCOMPARE(FrontDoc(), front);
+    }
+    QVERIFY(dialogs_->calls[0].filter.contains(QStringLiteral("*.csv")));
+
+    // A file that imports opens in a window of its name; a second import of it
+    // is refused before anything is made.
+    const QString data = WriteText(
+        QStringLiteral("data.txt"),
+        "CGATS.17\r\nNUMBER_OF_FIELDS\t13\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM "
+        "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM "
+        "SPECTRAL_PCT\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t1\r\nBEGIN_DATA\r\n\"A\" 400 50 410 51 420 52 430 53 "
+        "440 54 450 55\r\nEND_DATA\r\n");
     dialogs_->clear();
     dialogs_->openAnswers.push_back(data);
     App::ImportFile_Action();
-    QVERIFY(dialogs_->messages.isEmpty());  // an empty window, no message
+    QVERIFY(dialogs_->messages.isEmpty());
     QCOMPARE(WindowMenuTexts().last(), QStringLiteral("data.txt"));
-    QVERIFY(dialogs_->calls[0].filter.contains(QStringLiteral("*.csv")));
-
+    QCOMPARE(static_cast<WinCollection*>(App::GetFrontDocWindow())->gnspec, std::int64_t(1));
     const std::int64_t before = App::mWinID;
     dialogs_->openAnswers.push_back(data);
     App::ImportFile_Action();
     QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("This spectral file is already open.")});
     QCOMPARE(App::mWinID, before);
-
-    dialogs_->clear();
-    dialogs_->openAnswers.push_back(WriteText(QStringLiteral("junk.csv"), ""));
-    App::ImportFile_Action();
-    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("Unknown import file format")});
-    QCOMPARE(WindowMenuTexts().last(), QStringLiteral("junk.csv"));  // the empty window stays
-    QCOMPARE(App::mWinID, before + 1);
   }
 
   void startWindowButtons() {

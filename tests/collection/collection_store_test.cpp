@@ -127,26 +127,42 @@ TEST(CollectionStore, OpenFillsStoreRowsAndSelection) {
 
 TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
   Specimen a = CollectionTest::MakeReflective36("a");
-  const std::string three = CF::EncodeV50("", {&a, &a, &a});
-  const std::size_t record = (three.size() - 7) / 3;
+  const std::string three = CF::EncodeV50("kept note", {&a, &a, &a});
+  const std::size_t header = 2 + 4 + 1 + 9;
+  const std::size_t record = (three.size() - header) / 3;
   Bytes v4;
   v4.I16(4).I32(5).Str("");
   Bytes count0;
   count0.I16(3).I32(0).Str("just a note");
   std::string huge = three;
   huge.replace(2, 4, std::string("\xff\xff\xff\x7f", 4));
+  const std::string inSecond = three.substr(0, header + record + 10), inThird = three.substr(0, header + 2 * record + 10);
+  const std::string error = "An error was encountered reading the file\n\nf.quorvel";
 
   struct Case {
     const char* name;
     std::string bytes;
     bool ok;
     std::int64_t rows;
+    std::string message;  // the whole message; empty for none
+    std::string note;     // the collection note afterwards
   } cases[] = {
-      {"truncated in the third record", three.substr(0, 7 + 2 * record + 10), false, 2},
-      {"truncated in the header", three.substr(0, 4), false, 0},
-      {"unknown version", v4.b, false, 0},
-      {"huge count", huge, false, 0},
-      {"count 0", count0.b, true, 0},
+      // Cut inside its specimens: the note of the header is read all the same.
+      {"truncated in the second record", inSecond, false, 1,
+       error + ", specimen 2 of 3, byte " + std::to_string(inSecond.size()) +
+           ": the file ends inside the record.\nThe specimen before it was read.",
+       "kept note"},
+      {"truncated in the third record", inThird, false, 2,
+       error + ", specimen 3 of 3, byte " + std::to_string(inThird.size()) +
+           ": the file ends inside the record.\nThe 2 specimens before it were read.",
+       "kept note"},
+      {"truncated in the header", three.substr(0, 4), false, 0, error + ", byte 2: the file ends inside its header.", ""},
+      // A version no collection has: the file is of another kind.
+      {"unknown version", v4.b, false, 0,
+       "f.quorvel is not a Quorvel collection.\n\nf.quorvel, byte 0: unknown file version 4.", ""},
+      {"huge count", huge, false, 0,
+       error + ", byte 2: the header announces 2147483647 specimens, more than the file can hold.", "kept note"},
+      {"count 0", count0.b, true, 0, "", "just a note"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,14 +172,10 @@ TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
     EXPECT_EQ(st.LstId.RowCount(), c.rows);
     EXPECT_EQ(st.spec.Count(), c.rows);
     EXPECT_FALSE(st.EnableSave);
-    EXPECT_EQ(st.TotalSpecimensCaption, std::to_string(c.rows) + " specimens");
-    if (!c.ok) {
-      ASSERT_EQ(st.Messages.size(), 1u);
-      EXPECT_EQ(st.Messages[0].rfind("An error was encountered reading the file", 0), 0u) << st.Messages[0];
-      EXPECT_NE(st.Messages[0].find("f.quorvel"), std::string::npos);
-    } else {
-      EXPECT_TRUE(st.Messages.empty());
-      EXPECT_EQ(st.Description, "just a note");
+    EXPECT_EQ(st.TotalSpecimensCaption, std::to_string(c.rows) + (c.rows == 1 ? " specimen" : " specimens"));
+    EXPECT_EQ(st.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(st.Description, c.note);
+    if (c.ok) {
       EXPECT_EQ(st.LstId.ListIndex(), -1);
     }
   }

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
+#include <iterator>
 
 #include "collection/collection_file.h"
 #include "app/list_copy_paste.h"
@@ -65,11 +67,45 @@ class WinCollectionTest : public QObject {
     QPointer<WinCollection> w = new WinCollection();
     w->wcollectionfile = path.toStdString();
     QVERIFY(!w->OpenCollection());
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("An error was encountered reading the file")));
-    QVERIFY(dialogs.messages[0].contains(QStringLiteral("foreign.quorvel")));
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("foreign.quorvel is not a Quorvel collection.\n\n"
+                                                          "foreign.quorvel, byte 0: unknown file version 19280.")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.isNull());
+  }
+
+  // A file cut short inside its specimens keeps the ones read and the note of
+  // its header: the note is there to edit, and saving over the file keeps it.
+  void cutShortFileKeepsItsNote() {
+    RecordingDialogs dialogs;
+    Specimen a = CollectionTest::MakeReflective36("first"), b = CollectionTest::MakeReflective36("second");
+    const std::string whole = CollectionFile::EncodeV50("Batch 7, June", {&a, &b, &a});
+    const QString path = WriteFile("cut.quorvel", whole.substr(0, whole.size() - 20));
+    QPointer<WinCollection> w = new WinCollection();
+    w->wcollectionfile = path.toStdString();
+    QVERIFY(!w->OpenCollection());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].endsWith(QStringLiteral("\nThe 2 specimens before it were read.")),
+             qPrintable(dialogs.messages[0]));
+    QCOMPARE(w->LstIdView->topLevelItemCount(), 2);
+    QCOMPARE(w->TxtDescription->text(), QStringLiteral("Batch 7, June"));
+
+    // Editing the note edits the file's note, not an empty one.
+    w->CanBtnEdit_Action();
+    QVERIFY(w->FldDescription->isVisibleTo(w));
+    QCOMPARE(w->FldDescription->toPlainText(), QStringLiteral("Batch 7, June"));
+    w->FldDescription->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->FldDescription, QStringLiteral(", kept"));
+    w->CanBtnEdit_Action();
+    QCOMPARE(w->Description, std::string("Batch 7, June, kept"));
+    dialogs.saveAnswers.push_back(path);
+    QVERIFY(w->_FileSaveAs_Action());
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CollectionFile::ReadResult back = CollectionFile::Decode(saved.data(), saved.size());
+    QVERIFY(!back.failed);
+    QCOMPARE(back.note, std::string("Batch 7, June, kept"));
+    QCOMPARE(back.specimens.size(), std::size_t(2));
+    delete w;
   }
 
   void saveAsChoosesTheVersionByExtension() {

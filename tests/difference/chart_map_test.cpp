@@ -61,21 +61,24 @@ TEST(ChartMapRead, RowsSizesAndCounts) {
   EXPECT_EQ(chart.PatchName[1], "A2");
   EXPECT_EQ(chart.Patches[1], (std::array<double, 4>{1.5, 2, 3, 4}));
 
-  // Counts: truncated, rows taken by count, 0 reads nothing.
+  // Counts: truncated, rows taken by count; 0 is no chart's count and refused.
   Chart truncated;
   ReadChart(ChartText("1.9", kTwoRows), truncated);
   EXPECT_EQ(truncated.NPatches, 1);
   EXPECT_EQ(truncated.PatchName[0], "A1");
   Chart none;
-  ReadChart(ChartText("0", kTwoRows), none);
+  EXPECT_EQ(ReadChart(ChartText("0", kTwoRows), none).status, ReadStatus::NotAChart);
   EXPECT_EQ(none.NPatches, 0);
   EXPECT_TRUE(none.PatchName.empty());
 }
 
 TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
-  // The file ends after the type line.
+  const QString damaged = QString(ChartFile::kDamaged) + "\n\n";
+  // The file ends after the type line: a damaged file, not an empty map.
   Chart bare;
-  EXPECT_EQ(ReadChart("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"", bare).status, ReadStatus::Ok);
+  const ReadResult cut = ReadChart("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"", bare);
+  EXPECT_EQ(cut.status, ReadStatus::NotAChart);
+  EXPECT_EQ(cut.messages, QStringList{damaged + "Line 2: the file ends before its BEGIN_DATA line."});
   EXPECT_EQ(bare.NPatches, 0);
 
   // Fewer rows than the count: a damaged file, refused naming its line; the
@@ -85,23 +88,26 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   const ReadResult refused = ReadChart(ChartText("4", kTwoRows) + "\"Late\"\t\"s\"\t9\t9\t9\t9\n", shortRows);
   EXPECT_EQ(refused.status, ReadStatus::NotAChart);
   ASSERT_EQ(refused.messages.size(), 1);
-  EXPECT_EQ(refused.messages[0], QString(kNotAChart) +
-                                     "\n\nLine 16: NUMBER_OF_SETS announces 4 patches, but END_DATA comes after 2.");
+  EXPECT_EQ(refused.messages[0], damaged + "Line 16: NUMBER_OF_SETS announces 4 patches, but END_DATA comes after 2.");
   EXPECT_EQ(shortRows.NPatches, 1);
   EXPECT_EQ(shortRows.PatchName[0], "A1");
 
-  // The patches are the rows read, never a count: a count after the data,
-  // or one below 1, makes no patch to compose or draw.
-  for (const char* file : {"Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nBEGIN_DATA\nEND_DATA\nNUMBER_OF_SETS\t3\n",
-                           "Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nNUMBER_OF_SETS\t-4\nBEGIN_DATA\n"
-                           "\"A1\"\t\"Matte\"\t0\t0\t1\t1\nEND_DATA\n"}) {
-    Chart none;
-    const ReadResult r = ReadChart(file, none);
-    EXPECT_EQ(r.status, ReadStatus::Ok) << file;
-    EXPECT_TRUE(r.messages.isEmpty());
-    EXPECT_EQ(none.NPatches, 0);
-    EXPECT_TRUE(none.PatchName.empty());
-  }
+  // The patches are the rows read, never a count: a count after the data
+  // makes no patch to compose or draw, and one below 1 is refused with its line.
+  Chart late;
+  const ReadResult afterData =
+      ReadChart("Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nBEGIN_DATA\nEND_DATA\nNUMBER_OF_SETS\t3\n", late);
+  EXPECT_EQ(afterData.status, ReadStatus::Ok);
+  EXPECT_TRUE(afterData.messages.isEmpty());
+  EXPECT_EQ(late.NPatches, 0);
+  EXPECT_TRUE(late.PatchName.empty());
+  Chart negative;
+  const ReadResult below = ReadChart(
+      "Quorvel 5 Chart\nCHART_TYPE\t\"Reflective\"\nNUMBER_OF_SETS\t-4\nBEGIN_DATA\n\"A1\"\t\"Matte\"\t0\t0\t1\t1\nEND_DATA\n",
+      negative);
+  EXPECT_EQ(below.status, ReadStatus::NotAChart);
+  EXPECT_EQ(below.messages, QStringList{damaged + "Line 3: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."});
+  EXPECT_EQ(negative.NPatches, 0);
 
   // A count no chart has is refused before anything is made for it.
   Chart absurd;

@@ -100,7 +100,9 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
       {"no END_DATA_FORMAT", noEnd, 0, "Unable to process the file because the NUMBER_OF_FIELDS"},
       // The rows end at END_DATA, which never becomes a specimen.
       {"a set count no file can hold", huge, 2, "END_DATA comes after 2 of the 999999999999 data rows"},
-      {"foreign bytes", QByteArray("\x00\xff\xfe SPECTRAL_NM\x01\x02\r\n\x80\x81", 20), 0, ""},
+      // Nothing made: the import says so (its window does not stay behind empty).
+      {"foreign bytes", QByteArray("\x00\xff\xfe SPECTRAL_NM\x01\x02\r\n\x80\x81", 20), 0,
+       "The file holds no specimens: nothing was imported."},
       {"empty file", QByteArray(), 0, "Unable to process the CGATS.17"},
   };
   for (const Case& c : cases) {
@@ -356,7 +358,7 @@ TEST(InstrumentImport, SolarLaserAndRadInst) {
   EXPECT_EQ(s.w->spec(0)->Instrument, "SpectraStar SDH-I");
   Result shortFile = Read(InstrumentImport::ImportSolarLaserSDH, sdh.left(2000));
   EXPECT_EQ(shortFile.w->gnspec, 0);
-  EXPECT_TRUE(shortFile.messages.isEmpty());
+  EXPECT_EQ(shortFile.messages, QStringList{QStringLiteral("The file holds no specimens: nothing was imported.")});
 
   QByteArray rad = "header\r\n  Lamp 7 \r\n";
   for (double wl = 350; wl <= 800; wl += 0.5) rad += QByteArray::number(wl) + "\t" + QByteArray::number(wl) + "\r\n";

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
+#include "exchange/cgats_text.h"
 
 namespace ExchangeTest {
 
@@ -26,5 +28,19 @@ std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t
 // Writes text (as UTF-8 bytes, unchanged) into a file of the folder.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
+
+// While it exists, every file the importers' line source opens reads as
+// `bytes` up to byte `good`, and then fails with "Input/output error", as a
+// failing disk or a network share that goes away does.
+class FailingFiles {
+ public:
+  FailingFiles(QByteArray bytes, qint64 good);
+  ~FailingFiles();
+  FailingFiles(const FailingFiles&) = delete;
+  FailingFiles& operator=(const FailingFiles&) = delete;
+
+ private:
+  CgatsText::FileOpener previous_;
+};
 
 }  // namespace ExchangeTest

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What reading a file costs follows what the reader keeps, never what the
 // file claims or how big it is: every reader of files is given a large file
-// of zero bytes, one long line, ten million short lines and a header that
-// claims a million rows but holds none, and its peak memory is taken from the
-// process's own figures (the peak resident size in /proc/self/status, reset
-// before each reading). Each reading runs in a child process of its own, so
-// no reading's peak hides another's. The table of time and peak is printed
-// for the record; only memory is checked.
+// of zero bytes, one long line, ten million short rows inside a data block
+// whose count the reader takes (so it keeps rows, and must keep no more than
+// the count) and a header that claims a million rows but holds none, and its
+// peak memory is taken from the process's own figures (the peak resident
+// size in /proc/self/status, reset before each reading). Each reading runs in
+// a child process of its own, so no reading's peak hides another's. The table
+// of time and peak is printed for the record; only memory is checked.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,7 +98,15 @@ Reading Measure(const std::function<std::string()>& read) {
     if (ResetPeak()) {
       const std::int64_t before = StatusKb("VmRSS");
       const auto t0 = std::chrono::steady_clock::now();
-      std::string said = read();
+      std::string said;
+      // Nothing may leave the child but its reply: an exception would run the
+      // parent's test on in the child, and its clean-up would remove the
+      // parent's files.
+      try {
+        said = read();
+      } catch (...) {
+        _exit(1);
+      }
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       const std::int64_t peak = StatusKb("VmHWM") - before;
       for (char& c : said)
@@ -132,14 +141,31 @@ const char* KindName(Kind k) {
   switch (k) {
     case Kind::ZeroBytes: return "256 MB of zero bytes";
     case Kind::LongLine: return "one line of 128 MB";
-    case Kind::ShortLines: return "ten million short lines";
+    case Kind::ShortLines: return "ten million short rows";
     case Kind::Claim: return "claims a million rows";
   }
   return "";
 }
 
+struct Reader;
+
 // Written in pieces, so the test process itself never holds a file.
-bool MakeFile(const QString& path, const QByteArray& prefix, Kind kind, const QByteArray& claim) {
+bool MakeFile(const QString& path, const Reader& reader, Kind kind);
+
+// ---- the readers ----------------------------------------------------------------------
+
+struct Reader {
+  const char* name;
+  QByteArray prefix;  // what brings the file past the reader's first check
+  QByteArray claim;   // after the prefix: a header that claims a million rows
+  QByteArray block;   // after the prefix: a header opening a data block of a count the reader takes
+  QByteArray row;     // a short row of that block, with its line end
+  std::function<std::string(const QString& path)> read;
+};
+
+bool MakeFile(const QString& path, const Reader& reader, Kind kind) {
+  const QByteArray& prefix = reader.prefix;
+  const QByteArray& claim = reader.claim;
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   bool ok = f.write(prefix) == prefix.size();
@@ -154,24 +180,16 @@ bool MakeFile(const QString& path, const QByteArray& prefix, Kind kind, const QB
       break;
     }
     case Kind::ShortLines: {
-      QByteArray piece;
-      for (int i = 0; i < 100'000; ++i) piece += "\"P\"\t1\t2\t3\n";
+      ok = ok && f.write(reader.block) == reader.block.size();
+      const QByteArray piece = reader.row.repeated(100'000);
       for (std::int64_t i = 0; ok && i < kShortLines / 100'000; ++i) ok = f.write(piece) == piece.size();
+      ok = ok && f.write("END_DATA\r\n") == 10;
       break;
     }
     case Kind::Claim: ok = ok && f.write(claim) == claim.size(); break;
   }
   return ok;
 }
-
-// ---- the readers ----------------------------------------------------------------------
-
-struct Reader {
-  const char* name;
-  QByteArray prefix;  // what brings the file past the reader's first check
-  QByteArray claim;   // after the prefix: a header that claims a million rows
-  std::function<std::string(const QString& path)> read;
-};
 
 QByteArray CollectionClaim() {
   // Version 50, a million specimens, an empty note, and no record.
@@ -187,43 +205,57 @@ std::string FirstMessage(const QStringList& messages) {
 std::vector<Reader> Readers() {
   const QByteArray chart = "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\n";
   const QByteArray chartClaim = "NUMBER_OF_SETS\t1000000\r\nBEGIN_DATA\r\n";
+  // The largest chart: its rows are kept, the rest of the block is not.
+  const QByteArray chartBlock = "CHART_WIDTH\t100\r\nCHART_HEIGHT\t100\r\nNUMBER_OF_SETS\t10000\r\nBEGIN_DATA\r\n";
+  const QByteArray chartRow = "\"P\"\t\"Matte\"\t1\t2\t3\t4\r\n";
   const QByteArray cgats = "CGATS.17\r\n";
   const QByteArray cgatsClaim =
       "NUMBER_OF_FIELDS\t2\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID\tSPECTRAL_NM380\r\nEND_DATA_FORMAT\r\n"
       "NUMBER_OF_SETS\t1000000\r\nBEGIN_DATA\r\n";
+  // A thousand specimens of two values at 380 and 381 nm are kept, the rest
+  // of the block is not. No line names SPECTRAL_NM380, so the format
+  // detection reads the whole file.
+  const QByteArray cgatsBlock =
+      "NUMBER_OF_FIELDS\t5\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID\tSPECTRAL_NM\tSPECTRAL_PCT\tSPECTRAL_NM\tSPECTRAL_PCT\r\n"
+      "END_DATA_FORMAT\r\nNUMBER_OF_SETS\t1000\r\nBEGIN_DATA\r\n";
+  const QByteArray spectrumRow = "\"P\"\t380\t50\t381\t50\r\n";
   const QByteArray text = "Quorvel 5 Text\r\n";
   const QByteArray textClaim =
       "NUMBER_OF_FIELDS\t2\r\nBEGIN_DATA_FORMAT\r\nID1\tSPECTRAL_NM\r\nEND_DATA_FORMAT\r\n"
       "NUMBER_OF_SETS\t1000000\r\nBEGIN_DATA\r\n";
+  const QByteArray textBlock =
+      "NUMBER_OF_FIELDS\t5\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID1\tSPECTRAL_NM\tSPECTRAL_DEC\tSPECTRAL_NM\tSPECTRAL_DEC\r\n"
+      "END_DATA_FORMAT\r\nNUMBER_OF_SETS\t1000\r\nBEGIN_DATA\r\n";
   return {
-      {"chart file", chart, chartClaim,
+      {"chart file", chart, chartClaim, chartBlock, chartRow,
        [](const QString& path) {
          const ChartFile::ReadResult r =
              ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
          return r.status == ChartFile::ReadStatus::Ok ? "read, " + std::to_string(r.chart.Rows.size()) + " patches"
                                                       : r.message.toStdString();
        }},
-      {"chart map", chart, chartClaim,
+      {"chart map", chart, chartClaim, chartBlock, chartRow,
        [](const QString& path) {
          ChartMap::Chart c;
          const ChartMap::ReadResult r = ChartMap::ReadChartFile(path, c);
          return r.status == ChartMap::ReadStatus::Ok ? "read, " + std::to_string(c.NPatches) + " patches"
                                                      : FirstMessage(r.messages);
        }},
-      {"collection", QByteArray(), CollectionClaim(),
+      // Not a collection from its first bytes, whatever follows.
+      {"collection", QByteArray(), CollectionClaim(), QByteArray(), chartRow,
        [](const QString& path) {
          Store w;
          w.wcollectionfile = path.toStdString();
          w.OpenCollection();
          return w.Messages.empty() ? "opened, " + std::to_string(w.gnspec) + " specimens" : w.Messages.front();
        }},
-      {"format detection", cgats, cgatsClaim,
+      {"format detection", cgats, cgatsClaim, cgatsBlock, spectrumRow,
        [](const QString& path) {
          QFile f(path);
          if (!f.open(QIODevice::ReadOnly)) return std::string("cannot open");
          return std::string("format ") + std::to_string(static_cast<int>(AppRules::DetectImportFormat(f)));
        }},
-      {"CGATS.17 import", cgats, cgatsClaim,
+      {"CGATS.17 import", cgats, cgatsClaim, cgatsBlock, spectrumRow,
        [](const QString& path) {
          RecordingDialogs dialogs;
          Store w;
@@ -232,7 +264,7 @@ std::vector<Reader> Readers() {
          return dialogs.messages.isEmpty() ? std::to_string(w.gnspec) + " specimens"
                                            : dialogs.messages.first().toStdString();
        }},
-      {"Quorvel 5 text import", text, textClaim,
+      {"Quorvel 5 text import", text, textClaim, textBlock, spectrumRow,
        [](const QString& path) {
          Store w;
          w.wcollectionfile = path.toStdString();
@@ -262,10 +294,11 @@ TEST(ReaderMemory, RefusedAndForeignFilesCostLittleWhateverTheirSizeOrClaim) {
   for (const Reader& reader : Readers()) {
     for (Kind kind : {Kind::ZeroBytes, Kind::LongLine, Kind::ShortLines, Kind::Claim}) {
       SCOPED_TRACE(std::string(reader.name) + ", " + KindName(kind));
-      const std::string key = reader.prefix.toStdString() + "|" + KindName(kind) + "|" + reader.claim.toStdString();
+      const std::string key = reader.prefix.toStdString() + "|" + KindName(kind) + "|" + reader.claim.toStdString() +
+                              "|" + reader.block.toStdString() + reader.row.toStdString();
       if (!files.count(key)) {
         const QString path = dir.filePath(QStringLiteral("f%1.txt").arg(files.size()));
-        ASSERT_TRUE(MakeFile(path, reader.prefix, kind, reader.claim));
+        ASSERT_TRUE(MakeFile(path, reader, kind));
         files[key] = path;
       }
       const QString path = files[key];

@@ -81,4 +81,34 @@ inline void Settle(CollectionStore& w) {
   w.RelCalculate = false;
 }
 
+// A version-5 file of `rows` rows with `points` points each from 400 nm by 10.
+inline std::string V5File(int sets, int rows, int points, long declaredFields = -1) {
+  std::string t = "Quorvel\t5.0\r\nNUMBER_OF_SETS\t" + std::to_string(sets) + "\r\n";
+  t += "SPECTRUM_TYPE\t\"Reflective\"\r\n";
+  t += "NUMBER_OF_FIELDS\t" + std::to_string(declaredFields >= 0 ? declaredFields : 3 + 2 * points) + "\r\n";
+  t += "BEGIN_DATA_FORMAT\r\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3";
+  for (int p = 0; p < points; ++p) t += "\tSPECTRAL_NM\tSPECTRAL_VAL";
+  t += "\r\nEND_DATA_FORMAT\r\nBEGIN_DATA\r\n";
+  for (int r = 0; r < rows; ++r) {
+    t += "\"S" + std::to_string(r) + "\"\t\"\"\t\"\"\t\r\n";
+    for (int p = 0; p < points; ++p) t += std::to_string(400 + 10 * p) + "\t0.5\r\n";
+  }
+  return t + "END_DATA\r\n";
+}
+
+inline std::string V3File(int sets, int rows, int start, int end, int inc, int values) {
+  std::string t = "Quorvel\t3.0\r\nNUMBER_OF_SETS\t" + std::to_string(sets) + "\r\n";
+  t += "SPECTRUM_TYPE\t\"Transmissive\"\r\nNUMBER_OF_FIELDS\t" + std::to_string(6 + values) + "\r\n";
+  t += "BEGIN_DATA_FORMAT\r\nSAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC";
+  for (int v = 0; v < values; ++v) t += "\tSPECTRAL_VAL";
+  t += "\r\nEND_DATA_FORMAT\r\nBEGIN_DATA\r\n";
+  for (int r = 0; r < rows; ++r) {
+    t += "\"S" + std::to_string(r) + "\"\t\"\"\t\"\"\t" + std::to_string(start) + "\t" + std::to_string(end) + "\t" +
+         std::to_string(inc);
+    for (int v = 0; v < values; ++v) t += "\t0,25";  // a decimal comma reads as well
+    t += "\r\n";
+  }
+  return t + "END_DATA\r\n";
+}
+
 }  // namespace TextExchangeTest

@@ -121,12 +121,14 @@ QStringList Rows(int n) {
 TEST(ChartFileRead, CasesTable) {
   const QStringList full{"CHART_NAME\t\"Gloss\"", "CHART_UNITS\t\"IN\"", "CHART_WIDTH\t8", "CHART_HEIGHT\t4",
                          "UL_DESCRIPTION\t\"ul\"", "MANUFACTURER\t\"Acme\"", "MATERIAL\t\"paper\""};
+  const QString damaged = QString::fromLatin1(kDamaged) + "\n\n";
   struct Case {
     const char* what;
     QByteArray bytes;
     ReadStatus status;
     int rows;                // rows taken
     std::function<void(const Chart&)> check;  // more to check, or none
+    QString message;         // the whole message of a refused file
   };
   auto withUnits = [&](const char* units) {
     return Join(ReflFile({QString("CHART_UNITS\t\"%1\"").arg(units)}, "1", Rows(1)));
@@ -144,60 +146,63 @@ TEST(ChartFileRead, CasesTable) {
          EXPECT_EQ(c.Material, "paper");
          EXPECT_FALSE(c.Holds(kDescribeLR));  // not in the file: the window keeps its own
          EXPECT_EQ(c.Rows[1], (QStringList{"P1", "matte", "1", "0", "1", "1"}));
-       }},
-      {"CR LF", Join(ReflFile(full, "2", Rows(2)), "\r\n"), ReadStatus::Ok, 2, nullptr},
+       }, {}},
+      {"CR LF", Join(ReflFile(full, "2", Rows(2)), "\r\n"), ReadStatus::Ok, 2, nullptr, {}},
       {"CR", Join(ReflFile(full, "2", Rows(2)), "\r"), ReadStatus::Ok, 2,
-       [](const Chart& c) { EXPECT_EQ(c.Material, "paper"); }},
-      {"BOM", bom, ReadStatus::Ok, 2, nullptr},
-      {"old tag, small letters", Join(ReflFile(full, "2", Rows(2), "quorvel 3 chart")), ReadStatus::Ok, 2, nullptr},
+       [](const Chart& c) { EXPECT_EQ(c.Material, "paper"); }, {}},
+      {"BOM", bom, ReadStatus::Ok, 2, nullptr, {}},
+      {"old tag, small letters", Join(ReflFile(full, "2", Rows(2), "quorvel 3 chart")), ReadStatus::Ok, 2, nullptr, {}},
       {"tag with a trailing blank", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart ")), ReadStatus::NotAChart, 0,
-       nullptr},
-      {"empty file", QByteArray(), ReadStatus::NotAChart, 0, nullptr},
+       nullptr, kNotAChart},
+      {"empty file", QByteArray(), ReadStatus::NotAChart, 0, nullptr, kNotAChart},
       {"type unquoted", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\tReflective")),
-       ReadStatus::WrongType, 0, nullptr},
+       ReadStatus::WrongType, 0, nullptr, kNotReflective},
       {"another type", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"")),
-       ReadStatus::WrongType, 0, nullptr},
+       ReadStatus::WrongType, 0, nullptr, kNotReflective},
       {"type in small letters, other keyword", Join(ReflFile(full, "1", Rows(1), "Quorvel 5 Chart", "X\t\"reflective\"")),
-       ReadStatus::Ok, 1, nullptr},
+       ReadStatus::Ok, 1, nullptr, {}},
       {"keyword followed by a blank", Join(ReflFile({"CHART_NAME \t\"skipped\"", "material\t\"m\""}, "1", Rows(1))),
        ReadStatus::Ok, 1,
        [](const Chart& c) {
          EXPECT_FALSE(c.Holds(kName));
          EXPECT_EQ(c.Material, "m");  // keywords in small letters count
-       }},
+       }, {}},
       {"units cm", withUnits("cm"), ReadStatus::Ok, 1,
-       [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Centimetres); }},
-      {"units IN", withUnits("IN"), ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Inches); }},
+       [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Centimetres); }, {}},
+      {"units IN", withUnits("IN"), ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.ChartUnits, Units::Inches); }, {}},
       {"units empty", withUnits(""), ReadStatus::Ok, 1, [](const Chart& c) {
          EXPECT_TRUE(c.Holds(kUnits));
          EXPECT_EQ(c.ChartUnits, Units::Inches);
-       }},
+       }, {}},
       {"no material", Join(ReflFile({"CHART_NAME\t\"n\""}, "1", Rows(1))), ReadStatus::Ok, 1,
-       [](const Chart& c) { EXPECT_FALSE(c.Holds(kMaterial)); }},
-      {"count 3, five rows", Join(ReflFile(full, "3", Rows(5))), ReadStatus::Ok, 3, nullptr},
+       [](const Chart& c) { EXPECT_FALSE(c.Holds(kMaterial)); }, {}},
+      {"count 3, five rows", Join(ReflFile(full, "3", Rows(5))), ReadStatus::Ok, 3, nullptr, {}},
       // A count the rows fall short of is a damaged file, refused naming the line.
-      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::NotAChart, 0, nullptr},
+      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::NotAChart, 0, nullptr,
+       damaged + "Line 20: NUMBER_OF_SETS announces 5 patches, but END_DATA comes after 3."},
       {"count 2.9", Join(ReflFile(full, "2.9", Rows(5))), ReadStatus::Ok, 2,
-       [](const Chart& c) { EXPECT_EQ(c.Count, 2); }},
-      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::NotAChart, 0, nullptr},
+       [](const Chart& c) { EXPECT_EQ(c.Count, 2); }, {}},
+      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::NotAChart, 0, nullptr,
+       damaged + "Line 15: NUMBER_OF_SETS is 1e12, more patches than a chart can hold (10000)."},
       // Rows without their rectangle draw nothing: refused (the definition
       // windows read them as written, see ChartFileRead.DamagedFiles).
-      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::NotAChart, 0, nullptr},
+      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::NotAChart, 0, nullptr,
+       damaged + "Line 17: PATCH_TOP of patch \"A\" is \"\", not a number."},
       {"unknown keys and a second type line",
        Join(ReflFile({"FOO\t\"bar\"", "CHART_TYPE\t\"transmissive\"", "", "CHART_NAME\t\"n\""}, "1", Rows(1))),
-       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "n"); }},
+       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "n"); }, {}},
       {"keyword twice takes the later value",
        Join(ReflFile({"CHART_NAME\t\"first\"", "CHART_NAME\t\"second\""}, "1", Rows(1))), ReadStatus::Ok, 1,
-       [](const Chart& c) { EXPECT_EQ(c.Name, "second"); }},
+       [](const Chart& c) { EXPECT_EQ(c.Name, "second"); }, {}},
       {"name with a double quote reads up to it", Join(ReflFile({"CHART_NAME\t\"A \"B\" C\""}, "1", Rows(1))),
-       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "A "); }},
+       ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "A "); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadResult r = Read(c.bytes, ChartType::Reflective, UncountedBlock::FirstRow);
     EXPECT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
-      EXPECT_TRUE(r.message.startsWith(c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective)) << r.message.toStdString();
+      EXPECT_EQ(r.message.toStdString(), c.message.toStdString());
       EXPECT_EQ(r.chart.Held, 0u);
       EXPECT_TRUE(r.chart.Rows.empty());
       continue;
@@ -209,9 +214,8 @@ TEST(ChartFileRead, CasesTable) {
   }
 }
 
-// A block without a count of at least 1 before it: the definition windows
-// take its first row, the measurement windows none; every block ends at its
-// END_DATA line.
+// A block without a count before it: the definition windows take its first
+// row, the measurement windows none; every block ends at its END_DATA line.
 TEST(ChartFileRead, RowBlockWithoutCount) {
   struct Case {
     const char* what;
@@ -219,15 +223,11 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
     int firstRow, noRows;
   } cases[] = {
       {"no count", ReflFile({}, QString(), Rows(3)), 1, 0},
-      {"count 0", ReflFile({}, "0", Rows(3)), 1, 0},
-      {"count -5", ReflFile({}, "-5", Rows(3)), 1, 0},
       {"BEGIN_DATA before the count",
        {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"", "\"B\"", "END_DATA",
         "NUMBER_OF_SETS\t2"},
        1, 0},
       {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
-      {"file ends after BEGIN_DATA", {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}, 0, 0},
-      {"count 2, END_DATA after one row", ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3)), -1, -1},
       {"a second block counts afresh",
        ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 4},
   };
@@ -237,11 +237,6 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
     // How many rows a block takes, whatever they hold.
     const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
     const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows, Geometry::AsWritten);
-    if (c.firstRow < 0) {  // a counted block that ends short is refused by every reader
-      EXPECT_EQ(first.status, ReadStatus::NotAChart);
-      EXPECT_EQ(none.status, ReadStatus::NotAChart);
-      continue;
-    }
     ASSERT_EQ(first.status, ReadStatus::Ok);
     EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.firstRow);
     EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.noRows);
@@ -249,15 +244,16 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
   }
   // The count after the data is still the chart's count.
   const ReadResult late =
-      Read(Join(cases[3].lines), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
+      Read(Join(cases[1].lines), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
   EXPECT_EQ(late.chart.Count, 2);
   EXPECT_EQ(late.chart.Rows[0][0], "A");
 }
 
-// A damaged file is refused with the binary file's message, then the line
-// and what was wrong; the file is never taken as a smaller or blank chart.
+// A damaged file is refused as damaged, then the line and what was wrong;
+// the file is never taken as a smaller or blank chart, or as one whose count
+// is no count.
 TEST(ChartFileRead, DamagedFiles) {
-  const QString head = QString::fromLatin1(kNotAChart) + "\n\n";
+  const QString head = QString::fromLatin1(kDamaged) + "\n\n";
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -269,6 +265,32 @@ TEST(ChartFileRead, DamagedFiles) {
        "Line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.", false},
       {"count 6, the file ends after four rows", Join(ReflFile({}, "6", Rows(4)).mid(0, 13)), ChartType::Reflective,
        "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 4.", false},
+      {"count 2, END_DATA after one row", Join(ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3))),
+       ChartType::Reflective, "Line 11: NUMBER_OF_SETS announces 2 patches, but END_DATA comes after 1.", false},
+      // A count below 1 is no count: the rows after it are not the chart's.
+      {"count -4, twelve rows", Join(ReflFile({}, "-4", Rows(12))), ChartType::Reflective,
+       "Line 8: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch.", false},
+      {"count 0", Join(ReflFile({}, "0", Rows(3))), ChartType::Reflective,
+       "Line 8: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch.", false},
+      {"count in letters", Join(ReflFile({}, "many", Rows(3))), ChartType::Reflective,
+       "Line 8: NUMBER_OF_SETS is \"many\"; a chart holds at least one patch.", false},
+      {"a monitor chart of count -1",
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t-1", "BEGIN_DATA",
+             "\"M\"\t1\t2\t3", "END_DATA"}),
+       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a chart holds at least one patch.", false},
+      // Cut short: before its rows, or inside them.
+      {"the file ends after its type", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""}), ChartType::Reflective,
+       "Line 2: the file ends before its BEGIN_DATA line.", false},
+      {"the file ends before BEGIN_DATA", Join(ReflFile({"CHART_WIDTH\t8"}, "2", Rows(2)).mid(0, 9)),
+       ChartType::Reflective, "Line 9: the file ends before its BEGIN_DATA line.", false},
+      {"the file ends after BEGIN_DATA", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}),
+       ChartType::Reflective, "Line 3: the file ends before the END_DATA line of its patches.", false},
+      {"a block without a count cut short",
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"\t\"m\"\t0\t0\t1\t1",
+             "\"B\"\t\"m\"\t1\t0\t1\t1"}),
+       ChartType::Reflective, "Line 5: the file ends before the END_DATA line of its patches.", false},
+      {"a counted block without END_DATA", Join(ReflFile({}, "2", Rows(3)).mid(0, 12)), ChartType::Reflective,
+       "Line 12: the file ends before the END_DATA line of its patches.", false},
       {"width 0", Join(ReflFile({"CHART_WIDTH\t0", "CHART_HEIGHT\t4"}, "1", Rows(1))), ChartType::Reflective,
        "Line 3: CHART_WIDTH is \"0\"; the chart's width must be a number greater than 0.", true},
       {"height 0", Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t0"}, "1", Rows(1))), ChartType::Reflective,
@@ -279,6 +301,16 @@ TEST(ChartFileRead, DamagedFiles) {
        "Line 3: CHART_WIDTH is \"-8\"; the chart's width must be a number greater than 0.", true},
       {"letters in a patch size", Join(ReflFile({}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\tw\t1"})),
        ChartType::Reflective, "Line 11: PATCH_WIDTH of patch \"B\" is \"w\", not a number.", true},
+      // A patch of no area is drawn as a line and measured nowhere.
+      {"a patch of width 0",
+       Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t4"}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\t0\t1"})),
+       ChartType::Reflective, "Line 13: PATCH_WIDTH of patch \"B\" is \"0\"; a patch's width must be a number greater "
+       "than 0.", true},
+      {"a transmissive patch of negative height",
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3\t-4",
+             "END_DATA"}),
+       ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"-4\"; a patch's height must be a number "
+       "greater than 0.", true},
       {"a transmissive patch without its height",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3",
              "END_DATA"}),
@@ -302,7 +334,7 @@ TEST(ChartFileRead, DamagedFiles) {
       EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
     } else {
       EXPECT_EQ(r.status, ReadStatus::NotAChart);
-      EXPECT_EQ(r.message, head + c.message);
+      EXPECT_EQ(r.message.toStdString(), (head + c.message).toStdString());
       EXPECT_EQ(r.chart.Held, 0u);
       EXPECT_TRUE(r.chart.Rows.empty());
     }
@@ -325,8 +357,8 @@ TEST(ChartFileRead, DamagedFiles) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(Join(ReflFile({}, "6", Rows(4))));
   f.close();
-  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::NoRows).message,
-            head + "short.txt, line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.");
+  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::NoRows).message.toStdString(),
+            (head + "short.txt, line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.").toStdString());
 }
 
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {

@@ -515,14 +515,30 @@ class WinDefineChartTest : public QObject {
     chart.Material = "paper";
     chart.Rows = {{"R", "matte", "1", "1", "1", "1"}};
     QVERIFY(ChartFile::WriteFile(refl, chart));
-    QFile junk(Path("junk.txt"));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write("CGATS.17\n");
-    junk.close();
+    auto write = [this](const char* name, const QByteArray& bytes) {
+      QFile f(Path(name));
+      f.open(QIODevice::WriteOnly);
+      f.write(bytes);
+      return f.fileName();
+    };
+    const QString junk = write("junk.txt", "CGATS.17\n");
+    // Damaged files: a count below 1 before twelve rows, and a file cut short
+    // before its rows. Neither opens as a chart of one patch or of none.
+    QByteArray negative = "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t-4\r\nBEGIN_DATA\r\n";
+    for (int i = 0; i < 12; ++i) negative += "\"T" + QByteArray::number(i) + "\"\t1\t1\t1\t1\r\n";
+    negative += "END_DATA\r\n";
+    const QString damaged = QString::fromLatin1(ChartFile::kDamaged) + "\n\n";
     struct Case {
       QString path;
-      const char* message;
-    } cases[] = {{refl, ChartFile::kNotTransmissive}, {junk.fileName(), ChartFile::kNotAChart}};
+      QString message;
+    } cases[] = {
+        {refl, ChartFile::kNotTransmissive},
+        {junk, ChartFile::kNotAChart},
+        {write("negative.txt", negative),
+         damaged + "negative.txt, line 3: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
+        {write("cut.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"Film\"\r\n"),
+         damaged + "cut.txt, line 3: the file ends before its BEGIN_DATA line."},
+    };
     for (const Case& c : cases) {
       dialogs_->messages.clear();
       dialogs_->openAnswers.push_back(c.path);

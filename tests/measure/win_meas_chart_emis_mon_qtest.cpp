@@ -175,17 +175,26 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Empty\"\r\nNUMBER_OF_SETS\t4\r\n");
     }
+    const QString uncounted = ChartPath(0, "Uncounted");
+    {
+      QFile f(uncounted);  // rows without a count: the measuring reader takes none
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nBEGIN_DATA\r\n\"M\"\t1\t2\t3\r\nEND_DATA\r\n");
+    }
     const struct {
       QString path;
-      const char* message;
+      QString message;
     } refused[] = {{QString(), ChartFile::kCannotOpen},
                    {junk, ChartFile::kNotAChart},
                    {refl, ChartFile::kNotEmissiveMonitor},
-                   {empty, WinMeasChartEmisMon::kNoPatchesMessage}};
+                   // A file cut short after its count is damaged, and says where.
+                   {empty, QString::fromLatin1(ChartFile::kDamaged) + QStringLiteral("\n\n") +
+                               QFileInfo(empty).fileName() + ", line 4: the file ends before its BEGIN_DATA line."},
+                   {uncounted, WinMeasChartEmisMon::kNoPatchesMessage}};
     for (const auto& c : refused) {
       dialogs_->openAnswers.push_back(c.path);
       w->BtnOpenChart_Action();
-      QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(c.message));
+      QCOMPARE(dialogs_->messages.last(), c.message);
       QCOMPARE(w->ChartNPatches(), std::int64_t{3});
       QCOMPARE(w->TxtChartName->text(), QStringLiteral("Greys"));
     }

@@ -172,7 +172,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     // A block shorter than its count is a damaged file: refused with the line
     // named, and the chart on show stays.
     QVERIFY(!w->ChartOpenFile(file("short.txt", ChartText("", "30", 3))));
-    QVERIFY(dialogs_->messages.last().startsWith(QStringLiteral("Error, not a recognized Quorvel chart file\n\n"
+    QVERIFY(dialogs_->messages.last().startsWith(QStringLiteral("Error, the Quorvel chart file is damaged\n\n"
                                                                 "short.txt, line ")));
     QVERIFY(dialogs_->messages.last().endsWith(
         QStringLiteral(": NUMBER_OF_SETS announces 30 patches, but END_DATA comes after 3.")));

@@ -1,7 +1,7 @@
 // Every window on a laptop screen of 1366 x 768 (run on an offscreen screen of
 // that size): each window the program opens lies inside the screen's
 // available area, no window's minimum size exceeds it, and ten cascaded
-// collection windows stay inside it too.
+// collection windows stay inside it too, each at a place of its own.
 #include <QApplication>
 #include <QScreen>
 #include <QtTest>
@@ -104,7 +104,9 @@ class WindowsPlacementTest : public QObject {
       QVERIFY2(area.contains(w->frameGeometry()), qPrintable(Where(w)));
       if (!places.contains(w->pos())) places.append(w->pos());
     }
-    QVERIFY(places.size() > 1);  // cascaded, not stacked
+    // Cascaded, not stacked: each new window stands beside the others, so
+    // none hides one opened before it.
+    QCOMPARE(places.size(), 10);
     for (QWidget* w : made) {
       static_cast<WinCollection*>(w)->ResetListModified();
       w->close();
