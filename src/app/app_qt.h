@@ -12,6 +12,21 @@
 class WinCollection;
 class WindowMenuItem;
 
+// A window that can hold work its closing would lose. File > Quit asks every
+// such window before any window closes, and closes them only when all
+// agreed, so a Cancel at any point leaves every window as it was.
+class QuitGuard {
+ public:
+  virtual ~QuitGuard() = default;
+  // Asks about the window's unsaved work as closing it does, and saves it
+  // when told to. True lets the quit go on; false (Cancel, or a save that
+  // wrote nothing) stops it. Declining to save lets nothing go yet.
+  virtual bool AgreeToQuit() = 0;
+  // Every guarded window agreed: the work the user declined to save is let
+  // go, so the close that follows asks nothing.
+  virtual void LetGoForQuit() = 0;
+};
+
 // How a window is framed; the front-window searches look at it.
 enum class FrameKind { Document, Palette, Floating, Dialog };
 
@@ -44,6 +59,11 @@ QStringList OpenTitles();
 QString DocumentName(const QWidget* window);
 // The front-most visible window of any kind, or none.
 QWidget* FrontWindow();
+
+// File > Quit: asks every window that guards unsaved work (QuitGuard),
+// front to back; only when all agreed are the windows closed. True when no
+// document window is left open, so the program may end.
+bool CloseAllForQuit();
 
 // Makes a collection window and registers it: cascade position from
 // App::mWinID, the title, App::mWinID raised by one, a Window-menu entry.

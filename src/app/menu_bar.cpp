@@ -219,12 +219,8 @@ void MenuBar1Type::Dispatch(const QString& item) {
     else if (item == QLatin1String("HelpAboutQuorvel")) App::HelpAboutQuorvel_Action();
     else if (item == QLatin1String("HelpPreferences")) App::HelpPreferences_Action();
     else if (item == QLatin1String("FileQuit")) {
-      // Every window is asked to close; the program ends only when all agree.
-      QApplication::closeAllWindows();
-      bool anyOpen = false;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && FrameKindOf(w) == FrameKind::Document) anyOpen = true;
-      if (!anyOpen) QCoreApplication::quit();
+      // The program ends only when every window agreed and closed.
+      if (AppWindows::CloseAllForQuit()) QCoreApplication::quit();
     }
   }
   UpdateEnabling();

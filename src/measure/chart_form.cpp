@@ -272,19 +272,38 @@ void DoneCheck(QWidget* window, const QString& chartName, bool modified, const s
   window->close();
 }
 
-bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
-                const std::function<void()>& discard) {
-  if (!modified) return false;
+namespace {
+enum class CloseAnswer { Go, Discard, Keep };
+CloseAnswer AskBeforeClosing(QWidget* window, bool modified, const std::function<bool()>& save) {
+  if (!modified) return CloseAnswer::Go;
   switch (AskToSave(window, ClosePrompt())) {
     case DialogButton::Action:
-      return !save();
+      return save() ? CloseAnswer::Go : CloseAnswer::Keep;
     case DialogButton::Alternate:
+      return CloseAnswer::Discard;
+    case DialogButton::Cancel:
+      return CloseAnswer::Keep;
+  }
+  return CloseAnswer::Keep;
+}
+}  // namespace
+
+bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
+                const std::function<void()>& discard) {
+  switch (AskBeforeClosing(window, modified, save)) {
+    case CloseAnswer::Go:
+      return false;
+    case CloseAnswer::Discard:
       discard();
       return false;
-    case DialogButton::Cancel:
+    case CloseAnswer::Keep:
       return true;
   }
   return true;
+}
+
+bool QuitCheck(QWidget* window, bool modified, const std::function<bool()>& save) {
+  return AskBeforeClosing(window, modified, save) != CloseAnswer::Keep;
 }
 
 void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& p) {
