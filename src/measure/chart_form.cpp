@@ -340,7 +340,7 @@ bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::C
 std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartType type) {
   FileRequest request;
   request.title = QStringLiteral("Open Chart");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  request.filter = FileTypes::OpenTextFilter();
   request.parent = window;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
