@@ -12,6 +12,11 @@
 class WinCollection;
 class WindowMenuItem;
 
+// The answer to the question a window asks before it closes with unsaved
+// work: Go (nothing unsaved, or saved now), Discard ("Do Not Save": nothing
+// is let go yet) or Keep (Cancel, or a save that wrote nothing).
+enum class CloseAnswer { Go, Discard, Keep };
+
 // A window that can hold work its closing would lose. File > Quit asks every
 // such window before any window closes, and closes them only when all
 // agreed, so a Cancel at any point leaves every window as it was.

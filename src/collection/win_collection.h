@@ -401,10 +401,7 @@ class WinCollection : public QMainWindow,
                      bool keepLongText);
   void SetPageButtons(int active);
   void ShowTool(QWidget* window);
-  // The save question of closing: Go (nothing unsaved, or saved), Discard
-  // ("Do Not Save", nothing let go yet) or Keep (Cancel, or a save that
-  // wrote nothing).
-  enum class CloseAnswer { Go, Discard, Keep };
+  // The save question of closing, saving when told to.
   CloseAnswer AskBeforeClosing();
 
   QWidget* content_ = nullptr;

@@ -132,7 +132,7 @@ void WinCollection::changeEvent(QEvent* event) {
 
 // ---- Closing ------------------------------------------------------------------------------
 
-WinCollection::CloseAnswer WinCollection::AskBeforeClosing() {
+CloseAnswer WinCollection::AskBeforeClosing() {
   if (!(ListModified && LstId.RowCount() >= 1)) return CloseAnswer::Go;
   QuestionRequest q;
   q.message = Q(CollectionRules::SavePromptMessage(windowTitle().remove(QStringLiteral("[*]")).toStdString()));

@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "app/app_qt.h"
 #include "app/file_types.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
@@ -273,7 +274,6 @@ void DoneCheck(QWidget* window, const QString& chartName, bool modified, const s
 }
 
 namespace {
-enum class CloseAnswer { Go, Discard, Keep };
 CloseAnswer AskBeforeClosing(QWidget* window, bool modified, const std::function<bool()>& save) {
   if (!modified) return CloseAnswer::Go;
   switch (AskToSave(window, ClosePrompt())) {
