@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DifferenceStore again;
   again.OpenSettings();
   again.SelectedList = list;
-  if (!DiffClipboard::Paste(again, copied).empty()) __builtin_trap();
+  // A list that took nothing copies nothing, and a paste of nothing says so.
+  const std::string said = DiffClipboard::Paste(again, copied);
+  if (said != (chosen.RowCount() == 0 ? SpecimenClipboard::kNothingToPaste : "")) __builtin_trap();
   if ((list == 1 ? again.LstReference : again.LstTest).RowCount() != chosen.RowCount()) __builtin_trap();
   return 0;
 }

@@ -126,7 +126,7 @@ void App::Event_EnableMenuItems() {
 void App::ImportFile_Action() {
   FileRequest request;
   request.title = QStringLiteral("Import");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  request.filter = FileTypes::ImportFilter();
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty()) return;
   const QString name = QFileInfo(path).fileName();

@@ -12,6 +12,26 @@
 class WinCollection;
 class WindowMenuItem;
 
+// The answer to the question a window asks before it closes with unsaved
+// work: Go (nothing unsaved, or saved now), Discard ("Do Not Save": nothing
+// is let go yet) or Keep (Cancel, or a save that wrote nothing).
+enum class CloseAnswer { Go, Discard, Keep };
+
+// A window that can hold work its closing would lose. File > Quit asks every
+// such window before any window closes, and closes them only when all
+// agreed, so a Cancel at any point leaves every window as it was.
+class QuitGuard {
+ public:
+  virtual ~QuitGuard() = default;
+  // Asks about the window's unsaved work as closing it does, and saves it
+  // when told to. True lets the quit go on; false (Cancel, or a save that
+  // wrote nothing) stops it. Declining to save lets nothing go yet.
+  virtual bool AgreeToQuit() = 0;
+  // Every guarded window agreed: the work the user declined to save is let
+  // go, so the close that follows asks nothing.
+  virtual void LetGoForQuit() = 0;
+};
+
 // How a window is framed; the front-window searches look at it.
 enum class FrameKind { Document, Palette, Floating, Dialog };
 
@@ -44,6 +64,11 @@ QStringList OpenTitles();
 QString DocumentName(const QWidget* window);
 // The front-most visible window of any kind, or none.
 QWidget* FrontWindow();
+
+// File > Quit: asks every window that guards unsaved work (QuitGuard),
+// front to back; only when all agreed are the windows closed. True when no
+// document window is left open, so the program may end.
+bool CloseAllForQuit();
 
 // Makes a collection window and registers it: cascade position from
 // App::mWinID, the title, App::mWinID raised by one, a Window-menu entry.

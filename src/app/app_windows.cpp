@@ -176,6 +176,28 @@ QString DocumentName(const QWidget* window) {
 
 QWidget* FrontWindow() { return App::GetFrontCopyWindow(); }
 
+bool CloseAllForQuit() {
+  // Closing window by window would let the tool windows go (with what they
+  // hold) before a document could refuse: every guard is asked first.
+  QList<QPointer<QWidget>> guarded;
+  for (QWidget* w : WindowList())
+    if (dynamic_cast<QuitGuard*>(w)) guarded.append(QPointer<QWidget>(w));
+  for (const QPointer<QWidget>& w : std::as_const(guarded))
+    if (!w.isNull() && !dynamic_cast<QuitGuard*>(w.data())->AgreeToQuit()) return false;
+  for (const QPointer<QWidget>& w : std::as_const(guarded))
+    if (!w.isNull()) dynamic_cast<QuitGuard*>(w.data())->LetGoForQuit();
+  // Then each window is closed in turn: one that only hides when closed (a
+  // palette kept for later) stops none of the others.
+  QList<QPointer<QWidget>> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown.append(QPointer<QWidget>(w));
+  for (const QPointer<QWidget>& w : std::as_const(shown))
+    if (!w.isNull() && w->isVisible()) w->close();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && FrameKindOf(w) == FrameKind::Document) return false;
+  return true;
+}
+
 WinCollection* RegisterNewCollectionWindow(const QString& title) {
   WinCollection* win = CollectionLink::Create();
   QWidget* w = CollectionLink::Widget(win);

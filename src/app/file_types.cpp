@@ -36,6 +36,10 @@ const FileType& Text() {
                                  "TEXT", "????");
   return t;
 }
+const FileType& Cgats() {
+  static const FileType t = Make("CGATS", ".cgats;.cgt;.it8", "TEXT", "????");
+  return t;
+}
 const FileType& Quorvel3() {
   static const FileType t = Make("Quorvel 3", "qv3", "QvLb", "????");
   return t;
@@ -85,9 +89,10 @@ namespace FileTypes {
 namespace {
 const std::vector<const FileType*>& Registered() {
   static const std::vector<const FileType*> all = {
-      &FileTypes1::Text(),          &FileTypes1::Quorvel3(),       &FileTypes1::Quorvel2(),
-      &FileTypes1::Quorvel1(),      &FileTypes1::Quorvel5(),       &FileTypesImages::Jpeg(),
-      &FileTypesImages::ImagePng(), &FileTypesImages::ImageTiff(), &FileTypesImages::ImageGif()};
+      &FileTypes1::Text(),           &FileTypes1::Cgats(),          &FileTypes1::Quorvel3(),
+      &FileTypes1::Quorvel2(),       &FileTypes1::Quorvel1(),       &FileTypes1::Quorvel5(),
+      &FileTypesImages::Jpeg(),      &FileTypesImages::ImagePng(),  &FileTypesImages::ImageTiff(),
+      &FileTypesImages::ImageGif()};
   return all;
 }
 }  // namespace
@@ -126,10 +131,20 @@ QString TextSaveFilter(const QString& extension) {
   return own.Name + QStringLiteral(" (") + own.Patterns().join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
+QString OpenFilter(const QString& typeNames) {
+  const QString types = DialogFilter(typeNames);
+  const QString all = QStringLiteral("All files (*)");
+  return types.isEmpty() ? all : types + QStringLiteral(";;") + all;
+}
+
+QString OpenTextFilter() { return OpenFilter(FileTypes1::Text().Name); }
+
+QString ImportFilter() { return OpenFilter(FileTypes1::Cgats().Name + QLatin1Char(';') + FileTypes1::Text().Name); }
+
 QString AskOpenText(const QString& title, QWidget* parent) {
   FileRequest request;
   request.title = title;
-  request.filter = DialogFilter(FileTypes1::Text().Name);
+  request.filter = OpenTextFilter();
   request.parent = parent;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};

@@ -22,6 +22,8 @@ class QWidget;
 
 namespace FileTypes1 {
 const FileType& Text();
+// CGATS.17 / IT8.7 measurement data as other programs name their files.
+const FileType& Cgats();
 const FileType& Quorvel3();
 const FileType& Quorvel2();
 const FileType& Quorvel1();
@@ -56,7 +58,16 @@ QString DialogFilter(const QString& typeNames);
 // writes (".txt" unless given). The text type's other extensions are there
 // to open files of other programs, never to name a file the program writes.
 QString TextSaveFilter(const QString& extension = QStringLiteral(".txt"));
-// Asks for a plain-text file to open (the text file type's filter); the
-// path, or empty when the dialog was cancelled or the file chosen does not exist.
+// The filter of a dialog that opens files: the types as DialogFilter offers
+// them, then "All files (*)" last, for a file whose name ends otherwise.
+QString OpenFilter(const QString& typeNames);
+// The filter of every dialog that opens a text file (charts, difference
+// settings): the whole plain-text type, then all files.
+QString OpenTextFilter();
+// The filter of File > Import: CGATS files first, the plain-text type, then
+// all files.
+QString ImportFilter();
+// Asks for a plain-text file to open (OpenTextFilter); the path, or empty
+// when the dialog was cancelled or the file chosen does not exist.
 QString AskOpenText(const QString& title, QWidget* parent);
 }  // namespace FileTypes

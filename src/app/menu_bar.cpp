@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/list_copy_paste.h"
 
 namespace {
 MenuBar1Type* gMenuBar = nullptr;
@@ -24,8 +25,23 @@ bool IsTextControl(QWidget* w) {
          qobject_cast<QAbstractSpinBox*>(w);
 }
 
+// The specimen list of a window that carries Copy and Paste: the first one
+// shown (the lists of one window act alike: the window knows which of them
+// last had the focus).
+CustomListBox* SpecimenListOf(QWidget* window) {
+  CustomListBox* first = nullptr;
+  for (CustomListBox* list : window->findChildren<CustomListBox*>()) {
+    if (list->window() != window) continue;
+    if (list->isVisibleTo(window)) return list;
+    if (!first) first = list;
+  }
+  return first;
+}
+
 // The handlers a command is offered to, in order: the focused control and
-// its parents up to its window, then the front window when it is another.
+// its parents up to its window, then the front window when it is another,
+// then the front window's specimen list, so that Copy and Paste, which such
+// a window enables while it is in front, act wherever its focus is.
 QList<MenuCommandHandler*> Handlers() {
   QList<MenuCommandHandler*> out;
   QWidget* focus = QApplication::focusWidget();
@@ -34,6 +50,8 @@ QList<MenuCommandHandler*> Handlers() {
   QWidget* front = AppWindows::FrontWindow();
   if (front && (!focus || focus->window() != front))
     if (auto* h = dynamic_cast<MenuCommandHandler*>(front)) out.append(h);
+  if (front)
+    if (CustomListBox* list = SpecimenListOf(front); list && !out.contains(list)) out.append(list);
   return out;
 }
 }  // namespace
@@ -219,12 +237,8 @@ void MenuBar1Type::Dispatch(const QString& item) {
     else if (item == QLatin1String("HelpAboutQuorvel")) App::HelpAboutQuorvel_Action();
     else if (item == QLatin1String("HelpPreferences")) App::HelpPreferences_Action();
     else if (item == QLatin1String("FileQuit")) {
-      // Every window is asked to close; the program ends only when all agree.
-      QApplication::closeAllWindows();
-      bool anyOpen = false;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && FrameKindOf(w) == FrameKind::Document) anyOpen = true;
-      if (!anyOpen) QCoreApplication::quit();
+      // The program ends only when every window agreed and closed.
+      if (AppWindows::CloseAllForQuit()) QCoreApplication::quit();
     }
   }
   UpdateEnabling();

@@ -497,31 +497,26 @@ std::string CollectionStore::ProcessCopyString() const {
 }
 
 void CollectionStore::ProcessPasteString(const std::string& text) {
-  SpecimenClipboard::PasteProblems skipped;
-  std::int64_t record = 0;
+  SpecimenClipboard::Pasted pasted;
   {
     FlagScope busy(UpdateInProgress, true);
-    SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
-      ++record;
-      const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-      if (!rec.specimen) {
-        skipped.Add(label + ": " + rec.problem);
-        return;
-      }
-      const Specimen& s = *rec.specimen;
-      try {
-        AddSpecimen(rec.specimen);
-      } catch (const std::exception& e) {
-        skipped.Add(label + ": its spectrum from " + std::to_string(s.DataStart) + " to " +
-                          std::to_string(s.DataEnd) + " nm by " + std::to_string(s.DataInc) +
-                          " nm cannot be used (" + e.what() + ")");
-      }
-    });
+    // The collection computes its specimens under its own settings.
+    pasted = SpecimenClipboard::Paste(
+        text,
+        [this](std::shared_ptr<Specimen> s) {
+          AddSpecimen(std::move(s));
+          return std::string();
+        },
+        false);
   }
-  EnableSaveAs = true;
-  DeselectAll();
-  if (LstId.LastIndex() >= 0) LstId.SetListIndex(LstId.LastIndex());
-  if (!skipped.empty()) ShowMessage(SpecimenClipboard::ProblemMessage(skipped));
+  // A paste that took nothing leaves the list as it was and says so.
+  if (pasted.taken > 0) {
+    EnableSaveAs = true;
+    DeselectAll();
+    if (LstId.LastIndex() >= 0) LstId.SetListIndex(LstId.LastIndex());
+  }
+  if (const std::string message = SpecimenClipboard::PasteMessage(pasted.taken, pasted.problems); !message.empty())
+    ShowMessage(message);
 }
 
 // ---- Average of the selection ---------------------------------------------------

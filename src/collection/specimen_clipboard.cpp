@@ -229,6 +229,13 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
   }
 }
 
+namespace {
+std::string UnusableSpectrum(const Specimen& s, const char* why) {
+  return "its spectrum from " + std::to_string(s.DataStart) + " to " + std::to_string(s.DataEnd) + " nm by " +
+         std::to_string(s.DataInc) + " nm cannot be used (" + why + ")";
+}
+}  // namespace
+
 std::string PreparePasted(Specimen& s) {
   if (s.NumData > s.DataOriginal.Count())
     return "it holds " + std::to_string(s.NumData) + " values, more than the " +
@@ -247,8 +254,7 @@ std::string PreparePasted(Specimen& s) {
     s.ComputeColorimetry(s.observer, illuminant, false, nullptr, false, nullptr, s.CIECAM02La, s.CIECAM02ccoef,
                          s.CIECAM02Nc, s.CIECAM02F, App::MonXYZtoRGB, App::MonInvGamma, App::MonCompand);
   } catch (const std::exception& e) {
-    return "its spectrum from " + std::to_string(s.DataStart) + " to " + std::to_string(s.DataEnd) + " nm by " +
-           std::to_string(s.DataInc) + " nm cannot be used (" + e.what() + ")";
+    return UnusableSpectrum(s, e.what());
   }
   return {};
 }
@@ -270,6 +276,37 @@ std::string ProblemMessage(const PasteProblems& problems) {
   if (problems.size() > problems.shown_.size())
     msg += "\nand " + std::to_string(problems.size() - problems.shown_.size()) + " more.";
   return msg;
+}
+
+Pasted Paste(const std::string& text, const TakePasted& take, bool prepare) {
+  Pasted out;
+  std::int64_t record = 0;
+  ReadEach(text, [&](ReadRecord& rec) {
+    ++record;
+    std::string problem = rec.problem;
+    if (rec.specimen) {
+      const Specimen& s = *rec.specimen;
+      if (prepare) problem = PreparePasted(*rec.specimen);
+      if (problem.empty()) {
+        try {
+          problem = take(rec.specimen);
+        } catch (const std::exception& e) {
+          // What was taken before stays; this record is named and the paste goes on.
+          problem = UnusableSpectrum(s, e.what());
+        }
+      }
+    }
+    if (problem.empty())
+      ++out.taken;
+    else
+      out.problems.Add(RecordLabel(record, rec) + ": " + problem);
+  });
+  return out;
+}
+
+std::string PasteMessage(std::size_t taken, const PasteProblems& problems) {
+  if (!problems.empty()) return ProblemMessage(problems);
+  return taken == 0 ? std::string(kNothingToPaste) : std::string();
 }
 
 }  // namespace SpecimenClipboard

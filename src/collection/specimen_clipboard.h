@@ -81,6 +81,26 @@ class PasteProblems {
 // first ten problems, then how many more.
 std::string ProblemMessage(const PasteProblems& problems);
 
+// The paste loop every list shares. Reads the records of `text` one at a
+// time, counting them; makes each specimen ready (PreparePasted) unless
+// `prepare` is false (a list that computes its specimens under its own
+// settings); and hands it to `take`, which answers why it does not take it
+// ("" when it did). A record that cannot be read or made ready, that `take`
+// refuses, or whose taking fails (an exception) is named by its RecordLabel
+// in `problems`; the paste goes on with the next record.
+struct Pasted {
+  std::size_t taken = 0;
+  PasteProblems problems;
+};
+using TakePasted = std::function<std::string(std::shared_ptr<Specimen>)>;
+Pasted Paste(const std::string& text, const TakePasted& take, bool prepare = true);
+
+// What a paste says when it is over: the records it left out
+// (ProblemMessage), or, when the text held no record at all, that there was
+// nothing to paste; "" when it took every record.
+inline constexpr const char* kNothingToPaste = "There is nothing to paste: the clipboard holds no specimens.";
+std::string PasteMessage(std::size_t taken, const PasteProblems& problems);
+
 // Type and observer words.
 std::string TypeWord(std::int64_t type);
 std::int64_t TypeFromWord(const std::string& word);  // 0 when no word matches

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/app_qt.h"
 #include "app/menu_bar.h"
 #include "collection/collection_store.h"
 
@@ -47,6 +48,7 @@ class WinCollection : public QMainWindow,
                       public CollectionStore,
                       public MenuCommandHandler,
                       public MenuBar1Items,
+                      public QuitGuard,
                       private SpecimenList::Observer {
   Q_OBJECT
  public:
@@ -66,6 +68,10 @@ class WinCollection : public QMainWindow,
   // True keeps the window open.
   bool Event_CancelClose(bool appQuitting = false);
   void Event_EnableMenuItems();
+
+  // QuitGuard: the close question, without closing.
+  bool AgreeToQuit() override;
+  void LetGoForQuit() override;
 
   // MenuCommandHandler.
   bool HandleMenuCommand(const QString& item) override;
@@ -399,6 +405,8 @@ class WinCollection : public QMainWindow,
                      bool keepLongText);
   void SetPageButtons(int active);
   void ShowTool(QWidget* window);
+  // The save question of closing, saving when told to.
+  CloseAnswer AskBeforeClosing();
 
   QWidget* content_ = nullptr;
   std::vector<std::int64_t> pendingRows_;  // rows added or changed during a bulk change

@@ -132,48 +132,66 @@ void WinCollection::changeEvent(QEvent* event) {
 
 // ---- Closing ------------------------------------------------------------------------------
 
+CloseAnswer WinCollection::AskBeforeClosing() {
+  if (!(ListModified && LstId.RowCount() >= 1)) return CloseAnswer::Go;
+  QuestionRequest q;
+  q.message = Q(CollectionRules::SavePromptMessage(windowTitle().remove(QStringLiteral("[*]")).toStdString()));
+  q.explanation = QStringLiteral("Your changes will be lost if you do not save them.");
+  q.actionCaption = QStringLiteral("Save...");
+  q.cancelCaption = QStringLiteral("Cancel");
+  q.alternateCaption = QStringLiteral("Do Not Save");
+  q.parent = this;
+  switch (Dialogs::instance().Ask(q)) {
+    case DialogButton::Action: {
+      FileRequest req;
+      req.title = QStringLiteral("Save Collection");
+      req.filter = QStringLiteral("Collection (*.quorvel)");
+      req.name = QStringLiteral("Untitled.quorvel");
+      req.parent = this;
+      const QString chosen = Dialogs::instance().SaveFile(req);
+      // A cancelled file dialog or a failed save keeps the window open and
+      // the collection marked modified: closing would lose the changes.
+      if (chosen.isEmpty()) return CloseAnswer::Keep;
+      wcollectionfile = chosen.toStdString();
+      if (!SaveCollectionV5()) return CloseAnswer::Keep;
+      ResetListModified();
+      return CloseAnswer::Go;
+    }
+    case DialogButton::Alternate:
+      return CloseAnswer::Discard;
+    case DialogButton::Cancel:
+      return CloseAnswer::Keep;
+  }
+  return CloseAnswer::Keep;
+}
+
 bool WinCollection::Event_CancelClose(bool) {
   try {
-    if (!(ListModified && LstId.RowCount() >= 1)) {
-      App::CloseThisWindow(this);
-      return false;
-    }
-    QuestionRequest q;
-    q.message = Q(CollectionRules::SavePromptMessage(windowTitle().remove(QStringLiteral("[*]")).toStdString()));
-    q.explanation = QStringLiteral("Your changes will be lost if you do not save them.");
-    q.actionCaption = QStringLiteral("Save...");
-    q.cancelCaption = QStringLiteral("Cancel");
-    q.alternateCaption = QStringLiteral("Do Not Save");
-    q.parent = this;
-    switch (Dialogs::instance().Ask(q)) {
-      case DialogButton::Action: {
-        FileRequest req;
-        req.title = QStringLiteral("Save Collection");
-        req.filter = QStringLiteral("Collection (*.quorvel)");
-        req.name = QStringLiteral("Untitled.quorvel");
-        req.parent = this;
-        const QString chosen = Dialogs::instance().SaveFile(req);
-        // A cancelled file dialog or a failed save keeps the window open and
-        // the collection marked modified: closing would lose the changes.
-        if (chosen.isEmpty()) return true;
-        wcollectionfile = chosen.toStdString();
-        if (!SaveCollectionV5()) return true;
-        ResetListModified();
-        App::CloseThisWindow(this);
-        return false;
-      }
-      case DialogButton::Alternate:
-        ResetListModified();
-        App::CloseThisWindow(this);
-        return false;
-      case DialogButton::Cancel:
+    switch (AskBeforeClosing()) {
+      case CloseAnswer::Keep:
         return true;
+      case CloseAnswer::Discard:
+        ResetListModified();
+        break;
+      case CloseAnswer::Go:
+        break;
     }
-    return true;
+    App::CloseThisWindow(this);
+    return false;
   } catch (const NilObjectException&) {
     return true;
   }
 }
+
+bool WinCollection::AgreeToQuit() {
+  try {
+    return AskBeforeClosing() != CloseAnswer::Keep;
+  } catch (const NilObjectException&) {
+    return false;
+  }
+}
+
+void WinCollection::LetGoForQuit() { ResetListModified(); }
 
 void WinCollection::closeEvent(QCloseEvent* event) {
   if (closeApproved_) {

@@ -1,7 +1,5 @@
 #include "difference/diff_clipboard.h"
 
-#include <exception>
-
 #include "collection/specimen_clipboard.h"
 #include "collection/specimen_list.h"
 #include "difference/difference_store.h"
@@ -27,41 +25,17 @@ std::string CopyText(const DifferenceStore& d) {
   return {};
 }
 
-Prepared Prepare(std::shared_ptr<Specimen> specimen) {
-  Prepared out;
-  out.problem = SpecimenClipboard::PreparePasted(*specimen);
-  if (out.problem.empty()) out.specimen = std::move(specimen);
-  return out;
-}
-
 std::string Paste(DifferenceStore& d, const std::string& text) {
-  SpecimenClipboard::PasteProblems problems;
-  std::int64_t record = 0;
-  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
-    ++record;
-    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-    if (!rec.specimen) {
-      problems.Add(label + ": " + rec.problem);
-      return;
-    }
-    Prepared p = Prepare(std::move(rec.specimen));
-    if (!p.specimen) {
-      problems.Add(label + ": " + p.problem);
-      return;
-    }
+  const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(text, [&d](std::shared_ptr<Specimen> s) {
     // The list is read for every record, as the focus decides it.
-    try {
-      if (d.SelectedList == 1)
-        d.AddReference(*p.specimen);
-      else if (d.SelectedList == 2)
-        d.AddTest(*p.specimen);
-    } catch (const std::exception& e) {
-      // What was added before stays; this record is reported and the paste goes on.
-      problems.Add(label + ": " + e.what());
-    }
+    if (d.SelectedList == 1)
+      d.AddReference(*s);
+    else if (d.SelectedList == 2)
+      d.AddTest(*s);
+    return std::string();
   });
   d.EnableDiffExport = true;
-  return SpecimenClipboard::ProblemMessage(problems);
+  return SpecimenClipboard::PasteMessage(pasted.taken, pasted.problems);
 }
 
 }  // namespace DiffClipboard

@@ -27,19 +27,11 @@ std::string CopyList(const SpecimenList& list, const CheckedArray<std::shared_pt
 // any other list.
 std::string CopyText(const DifferenceStore& d);
 
-// One pasted record made ready: resampled and computed under its own
-// observer, illuminant and viewing conditions. Without a specimen, `problem`
-// says why the record was left out (too many values, an illuminant index
-// that names no CIE illuminant, a spectrum that cannot be resampled).
-struct Prepared {
-  std::shared_ptr<Specimen> specimen;
-  std::string problem;
-};
-Prepared Prepare(std::shared_ptr<Specimen> specimen);
-
-// Adds every usable record of `text` to the reference list (SelectedList 1)
-// or the test list (2), in the order of the text, and then makes the export
-// available. Returns the message for the records left out, or empty text.
+// Adds every usable record of `text` (each made ready as a pasted specimen,
+// SpecimenClipboard::Paste) to the reference list (SelectedList 1) or the
+// test list (2), in the order of the text, and then makes the export
+// available. Returns the message for the records left out, or for a text that
+// held nothing to paste; empty text when every record was taken.
 std::string Paste(DifferenceStore& d, const std::string& text);
 
 }  // namespace DiffClipboard

@@ -609,7 +609,7 @@ void WinDiffInspector::BtnSaveDiffSet_Action() { Save_Diff_Settings(); }
 void WinDiffInspector::Open_Diff_Settings() {
   FileRequest request;
   request.title = QStringLiteral("Open Difference Settings");
-  request.filter = FileTypes::TextSaveFilter();
+  request.filter = FileTypes::OpenTextFilter();
   request.parent = this;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return;

@@ -350,21 +350,10 @@ std::vector<std::int64_t> GraphSets::Delete(Graph2DModel& g, const std::vector<b
 
 PasteResult ReadPaste(const std::string& text) {
   PasteResult result;
-  std::int64_t record = 0;
-  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
-    ++record;
-    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-    if (!rec.specimen) {
-      result.problems.Add(label + ": " + rec.problem);
-      return;
-    }
-    const std::string problem = SpecimenClipboard::PreparePasted(*rec.specimen);
-    if (!problem.empty()) {
-      result.problems.Add(label + ": " + problem);
-      return;
-    }
-    result.taken.push_back(std::move(rec.specimen));
-  });
+  result.problems = SpecimenClipboard::Paste(text, [&result](std::shared_ptr<Specimen> s) {
+                      result.taken.push_back(std::move(s));
+                      return std::string();
+                    }).problems;
   return result;
 }
 

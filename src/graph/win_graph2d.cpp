@@ -636,12 +636,16 @@ void WinGraph2D::LstGraphSets_DropObject(const QString& text) {
 
 void WinGraph2D::ProcessPasteString(const QString& text) {
   const Graph2DRules::PasteResult pasted = Graph2DRules::ReadPaste(text.toStdString());
-  std::vector<const Specimen*> specimens;
-  specimens.reserve(pasted.taken.size());
-  for (const auto& s : pasted.taken) specimens.push_back(s.get());
-  AddSet(specimens, false);
-  if (!pasted.problems.empty())
-    Dialogs::instance().MsgBox(QString::fromStdString(SpecimenClipboard::ProblemMessage(pasted.problems)), this);
+  // A paste that gives no specimen makes no set: it says so instead.
+  if (!pasted.taken.empty()) {
+    std::vector<const Specimen*> specimens;
+    specimens.reserve(pasted.taken.size());
+    for (const auto& s : pasted.taken) specimens.push_back(s.get());
+    AddSet(specimens, false);
+  }
+  if (const std::string message = SpecimenClipboard::PasteMessage(pasted.taken.size(), pasted.problems);
+      !message.empty())
+    Dialogs::instance().MsgBox(QString::fromStdString(message), this);
 }
 
 bool WinGraph2D::LstGraphSets_CellClick(int row, int column, int, int) {

@@ -1,5 +1,7 @@
 #include "lighting/lighting_clipboard.h"
 
+#include <cctype>
+
 #include "collection/specimen_clipboard.h"
 #include "colour/conversions.h"
 #include "colour/dominant_cct.h"
@@ -14,17 +16,9 @@ std::string CopyText(const Specimen* specimen) {
 
 namespace {
 
-Prepared Prepare(SpecimenClipboard::ReadRecord& rec) {
-  Prepared out;
-  if (!rec.specimen) {
-    out.problem = rec.problem;
-    return out;
-  }
-  Specimen& s = *rec.specimen;
-  out.problem = SpecimenClipboard::PreparePasted(s);
-  if (!out.problem.empty()) return out;
-  // The light metrics work from absolute CIE 1931 values, whatever the
-  // record's type and observer.
+// The light metrics work from absolute CIE 1931 values, whatever the
+// record's type and observer.
+void MakeAbsolute(Specimen& s) {
   double X = 0, Y = 0, Z = 0;
   ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
   s.Xt = X;
@@ -39,33 +33,38 @@ Prepared Prepare(SpecimenClipboard::ReadRecord& rec) {
     s.uprime = 0;
     s.vprime = 0;
   }
-  out.specimen = std::move(rec.specimen);
-  return out;
+}
+
+std::string TypeName(std::int64_t type) {
+  std::string word = SpecimenClipboard::TypeWord(type);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word;
 }
 
 }  // namespace
 
 PasteResult ReadPaste(const std::string& text, std::int64_t selectedList) {
   PasteResult result;
-  std::int64_t record = 0;
-  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
-    ++record;
-    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-    Prepared p = Prepare(rec);
-    if (!p.specimen) {
-      result.problems.Add(label + ": " + p.problem);
-      return;
-    }
-    Specimen& s = *p.specimen;
-    if (selectedList == kLightSources && LightingRules::TakesLightSource(s.Type)) {
-      double T = -1;
-      if (!ColorModule::xytoCCT(s.xc, s.yc, T)) T = -1;
-      s.CCT = T;
-      result.taken.push_back(std::move(p.specimen));
-    } else if (selectedList == kTestSpecimens && LightingRules::TakesTestSpecimen(s.Type)) {
-      result.taken.push_back(std::move(p.specimen));
-    }
-  });
+  result.problems = SpecimenClipboard::Paste(text, [&](std::shared_ptr<Specimen> s) -> std::string {
+                      if (selectedList == kLightSources) {
+                        if (!LightingRules::TakesLightSource(s->Type))
+                          return "its type is " + TypeName(s->Type) +
+                                 "; the light sources are emissive-light specimens";
+                        MakeAbsolute(*s);
+                        double T = -1;
+                        if (!ColorModule::xytoCCT(s->xc, s->yc, T)) T = -1;
+                        s->CCT = T;
+                      } else if (selectedList == kTestSpecimens) {
+                        if (!LightingRules::TakesTestSpecimen(s->Type))
+                          return "its type is " + TypeName(s->Type) +
+                                 "; the test specimens are reflective specimens";
+                        MakeAbsolute(*s);
+                      } else {
+                        return "no list was chosen to take it";
+                      }
+                      result.taken.push_back(std::move(s));
+                      return {};
+                    }).problems;
   return result;
 }
 

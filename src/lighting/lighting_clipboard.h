@@ -22,19 +22,13 @@ inline constexpr std::int64_t kTestSpecimens = 2;
 // an empty text for none.
 std::string CopyText(const Specimen* specimen);
 
-// One pasted record made ready: colour values computed as described above.
-// A record the program cannot hold (more values than a spectrum has, an
-// illuminant index that names no CIE illuminant, a sampling that cannot be
-// resampled) gives no specimen and a problem saying why.
-struct Prepared {
-  std::shared_ptr<Specimen> specimen;
-  std::string problem;
-};
-
-// The specimens of the text that the list takes, in order: emissive-light
-// specimens (their CCT set, -1 when none is found) for kLightSources,
-// reflective ones for kTestSpecimens; records of other types are dropped
-// without a word, unreadable records are named in `problems`.
+// The specimens of the text that the list takes, in order, each made ready
+// as a pasted specimen (SpecimenClipboard::Paste) and then made absolute as
+// described above: emissive-light specimens (their CCT set, -1 when none is
+// found) for kLightSources, reflective ones for kTestSpecimens. Records of
+// other types, and records the program cannot hold (more values than a
+// spectrum has, an illuminant index that names no CIE illuminant, a sampling
+// that cannot be resampled), are named in `problems`.
 struct PasteResult {
   std::vector<std::shared_ptr<Specimen>> taken;
   SpecimenClipboard::PasteProblems problems;

@@ -571,12 +571,12 @@ QString WinLighting::ProcessCopyListTest() const {
 
 void WinLighting::ProcessPasteString(const QString& text) {
   const std::int64_t list = SelectedList;
-  SpecimenClipboard::PasteProblems problems;
+  std::string message;
   {
     Updating = true;
     ClearOnExit done{Updating};
     LightingClipboard::PasteResult pasted = LightingClipboard::ReadPaste(text.toStdString(), list);
-    problems = std::move(pasted.problems);
+    message = SpecimenClipboard::PasteMessage(pasted.taken.size(), pasted.problems);
     for (const std::shared_ptr<Specimen>& s : pasted.taken) {
       if (list == LightingClipboard::kLightSources)
         CRI_Add_Specimen(*s);
@@ -591,5 +591,5 @@ void WinLighting::ProcessPasteString(const QString& text) {
     UpdateGraphTest(SelectedRow(LstTestSpecimens));
   }
   EnableExportCRI = true;
-  if (!problems.empty()) ShowMessage(SpecimenClipboard::ProblemMessage(problems));
+  if (!message.empty()) ShowMessage(message);
 }

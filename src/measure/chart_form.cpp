@@ -19,6 +19,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "app/app_qt.h"
 #include "app/file_types.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
@@ -272,19 +273,37 @@ void DoneCheck(QWidget* window, const QString& chartName, bool modified, const s
   window->close();
 }
 
-bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
-                const std::function<void()>& discard) {
-  if (!modified) return false;
+namespace {
+CloseAnswer AskBeforeClosing(QWidget* window, bool modified, const std::function<bool()>& save) {
+  if (!modified) return CloseAnswer::Go;
   switch (AskToSave(window, ClosePrompt())) {
     case DialogButton::Action:
-      return !save();
+      return save() ? CloseAnswer::Go : CloseAnswer::Keep;
     case DialogButton::Alternate:
+      return CloseAnswer::Discard;
+    case DialogButton::Cancel:
+      return CloseAnswer::Keep;
+  }
+  return CloseAnswer::Keep;
+}
+}  // namespace
+
+bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
+                const std::function<void()>& discard) {
+  switch (AskBeforeClosing(window, modified, save)) {
+    case CloseAnswer::Go:
+      return false;
+    case CloseAnswer::Discard:
       discard();
       return false;
-    case DialogButton::Cancel:
+    case CloseAnswer::Keep:
       return true;
   }
   return true;
+}
+
+bool QuitCheck(QWidget* window, bool modified, const std::function<bool()>& save) {
+  return AskBeforeClosing(window, modified, save) != CloseAnswer::Keep;
 }
 
 void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& p) {
@@ -321,7 +340,7 @@ bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::C
 std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartType type) {
   FileRequest request;
   request.title = QStringLiteral("Open Chart");
-  request.filter = FileTypes::DialogFilter(FileTypes1::Text().Name);
+  request.filter = FileTypes::OpenTextFilter();
   request.parent = window;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;

@@ -99,6 +99,10 @@ void DoneCheck(QWidget* window, const QString& chartName, bool modified, const s
 // file dialog or a failed write must not lose the chart.
 bool CloseCheck(QWidget* window, bool modified, const std::function<bool()>& save,
                 const std::function<void()>& discard);
+// The close check's question for a quit: asked and saved alike, but "Do Not
+// Save" lets nothing go yet (another window may still stop the quit). True
+// when the quit may go on.
+bool QuitCheck(QWidget* window, bool modified, const std::function<bool()>& save);
 
 // The preview: cleared, each patch white outlined in black, then the chart's
 // outline, all in pixels of the canvas.

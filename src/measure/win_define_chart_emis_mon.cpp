@@ -201,6 +201,9 @@ void WinDefineChartEmisMon::CreateControls() {
   connect(BtnDone, &QPushButton::clicked, this, [this] { BtnDone_Action(); });
   connect(BtnClearAll, &QPushButton::clicked, this, [this] { BtnClearAll_Action(); });
   for (QLineEdit* e : {FldSamples, FldRed, FldGrn, FldBlu}) e->installEventFilter(this);
+  // The chart's name is written with its patches: renaming is a change the
+  // file does not hold yet (opening a chart names it, then marks it clean).
+  connect(FldChartName, &QLineEdit::textChanged, this, [this] { SetChartMonModified(); });
   Platform::SetDefaultButton(this, BtnAddPatches);
 }
 
@@ -255,20 +258,27 @@ void WinDefineChartEmisMon::BtnDone_Action() {
             [this] { ResetChartMonModified(); });
 }
 
+bool WinDefineChartEmisMon::SaveBeforeClosing() {
+  ChartSave();
+  // Nothing written while there are patches: stay, or they are lost.
+  if (ChartMonModified && RowCount() > 0) return false;
+  ChartCopy();
+  return true;
+}
+
 bool WinDefineChartEmisMon::Event_CancelClose(bool /*appQuitting*/) {
-  auto save = [this] {
-    ChartSave();
-    // Nothing written while there are patches: stay, or they are lost.
-    if (ChartMonModified && RowCount() > 0) return false;
-    ChartCopy();
-    return true;
-  };
   auto discard = [this] {
     ChartCopy();
     ResetChartMonModified();
   };
-  return CloseCheck(this, ChartMonModified, save, discard);
+  return CloseCheck(this, ChartMonModified, [this] { return SaveBeforeClosing(); }, discard);
 }
+
+bool WinDefineChartEmisMon::AgreeToQuit() {
+  return QuitCheck(this, ChartMonModified, [this] { return SaveBeforeClosing(); });
+}
+
+void WinDefineChartEmisMon::LetGoForQuit() { ResetChartMonModified(); }
 
 void WinDefineChartEmisMon::closeEvent(QCloseEvent* e) {
   if (Event_CancelClose(false))

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app_qt.h"
 #include "app/menu_bar.h"
 #include "measure/chart_file.h"
 
@@ -26,7 +27,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 
-class WinDefineChartEmisMon : public QMainWindow, public MenuCommandHandler {
+class WinDefineChartEmisMon : public QMainWindow, public MenuCommandHandler, public QuitGuard {
   Q_OBJECT
  public:
   static WinDefineChartEmisMon* Instance();
@@ -120,6 +121,9 @@ class WinDefineChartEmisMon : public QMainWindow, public MenuCommandHandler {
 
   bool HandleMenuCommand(const QString& item) override;
   void EnableMenuItems() override { Event_EnableMenuItems(); }
+  // QuitGuard: the close question, without closing.
+  bool AgreeToQuit() override;
+  void LetGoForQuit() override;
 
   int RowCount() const;
   ChartFile::Chart ChartValue() const;
@@ -131,6 +135,8 @@ class WinDefineChartEmisMon : public QMainWindow, public MenuCommandHandler {
  private:
   WinDefineChartEmisMon();
   void CreateControls();
+  // "Save..." of the close question: true when the window may let go.
+  bool SaveBeforeClosing();
   struct PatchRow {
     QString name;
     std::int64_t r, g, b;

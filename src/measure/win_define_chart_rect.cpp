@@ -240,6 +240,16 @@ void WinDefineChartRect::CreateControls() {
   connect(BtnOpen, &QPushButton::clicked, this, [this] { BtnOpen_Action(); });
   FldChartSizeH->installEventFilter(this);
   FldChartSizeV->installEventFilter(this);
+  // The chart's information is written with its patches: an edit of it is a
+  // change the file does not hold yet. (Opening a chart sets these fields and
+  // then marks the chart clean.)
+  for (QLineEdit* field : {FldChartName, FldManufacturer, FldMaterial, FldChartSizeH, FldChartSizeV})
+    connect(field, &QLineEdit::textChanged, this, [this] { SetChartModified(); });
+  for (QPlainTextEdit* corner : {FldDescribeUL, FldDescribeLL, FldDescribeUR, FldDescribeLR})
+    connect(corner, &QPlainTextEdit::textChanged, this, [this] { SetChartModified(); });
+  connect(PopUnits, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) SetChartModified();
+  });
   Platform::SetDefaultButton(this, BtnAddPatches);
 }
 
@@ -295,14 +305,21 @@ void WinDefineChartRect::BtnDone_Action() {
   DoneCheck(this, FldChartName->text(), ChartModified, [this] { ChartSave(); }, [this] { ResetChartModified(); });
 }
 
-bool WinDefineChartRect::Event_CancelClose(bool /*appQuitting*/) {
-  auto save = [this] {
-    ChartSave();
-    // An empty list has nothing to lose; otherwise only a written file lets go.
-    return !ChartModified || RowCount() == 0;
-  };
-  return CloseCheck(this, ChartModified, save, [this] { ResetChartModified(); });
+bool WinDefineChartRect::SaveBeforeClosing() {
+  ChartSave();
+  // An empty list has nothing to lose; otherwise only a written file lets go.
+  return !ChartModified || RowCount() == 0;
 }
+
+bool WinDefineChartRect::Event_CancelClose(bool /*appQuitting*/) {
+  return CloseCheck(this, ChartModified, [this] { return SaveBeforeClosing(); }, [this] { ResetChartModified(); });
+}
+
+bool WinDefineChartRect::AgreeToQuit() {
+  return QuitCheck(this, ChartModified, [this] { return SaveBeforeClosing(); });
+}
+
+void WinDefineChartRect::LetGoForQuit() { ResetChartModified(); }
 
 void WinDefineChartRect::closeEvent(QCloseEvent* e) {
   if (Event_CancelClose(false))

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/app_qt.h"
 #include "measure/chart_definition.h"
 #include "measure/chart_file.h"
 
@@ -41,7 +42,7 @@ struct RectChartKind {
   bool firstPatchToLayout;   // opening copies the first patch into the layout fields
 };
 
-class WinDefineChartRect : public QMainWindow {
+class WinDefineChartRect : public QMainWindow, public QuitGuard {
   Q_OBJECT
  public:
   ~WinDefineChartRect() override;
@@ -127,8 +128,11 @@ class WinDefineChartRect : public QMainWindow {
   void FldChartSizeH_LostFocus();
   void FldChartSizeV_LostFocus();
   void Event_Open();
-  // True keeps the window open (and stops a quit).
+  // True keeps the window open.
   bool Event_CancelClose(bool appQuitting);
+  // QuitGuard: the close question, without closing.
+  bool AgreeToQuit() override;
+  void LetGoForQuit() override;
 
   // ---- what the handlers share ----
   int RowCount() const;
@@ -151,6 +155,8 @@ class WinDefineChartRect : public QMainWindow {
   void AppendRows(const std::vector<QStringList>& rows);
   void OpenEditor(int row, int column);
   void ClosingStep();
+  // "Save..." of the close question: true when the window may let go.
+  bool SaveBeforeClosing();
   AnchoredLayout* placement_ = nullptr;
 };
 

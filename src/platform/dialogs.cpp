@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,8 +55,52 @@ QString QtDialogs::OpenFile(const FileRequest& r) {
   return QFileDialog::getOpenFileName(r.parent, r.title, r.name, r.filter);
 }
 
+namespace FileFilters {
+
+QString EntryForName(const QString& filter, const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  if (name.isEmpty()) return {};
+  for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+    const qsizetype open = entry.lastIndexOf(QLatin1Char('(')), close = entry.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) continue;
+    for (const QString& pattern : entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                  QRegularExpression::CaseInsensitiveOption);
+      if (re.match(name).hasMatch()) return entry;
+    }
+  }
+  return {};
+}
+
+QString DefaultSuffix(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(QLatin1Char('(')), close = entry.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return {};
+  const QStringList patterns = entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return {};
+  const QString suffix = patterns.first().mid(2);
+  // "*.*" or "*.t?t" names no one extension.
+  if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))) return {};
+  return suffix;
+}
+
+}  // namespace FileFilters
+
 QString QtDialogs::SaveFile(const FileRequest& r) {
-  return QFileDialog::getSaveFileName(r.parent, r.title, r.name, r.filter);
+  const QFileInfo proposed(r.name);
+  const QString folder = r.name.contains(QLatin1Char('/')) ? proposed.path() : QString();
+  QFileDialog dialog(r.parent, r.title, folder, r.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The type shown chosen is the proposed name's, and a name typed without an
+  // extension takes the chosen type's.
+  if (const QString entry = FileFilters::EntryForName(r.filter, r.name); !entry.isEmpty())
+    dialog.selectNameFilter(entry);
+  dialog.setDefaultSuffix(FileFilters::DefaultSuffix(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& entry) { dialog.setDefaultSuffix(FileFilters::DefaultSuffix(entry)); });
+  if (!proposed.fileName().isEmpty()) dialog.selectFile(proposed.fileName());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 bool QtDialogs::SelectColor(QColor& colour, const QString& prompt, QWidget* parent) {

@@ -53,7 +53,21 @@ class Dialogs {
   static Dialogs* setInstance(Dialogs* d);
 };
 
-// The real dialogs: QMessageBox, QFileDialog and QColorDialog.
+// The rules of the save dialog's file types, for a Qt name filter such as
+// "JPEG (*.jpg *.jpeg);;PNG (*.png)".
+namespace FileFilters {
+// The entry of `filter` whose patterns take the file name of `path` (letter
+// case ignored), or an empty text when none does.
+QString EntryForName(const QString& filter, const QString& path);
+// The extension (without its dot) a name without one takes while `entry` is
+// the chosen type: that of its first pattern; none for an entry of all files.
+QString DefaultSuffix(const QString& entry);
+}  // namespace FileFilters
+
+// The real dialogs: QMessageBox, QFileDialog and QColorDialog. A save dialog
+// opens with the type of the proposed name chosen, and a name typed without
+// an extension takes the chosen type's (before the dialog asks whether to
+// replace a file of that name).
 class QtDialogs : public Dialogs {
  public:
   void MsgBox(const QString& text, QWidget* parent = nullptr) override;

@@ -11,35 +11,15 @@ std::string CopyList(const std::vector<std::shared_ptr<Specimen>>& list, int sel
   return s ? SpecimenClipboard::WriteRecord(*s) : std::string();
 }
 
-namespace {
-
-// The completed copy of one record, or the reason it cannot be taken.
-std::shared_ptr<Specimen> Prepare(SpecimenClipboard::ReadRecord& rec, std::string& problem) {
-  if (!rec.specimen) {
-    problem = rec.problem;
-    return nullptr;
-  }
-  problem = SpecimenClipboard::PreparePasted(*rec.specimen);
-  if (!problem.empty()) return nullptr;
-  auto kept = std::make_shared<Specimen>();
-  SpecModule::CopySpecimen(*rec.specimen, *kept);
-  return kept;
-}
-
-}  // namespace
-
 PasteResult ReadPaste(const std::string& text) {
   PasteResult result;
-  std::int64_t record = 0;
-  SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& rec) {
-    ++record;
-    const std::string label = SpecimenClipboard::RecordLabel(record, rec);
-    std::string problem;
-    if (std::shared_ptr<Specimen> s = Prepare(rec, problem))
-      result.taken.push_back(std::move(s));
-    else
-      result.problems.Add(label + ": " + problem);
-  });
+  result.problems = SpecimenClipboard::Paste(text, [&result](std::shared_ptr<Specimen> s) {
+                      // The list keeps a new specimen's illuminant index and viewing conditions.
+                      auto kept = std::make_shared<Specimen>();
+                      SpecModule::CopySpecimen(*s, *kept);
+                      result.taken.push_back(std::move(kept));
+                      return std::string();
+                    }).problems;
   return result;
 }
 

@@ -746,5 +746,7 @@ void WinCalculate::ProcessPasteString(const QString& text) {
     Lst(k)->addTopLevelItem(new QTreeWidgetItem(QStringList{Q(s->Id1)}));
     ShowControlsForFilledList(k, true);
   }
-  if (!pasted.problems.empty()) Message(Q(SpecimenClipboard::ProblemMessage(pasted.problems)));
+  if (const std::string message = SpecimenClipboard::PasteMessage(pasted.taken.size(), pasted.problems);
+      !message.empty())
+    Message(Q(message));
 }

@@ -203,13 +203,25 @@ TEST(FileTypes, DialogFiltersNameTheirTypes) {
             QStringLiteral("image/tiff, image/gif (*.jfx *.tif *.tiff *.gif);;image/tiff (*.jfx *.tif *.tiff);;"
                            "image/gif (*.gif)"));
   EXPECT_EQ(&FileTypesWin::ImageGif(), &FileTypesImages::ImageGif());
-  // A type code offers the types of that code (the exports ask for "TEXT");
-  // it used to offer nothing at all.
-  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("TEXT")), FileTypes::DialogFilter(FileTypes1::Text().Name));
+  // A type code offers the types of that code (the exports ask for "TEXT"):
+  // the plain-text type and CGATS; it used to offer nothing at all.
+  EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("TEXT")), FileTypes::DialogFilter(QStringLiteral("text/plain;CGATS")));
   EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("QvLb")),
             FileTypes::DialogFilter(QStringLiteral("Quorvel 3;Quorvel 2;Quorvel 1;Quorvel 5")));
   EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("text/plain;TEXT")), FileTypes::DialogFilter(QStringLiteral("TEXT")));
   EXPECT_EQ(FileTypes::DialogFilter(QStringLiteral("NONE")), QString());
+}
+
+// Open dialogs end with all files, for a file named otherwise; Import offers
+// CGATS files first, by the names other programs give them.
+TEST(FileTypes, OpenDialogsOfferAllFilesLast) {
+  EXPECT_EQ(FileTypes1::Cgats().Patterns(), (QStringList{"*.cgats", "*.cgt", "*.it8"}));
+  const QString text = FileTypes1::Text().Patterns().join(QLatin1Char(' '));
+  EXPECT_EQ(FileTypes::ImportFilter(), "CGATS, text/plain (*.cgats *.cgt *.it8 " + text + ");;CGATS (*.cgats *.cgt *.it8);;" +
+                                           "text/plain (" + text + ");;All files (*)");
+  EXPECT_EQ(FileTypes::OpenTextFilter(), "text/plain (" + text + ");;All files (*)");
+  EXPECT_EQ(FileTypes::OpenFilter(QStringLiteral("Quorvel 3")), QStringLiteral("Quorvel 3 (*.qv3);;All files (*)"));
+  EXPECT_EQ(FileTypes::OpenFilter(QStringLiteral("NONE")), QStringLiteral("All files (*)"));
 }
 
 TEST(AppDefaults, DeclaredBeforeStartUp) {

@@ -81,10 +81,10 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
     const char* what;
     std::string text;
     std::vector<std::string> added;  // Id1 of the specimens added, in order
-    bool message;                    // some record left out and said so
+    bool message;                    // some record left out, or nothing to paste, and said so
   } cases[] = {
-      {"empty text", "", {}, false},
-      {"no form feed: no record", "a\tReflective", {}, false},
+      {"empty text: nothing to paste, said so", "", {}, true},
+      {"no form feed: no record, said so", "a\tReflective", {}, true},
       {"only a record followed by a form feed counts", Record("a", "Reflective", "4", "41", Values(41)) + "b\tReflective",
        {"a"}, false},
       {"capitals and the copy's words", Record("b", "TRANSMISSIVE", "2", "3", Values(3), "400\t440\t20"), {"b"}, false},
@@ -131,10 +131,11 @@ TEST_F(DiffClipboardTest, PasteReadsFieldsAsTheSharedReaderDoes) {
   // The record is computed under its own illuminant before the window takes it.
   auto records = SpecimenClipboard::Read(Record("z", "Reflective", "2.9", "41", Values(41)));
   ASSERT_EQ(records.size(), 1u);
-  const DiffClipboard::Prepared p = DiffClipboard::Prepare(records[0].specimen);
-  ASSERT_TRUE(p.specimen) << p.problem;
-  EXPECT_EQ(p.specimen->IlluminantIndex, 2);
-  EXPECT_TRUE(p.specimen->Data1nmAvailable);
+  ASSERT_TRUE(records[0].specimen);
+  Specimen& z = *records[0].specimen;
+  EXPECT_EQ(SpecimenClipboard::PreparePasted(z), "");
+  EXPECT_EQ(z.IlluminantIndex, 2);
+  EXPECT_TRUE(z.Data1nmAvailable);
 }
 
 TEST_F(DiffClipboardTest, CopyPastedBackGivesTheSameSpecimens) {

@@ -216,7 +216,7 @@ class WinGraph2DTest : public QObject {
     struct Case {
       std::string text;
       int specimens;
-    } cases[] = {{A + B.substr(0, B.size() - 1), 1}, {A + B, 2}, {"no form feed", 0}};
+    } cases[] = {{A + B.substr(0, B.size() - 1), 1}, {A + B, 2}};
     int n = 0;
     for (const Case& k : cases) {
       w->ProcessPasteString(QString::fromStdString(k.text));
@@ -227,9 +227,17 @@ class WinGraph2DTest : public QObject {
       ++n;
     }
     QVERIFY(dialogs.messages.isEmpty());
+    // Mended: a text that holds no record (garbage) makes no empty set, and says so.
+    for (const char* garbage : {"no form feed", "", "Lorem ipsum\tdolor"}) {
+      w->ProcessPasteString(QString::fromLatin1(garbage));
+      QCOMPARE(w->setlist.size(), std::size_t{2});
+      QCOMPARE(w->LstGraphSets->topLevelItemCount(), 2);
+      QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(SpecimenClipboard::kNothingToPaste)});
+      dialogs.clear();
+    }
     // Two empty records still make one set, its points matching its specimens.
     w->ProcessPasteString(QStringLiteral("\f\f"));
-    QCOMPARE(w->setlist.size(), std::size_t{4});
+    QCOMPARE(w->setlist.size(), std::size_t{3});
     QCOMPARE(w->ClrGraph->DataGroups.back().Group.size(),
              static_cast<std::size_t>(w->setlist.back().Specimens.Count()));
 

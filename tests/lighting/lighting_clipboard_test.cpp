@@ -54,7 +54,7 @@ TEST_F(LightingClipboardTest, CopyIsOneRecordOfTheSpecimen) {
   EXPECT_EQ(empty.substr(empty.size() - 3), "\t0\f");
 }
 
-// Each list takes its own type; the rest is dropped without a word.
+// Each list takes its own type; the rest is named, never dropped without a word.
 TEST_F(LightingClipboardTest, EachListTakesItsType) {
   const std::string text = Record("light", "Emissive-light") + Record("refl", "reflective") +
                            Record("mon", "Emissive-monitor") + Record("unk", "unknown") +
@@ -65,10 +65,17 @@ TEST_F(LightingClipboardTest, EachListTakesItsType) {
   EXPECT_EQ(lights.taken[0]->Id1, "light");
   EXPECT_EQ(lights.taken[1]->Id1, "misspelt");  // no word: type 0
   EXPECT_EQ(lights.taken[2]->Id1, "upper");
-  EXPECT_TRUE(lights.problems.empty());
+  ASSERT_EQ(lights.problems.size(), 5u);
+  EXPECT_EQ(lights.problems[1],
+            "record 3 (\"mon\"): its type is emissive-monitor; the light sources are emissive-light specimens");
   const LightingClipboard::PasteResult tests = LightingClipboard::ReadPaste(text, LightingClipboard::kTestSpecimens);
   ASSERT_EQ(tests.taken.size(), 1u);
   EXPECT_EQ(tests.taken[0]->Id1, "refl");
+  ASSERT_EQ(tests.problems.size(), 7u);
+  EXPECT_EQ(tests.problems[1],
+            "record 3 (\"mon\"): its type is emissive-monitor; the test specimens are reflective specimens");
+  EXPECT_EQ(SpecimenClipboard::PasteMessage(tests.taken.size(), tests.problems).rfind("7 pasted specimens were left out:", 0),
+            0u);
   EXPECT_TRUE(LightingClipboard::ReadPaste(text, 0).taken.empty());
 }
 

@@ -263,6 +263,11 @@ class WinLightingTest : public QObject {
     w->LstTestIllum_GotFocus();
     QVERIFY(w->LstTestIllum->EditPaste_Action());
     QCOMPARE(Column(w->LstTestIllum, 0), (QStringList{"F2", "F7"}));
+    // Mended: the record the list does not take is named, not dropped without a word.
+    QCOMPARE(dialogs.messages,
+             QStringList{"1 pasted specimen was left out:\nrecord 2 (\"red\"): its type is reflective; the light "
+                         "sources are emissive-light specimens"});
+    dialogs.clear();
     QVERIFY(w->LstTestIllum->topLevelItem(1)->isSelected());
     QCOMPARE(w->LblCRI8->text(), Platform::Format(w->cri8(1), u"-###"));
     QVERIFY(w->EnableExportCRI && !w->Updating);
@@ -271,6 +276,10 @@ class WinLightingTest : public QObject {
     QCOMPARE(w->SelectedList, std::int64_t{2});
     QVERIFY(w->LstTestSpecimens->EditPaste_Action());
     QCOMPARE(Column(w->LstTestSpecimens, 0), (QStringList{"red"}));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages[0].startsWith("2 pasted specimens were left out:\nrecord 1 (\"F2\"): its type is "
+                                           "emissive-light; the test specimens are reflective specimens"));
+    dialogs.clear();
     QVERIFY(!Column(w->LstTestSpecimens, 1)[0].isEmpty());  // computed under F7
 
     // Copy of the focused list's selected row; nothing selected gives empty text.

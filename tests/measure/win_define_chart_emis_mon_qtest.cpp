@@ -275,6 +275,31 @@ class WinDefineChartEmisMonTest : public QObject {
     QVERIFY(!w->ChartMonModified);
   }
 
+  // Mended: the chart's name is written with its patches, so renaming an
+  // opened chart marks it changed; "Save As..." follows and closing asks.
+  void renamingMarksTheChart() {
+    WinDefineChartEmisMon* w = Open();
+    w->AddPatchToList("p", 1, 2, 3);
+    const QString path = dir_.filePath("named.txt");
+    dialogs_->saveAnswers.push_back(path);
+    w->ChartSave();
+    dialogs_->openAnswers = {path};
+    w->BtnOpen_Action();
+    QVERIFY(!w->ChartMonModified && !w->isWindowModified());
+    w->FldChartName->setFocus();
+    QTest::keyClicks(w->FldChartName, " 2");
+    QVERIFY(w->ChartMonModified && w->isWindowModified());
+    MenuBar1().UpdateEnabling();
+    QVERIFY(SaveAs()->isEnabled());
+    dialogs_->calls.clear();
+    QPointer<WinDefineChartEmisMon> p(w);
+    w->close();  // answered Cancel
+    Drain();
+    QVERIFY(!p.isNull() && p->isVisible());
+    QCOMPARE(dialogs_->calls.size(), std::size_t(1));
+    QCOMPARE(dialogs_->calls[0].kind, RecordingDialogs::Kind::Question);
+  }
+
   void fileRoundTripAndValuesAsRead() {
     WinDefineChartEmisMon* w = Open();
     w->AddPatchToList("R000-G128-B255", 0, 128, 255);

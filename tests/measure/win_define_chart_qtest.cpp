@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/menu_bar.h"
 #include "app/window_links.h"
 #include "measure/chart_file.h"
 #include "measure/win_define_chart.h"
@@ -229,7 +230,52 @@ class WinDefineChartTest : public QObject {
       w->FldChartSizeH_LostFocus();
       QVERIFY(!w->ChartWidthDefined && !w->BtnAddPatches->isEnabled());
     }
-    QVERIFY(!w->ChartModified);
+    QVERIFY(w->ChartModified);  // the size is the chart's information, which its file keeps
+  }
+
+  // Mended: every edit of the chart's information is a change its file does
+  // not hold yet, so the title shows it and Done and the close box ask (a
+  // changed manufacturer or corner text used to be lost without a word).
+  void informationEditsMarkTheChart_data() {
+    QTest::addColumn<bool>("refl");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("trigger");
+    for (const bool refl : {true, false})
+      for (const char* c : {"FldChartName", "FldManufacturer", "FldMaterial", "FldChartSizeH", "FldChartSizeV",
+                            "PopUnits", "FldDescribeUL", "FldDescribeLL", "FldDescribeUR", "FldDescribeLR"})
+        QTest::addRow("%s, %s", refl ? "reflective" : "transmissive", c)
+            << refl << QString::fromLatin1(c) << int(QByteArray(c).endsWith("UL") ? kCloseBox : kDone);
+  }
+  void informationEditsMarkTheChart() {
+    QFETCH(bool, refl);
+    QFETCH(QString, control);
+    QFETCH(int, trigger);
+    ChartFile::Chart chart;
+    chart.Type = refl ? ChartFile::ChartType::Reflective : ChartFile::ChartType::Transmissive;
+    chart.Name = "Saved";
+    chart.Width = "10";
+    chart.Height = "8";
+    chart.Rows = {refl ? QStringList{"P", "matte", "1", "1", "2", "2"} : QStringList{"P", "1", "1", "2", "2"}};
+    const QString path = Path("information.txt");
+    QVERIFY(ChartFile::WriteFile(path, chart));
+    WinDefineChartRect* w = Make(refl);
+    dialogs_->openAnswers.push_back(path);
+    w->BtnOpen->click();
+    QVERIFY(!w->ChartModified && !w->isWindowModified());
+    QWidget* c = w->findChild<QWidget*>(control);
+    QVERIFY(c && c->isVisibleTo(w));
+    c->setFocus();
+    if (auto* popup = qobject_cast<QComboBox*>(c))
+      popup->setCurrentIndex(1 - popup->currentIndex());
+    else
+      QTest::keyClicks(c, "7");
+    QVERIFY(w->ChartModified && w->isWindowModified());
+    // Cancel keeps the window and the edit.
+    QPointer<WinDefineChartRect> p(w);
+    trigger == kDone ? w->BtnDone->click() : (void)w->close();
+    Drain();
+    QCOMPARE(Prompts(), QStringList{trigger == kDone ? "done" : "close"});
+    QVERIFY(!p.isNull() && p->isVisible() && p->ChartModified);
   }
 
   // ---- patches ----------------------------------------------------------------------
@@ -613,7 +659,7 @@ class WinDefineChartTest : public QObject {
     else if (trigger == kCloseBox)
       w->close();
     else
-      QApplication::closeAllWindows();
+      MenuBar1().Item(QStringLiteral("FileQuit"))->trigger();
     Drain();
     QCOMPARE(!p.isNull() && p->isVisible(), open);
     if (open) QVERIFY(p->ChartModified && p->isWindowModified() && p->RowCount() == 1);

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// The one paste loop every specimen list shares (SpecimenClipboard::Paste):
+// records counted and labelled, each made ready or refused, handed to the
+// list, a refusal or a failure of the list named, the paste going on; and
+// what a paste says when it is over. Then the five lists that paste
+// specimens, fed the same texts, name the same records the same way and say
+// so when a text holds nothing to paste.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "collection/specimen_clipboard.h"
+#include "colour_setup.h"
+#include "difference/diff_clipboard.h"
+#include "difference/difference_store.h"
+#include "graph/graph2d_rules.h"
+#include "lighting/lighting_clipboard.h"
+#include "platform/number_format.h"
+#include "tools/calc_clipboard.h"
+
+namespace {
+
+using SpecimenClipboard::kNothingToPaste;
+
+// A reflective record 380..780 nm by 10 nm under illuminant `illuminant`
+// (4 is D65), with `count` values of 0.5.
+std::string Record(const std::string& id, int illuminant = 4, int count = 41) {
+  std::string r = id + "\t\t\tReflective\t1931 2-degree\t" + std::to_string(illuminant);
+  for (int f = 7; f <= 10; ++f) r += "\t0";
+  for (int f = 11; f <= 27; ++f) r += "\t";
+  r += "\t1\t\t380\t780\t10\t" + std::to_string(count);
+  for (int j = 0; j < count; ++j) r += "\t0.5";
+  return r + "\f";
+}
+
+const std::string kTooMany = "it holds 402 values, more than the 401 a spectrum can hold";
+
+class SpecimenPasteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CollectionTest::InitColour(); }
+  Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+};
+
+}  // namespace
+
+TEST_F(SpecimenPasteTest, TheLoopNamesEveryRecordItLeavesOut) {
+  const std::string text = Record("A") + Record("B", 4, 402) + Record("C", 40) + Record("D") + Record("E") +
+                           Record("F") + "after the last form feed";
+  struct Case {
+    bool prepare;
+    std::vector<std::string> handed;  // Id1 of the records handed to the list
+    std::vector<std::string> problems;
+  } cases[] = {
+      {true,
+       {"A", "D", "E", "F"},
+       {"record 2 (\"B\"): " + kTooMany, "record 3 (\"C\"): its illuminant index 40 names no CIE illuminant (0 to 18)",
+        "record 5 (\"E\"): the list is full",
+        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)"}},
+      // A list that computes under its own settings gets C as it was read.
+      {false,
+       {"A", "C", "D", "E", "F"},
+       {"record 2 (\"B\"): " + kTooMany, "record 5 (\"E\"): the list is full",
+        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> handed;
+    bool prepared = true;
+    const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(
+        text,
+        [&](std::shared_ptr<Specimen> s) -> std::string {
+          handed.push_back(s->Id1);
+          prepared = prepared && s->Data1nmAvailable;
+          if (s->Id1 == "E") return "the list is full";
+          if (s->Id1 == "F") throw std::runtime_error("no room");
+          return {};
+        },
+        c.prepare);
+    EXPECT_EQ(handed, c.handed) << c.prepare;
+    EXPECT_EQ(prepared, c.prepare);
+    EXPECT_EQ(pasted.taken, c.handed.size() - 2) << c.prepare;
+    ASSERT_EQ(pasted.problems.size(), c.problems.size()) << c.prepare;
+    for (std::size_t i = 0; i < c.problems.size(); ++i) EXPECT_EQ(pasted.problems[i], c.problems[i]);
+  }
+}
+
+TEST_F(SpecimenPasteTest, WhatAPasteSays) {
+  SpecimenClipboard::PasteProblems one;
+  one.Add("record 1: why");
+  EXPECT_EQ(SpecimenClipboard::PasteMessage(0, {}), kNothingToPaste);
+  EXPECT_EQ(SpecimenClipboard::PasteMessage(3, {}), "");
+  EXPECT_EQ(SpecimenClipboard::PasteMessage(0, one), "1 pasted specimen was left out:\nrecord 1: why");
+  EXPECT_EQ(SpecimenClipboard::PasteMessage(2, one), "1 pasted specimen was left out:\nrecord 1: why");
+}
+
+// Each list that pastes specimens, as its window runs it; the message the
+// window shows.
+TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
+  struct Reader {
+    const char* name;
+    std::function<std::string(const std::string&, std::size_t&)> paste;  // message; taken
+  } readers[] = {
+      {"collection",
+       [](const std::string& text, std::size_t& taken) {
+         CollectionTest::Store st;
+         st.ProcessPasteString(text);
+         taken = static_cast<std::size_t>(st.LstId.RowCount());
+         return st.Messages.empty() ? std::string() : st.Messages.back();
+       }},
+      {"2D graph",
+       [](const std::string& text, std::size_t& taken) {
+         const Graph2DRules::PasteResult r = Graph2DRules::ReadPaste(text);
+         taken = r.taken.size();
+         return SpecimenClipboard::PasteMessage(taken, r.problems);
+       }},
+      {"calculator",
+       [](const std::string& text, std::size_t& taken) {
+         const CalcClipboard::PasteResult r = CalcClipboard::ReadPaste(text);
+         taken = r.taken.size();
+         return SpecimenClipboard::PasteMessage(taken, r.problems);
+       }},
+      {"lighting test specimens",
+       [](const std::string& text, std::size_t& taken) {
+         const LightingClipboard::PasteResult r = LightingClipboard::ReadPaste(text, LightingClipboard::kTestSpecimens);
+         taken = r.taken.size();
+         return SpecimenClipboard::PasteMessage(taken, r.problems);
+       }},
+      {"difference test list",
+       [](const std::string& text, std::size_t& taken) {
+         DifferenceStore d;
+         d.OpenSettings();
+         d.SelectedList = 2;
+         const std::string message = DiffClipboard::Paste(d, text);
+         taken = static_cast<std::size_t>(d.LstTest.RowCount());
+         return message;
+       }},
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t taken;
+    std::string message;
+  } cases[] = {
+      {"good and unreadable", Record("g") + Record("big", 4, 402) + Record("h"), 2,
+       "1 pasted specimen was left out:\nrecord 2 (\"big\"): " + kTooMany},
+      {"no record at all", "garbage\ttext", 0, kNothingToPaste},
+      {"empty text", "", 0, kNothingToPaste},
+  };
+  for (const Reader& r : readers)
+    for (const Case& c : cases) {
+      std::size_t taken = 0;
+      EXPECT_EQ(r.paste(c.text, taken), c.message) << r.name << ", " << c.what;
+      EXPECT_EQ(taken, c.taken) << r.name << ", " << c.what;
+    }
+}
