@@ -46,7 +46,10 @@ QPointer<WinMeasChartEmisMon> gWindow;
 const bool gRegistered = [] {
   MeasurementWindows::Register("WinMeasChartEmisMon",
                                {[]() -> QWidget* { return WinMeasChartEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasChartEmisMon::Instance(); }});
+                                []() -> QWidget* { return WinMeasChartEmisMon::Instance(); },
+                                [](bool connected) {
+                                  if (WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing()) w->InstrumentConnection(connected);
+                                }});
   return true;
 }();
 
@@ -395,7 +398,32 @@ void WinMeasChartEmisMon::EndRun() {
 
 void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   escape_ = true;
-  InstrumentDialogs::Message(InstrumentSession::FailureText(e));
+  MeasurementWindows::ReportFailure(e);
+}
+
+void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
+  if (!connected) {
+    if (lost_) return;
+    lost_ = true;
+    // A run under way ends after the reading in hand, and gives back
+    // disabled buttons; what they were comes back with the instrument.
+    escape_ = true;
+    if (running_) {
+      lostStart_ = startWas_, lostMeasure_ = measureWas_;
+      openWas_ = startWas_ = measureWas_ = false;
+    } else {
+      lostStart_ = BtnStartStop->isEnabled(), lostMeasure_ = BtnMeasure->isEnabled();
+      BtnOpenChart->setEnabled(false);
+      BtnStartStop->setEnabled(false);
+      BtnMeasure->setEnabled(false);
+    }
+    return;
+  }
+  if (!lost_ || running_) return;
+  lost_ = false;
+  BtnOpenChart->setEnabled(true);
+  BtnStartStop->setEnabled(lostStart_);
+  BtnMeasure->setEnabled(lostMeasure_);
 }
 
 bool WinMeasChartEmisMon::PassEvents() {

@@ -33,7 +33,10 @@ QPointer<WinMeasChartTrans> gWindow;
 const bool gRegistered = [] {
   MeasurementWindows::Register("WinMeasChartTrans",
                                {[]() -> QWidget* { return WinMeasChartTrans::Existing(); },
-                                []() -> QWidget* { return WinMeasChartTrans::Instance(); }});
+                                []() -> QWidget* { return WinMeasChartTrans::Instance(); },
+                                [](bool connected) {
+                                  if (WinMeasChartTrans* w = WinMeasChartTrans::Existing()) w->InstrumentConnection(connected);
+                                }});
   return true;
 }();
 

@@ -45,7 +45,10 @@ QPointer<WinMeasSpecEmisMon> gWindow;
 const bool gRegistered = [] {
   MeasurementWindows::Register("WinMeasSpecEmisMon",
                                {[]() -> QWidget* { return WinMeasSpecEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecEmisMon::Instance(); }});
+                                []() -> QWidget* { return WinMeasSpecEmisMon::Instance(); },
+                                [](bool connected) {
+                                  if (WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Existing()) w->InstrumentConnection(connected);
+                                }});
   return true;
 }();
 
