@@ -20,6 +20,16 @@ struct Entry {
   std::function<void(bool connected)> connection;
 };
 
+// The entry of a window class with static Existing() and Instance() and an
+// InstrumentConnection(bool) of its own.
+template <typename W>
+Entry EntryOf() {
+  return {[]() -> QWidget* { return W::Existing(); }, []() -> QWidget* { return W::Instance(); },
+          [](bool connected) {
+            if (W* w = W::Existing()) w->InstrumentConnection(connected);
+          }};
+}
+
 void Register(const std::string& name, Entry entry);
 void Unregister(const std::string& name);
 bool Registered(const std::string& name);

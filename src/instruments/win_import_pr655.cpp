@@ -248,6 +248,7 @@ void WinImportPR655::BtnImport_Action() {
   prgImportFile_->setMaximum(static_cast<int>(lstDirectory_->selectedItems().size()));
   prgImportFile_->show();
   int position = 0;
+  QString failure;
   try {
     for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* row = lstDirectory_->topLevelItem(i);
@@ -270,12 +271,15 @@ void WinImportPR655::BtnImport_Action() {
     // The instrument went away: the window shows it not connected, and what
     // was read stays.
     if (instance_) Disconnect();
-    Dialogs::instance().MsgBox(QString::fromStdString(e.what()));
+    failure = QString::fromStdString(e.what());
   } catch (const std::exception& e) {
     // A silent instrument ends the import; what was read stays.
-    Dialogs::instance().MsgBox(QString::fromStdString(e.what()));
+    failure = QString::fromStdString(e.what());
   }
-  if (!instance_) return;  // the window was closed while pending events ran
+  if (!instance_) {  // the window was closed while pending events ran
+    if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
+    return;
+  }
   txtImportSpectrum_->setText("");
   txtImportFile_->setText("");
   prgImportSpectrum_->hide();
@@ -283,6 +287,8 @@ void WinImportPR655::BtnImport_Action() {
   repaint();
   // Import needs a connected instrument and a file chosen.
   LstDirectory_Change();
+  // Said once the window shows how the import ended.
+  if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
 }
 
 void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {

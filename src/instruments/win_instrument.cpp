@@ -607,6 +607,9 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
     PopPort_->hide();
   }
   TxtCalibrate_->setText("");
+  // Nor the colour and weight of the last calibration's outcome.
+  SetColour(TxtCalibrate_, 0, 0, 0);
+  SetBold(TxtCalibrate_, false);
   BtnCalibrate_->setEnabled(false);
   // A two-step calibration left half done must not carry over to the next instrument.
   BtnCalibrate_->setText("Calibrate");

@@ -44,12 +44,7 @@ QPointer<WinMeasChartEmisMon> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartEmisMon",
-                               {[]() -> QWidget* { return WinMeasChartEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasChartEmisMon::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasChartEmisMon", MeasurementWindows::EntryOf<WinMeasChartEmisMon>());
   return true;
 }();
 

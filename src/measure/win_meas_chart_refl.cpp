@@ -34,12 +34,7 @@ QPointer<WinMeasChartRefl> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartRefl",
-                               {[]() -> QWidget* { return WinMeasChartRefl::Existing(); },
-                                []() -> QWidget* { return WinMeasChartRefl::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasChartRefl* w = WinMeasChartRefl::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasChartRefl", MeasurementWindows::EntryOf<WinMeasChartRefl>());
   return true;
 }();
 

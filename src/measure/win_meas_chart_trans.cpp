@@ -31,12 +31,7 @@ QPointer<WinMeasChartTrans> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartTrans",
-                               {[]() -> QWidget* { return WinMeasChartTrans::Existing(); },
-                                []() -> QWidget* { return WinMeasChartTrans::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasChartTrans* w = WinMeasChartTrans::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasChartTrans", MeasurementWindows::EntryOf<WinMeasChartTrans>());
   return true;
 }();
 

@@ -36,11 +36,7 @@ QPointer<WinMeasSpecEmis> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecEmis", {[]() -> QWidget* { return WinMeasSpecEmis::Existing(); },
-                                                   []() -> QWidget* { return WinMeasSpecEmis::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasSpecEmis* w = WinMeasSpecEmis::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasSpecEmis", MeasurementWindows::EntryOf<WinMeasSpecEmis>());
   return true;
 }();
 

@@ -43,12 +43,7 @@ QPointer<WinMeasSpecEmisMon> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecEmisMon",
-                               {[]() -> QWidget* { return WinMeasSpecEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecEmisMon::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasSpecEmisMon", MeasurementWindows::EntryOf<WinMeasSpecEmisMon>());
   return true;
 }();
 

@@ -47,12 +47,7 @@ QPointer<WinMeasSpecRefl> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecRefl",
-                               {[]() -> QWidget* { return WinMeasSpecRefl::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecRefl::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasSpecRefl* w = WinMeasSpecRefl::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasSpecRefl", MeasurementWindows::EntryOf<WinMeasSpecRefl>());
   return true;
 }();
 

@@ -46,12 +46,7 @@ QPointer<WinMeasSpecTrans> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecTrans",
-                               {[]() -> QWidget* { return WinMeasSpecTrans::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecTrans::Instance(); },
-                                [](bool connected) {
-                                  if (WinMeasSpecTrans* w = WinMeasSpecTrans::Existing()) w->InstrumentConnection(connected);
-                                }});
+  MeasurementWindows::Register("WinMeasSpecTrans", MeasurementWindows::EntryOf<WinMeasSpecTrans>());
   return true;
 }();
 
