@@ -338,6 +338,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   const std::int64_t repeats = Repeats();
   const std::int64_t p = CurrentPatchNum;
   BeginRun();
+  bool failed = false;
   try {
     PrgPatch->setVisible(true);
     PrgPatch->setValue(static_cast<int>(p + 1));
@@ -348,10 +349,14 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
     if (!Readings(p, repeats)) return;
   } catch (const std::runtime_error& e) {
     if (!self) return;
+    failed = true;
     RunFailed(e);
   }
   FreshSeries();
-  if (++CurrentPatchNum >= ChartNPatches()) {
+  // A step whose reading failed stays on its patch: the next Measure reads it again.
+  if (failed) {
+    TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(p)].id));
+  } else if (++CurrentPatchNum >= ChartNPatches()) {
     CurrentPatchNum = 0;
     PrgPatch->setVisible(false);
     TxtCurrentPatch->setText(QStringLiteral("Finished"));

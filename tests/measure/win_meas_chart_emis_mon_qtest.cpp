@@ -472,15 +472,19 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
     QCOMPARE(c->gnspec, std::int64_t{2});
-    // A silent instrument ends the run at its deadline with a message; the window stays usable.
+    // A silent instrument ends the run at its deadline with a message; the window stays usable,
+    // and the step stays on the patch it could not read.
     accessory = 0;
     silent = true;
     w->FldNMeasure->setText(QStringLiteral("2"));
     const auto shown = dialogs_->messages.size();
+    const std::int64_t patch = w->CurrentPatchNum;
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.size(), shown + 1);
     QCOMPARE(c->gnspec, std::int64_t{2});
     QVERIFY(w->BtnMeasure->isEnabled() && !w->Running());
+    QCOMPARE(w->CurrentPatchNum, patch);
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G%1").arg(patch + 1));
     silent = false;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
