@@ -3,7 +3,9 @@
 // simulators' pseudo-terminals) besides the system's serial ports; names that
 // are no device are left out without harm. A port is opened by its name, and
 // one that went away is no longer listed.
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -58,17 +60,25 @@ TEST(SerialPortsTest, TheVariableAddsItsCharacterDevicesOnce) {
 }
 
 TEST(SerialPortsTest, APortIsOpenedByItsNameAndAGoneOneIsNoLongerListed) {
-  auto first = std::make_unique<Standin::SerialSimulator>(Standin::Protocol::PR655);
+  // Two instruments under names of their own, as /dev/serial/by-id gives
+  // them: links to the simulators' pseudo-terminals. Unplugging one removes
+  // its name (a pseudo-terminal's own number may be taken again at once by
+  // another program).
+  Standin::SerialSimulator first(Standin::Protocol::PR655);
   Standin::SerialSimulator second(Standin::Protocol::Spectrolino);
-  ASSERT_TRUE(first->Ok() && second.Ok());
-  const std::string gone = first->PortPath(), kept = second.PortPath();
+  ASSERT_TRUE(first.Ok() && second.Ok());
+  QTemporaryDir dir;
+  const std::string gone = dir.filePath("ttyPR655").toStdString(), kept = dir.filePath("ttyLino").toStdString();
+  ASSERT_EQ(::symlink(first.PortPath().c_str(), gone.c_str()), 0);
+  ASSERT_EQ(::symlink(second.PortPath().c_str(), kept.c_str()), 0);
   PortsVariable v(gone + ":" + kept);
   EXPECT_EQ(Tail(SerialPorts::PortNames(), 2), (std::vector<std::string>{gone, kept}));
-  // The instrument on the first port goes away: its name leaves the list, and
-  // the second is still reached by its own name, not by its new place.
-  first.reset();
+  // The first instrument goes away: its name leaves the list, and the second
+  // is still reached by its own name, not by its new place.
+  ASSERT_EQ(::unlink(gone.c_str()), 0);
   EXPECT_FALSE(SerialPorts::Listed(gone));
   EXPECT_TRUE(SerialPorts::Listed(kept));
+  EXPECT_EQ(Tail(SerialPorts::PortNames(), 1), std::vector<std::string>{kept});
   std::unique_ptr<SerialTransport> port = SerialPorts::Create(kept);
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(port->Name(), kept);
