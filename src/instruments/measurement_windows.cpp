@@ -62,7 +62,10 @@ void ReleaseOnClose() {
 
 void ConnectionLost(const std::string& message) {
   if (g_reportingLoss) return;
-  g_reportingLoss = true;
+  struct Reporting {
+    Reporting() { g_reportingLoss = true; }
+    ~Reporting() { g_reportingLoss = false; }
+  } reporting;
   try {
     InstrumentSession::Release(App::Instrument);
   } catch (const std::exception&) {
@@ -76,7 +79,6 @@ void ConnectionLost(const std::string& message) {
   }
   if (Released()) Released()(true);
   InstrumentDialogs::Message(message);
-  g_reportingLoss = false;
 }
 
 bool ReportFailure(const std::exception& e) {
