@@ -18,10 +18,7 @@ namespace {
 
 const std::string kName = "ColorEye XTH";
 
-SerialTransport& Port() {
-  if (!SerConXTH || !SerConXTH->IsOpen()) throw InstrumentError("The ColorEye XTH is not connected.");
-  return *SerConXTH;
-}
+SerialTransport& Port() { return SerialLink::Require(SerConXTH, kName, "The ColorEye XTH is not connected."); }
 
 void Command(const std::string& c) { SerialLink::Send(Port(), c + "\r", kName); }
 
@@ -45,7 +42,7 @@ void Store(const InstrumentReplies::XTHReading& r) {
 
 }  // namespace
 
-std::string ColorEyeXTH_Initialize(std::int64_t port) {
+std::string ColorEyeXTH_Initialize(const std::string& port) {
   DriverCall call;
   if (SerConXTH) SerConXTH->Close();
   SerConXTH = SerialPorts::Create(port);

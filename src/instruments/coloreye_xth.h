@@ -21,9 +21,10 @@ extern DoubleArray xthdatasce;
 constexpr std::int64_t kCalibrationLimit = 30 * 60;
 constexpr std::int64_t kMeasureLimit = 30 * 60;
 
-// The reset reply (the serial number first), or "" when the instrument did
-// not identify itself; on failure the port is closed again.
-std::string ColorEyeXTH_Initialize(std::int64_t port);
+// Opens the port of that name. The reset reply (the serial number first), or
+// "" when the instrument did not identify itself; on failure the port is
+// closed again.
+std::string ColorEyeXTH_Initialize(const std::string& port);
 void ColorEyeXTH_Disconnect();
 bool ColorEyeXTH_CalibrateW();
 bool ColorEyeXTH_CalibrateB();

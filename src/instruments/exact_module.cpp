@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "instruments/instrument_errors.h"
 #include "instruments/vendor_abi.h"
 #include "instruments/vendor_library.h"
 
@@ -40,6 +41,16 @@ double eXact_GetSpectralData(std::int64_t set, std::int64_t band) {
 
 void eXact_GetSpectrum(std::int64_t set, double* spectrum) {
   for (std::int64_t band = 0; band <= 30; ++band) spectrum[band] = eXact_GetSpectralData(set, band) / 100.0;
+}
+
+void eXact_CheckPresent() {
+  if (eXact_GetSerialNum().empty()) throw InstrumentLostError("eXact");
+}
+
+bool eXact_ReadingWaiting() {
+  if (eXact_IsDataReady()) return true;
+  eXact_CheckPresent();
+  return false;
 }
 
 }  // namespace eXactModule

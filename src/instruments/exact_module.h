@@ -19,4 +19,12 @@ double eXact_GetSpectralData(std::int64_t set, std::int64_t band);  // percent
 // Bands 0..30 (400..700 nm) of a result set divided by 100 into spectrum[0..30].
 void eXact_GetSpectrum(std::int64_t set, double* spectrum);
 
+// Whether the instrument is still there: the library gives the serial number
+// of a connected eXact only. One that went away throws InstrumentLostError.
+void eXact_CheckPresent();
+// Whether a reading taken on the instrument waits to be read; while none
+// does, an eXact that went away throws InstrumentLostError, so a poll never
+// takes a lost instrument for one that is not pressed.
+bool eXact_ReadingWaiting();
+
 }  // namespace eXactModule

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "instruments/instrument_errors.h"
 #include "instruments/vendor_abi.h"
 #include "instruments/vendor_library.h"
 
@@ -17,6 +18,10 @@ F Bind(const char* name) {
 }
 std::int64_t Code(std::uint32_t r) { return static_cast<std::int64_t>(r); }
 }  // namespace
+
+void FD_CheckLost(std::int64_t code) {
+  if (code == kNotConnected) throw InstrumentLostError("FD-7");
+}
 
 std::uint32_t Read32(const unsigned char* b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |

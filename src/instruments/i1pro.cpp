@@ -22,18 +22,21 @@ using Option = std::pair<const char*, const char*>;
 bool Run(const std::vector<Option>& before, const std::vector<Option>& after, std::string& error) {
   for (const Option& o : before) {
     const std::int64_t r = I1ProModule::I1SetOption(App::i1Device, o.first, o.second);
+    I1ProModule::I1CheckLost(r);
     if (r != 0) {
       error = I1ProModule::I1GetErrorType(r);
       return false;
     }
   }
   const std::int64_t r = I1ProModule::I1Calibrate(App::i1Device);
+  I1ProModule::I1CheckLost(r);
   if (r != 0) {
     error = I1ProModule::I1GetErrorType(r);
     return false;
   }
   for (const Option& o : after) {
     const std::int64_t rr = I1ProModule::I1SetOption(App::i1Device, o.first, o.second);
+    I1ProModule::I1CheckLost(rr);
     if (rr != 0) {
       error = I1ProModule::I1GetErrorType(rr);
       return false;
@@ -73,11 +76,16 @@ bool Calibrate_i1_Flash(std::string& error) {
 }
 
 bool Calibrate_i1_Transmissive2() {
-  if (I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot") != 0) return false;
+  // Any refusal fails the reference; a device that went away says so.
+  auto ok = [](std::int64_t code) {
+    I1ProModule::I1CheckLost(code);
+    return code == 0;
+  };
+  if (!ok(I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot"))) return false;
   std::array<InstrumentReference::Reading36, 4> reading{};
   for (auto& r : reading) {
-    if (I1ProModule::I1TriggerMeasurement(App::i1Device) != 0) return false;
-    if (I1ProModule::I1GetSpectrum(App::i1Device, r.data(), 0) != 0) return false;
+    if (!ok(I1ProModule::I1TriggerMeasurement(App::i1Device))) return false;
+    if (!ok(I1ProModule::I1GetSpectrum(App::i1Device, r.data(), 0))) return false;
   }
   // Nothing of the reference is written before all four readings are in.
   InstrumentReference::StoreTransmissionReference(reading);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "instruments/instrument_dialogs.h"
+#include "instruments/instrument_errors.h"
 #include "instruments/vendor_abi.h"
 #include "instruments/vendor_library.h"
 
@@ -73,8 +74,13 @@ std::int64_t I1GetNumberOfAvailableSamples(void* handle) {
   return Bind<decltype(&I1_GetNumberOfAvailableSamples)>("I1_GetNumberOfAvailableSamples")(handle);
 }
 
+void I1CheckLost(std::int64_t code) {
+  if (code == kNotConnected) throw InstrumentLostError("i1Pro");
+}
+
 bool I1ButtonPressed(void* handle) {
   const std::int64_t r = Bind<decltype(&I1_GetButtonStatusD)>("I1_GetButtonStatusD")(handle);
+  I1CheckLost(r);
   if (r != kButtonPressed && r != kButtonNotPressed) InstrumentDialogs::DeviceError(I1ErrorText(r));
   return r == kButtonPressed;
 }
@@ -85,7 +91,10 @@ std::string I1ErrorText(std::int64_t code) {
   return "i1Pro error reported: " + (type.empty() ? "error " + std::to_string(code) : type);
 }
 
-void I1Refused(std::int64_t code) { InstrumentDialogs::ReadingRefused(I1ErrorText(code)); }
+void I1Refused(std::int64_t code) {
+  I1CheckLost(code);
+  InstrumentDialogs::ReadingRefused(I1ErrorText(code));
+}
 
 std::string I1GetErrorType(std::int64_t code) {
   switch (code) {

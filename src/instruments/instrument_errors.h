@@ -25,6 +25,16 @@ class InstrumentError : public std::runtime_error {
   explicit InstrumentError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The instrument went away during an action (unplugged, switched off, its
+// port hung up): the connection cannot be used any more. Whoever catches it
+// releases the instrument (MeasurementWindows::ConnectionLost).
+class InstrumentLostError : public InstrumentError {
+ public:
+  explicit InstrumentLostError(const std::string& instrument)
+      : InstrumentError("The connection to the " + instrument + " was lost."), Instrument(instrument) {}
+  std::string Instrument;
+};
+
 // A driver call was started while another one was still waiting for its
 // device (a timer tick or a click arriving during a wait).
 class InstrumentBusyError : public InstrumentError {

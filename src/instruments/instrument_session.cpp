@@ -10,6 +10,7 @@
 #include "instruments/instrument_errors.h"
 #include "instruments/pr655.h"
 #include "instruments/reply_parsing.h"
+#include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "instruments/vendor_library.h"
@@ -18,8 +19,20 @@ namespace InstrumentSession {
 
 std::string InstrumentName(const std::string& row) { return row.rfind("i1Pro", 0) == 0 ? "i1Pro" : row; }
 
-ConnectOutcome ConnectXTH(std::int64_t port) {
+namespace {
+// A port chosen from a list shown a while ago may have gone since: said by
+// its name, and nothing is opened in its place.
+bool PortGone(const std::string& port, ConnectOutcome& o) {
+  if (SerialPorts::Listed(port)) return false;
+  o.message = SerialPorts::GoneMessage(port);
+  o.beep = true;
+  return true;
+}
+}  // namespace
+
+ConnectOutcome ConnectXTH(const std::string& port) {
   ConnectOutcome o;
+  if (PortGone(port, o)) return o;
   const std::string id = ColorEyeXTH::ColorEyeXTH_Initialize(port);
   o.serial = id.substr(0, id.find('\r'));
   if (o.serial.empty()) {
@@ -74,7 +87,10 @@ ConnectOutcome ConnectFD7() {
 I1ProConnect ConnectI1Pro(void* device) {
   I1ProConnect o;
   std::int64_t len = 0;
-  const std::int64_t code = I1ProModule::I1GetOption(device, "SerialNumber", o.serial, len);
+  // A device released by a disconnection, or by a lost connection, is opened
+  // again; an open one stays as it is.
+  std::int64_t code = I1ProModule::I1OpenDevice(device);
+  if (code == 0) code = I1ProModule::I1GetOption(device, "SerialNumber", o.serial, len);
   if (code != 0) {
     o.message = "i1Pro error reported: " + I1ProModule::I1GetErrorType(code);
     o.beep = true;
@@ -85,9 +101,11 @@ I1ProConnect ConnectI1Pro(void* device) {
   return o;
 }
 
-PRConnect ConnectPR(std::int64_t port, const std::string& model, const std::function<void(const std::string&)>& status) {
+PRConnect ConnectPR(const std::string& port, const std::string& model,
+                    const std::function<void(const std::string&)>& status) {
   PRConnect o;
-  if (!PR655::PR655_Connect(port)) {
+  if (PortGone(port, o)) return o;
+  if (!PR655::PR655_Connect(port, model)) {
     // A port that opened without the instrument answering is not kept open and locked.
     if (PR655::SerConPR) PR655::SerConPR->Close();
     o.message = "Unable to connect to the " + model + ".";
@@ -106,8 +124,9 @@ PRConnect ConnectPR(std::int64_t port, const std::string& model, const std::func
   return o;
 }
 
-ConnectOutcome ConnectSpectrolino(std::int64_t port) {
+ConnectOutcome ConnectSpectrolino(const std::string& port) {
   ConnectOutcome o;
+  if (PortGone(port, o)) return o;
   if (Spectrolino::Spectrolino_Initialize(port) <= 0) {
     // A port that opened without an instrument answering is not kept.
     Spectrolino::Spectrolino_Close();
@@ -178,16 +197,22 @@ std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel) {
   std::array<std::int64_t, 4> status{};
   while (true) {
     const std::int64_t code = FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data());
+    FD7Module::FD_CheckLost(code);
     if (code != 0) return "Calibration failed reading the instrument's button (error " + std::to_string(code) + ").";
     if (status[1] != 0) break;
     if (cancel) return "Calibration cancelled.";
     if (deadline.Expired()) return "Calibration cancelled: the instrument's button was not pressed within 2 minutes.";
-    InstrumentTiming::YieldOnce();
+    // A person takes seconds to press: look at the button a few times a
+    // second, and sleep in between.
+    InstrumentTiming::Doze(kFD7ButtonPoll);
   }
   const std::int64_t cal = FD7Module::FD_DoCalibration(FD7Module::FDDevice, reflective ? 37 : 7);
+  FD7Module::FD_CheckLost(cal);
   if (cal != 0) return "Calibration failed with error: " + std::to_string(cal);
   std::int64_t mode = reflective ? 0 : 3;
-  if (FD7Module::FD_SetProperty(FD7Module::FDDevice, 0, mode) != 0) return "Calibration failed setting the measurement mode.";
+  const std::int64_t set = FD7Module::FD_SetProperty(FD7Module::FDDevice, 0, mode);
+  FD7Module::FD_CheckLost(set);
+  if (set != 0) return "Calibration failed setting the measurement mode.";
   return {};
 }
 
@@ -195,11 +220,26 @@ FD7Read ReadFD7(int buttonElement, std::int64_t count, double* values) {
   DriverCall call;
   std::array<std::int64_t, 4> status{};
   const std::int64_t code = FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data());
-  if (code != 0 || buttonElement < 0 || buttonElement > 3 || status[static_cast<std::size_t>(buttonElement)] == 0)
+  FD7Module::FD_CheckLost(code);
+  // A button that cannot be read is not taken for one nobody pressed.
+  if (code != 0)
+    throw InstrumentError("The FD-7 could not report its button (error " + std::to_string(code) + ").");
+  if (buttonElement < 0 || buttonElement > 3 || status[static_cast<std::size_t>(buttonElement)] == 0)
     return FD7Read::NoPress;
-  if (FD7Module::FD_DoMeasurement(FD7Module::FDDevice) != 0) return FD7Read::Failed;
-  if (FD7Module::FD_GetSpectrum(FD7Module::FDDevice, 0, values, count) != 0) return FD7Read::Failed;
+  const std::int64_t measured = FD7Module::FD_DoMeasurement(FD7Module::FDDevice);
+  FD7Module::FD_CheckLost(measured);
+  if (measured != 0) return FD7Read::Failed;
+  const std::int64_t got = FD7Module::FD_GetSpectrum(FD7Module::FDDevice, 0, values, count);
+  FD7Module::FD_CheckLost(got);
+  if (got != 0) return FD7Read::Failed;
   return FD7Read::Ok;
+}
+
+bool CalibrateEXact() {
+  DriverCall call;
+  if (eXactModule::eXact_CalibrateStep("Auto")) return true;
+  eXactModule::eXact_CheckPresent();
+  return false;
 }
 
 std::string FailureText(const std::exception& e) {

@@ -19,7 +19,9 @@ struct ConnectOutcome {
 };
 
 // ColorEye XTH: the text before the first CR of the identification is the serial number.
-ConnectOutcome ConnectXTH(std::int64_t port);
+// The serial instruments are opened on the port of that name; a port that is
+// no longer among the system's ports is said to be gone, by its name.
+ConnectOutcome ConnectXTH(const std::string& port);
 struct EXactConnect : ConnectOutcome {
   std::string aperture;
 };
@@ -33,8 +35,9 @@ I1ProConnect ConnectI1Pro(void* device);
 struct PRConnect : ConnectOutcome {
   std::string accessory;  // the accessory in use
 };
-PRConnect ConnectPR(std::int64_t port, const std::string& model, const std::function<void(const std::string&)>& status);
-ConnectOutcome ConnectSpectrolino(std::int64_t port);
+PRConnect ConnectPR(const std::string& port, const std::string& model,
+                    const std::function<void(const std::string&)>& status);
+ConnectOutcome ConnectSpectrolino(const std::string& port);
 
 // Releases the instrument of that name (nothing for one not listed).
 void Release(const std::string& instrument);
@@ -50,17 +53,26 @@ std::string InstrumentName(const std::string& row);
 std::string GetDeviceNames(std::vector<std::int64_t>& rowDevice, std::string& problem);
 
 // FD-7 calibration after the condition is set: waits for the instrument's
-// button (at most kFD7ButtonLimit ticks, or until `cancel` is set), then
-// calibrates and sets the measurement mode. Empty text on success.
+// button (at most kFD7ButtonLimit ticks, or until `cancel` is set; looked at
+// every kFD7ButtonPoll ticks, sleeping in between), then calibrates and sets
+// the measurement mode. Empty text on success; an FD-7 that went away
+// throws InstrumentLostError.
 constexpr std::int64_t kFD7ButtonLimit = 120 * 60;
+constexpr std::int64_t kFD7ButtonPoll = 6;
 std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel);
 
 // One FD-7 reading of a measurement window's timer tick: the button status
 // (element 1 for the reflective windows, 0 for the light window), the
 // measurement and the spectrum of `count` values. `values` changes only
-// for Ok, so a failed read never yields the previous reading again.
+// for Ok, so a failed read never yields the previous reading again. An FD-7
+// that went away throws InstrumentLostError; a button status it cannot give
+// throws InstrumentError.
 enum class FD7Read { NoPress, Failed, Ok };
 FD7Read ReadFD7(int buttonElement, std::int64_t count, double* values);
+
+// The eXact's calibration: true when it succeeded, false when the instrument
+// refused it; an eXact that went away throws InstrumentLostError.
+bool CalibrateEXact();
 
 // The text shown for a failure raised inside a driver (missing library or
 // function, a device that stopped answering).

@@ -4,6 +4,9 @@
 #include <map>
 
 #include "app/app.h"
+#include "instruments/instrument_dialogs.h"
+#include "instruments/instrument_errors.h"
+#include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 
 namespace MeasurementWindows {
@@ -13,10 +16,11 @@ std::map<std::string, Entry>& Table() {
   static std::map<std::string, Entry> t;
   return t;
 }
-std::function<void()>& Released() {
-  static std::function<void()> f;
+std::function<void(bool)>& Released() {
+  static std::function<void(bool)> f;
   return f;
 }
+bool g_reportingLoss = false;
 }  // namespace
 
 void Register(const std::string& name, Entry entry) { Table()[name] = std::move(entry); }
@@ -26,8 +30,10 @@ bool Registered(const std::string& name) { return Table().count(name) != 0; }
 bool Open(const std::string& name) {
   auto it = Table().find(name);
   if (it == Table().end() || !it->second.instance) return false;
+  const bool existed = it->second.existing && it->second.existing() != nullptr;
   QWidget* w = it->second.instance();
   if (w == nullptr) return false;
+  if (existed && it->second.connection) it->second.connection(true);
   w->show();
   w->raise();
   return true;
@@ -51,9 +57,39 @@ void ReleaseOnClose() {
   if (App::Instrument != "PR-655" && App::Instrument != "PR-670") return;
   PR655::PR655_Close();
   App::InstrumentConnected = false;
-  if (Released()) Released()();
+  if (Released()) Released()(false);
 }
 
-void SetReleasedHandler(std::function<void()> onReleased) { Released() = std::move(onReleased); }
+void ConnectionLost(const std::string& message) {
+  if (g_reportingLoss) return;
+  struct Reporting {
+    Reporting() { g_reportingLoss = true; }
+    ~Reporting() { g_reportingLoss = false; }
+  } reporting;
+  try {
+    InstrumentSession::Release(App::Instrument);
+  } catch (const std::exception&) {
+    // Whatever the release meets, the instrument counts as gone.
+  }
+  App::InstrumentConnected = false;
+  // Every window stops before the message box lets events run again.
+  for (const auto& [name, entry] : Table()) {
+    if (!entry.existing || !entry.connection) continue;
+    if (entry.existing() != nullptr) entry.connection(false);
+  }
+  if (Released()) Released()(true);
+  InstrumentDialogs::Message(message);
+}
+
+bool ReportFailure(const std::exception& e) {
+  if (dynamic_cast<const InstrumentLostError*>(&e) != nullptr) {
+    ConnectionLost(e.what());
+    return true;
+  }
+  InstrumentDialogs::Message(InstrumentSession::FailureText(e));
+  return false;
+}
+
+void SetReleasedHandler(std::function<void(bool)> onReleased) { Released() = std::move(onReleased); }
 
 }  // namespace MeasurementWindows

@@ -3,6 +3,7 @@
 // "WinMeasChartRefl", ...). Each window registers its default-instance
 // accessor here; the instrument window opens, shows and closes them through
 // it without knowing their classes.
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -13,14 +14,29 @@ namespace MeasurementWindows {
 struct Entry {
   std::function<QWidget*()> existing;  // the open instance, or nullptr (never creates one)
   std::function<QWidget*()> instance;  // the instance, created on first use
+  // The open window is told that the instrument went away (false: it stops
+  // measuring and offers nothing that needs the instrument) or is connected
+  // again after that (true: it offers its measuring again). Empty: nothing.
+  std::function<void(bool connected)> connection;
 };
+
+// The entry of a window class with static Existing() and Instance() and an
+// InstrumentConnection(bool) of its own.
+template <typename W>
+Entry EntryOf() {
+  return {[]() -> QWidget* { return W::Existing(); }, []() -> QWidget* { return W::Instance(); },
+          [](bool connected) {
+            if (W* w = W::Existing()) w->InstrumentConnection(connected);
+          }};
+}
 
 void Register(const std::string& name, Entry entry);
 void Unregister(const std::string& name);
 bool Registered(const std::string& name);
 
-// Gets the window through its accessor and shows it; false (and nothing
-// shown) when no window of that name is registered.
+// Gets the window through its accessor and shows it (a window left by a lost
+// instrument is told that one is connected again); false (and nothing shown)
+// when no window of that name is registered.
 bool Open(const std::string& name);
 // Closes the window when it is open and visible; never creates it.
 void CloseIfVisible(const std::string& name);
@@ -32,7 +48,21 @@ bool IsVisible(const std::string& name);
 // instrument, so App::InstrumentConnected becomes false and the instrument
 // window, told through the handler it sets, shows its disconnected state.
 void ReleaseOnClose();
-// The instrument window's handler for that (empty: none).
-void SetReleasedHandler(std::function<void()> onReleased);
+// The one rule for an instrument that goes away during an action of any
+// window: it is released (its port closed, its vendor session ended),
+// App::InstrumentConnected becomes false, every open measurement window stops
+// measuring and offers nothing that needs the instrument, the instrument
+// window shows it not connected (through the handler it sets), and then the
+// message is shown, once: a failure met while the message is up is the same
+// loss. The specimens measured before stay where they were delivered.
+void ConnectionLost(const std::string& message);
+// What an action does with a failure its driver raised: a lost instrument
+// (InstrumentLostError) is ConnectionLost, and true is returned; any other
+// failure is shown as its message (InstrumentSession::FailureText).
+bool ReportFailure(const std::exception& e);
+
+// The instrument window's handler for both (empty: none); `lost` tells a lost
+// instrument from a port closed with a measurement window.
+void SetReleasedHandler(std::function<void(bool lost)> onReleased);
 
 }  // namespace MeasurementWindows

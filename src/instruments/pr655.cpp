@@ -23,15 +23,11 @@ std::string prcurraccname;
 std::int64_t prnminc = 0, prnpts = 0;
 std::int64_t prtype = 0;
 bool prdoimport = false;
+std::string prmodel = "PR-655";
 
 namespace {
 
-const std::string kName = "PR-655";
-
-SerialTransport& Port() {
-  if (!SerConPR || !SerConPR->IsOpen()) throw InstrumentError("No PR-655 or PR-670 is connected.");
-  return *SerConPR;
-}
+SerialTransport& Port() { return SerialLink::Require(SerConPR, prmodel, "No PR-655 or PR-670 is connected."); }
 
 std::string Query(const std::string& command) {
   PR655_Send(command + "\r", 10);
@@ -133,7 +129,7 @@ bool Calibrate(bool reflective) {
 void PR655_Send(const std::string& command, std::int64_t ticks) {
   DriverCall call;
   for (char c : command) {
-    SerialLink::Send(Port(), std::string(1, c), kName);
+    SerialLink::Send(Port(), std::string(1, c), prmodel);
     InstrumentTiming::Wait(ticks);
     InstrumentTiming::YieldOnce();
   }
@@ -143,12 +139,13 @@ std::string PR655_ReadReply() {
   DriverCall call;
   std::string reply;
   SerialLink::ReadUntil(Port(), reply, [](const std::string& r) { return !r.empty() && r.back() == '>'; },
-                        kReplyLimit, kName, "reply");
+                        kReplyLimit, prmodel, "reply");
   return reply;
 }
 
-bool PR655_Connect(std::int64_t port) {
+bool PR655_Connect(const std::string& port, const std::string& model) {
   DriverCall call;
+  prmodel = model;
   // The old connection goes first, so the same port can be opened again.
   if (SerConPR) SerConPR->Close();
   SerConPR = SerialPorts::Create(port);
@@ -156,7 +153,7 @@ bool PR655_Connect(std::int64_t port) {
   PR655_Send(std::string(6, '\0'), 10);
   PR655_Send("PHOTO", 10);
   InstrumentTiming::Wait(60);
-  const std::string hello = InstrumentReplies::Trim(SerialLink::ReadOnce(*SerConPR, kName));
+  const std::string hello = InstrumentReplies::Trim(SerialLink::ReadOnce(*SerConPR, prmodel));
   if (hello.substr(0, 11) != "REMOTE MODE") return false;
   PR655_Echo();
   return true;
@@ -170,6 +167,11 @@ void PR655_Echo() {
 void PR655_Close() {
   if (!SerConPR) return;
   DriverCall call;
+  // A device that went away is not looked for again: its port is only closed.
+  if (SerConPR->Lost()) {
+    SerConPR->Close();
+    return;
+  }
   if (!SerConPR->IsOpen() && !SerConPR->Open(9600)) return;
   try {
     if (!SerConPR->Lost()) PR655_Send("Q", 30);

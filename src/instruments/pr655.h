@@ -20,12 +20,15 @@ extern std::string prcurraccname;
 extern std::int64_t prnminc, prnpts;
 extern std::int64_t prtype;
 extern bool prdoimport;
+extern std::string prmodel;  // the model the messages name, "PR-655" or "PR-670"
 
 // A reply must end within this many ticks (a reading in the dark takes long).
 constexpr std::int64_t kReplyLimit = 60 * 60;
 
 void PR655_Send(const std::string& command, std::int64_t ticks);
-bool PR655_Connect(std::int64_t port);
+// Opens the port of that name and puts the instrument in remote mode; `model`
+// is the name its messages use from now on.
+bool PR655_Connect(const std::string& port, const std::string& model = "PR-655");
 void PR655_Echo();
 void PR655_Close();
 void PR655_GetSerial();

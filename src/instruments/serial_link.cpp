@@ -5,8 +5,13 @@
 
 namespace SerialLink {
 
-void Lost(const std::string& instrument) {
-  throw InstrumentError("The connection to the " + instrument + " was lost.");
+void Lost(const std::string& instrument) { throw InstrumentLostError(instrument); }
+
+SerialTransport& Require(const std::unique_ptr<SerialTransport>& port, const std::string& instrument,
+                         const std::string& notConnected) {
+  if (port && port->Lost()) Lost(instrument);
+  if (!port || !port->IsOpen()) throw InstrumentError(notConnected);
+  return *port;
 }
 
 std::string ReadOnce(SerialTransport& port, const std::string& instrument) {

@@ -2,6 +2,7 @@
 // Shared steps of the serial drivers: reading with a bound and a time limit,
 // and the failures of a lost or silent device.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "instruments/serial_transport.h"
@@ -21,6 +22,13 @@ std::string ReadOnce(SerialTransport& port, const std::string& instrument);
 // Writes and waits until sent; throws when the port has gone away.
 void Send(SerialTransport& port, const std::string& bytes, const std::string& instrument);
 
+// Throws InstrumentLostError naming the instrument.
 [[noreturn]] void Lost(const std::string& instrument);
+
+// The driver's open port: a port whose device went away throws
+// InstrumentLostError (also once it has closed itself); no port, or one
+// closed by a disconnection, throws InstrumentError with `notConnected`.
+SerialTransport& Require(const std::unique_ptr<SerialTransport>& port, const std::string& instrument,
+                         const std::string& notConnected);
 
 }  // namespace SerialLink

@@ -13,12 +13,21 @@ class QtSerialTransport : public SerialTransport {
  public:
   explicit QtSerialTransport(const std::string& name) : name_(name) {
     port_.setPortName(QString::fromStdString(name));
+    // A device that goes away while nobody reads keeps the port's notifier
+    // firing on the dead descriptor: the port closes itself instead, once
+    // control is back in the event loop.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError e) {
+      if (!IsLossError(e)) return;
+      lost_ = true;
+      QMetaObject::invokeMethod(&port_, [this] { CloseIfLost(); }, Qt::QueuedConnection);
+    });
   }
   ~QtSerialTransport() override { Close(); }
 
   bool Open(std::int64_t baud) override {
     if (port_.isOpen()) return true;
     lost_ = false;
+    port_.clearError();
     port_.setBaudRate(static_cast<qint32>(baud));
     return port_.open(QIODevice::ReadWrite);
   }
@@ -29,44 +38,57 @@ class QtSerialTransport : public SerialTransport {
   void Flush() override {
     if (!port_.isOpen()) return;
     Pull();
-    port_.clear(QSerialPort::Input);
-    port_.readAll();
+    if (port_.isOpen()) {
+      port_.clear(QSerialPort::Input);
+      port_.readAll();
+    }
+    CloseIfLost();
   }
   bool Write(const std::string& bytes) override {
     if (!port_.isOpen()) return false;
     const qint64 n = port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     Check();
+    CloseIfLost();
     return n == static_cast<qint64>(bytes.size()) && !lost_;
   }
   void WaitWritten() override {
-    if (!port_.isOpen()) return;
-    while (port_.bytesToWrite() > 0 && port_.waitForBytesWritten(200)) {
+    while (port_.isOpen() && !lost_ && port_.bytesToWrite() > 0 && port_.waitForBytesWritten(200)) {
+      Check();
     }
     Check();
+    CloseIfLost();
   }
   std::string ReadAvailable() override {
     if (!port_.isOpen()) return {};
     Pull();
-    const QByteArray b = port_.readAll();
+    // What arrived before the device went away is still handed over.
+    const QByteArray b = port_.isOpen() ? port_.readAll() : QByteArray();
+    CloseIfLost();
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
   }
   bool Lost() const override { return lost_; }
   std::string Name() const override { return name_; }
 
  private:
+  static bool IsLossError(QSerialPort::SerialPortError e) {
+    return e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError ||
+           e == QSerialPort::DeviceNotFoundError;
+  }
   // QSerialPort fills its buffer from the event loop; the drivers read inside
   // their own loops, so take in what the device has sent now.
   void Pull() {
     int guard = 0;
-    while (port_.waitForReadyRead(0) && ++guard < 64) {
+    while (port_.isOpen() && port_.waitForReadyRead(0) && ++guard < 64) {
     }
     Check();
   }
   void Check() {
-    const auto e = port_.error();
-    if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError ||
-        e == QSerialPort::DeviceNotFoundError)
-      lost_ = true;
+    if (IsLossError(port_.error())) lost_ = true;
+  }
+  // A port whose device went away is closed at once: nothing is left polling
+  // or retrying a write on it.
+  void CloseIfLost() {
+    if (lost_ && port_.isOpen()) port_.close();
   }
 
   std::string name_;
@@ -125,10 +147,20 @@ std::unique_ptr<SerialTransport> CreateQtSerial(const std::string& portName) {
   return std::make_unique<QtSerialTransport>(portName);
 }
 
-std::unique_ptr<SerialTransport> Create(std::int64_t index) {
+bool Listed(const std::string& name) {
+  if (name.empty()) return false;
   const std::vector<std::string> names = PortNames();
-  if (index < 0 || index >= static_cast<std::int64_t>(names.size())) return nullptr;
-  const std::string& name = names[static_cast<std::size_t>(index)];
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string GoneMessage(const std::string& name) {
+  return "The port " + name +
+         " is no longer there: the instrument was unplugged or switched off. Plug it in, switch it on and choose "
+         "its port again.";
+}
+
+std::unique_ptr<SerialTransport> Create(const std::string& name) {
+  if (name.empty()) return nullptr;
   if (CurrentFactory()) return CurrentFactory()(name);
   return CreateQtSerial(name);
 }

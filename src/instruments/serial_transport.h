@@ -22,7 +22,9 @@ class SerialTransport {
   virtual bool Write(const std::string& bytes) = 0;  // false when the port refused it
   virtual void WaitWritten() = 0;                   // until everything written has left
   virtual std::string ReadAvailable() = 0;          // takes in and returns everything received so far
-  virtual bool Lost() const = 0;                    // the device went away (unplugged, hung up)
+  // The device went away (unplugged, hung up). A port that finds so closes
+  // itself, so nothing keeps polling the dead device.
+  virtual bool Lost() const = 0;
   virtual std::string Name() const = 0;
 };
 
@@ -39,15 +41,19 @@ inline constexpr std::size_t kMaxNamedPorts = 32;
 std::vector<std::string> NamedPorts(std::string_view list);
 
 // The names of the serial ports in the system's order, then the devices of
-// the environment variable above that the system did not list; port index i
-// of the drivers is entry i.
+// the environment variable above that the system did not list. Read afresh
+// at each call: a device plugged in or gone since shows so.
 std::vector<std::string> PortNames();
+// Whether a device of that name is among the ports now.
+bool Listed(const std::string& name);
+// What the windows say when the port chosen is no longer among them.
+std::string GoneMessage(const std::string& name);
 // Replaces the list (tests, pseudo-terminals); std::nullopt restores the system's.
 void SetPortNames(std::optional<std::vector<std::string>> names);
 
-// A new, unopened connection to the port at `index`; nullptr when the index
-// names no port.
-std::unique_ptr<SerialTransport> Create(std::int64_t index);
+// A new, unopened connection to the device of that name (the name the
+// windows show, never a place in a list); nullptr for an empty name.
+std::unique_ptr<SerialTransport> Create(const std::string& name);
 
 using Factory = std::function<std::unique_ptr<SerialTransport>(const std::string& portName)>;
 // Replaces how connections are made; an empty factory restores QSerialPort.

@@ -17,10 +17,7 @@ namespace {
 
 const std::string kName = "Spectrolino";
 
-SerialTransport& Port() {
-  if (!SerConLino || !SerConLino->IsOpen()) throw InstrumentError("The Spectrolino is not connected.");
-  return *SerConLino;
-}
+SerialTransport& Port() { return SerialLink::Require(SerConLino, kName, "The Spectrolino is not connected."); }
 
 // One exchange: flush (unless told not to), the request with CR LF, the
 // fixed wait, then everything that has arrived.
@@ -39,7 +36,7 @@ bool Acknowledged(const std::string& request, std::int64_t wait, const std::stri
 
 }  // namespace
 
-std::int64_t Spectrolino_Initialize(std::int64_t port) {
+std::int64_t Spectrolino_Initialize(const std::string& port) {
   DriverCall call;
   if (SerConLino) SerConLino->Close();
   SerConLino = SerialPorts::Create(port);

@@ -11,9 +11,10 @@ namespace Spectrolino {
 
 extern std::unique_ptr<SerialTransport> SerConLino;
 
-// 9600 when the instrument answered, 0 when the port opened but the answer
-// was missing or wrong, -1 when the port did not open.
-std::int64_t Spectrolino_Initialize(std::int64_t port);
+// Opens the port of that name: 9600 when the instrument answered, 0 when the
+// port opened but the answer was missing or wrong, -1 when the port did not
+// open.
+std::int64_t Spectrolino_Initialize(const std::string& port);
 // Closes the port (the instrument window's disconnection), so the next
 // instrument on that port can open it.
 void Spectrolino_Close();

@@ -1,5 +1,6 @@
 #include "instruments/tick_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -35,6 +36,20 @@ void YieldOnce() {
   Platform::BackgroundYield();
   // A read loop may last many seconds: do not hold a core at full load.
   std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void Doze(std::int64_t ticks) {
+  InWait w;
+  Platform::DoEventsOnce();
+  if (Platform::TicksReplaced()) {
+    // A test's counter moves on each yield: as many as the wait takes.
+    const Deadline d(ticks);
+    do {
+      Platform::BackgroundYield();
+    } while (!d.Expired());
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int64_t>(ticks, 1) * 1000 / kTicksPerSecond));
 }
 
 Deadline::Deadline(std::int64_t ticks) : end_(Ticks() + ticks) {}

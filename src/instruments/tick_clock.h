@@ -17,6 +17,11 @@ std::int64_t Ticks();
 void Wait(std::int64_t ticks);
 // One pass of a read loop: pending events run, the tick counter is read.
 void YieldOnce();
+// One pass of a wait on a person (a press of the instrument's own button):
+// pending events run, then the thread sleeps `ticks` instead of looking
+// again at once. On a test's counter it yields until the counter has moved
+// on by `ticks`.
+void Doze(std::int64_t ticks);
 
 // A time limit counted on the tick counter.
 class Deadline {

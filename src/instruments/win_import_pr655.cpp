@@ -16,6 +16,7 @@
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
 #include "instruments/instrument_errors.h"
+#include "instruments/port_popup.h"
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
 #include "instruments/reply_parsing.h"
@@ -51,6 +52,8 @@ WinImportPR655* WinImportPR655::Instance() {
 }
 
 WinImportPR655* WinImportPR655::Existing() { return instance_; }
+
+QComboBox* WinImportPR655::PopPort() const { return popPort_; }
 
 WinImportPR655::~WinImportPR655() {
   if (instance_ == this) instance_ = nullptr;
@@ -101,7 +104,7 @@ void WinImportPR655::CreateControls() {
   SetFont(btnConnect_, 11, false);
   btnConnect_->setEnabled(false);
   place(btnConnect_, 20, 60, 80, 20, topLeft);
-  popPort_ = new QComboBox(this);
+  popPort_ = new PortPopup(this);
   SetFont(popPort_, 10, false);
   popPort_->setToolTip("Select the USB port for the PR-655");
   place(popPort_, 65, 32, 175, 22, topLeft);
@@ -162,13 +165,8 @@ void WinImportPR655::SetStatus(const QString& text, const QColor& colour) {
 }
 
 void WinImportPR655::Event_Open() {
-  {
-    // Filling the popup selects its first row by itself; no port is chosen yet.
-    const QSignalBlocker quiet(popPort_);
-    popPort_->clear();
-    for (const std::string& name : SerialPorts::PortNames()) popPort_->addItem(QString::fromStdString(name));
-    popPort_->setCurrentIndex(-1);
-  }
+  // The ports there are now, none chosen yet.
+  popPort_->Reset();
   PR655::prtype = 0;
 }
 
@@ -187,10 +185,24 @@ void WinImportPR655::BtnConnect_Action() {
     Disconnect();
     return;
   }
+  // The device opened is the one whose name the user chose; one that has
+  // gone since the list was read is said to be gone.
+  const std::string port = popPort_->Chosen();
+  if (!SerialPorts::Listed(port)) {
+    Dialogs::instance().MsgBox(QString::fromStdString(SerialPorts::GoneMessage(port)));
+    popPort_->Refill();
+    return;
+  }
   try {
-    if (!PR655::PR655_Connect(popPort_->currentIndex())) return;
-  } catch (const std::exception&) {
-    // A port that cannot be reached counts as a failed connection: nothing changes.
+    if (!PR655::PR655_Connect(port)) {
+      // A port that opened without the instrument answering is not kept.
+      if (PR655::SerConPR) PR655::SerConPR->Close();
+      return;
+    }
+  } catch (const std::exception& e) {
+    // An instrument that went away while connecting: said once, the port closed.
+    Dialogs::instance().MsgBox(QString::fromStdString(e.what()));
+    Disconnect();
     return;
   }
   btnConnect_->setText("Disconnect");
@@ -236,6 +248,7 @@ void WinImportPR655::BtnImport_Action() {
   prgImportFile_->setMaximum(static_cast<int>(lstDirectory_->selectedItems().size()));
   prgImportFile_->show();
   int position = 0;
+  QString failure;
   try {
     for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* row = lstDirectory_->topLevelItem(i);
@@ -254,17 +267,28 @@ void WinImportPR655::BtnImport_Action() {
       ImportFile(name, count);
       typeunknown = true;
     }
+  } catch (const InstrumentLostError& e) {
+    // The instrument went away: the window shows it not connected, and what
+    // was read stays.
+    if (instance_) Disconnect();
+    failure = QString::fromStdString(e.what());
   } catch (const std::exception& e) {
-    // A silent or disconnected instrument ends the import; what was read stays.
-    Dialogs::instance().MsgBox(QString::fromStdString(e.what()));
+    // A silent instrument ends the import; what was read stays.
+    failure = QString::fromStdString(e.what());
   }
-  if (!instance_) return;  // the window was closed while pending events ran
+  if (!instance_) {  // the window was closed while pending events ran
+    if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
+    return;
+  }
   txtImportSpectrum_->setText("");
   txtImportFile_->setText("");
   prgImportSpectrum_->hide();
   prgImportFile_->hide();
   repaint();
-  btnImport_->setEnabled(true);
+  // Import needs a connected instrument and a file chosen.
+  LstDirectory_Change();
+  // Said once the window shows how the import ended.
+  if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
 }
 
 void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {

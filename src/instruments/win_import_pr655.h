@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QComboBox;
+class PortPopup;
 class QTreeWidget;
 class QProgressBar;
 
@@ -31,7 +32,7 @@ class WinImportPR655 : public QWidget {
   QGroupBox* GrpConnection() const { return grpConnection_; }
   QLabel* TxtPort() const { return txtPort_; }
   QPushButton* BtnConnect() const { return btnConnect_; }
-  QComboBox* PopPort() const { return popPort_; }
+  QComboBox* PopPort() const;
   QLabel* TxtConnect() const { return txtConnect_; }
   QGroupBox* GrpConnection1() const { return grpConnection1_; }
   QTreeWidget* LstDirectory() const { return lstDirectory_; }
@@ -66,7 +67,7 @@ class WinImportPR655 : public QWidget {
   QGroupBox* grpConnection_ = nullptr;
   QLabel* txtPort_ = nullptr;
   QPushButton* btnConnect_ = nullptr;
-  QComboBox* popPort_ = nullptr;
+  PortPopup* popPort_ = nullptr;
   QLabel* txtConnect_ = nullptr;
   QGroupBox* grpConnection1_ = nullptr;
   QTreeWidget* lstDirectory_ = nullptr;

@@ -22,10 +22,12 @@
 #include "instruments/instrument_errors.h"
 #include "instruments/instrument_session.h"
 #include "instruments/measurement_windows.h"
+#include "instruments/port_popup.h"
 #include "instruments/pr655.h"
 #include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
+#include "platform/event_loop.h"
 
 QPointer<WinInstrument> WinInstrument::instance_;
 
@@ -85,8 +87,12 @@ WinInstrument* WinInstrument::Instance() {
   if (instance_) return instance_;
   auto* w = new WinInstrument();
   instance_ = w;
-  // A measurement window that closes the PR's port leaves this form disconnected.
-  MeasurementWindows::SetReleasedHandler([w] { w->ShowDisconnected(App::Instrument); });
+  // A measurement window that closes the PR's port leaves this form
+  // disconnected; an instrument that went away leaves it ready to connect again.
+  MeasurementWindows::SetReleasedHandler([w](bool lost) {
+    if (lost) w->ShowLost(App::Instrument);
+    else w->ShowDisconnected(App::Instrument);
+  });
   // A reading the instrument refused shows the driver's error where the
   // connection is shown, in red, besides the beep.
   InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->SetStatus(error, 224, 0, 0); });
@@ -96,6 +102,8 @@ WinInstrument* WinInstrument::Instance() {
 }
 
 WinInstrument* WinInstrument::Existing() { return instance_; }
+
+QComboBox* WinInstrument::PopPort() const { return PopPort_; }
 
 WinInstrument::WinInstrument() : QWidget(nullptr, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -151,8 +159,8 @@ void WinInstrument::BuildForm() {
     font(l, size, false);
     return l;
   };
-  auto popup = [&](QWidget* parent, int x, int y, int w, int h) {
-    auto* c = new QComboBox(parent);
+  auto popup = [&](QWidget* parent, int x, int y, int w, int h, QComboBox* c = nullptr) {
+    if (c == nullptr) c = new QComboBox(parent);
     const QPoint o = parent->pos();
     c->setGeometry(x - o.x(), y - o.y(), w, h);
     font(c, 10, false);
@@ -173,7 +181,8 @@ void WinInstrument::BuildForm() {
   TxtPort_->hide();
   BtnConnect_ = button(GrpConnection_, "Connect", 20, 132, 100, 20);
   BtnConnect_->setEnabled(false);
-  PopPort_ = popup(GrpConnection_, 125, 81, 175, 18);
+  PopPort_ = new PortPopup(GrpConnection_);
+  popup(GrpConnection_, 125, 81, 175, 18, PopPort_);
   PopPort_->hide();
   // The status takes two lines ("Connected to PR-655 SN SIMULATOR-PR-655"):
   // from the separator to the group's bottom edge, centred on Connect.
@@ -264,13 +273,8 @@ void WinInstrument::Event_Open() {
   const std::string names = InstrumentSession::GetDeviceNames(rowDevice_, problem);
   InitInstrument(names);
   PopInstrument_->setCurrentIndex(-1);
-  {
-    // Filling the list selects its first row by itself; no port is chosen yet.
-    QSignalBlocker b(PopPort_);
-    PopPort_->clear();
-    for (const std::string& port : SerialPorts::PortNames()) PopPort_->addItem(Q(port));
-    PopPort_->setCurrentIndex(-1);
-  }
+  // The ports there are now, none chosen yet.
+  PopPort_->Reset();
   // A missing i1Pro library only takes the i1Pro off the list.
   if (!problem.empty()) InstrumentDialogs::Message(problem);
 }
@@ -429,18 +433,53 @@ void WinInstrument::BtnConnect_Action() {
     InstrumentDialogs::Message("A port must be selected before connecting to the instrument.");
     return;
   }
-  try {
-    if (BtnConnect_->text() == "Connect")
-      Connect(name);
-    else
+  if (BtnConnect_->text() != "Connect") {
+    try {
       Disconnect(name);
-  } catch (const std::exception& e) {
-    ShowFailure(e);
+    } catch (const std::exception& e) {
+      ShowFailure(e);
+    }
+    return;
   }
+  // A connection may take seconds (the XTH's takes ten): the window says so,
+  // and the button takes no click meanwhile.
+  QPointer<WinInstrument> self(this);
+  BtnConnect_->setEnabled(false);
+  SetStatus("Connecting...", 0, 0, 0);
+  TxtConnect_->repaint();
+  bool failed = false, lost = false;
+  try {
+    Connect(name);
+  } catch (const std::exception& e) {
+    failed = true;
+    lost = MeasurementWindows::ReportFailure(e);
+    if (!lost) {
+      // An instrument that stopped answering part-way is not kept half open.
+      try {
+        InstrumentSession::Release(name);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  if (!self) return;
+  // After a loss the window's reset has set what the button offers.
+  const bool offer = lost ? BtnConnect_->isEnabled() : true;
+  BtnConnect_->setEnabled(false);
+  // Clicks made while the connection waited were queued: they reach the
+  // button while it still takes none, so none of them disconnects at once.
+  Platform::DoEventsOnce();
+  if (!self) return;
+  if (BtnConnect_->text() == "Connect") {
+    if (failed || TxtConnect_->text() == "Connecting...") SetStatus("No instrument connected", 224, 0, 0);
+    // A port that went away leaves the list.
+    PopPort_->Refill();
+  }
+  BtnConnect_->setEnabled(offer);
 }
 
 void WinInstrument::Connect(const std::string& name) {
-  const std::int64_t port = PopPort_->currentIndex();
+  // The device opened is the one whose name the user chose.
+  const std::string port = PopPort_->Chosen();
   int typeSelection = 0;
   auto fail = [](const InstrumentSession::ConnectOutcome& o) {
     InstrumentDialogs::Message(o.message);
@@ -517,11 +556,7 @@ void WinInstrument::Connect(const std::string& name) {
       TxtConnect_->setText(Q(text));
       TxtConnect_->repaint();
     });
-    if (!o.ok) {
-      SetColour(TxtConnect_, 224, 0, 0);
-      TxtConnect_->setText("No instrument connected");
-      return fail(o);
-    }
+    if (!o.ok) return fail(o);
     connected("Connected to " + name + " SN ", o.serial);
     if (o.accessory == (name == "PR-655" ? "CR-655" : "CR-670")) {
       InitType("Emissive-Light");
@@ -577,6 +612,9 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
     PopPort_->hide();
   }
   TxtCalibrate_->setText("");
+  // Nor the colour and weight of the last calibration's outcome.
+  SetColour(TxtCalibrate_, 0, 0, 0);
+  SetBold(TxtCalibrate_, false);
   BtnCalibrate_->setEnabled(false);
   // A two-step calibration left half done must not carry over to the next instrument.
   BtnCalibrate_->setText("Calibrate");
@@ -588,7 +626,23 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
   GrpConnection_->hide();
   GrpOptions_->hide();
   GrpCalibration_->hide();
-  SetStatus("", 0, 0, 0);
+  SetStatus("No instrument connected", 224, 0, 0);
+}
+
+void WinInstrument::ShowLost(const std::string& instrument) {
+  const std::string name = instrument;  // the reset below empties App::Instrument, which may be passed
+  const std::string port = PopPort_->Chosen();
+  const int row = PopInstrument_->currentIndex();
+  ShowDisconnected(name);
+  // The instrument stays chosen, so that Connect is one click away once it is
+  // back; its port too while the system still lists it.
+  if (row >= 0 && InstrumentSession::InstrumentName(S(PopInstrument_->itemText(row))) == name)
+    PopInstrument_->setCurrentIndex(row);
+  PopPort_->Refill();
+  if (Shown(PopPort_) && !port.empty()) {
+    const int at = PopPort_->findText(Q(port));
+    if (at >= 0) PopPort_->setCurrentIndex(at);
+  }
 }
 
 // ---- Specimen type and calibration prompts ------------------------------------------
@@ -751,11 +805,15 @@ void WinInstrument::BtnCalibrate_Action() {
   const std::string name = InstrumentRowName();
   try {
     if (name == "ColorEye XTH") CalibrateXTH();
-    else if (name == "eXact") success_ = eXactModule::eXact_CalibrateStep("Auto");
+    else if (name == "eXact") CalibrateEXact();
     else if (name == "FD-7") CalibrateFD7();
     else if (name == "i1Pro") CalibrateI1Pro();
     else if (name == "PR-655" || name == "PR-670") CalibratePR();
     else if (name == "Spectrolino") CalibrateSpectrolino();
+  } catch (const InstrumentLostError& e) {
+    // The instrument went away: released, and the window ready to connect again.
+    MeasurementWindows::ConnectionLost(e.what());
+    return;
   } catch (const std::exception& e) {
     // A library or device that failed inside a calibration: say so where the
     // prompt stands and leave the button usable for another try.
@@ -764,6 +822,11 @@ void WinInstrument::BtnCalibrate_Action() {
     return;
   }
   FinishCalibration(success_);
+}
+
+void WinInstrument::CalibrateEXact() {
+  success_ = InstrumentSession::CalibrateEXact();
+  if (!success_) ShowCalibrationFailed("Calibration failed.");
 }
 
 void WinInstrument::CalibrateXTH() {
@@ -790,15 +853,30 @@ void WinInstrument::CalibrateXTH() {
 
 void WinInstrument::CalibrateFD7() {
   BtnCalibrate_->setEnabled(false);
+  // A calibration that fails leaves the button usable for another try; a
+  // successful one leaves it off until a type is chosen again.
+  struct EnableOnFailure {
+    QPushButton* b;
+    const bool& done;
+    ~EnableOnFailure() {
+      if (!done) b->setEnabled(true);
+    }
+  } enable{BtnCalibrate_, success_};
   const bool reflective = PopType_->currentText() == "Reflective";
   if (reflective) {
     std::int64_t condition = fdmeasmode;
-    if (FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition) != 0) {
+    const std::int64_t code = FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition);
+    FD7Module::FD_CheckLost(code);
+    if (code != 0) {
       ShowCalibrationFailed("Unable to set the measurement condition.");
       return;
     }
   }
-  ShowWorking(true);
+  // The FD-7 calibrates when its own button is pressed: the prompt says so
+  // for as long as the press is awaited.
+  SetColour(TxtCalibrate_, 0, 0, 0);
+  TxtCalibrate_->setText("Press the FD-7's button to calibrate.");
+  TxtCalibrate_->repaint();
   cancelWait_ = false;
   const std::string error = InstrumentSession::CalibrateFD7(reflective, cancelWait_);
   cancelWait_ = false;
@@ -892,6 +970,7 @@ void WinInstrument::CalibrateSpectrolino() {
     std::string error;
     if (!Spectrolino::Spectrolino_Calibrate(error)) {
       ShowCalibrationFailed(error);
+      BtnCalibrate_->setEnabled(true);  // the user may try again
     } else if (PopType_->currentText() == "Transmissive") {
       BtnCalibrate_->setEnabled(true);
       BtnCalibrate_->setText("Calibrate Trans.");

@@ -16,6 +16,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class PortPopup;
 
 class WinInstrument : public QWidget {
   Q_OBJECT
@@ -31,7 +32,7 @@ class WinInstrument : public QWidget {
   QGroupBox* GrpConnection() const { return GrpConnection_; }
   QLabel* TxtPort() const { return TxtPort_; }
   QPushButton* BtnConnect() const { return BtnConnect_; }
-  QComboBox* PopPort() const { return PopPort_; }
+  QComboBox* PopPort() const;
   QLabel* TxtConnect() const { return TxtConnect_; }
   QFrame* Separator1() const { return Separator1_; }
   QLabel* TxtBaud() const { return TxtBaud_; }
@@ -105,7 +106,11 @@ class WinInstrument : public QWidget {
   void Disconnect(const std::string& name);
   // The form of no connection (the instrument of that name was released).
   void ShowDisconnected(const std::string& name);
+  // The same after the instrument of that name went away, with it (and its
+  // port, while listed) still chosen for connecting again.
+  void ShowLost(const std::string& name);
   void CalibrateI1Pro();
+  void CalibrateEXact();
   void CalibrateFD7();
   void CalibratePR();
   void CalibrateSpectrolino();
@@ -120,7 +125,7 @@ class WinInstrument : public QWidget {
   QGroupBox* GrpConnection_;
   QLabel* TxtPort_;
   QPushButton* BtnConnect_;
-  QComboBox* PopPort_;
+  PortPopup* PopPort_;
   QLabel* TxtConnect_;
   QFrame* Separator1_;
   QLabel* TxtBaud_;

@@ -302,10 +302,28 @@ void WinMeasChart::ResumeTimer() {
   if (!walk.Done()) Timer1->start();
 }
 
-void WinMeasChart::ReadingFailed(const std::string& message) {
+void WinMeasChart::ReadingFailed(const std::exception& e) {
   Timer1->stop();
   BtnStartStop->setText(QStringLiteral("Start"));
-  InstrumentDialogs::Message(message);
+  MeasurementWindows::ReportFailure(e);
+}
+
+void WinMeasChart::InstrumentConnection(bool connected) {
+  if (!connected) {
+    lost_ = true;
+    MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
+    BtnStartStop->setEnabled(false);
+    // The patches measured stay in the collection and the walk stays at the
+    // next one; only the readings of the patch under way are dropped.
+    ClearSpecimen();
+    RepeatsEnabled(true);
+    return;
+  }
+  if (!lost_) return;
+  lost_ = false;
+  const bool more = walk.npatches() > 0 && !walk.Done();
+  BtnStartStop->setEnabled(more);
+  BtnMeasure->setEnabled(more);
 }
 
 void WinMeasChart::BtnStartStop_Action() {
@@ -343,8 +361,8 @@ void WinMeasChart::BtnStartStop_Action() {
         ColorEyeXTH::ColorEyeXTH_Reset();
       }
     }
-  } catch (const InstrumentError& e) {
-    ReadingFailed(e.what());
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
   }
 }
 
@@ -353,8 +371,8 @@ void WinMeasChart::Timer1_Action() {
   if (busy_ || DriverCall::Busy()) return;
   try {
     if (!walk.Done()) Run(TickAction(Settings()), false);
-  } catch (const InstrumentError& e) {
-    ReadingFailed(e.what());
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
   }
   if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
@@ -368,8 +386,8 @@ void WinMeasChart::BtnMeasure_Action() {
       if (a.call == Call::ChooseGeometry) InstrumentDialogs::Message(ChartWalk::kChooseGeometryMessage);
       else Run(a, true);
     }
-  } catch (const InstrumentError& e) {
-    ReadingFailed(e.what());
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
   }
   if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   // chart on show stays.
   bool TakeChart(ChartWalk::Chart chart);
   void ClearSpecimen();
+  // The instrument went away (false): measuring stops and Start and Measure
+  // are off until it is connected again (true), when the walk goes on at the
+  // patch it had reached.
+  void InstrumentConnection(bool connected);
 
   static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
 
@@ -130,8 +135,10 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   bool Started() const;
   // The timer polls again after a reading, unless the chart is done.
   void ResumeTimer();
-  // A driver failure (a silent instrument, a lost port) ends polling with its message.
-  void ReadingFailed(const std::string& message);
+  // A driver failure ends polling: a lost instrument is released and every
+  // window shows it not connected (MeasurementWindows::ReportFailure), any
+  // other failure (a silent instrument) is shown.
+  void ReadingFailed(const std::exception& e);
   // The metadata both windows take from their fields and the instrument.
   ReflAcquisition::RecordFields CommonFields() const;
 
@@ -149,4 +156,5 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   ChartFile::ChartType type_;
   WinCollection* front_ = nullptr;  // the collection of the reading under way
   bool busy_ = false;               // a reading routine is running
+  bool lost_ = false;               // the instrument went away and has not been connected again
 };

@@ -44,9 +44,7 @@ QPointer<WinMeasChartEmisMon> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartEmisMon",
-                               {[]() -> QWidget* { return WinMeasChartEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasChartEmisMon::Instance(); }});
+  MeasurementWindows::Register("WinMeasChartEmisMon", MeasurementWindows::EntryOf<WinMeasChartEmisMon>());
   return true;
 }();
 
@@ -340,6 +338,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   const std::int64_t repeats = Repeats();
   const std::int64_t p = CurrentPatchNum;
   BeginRun();
+  bool failed = false;
   try {
     PrgPatch->setVisible(true);
     PrgPatch->setValue(static_cast<int>(p + 1));
@@ -350,10 +349,14 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
     if (!Readings(p, repeats)) return;
   } catch (const std::runtime_error& e) {
     if (!self) return;
+    failed = true;
     RunFailed(e);
   }
   FreshSeries();
-  if (++CurrentPatchNum >= ChartNPatches()) {
+  // A step whose reading failed stays on its patch: the next Measure reads it again.
+  if (failed) {
+    TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(p)].id));
+  } else if (++CurrentPatchNum >= ChartNPatches()) {
     CurrentPatchNum = 0;
     PrgPatch->setVisible(false);
     TxtCurrentPatch->setText(QStringLiteral("Finished"));
@@ -395,7 +398,32 @@ void WinMeasChartEmisMon::EndRun() {
 
 void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   escape_ = true;
-  InstrumentDialogs::Message(InstrumentSession::FailureText(e));
+  MeasurementWindows::ReportFailure(e);
+}
+
+void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
+  if (!connected) {
+    if (lost_) return;
+    lost_ = true;
+    // A run under way ends after the reading in hand, and gives back
+    // disabled buttons; what they were comes back with the instrument.
+    escape_ = true;
+    if (running_) {
+      lostStart_ = startWas_, lostMeasure_ = measureWas_;
+      openWas_ = startWas_ = measureWas_ = false;
+    } else {
+      lostStart_ = BtnStartStop->isEnabled(), lostMeasure_ = BtnMeasure->isEnabled();
+      BtnOpenChart->setEnabled(false);
+      BtnStartStop->setEnabled(false);
+      BtnMeasure->setEnabled(false);
+    }
+    return;
+  }
+  if (!lost_ || running_) return;
+  lost_ = false;
+  BtnOpenChart->setEnabled(true);
+  BtnStartStop->setEnabled(lostStart_);
+  BtnMeasure->setEnabled(lostMeasure_);
 }
 
 bool WinMeasChartEmisMon::PassEvents() {

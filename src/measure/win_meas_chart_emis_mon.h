@@ -105,6 +105,10 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool ChartOpenFile(const QString& path);
   // A walk or a manual step is under way.
   bool Running() const { return running_; }
+  // The instrument went away (false): a run under way ends and Open, Start
+  // and Measure are off until it is connected again (true), when they come
+  // back as they were.
+  void InstrumentConnection(bool connected);
 
   static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
 
@@ -140,7 +144,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // back afterwards; Esc is latched meanwhile.
   void BeginRun();
   void EndRun();
-  // A driver failure ends the run with its message.
+  // A driver failure ends the run with its message; a lost instrument is
+  // released and every window shows it (MeasurementWindows::ReportFailure).
   void RunFailed(const std::exception& e);
   // The run's last word: a window closed meanwhile goes now.
   void AfterRun();
@@ -167,4 +172,6 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool passed_ = false;          // an event pass happened in this run, at lastPass_
   std::int64_t lastPass_ = 0;      // closed during a run: deleted once the run has ended
   bool openWas_ = false, startWas_ = false, measureWas_ = false;
+  bool lost_ = false;  // the instrument went away and has not been connected again
+  bool lostStart_ = false, lostMeasure_ = false;
 };

@@ -34,9 +34,7 @@ QPointer<WinMeasChartRefl> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartRefl",
-                               {[]() -> QWidget* { return WinMeasChartRefl::Existing(); },
-                                []() -> QWidget* { return WinMeasChartRefl::Instance(); }});
+  MeasurementWindows::Register("WinMeasChartRefl", MeasurementWindows::EntryOf<WinMeasChartRefl>());
   return true;
 }();
 
@@ -116,10 +114,10 @@ void WinMeasChartRefl::Run(const ChartWalk::Action& a, bool measure) {
       else XTHTick(a);
       break;
     case Call::EXact:
-      if (eXactModule::eXact_IsDataReady()) GetSpecimen_eXact(a.arg);
+      if (eXactModule::eXact_ReadingWaiting()) GetSpecimen_eXact(a.arg);
       break;
     case Call::EXactCombined:
-      if (eXactModule::eXact_IsDataReady()) GetSpecimen_eXact_M0M2M3();
+      if (eXactModule::eXact_ReadingWaiting()) GetSpecimen_eXact_M0M2M3();
       break;
     case Call::FD7: GetSpecimenFD7(); break;
     case Call::I1:
@@ -147,6 +145,8 @@ void WinMeasChartRefl::XTHTick(const ChartWalk::Action& a) {
   try {
     if (!ColorEyeXTH::ColorEyeXTH_CollectTrigger()) return;  // the reply grows on the next tick
     ColorEyeXTH::ColorEyeXTH_GetTriggerData(a.arg);
+  } catch (const InstrumentLostError&) {
+    throw;  // the window's handler releases what went away
   } catch (const InstrumentError& e) {
     // A garbled reply is dropped whole; the next tick arms the button again.
     ColorEyeXTH::xthbuf.clear();
@@ -160,6 +160,8 @@ void WinMeasChartRefl::XTHTick(const ChartWalk::Action& a) {
 void WinMeasChartRefl::XTHMeasure(const ChartWalk::Action& a) {
   try {
     ColorEyeXTH::ColorEyeXTH_Measure(a.arg);
+  } catch (const InstrumentLostError&) {
+    throw;  // the window's handler releases what went away
   } catch (const InstrumentError& e) {
     InstrumentDialogs::Message(e.what());
     return;

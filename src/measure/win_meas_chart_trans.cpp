@@ -31,9 +31,7 @@ QPointer<WinMeasChartTrans> gWindow;
 
 // The instrument window opens and closes this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasChartTrans",
-                               {[]() -> QWidget* { return WinMeasChartTrans::Existing(); },
-                                []() -> QWidget* { return WinMeasChartTrans::Instance(); }});
+  MeasurementWindows::Register("WinMeasChartTrans", MeasurementWindows::EntryOf<WinMeasChartTrans>());
   return true;
 }();
 

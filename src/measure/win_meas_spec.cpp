@@ -131,6 +131,30 @@ void WinMeasSpec::Event_Open() {
   ClearSpecimen();
 }
 
+void WinMeasSpec::InstrumentConnection(bool connected) {
+  if (!connected) {
+    lost_ = true;
+    Timer1->stop();
+    BtnStartStop->setText(QStringLiteral("Start"));
+    BtnStartStop->setEnabled(false);
+    BtnMeasure->setEnabled(false);
+    ClearSpecimen();
+    FldNMeasure->setEnabled(true);
+    UpDnNMeasure->setEnabled(true);
+    return;
+  }
+  if (!lost_) return;
+  lost_ = false;
+  BtnMeasure->setEnabled(false);
+  BtnStartStop->setEnabled(App::InstrumentConnected);
+  if (App::InstrumentConnected) EnableForInstrument();
+}
+
+void WinMeasSpec::ReadingFailed(const std::exception& e) {
+  Timer1->stop();
+  MeasurementWindows::ReportFailure(e);
+}
+
 void WinMeasSpec::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasSpec::closeEvent(QCloseEvent* e) {

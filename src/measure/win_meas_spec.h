@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <initializer_list>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,10 @@ class WinMeasSpec : public QWidget {
   void AudioDone(bool play);
   void AudioNext(bool play);
   void ClearSpecimen();
+  // The instrument went away (false): measuring stops, the specimen under way
+  // is abandoned and Start and Measure are off until it is connected again
+  // (true), when the window offers what its instrument allows.
+  void InstrumentConnection(bool connected);
 
  protected:
   explicit WinMeasSpec(const QString& title);
@@ -142,6 +147,10 @@ class WinMeasSpec : public QWidget {
   // that would complete the series needs one, and without it the user is
   // told and nothing is counted (false).
   bool FrontWindowFor(WinCollection*& front);
+  // A driver failure ends the action: polling stops until Start is pressed
+  // again; a lost instrument is released and every window shows it not
+  // connected (MeasurementWindows::ReportFailure), any other failure is shown.
+  void ReadingFailed(const std::exception& e);
   // Adds the finished specimens to the front window, selects the last row
   // alone, advances the name and resets the series; `beforeDone` runs just
   // before the completion tone.
@@ -154,6 +163,7 @@ class WinMeasSpec : public QWidget {
                 const std::function<void()>& beforeDone = {});
 
   bool busy_ = false;  // an acquisition routine is running (its tones let events in)
+  bool lost_ = false;  // the instrument went away and has not been connected again
 
  private:
   MeasParts::FormBuilder form_;

@@ -36,8 +36,7 @@ QPointer<WinMeasSpecEmis> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecEmis", {[]() -> QWidget* { return WinMeasSpecEmis::Existing(); },
-                                                   []() -> QWidget* { return WinMeasSpecEmis::Instance(); }});
+  MeasurementWindows::Register("WinMeasSpecEmis", MeasurementWindows::EntryOf<WinMeasSpecEmis>());
   return true;
 }();
 

@@ -96,7 +96,7 @@ bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
     // limit, and a silent instrument ends with a message.
     reply = PR655::PR655_Measure();
   } catch (const std::runtime_error& e) {
-    InstrumentDialogs::Message(InstrumentSession::FailureText(e));
+    ReadingFailed(e);
     return false;
   }
   const EmisAcquisition::PREmisReading r =
@@ -138,11 +138,6 @@ void WinMeasSpecEmisBase::StopMeasuring() {
 
 void WinMeasSpecEmisBase::EnableFrontSaveAs() {
   if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
-}
-
-void WinMeasSpecEmisBase::ReadingFailed(const std::exception& e) {
-  Timer1->stop();
-  InstrumentDialogs::Message(InstrumentSession::FailureText(e));
 }
 
 void WinMeasSpecEmisBase::Tone(int note, bool play) {

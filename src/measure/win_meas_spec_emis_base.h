@@ -64,9 +64,6 @@ class WinMeasSpecEmisBase : public WinMeasSpec {
   void StopMeasuring();
   // The front collection window offers Save As after every press and tick.
   static void EnableFrontSaveAs();
-  // A device that went away ends the reading with its message; polling stays
-  // off until Start is pressed again.
-  void ReadingFailed(const std::exception& e);
 
   void Tone(int note, bool play) override;
 };

@@ -43,9 +43,7 @@ QPointer<WinMeasSpecEmisMon> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecEmisMon",
-                               {[]() -> QWidget* { return WinMeasSpecEmisMon::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecEmisMon::Instance(); }});
+  MeasurementWindows::Register("WinMeasSpecEmisMon", MeasurementWindows::EntryOf<WinMeasSpecEmisMon>());
   return true;
 }();
 

@@ -47,9 +47,7 @@ QPointer<WinMeasSpecRefl> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecRefl",
-                               {[]() -> QWidget* { return WinMeasSpecRefl::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecRefl::Instance(); }});
+  MeasurementWindows::Register("WinMeasSpecRefl", MeasurementWindows::EntryOf<WinMeasSpecRefl>());
   return true;
 }();
 
@@ -231,6 +229,15 @@ void WinMeasSpecRefl::Tone(int note, bool play) {
 void WinMeasSpecRefl::BtnMeasure_Action() {
   // A click that arrives while a reading waits for its instrument is dropped.
   if (busy_ || DriverCall::Busy()) return;
+  try {
+    Measure();
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
+  }
+  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+}
+
+void WinMeasSpecRefl::Measure() {
   auto spec = std::make_shared<Specimen>();
   const std::string& i = App::Instrument;
   if (i == "i1Pro") {
@@ -251,11 +258,18 @@ void WinMeasSpecRefl::BtnMeasure_Action() {
       }
     }
   }
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
 
 void WinMeasSpecRefl::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
+  try {
+    StartStop();
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
+  }
+}
+
+void WinMeasSpecRefl::StartStop() {
   const std::string& i = App::Instrument;
   if (BtnStartStop->text() == QStringLiteral("Start")) {
     for (std::int64_t k = 0; k <= 400; ++k) avgdata(k) = 0.0;
@@ -309,6 +323,15 @@ void WinMeasSpecRefl::XTHReadings(std::int64_t mode) {
 void WinMeasSpecRefl::Timer1_Action() {
   // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
   if (busy_ || DriverCall::Busy()) return;
+  try {
+    Tick();
+  } catch (const std::exception& e) {
+    ReadingFailed(e);
+  }
+  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+}
+
+void WinMeasSpecRefl::Tick() {
   auto spec = std::make_shared<Specimen>();
   const std::string& i = App::Instrument;
   if (i == "ColorEye XTH") {
@@ -320,7 +343,7 @@ void WinMeasSpecRefl::Timer1_Action() {
       else ColorEyeXTH::xthbuf.clear();
     }
   } else if (i == "eXact") {
-    if (eXactModule::eXact_IsDataReady()) {
+    if (eXactModule::eXact_ReadingWaiting()) {
       const int set = ReflAcquisition::EXactResultSet(App::InstrumentIlluminant, App::InstrumentFilter);
       if (set == ReflAcquisition::kEXactCombined) GetSpecimen_eXact_M0M2M3();
       else if (set >= 0) GetSpecimen_eXact(set);
@@ -335,7 +358,6 @@ void WinMeasSpecRefl::Timer1_Action() {
   } else if (i == "Spectrolino") {
     GetSpecimenSpectrolino(spec);
   }
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
 
 // ---- The acquisition frame -------------------------------------------------------------------

@@ -82,6 +82,11 @@ class WinMeasSpecRefl : public WinMeasSpec {
   // the routing controls say.
   void Route(const std::vector<std::shared_ptr<Specimen>>& set);
   void ResumeTimer();
+  // What Measure, Start/Stop and a timer tick do; their handlers turn a
+  // driver's failure into its message (ReadingFailed).
+  void Measure();
+  void StartStop();
+  void Tick();
   void XTHReadings(std::int64_t mode);
   void Tone(int note, bool play) override;
   void EnableForInstrument() override;

@@ -46,9 +46,7 @@ QPointer<WinMeasSpecTrans> gWindow;
 
 // The instrument window opens this window by its name.
 const bool gRegistered = [] {
-  MeasurementWindows::Register("WinMeasSpecTrans",
-                               {[]() -> QWidget* { return WinMeasSpecTrans::Existing(); },
-                                []() -> QWidget* { return WinMeasSpecTrans::Instance(); }});
+  MeasurementWindows::Register("WinMeasSpecTrans", MeasurementWindows::EntryOf<WinMeasSpecTrans>());
   return true;
 }();
 
@@ -211,11 +209,6 @@ void WinMeasSpecTrans::Tone(int note, bool play) {
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecTrans::ReadingFailed(const std::string& message) {
-  Timer1->stop();
-  InstrumentDialogs::Message(message);
-}
-
 void WinMeasSpecTrans::BtnMeasure_Action() {
   // A click that arrives while a reading waits for its instrument is dropped.
   if (busy_ || DriverCall::Busy()) return;
@@ -230,7 +223,7 @@ void WinMeasSpecTrans::BtnMeasure_Action() {
     try {
       triggered = Spectrolino::Spectrolino_TriggerMeasurement();
     } catch (const InstrumentError& e) {
-      ReadingFailed(e.what());
+      ReadingFailed(e);
       return;
     }
     if (triggered == 1) GetSpecimenSpectrolino(spec);
@@ -245,7 +238,7 @@ void WinMeasSpecTrans::BtnStartStop_Action() {
       try {
         Flushi1();
       } catch (const std::runtime_error& e) {  // an unplugged device or a missing library
-        InstrumentDialogs::Message(e.what());
+        ReadingFailed(e);
         return;
       }
     }
@@ -272,7 +265,7 @@ void WinMeasSpecTrans::Timer1_Action() {
     try {
       pressed = I1ProModule::I1ButtonPressed(App::i1Device);
     } catch (const std::runtime_error& e) {
-      ReadingFailed(e.what());
+      ReadingFailed(e);
       return;
     }
     if (pressed) GetSpecimeni1(spec);
@@ -362,7 +355,7 @@ void WinMeasSpecTrans::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
       }
     }
   } catch (const std::runtime_error& e) {  // the device went away or its library is missing
-    ReadingFailed(e.what());
+    ReadingFailed(e);
     return;
   }
   Timer1->start();
@@ -378,7 +371,7 @@ void WinMeasSpecTrans::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
     // limit, and a silent instrument ends with a message.
     reply = PR655::PR655_Measure();
   } catch (const InstrumentError& e) {
-    InstrumentDialogs::Message(e.what());
+    ReadingFailed(e);
     return;
   }
   static const Specimen kNoReference;
@@ -422,7 +415,7 @@ void WinMeasSpecTrans::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& s
       }
     }
   } catch (const InstrumentError& e) {  // the port went away: no polling of a silent instrument
-    ReadingFailed(e.what());
+    ReadingFailed(e);
     return;
   }
   Timer1->start();

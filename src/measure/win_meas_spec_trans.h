@@ -66,7 +66,4 @@ class WinMeasSpecTrans : public WinMeasSpec {
   void ReadingFlow(WinCollection* front, const double* x, const FlowKind& kind, const std::shared_ptr<Specimen>& spec);
   void Tone(int note, bool play) override;
   void EnableForInstrument() override;
-  // An instrument that stopped answering ends the reading with its message;
-  // nothing is counted and polling stays off until Start is pressed again.
-  void ReadingFailed(const std::string& message);
 };

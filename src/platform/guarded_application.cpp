@@ -73,7 +73,10 @@ QString UnhandledExceptionMessage(std::exception_ptr e) {
   }
   QString msg = QStringLiteral("An unexpected error occurred (%1)").arg(kind);
   if (!what.isEmpty()) msg += QStringLiteral(": ") + what;
-  msg += QStringLiteral(". The operation was stopped; the program keeps running.");
+  // A message that ends its own sentence gets no second full stop.
+  if (!msg.endsWith(QLatin1Char('.')) && !msg.endsWith(QLatin1Char('!')) && !msg.endsWith(QLatin1Char('?')))
+    msg += QLatin1Char('.');
+  msg += QStringLiteral(" The operation was stopped; the program keeps running.");
   return msg;
 }
 

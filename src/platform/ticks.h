@@ -45,6 +45,9 @@ inline void BackgroundYield() {
   else std::this_thread::yield();
 }
 
+// Whether a test's counter stands in for the real one.
+inline bool TicksReplaced() { return static_cast<bool>(detail::TickSlot()); }
+
 // Installs a counter (an empty function restores the real one); returns the previous.
 inline TickSource SetTickSource(TickSource s) { return std::exchange(detail::TickSlot(), std::move(s)); }
 inline YieldHook SetYieldHook(YieldHook y) { return std::exchange(detail::YieldSlot(), std::move(y)); }

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/app.h"
@@ -83,8 +85,6 @@ TEST_F(I1ProTest, ButtonCountsOnlyWhenPressed) {
   EXPECT_FALSE(I1ButtonPressed(App::i1Device));
   // A library error is not a press (the library answers 52 on every poll).
   I1SetGlobalOption("SimFault", "I1_GetButtonStatusD=52");
-  EXPECT_FALSE(I1ButtonPressed(App::i1Device));
-  I1SetGlobalOption("SimUnplug", "1");
   EXPECT_FALSE(I1ButtonPressed(App::i1Device));
 }
 
@@ -196,8 +196,18 @@ TEST_F(I1ProTest, UnpluggedMidMeasurement) {
   I1SetGlobalOption("SimUnplug", "1");
   EXPECT_EQ(I1TriggerMeasurement(App::i1Device), 12);
   EXPECT_EQ(I1GetErrorType(12), "Device not connected");
-  EXPECT_FALSE(I1Pro::Calibrate_i1_EmissiveSpot(error));
-  EXPECT_EQ(error, "Device not connected");
+  // A device that is not connected any more is lost, whatever call finds it:
+  // the calibration, a refused reading, the button poll.
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { I1Pro::Calibrate_i1_EmissiveSpot(error); }, [] { I1Pro::Calibrate_i1_Transmissive2(); },
+           [] { I1Refused(12); }, [] { I1ButtonPressed(App::i1Device); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no failure";
+    } catch (const InstrumentLostError& e) {
+      EXPECT_STREQ(e.what(), "The connection to the i1Pro was lost.");
+    }
+  }
 }
 
 TEST(I1ProLibrary, MissingLibraryOrFunction) {

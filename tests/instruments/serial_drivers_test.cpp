@@ -2,6 +2,7 @@
 // pseudo-terminal: the exchanges of each protocol, and each failure a
 // user can meet (silence, garbled, truncated, split or endless replies, a
 // refused calibration, the instrument unplugged during a reading).
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
 #include "instruments/reply_parsing.h"
+#include "instruments/serial_link.h"
 #include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
@@ -54,7 +56,7 @@ class XTHTest : public ::testing::Test {
   InstrumentTest::SimulatedPort port{Protocol::ColorEyeXTH};
   Standin::SerialSimulator& sim = port.sim();
   void TearDown() override { ColorEyeXTH::ColorEyeXTH_Disconnect(); }
-  void Connect() { ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(0), "SIMULATOR-XTH01\r\n>"); }
+  void Connect() { ASSERT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(sim.PortPath()), "SIMULATOR-XTH01\r\n>"); }
 };
 
 TEST_F(XTHTest, ConnectCalibrateMeasureDisconnect) {
@@ -104,15 +106,15 @@ TEST_F(XTHTest, IdentificationFailures) {
       if (c == "v") return std::string(version);
       return std::nullopt;
     });
-    EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(0), "") << version;
+    EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(sim.PortPath()), "") << version;
     EXPECT_EQ(sim.Received(), (std::vector<std::string>{"v"}));
     EXPECT_FALSE(ColorEyeXTH::SerConXTH->IsOpen());
   }
   sim.SetReplyOverride(nullptr);
   sim.SetFault(ReplyFault::Silent);
-  EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(0), "");
+  EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(sim.PortPath()), "");
   EXPECT_FALSE(ColorEyeXTH::SerConXTH->IsOpen());
-  EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize(5), "");  // no such port
+  EXPECT_EQ(ColorEyeXTH::ColorEyeXTH_Initialize("/dev/no-such-port"), "");  // no such port
 }
 
 TEST_F(XTHTest, CalibrationReplies) {
@@ -205,7 +207,7 @@ class PRTest : public ::testing::TestWithParam<Protocol> {
   void TearDown() override { PR655::PR655_Close(); }
   bool pr670() const { return GetParam() == Protocol::PR670; }
   void Connect() {
-    ASSERT_TRUE(PR655::PR655_Connect(0));
+    ASSERT_TRUE(PR655::PR655_Connect(sim.PortPath()));
     PR655::PR655_GetSerial();
     PR655::PR655_GetAccessories();
     PR655::PR655_GetSetup();
@@ -295,10 +297,10 @@ TEST_P(PRTest, RepliesInPiecesSilenceAndHandshake) {
   EXPECT_EQ(ErrorOf([] { PR655::PR655_GetSerial(); }), "The PR-655 did not send its reply within 60 s.");
   EXPECT_EQ(ErrorOf([] { PR655::PR655_Calibrate_Trans(); }), "The PR-655 did not send its reply within 60 s.");
   // No "REMOTE MODE": false, and the port stays open for the next try.
-  EXPECT_FALSE(PR655::PR655_Connect(0));
+  EXPECT_FALSE(PR655::PR655_Connect(sim.PortPath()));
   EXPECT_TRUE(PR655::SerConPR->IsOpen());
   sim.SetFault(ReplyFault::None);
-  EXPECT_TRUE(PR655::PR655_Connect(0));  // the same port opens again
+  EXPECT_TRUE(PR655::PR655_Connect(sim.PortPath()));  // the same port opens again
   sim.Unplug(true);
   EXPECT_EQ(ErrorOf([] { PR655::PR655_Measure(); }), "The connection to the PR-655 was lost.");
 }
@@ -362,7 +364,7 @@ class LinoTest : public ::testing::Test {
     App::RelSpecimen = std::make_shared<Specimen>();
     App::RelSpecDefined = false;
     App::LightThreshold = 0.08;
-    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+    ASSERT_EQ(Spectrolino::Spectrolino_Initialize(sim.PortPath()), 9600);
     sim.ClearReceived();
   }
   void TearDown() override { Spectrolino::Spectrolino_Close(); }
@@ -455,7 +457,7 @@ TEST_F(LinoTest, SilenceGarbageUnplugAndClose) {
   EXPECT_EQ(Spectrolino::Spectrolino_GetFilter(), -1);
   EXPECT_EQ(Spectrolino::Spectrolino_GetSerialNumber(), "");
   EXPECT_EQ(Spectrolino::Spectrolino_TriggerMeasurement(), 0);
-  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(0), 0);  // opened, but no answer
+  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(sim.PortPath()), 0);  // opened, but no answer
   EXPECT_TRUE(Spectrolino::SerConLino->IsOpen());
   sim.SetFault(ReplyFault::Garbled);
   EXPECT_FALSE(Spectrolino::Spectrolino_SetModeReflective());
@@ -471,7 +473,7 @@ TEST_F(LinoTest, SilenceGarbageUnplugAndClose) {
   // The disconnection closes the port, so the next instrument can open it.
   Spectrolino::Spectrolino_Close();
   EXPECT_FALSE(Spectrolino::SerConLino->IsOpen());
-  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(0), 9600);
+  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(sim.PortPath()), 9600);
   sim.Unplug();
   InstrumentTiming::Wait(20);
   EXPECT_EQ(ErrorOf([] { Spectrolino::Spectrolino_Reset(); }), "The connection to the Spectrolino was lost.");
@@ -509,7 +511,51 @@ TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(port->Lost());
+  // The port closed itself on finding so: nothing keeps polling the dead
+  // device, and a write is refused at once instead of being retried.
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_FALSE(port->Write("v\r"));
+  port->WaitWritten();
+  EXPECT_TRUE(port->Lost());
   port->Close();
   EXPECT_FALSE(port->IsOpen());
   EXPECT_FALSE(SerialPorts::CreateQtSerial("/dev/no-such-port")->Open(9600));
+}
+
+// The device goes away while nobody reads (no measuring under way): the
+// port's own notifier finds it in the event loop, and the port closes itself
+// there instead of waking the loop again and again.
+TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
+  auto sim = std::make_unique<Standin::SerialSimulator>(Protocol::Spectrolino);
+  ASSERT_TRUE(sim->Ok());
+  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim->PortPath());
+  ASSERT_TRUE(port->Open(9600));
+  sim.reset();  // the simulator ends: both ends of its pseudo-terminal are closed
+  // Each pass runs what is pending; the count of passes is a guard only.
+  for (int pass = 0; pass < 10000 && port->IsOpen(); ++pass) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_TRUE(port->Lost());
+}
+
+// A port whose device went away mid-exchange: the drivers' reads and writes
+// say the instrument was lost, in one plain sentence.
+TEST(QtSerialTransport, ALostDeviceIsReportedAsLost) {
+  Standin::SerialSimulator sim(Protocol::Spectrolino);
+  ASSERT_TRUE(sim.Ok());
+  std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim.PortPath());
+  ASSERT_TRUE(port->Open(9600));
+  sim.Unplug();
+  while (!sim.Unplugged()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  try {
+    SerialLink::ReadOnce(*port, "Spectrolino");
+    SerialLink::Send(*port, "; 0\r\n", "Spectrolino");
+    FAIL() << "no failure";
+  } catch (const InstrumentLostError& e) {
+    EXPECT_STREQ(e.what(), "The connection to the Spectrolino was lost.");
+    EXPECT_EQ(e.Instrument, "Spectrolino");
+  }
+  EXPECT_FALSE(port->IsOpen());
 }

@@ -10,6 +10,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/vendor_library.h"
 #include "instruments_support.h"
+#include "platform/event_loop.h"
 
 namespace {
 
@@ -125,10 +126,37 @@ TEST_F(VendorTest, FD7CalibrationWaitsForTheButtonWithALimit) {
   FD7(1005, 1);
   FD7(1008, 7);
   EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration failed setting the measurement mode.");
-  // The instrument unplugged while waiting for its button.
+  // A button status the library refuses is said with its code.
+  FD7(1008, 0);
+  FD7(1105, 9);
+  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration failed reading the instrument's button (error 9).");
+  FD7(1105, 0);
+  // The instrument unplugged while waiting for its button: lost, in words.
   FD7(1006, 1);
-  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel),
-            "Calibration failed reading the instrument's button (error 2147483653).");
+  try {
+    InstrumentSession::CalibrateFD7(true, cancel);
+    ADD_FAILURE() << "no failure";
+  } catch (const InstrumentLostError& e) {
+    EXPECT_STREQ(e.what(), "The connection to the FD-7 was lost.");
+  }
+}
+
+// Waiting for the button, the calibration looks a few times a second and
+// sleeps in between: on the tick counter each look is kFD7ButtonPoll ticks apart.
+TEST_F(VendorTest, FD7CalibrationLooksAtTheButtonAFewTimesASecond) {
+  ASSERT_TRUE(InstrumentSession::ConnectFD7().ok);
+  std::atomic<bool> cancel{false};
+  int looks = 0;
+  std::int64_t start = 0;
+  auto previous = Platform::SetDoEventsHook([&] {
+    if (++looks == 1) start = InstrumentTest::FastTicks::Now();
+    if (looks == 5) FD7(1005, 1);
+  });
+  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "");
+  Platform::SetDoEventsHook(previous);
+  EXPECT_EQ(looks, 5);
+  // Four passes after the first, each at least one look's wait.
+  EXPECT_GE(InstrumentTest::FastTicks::Now() - start, 4 * InstrumentSession::kFD7ButtonPoll);
 }
 
 TEST_F(VendorTest, FD7SpectrumKeepsTheOldValuesOnFailure) {
@@ -178,6 +206,18 @@ TEST_F(VendorTest, FD7ReadingOfATimerTick) {
   FD7(1107, 3);
   FD7(1005, 1);
   EXPECT_EQ(InstrumentSession::ReadFD7(1, 36, v), FD7Read::Failed);
+  FD7(1107, 0);
+  // A button status that cannot be read is no "no press", and an unplugged
+  // FD-7 is lost, however far the reading got.
+  FD7(1105, 9);
+  EXPECT_THROW(InstrumentSession::ReadFD7(1, 36, v), InstrumentError);
+  FD7(1105, 0);
+  for (const std::int64_t function : {1105, 1107, 1108}) {
+    FD7(1005, 1);
+    FD7(function, FD7Module::kNotConnected);
+    EXPECT_THROW(InstrumentSession::ReadFD7(1, 36, v), InstrumentLostError) << function;
+    FD7(function, 0);
+  }
 }
 
 TEST_F(VendorTest, MissingLibrariesAndFunctions) {

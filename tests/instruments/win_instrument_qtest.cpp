@@ -3,6 +3,7 @@
 // instruments in place of the hardware.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "app/window_links.h"
 #include "colour/specimen.h"
 #include "instruments/coloreye_xth.h"
+#include "instruments/exact_module.h"
 #include "instruments/fd7_module.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
@@ -24,6 +26,7 @@
 #include "instruments_support.h"
 #include "serial_sim.h"
 #include "platform/event_loop.h"
+#include "platform/ticks.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -58,7 +61,8 @@ struct FakeWindow {
                                           if (!w) w = new QWidget;
                                           ++opened;
                                           return w.data();
-                                        }});
+                                        },
+                                        {}});
   }
 };
 
@@ -154,6 +158,99 @@ class WinInstrumentTest : public QObject {
     Close(w);
   }
 
+  // Three instruments on three ports, and the first one goes away. The port
+  // the user chose is the port opened, found by its name; a chosen port that
+  // went away is said to be gone, by its name; the list shows the ports there
+  // are whenever it is opened.
+  void thePortChosenIsThePortOpened() {
+    auto pr = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
+    InstrumentTest::SimulatedPort lino(Standin::Protocol::Spectrolino);
+    InstrumentTest::SimulatedPort xth(Standin::Protocol::ColorEyeXTH);
+    const QString gone = QString::fromStdString(pr->sim().PortPath());
+    const QString linoPort = QString::fromStdString(lino.sim().PortPath());
+    const QString xthPort = QString::fromStdString(xth.sim().PortPath());
+    SerialPorts::SetPortNames(std::vector<std::string>{gone.toStdString(), linoPort.toStdString(),
+                                                       xthPort.toStdString()});
+    WinInstrument* w = Open();
+    QCOMPARE(w->PopPort()->count(), 3);
+    // The PR-655 is switched off: the system lists the other two.
+    pr.reset();
+    SerialPorts::SetPortNames(std::vector<std::string>{linoPort.toStdString(), xthPort.toStdString()});
+    Choose(w->PopInstrument(), "Spectrolino");
+    Choose(w->PopPort(), linoPort);
+    w->BtnConnect_Action();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to Spectrolino SN 999001"));
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(xth.sim().Received().empty());  // nothing went to the other instrument
+    w->BtnConnect_Action();
+
+    // The list the window still shows names the PR-655's port: choosing it
+    // says the port is gone, and nothing else is opened in its place.
+    Choose(w->PopInstrument(), "PR-655");
+    Choose(w->PopPort(), gone);
+    lino.sim().ClearReceived();
+    w->BtnConnect_Action();
+    QCOMPARE(dialogs_->messages, QStringList{QString::fromStdString(SerialPorts::GoneMessage(gone.toStdString()))});
+    QVERIFY(dialogs_->messages[0].startsWith("The port " + gone + " is no longer there"));
+    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
+    QVERIFY(lino.sim().Received().empty() && xth.sim().Received().empty());
+    QCOMPARE(w->PopPort()->findText(gone), -1);  // and it left the list
+
+    // A port plugged in later shows as soon as the list is opened.
+    InstrumentTest::SimulatedPort later(Standin::Protocol::PR655);
+    const QString laterPort = QString::fromStdString(later.sim().PortPath());
+    SerialPorts::SetPortNames(std::vector<std::string>{linoPort.toStdString(), laterPort.toStdString()});
+    Choose(w->PopPort(), linoPort);
+    w->PopPort()->showPopup();
+    QStringList shown;
+    for (int i = 0; i < w->PopPort()->count(); ++i) shown << w->PopPort()->itemText(i);
+    w->PopPort()->hidePopup();
+    QCOMPARE(shown, (QStringList{linoPort, laterPort}));
+    QCOMPARE(w->PopPort()->currentText(), linoPort);  // the choice stays while its port is there
+    Choose(w->PopPort(), laterPort);
+    w->BtnConnect_Action();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to PR-655 SN SIMULATOR-PR-655"));
+  }
+
+  // The XTH takes ten seconds to connect: meanwhile the window says so and
+  // the button takes no click, and a click queued then does not disconnect
+  // the instrument the moment it is connected.
+  void connectingSaysSoAndIgnoresClicksMeanwhile() {
+    InstrumentTest::SimulatedPort port(Standin::Protocol::ColorEyeXTH);
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), "ColorEye XTH");
+    w->PopPort()->setCurrentIndex(0);
+    QString during;
+    bool enabledDuring = true;
+    bool clicked = false;
+    Platform::YieldHook previous;
+    previous = Platform::SetYieldHook([&] {
+      if (!clicked) {
+        clicked = true;
+        during = w->TxtConnect()->text();
+        enabledDuring = w->BtnConnect()->isEnabled();
+        // The user clicks again while the window waits; the click is queued.
+        const QPointF at = QRectF(w->BtnConnect()->rect()).center();
+        QCoreApplication::postEvent(w->BtnConnect(), new QMouseEvent(QEvent::MouseButtonPress, at, w->BtnConnect()->mapToGlobal(at),
+                                                                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(w->BtnConnect(), new QMouseEvent(QEvent::MouseButtonRelease, at, w->BtnConnect()->mapToGlobal(at),
+                                                                     Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      }
+      previous();
+    });
+    w->BtnConnect_Action();
+    Platform::SetYieldHook(previous);
+    QCoreApplication::processEvents();  // back in the event loop
+    QVERIFY(clicked);
+    QCOMPARE(during, QString("Connecting..."));
+    QVERIFY(!enabledDuring);
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to ColorEye SN SIMULATOR-XTH01"));
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+    QVERIFY(w->BtnConnect()->isEnabled());
+    QVERIFY(ColorEyeXTH::SerConXTH->IsOpen());
+  }
+
   void missingI1ProLibraryOnlyDisablesTheI1Pro() {
     QTemporaryDir empty;
     VendorLibrary::SetFolder(empty.path().toStdString());
@@ -246,26 +343,28 @@ class WinInstrumentTest : public QObject {
     w->BtnCalibrate_Action();
     QCOMPARE(refl.opened, 2);
 
-    // The device stops answering mid-series: a refused reading beeps and its
-    // driver's error replaces "Connected to …", in red.
+    // The device refuses its readings mid-series: a refused reading beeps and
+    // its driver's error replaces "Connected to …", in red.
     const int beeps = g_beeps;
-    I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetButtonStatusD=52");
     QVERIFY(!I1ProModule::I1ButtonPressed(App::i1Device));  // Start's poll: shown, not sounded
-    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device not connected"));
+    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device communication error"));
     QCOMPARE(TextColour(w->TxtConnect()), QColor(224, 0, 0));
     QCOMPARE(g_beeps, beeps);
     w->TxtConnect()->clear();
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52");
     I1ProModule::I1Refused(I1ProModule::I1TriggerMeasurement(App::i1Device));
-    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device not connected"));
+    QCOMPARE(w->TxtConnect()->text(), QString("i1Pro error reported: Device communication error"));
     QCOMPARE(g_beeps, beeps + 1);
-    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    I1ProModule::I1SetGlobalOption("SimFault", "");
 
-    // Disconnection closes the measurement window and resets the window.
+    // Disconnection closes the measurement window and resets the window; the
+    // status line says that nothing is connected.
     w->BtnConnect_Action();
     QVERIFY(!refl.w->isVisible());
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
-    QCOMPARE(w->TxtConnect()->text(), QString(""));
-    QCOMPARE(TextColour(w->TxtConnect()), QColor(0, 0, 0));
+    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
+    QCOMPARE(TextColour(w->TxtConnect()), QColor(224, 0, 0));
     QVERIFY(w->PopInstrument()->isEnabled());
     QVERIFY(!Shown(w->GrpOptions()) && !Shown(w->GrpCalibration()) && !Shown(w->GrpConnection()));
     QVERIFY(!App::InstrumentConnected);
@@ -273,7 +372,7 @@ class WinInstrumentTest : public QObject {
     delete refl.w;
     // Without an instrument window a refusal is only sounded.
     Close(w);
-    I1ProModule::I1Refused(12);
+    I1ProModule::I1Refused(52);
     QCOMPARE(g_beeps, beeps + 2);
   }
 
@@ -367,8 +466,10 @@ class WinInstrumentTest : public QObject {
     Choose(w->PopType(), "Emissive-Light");
     int passes = 0;
     bool stillOpen = false;
+    QString prompt;
     auto previous = Platform::SetDoEventsHook([&] {
       if (++passes == 3) {
+        prompt = w->TxtCalibrate()->text();
         w->BtnCalibrate_Action();  // ignored: no second calibration starts inside the first
         stillOpen = !w->close();   // refused while the driver waits
         w->BtnConnect_Action();    // ends the wait instead of disconnecting under it
@@ -378,12 +479,30 @@ class WinInstrumentTest : public QObject {
     Platform::SetDoEventsHook(previous);
     QVERIFY(passes >= 3);
     QVERIFY(stillOpen);
+    // The window said what it waited for: the FD-7's own button.
+    QCOMPARE(prompt, QString("Press the FD-7's button to calibrate."));
     QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
+    QVERIFY(w->BtnCalibrate()->isEnabled());  // a calibration that did not happen can be tried again
     QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));  // still connected; a click now disconnects
     QVERIFY(!App::InstrumentConnected);
     w->BtnConnect_Action();
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
     QCOMPARE(FD7Module::FDDevice, nullptr);
+  }
+
+  // An eXact that refuses its calibration says so, and Calibrate can be tried again.
+  void eXactCalibrationRefusedIsShown() {
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), "eXact");
+    w->BtnConnect_Action();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to eXact SN SIMULATOR-EXACT-0001"));
+    eXactModule::eXact_Execute("SIM FAIL CalibrateStep");
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration failed."));
+    QCOMPARE(TextColour(w->TxtCalibrate()), QColor(224, 0, 0));
+    QVERIFY(w->BtnCalibrate()->isEnabled());
+    QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));  // still connected, only not calibrated
   }
 
   void xthCalibratesWhiteThenBlack() {
@@ -438,6 +557,7 @@ class WinInstrumentTest : public QObject {
     App::InstrumentIlluminant = "A";
     w->BtnCalibrate_Action();  // the instrument has no filter fitted
     QCOMPARE(w->TxtCalibrate()->text(), QString("Wrong filter installed error"));
+    QVERIFY(w->BtnCalibrate()->isEnabled());  // usable again once the filter is fitted
     w->BtnConnect_Action();
     QVERIFY(!Spectrolino::SerConLino->IsOpen());
     QVERIFY(!Shown(w->PopPort()));

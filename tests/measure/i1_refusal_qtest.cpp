@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// An i1Pro that stops answering mid-series (the stand-in unplugged), in
-// every specimen measurement window that reads one: Measure still beeps, and
-// the driver's error goes where the instrument window shows its state; with
-// Start running, the button poll shows the error too instead of staying
-// silent, and does not beep for a press nobody made.
+// An i1Pro that refuses its readings mid-series (a communication error of
+// the stand-in), in every specimen measurement window that reads one: Measure
+// still beeps, and the driver's error goes where the instrument window shows
+// its state; with Start running, the button poll shows the error too instead
+// of staying silent, and does not beep for a press nobody made. (An i1Pro
+// that is unplugged is lost instead: instrument_lost_qtest.)
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
@@ -40,11 +41,11 @@ class I1RefusalTest : public MeasureTest::WindowTest {
 
   void cleanup() {
     InstrumentDialogs::SetDeviceErrorHook({});
-    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    I1ProModule::I1SetGlobalOption("SimFault", "");
     CloseWindows();
   }
 
-  void anUnpluggedI1ProSaysSoInEveryWindow() {
+  void aRefusingI1ProSaysSoInEveryWindow() {
     struct Case {
       const char* window;
       std::int64_t spectrumType;
@@ -59,7 +60,7 @@ class I1RefusalTest : public MeasureTest::WindowTest {
         {"light source", 0, "AmbientLightSpot",
          [] { return static_cast<WinMeasSpec*>(WinMeasSpecEmis::Instance()); }},
     };
-    const std::string error = "i1Pro error reported: Device not connected";
+    const std::string error = "i1Pro error reported: Device communication error";
     for (const Case& c : cases) {
       QVERIFY(MeasureTest::OpenSimulatedI1());
       I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", c.mode);
@@ -72,7 +73,7 @@ class I1RefusalTest : public MeasureTest::WindowTest {
       w->ChkAudio->setChecked(false);
       gBeeps = 0;
       shown_.clear();
-      I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+      I1ProModule::I1SetGlobalOption("SimFault", "I1_GetButtonStatusD=52");
 
       // Start: the poll finds no answer and says so, without a beep.
       w->BtnStartStop_Action();
@@ -82,13 +83,14 @@ class I1RefusalTest : public MeasureTest::WindowTest {
       QCOMPARE(gBeeps, 0);
 
       // Measure: the beep as before, and the error.
+      I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52");
       shown_.clear();
       w->BtnMeasure_Action();
       QVERIFY2(gBeeps == 1, c.window);
       QCOMPARE(shown_, std::vector<std::string>{error});
       QCOMPARE(collection->gnspec, std::int64_t{0});
 
-      I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+      I1ProModule::I1SetGlobalOption("SimFault", "");
       App::Instrument.clear();
       w->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -83,7 +83,7 @@ std::string M5Reply(int accessory, int step, const std::function<double(int)>& v
 
 bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, const char* accessory) {
   port.sim().SetAccessory(accessory);
-  if (!PR655::PR655_Connect(0)) return false;
+  if (!PR655::PR655_Connect(port.sim().PortPath(), model)) return false;
   PR655::PR655_GetAccessories();
   App::Instrument = model;
   App::InstrumentConnected = true;

@@ -481,15 +481,19 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
     QCOMPARE(c->gnspec, std::int64_t{2});
-    // A silent instrument ends the run at its deadline with a message; the window stays usable.
+    // A silent instrument ends the run at its deadline with a message; the window stays usable,
+    // and the step stays on the patch it could not read.
     accessory = 0;
     silent = true;
     w->FldNMeasure->setText(QStringLiteral("2"));
     const auto shown = dialogs_->messages.size();
+    const std::int64_t patch = w->CurrentPatchNum;
     w->BtnMeasure_Action();
     QCOMPARE(dialogs_->messages.size(), shown + 1);
     QCOMPARE(c->gnspec, std::int64_t{2});
     QVERIFY(w->BtnMeasure->isEnabled() && !w->Running());
+    QCOMPARE(w->CurrentPatchNum, patch);
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G%1").arg(patch + 1));
     silent = false;
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -531,17 +535,33 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(QString::fromStdString(Spec(c, 3).Id1), QStringLiteral("G2"));
     QVERIFY(Spec(c, 3).DataOriginal(20) > 0);
 
-    // Unplugged for a whole run: every refused reading still beeps, and the
-    // driver's error is shown each time, not only sounded.
+    // Refusing every reading of a whole run: every refused reading still
+    // beeps, and the driver's error is shown each time, not only sounded.
     std::vector<std::string> shown;
     InstrumentDialogs::SetDeviceErrorHook([&shown](const std::string& e) { shown.push_back(e); });
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52");
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    QCOMPARE(MeasureTest::gBeeps, beeps + 4);  // one refused reading per patch
+    QCOMPARE(shown, std::vector<std::string>(2, "i1Pro error reported: Device communication error"));
+    QCOMPARE(c->gnspec, std::int64_t{4});
+
+    // Unplugged: the run ends at once with one message, nothing is sounded,
+    // and nothing that needs the i1Pro is offered until it is back.
+    shown.clear();
+    InstrumentDialogs::SetDeviceErrorHook([&shown](const std::string& e) { shown.push_back(e); });
+    const auto messages = dialogs_->messages.size();
     I1ProModule::I1SetGlobalOption("SimUnplug", "1");
     w->BtnStartStop_Action();
     I1ProModule::I1SetGlobalOption("SimUnplug", "0");
     InstrumentDialogs::SetDeviceErrorHook({});
-    QCOMPARE(MeasureTest::gBeeps, beeps + 4);  // one refused reading per patch
-    QCOMPARE(shown, std::vector<std::string>(2, "i1Pro error reported: Device not connected"));
+    QCOMPARE(dialogs_->messages.size(), messages + 1);
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("The connection to the i1Pro was lost."));
+    QVERIFY(shown.empty());
+    QCOMPARE(MeasureTest::gBeeps, beeps + 4);
     QCOMPARE(c->gnspec, std::int64_t{4});
+    QVERIFY(!App::InstrumentConnected);
+    QVERIFY(!w->Running() && !w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
   }
 };
 

@@ -449,7 +449,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
 
   void xthArmedRepliesSplitRefusedAndStopped() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::ColorEyeXTH};
-    QVERIFY(InstrumentSession::ConnectXTH(0).ok);
+    QVERIFY(InstrumentSession::ConnectXTH(port.sim().PortPath()).ok);
     WinCollection* c = Collection();
     App::Instrument = "ColorEye XTH";
     App::InstrumentConnected = true;

@@ -371,7 +371,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
 
   void spectrolinoMeasureAndPoll() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::Spectrolino};
-    QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
+    QVERIFY(InstrumentSession::ConnectSpectrolino(port.sim().PortPath()).ok);
     WinCollection* c = Collection();
     App::Instrument = "Spectrolino";
     App::InstrumentConnected = true;
@@ -392,7 +392,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
 
   void xthTriggeredReplyGivesOneSpecimenPerGeometry() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::ColorEyeXTH};
-    QVERIFY(InstrumentSession::ConnectXTH(0).ok);
+    QVERIFY(InstrumentSession::ConnectXTH(port.sim().PortPath()).ok);
     WinCollection* c = Collection();
     App::Instrument = "ColorEye XTH";
     App::InstrumentConnected = true;
@@ -431,7 +431,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     App::RelSpecDefined = false;
     App::PR_RefSpecDefined = false;
     App::LightThreshold = 0.08;
-    QVERIFY(PR655::PR655_Connect(0));
+    QVERIFY(PR655::PR655_Connect(port.sim().PortPath()));
     PR655::PR655_GetSerial();
     PR655::PR655_GetAccessories();
     PR655::PR655_GetSetup();

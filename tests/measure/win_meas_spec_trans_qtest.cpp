@@ -288,17 +288,21 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(Spec(c, 0).NMeasurements, std::int64_t{2});
     QVERIFY(!std::isnan(Spec(c, 0).DataOriginal(10)));
-    // An unplugged device refuses the trigger: a beep, nothing counted.
+    // An unplugged device is lost: its message once, no beep, nothing
+    // counted, and no polling or measuring until it is connected again.
     I1ProModule::I1SetGlobalOption("SimUnplug", "1");
     w->BtnMeasure_Action();
-    QCOMPARE(gBeeps, 3);
+    QCOMPARE(gBeeps, 2);
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("The connection to the i1Pro was lost."));
     QCOMPARE(w->cursample, std::int64_t{1});
     QCOMPARE(c->gnspec, std::int64_t{1});
+    QVERIFY(!w->Timer1->isActive() && !w->BtnMeasure->isEnabled() && !w->BtnStartStop->isEnabled());
+    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
   }
 
   void prNeedsTheLensAndEndsASilentReply() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::PR655};
-    QVERIFY(PR655::PR655_Connect(0));
+    QVERIFY(PR655::PR655_Connect(port.sim().PortPath()));
     PR655::PR655_GetSerial();
     PR655::PR655_GetAccessories();
     PR655::PR655_GetSetup();
@@ -357,7 +361,7 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
 
   void spectrolinoMeasureAndPoll() {
     InstrumentTest::SimulatedPort port{Standin::Protocol::Spectrolino};
-    QVERIFY(InstrumentSession::ConnectSpectrolino(0).ok);
+    QVERIFY(InstrumentSession::ConnectSpectrolino(port.sim().PortPath()).ok);
     QVERIFY(Spectrolino::Spectrolino_CalibrateTrans());
     WinCollection* c = Collection();
     App::Instrument = "Spectrolino";

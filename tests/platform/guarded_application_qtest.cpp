@@ -77,6 +77,28 @@ class GuardedApplicationTest : public QObject {
     QVERIFY(dialogs.messages[0].contains("handler failed"));
   }
 
+  // The message ends each sentence once: a text that brings its own full
+  // stop gets no second one.
+  void unhandledMessageEndsEachSentenceOnce() {
+    struct Case {
+      std::exception_ptr e;
+      QString want;
+    } cases[] = {
+        {std::make_exception_ptr(std::runtime_error("disk on fire")),
+         "An unexpected error occurred (std::runtime_error): disk on fire. The operation was stopped; the program "
+         "keeps running."},
+        {std::make_exception_ptr(std::runtime_error("The connection to the Spectrolino was lost.")),
+         "An unexpected error occurred (std::runtime_error): The connection to the Spectrolino was lost. The "
+         "operation was stopped; the program keeps running."},
+        {std::make_exception_ptr(std::runtime_error("Is it plugged in?")),
+         "An unexpected error occurred (std::runtime_error): Is it plugged in? The operation was stopped; the "
+         "program keeps running."},
+        {std::make_exception_ptr(42),
+         "An unexpected error occurred (unknown error). The operation was stopped; the program keeps running."},
+    };
+    for (const Case& c : cases) QCOMPARE(Platform::UnhandledExceptionMessage(c.e), c.want);
+  }
+
   void doEventsOnceRunsPendingEvents() {
     int ran = 0;
     QTimer::singleShot(0, [&] { ++ran; });

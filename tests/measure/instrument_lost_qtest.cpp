@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: MIT
+// An instrument that goes away in the middle of what the user does with it:
+// one table over the instruments and every action that talks to them
+// (connect, calibrate, measure once, Start's series, the chart walk, the
+// PR-655 memory import). The simulator's pseudo-terminal is hung up, or the
+// stand-in library unplugged, as the action runs; then the table checks the
+// one message, the windows showing nothing connected, the port or vendor
+// session closed, no timer left running, the specimens measured before kept,
+// and that the instrument connects and measures again once it is back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "app/app_qt.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "colour/specimen.h"
+#include "instruments/coloreye_xth.h"
+#include "instruments/exact_module.h"
+#include "instruments/fd7_module.h"
+#include "instruments/i1pro_module.h"
+#include "instruments/instrument_session.h"
+#include "instruments/pr655.h"
+#include "instruments/spectrolino.h"
+#include "instruments/win_import_pr655.h"
+#include "instruments/win_instrument.h"
+#include "measure/chart_file.h"
+#include "measure/measure_support.h"
+#include "measure/win_meas_chart_emis_mon.h"
+#include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_spec_emis.h"
+#include "measure/win_meas_spec_refl.h"
+
+namespace {
+
+// Start's series runs in the reflective window (Series) or the light-source
+// window (Light); the chart walks are the reflective chart's (Chart) and the
+// display chart's run (MonitorChart).
+enum class Action { Connect, Calibrate, Measure, Series, Light, Chart, MonitorChart, Import };
+
+// The serial instruments' simulators; none for the vendor libraries' stand-ins.
+std::optional<Standin::Protocol> SerialProtocol(const std::string& row) {
+  if (row == "PR-655") return Standin::Protocol::PR655;
+  if (row == "PR-670") return Standin::Protocol::PR670;
+  if (row == "Spectrolino") return Standin::Protocol::Spectrolino;
+  if (row == "ColorEye XTH") return Standin::Protocol::ColorEyeXTH;
+  return std::nullopt;
+}
+
+ChartWalk::Chart Chart() {
+  ChartWalk::Chart c;
+  c.name = "Three patches";
+  c.xmax = 20;
+  c.ymax = 16;
+  for (int i = 0; i < 3; ++i) c.patches.push_back({"A" + std::to_string(i + 1), "Matte", 1.0 + 4 * i, 1, 3, 3});
+  return c;
+}
+
+void Choose(QComboBox* c, const QString& text) {
+  const int i = c->findText(text);
+  QVERIFY2(i >= 0, qPrintable(text));
+  c->setCurrentIndex(i);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class InstrumentLostTest : public MeasureTest::WindowTest {
+  Q_OBJECT
+
+  std::unique_ptr<InstrumentTest::SimulatedPort> port_;
+  std::string row_;
+  Action action_ = Action::Connect;
+  QTemporaryDir dir_;
+
+  bool Serial() const { return SerialProtocol(row_).has_value(); }
+  std::string Name() const { return InstrumentSession::InstrumentName(row_); }
+  WinInstrument* Window() const { return WinInstrument::Existing(); }
+
+  // The specimen window of the row's action.
+  WinMeasSpec* SpecWindow() const {
+    if (action_ == Action::Light) return WinMeasSpecEmis::Existing();
+    return WinMeasSpecRefl::Existing();
+  }
+  std::string Type() const {
+    if (action_ == Action::Light) return "Emissive-Light";
+    if (action_ == Action::MonitorChart) return "Emissive-Monitor";
+    return "Reflective";
+  }
+  bool PR() const { return Name() == "PR-655" || Name() == "PR-670"; }
+
+  // ---- The instrument there, gone, and back ----------------------------------------
+  void PlugIn() {
+    if (const auto protocol = SerialProtocol(row_)) {
+      // A simulator that was hung up is gone for good: the instrument comes
+      // back on a new pseudo-terminal, as a USB adapter plugged in again may.
+      port_.reset();
+      port_ = std::make_unique<InstrumentTest::SimulatedPort>(*protocol);
+      return;
+    }
+    if (row_.rfind("i1Pro", 0) == 0) I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    else if (row_ == "eXact") eXactModule::eXact_Execute("SIM PLUG");
+    else if (row_ == "FD-7") Fd7(1006, 0);
+  }
+  // The serial instrument goes away now, or as the next command reaches it.
+  void Cut(bool onNextCommand) {
+    if (Serial()) {
+      port_->sim().Unplug(onNextCommand);
+      if (!onNextCommand) InstrumentTest::Settle();
+      return;
+    }
+    if (row_.rfind("i1Pro", 0) == 0) I1ProModule::I1SetGlobalOption("SimUnplug", "1");
+    else if (row_ == "eXact") eXactModule::eXact_Execute("SIM UNPLUG");
+    else if (row_ == "FD-7") Fd7(1006, 1);
+  }
+  static void Fd7(std::int64_t id, std::int64_t value) { FD7Module::FD_SetProperty(nullptr, id, value); }
+
+  // The instrument's own button (the series and the chart walk read on it).
+  void Press() {
+    if (Serial()) {
+      port_->sim().PressButton();
+      InstrumentTest::Settle();
+    } else if (row_.rfind("i1Pro", 0) == 0) {
+      I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    } else if (row_ == "eXact") {
+      eXactModule::eXact_Execute("SIM MEASURE");
+    } else if (row_ == "FD-7") {
+      Fd7(1005, action_ == Action::Light ? 2 : 1);  // the light window reads the other status word
+    }
+  }
+
+  // ---- What the user does in the windows ---------------------------------------------
+  void Connect() {
+    WinInstrument* w = Window();
+    Choose(w->PopInstrument(), QString::fromStdString(row_));
+    if (Serial()) {
+      // The list is read afresh when it is opened.
+      w->PopPort()->showPopup();
+      w->PopPort()->hidePopup();
+      Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
+    }
+    w->BtnConnect_Action();
+  }
+  // Chooses the type of the action; for the XTH the first of its two calibrations.
+  void PrepareCalibration() {
+    WinInstrument* w = Window();
+    if (Name() == "i1Pro" || Name() == "FD-7" || PR() || Name() == "Spectrolino")
+      Choose(w->PopType(), QString::fromStdString(Type()));
+    if (Name() == "FD-7") Fd7(1005, 1);
+    if (Name() == "ColorEye XTH") {
+      w->BtnCalibrate_Action();
+      QCOMPARE(w->BtnCalibrate()->text(), QString("Black Calibrate"));
+    }
+  }
+  void Calibrate() {
+    PrepareCalibration();
+    // A PR measuring a display has nothing to calibrate: choosing the type finished it.
+    if (!(PR() && action_ == Action::MonitorChart)) Window()->BtnCalibrate_Action();
+    QVERIFY2(App::InstrumentConnected, qPrintable(Window()->TxtCalibrate()->text()));
+  }
+
+  // One reading by the action of the row, delivered to the collection (the
+  // display chart's run measures all of its patches).
+  void Read(WinCollection* c) {
+    const std::int64_t before = c->gnspec;
+    if (action_ == Action::MonitorChart) {
+      WinMeasChartEmisMon::Existing()->BtnStartStop_Action();
+      QVERIFY2(c->gnspec == before + 3, qPrintable(dialogs_->messages.join(" | ")));
+      return;
+    }
+    if (action_ == Action::Chart) {
+      auto* w = WinMeasChartRefl::Existing();
+      if (PR()) {
+        w->BtnMeasure_Action();
+      } else {
+        if (w->BtnStartStop->text() == QStringLiteral("Start")) w->BtnStartStop_Action();
+        Press();
+        for (int tick = 0; tick < 8 && c->gnspec == before; ++tick) {
+          InstrumentTest::Settle();
+          w->Timer1_Action();
+        }
+      }
+    } else if (action_ == Action::Measure) {
+      WinMeasSpec* w = SpecWindow();
+      if (Name() == "Spectrolino" && w->BtnStartStop->text() == QStringLiteral("Start")) w->BtnStartStop_Action();
+      w->BtnMeasure_Action();
+    } else {
+      WinMeasSpec* w = SpecWindow();
+      if (w->BtnStartStop->text() == QStringLiteral("Start")) w->BtnStartStop_Action();
+      Press();
+      for (int tick = 0; tick < 8 && c->gnspec == before; ++tick) {
+        InstrumentTest::Settle();
+        w->Timer1_Action();
+      }
+    }
+    // (An i1Pro's press in the light window may leave a second sample, a specimen of its own.)
+    QVERIFY2(c->gnspec > before, qPrintable(dialogs_->messages.join(" | ")));
+  }
+
+  // A display chart of three patches, opened in the display chart window.
+  void OpenDisplayChart() {
+    ChartFile::Chart chart;
+    chart.Type = ChartFile::ChartType::EmissiveMonitor;
+    chart.Name = QStringLiteral("Greys");
+    for (int i = 0; i < 3; ++i)
+      chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(60 * i), QString::number(60 * i),
+                            QString::number(60 * i)});
+    const QString path = dir_.filePath(QStringLiteral("greys.txt"));
+    QVERIFY(ChartFile::WriteFile(path, chart));
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing();
+    QVERIFY(w);
+    w->ChkAudio->setChecked(false);
+    dialogs_->openAnswers.push_back(path);
+    w->BtnOpenChart_Action();
+    QVERIFY(w->BtnStartStop->isEnabled());
+  }
+
+  // What the row's action does once the instrument has gone.
+  void ActWhileCut() {
+    switch (action_) {
+      case Action::Connect: Cut(true); Connect(); break;
+      case Action::Calibrate: Cut(true); Window()->BtnCalibrate_Action(); break;
+      case Action::Measure:
+        Cut(true);
+        SpecWindow()->BtnMeasure_Action();
+        break;
+      case Action::MonitorChart:
+        // The run is started again and the instrument goes as it is asked
+        // for the first patch.
+        Cut(true);
+        WinMeasChartEmisMon::Existing()->BtnStartStop_Action();
+        break;
+      case Action::Series:
+      case Action::Light:
+      case Action::Chart: {
+        // The series or walk runs on; the instrument goes away between two
+        // readings and the next poll finds it gone.
+        if (action_ == Action::Chart && PR()) {
+          Cut(true);
+          WinMeasChartRefl::Existing()->BtnMeasure_Action();
+          break;
+        }
+        Cut(false);
+        QTimer* timer = action_ == Action::Chart ? WinMeasChartRefl::Existing()->Timer1 : SpecWindow()->Timer1;
+        for (int tick = 0; tick < 4 && timer->isActive(); ++tick) {
+          if (action_ == Action::Chart) WinMeasChartRefl::Existing()->Timer1_Action();
+          else SpecWindow()->Timer1_Action();
+        }
+        break;
+      }
+      case Action::Import: break;
+    }
+  }
+
+  // ---- What the table checks after the loss -------------------------------------------
+  void CheckNothingRuns() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QTimer* t : top->findChildren<QTimer*>())
+        QVERIFY2(!t->isActive(), qPrintable(top->metaObject()->className() + QStringLiteral(" keeps a timer")));
+  }
+  void CheckPortClosed() {
+    if (Name() == "ColorEye XTH") QVERIFY(!ColorEyeXTH::SerConXTH || !ColorEyeXTH::SerConXTH->IsOpen());
+    else if (Name() == "Spectrolino") QVERIFY(!Spectrolino::SerConLino || !Spectrolino::SerConLino->IsOpen());
+    else if (Serial()) QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
+    else if (Name() == "FD-7") QCOMPARE(FD7Module::FDDevice, nullptr);
+  }
+  void CheckInstrumentWindow() {
+    WinInstrument* w = Window();
+    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
+    QVERIFY(!w->GrpConnection()->isHidden());
+    QVERIFY(w->GrpOptions()->isHidden() && w->GrpCalibration()->isHidden());
+    QVERIFY(w->PopInstrument()->isEnabled());
+    QCOMPARE(w->PopInstrument()->currentText(), QString::fromStdString(row_));  // ready to connect again
+    QVERIFY(!App::InstrumentConnected);
+  }
+  void CheckMeasuringWindow() {
+    for (WinMeasSpec* w : {static_cast<WinMeasSpec*>(WinMeasSpecRefl::Existing()),
+                           static_cast<WinMeasSpec*>(WinMeasSpecEmis::Existing())}) {
+      if (w == nullptr) continue;
+      QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
+      QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    }
+    if (auto* w = WinMeasChartEmisMon::Existing()) {
+      QVERIFY(!w->Running());
+      QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    }
+    if (auto* w = WinMeasChartRefl::Existing()) {
+      QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
+      QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    }
+  }
+
+ private slots:
+  void initTestCase() { InitProgram(); }
+  void init() {
+    InitWindowTest("45/0", "A", 3);
+    SerialPorts::SetPortNames(std::vector<std::string>{});
+    App::RelSpecimen = std::make_shared<Specimen>();
+    App::PR_RefSpecimen = std::make_shared<Specimen>();
+    App::PR_RefSpecDefined = false;
+    App::LightThreshold = 0.08;
+  }
+  void cleanup() {
+    for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
+                       static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
+                       static_cast<QWidget*>(WinMeasChartRefl::Existing()),
+                       static_cast<QWidget*>(WinMeasChartEmisMon::Existing()),
+                       static_cast<QWidget*>(WinImportPR655::Existing()), static_cast<QWidget*>(Window())})
+      if (w) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseWindows();
+    port_.reset();
+    SerialPorts::SetPortNames(std::nullopt);
+    I1ProModule::I1SetGlobalOption("SimUnplug", "0");
+    InstrumentTest::ResetStandins();
+  }
+
+  void goneMidAction_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<Action>("action");
+    const struct {
+      const char* row;
+      std::initializer_list<Action> actions;
+    } table[] = {
+        {"i1Pro SIMULATOR-1001",
+         {Action::Calibrate, Action::Measure, Action::Series, Action::Light, Action::Chart, Action::MonitorChart}},
+        {"eXact", {Action::Calibrate, Action::Series, Action::Chart}},
+        {"FD-7", {Action::Calibrate, Action::Series, Action::Light, Action::Chart}},
+        {"PR-655",
+         {Action::Connect, Action::Calibrate, Action::Measure, Action::Chart, Action::MonitorChart, Action::Import}},
+        {"PR-670", {Action::Measure}},
+        {"Spectrolino", {Action::Connect, Action::Calibrate, Action::Measure, Action::Series, Action::Chart}},
+        {"ColorEye XTH", {Action::Connect, Action::Calibrate, Action::Series, Action::Chart}},
+    };
+    const char* names[] = {"connect", "calibrate", "measure", "series", "light series", "chart", "display chart",
+                           "import"};
+    for (const auto& r : table)
+      for (Action a : r.actions)
+        QTest::newRow((std::string(r.row) + ", " + names[static_cast<int>(a)]).c_str()) << QString(r.row) << a;
+  }
+
+  void goneMidAction() {
+    QFETCH(QString, row);
+    QFETCH(Action, action);
+    row_ = row.toStdString();
+    action_ = action;
+    PlugIn();
+    if (action_ == Action::Import) return ImportRow();
+
+    const bool chart = action_ == Action::Chart || action_ == Action::MonitorChart;
+    App::MeasSpecSelected = !chart;
+    App::MeasChartSelected = chart;
+    WinCollection* c = Collection();
+    WinInstrument::Instance();
+    if (action_ != Action::Connect) {
+      Connect();
+      QCOMPARE(Window()->BtnConnect()->text(), QString("Disconnect"));
+    }
+    if (action_ == Action::Calibrate) PrepareCalibration();
+    if (action_ != Action::Connect && action_ != Action::Calibrate) {
+      Calibrate();
+      if (QTest::currentTestFailed()) return;
+      if (WinMeasSpec* w = SpecWindow()) w->ChkAudio->setChecked(false);
+      if (auto* w = WinMeasChartRefl::Existing()) {
+        w->ChkAudio->setChecked(false);
+        QVERIFY(w->TakeChart(Chart()));
+      }
+      if (action_ == Action::MonitorChart) OpenDisplayChart();
+      Read(c);  // a specimen measured before the instrument goes
+      if (QTest::currentTestFailed()) return;
+    }
+    const std::int64_t kept = c->gnspec;
+    const std::string firstId = kept > 0 ? c->spec(0)->Id1 : std::string();
+    dialogs_->messages.clear();
+
+    ActWhileCut();
+
+    // One message, the instrument's own, in plain words.
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The connection to the ") + QString::fromStdString(Name()) +
+                                             QStringLiteral(" was lost.")});
+    CheckInstrumentWindow();
+    CheckMeasuringWindow();
+    CheckPortClosed();
+    CheckNothingRuns();
+    QCOMPARE(c->gnspec, kept);
+    if (kept > 0) QCOMPARE(c->spec(0)->Id1, firstId);
+
+    // Once the instrument is back it connects, calibrates and measures again,
+    // without restarting anything.
+    dialogs_->messages.clear();
+    PlugIn();
+    Connect();
+    QCOMPARE(Window()->BtnConnect()->text(), QString("Disconnect"));
+    QVERIFY(Window()->TxtConnect()->text().startsWith("Connected to "));
+    // The last calibration's green and bold outcome is not carried over to the prompts.
+    QVERIFY(!Window()->TxtCalibrate()->font().bold());
+    if (action_ == Action::Connect) return;
+    Calibrate();
+    if (action_ == Action::Calibrate || QTest::currentTestFailed()) return;
+    Read(c);
+    QVERIFY(c->gnspec > kept);
+  }
+
+ private:
+  // The PR-655's memory import: the instrument goes away as the import asks
+  // for the first stored file.
+  void ImportRow() {
+    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
+    QVERIFY(w);
+    w->PopPort()->showPopup();
+    w->PopPort()->hidePopup();
+    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
+    w->BtnConnect()->click();
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+    QVERIFY(w->LstDirectory()->topLevelItemCount() > 0);
+    w->LstDirectory()->topLevelItem(0)->setSelected(true);
+    dialogs_->messages.clear();
+    Cut(true);
+    w->BtnImport_Action();
+    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
+    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+    QVERIFY(!w->BtnImport()->isEnabled());
+    QCOMPARE(w->LstDirectory()->topLevelItemCount(), 0);
+    QVERIFY(!PR655::SerConPR->IsOpen());
+    CheckNothingRuns();
+    // Back again: it connects.
+    PlugIn();
+    w->PopPort()->showPopup();
+    w->PopPort()->hidePopup();
+    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
+    w->BtnConnect()->click();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
+  }
+};
+
+QTEST_MAIN(InstrumentLostTest)
+#include "instrument_lost_qtest.moc"
