@@ -46,7 +46,7 @@ TEST(ChartMapRead, HeaderAndTypeTable) {
     } else {
       EXPECT_EQ(chart.NPatches, 7);
       ASSERT_EQ(r.messages.size(), 1);
-      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective);
+      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart ? QStringLiteral("Error, not a recognized Quorvel chart file") : QStringLiteral("Error, not a reflective chart file"));
     }
   }
 }
@@ -85,7 +85,7 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   const ReadResult refused = ReadChart(ChartText("4", kTwoRows) + "\"Late\"\t\"s\"\t9\t9\t9\t9\n", shortRows);
   EXPECT_EQ(refused.status, ReadStatus::NotAChart);
   ASSERT_EQ(refused.messages.size(), 1);
-  EXPECT_EQ(refused.messages[0], QString(kNotAChart) +
+  EXPECT_EQ(refused.messages[0], QStringLiteral("Error, not a recognized Quorvel chart file") +
                                      "\n\nLine 16: NUMBER_OF_SETS announces 4 patches, but END_DATA comes after 2.");
   EXPECT_EQ(shortRows.NPatches, 1);
   EXPECT_EQ(shortRows.PatchName[0], "A1");
@@ -111,7 +111,7 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   EXPECT_EQ(absurd.DrawableCount(), 0);
   QStringList messages;
   EXPECT_FALSE(AddPatches(absurd, -4, messages));  // the storage rule stays for callers
-  EXPECT_EQ(messages, QStringList{kNoStorage});
+  EXPECT_EQ(messages, QStringList{QStringLiteral("** Error ** Unable to allocate storage for chart patches.")});
 
   // Letters where numbers belong, and a chart of no size, are refused.
   for (const QByteArray& bytes : {ChartText("1", "\"P\"\t\"s\"\tleft\t0\t2\t1\n"),

@@ -340,7 +340,7 @@ TEST(InstrumentImport, StellarNetSteps) {
   Result l = Read(InstrumentImport::ImportStellarNet, late);
   EXPECT_EQ(l.w->gnspec, 0);
   ASSERT_EQ(l.messages.size(), 1);
-  EXPECT_TRUE(l.messages[0].startsWith(QString::fromLatin1(InstrumentImport::kUnknownError)));
+  EXPECT_TRUE(l.messages[0].startsWith(QStringLiteral("Unknown error occurred while processing the import file")));
 
   Result empty = Read(InstrumentImport::ImportStellarNet, QByteArray("\" File: x\r\n"));
   EXPECT_EQ(empty.messages.value(0), QStringLiteral("Error: the file does not contain any data"));

@@ -178,10 +178,10 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     const struct {
       QString path;
       const char* message;
-    } refused[] = {{QString(), ChartFile::kCannotOpen},
-                   {junk, ChartFile::kNotAChart},
-                   {refl, ChartFile::kNotEmissiveMonitor},
-                   {empty, WinMeasChartEmisMon::kNoPatchesMessage}};
+    } refused[] = {{QString(), "Error, unable to open chart file."},
+                   {junk, "Error, not a recognized Quorvel chart file"},
+                   {refl, "Error, not an emissive-monitor chart file"},
+                   {empty, "Error, the chart file holds no patches."}};
     for (const auto& c : refused) {
       dialogs_->openAnswers.push_back(c.path);
       w->BtnOpenChart_Action();
@@ -470,7 +470,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // Another lens: the message, nothing counted.
     accessory = 1;
     w->BtnMeasure_Action();
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(c->gnspec, std::int64_t{2});
     // A silent instrument ends the run at its deadline with a message; the window stays usable.
     accessory = 0;
