@@ -173,7 +173,7 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
 // the values read stay as they were. They used to import all black, unsaid.
 TEST(CgatsImport, SpectraPastTheGridGetTheirColourValues) {
   QFile csv(QStringLiteral(QUORVEL_DATA_DIR "/cie/tcs_cie13_3_5nm.csv"));
-  if (!csv.open(QIODevice::ReadOnly)) GTEST_SKIP() << "shared data folder missing";
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "reference table not read: " << csv.fileName().toStdString();
   QList<QByteArrayList> rows;
   for (const QByteArray& line : csv.readAll().split('\n'))
     if (!line.trimmed().isEmpty()) rows.append(line.trimmed().split(','));

@@ -536,9 +536,8 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
 
   void lampsMatchIlluminantA() {
     const std::string file = cie_data::DataFile("illuminant_A_1nm.csv");
-    if (file.empty()) QSKIP("the shared CIE data is not at hand");
     const auto a = cie_data::Grid(file, 1);
-    QVERIFY(!a.empty());
+    QVERIFY2(!a.empty(), ("reference table not read: " + file).c_str());
     WinCollection* c = Collection();
     // The i1Pro's "A" sample and the FD-7's lamp, both a Planckian radiator at
     // 2856 K: within 0.5 % of the CIE table after normalising at 560 nm.
