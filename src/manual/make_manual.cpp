@@ -14,6 +14,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <cstdio>
 
 #include "platform/atomic_save.h"
@@ -51,6 +53,21 @@ int main(int argc, char** argv) {
   manual.setDefaultFont(body);
   manual.setMarkdown(QString::fromUtf8(bytes), QTextDocument::MarkdownDialectGitHub);
   if (manual.isEmpty()) return Fail(QStringLiteral("%1 holds no text").arg(source));
+  // Tables read better with thin single rules and some room in the cells than
+  // with the default double frames.
+  for (QTextFrame* frame : manual.rootFrame()->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(frame)) {
+      QTextTableFormat format = table->format();
+      format.setBorderCollapse(true);
+      format.setBorder(1);
+      format.setBorderBrush(QBrush(Qt::gray));
+      format.setCellPadding(3);
+      format.setCellSpacing(0);
+      format.setTopMargin(4);
+      format.setBottomMargin(6);
+      table->setFormat(format);
+    }
+  }
 
   if (!QDir().mkpath(QFileInfo(target).absolutePath()))
     return Fail(QStringLiteral("cannot make the folder of %1").arg(target));
