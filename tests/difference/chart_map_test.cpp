@@ -46,7 +46,9 @@ TEST(ChartMapRead, HeaderAndTypeTable) {
     } else {
       EXPECT_EQ(chart.NPatches, 7);
       ASSERT_EQ(r.messages.size(), 1);
-      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart ? QStringLiteral("Error, not a recognized Quorvel chart file") : QStringLiteral("Error, not a reflective chart file"));
+      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart
+                                   ? QStringLiteral("Error, not a recognized Quorvel chart file")
+                                   : QStringLiteral("Error, not a reflective chart file"));
     }
   }
 }

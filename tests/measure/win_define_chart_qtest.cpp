@@ -522,7 +522,8 @@ class WinDefineChartTest : public QObject {
     struct Case {
       QString path;
       const char* message;
-    } cases[] = {{refl, "Error, not a transmissive chart file"}, {junk.fileName(), "Error, not a recognized Quorvel chart file"}};
+    } cases[] = {{refl, "Error, not a transmissive chart file"},
+                 {junk.fileName(), "Error, not a recognized Quorvel chart file"}};
     for (const Case& c : cases) {
       dialogs_->messages.clear();
       dialogs_->openAnswers.push_back(c.path);
@@ -603,7 +604,9 @@ class WinDefineChartTest : public QObject {
     if (open) QVERIFY(p->ChartModified && p->isWindowModified() && p->RowCount() == 1);
     QCOMPARE(Prompts(), prompts);
     QCOMPARE(QFile::exists(good), written);
-    if (saves.contains("bad")) QVERIFY(dialogs_->messages.contains(QStringLiteral("** Error ** Unable to open chart file.")));
+    if (saves.contains("bad")) {
+      QVERIFY(dialogs_->messages.contains(QStringLiteral("** Error ** Unable to open chart file.")));
+    }
     for (const auto& c : dialogs_->calls)
       if (c.kind == RecordingDialogs::Kind::Question) {
         QCOMPARE(c.explanation, QString("Your changes will be lost if you do not save them."));

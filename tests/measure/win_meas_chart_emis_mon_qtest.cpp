@@ -470,7 +470,8 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // Another lens: the message, nothing counted.
     accessory = 1;
     w->BtnMeasure_Action();
-    QCOMPARE(dialogs_->messages.last(), QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(c->gnspec, std::int64_t{2});
     // A silent instrument ends the run at its deadline with a message; the window stays usable.
     accessory = 0;

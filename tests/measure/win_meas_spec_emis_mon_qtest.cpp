@@ -464,7 +464,8 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
       return M5Reply(1, 2, [](int) { return 2500.0; });  // "CR-670"
     });
     w->BtnMeasure->click();
-    QCOMPARE(dialogs_->messages.last(), QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(w->cursample, std::int64_t{1});
     QCOMPARE(c->gnspec, std::int64_t{1});
     // The values stay as the instrument reports them: 2500 is 2500.

@@ -397,7 +397,8 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
         return M5Reply(accessory, 4, [](int) { return 5.0; });
       });
       w->BtnMeasure->click();
-      QCOMPARE(dialogs_->messages.last(), QStringLiteral("The CR-655 or CR-670 must be mounted and selected for emissive light measurements."));
+      QCOMPARE(dialogs_->messages.last(),
+               QStringLiteral("The CR-655 or CR-670 must be mounted and selected for emissive light measurements."));
       QCOMPARE(w->cursample, std::int64_t{2});
       QCOMPARE(w->TxtMeasureNum->text(), label);
       QCOMPARE(SpecModule::sumx(0), sum0);
