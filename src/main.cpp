@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <cstdio>
@@ -8,11 +9,13 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/pictures.h"
+#include "app/shell_windows.h"
 #include "instruments/vendor_library.h"
 #include "platform/guarded_application.h"
 #include "platform/window_system.h"
 
-// What the program found of what it ships, for checking an installation:
+// What the program found of what it ships (pictures, vendor libraries, the
+// manual), for checking an installation:
 // QT_LOGGING_RULES="quorvel.install.debug=true".
 Q_LOGGING_CATEGORY(lcInstall, "quorvel.install", QtWarningMsg)
 
@@ -25,6 +28,7 @@ void LogInstallation() {
           static_cast<long long>(Pictures::FileNames().size()));
   for (const char* lib : {"i1Pro64.dll", "eXact.dll", "libfxAPI.dll"})
     qCDebug(lcInstall, "vendor library %s: %s", lib, VendorLibrary::Available(lib) ? "found" : "missing");
+  qCDebug(lcInstall, "manual: %s", QFileInfo::exists(WinHelp::ManualPath()) ? "found" : "missing");
 }
 
 int Print(const CommandLine::Outcome& o) {

@@ -3,7 +3,7 @@
 # desktop entry, MIME types, AppStream description and manual page, checks
 # that the run-time package list holds every library the program is linked
 # against, and starts the installed program offscreen to check that it finds
-# its pictures and the instrument stand-ins there.
+# its pictures, the instrument stand-ins and the manual there.
 # usage: tools/check_install.sh <build folder>
 set -euo pipefail
 tools="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -27,6 +27,7 @@ done
 [[ -f "$usr/share/icons/hicolor/scalable/apps/quorvel.svg" ]] || fail "no scalable icon"
 xmllint --noout "$usr/share/icons/hicolor/scalable/apps/quorvel.svg" || fail "the scalable icon is not well-formed"
 [[ -f "$usr/share/doc/quorvel/LICENSE" && -f "$usr/share/doc/quorvel/NOTICE" ]] || fail "no LICENSE or NOTICE"
+[[ -s "$usr/share/quorvel/Quorvel 5 Manual.pdf" ]] || fail "no manual in share/quorvel"
 desktop-file-validate "$usr/share/applications/quorvel.desktop" || fail "desktop entry does not validate"
 xmllint --noout "$usr/share/mime/packages/quorvel.xml" || fail "MIME file is not well-formed"
 grep -q '<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">' "$usr/share/mime/packages/quorvel.xml" ||
@@ -66,8 +67,9 @@ HOME="$dest/home" XDG_CONFIG_HOME="$dest/home/.config" QT_QPA_PLATFORM=offscreen
   QT_LOGGING_RULES="quorvel.install.debug=true" timeout 4 "$usr/bin/quorvel" >"$log" 2>&1 || [[ $? -eq 124 ]] ||
   { cat "$log"; fail "the installed program ended with an error"; }
 grep -q 'pictures: 31 of 31' "$log" || { cat "$log"; fail "the installed program misses pictures"; }
+grep -q 'manual: found' "$log" || { cat "$log"; fail "the installed program does not find its manual"; }
 for lib in i1Pro64.dll eXact.dll libfxAPI.dll; do
   grep -q "vendor library $lib: found" "$log" || { cat "$log"; fail "the installed program misses the $lib stand-in"; }
 done
-echo "check_install: installed program, desktop entry, MIME types, AppStream description, manual page, icons," \
-  "run-time packages and stand-ins are in order"
+echo "check_install: installed program, desktop entry, MIME types, AppStream description, manual page, manual," \
+  "icons, run-time packages and stand-ins are in order"

@@ -3,8 +3,8 @@
 
 Usage: gen_observer_tables.py [--data DIR] [--check]
 
-DIR is the folder of the shared CIE data (default: ../shared/data/cie beside
-the repository). The 1931 spectral locus comes from tools/data/ in the
+DIR is the folder of the CIE data (default: tests/data/cie of the
+repository). The 1931 spectral locus comes from tools/data/ in the
 repository. Values are copied digit for digit, 380..780 nm at 1 nm; the blank
 (NaN) z-bar-10 values of the 1964 table are written as 0. With --check nothing
 is written and the exit status says whether the sources are up to date.
@@ -80,7 +80,7 @@ def render(table, cols):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--data", default=os.path.join(os.path.dirname(REPO), "shared", "data", "cie"))
+    ap.add_argument("--data", default=os.path.join(REPO, "tests", "data", "cie"))
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
     stale = []

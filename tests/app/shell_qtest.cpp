@@ -482,15 +482,18 @@ class ShellTest : public QObject {
     WinHelp* h = WinHelp::Existing();
     QVERIFY(h && h->isVisible());
     QCOMPARE(h->windowTitle(), QStringLiteral("Quorvel Manual"));
-    QVERIFY(!QFile::exists(WinHelp::ManualPath()) == h->TxtMissing->isVisible());
+    // The build lays out the manual where the help window looks for it, so
+    // the window shows the manual, not the line that says it is missing.
+    QVERIFY2(QFile::exists(WinHelp::ManualPath()), qPrintable(WinHelp::ManualPath()));
+    QVERIFY(h->TxtMissing->isHidden());
     h->resize(600, 400);
     // The shared menu bar on top, the viewer 14 below it with 20 px margins.
     auto* bar = h->findChild<QMenuBar*>();
     QVERIFY(bar && bar->isVisible() && bar->actions().size() == 4);
     const int top = bar->geometry().bottom() + 1 + 14;
     QCOMPARE(h->HTMLViewer1->geometry(), QRect(20, top, 560, 400 - top - 20));
-    // Edit > Select All then Copy puts the manual's text (or the line saying
-    // it is missing) on the clipboard; Copy offers nothing before.
+    // Edit > Select All then Copy puts the manual's text on the clipboard,
+    // its first heading first; Copy offers nothing before.
     ShowAndRaise(h);
     h->HTMLViewer1->setFocus();
     MenuBar1().UpdateEnabling();
@@ -502,9 +505,8 @@ class ShellTest : public QObject {
     MenuBar1().Dispatch(QStringLiteral("EditCopy"));
     QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
     QCOMPARE(QGuiApplication::clipboard()->text(), h->SelectedText());
-    if (!QFile::exists(WinHelp::ManualPath())) {
-      QCOMPARE(QGuiApplication::clipboard()->text(), h->TxtMissing->text());
-    }
+    QVERIFY2(QGuiApplication::clipboard()->text().simplified().startsWith(QStringLiteral("Quorvel 5 User Manual")),
+             qPrintable(QGuiApplication::clipboard()->text().left(200)));
     h->close();
     ProcessDeferred();
     QVERIFY(!WinHelp::Existing());

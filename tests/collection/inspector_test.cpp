@@ -336,7 +336,7 @@ class InspectorPasteTest : public ::testing::Test {
     return out;
   }
 
-  // CIE D65 from 380 to 780 nm by 5 nm (ISO/CIE 11664-2, shared/data/cie/illuminant_D65_5nm.csv).
+  // CIE D65 from 380 to 780 nm by 5 nm (ISO/CIE 11664-2, tests/data/cie/illuminant_D65_5nm.csv).
   static std::vector<double> D65by5() {
     std::vector<double> v;
     std::ifstream f(std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_D65_5nm.csv");
@@ -357,7 +357,7 @@ std::vector<double> FlatBy10() { return std::vector<double>(41, 1.0); }
 TEST_F(InspectorPasteTest, AnEmissiveSpecimenIsComputedUnderItsOwnSettings) {
   // The chromaticity of D65 itself, 2 degree observer: x 0.3127, y 0.3290 (CIE 15:2004).
   const std::vector<double> d65 = D65by5();
-  if (d65.size() != 81) GTEST_SKIP() << "shared data folder missing";
+  ASSERT_EQ(d65.size(), 81u) << "reference table not read: " << QUORVEL_DATA_DIR << "/cie/illuminant_D65_5nm.csv";
   const PastedSpecimen p =
       ReadPastedSpecimen(Record("lamp", "Emissive-light", "1931 2-degree", "4", 380, 780, 5, d65) + "\f");
   ASSERT_TRUE(p.specimen) << p.problem;

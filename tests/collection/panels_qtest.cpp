@@ -122,7 +122,7 @@ class PanelsWindowTest : public QObject {
 
   void twoRowsOfDifferentTypesAreNotCompared() {
     Select({0, 3});
-    QVERIFY(HasText(rec, ColourPanels::kCannotCompare));
+    QVERIFY(HasText(rec, "Specimens of different types cannot be compared."));
     QCOMPARE(BoldTexts(rec).size(), std::size_t(1));  // the title alone
     QCOMPARE(w->LbldEab->text(), QStringLiteral("n/a"));
     QCOMPARE(w->LblRMSE->text(), QStringLiteral("n/a"));

@@ -518,7 +518,7 @@ TEST_F(Panels, SpecimensOfDifferentTypesCannotBeCompared) {
   DrawDifferences(r, ps, f, d);
   const auto texts = TextsOf(r);
   ASSERT_EQ(texts.size(), 3u);  // title, caption, the message; no zeros
-  EXPECT_EQ(texts[2].text, kCannotCompare);
+  EXPECT_EQ(texts[2].text, "Specimens of different types cannot be compared.");
   EXPECT_EQ(texts[2].a[0], 45);
   EXPECT_EQ(texts[2].a[1], 22);
 }

@@ -101,9 +101,8 @@ TEST_F(Locus, RobertsonDocumentedCases) {
 // CIE illuminant A is a Planckian radiator of 2856 K (ISO/CIE 11664-2).
 TEST_F(Locus, RobertsonOnIlluminantA) {
   const std::string f = cie_data::DataFile("illuminant_A_1nm.csv");
-  if (f.empty()) GTEST_SKIP() << "shared CIE data folder missing";
   const DoubleArray A = cie_data::Spectrum(f, 1);
-  ASSERT_EQ(A.Count(), 401);
+  ASSERT_EQ(A.Count(), 401) << "reference table not read: " << f;
   double X, Y, Z, x, y, T = 0;
   SpectrumToXYZIllumRel(A, A, 0, X, Y, Z);
   XYZtoxy(X, Y, Z, x, y);

@@ -10,9 +10,7 @@
 namespace cie_data {
 
 std::string DataFile(const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(QUORVEL_DATA_DIR) / "cie";
-  if (!std::filesystem::is_directory(dir)) return {};
-  return (dir / name).string();
+  return (std::filesystem::path(QUORVEL_DATA_DIR) / "cie" / name).string();
 }
 
 std::string SourceFile(const std::string& relative) {

@@ -1,5 +1,6 @@
 #pragma once
-// Reading the published CIE tables of the shared data folder in tests.
+// Reading the published CIE tables of the project's reference data
+// (tests/data/cie) in tests.
 #include <string>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 namespace cie_data {
 
-// Full path of a file in the shared CIE data folder; empty when the folder is missing.
+// Full path of a table in the CIE reference data folder. A missing table is
+// not skipped over: reading it gives an empty result, which its test reports.
 std::string DataFile(const std::string& name);
 // Full path of a file in the repository.
 std::string SourceFile(const std::string& relative);

@@ -1,5 +1,5 @@
 // Colour computation of a specimen and its swatch, checked against published
-// CIE data (tables in ../shared/data/cie read directly) and the documented
+// CIE data (tables in tests/data/cie read directly) and the documented
 // rules: the perfect reflector has Y = 100, L* = 100, a* = b* = 0 and the
 // illuminant's chromaticity; published whites and colour temperatures of the
 // CIE illuminants.
@@ -23,8 +23,9 @@ namespace {
 
 // One column of a CIE CSV table, keyed by whole nanometres.
 std::map<int, double> ReadColumn(const std::string& file, int column) {
-  std::ifstream in(std::string(QUORVEL_DATA_DIR) + "/cie/" + file);
-  EXPECT_TRUE(in) << file;
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/" + file;
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << "reference table not read: " << path;
   std::map<int, double> out;
   std::string line;
   std::getline(in, line);  // header
@@ -39,8 +40,10 @@ std::map<int, double> ReadColumn(const std::string& file, int column) {
   return out;
 }
 
-// The table on the grid 380..780 nm.
+// The table on the grid 380..780 nm; empty when it does not cover the grid.
 DoubleArray Grid(const std::map<int, double>& t) {
+  for (int nm = 380; nm <= 780; ++nm)
+    if (!t.count(nm)) return DoubleArray();
   DoubleArray g(401);
   for (int i = 0; i <= 400; ++i) g(i) = t.at(380 + i);
   return g;
@@ -64,19 +67,19 @@ Specimen Flat(double v, std::int64_t type, int start = 380, int end = 780, int i
   return FromTable(t, type, start, end, inc);
 }
 
-bool HaveData() { return std::filesystem::is_directory(std::string(QUORVEL_DATA_DIR) + "/cie"); }
-
 class Colorimetry : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ColorModule::SetColorDefaults1();
     ColorModule::SetColorDefaults2();
-    if (!HaveData()) return;  // every test skips
-    d65 = Grid(ReadColumn("illuminant_D65_1nm.csv", 1));
-    illA = Grid(ReadColumn("illuminant_A_1nm.csv", 1));
   }
+  // The tables are read by the first test, so that a table that cannot be
+  // read fails each test that needs it.
   void SetUp() override {
-    if (!HaveData()) GTEST_SKIP() << "shared data folder missing";
+    if (d65.Count() == 0) d65 = Grid(ReadColumn("illuminant_D65_1nm.csv", 1));
+    if (illA.Count() == 0) illA = Grid(ReadColumn("illuminant_A_1nm.csv", 1));
+    ASSERT_EQ(d65.Count(), 401) << "illuminant_D65_1nm.csv not read";
+    ASSERT_EQ(illA.Count(), 401) << "illuminant_A_1nm.csv not read";
   }
   // The collection window's defaults: CIECAM02 average surround, sRGB curve.
   static void Compute(Specimen& s, const DoubleArray& illum, std::int64_t observer = 0, bool relative = false,

@@ -1,6 +1,6 @@
 // Status density weights and densities. Expected values: the stated figures of
 // each weight row (peak, bands, end values, sums), the stated Status I weights,
-// the ISO 5-3 spectral products in the shared data folder, and the definition
+// the ISO 5-3 spectral products in tests/data, and the definition
 // of a density as -log10 of the weighted sum over 100.
 #include <gtest/gtest.h>
 
@@ -207,7 +207,9 @@ TEST_F(Density, StatusIIsTheStatedNarrowBandWeighting) {
 
 std::map<int, std::map<std::string, std::string>> ReadCsv(const std::string& name) {
   std::map<int, std::map<std::string, std::string>> t;
-  std::ifstream f(std::string(QUORVEL_DATA_DIR) + "/cie/" + name);
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/" + name;
+  std::ifstream f(path);
+  if (!f) ADD_FAILURE() << "reference table not read: " << path;
   std::string line;
   std::vector<std::string> header;
   while (std::getline(f, line)) {
@@ -227,7 +229,6 @@ std::map<int, std::map<std::string, std::string>> ReadCsv(const std::string& nam
 
 TEST_F(Density, WeightsFollowTheIsoSpectralProductsInsideTheirBands) {
   const std::string iso = "iso5_3_density_log10_10nm.csv", argyll = "argyll_status_E_T_log10_10nm.csv";
-  if (!std::ifstream(std::string(QUORVEL_DATA_DIR) + "/cie/" + iso).good()) GTEST_SKIP() << "shared data folder missing";
   const char* columns[] = {"statusA_red", "statusA_green", "statusA_blue", "statusE_red", "statusE_green",
                            "statusE_blue", "statusM_red", "statusM_green", "statusM_blue", "statusT_red",
                            "statusT_green", "statusT_blue", "visual", "type1", "type2"};
@@ -252,7 +253,8 @@ TEST_F(Density, WeightsFollowTheIsoSpectralProductsInsideTheirBands) {
 TEST(DensityTables, GeneratedSourcesMatchTheGeneratorOnTheData) {
   namespace fs = std::filesystem;
   const fs::path data = QUORVEL_DATA_DIR, src = QUORVEL_SOURCE_DIR;
-  if (!fs::exists(data / "cie" / "iso5_3_density_log10_10nm.csv")) GTEST_SKIP() << "shared data folder missing";
+  for (const char* table : {"iso5_3_density_log10_10nm.csv", "argyll_status_E_T_log10_10nm.csv"})
+    ASSERT_TRUE(fs::exists(data / "cie" / table)) << "reference table missing: " << (data / "cie" / table);
   if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
   const fs::path out = fs::temp_directory_path() / ("quorvel_grid_tables_" + std::to_string(::getpid()));
   fs::create_directories(out);

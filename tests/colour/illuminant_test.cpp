@@ -1,5 +1,5 @@
 // The standard illuminant table. Expected values: the published CIE tables in
-// the shared data folder (5 nm tables of A, C, D65, F1-F12; daylight components
+// tests/data (5 nm tables of A, C, D65, F1-F12; daylight components
 // for D50, D55, D75 by the CIE recipe), the CIE 1 nm table of A (from its
 // defining formula), and the documented build rule and its stated values.
 #include <gtest/gtest.h>
@@ -44,7 +44,9 @@ class IlluminantTable : public ::testing::Test {
 using Table = std::map<int, std::map<std::string, std::string>>;
 Table ReadCsv(const std::string& name) {
   Table t;
-  std::ifstream f(std::string(QUORVEL_DATA_DIR) + "/cie/" + name);
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/" + name;
+  std::ifstream f(path);
+  if (!f) ADD_FAILURE() << "reference table not read: " << path;
   std::string line;
   std::vector<std::string> header;
   while (std::getline(f, line)) {
@@ -60,8 +62,6 @@ Table ReadCsv(const std::string& name) {
   }
   return t;
 }
-
-bool HaveData() { return std::ifstream(std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_A_5nm.csv").good(); }
 
 // The double nearest to the decimal text divided by 100.
 double Hundredth(const std::string& text) { return std::strtod((text + "e-2").c_str(), nullptr); }
@@ -80,10 +80,10 @@ std::int64_t Units(const std::string& text, int places) {
 TEST(IlluminantStorage, AllZeroAtProcessStart) { EXPECT_TRUE(gZeroAtStart); }
 
 TEST_F(IlluminantTable, GeneratedPointsAreThePublishedCieTables) {
-  if (!HaveData()) GTEST_SKIP() << "shared data folder missing";
   const Table a = ReadCsv("illuminant_A_5nm.csv"), c = ReadCsv("illuminant_C_5nm.csv"),
               d65 = ReadCsv("illuminant_D65_5nm.csv"), fl = ReadCsv("illuminants_FL_5nm.csv"),
               s = ReadCsv("daylight_components_S0_S1_S2_5nm.csv");
+  ASSERT_FALSE(a.empty() || c.empty() || d65.empty() || fl.empty() || s.empty());
   // Daylight recipe, exactly in integers: S in 10^-3 (means of 10 nm values of
   // two decimals), M in 10^-3, the sum in 10^-6, rounded half up to 10^-3.
   auto daylight = [&](int nm, std::int64_t m1, std::int64_t m2) {
@@ -126,7 +126,6 @@ TEST_F(IlluminantTable, GeneratedPointsAreThePublishedCieTables) {
 }
 
 TEST_F(IlluminantTable, IlluminantAFollowsItsDefiningFormulaAtEveryNanometre) {
-  if (!HaveData()) GTEST_SKIP() << "shared data folder missing";
   // CIE 1 nm table of A (the formula to 6 significant digits, so good to 5e-6
   // relative): Sprague between the 5 nm points follows it to that precision
   // inside; in the two end intervals on each side, which lean on the CIE 167

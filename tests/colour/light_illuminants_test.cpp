@@ -115,8 +115,9 @@ TEST_F(LightSpectra, PlanckianStatedValuesAndIlluminantA) {
 
   // Illuminant A is Planck's law at 2848 K with c2 = 1.435e-2 m K, the same
   // c2 / T as 2848 * 1.4388 / 1.435 K here: the CIE 1 nm table (6 significant digits).
-  std::ifstream f(std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_A_1nm.csv");
-  if (!f) GTEST_SKIP() << "shared data folder missing";
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_A_1nm.csv";
+  std::ifstream f(path);
+  ASSERT_TRUE(f) << "reference table not read: " << path;
   CreatePlanckianIlluminant(2848.0 * 0.014388 / 0.01435, s);
   std::string line;
   std::getline(f, line);

@@ -1,5 +1,5 @@
 // The start-up tables of the light-source metrics. Expected values: the
-// published CIE tables of the shared data folder (CIE 13.3 test colour
+// published CIE tables in tests/data (CIE 13.3 test colour
 // samples, CQS 9.0 samples of CIE 253, CIE 15 daylight components) and the
 // documented build rule with its stated values.
 #include <gtest/gtest.h>
@@ -40,10 +40,13 @@ class SnapshotLightTables : public ::testing::Environment {
 };
 const auto* const kSnapshot = ::testing::AddGlobalTestEnvironment(new SnapshotLightTables);
 
-// Text cells of a CSV table of the data folder by wavelength; empty when missing.
+// Text cells of a CSV table of the data folder by wavelength; empty (and the
+// test failed) when it cannot be read.
 std::map<int, std::vector<std::string>> ReadCsv(const std::string& name) {
   std::map<int, std::vector<std::string>> t;
-  std::ifstream f(std::string(QUORVEL_DATA_DIR) + "/cie/" + name);
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/" + name;
+  std::ifstream f(path);
+  if (!f) ADD_FAILURE() << "reference table not read: " << path;
   std::string line;
   bool header = true;
   while (std::getline(f, line)) {
@@ -106,7 +109,7 @@ TEST(LightTableStorage, ZeroWithTheirShapesAtProcessStart) { EXPECT_TRUE(gZeroAt
 TEST(LightTableData, GeneratedFilesHoldThePublishedValues) {
   const auto tcs = ReadCsv("tcs_cie13_3_5nm.csv"), cqs = ReadCsv("cqs_9_0_vs_5nm.csv"),
              comp = ReadCsv("daylight_components_S0_S1_S2_5nm.csv");
-  if (tcs.empty() || cqs.empty() || comp.empty()) GTEST_SKIP() << "shared data folder missing";
+  ASSERT_FALSE(tcs.empty() || cqs.empty() || comp.empty());
   for (int k = 0; k <= 80; ++k) {
     const int nm = 380 + 5 * k;
     for (int s = 0; s < 14; ++s) EXPECT_EQ(kCriSample5nm[s][k], Num(tcs.at(nm).at(s))) << "TCS" << s + 1 << " " << nm;

@@ -1,5 +1,5 @@
 // Observer tables and spectrum-to-XYZ integration, checked against the
-// published CIE tables in the shared data folder.
+// published CIE tables of the project's reference data (tests/data).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,7 +35,7 @@ TEST_F(ObserverTables, ShapesAndPeaks) {
     for (double v : *t) EXPECT_GE(v, 0.0);
 }
 
-// Sums over 380..780 nm as published with the shared data (README note 2).
+// Sums over 380..780 nm as published with the reference data (tests/data/README.md, note 2).
 TEST_F(ObserverTables, Sums) {
   EXPECT_NEAR(Sum(gx31), 106.8551, 5e-5);
   EXPECT_NEAR(Sum(gy31), 106.8564, 5e-5);
@@ -76,14 +76,15 @@ TEST_F(ObserverTables, SpotValues) {
 
 // The generated sources hold the data files digit for digit.
 TEST_F(ObserverTables, GeneratedTablesMatchDataFiles) {
-  const std::string f31 = cie_data::DataFile("cie1931_2deg_cmf_1nm.csv");
-  if (f31.empty()) GTEST_SKIP() << "shared CIE data folder missing";
+  const std::string f31 = cie_data::DataFile("cie1931_2deg_cmf_1nm.csv"),
+                    f64 = cie_data::DataFile("cie1964_10deg_cmf_1nm.csv"),
+                    floc = cie_data::SourceFile("tools/data/cie1931_2deg_chromaticity_1nm.csv");
   const auto c31 = cie_data::Grid(f31, 3);
-  const auto c64 = cie_data::Grid(cie_data::DataFile("cie1964_10deg_cmf_1nm.csv"), 3);
-  const auto loc = cie_data::Grid(cie_data::SourceFile("tools/data/cie1931_2deg_chromaticity_1nm.csv"), 2);
-  ASSERT_FALSE(c31.empty());
-  ASSERT_FALSE(c64.empty());
-  ASSERT_FALSE(loc.empty());
+  const auto c64 = cie_data::Grid(f64, 3);
+  const auto loc = cie_data::Grid(floc, 2);
+  ASSERT_FALSE(c31.empty()) << "reference table not read: " << f31;
+  ASSERT_FALSE(c64.empty()) << "reference table not read: " << f64;
+  ASSERT_FALSE(loc.empty()) << "reference table not read: " << floc;
   for (int i = 0; i <= 400; ++i) {
     EXPECT_EQ(gx31(i), c31[0][i]);
     EXPECT_EQ(gy31(i), c31[1][i]);
@@ -204,10 +205,10 @@ TEST_F(ObserverTables, ObserverIndexSelectsTables) {
 // 380..780 nm at 1 nm, Y = 100. Expected values are formed here straight from
 // the data files; they are close to, but not, the ASTM E308 table figures.
 TEST_F(ObserverTables, WhitePointsFromPublishedIlluminants) {
-  const std::string fD65 = cie_data::DataFile("illuminant_D65_1nm.csv");
-  if (fD65.empty()) GTEST_SKIP() << "shared CIE data folder missing";
   const auto c31 = cie_data::Grid(cie_data::DataFile("cie1931_2deg_cmf_1nm.csv"), 3);
   const auto c64 = cie_data::Grid(cie_data::DataFile("cie1964_10deg_cmf_1nm.csv"), 3);
+  ASSERT_FALSE(c31.empty()) << "reference table not read: " << cie_data::DataFile("cie1931_2deg_cmf_1nm.csv");
+  ASSERT_FALSE(c64.empty()) << "reference table not read: " << cie_data::DataFile("cie1964_10deg_cmf_1nm.csv");
   struct Case {
     const char* file;
     int observer;

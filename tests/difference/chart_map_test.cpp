@@ -46,7 +46,9 @@ TEST(ChartMapRead, HeaderAndTypeTable) {
     } else {
       EXPECT_EQ(chart.NPatches, 7);
       ASSERT_EQ(r.messages.size(), 1);
-      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart ? kNotAChart : kNotReflective);
+      EXPECT_EQ(r.messages[0], c.status == ReadStatus::NotAChart
+                                   ? QStringLiteral("Error, not a recognized Quorvel chart file")
+                                   : QStringLiteral("Error, not a reflective chart file"));
     }
   }
 }
@@ -73,7 +75,7 @@ TEST(ChartMapRead, RowsSizesAndCounts) {
 }
 
 TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
-  const QString damaged = QString(ChartFile::kDamaged) + "\n\n";
+  const QString damaged = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
   // The file ends after the type line: a damaged file, not an empty map.
   Chart bare;
   const ReadResult cut = ReadChart("Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"", bare);
@@ -117,7 +119,7 @@ TEST(ChartMapRead, TruncatedAndMalformedFilesNeverReadPastStorage) {
   EXPECT_EQ(absurd.DrawableCount(), 0);
   QStringList messages;
   EXPECT_FALSE(AddPatches(absurd, -4, messages));  // the storage rule stays for callers
-  EXPECT_EQ(messages, QStringList{kNoStorage});
+  EXPECT_EQ(messages, QStringList{QStringLiteral("** Error ** Unable to allocate storage for chart patches.")});
 
   // Letters where numbers belong, and a chart of no size, are refused.
   for (const QByteArray& bytes : {ChartText("1", "\"P\"\t\"s\"\tleft\t0\t2\t1\n"),

@@ -371,7 +371,7 @@ TEST_F(DiffExportTest, SaveAsksWritesAtomicallyAndReports) {
   dialogs.saveAnswers.push_back(bad);
   EXPECT_FALSE(DiffExport::ExportDiff(d, DiffExportChoices{}, QStringLiteral("Difference")));
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_TRUE(dialogs.messages[0].startsWith(QString::fromUtf8(DiffExport::kWriteError) + QStringLiteral("\n\n")));
+  EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Error writing to the difference export file.\n\n")));
   EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("No such file or directory")));
   EXPECT_FALSE(QFile::exists(bad));
 }

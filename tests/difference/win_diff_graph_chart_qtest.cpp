@@ -204,7 +204,8 @@ class WinDiffGraphChartTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
     for (const char* name : {"Chart Differences", "x.", "x.bmp"}) {
       const QString message = c->SaveChartTo(dir.filePath(QString::fromLatin1(name)));
-      QCOMPARE(message, NoPictureFormatMessage(QString::fromLatin1(name)));
+      QCOMPARE(message, QStringLiteral("The graph was not saved: \"%1\" does not end in .jpg, .png, .tif or .gif.")
+                            .arg(QString::fromLatin1(name)));
       QVERIFY(message.contains(QString::fromLatin1(name)));
       QVERIFY(!QFile::exists(dir.filePath(QString::fromLatin1(name))));
     }

@@ -175,7 +175,7 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
 // the values read stay as they were. They used to import all black, unsaid.
 TEST(CgatsImport, SpectraPastTheGridGetTheirColourValues) {
   QFile csv(QStringLiteral(QUORVEL_DATA_DIR "/cie/tcs_cie13_3_5nm.csv"));
-  if (!csv.open(QIODevice::ReadOnly)) GTEST_SKIP() << "shared data folder missing";
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "reference table not read: " << csv.fileName().toStdString();
   QList<QByteArrayList> rows;
   for (const QByteArray& line : csv.readAll().split('\n'))
     if (!line.trimmed().isEmpty()) rows.append(line.trimmed().split(','));
@@ -342,7 +342,7 @@ TEST(InstrumentImport, StellarNetSteps) {
   Result l = Read(InstrumentImport::ImportStellarNet, late);
   EXPECT_EQ(l.w->gnspec, 0);
   ASSERT_EQ(l.messages.size(), 1);
-  EXPECT_TRUE(l.messages[0].startsWith(QString::fromLatin1(InstrumentImport::kUnknownError)));
+  EXPECT_TRUE(l.messages[0].startsWith(QStringLiteral("Unknown error occurred while processing the import file")));
 
   Result empty = Read(InstrumentImport::ImportStellarNet, QByteArray("\" File: x\r\n"));
   EXPECT_EQ(empty.messages.value(0), QStringLiteral("Error: the file does not contain any data"));

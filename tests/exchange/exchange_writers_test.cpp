@@ -80,7 +80,9 @@ TEST_F(WriterFixture, Cgats17RefusalsAndCancel) {
   w.LstId.SetListIndex(1);  // only the emissive light is selected
   CgatsExchange::ExportCGATS17(w, hooks, false, true, true, false, false, false, false, false);
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_EQ(dialogs.messages[0], QString::fromLatin1(CgatsExchange::kNoCgatsSpecimens));
+  EXPECT_EQ(dialogs.messages[0],
+            QStringLiteral("CGATS.17 files are for reflective or transmissive data only. There were no reflective or "
+                           "transmissive specimens in the collection so the file will not be created."));
   EXPECT_EQ(dialogs.calls.size(), 1u);  // no save dialog
   w.wexportfile = "old";
   CgatsExchange::ExportCGATS17(w, hooks, true, true, true, false, false, false, false, false);  // cancelled

@@ -343,6 +343,6 @@ TEST_F(TextExport, RunAsksForTheFileAndWritesItWhole) {
   dialogs.saveAnswers.push_back(path);
   EXPECT_FALSE(RunTextExport(w, Version::V5, o, "Coll", message));
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], kExportFailed);
+  EXPECT_EQ(messages[0], "** Error ** Unable to open export file.");
   EXPECT_EQ(ReadFileBytes(path), before);
 }

@@ -178,31 +178,34 @@ TEST_F(TextImport, ErrorTable) {
   truncated3 = truncated3.substr(0, truncated3.rfind("END_DATA"));
   std::string mismatch5 = V5File(2, 1, 7) + V5File(1, 1, 7, 16).substr(13);  // second block declares 16 of 17
   std::string beyond5 = V5File(1, 1, 402);
+  const char* const noData = "Unable to process the file because it does not contain spectral data.";
+  const char* const fieldCount =
+      "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition.";
   const Case cases[] = {
-      {"v5 foreign text", true, "Hello\r\nworld\r\n", kNoSpectralData, 0},
-      {"v5 SPECTRAL_NM on the last line", true, "Quorvel\t5.0\r\nSPECTRAL_NM", kNoSpectralData, 0},
-      {"v5 empty file", true, "", kNoSpectralData, 0},
+      {"v5 foreign text", true, "Hello\r\nworld\r\n", noData, 0},
+      {"v5 SPECTRAL_NM on the last line", true, "Quorvel\t5.0\r\nSPECTRAL_NM", noData, 0},
+      {"v5 empty file", true, "", noData, 0},
       {"v5 whole file", true, V5File(2, 2, 7), "", 2},
       // Nothing made: the import says so (its window does not stay behind empty).
       {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), "The file holds no specimens: nothing was imported.", 0},
       {"v5 fewer rows than declared", true, V5File(5, 2, 7), "", 2},
       {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
-      {"v5 ends inside a row", true, truncated5, std::string(kEndsInsideRow) + "19", 1},
-      {"v5 field count mismatch", true, mismatch5, kFieldCountMismatch, 1},
+      {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
+      {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
       {"v5 401 points", true, V5File(1, 1, 401), "", 1},
-      {"v5 402 points", true, beyond5, std::string(kOutOfBoundsOnLine) + "411", 0},
-      {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", kNoSpectralData, 0},
+      {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
+      {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", noData, 0},
       {"v3 whole file, decimal comma", false, V3File(2, 2, 400, 460, 10, 7), "", 2},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
-      {"v3 ends inside a row", false, truncated3, std::string(kEndsInsideRow) + "10", 2},
-      {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), std::string(kOutOfBoundsOnLine) + "9", 0},
-      {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402), std::string(kOutOfBoundsOnLine) + "9", 0},
+      {"v3 ends inside a row", false, truncated3, "The file ends inside a data row on line: 10", 2},
+      {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), "OutOfBoundsException in the file on line: 9", 0},
+      {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402), "OutOfBoundsException in the file on line: 9", 0},
       {"v3 fewer names than declared", false,
        "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\nNUMBER_OF_FIELDS\t10\r\nBEGIN_DATA_FORMAT\r\n"
        "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC\tSPECTRAL_VAL\tSPECTRAL_VAL\r\n"
        "END_DATA_FORMAT\r\n",
-       kFieldCountMismatch, 0},
+       fieldCount, 0},
   };
   for (const Case& c : cases) {
     CollectionStore s;
@@ -248,5 +251,5 @@ TEST_F(TextImport, ReadsTheWindowsFileInAnyLineEnd) {
   Recorded r;
   ImportQuorvel5(other, r.Hooks());
   ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0].rfind(kUnknownErrorOnLine, 0), 0u);
+  EXPECT_EQ(r.messages[0].rfind("Unknown error encountered processing in the file on line: ", 0), 0u);
 }

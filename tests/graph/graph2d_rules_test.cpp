@@ -227,7 +227,7 @@ TEST(Graph2DLocus, PointsFollowTheAxesAndObserver) {
   if (!CieChromaticity("cie1931_2deg_cmf_1nm.csv", 380, x31, y31) ||
       !CieChromaticity("cie1964_10deg_cmf_1nm.csv", 380, x64, y64) ||
       !CieChromaticity("cie1931_2deg_cmf_1nm.csv", 780, x31e, y31e))
-    GTEST_SKIP() << "shared data folder missing";
+    FAIL() << "reference tables not read: " << QUORVEL_DATA_DIR << "/cie/cie19*_cmf_1nm.csv";
   // CIE 1976 u', v' from x, y (CIE 15:2004, eq. 8.8).
   auto uv = [](double x, double y, double& u, double& v) {
     u = 4 * x / (-2 * x + 12 * y + 3);

@@ -121,7 +121,7 @@ QStringList Rows(int n) {
 TEST(ChartFileRead, CasesTable) {
   const QStringList full{"CHART_NAME\t\"Gloss\"", "CHART_UNITS\t\"IN\"", "CHART_WIDTH\t8", "CHART_HEIGHT\t4",
                          "UL_DESCRIPTION\t\"ul\"", "MANUFACTURER\t\"Acme\"", "MATERIAL\t\"paper\""};
-  const QString damaged = QString::fromLatin1(kDamaged) + "\n\n";
+  const QString damaged = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -153,12 +153,12 @@ TEST(ChartFileRead, CasesTable) {
       {"BOM", bom, ReadStatus::Ok, 2, nullptr, {}},
       {"old tag, small letters", Join(ReflFile(full, "2", Rows(2), "quorvel 3 chart")), ReadStatus::Ok, 2, nullptr, {}},
       {"tag with a trailing blank", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart ")), ReadStatus::NotAChart, 0,
-       nullptr, kNotAChart},
-      {"empty file", QByteArray(), ReadStatus::NotAChart, 0, nullptr, kNotAChart},
+       nullptr, "Error, not a recognized Quorvel chart file"},
+      {"empty file", QByteArray(), ReadStatus::NotAChart, 0, nullptr, "Error, not a recognized Quorvel chart file"},
       {"type unquoted", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\tReflective")),
-       ReadStatus::WrongType, 0, nullptr, kNotReflective},
+       ReadStatus::WrongType, 0, nullptr, "Error, not a reflective chart file"},
       {"another type", Join(ReflFile(full, "2", Rows(2), "Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"")),
-       ReadStatus::WrongType, 0, nullptr, kNotReflective},
+       ReadStatus::WrongType, 0, nullptr, "Error, not a reflective chart file"},
       {"type in small letters, other keyword", Join(ReflFile(full, "1", Rows(1), "Quorvel 5 Chart", "X\t\"reflective\"")),
        ReadStatus::Ok, 1, nullptr, {}},
       {"keyword followed by a blank", Join(ReflFile({"CHART_NAME \t\"skipped\"", "material\t\"m\""}, "1", Rows(1))),
@@ -253,7 +253,7 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
 // the file is never taken as a smaller or blank chart, or as one whose count
 // is no count.
 TEST(ChartFileRead, DamagedFiles) {
-  const QString head = QString::fromLatin1(kDamaged) + "\n\n";
+  const QString head = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
   struct Case {
     const char* what;
     QByteArray bytes;
@@ -370,8 +370,8 @@ TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   ASSERT_EQ(t.chart.Rows.size(), 2u);
   EXPECT_EQ(t.chart.Rows[0], (QStringList{"T1", "1", "2", "3", "4"}));
   EXPECT_EQ(t.chart.Rows[1], (QStringList{"T2", "5", "", "", ""}));
-  EXPECT_EQ(Read(Join(trans), ChartType::Reflective, UncountedBlock::FirstRow).message, kNotReflective);
-  EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, UncountedBlock::FirstRow).message, kNotEmissiveMonitor);
+  EXPECT_EQ(Read(Join(trans), ChartType::Reflective, UncountedBlock::FirstRow).message, "Error, not a reflective chart file");
+  EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, UncountedBlock::FirstRow).message, "Error, not an emissive-monitor chart file");
 
   // The monitor reader knows only the name and the count; levels stay text.
   const QStringList mon{"Quorvel 5 Chart", "CHART_TYPE\t\"emissive_monitor\"", "CHART_NAME\t\"Screen\"",
@@ -382,14 +382,14 @@ TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   EXPECT_EQ(m.chart.Name, "Screen");
   EXPECT_EQ(m.chart.Held, unsigned(kName | kCount | kRowBlock));
   EXPECT_EQ(m.chart.Rows[0], (QStringList{"M", "-3", "300", "abc"}));
-  EXPECT_EQ(Read(Join(mon), ChartType::Transmissive, UncountedBlock::FirstRow).message, kNotTransmissive);
+  EXPECT_EQ(Read(Join(mon), ChartType::Transmissive, UncountedBlock::FirstRow).message, "Error, not a transmissive chart file");
 }
 
 TEST(ChartFileRead, FilesThatCannotBeOpened) {
   QTemporaryDir dir;
   const ReadResult missing = ReadFile(dir.filePath("none.txt"), ChartType::Reflective, UncountedBlock::FirstRow);
   EXPECT_EQ(missing.status, ReadStatus::CannotOpen);
-  EXPECT_EQ(missing.message, kCannotOpen);
+  EXPECT_EQ(missing.message, "Error, unable to open chart file.");
   const ReadResult folder = ReadFile(dir.path(), ChartType::Reflective, UncountedBlock::FirstRow);
   EXPECT_EQ(folder.status, ReadStatus::CannotOpen);
   const QString path = dir.filePath("c.txt");

@@ -256,11 +256,13 @@ TEST_F(Period, PRReflectanceRefusals) {
     std::string reply;
     std::int64_t step, points;
     const char* message;
-  } cases[] = {
-      {PRReply(2, 5.0), 4, 101, kMS75Message},       // another accessory
-      {PRReply(7, 5.0), 4, 101, kMS75Message},       // a number the instrument never listed
-      {PRReply(-1, 5.0), 4, 101, kMS75Message},
-      {"garbage>", 4, 101, kMS75Message},
+  };
+  const char* const ms75 = "The MS-75 lens must be mounted and selected for reflective measurements.";
+  const Case cases[] = {
+      {PRReply(2, 5.0), 4, 101, ms75},       // another accessory
+      {PRReply(7, 5.0), 4, 101, ms75},       // a number the instrument never listed
+      {PRReply(-1, 5.0), 4, 101, ms75},
+      {"garbage>", 4, 101, ms75},
       {PRReply(1, 5.0), 0, 0, "Calibrate the instrument on the white tile before measuring reflective specimens."},
   };
   for (const Case& c : cases) {

@@ -133,13 +133,16 @@ TEST(TransPRReading, Refusals) {
     std::string reply;
     std::int64_t step, points;
     const char* message;
-  } cases[] = {
-      {PRReply(2, five, 101, 4), 4, 101, kMS75Message},       // another accessory
-      {PRReply(7, five, 101, 4), 4, 101, kMS75Message},       // a number the instrument never listed
-      {PRReply(-1, five, 101, 4), 4, 101, kMS75Message},
-      {"garbage>", 4, 101, kMS75Message},
-      {PRReply(1, five, 101, 4), 0, 0, kNoLightBoxMessage},   // never calibrated on the light box
-      {PRReply(1, five, 101, 4), 4, 201, kNoLightBoxMessage},
+  };
+  const char* const ms75 = "The MS-75 lens must be mounted and selected for transmissive measurements.";
+  const char* const noLightBox = "Calibrate the instrument on the light box before measuring transmissive specimens.";
+  const Case cases[] = {
+      {PRReply(2, five, 101, 4), 4, 101, ms75},       // another accessory
+      {PRReply(7, five, 101, 4), 4, 101, ms75},       // a number the instrument never listed
+      {PRReply(-1, five, 101, 4), 4, 101, ms75},
+      {"garbage>", 4, 101, ms75},
+      {PRReply(1, five, 101, 4), 0, 0, noLightBox},   // never calibrated on the light box
+      {PRReply(1, five, 101, 4), 4, 201, noLightBox},
   };
   for (const Case& c : cases) {
     const auto t = ParsePRTransReply(c.reply, kAccessories, c.step, c.points, ref, 0.0);

@@ -346,7 +346,7 @@ class WinDefineChartEmisMonTest : public QObject {
     w->AddPatchToList("unsaved", 1, 2, 3);
     dialogs_->openAnswers = {dir_.filePath("refl.txt")};
     w->BtnOpen_Action();
-    QCOMPARE(dialogs_->messages.back(), QString(ChartFile::kNotEmissiveMonitor));
+    QCOMPARE(dialogs_->messages.back(), QStringLiteral("Error, not an emissive-monitor chart file"));
     QCOMPARE(w->RowCount(), 3);
   }
 

@@ -573,13 +573,13 @@ class WinDefineChartTest : public QObject {
     QByteArray negative = "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t-4\r\nBEGIN_DATA\r\n";
     for (int i = 0; i < 12; ++i) negative += "\"T" + QByteArray::number(i) + "\"\t1\t1\t1\t1\r\n";
     negative += "END_DATA\r\n";
-    const QString damaged = QString::fromLatin1(ChartFile::kDamaged) + "\n\n";
+    const QString damaged = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
     struct Case {
       QString path;
       QString message;
     } cases[] = {
-        {refl, ChartFile::kNotTransmissive},
-        {junk, ChartFile::kNotAChart},
+        {refl, "Error, not a transmissive chart file"},
+        {junk, "Error, not a recognized Quorvel chart file"},
         {write("negative.txt", negative),
          damaged + "negative.txt, line 3: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
         {write("cut.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"Film\"\r\n"),
@@ -665,7 +665,9 @@ class WinDefineChartTest : public QObject {
     if (open) QVERIFY(p->ChartModified && p->isWindowModified() && p->RowCount() == 1);
     QCOMPARE(Prompts(), prompts);
     QCOMPARE(QFile::exists(good), written);
-    if (saves.contains("bad")) QVERIFY(dialogs_->messages.contains(ChartFile::kCannotWrite));
+    if (saves.contains("bad")) {
+      QVERIFY(dialogs_->messages.contains(QStringLiteral("** Error ** Unable to open chart file.")));
+    }
     for (const auto& c : dialogs_->calls)
       if (c.kind == RecordingDialogs::Kind::Question) {
         QCOMPARE(c.explanation, QString("Your changes will be lost if you do not save them."));

@@ -184,13 +184,13 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     const struct {
       QString path;
       QString message;
-    } refused[] = {{QString(), ChartFile::kCannotOpen},
-                   {junk, ChartFile::kNotAChart},
-                   {refl, ChartFile::kNotEmissiveMonitor},
+    } refused[] = {{QString(), "Error, unable to open chart file."},
+                   {junk, "Error, not a recognized Quorvel chart file"},
+                   {refl, "Error, not an emissive-monitor chart file"},
                    // A file cut short after its count is damaged, and says where.
-                   {empty, QString::fromLatin1(ChartFile::kDamaged) + QStringLiteral("\n\n") +
-                               QFileInfo(empty).fileName() + ", line 4: the file ends before its BEGIN_DATA line."},
-                   {uncounted, WinMeasChartEmisMon::kNoPatchesMessage}};
+                   {empty, "Error, the Quorvel chart file is damaged\n\n" + QFileInfo(empty).fileName() +
+                               ", line 4: the file ends before its BEGIN_DATA line."},
+                   {uncounted, "Error, the chart file holds no patches."}};
     for (const auto& c : refused) {
       dialogs_->openAnswers.push_back(c.path);
       w->BtnOpenChart_Action();
@@ -479,7 +479,8 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // Another lens: the message, nothing counted.
     accessory = 1;
     w->BtnMeasure_Action();
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(c->gnspec, std::int64_t{2});
     // A silent instrument ends the run at its deadline with a message; the window stays usable,
     // and the step stays on the patch it could not read.

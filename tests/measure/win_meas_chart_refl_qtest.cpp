@@ -119,7 +119,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
 
     // A file without patches is refused and nothing changes.
     QVERIFY(!w->TakeChart(Chart(0)));
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(WinMeasChartRefl::kNoPatchesMessage));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, the chart file holds no patches."));
     QVERIFY(!w->BtnStartStop->isEnabled());
     QVERIFY(w->TakeChart(Chart(30)));
     QVERIFY(w->BtnStartStop->isEnabled() && w->BtnMeasure->isEnabled());
@@ -186,7 +186,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     const int shown = dialogs_->messages.size();
     QVERIFY(!w->ChartOpenFile(file("late.txt", ChartText(keys, "", 5, "NUMBER_OF_SETS\t5\r\n"))));
     QCOMPARE(dialogs_->messages.size(), shown + 1);
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(WinMeasChartRefl::kNoPatchesMessage));
+    QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, the chart file holds no patches."));
     QCOMPARE(w->walk.npatches(), std::int64_t{3});  // the chart on show stays
     QVERIFY(w->ChartOpenFile(file("twice.txt", ChartText(keys, "2", 2, "NUMBER_OF_SETS\t900\r\n"))));
     QCOMPARE(w->walk.npatches(), std::int64_t{2});

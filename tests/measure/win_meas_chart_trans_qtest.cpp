@@ -142,7 +142,8 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     w->ChkDifference->setChecked(true);
     // No light-box reference: refused with its message, nothing counted.
     w->BtnMeasure_Action();
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("Calibrate the instrument on the light box before measuring transmissive specimens."));
     QCOMPARE(w->walk.cursample, std::int64_t{1});
     QCOMPARE(c->gnspec, std::int64_t{0});
 
@@ -189,7 +190,8 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     w->ChkDifference->setChecked(true);
     w->Timer1_Action();  // the timer never reads a PR
     w->BtnMeasure_Action();  // no light-box reference yet
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("Calibrate the instrument on the light box before measuring transmissive specimens."));
     QVERIFY(PR655::PR655_Calibrate_Trans());  // the light box reads 0.88
     w->FldNMeasure->setText(QStringLiteral("3"));
     const double levels[] = {0.44, 0.22, 0.0};
@@ -228,7 +230,8 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     QVERIFY(dialogs_->messages.isEmpty());
     waiting = true;
     w->BtnMeasure_Action();  // measured, but no light-box reference yet
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(TransAcquisition::kNoLightBoxMessage));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("Calibrate the instrument on the light box before measuring transmissive specimens."));
     QCOMPARE(c->gnspec, std::int64_t{0});
     // A light box of 0.6 in every band, steady to 0.01.
     App::RelSpecimen = std::make_shared<Specimen>();

@@ -429,9 +429,8 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
 
   void prReadingsMatchD65() {
     const std::string file = cie_data::DataFile("illuminant_D65_1nm.csv");
-    if (file.empty()) QSKIP("the shared CIE data is not at hand");
     const auto d65 = cie_data::Grid(file, 1);
-    QVERIFY(!d65.empty());
+    QVERIFY2(!d65.empty(), ("reference table not read: " + file).c_str());
     auto table = [&d65](int nm) { return d65[0][static_cast<std::size_t>(nm - 380)]; };
     InstrumentTest::SimulatedPort port{Standin::Protocol::PR670};
     QVERIFY(ConnectSimulatedPR(port, "PR-670", "MS-75"));
@@ -465,7 +464,8 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
       return M5Reply(1, 2, [](int) { return 2500.0; });  // "CR-670"
     });
     w->BtnMeasure->click();
-    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kMS75Message));
+    QCOMPARE(dialogs_->messages.last(),
+             QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(w->cursample, std::int64_t{1});
     QCOMPARE(c->gnspec, std::int64_t{1});
     // The values stay as the instrument reports them: 2500 is 2500.

@@ -397,7 +397,8 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
         return M5Reply(accessory, 4, [](int) { return 5.0; });
       });
       w->BtnMeasure->click();
-      QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(EmisAcquisition::kCRMessage));
+      QCOMPARE(dialogs_->messages.last(),
+               QStringLiteral("The CR-655 or CR-670 must be mounted and selected for emissive light measurements."));
       QCOMPARE(w->cursample, std::int64_t{2});
       QCOMPARE(w->TxtMeasureNum->text(), label);
       QCOMPARE(SpecModule::sumx(0), sum0);
@@ -536,9 +537,8 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
 
   void lampsMatchIlluminantA() {
     const std::string file = cie_data::DataFile("illuminant_A_1nm.csv");
-    if (file.empty()) QSKIP("the shared CIE data is not at hand");
     const auto a = cie_data::Grid(file, 1);
-    QVERIFY(!a.empty());
+    QVERIFY2(!a.empty(), ("reference table not read: " + file).c_str());
     WinCollection* c = Collection();
     // The i1Pro's "A" sample and the FD-7's lamp, both a Planckian radiator at
     // 2856 K: within 0.5 % of the CIE table after normalising at 560 nm.

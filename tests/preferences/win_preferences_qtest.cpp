@@ -685,7 +685,8 @@ class WinPreferencesTest : public QObject {
     WinPreferences* w = WinPreferences::Instance();
     Type(F(w, "FldLightThreshold"), QStringLiteral("0"));
     QCOMPARE(gBeeps, 1);
-    QCOMPARE(dialogs.messages, QStringList{PreferencesRules::LightThresholdMessage(0)});
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The Light Threshold Value was read as 0. The value must be "
+                                                          "greater than 0.0, resetting to 0.0001")});
     QCOMPARE(App::LightThreshold, 0.0001);
     QCOMPARE(App::RelSpecimenThreshold, 0.005);
     QCOMPARE(F(w, "FldLightThreshold")->text(), QStringLiteral("0"));
@@ -702,7 +703,8 @@ class WinPreferencesTest : public QObject {
     const double before[3] = {App::MonWhite[0], App::MonWhite[1], App::MonWhite[2]};
     const double inv = App::MonInvGamma;
     Close(w);
-    QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(PreferencesRules::kMonitorSpaceKept)});
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The monitor RGB space was not changed: its white point or "
+                                                          "primaries do not define a colour space.")});
     QCOMPARE(App::MonRGBName, std::string("sRGB"));
     QCOMPARE(App::MonWhite[0], before[0]);
     QCOMPARE(App::MonWhite[2], before[2]);
@@ -727,7 +729,9 @@ class WinPreferencesTest : public QObject {
     // A sampling the resampling cannot use changes nothing.
     dialogs.openAnswers.push_back(WriteV1(dir_.path(), "Short", 1, 380, 400, 10, 3));
     w->BtnOpenPR655Ref_Action();
-    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kUnusableData));
+    QCOMPARE(dialogs.messages.last(),
+             QStringLiteral("The selected reference specimen was not opened because its spectral data "
+                            "cannot be used."));
     QCOMPARE(App::PR_RefSpecimen, kept);
     QVERIFY(App::PR_RefSpecDefined);
     QCOMPARE(label->text(), QStringLiteral("Tile"));
@@ -735,14 +739,16 @@ class WinPreferencesTest : public QObject {
     // A transmissive specimen leaves no reference in force; the label stays.
     dialogs.openAnswers.push_back(WriteV1(dir_.path(), "Filter", 2, 380, 780, 10, 41));
     w->BtnOpenPR655Ref_Action();
-    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kNotReflective));
+    QCOMPARE(dialogs.messages.last(),
+             QStringLiteral("The selected reference specimen was not opened because it was not a "
+                            "reflective specimen."));
     QVERIFY(!App::PR_RefSpecDefined);
     QCOMPARE(App::PR_RefSpecimen, kept);
     QCOMPARE(label->text(), QStringLiteral("Tile"));
 
     dialogs.openAnswers.push_back(dir_.filePath(QStringLiteral("missing.qvl")));
     w->BtnOpenPR655Ref_Action();
-    QCOMPARE(dialogs.messages.last(), QString::fromLatin1(WhiteReference::kCannotOpen));
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("The Photo Research reference file does not exist"));
     const int before = static_cast<int>(dialogs.messages.size());
     w->BtnOpenPR655Ref_Action();  // cancelled
     QCOMPARE(dialogs.messages.size(), before);

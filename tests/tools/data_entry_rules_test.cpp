@@ -128,8 +128,9 @@ TEST(DataEntryRules, RescalingAndValueReading) {
 // same law with c2 = 1.4388e-2 at 2848 * 1.4388 / 1.435 K gives the same
 // spectrum, which Create scales to 1 at 560 nm (A is 100 there).
 TEST(DataEntryRules, PlanckianAt2855KIsIlluminantA) {
-  std::ifstream in(std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_A_1nm.csv");
-  if (!in) GTEST_SKIP() << "published CIE data not found";
+  const std::string path = std::string(QUORVEL_DATA_DIR) + "/cie/illuminant_A_1nm.csv";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "reference table not read: " << path;
   std::vector<double> a(401, -1);
   std::string line;
   std::getline(in, line);

@@ -37,26 +37,29 @@ using namespace WindowsTest;
 
 namespace {
 
-enum class Kind { Floating, Document, Dialog };
+enum class Kind { Floating, Document, Dialog, Other };
 
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Floating: return "floating palette";
     case Kind::Document: return "document window";
     case Kind::Dialog: return "dialog";
+    case Kind::Other: return "none of these";
   }
   return "?";
 }
 
 // A palette floats in front of the document windows and leaves them their
-// input; a dialog is modal or framed as one; anything else is a document.
+// input; a dialog is modal or framed as one; a document window is a plain
+// window framed as a document. Anything else is none of these, so a window
+// framed wrongly fails the row that names its kind.
 Kind KindOf(const QWidget* w) {
   if (w->windowType() == Qt::Dialog || w->windowModality() != Qt::NonModal) return Kind::Dialog;
   if (w->windowType() == Qt::Tool && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
       FrameKindOf(w) == FrameKind::Floating)
     return Kind::Floating;
   if (w->windowType() == Qt::Window && FrameKindOf(w) == FrameKind::Document) return Kind::Document;
-  return Kind::Dialog;
+  return Kind::Other;
 }
 
 // The window's own menu bar with the application's menus, or none.
@@ -104,14 +107,6 @@ QStringList Names(const QList<Entry>& list) {
   QStringList out;
   for (const auto& p : list) out << p.name;
   return out;
-}
-
-void Activate(QWidget* w) {
-  w->show();
-  w->raise();
-  w->activateWindow();
-  AppWindows::BringToFront(w);
-  QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
 }  // namespace
@@ -191,6 +186,33 @@ class WindowsKeyboardTest : public QObject {
     if (KindOf(w) == Kind::Floating) {
       QCOMPARE(w->windowModality(), Qt::NonModal);
     }
+  }
+
+  // The classification itself: each kind only for a window framed as one,
+  // and a window framed as none of them named so.
+  void kindOfNamesEachFrame_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("modal");
+    QTest::addColumn<bool>("floating");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("document window") << int(Qt::Window) << false << false << int(Kind::Document);
+    QTest::newRow("modal window") << int(Qt::Window) << true << false << int(Kind::Dialog);
+    QTest::newRow("dialog frame") << int(Qt::Dialog) << false << false << int(Kind::Dialog);
+    QTest::newRow("floating palette") << int(Qt::Tool | Qt::WindowStaysOnTopHint) << false << true
+                                      << int(Kind::Floating);
+    QTest::newRow("palette not kept in front") << int(Qt::Tool) << false << false << int(Kind::Other);
+    QTest::newRow("popup") << int(Qt::Popup) << false << false << int(Kind::Other);
+    QTest::newRow("window framed as a palette") << int(Qt::Window) << false << true << int(Kind::Other);
+  }
+  void kindOfNamesEachFrame() {
+    QFETCH(int, flags);
+    QFETCH(bool, modal);
+    QFETCH(bool, floating);
+    QFETCH(int, kind);
+    QWidget w(nullptr, Qt::WindowFlags(flags));
+    if (modal) w.setWindowModality(Qt::ApplicationModal);
+    if (floating) SetFrameKind(&w, FrameKind::Floating);
+    QCOMPARE(KindName(KindOf(&w)), KindName(Kind(kind)));
   }
 
   // Return and Enter press the default button of windows that are not
@@ -273,7 +295,7 @@ class WindowsKeyboardTest : public QObject {
     WinCollection* c = SampleCollection();
     QVERIFY(c);
     SelectOnlyFirstRow(c);
-    Activate(c);
+    QVERIFY(Activate(c));
     auto graph = [](Graph2D* g) {
       QWidget* canvas = g->findChild<QWidget*>(QStringLiteral("CanGraph"));
       return canvas ? canvas : static_cast<QWidget*>(g);
@@ -334,7 +356,7 @@ class WindowsKeyboardTest : public QObject {
   void toolButtonsTakeTabAndSpace() {
     WinCollection* c = SampleCollection();
     QVERIFY(c);
-    Activate(c);
+    QVERIFY(Activate(c));
     for (CanvasButton* b : {c->CanBtnEdit, c->CanBtnMeasSpec, c->CanBtnMeasChart, c->CanBtnDefChart, c->CanBtnGraph2D,
                             c->CanBtnLight, c->CanBtnCalculate, c->CanBtnDifference, c->CanBtnSearch,
                             c->CanBtnMakeIlluminant, c->CanBtnInspector}) {
@@ -361,7 +383,7 @@ class WindowsKeyboardTest : public QObject {
     const auto all = AllWindows();
     auto* w = qobject_cast<WinMeasSpecEmisMon*>(Show(*Case(all, QStringLiteral("WinMeasSpecMonitor"))));
     QVERIFY(w);
-    Activate(w);
+    QVERIFY(Activate(w));
     QList<Entry> expected = {
         {"FldIdentifier1", w->FldIdentifier1}, {"FldIdentifier2", w->FldIdentifier2},
         {"FldIdentifier3", w->FldIdentifier3}, {"FldMaterial", w->FldMaterial},
@@ -424,7 +446,7 @@ class WindowsKeyboardTest : public QObject {
     }
     WinCollection* c = SampleCollection();
     QVERIFY(c);
-    Activate(c);
+    QVERIFY(Activate(c));
     QMenuBar* bar = c->menuBar();
     QVERIFY(bar);
     for (const auto& [key, name] : {std::pair{Qt::Key_E, "EditMenu"}, std::pair{Qt::Key_W, "WindowMenu"},

@@ -473,6 +473,11 @@ class WindowsTestCase : public QObject {
     if (!w) QSKIP("not built yet");
     if (w->minimumSize() == w->maximumSize()) QSKIP("fixed size");
     if (FrameKindOf(w) != FrameKind::Document) QSKIP("not a document window");
+    // Only these windows may be made smaller than their form (down to 64 x 64);
+    // they then show the part that fits.
+    static const QSet<QString> smallerThanForm = {QStringLiteral("WinMakeIlluminant"), QStringLiteral("WinExperiment"),
+                                                  QStringLiteral("WinMakeImageFromSpecimens")};
+    const bool mayBeSmaller = smallerThanForm.contains(AllWindows()[static_cast<size_t>(index)].name);
     const QList<QWidget*> controls = Controls(w);
     auto overlaps = [&] {
       QSet<QPair<QWidget*, QWidget*>> out;
@@ -505,16 +510,23 @@ class WindowsTestCase : public QObject {
       w->resize(size);
       Settle();
       const QImage picture = w->grab().toImage();
-      // A window that may be made smaller than its form shows the part that
-      // fits: a control the window's edge cuts must then stand at its place
-      // (one that stretches with the window may have shrunk).
-      const bool smaller = size.width() < design.width() || size.height() < design.height();
+      // A window made smaller than its form shows the part that fits: the
+      // window's edge may cut a control that stands at its place (one that
+      // stretches with the window may have shrunk). Its own group or page
+      // never cuts what the window would show of it.
+      const bool smaller = mayBeSmaller && (size.width() < design.width() || size.height() < design.height());
       for (QWidget* c : controls)
         if (c->isVisibleTo(w) && !(smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()))
           QVERIFY2(w->rect().contains(InWindow(c)),
                    qPrintable(QStringLiteral("%1 outside at %2x%3").arg(Describe(c)).arg(size.width()).arg(size.height())));
+      auto onlyTheEdgeCuts = [&](QWidget* c) {
+        const QRect shown = InWindow(c) & w->rect();
+        return InWindow(c).topLeft() == atDesignPlace.value(c).topLeft() &&
+               (shown.isEmpty() || InWindow(c->parentWidget()).contains(shown));
+      };
       for (QWidget* c : cutOff())
-        QVERIFY2(cutAtDesign.contains(c) || (smaller && InWindow(c).topLeft() == atDesignPlace.value(c).topLeft()), qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
+        QVERIFY2(cutAtDesign.contains(c) || (smaller && onlyTheEdgeCuts(c)),
+                 qPrintable(QStringLiteral("%1 cut off by its container at %2x%3")
                                                          .arg(Describe(c))
                                                          .arg(size.width())
                                                          .arg(size.height())));
@@ -566,9 +578,12 @@ class WindowsTestCase : public QObject {
   }
 
   // The File, Edit and Help items that look enabled are exactly those that
-  // something in front carries out.
+  // something in front carries out. Each window is brought to the front and
+  // given the focus here, so the outcome does not hang on which window the
+  // tests before left in front.
   void menuEnablingFollowsTheFrontWindow() {
     CloseWindows();
+    QVERIFY(Activate(WinStart::Instance()));
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     const QSet<QString> app = {QStringLiteral("FileNew"),         QStringLiteral("FileOpen"),
                                QStringLiteral("FileClose"),       QStringLiteral("FileImport"),
@@ -578,7 +593,7 @@ class WindowsTestCase : public QObject {
     QCOMPARE(EnabledItems(), app);  // the start window only (Close Window: it is a window)
 
     WinCollection* c = SampleCollection();
-    AppWindows::BringToFront(c);
+    QVERIFY(Activate(c));
     c->LstIdView->setFocus();
     QSet<QString> items = EnabledItems();
     for (const char* on : {"FileSaveAs", "FileSaveGraph", "FilePageSetup", "FilePrint", "FileExport", "EditCopy",
@@ -587,8 +602,7 @@ class WindowsTestCase : public QObject {
     QVERIFY(!items.contains(QStringLiteral("FileReverttoSaved")));
 
     auto* d = static_cast<WinDifference*>(WindowLinks::WinDifference());
-    d->show();
-    AppWindows::BringToFront(d);
+    QVERIFY(Activate(d));
     d->LstReferenceView->setFocus();
     items = EnabledItems();
     for (const char* off : {"FileSave", "FileSaveAs", "FileSaveGraph", "FilePageSetup", "FilePrint",

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/app_qt.h"
 #include "app/list_copy_paste.h"
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
@@ -104,6 +105,14 @@ void Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+bool Activate(QWidget* w) {
+  w->show();
+  w->raise();
+  w->activateWindow();
+  AppWindows::BringToFront(w);
+  return QTest::qWaitForWindowActive(w);
 }
 
 void StartProgram() {

@@ -51,6 +51,10 @@ bool DropThroughViewport(QAbstractItemView* list, const QString& text);
 // (or `limit` presses); the widgets the focus visited, in order.
 QList<QWidget*> TabWalk(QWidget* first, int limit = 120);
 
+// Shows the window and makes it the active, front window, as a click on it
+// does: the keyboard focus and the menus' front window are then its own.
+// Returns whether the window became active.
+bool Activate(QWidget* w);
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
 // Closes every window but the start window and the sample collection.
