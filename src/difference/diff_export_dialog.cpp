@@ -54,7 +54,7 @@ WinDiffExport::~WinDiffExport() {
 }
 
 void WinDiffExport::CreateControls() {
-  auto button = [this](QPushButton*& b, const char* name, const QString& caption, QWidget* parent, int gl, int gt,
+  auto button = [](QPushButton*& b, const char* name, const QString& caption, QWidget* parent, int gl, int gt,
                        int l, int t, int w, int points) {
     b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
