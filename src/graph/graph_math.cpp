@@ -150,6 +150,12 @@ std::vector<LabelValue> LinearLabels(double min, double max, double divMajor) {
 }
 
 namespace {
+// The places that tell apart any two labels a scale can have. Steps come to
+// an end where adding one no longer changes a double, so neighbouring labels
+// differ in their 17th significant digit at the latest: a mantissa needs at
+// most 16 places, and a plain decimal, whose labels reach 0.001, 20.
+constexpr int kMaxMantissaPlaces = 16;
+constexpr int kMaxDecimalPlaces = 20;
 // "0" and places decimal places; with `exponent`, the exponent form.
 std::string DecimalMask(int places, bool exponent) {
   std::string m = "0";
@@ -184,8 +190,8 @@ std::string LinearLabelMask(double min, double max, double divMajor) {
     // Places enough to tell the step; one more to write a label exactly, never
     // a row of digits finer than the axis can show.
     const int places = static_cast<int>(std::ceil(-std::log10(step)));
-    int d = ExactPlaces(values, noise, std::clamp(places + 2, 0, 6));
-    if (d < 0) d = std::clamp(places + 1, 0, 6);
+    int d = ExactPlaces(values, noise, std::clamp(places + 2, 0, kMaxDecimalPlaces));
+    if (d < 0) d = std::clamp(places + 1, 0, kMaxDecimalPlaces);
     return DecimalMask(d, false);
   }
   // Exponent form: the places of the mantissas.
@@ -198,8 +204,8 @@ std::string LinearLabelMask(double min, double max, double divMajor) {
     mantissaNoise = std::max(mantissaNoise, noise / p);
   }
   const int places = static_cast<int>(std::ceil(std::log10(big / step)));
-  int d = ExactPlaces(mantissas, mantissaNoise, std::clamp(places + 2, 0, 4));
-  if (d < 0) d = std::clamp(places + 1, 1, 4);
+  int d = ExactPlaces(mantissas, mantissaNoise, std::clamp(places + 2, 0, kMaxMantissaPlaces));
+  if (d < 0) d = std::clamp(places + 1, 1, kMaxMantissaPlaces);
   return DecimalMask(d, true);
 }
 

@@ -55,7 +55,8 @@ struct LabelValue {
 };
 std::vector<LabelValue> LinearLabels(double min, double max, double divMajor);
 // The number mask of the labels of a linear scale: one form for the whole
-// axis, in which every label is distinct and reads as its value. Plain
+// axis, in which every label is distinct and reads as its value, however
+// fine the step against the labels' size. Plain
 // decimals ("0", "0.0", "0.00"...) with as few places as show every label
 // exactly, within a place or two of the step (for steps no short decimal
 // writes: places enough that a label is off by at most a twentieth of the

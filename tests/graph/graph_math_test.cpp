@@ -239,6 +239,12 @@ TEST(GraphMath, LinearLabelMaskShowsEveryLabelTrue) {
       {0, 0.0005, 0.00025, "0.0e-0", {"0.0e0", "2.5e-4", "5.0e-4"}},  // tiny: exponent form
       {0, 2e7, 1e7, "0e-0", {"0e0", "1e7", "2e7"}},
       {0, 1.234567e-5, 6.172835e-6, "0.00e-0", {"0.00e0", "6.17e-6", "1.23e-5"}},
+      // A step far finer than the labels: more places than six decimals or
+      // four mantissa places, or every label would read the same.
+      {0.0012, 0.0012002, 5e-8, "0.00000000",
+       {"0.00120000", "0.00120005", "0.00120010", "0.00120015", "0.00120020"}},
+      {1e6, 1000002, 0.5, "0.0000000e-0",
+       {"1.0000000e6", "1.0000005e6", "1.0000010e6", "1.0000015e6", "1.0000020e6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " by " + std::to_string(c.div));
