@@ -489,13 +489,9 @@ class Watcher : public QObject {
   }
 };
 
-}  // namespace
-
-bool Handles(const QWidget* c) {
-  if (!c) return false;
-  // Only the fixed design rectangles of forms: a text that wraps, a control a
-  // layout sizes and a system dialog's text show their whole text as it is.
-  if (LaidOut(c) || InSystemDialog(c)) return false;
+// The kind of control and its own state alone: a type check or two, since the
+// watcher asks on every paint, resize and move of every widget.
+bool FittedKind(const QWidget* c) {
   if (auto* l = qobject_cast<const QLabel*>(c)) return !l->wordWrap() && PlainLabel(l);
   if (auto* b = qobject_cast<const QComboBox*>(c)) return !b->isEditable() && b->count() > 0 && !InsideCompound(c);
   if (auto* b = qobject_cast<const QToolButton*>(c))
@@ -508,6 +504,16 @@ bool Handles(const QWidget* c) {
   // Fields of a form (not the editors inside popups, spin boxes and lists).
   if (qobject_cast<const QLineEdit*>(c)) return !InsideCompound(c);
   return false;
+}
+
+}  // namespace
+
+bool Handles(const QWidget* c) {
+  if (!c || !FittedKind(c)) return false;
+  // Only the fixed design rectangles of forms: a text that wraps, a control a
+  // layout sizes and a system dialog's text show their whole text as it is.
+  // Asked last: it walks the parent's layout and looks up the window.
+  return !LaidOut(c) && !InSystemDialog(c);
 }
 
 QString FullText(const QWidget* c) {
