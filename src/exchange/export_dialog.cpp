@@ -1,7 +1,5 @@
 #include "exchange/export_dialog.h"
 
-#include <QKeyEvent>
-
 #include <array>
 
 #include <QCheckBox>
@@ -17,6 +15,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -77,7 +76,9 @@ void WinExport::CreateControls() {
   BtnCancel = Place(new QPushButton(QStringLiteral("Cancel")), this, win, 90, 345, 69, 20);
   BtnDone = Place(new QPushButton(QStringLiteral("Done")), this, win, 290, 345, 69, 20);
   BtnDone->setEnabled(false);
-  BtnDone->setDefault(true);
+  // Return presses Done wherever the focus is, unless the focused control
+  // takes Return itself.
+  Platform::SetDefaultButton(this, BtnDone);
   SetFontSize(BtnCancel, 11);
   SetFontSize(BtnDone, 11);
 
@@ -202,15 +203,6 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
 
 bool WinExport::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Event_Activate();
-  // Done is the default button: Return presses it wherever the focus is,
-  // unless the focused control takes Return itself.
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnDone->isEnabled() && BtnDone->isVisible()) {
-      BtnDone->click();
-      return true;
-    }
-  }
   return QWidget::event(e);
 }
 
