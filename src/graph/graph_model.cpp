@@ -915,7 +915,7 @@ void Graph2DModel::DrawArrow(double x1, double y1, double x2, double y2, double 
 // ---------------------------------------------------------------- zoom, scrolling, picking
 
 void Graph2DModel::SetMagnifications(DoubleArray& factors, std::int64_t defaultIndex) {
-  for (double& f : factors)
+  for (double& f : factors.WritableVec())
     if (!(f > 0)) f = 1;
   Magnifications = factors;
   const std::int64_t d = std::max<std::int64_t>(std::min(defaultIndex, Magnifications.LastIndex()), 0);
