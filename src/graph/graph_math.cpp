@@ -237,13 +237,17 @@ std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::in
 
 std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
   const std::int64_t n = static_cast<std::int64_t>(std::min(centres.size(), extents.size()));
-  for (std::int64_t k = 1; k < n; ++k) {
-    bool clear = true;
-    for (std::int64_t i = 0; i + k < n && clear; i += k) {
-      const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
-      clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+  // 1, 2, 5, 10, 20, 50, ...: the labels left stay on round multiples of the step.
+  for (std::int64_t decade = 1; decade < n; decade *= 10) {
+    for (std::int64_t k : {decade, 2 * decade, 5 * decade}) {
+      if (k >= n) break;
+      bool clear = true;
+      for (std::int64_t i = 0; i + k < n && clear; i += k) {
+        const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
+        clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+      }
+      if (clear) return k;
     }
-    if (clear) return k;
   }
   return std::max<std::int64_t>(n, 1);
 }

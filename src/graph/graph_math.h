@@ -73,10 +73,12 @@ struct DotLabel {
 // position truncated; indexes outside 0..pointCount-1 are left out.
 std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::int64_t pointCount);
 
-// Labels that would run into each other are thinned: the smallest k such
-// that every k-th label, from the first, keeps `gap` clear of the next one
-// shown. centres: label centres along the axis, in order; extents: each
-// label's length along the axis. 1 when they all fit (or there are none).
+// Labels that would run into each other are thinned: the smallest k of 1, 2,
+// 5, 10, 20, 50, ... (so the labels left keep to round multiples of the
+// step) such that every k-th label, from the first, keeps `gap` clear of the
+// next one shown. centres: label centres along the axis, in order; extents:
+// each label's length along the axis. 1 when they all fit (or there are
+// none); the count when no two fit (the first alone).
 std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
 
 // The legend's entries flowed into rows above the frame: left to right from

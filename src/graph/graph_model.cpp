@@ -689,7 +689,9 @@ void Graph2DModel::DrawTickLabelsVAt(const std::vector<std::pair<double, std::st
     TransformCoordinates(1, ScaleLineRectH, l.first, unused, y);
     ys.push_back(y);
   }
-  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0));
+  // The gap the labels along the bottom keep: labels stacked edge to edge
+  // read as one column of digits.
+  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0.4 * size));
   for (size_t i = 0; i < labels.size(); i += stride) {
     const double end = LabelEndV(*this, labels[i].first);
     sink().Text(end, ys[i], labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
