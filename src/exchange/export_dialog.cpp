@@ -93,9 +93,12 @@ void WinExport::CreateControls() {
   PopFileFormat = Place(new QComboBox(), GrpExportFormat, gf, 20, 32, 150, 20);
   for (const char* f : kFormats) PopFileFormat->addItem(QString::fromLatin1(f));
   PopFileFormat->setCurrentIndex(-1);
-  TxtMessage = Place(new QLabel(), GrpExportFormat, gf, 180, 32, 250, 40);
+  // The notes take three lines here (two where the form was drawn): the
+  // label starts under the group's frame line and reaches its bottom, and a
+  // note of two lines stands level with the popup.
+  TxtMessage = Place(new QLabel(), GrpExportFormat, gf, 180, 22, 250, 56);
   TxtMessage->setWordWrap(true);
-  TxtMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  TxtMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetFontSize(PopFileFormat, 11);
   SetFontSize(TxtMessage, 11);
 
@@ -156,8 +159,9 @@ void WinExport::CreateControls() {
   BtnAll = Place(new QPushButton(QStringLiteral("All")), GrpDataToExport, gx, 300, 105, 50, 20);
   BtnReset = Place(new QPushButton(QStringLiteral("Reset")), GrpDataToExport, gx, 380, 105, 50, 20);
 
+  // Its two lines need 32 pixels here; the popup below starts at 125.
   Label3 = Place(new QLabel(QStringLiteral("Do the specimens to export represent a chart, or spot measurements?")),
-                 page1, pp, 172, 90, 266, 26);
+                 page1, pp, 172, 90, 266, 32);
   Label3->setWordWrap(true);
   PopChartOrSpot = Place(new QComboBox(), page1, pp, 250, 125, 100, 20);
   PopChartOrSpot->addItems({QStringLiteral("Chart"), QStringLiteral("Spot")});
