@@ -128,7 +128,7 @@ void ReadRecordV1(Cursor& c, Specimen& s) {
   CheckPoints(s.NumData);
   // Texts compare without regard to case throughout the program.
   const bool scale = s.Type == 0 && EqualsNoCase(s.Instrument, "Spectrolino");
-  double* orig = s.DataOriginal.data();
+  double* orig = s.DataOriginal.WritableData();
   for (std::int64_t j = 0; j < s.NumData; ++j) {
     const double v = c.F32();
     orig[j] = scale ? v * 0.001 : v;
@@ -172,7 +172,7 @@ void ReadRecordV2(Cursor& c, Specimen& s) {
   CheckPoints(s.NumData);
   const bool scale =
       s.Type == 0 && (EqualsNoCase(s.Instrument, "EyeOne") || EqualsNoCase(s.Instrument, "Spectrolino"));
-  double* orig = s.DataOriginal.data();
+  double* orig = s.DataOriginal.WritableData();
   for (std::int64_t j = 0; j < s.NumData; ++j) {
     double v[4] = {c.F32(), c.F32(), c.F32(), c.F32()};
     if (scale)
@@ -217,7 +217,7 @@ void ReadRecordV3to51(Cursor& c, Specimen& s, std::int64_t version) {
   s.DataInc = c.I16();
   s.NumData = c.I16();
   CheckPoints(s.NumData);
-  double* orig = s.DataOriginal.data();
+  double* orig = s.DataOriginal.WritableData();
   if (fourValues) {
     for (std::int64_t j = 0; j < s.NumData; ++j) {
       orig[j] = c.F32();

@@ -369,7 +369,7 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
   const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());
   // The specimens are all there already: the store and the rows grow once,
   // without the spare room (and the copies) of growing one by one.
-  spec.vec().reserve(static_cast<std::size_t>(spec.Count() + total));
+  spec.WritableVec().reserve(static_cast<std::size_t>(spec.Count() + total));
   LstId.Reserve(LstId.RowCount() + total);
   ProgressShow(total - 1, "Opening collection: " + displayName);
   std::int64_t done = 0;
@@ -572,8 +572,8 @@ void CollectionStore::AppendAverage() {
     for (std::int64_t m = 0; m < n; ++m) {
       const double x = values(m);
       avg->DataOriginal(m) = x + avg->DataOriginal(m);
-      avg->DataMin(m) = std::min(avg->DataMin(m), x);
-      avg->DataMax(m) = std::max(avg->DataMax(m), x);
+      avg->DataMin(m) = std::min<double>(avg->DataMin(m), x);
+      avg->DataMax(m) = std::max<double>(avg->DataMax(m), x);
       sum(m) = x + sum(m);
       const double sq = x * x;
       sumsq(m) = sq + sumsq(m);

@@ -222,7 +222,7 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     s->DataInc = inc;
     s->NumData = count;
     (void)s->DataOriginal(Specimen::kMaxValues - 1);  // the count is checked against it above
-    double* orig = s->DataOriginal.data();
+    double* orig = s->DataOriginal.WritableData();
     for (std::int64_t j = 0; j < count; ++j) orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
     rec.specimen = std::move(s);
     take(rec);

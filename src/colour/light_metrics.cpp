@@ -59,7 +59,7 @@ bool CreateDIlluminant(double T, DoubleArray& spectrum) {
   light_detail::DaylightCoefficients(T, xD, yD, M1, M2);
   const double *s0 = gs0.data(), *s1 = gs1.data(), *s2 = gs2.data();
   if (spectrum.Count() > kLast) {
-    double* s = spectrum.data();
+    double* s = spectrum.WritableData();
     for (std::int64_t i = 0; i <= kLast; ++i) s[i] = (s0[i] + M1 * s1[i]) + M2 * s2[i];
     return true;
   }
@@ -93,7 +93,7 @@ bool CreatePlanckianIlluminant(double T, DoubleArray& spectrum) {
     return c1 / (l5[i] * (std::exp(c2 / (lambda * T)) - 1.0));
   };
   if (spectrum.Count() > kLast) {
-    double* s = spectrum.data();
+    double* s = spectrum.WritableData();
     for (std::int64_t i = 0; i <= kLast; ++i) s[i] = value(i);
     const double divisor = s[180];
     for (std::int64_t i = 0; i <= kLast; ++i) s[i] = s[i] / divisor;

@@ -282,7 +282,7 @@ void Sprague(const DoubleArray& values, std::int64_t start, std::int64_t end,
       // Only the 10 nm member trades the division for a multiplication: the
       // 5 nm member builds the illuminant and light tables at start-up, which
       // must come out as the committed tables to the last bit.
-      SpragueFast<S, S != 10>(tt, T.d, values.data(), start, end, step, count, grid.data());
+      SpragueFast<S, S != 10>(tt, T.d, values.data(), start, end, step, count, grid.WritableData());
       return;
     }
   }

@@ -178,9 +178,9 @@ void CopySpecimen(const Specimen& s, Specimen& d) {
   d.NumData = s.NumData;
 
   const std::int64_t n = s.NumData;
-  // The copy is a working specimen with every place of a spectrum, even when
-  // it was made from (or over) a kept one that holds only its own values.
-  if (d.DataOriginal.Count() < Specimen::kMaxValues) d.DataOriginal.ResizeTo(Specimen::kMaxValues - 1);
+  // The copy is a working specimen, even when it was made from (or over) a
+  // kept one that holds only its own values.
+  d.MakeWorking();
   for (std::int64_t i = 0; i < n; ++i) {
     d.DataOriginal(i) = s.DataOriginal(i);
     d.DataMax.Set(i, s.DataMax(i));

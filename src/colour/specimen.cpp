@@ -112,7 +112,7 @@ void Specimen::KeepOwnValuesOnly() {
   if (NumData <= 0 || NumData > DataOriginal.Count()) return;
   if (DataOriginal.Count() > NumData) {
     DoubleArray own(NumData);
-    std::copy_n(std::as_const(DataOriginal).data(), NumData, own.data());
+    std::copy_n(std::as_const(DataOriginal).data(), NumData, own.WritableData());
     DataOriginal = std::move(own);
   }
   // The grid itself, resampled as a plain copy: Data1nm holds the very same
@@ -122,6 +122,10 @@ void Specimen::KeepOwnValuesOnly() {
       Data1nm.Count() == 401 && !Data1nm.SharesWith(DataOriginal) &&
       std::memcmp(std::as_const(Data1nm).data(), std::as_const(DataOriginal).data(), 401 * sizeof(double)) == 0)
     Data1nm.ShareWith(DataOriginal);
+}
+
+void Specimen::MakeWorking() {
+  if (DataOriginal.Count() < kMaxValues) DataOriginal.ResizeTo(kMaxValues - 1);
 }
 
 void Specimen::Init1nmData() {
@@ -138,7 +142,7 @@ void Specimen::Init1nmData() {
       (void)std::as_const(DataOriginal)(to - DataStart);
       (void)Data1nm(400);
       const double* src = std::as_const(DataOriginal).data();
-      double* dst = Data1nm.data();
+      double* dst = Data1nm.WritableData();
       for (std::int64_t w = from; w <= to; ++w) dst[w - kGridFirst] = src[w - DataStart];
     } else if (DataStart >= kGridFirst && DataEnd <= kGridLast) {
       Interpolate(DataInc, DataOriginal, DataStart, DataEnd, NumData, Data1nm);
@@ -152,7 +156,7 @@ void Specimen::Init1nmData() {
       const std::int64_t shift = kGridFirst - lo;  // the wide grid's wavelength lo sits at index 0
       Interpolate(DataInc, DataOriginal, DataStart + shift, DataEnd + shift, NumData, wide);
       (void)Data1nm(400);
-      for (std::int64_t i = 0; i <= 400; ++i) Data1nm.data()[i] = wide(shift + i);
+      for (std::int64_t i = 0; i <= 400; ++i) Data1nm.WritableData()[i] = wide(shift + i);
     }
   }
 

@@ -38,6 +38,10 @@ class Specimen {
   // copy again the moment it is written). Values, counts and results are
   // unchanged; an index past NumData then fails as one past any array does.
   void KeepOwnValuesOnly();
+  // The other way: a specimen about to be written as a working one (a copy
+  // made over it, the values a data editor enters) gets every place of a
+  // spectrum again, its values kept.
+  void MakeWorking();
 
   // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
   // positive step, no sample between 380 and 780 nm, more values than a

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +11,7 @@
 #include "difference/diff_links.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
+#include "platform/default_button.h"
 #include "platform/errors.h"
 
 namespace {
@@ -54,7 +54,7 @@ WinDiffExport::~WinDiffExport() {
 }
 
 void WinDiffExport::CreateControls() {
-  auto button = [this](QPushButton*& b, const char* name, const QString& caption, QWidget* parent, int gl, int gt,
+  auto button = [](QPushButton*& b, const char* name, const QString& caption, QWidget* parent, int gl, int gt,
                        int l, int t, int w, int points) {
     b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -71,7 +71,8 @@ void WinDiffExport::CreateControls() {
 
   button(BtnCancel, "BtnCancel", QStringLiteral("Cancel"), this, 0, 0, 48, 365, 69, 11);
   button(BtnDone, "BtnDone", QStringLiteral("Done"), this, 0, 0, 198, 365, 69, 11);
-  BtnDone->setDefault(true);
+  // Return presses Done; Escape does nothing (Cancel is no cancel button).
+  Platform::SetDefaultButton(this, BtnDone);
 
   group(GrpSpecimensToExport, "GrpSpecimensToExport", QStringLiteral("Specimens to Export"), 10, 10, 300, 50);
   // Positions below are in the window's coordinates; a control inside a
@@ -178,19 +179,6 @@ void WinDiffExport::BtnAll_Action() {
 void WinDiffExport::BtnReset_Action() {
   for (QCheckBox* c : QuantityBoxes()) c->setChecked(false);
   ChkSpectrum->setChecked(true);
-}
-
-void WinDiffExport::keyPressEvent(QKeyEvent* event) {
-  // Return clicks the default button; Escape does nothing.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    BtnDone->click();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void WinDiffExport::closeEvent(QCloseEvent* event) {

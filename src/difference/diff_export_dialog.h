@@ -50,7 +50,6 @@ class WinDiffExport : public QWidget {
   QCheckBox *ChkdE1976 = nullptr, *ChkdE1994 = nullptr, *ChkdECMC = nullptr, *ChkdE2000 = nullptr;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -1,7 +1,5 @@
 #include "exchange/export_dialog.h"
 
-#include <QKeyEvent>
-
 #include <array>
 
 #include <QCheckBox>
@@ -17,6 +15,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
+#include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -77,7 +76,9 @@ void WinExport::CreateControls() {
   BtnCancel = Place(new QPushButton(QStringLiteral("Cancel")), this, win, 90, 345, 69, 20);
   BtnDone = Place(new QPushButton(QStringLiteral("Done")), this, win, 290, 345, 69, 20);
   BtnDone->setEnabled(false);
-  BtnDone->setDefault(true);
+  // Return presses Done wherever the focus is, unless the focused control
+  // takes Return itself.
+  Platform::SetDefaultButton(this, BtnDone);
   SetFontSize(BtnCancel, 11);
   SetFontSize(BtnDone, 11);
 
@@ -92,9 +93,12 @@ void WinExport::CreateControls() {
   PopFileFormat = Place(new QComboBox(), GrpExportFormat, gf, 20, 32, 150, 20);
   for (const char* f : kFormats) PopFileFormat->addItem(QString::fromLatin1(f));
   PopFileFormat->setCurrentIndex(-1);
-  TxtMessage = Place(new QLabel(), GrpExportFormat, gf, 180, 32, 250, 40);
+  // The notes take three lines here (two where the form was drawn): the
+  // label starts under the group's frame line and reaches its bottom, and a
+  // note of two lines stands level with the popup.
+  TxtMessage = Place(new QLabel(), GrpExportFormat, gf, 180, 22, 250, 56);
   TxtMessage->setWordWrap(true);
-  TxtMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  TxtMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetFontSize(PopFileFormat, 11);
   SetFontSize(TxtMessage, 11);
 
@@ -155,9 +159,9 @@ void WinExport::CreateControls() {
   BtnAll = Place(new QPushButton(QStringLiteral("All")), GrpDataToExport, gx, 300, 105, 50, 20);
   BtnReset = Place(new QPushButton(QStringLiteral("Reset")), GrpDataToExport, gx, 380, 105, 50, 20);
 
+  // Its two lines need 32 pixels here; the popup below starts at 125.
   Label3 = Place(new QLabel(QStringLiteral("Do the specimens to export represent a chart, or spot measurements?")),
                  page1, pp, 172, 90, 266, 32);
-  // Two lines at the form's font, above the popup.
   Label3->setWordWrap(true);
   PopChartOrSpot = Place(new QComboBox(), page1, pp, 250, 125, 100, 20);
   PopChartOrSpot->addItems({QStringLiteral("Chart"), QStringLiteral("Spot")});
@@ -203,15 +207,6 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
 
 bool WinExport::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Event_Activate();
-  // Done is the default button: Return presses it wherever the focus is,
-  // unless the focused control takes Return itself.
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && BtnDone->isEnabled() && BtnDone->isVisible()) {
-      BtnDone->click();
-      return true;
-    }
-  }
   return QWidget::event(e);
 }
 

@@ -150,6 +150,12 @@ std::vector<LabelValue> LinearLabels(double min, double max, double divMajor) {
 }
 
 namespace {
+// The places that tell apart any two labels a scale can have. Steps come to
+// an end where adding one no longer changes a double, so neighbouring labels
+// differ in their 17th significant digit at the latest: a mantissa needs at
+// most 16 places, and a plain decimal, whose labels reach 0.001, 20.
+constexpr int kMaxMantissaPlaces = 16;
+constexpr int kMaxDecimalPlaces = 20;
 // "0" and places decimal places; with `exponent`, the exponent form.
 std::string DecimalMask(int places, bool exponent) {
   std::string m = "0";
@@ -184,8 +190,8 @@ std::string LinearLabelMask(double min, double max, double divMajor) {
     // Places enough to tell the step; one more to write a label exactly, never
     // a row of digits finer than the axis can show.
     const int places = static_cast<int>(std::ceil(-std::log10(step)));
-    int d = ExactPlaces(values, noise, std::clamp(places + 2, 0, 6));
-    if (d < 0) d = std::clamp(places + 1, 0, 6);
+    int d = ExactPlaces(values, noise, std::clamp(places + 2, 0, kMaxDecimalPlaces));
+    if (d < 0) d = std::clamp(places + 1, 0, kMaxDecimalPlaces);
     return DecimalMask(d, false);
   }
   // Exponent form: the places of the mantissas.
@@ -198,8 +204,8 @@ std::string LinearLabelMask(double min, double max, double divMajor) {
     mantissaNoise = std::max(mantissaNoise, noise / p);
   }
   const int places = static_cast<int>(std::ceil(std::log10(big / step)));
-  int d = ExactPlaces(mantissas, mantissaNoise, std::clamp(places + 2, 0, 4));
-  if (d < 0) d = std::clamp(places + 1, 1, 4);
+  int d = ExactPlaces(mantissas, mantissaNoise, std::clamp(places + 2, 0, kMaxMantissaPlaces));
+  if (d < 0) d = std::clamp(places + 1, 1, kMaxMantissaPlaces);
   return DecimalMask(d, true);
 }
 
@@ -231,13 +237,17 @@ std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::in
 
 std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap) {
   const std::int64_t n = static_cast<std::int64_t>(std::min(centres.size(), extents.size()));
-  for (std::int64_t k = 1; k < n; ++k) {
-    bool clear = true;
-    for (std::int64_t i = 0; i + k < n && clear; i += k) {
-      const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
-      clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+  // 1, 2, 5, 10, 20, 50, ...: the labels left stay on round multiples of the step.
+  for (std::int64_t decade = 1; decade < n; decade *= 10) {
+    for (std::int64_t k : {decade, 2 * decade, 5 * decade}) {
+      if (k >= n) break;
+      bool clear = true;
+      for (std::int64_t i = 0; i + k < n && clear; i += k) {
+        const size_t a = static_cast<size_t>(i), b = static_cast<size_t>(i + k);
+        clear = std::fabs(centres[b] - centres[a]) >= (extents[a] + extents[b]) / 2 + gap;
+      }
+      if (clear) return k;
     }
-    if (clear) return k;
   }
   return std::max<std::int64_t>(n, 1);
 }

@@ -55,7 +55,8 @@ struct LabelValue {
 };
 std::vector<LabelValue> LinearLabels(double min, double max, double divMajor);
 // The number mask of the labels of a linear scale: one form for the whole
-// axis, in which every label is distinct and reads as its value. Plain
+// axis, in which every label is distinct and reads as its value, however
+// fine the step against the labels' size. Plain
 // decimals ("0", "0.0", "0.00"...) with as few places as show every label
 // exactly, within a place or two of the step (for steps no short decimal
 // writes: places enough that a label is off by at most a twentieth of the
@@ -72,10 +73,12 @@ struct DotLabel {
 // position truncated; indexes outside 0..pointCount-1 are left out.
 std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::int64_t pointCount);
 
-// Labels that would run into each other are thinned: the smallest k such
-// that every k-th label, from the first, keeps `gap` clear of the next one
-// shown. centres: label centres along the axis, in order; extents: each
-// label's length along the axis. 1 when they all fit (or there are none).
+// Labels that would run into each other are thinned: the smallest k of 1, 2,
+// 5, 10, 20, 50, ... (so the labels left keep to round multiples of the
+// step) such that every k-th label, from the first, keeps `gap` clear of the
+// next one shown. centres: label centres along the axis, in order; extents:
+// each label's length along the axis. 1 when they all fit (or there are
+// none); the count when no two fit (the first alone).
 std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
 
 // The legend's entries flowed into rows above the frame: left to right from

@@ -689,7 +689,9 @@ void Graph2DModel::DrawTickLabelsVAt(const std::vector<std::pair<double, std::st
     TransformCoordinates(1, ScaleLineRectH, l.first, unused, y);
     ys.push_back(y);
   }
-  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0));
+  // The gap the labels along the bottom keep: labels stacked edge to edge
+  // read as one column of digits.
+  const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0.4 * size));
   for (size_t i = 0; i < labels.size(); i += stride) {
     const double end = LabelEndV(*this, labels[i].first);
     sink().Text(end, ys[i], labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
@@ -915,7 +917,7 @@ void Graph2DModel::DrawArrow(double x1, double y1, double x2, double y2, double 
 // ---------------------------------------------------------------- zoom, scrolling, picking
 
 void Graph2DModel::SetMagnifications(DoubleArray& factors, std::int64_t defaultIndex) {
-  for (double& f : factors)
+  for (double& f : factors.WritableVec())
     if (!(f > 0)) f = 1;
   Magnifications = factors;
   const std::int64_t d = std::max<std::int64_t>(std::min(defaultIndex, Magnifications.LastIndex()), 0);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -529,6 +530,15 @@ void WinLighting::Calculate_MI() {
     StoreInconstancy(k, n, method, work);
     LstTestSpecimens->topLevelItem(r)->setText(1, LightingRules::InconstancyText(work.index));
   }
+  FitInconstancyColumn();
+}
+
+void WinLighting::FitInconstancyColumn() {
+  int needs = kInconstancyWidth;
+  for (int r = 0; r < RowCount(LstTestSpecimens); ++r)
+    needs = std::max(needs, LstTestSpecimens->sizeHintForIndex(LstTestSpecimens->model()->index(r, 1)).width());
+  LstTestSpecimens->SetColumnWidths(
+      QStringLiteral("%1,%2,0").arg(kIdWidth + kInconstancyWidth - needs).arg(needs));
 }
 
 void WinLighting::ShowGraphGroups(Graph2D& g, std::pair<G2DGroup, G2DGroup> groups) {

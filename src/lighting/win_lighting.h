@@ -178,7 +178,13 @@ class WinLighting : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The test-specimen list's designed widths of its identifier and
+  // inconstancy columns.
+  static constexpr int kIdWidth = 166, kInconstancyWidth = 41;
   [[noreturn]] static void ThrowNoControl(const QString& name);
+  // Widens the inconstancy column to its widest value where that needs more
+  // than the designed width (values from 100 up); the identifiers give way.
+  void FitInconstancyColumn();
   void CreateQualityGroup();
   void CreateRenderingGroup();
   void CreateListGroups();

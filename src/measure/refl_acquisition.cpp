@@ -28,8 +28,8 @@ void AddReading(const SeriesArrays& a, const double* reading, std::int64_t bands
   for (std::int64_t b = 0; b < bands; ++b) {
     const double x = reading[b];
     a.avg(b) += x;
-    a.min(b) = std::min(a.min(b), x);
-    a.max(b) = std::max(a.max(b), x);
+    a.min(b) = std::min<double>(a.min(b), x);
+    a.max(b) = std::max<double>(a.max(b), x);
     a.sum(b) += x;
     a.sumsq(b) += x * x;
   }

@@ -58,7 +58,44 @@ const SharedBlock<T>* SharedZeroBlock(size_t count) {
 
 template <typename T>
 class CheckedArray {
+  // Arrays of numbers hand out an Element for a non-const access, so that a
+  // read never copies a shared block; other arrays hand out a reference.
+  static constexpr bool kNumbers = std::is_arithmetic_v<T>;
+
  public:
+  // One element of an array of numbers, as a non-const access names it: it
+  // reads as the number (from a shared block too, which stays shared) and
+  // writes as one (the array takes its own storage first, as any write
+  // does). Meant to be used as the expression it is (a(i) = x, a(i) += x,
+  // double v = a(i)); it names the array and the place, not the value.
+  class Element {
+   public:
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    operator T() const { return array_.read()[index_]; }
+    // Every write takes the value first: it may have been read from the very
+    // block that the array's own storage is about to replace.
+    T& operator=(const T& x) && { return Own() = T(x); }
+    T& operator=(Element&& o) && { return Own() = T(o); }
+    T& operator+=(const T& x) && { return Own() += T(x); }
+    T& operator-=(const T& x) && { return Own() -= T(x); }
+    T& operator*=(const T& x) && { return Own() *= T(x); }
+    T& operator/=(const T& x) && { return Own() /= T(x); }
+    T& operator++() && { return ++Own(); }
+    T& operator--() && { return --Own(); }
+    T operator++(int) && { return Own()++; }
+    T operator--(int) && { return Own()--; }
+
+   private:
+    friend class CheckedArray;
+    Element(CheckedArray& array, size_t index) : array_(array), index_(index) {}
+    T& Own() { return array_.own()[index_]; }
+    CheckedArray& array_;
+    const size_t index_;
+  };
+  using Access = std::conditional_t<kNumbers, Element, T&>;
+
   CheckedArray() = default;
   explicit CheckedArray(std::int64_t count, const T& value = T()) : v_(count > 0 ? static_cast<size_t>(count) : 0, value) {}
   CheckedArray(std::initializer_list<T> init) : v_(init) {}
@@ -109,9 +146,12 @@ class CheckedArray {
     v_ = std::vector<T>();
   }
 
-  T& operator()(std::int64_t i) { return own()[check(i)]; }
+  // Element i, checked. Non-const access of an array of numbers reads
+  // without copying a shared block and writes through its own storage; of
+  // any other array it is a reference into its own storage.
+  Access operator()(std::int64_t i) { return access(check(i)); }
   const T& operator()(std::int64_t i) const { return read()[check(i)]; }
-  T& operator[](std::int64_t i) { return own()[check(i)]; }
+  Access operator[](std::int64_t i) { return access(check(i)); }
   const T& operator[](std::int64_t i) const { return read()[check(i)]; }
   // Writes x at i; a T() written into shared zeros changes nothing and keeps
   // them shared, so readers that copy values do not give every array storage.
@@ -144,14 +184,14 @@ class CheckedArray {
   }
 
   // Unchecked views for inner loops whose bounds were checked once up front.
-  T* data() { return own().data(); }
+  // The views read (a shared block stays shared); the writable ones give the
+  // array its own storage first.
   const T* data() const { return read().data(); }
-  std::vector<T>& vec() { return own(); }
   const std::vector<T>& vec() const { return read(); }
-  auto begin() { return own().begin(); }
-  auto end() { return own().end(); }
   auto begin() const { return read().begin(); }
   auto end() const { return read().end(); }
+  T* WritableData() { return own().data(); }
+  std::vector<T>& WritableVec() { return own(); }
 
   bool operator==(const CheckedArray& o) const {
     return (shared_ != nullptr && shared_ == o.shared_) || read() == o.read();
@@ -164,6 +204,12 @@ class CheckedArray {
       return x == T() && !std::signbit(x);
     else
       return x == T();
+  }
+  Access access(size_t k) {
+    if constexpr (kNumbers)
+      return Element(*this, k);
+    else
+      return own()[k];
   }
   const std::vector<T>& read() const { return shared_ ? shared_->values : v_; }
   std::vector<T>& own() {

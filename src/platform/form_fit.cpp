@@ -174,6 +174,14 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
   return opt;
 }
 
+// Whether a caption keeps clear of only the text of a sibling: a transparent
+// one-line label's, not centred (see Occupied).
+bool TextOnly(const QWidget* s) {
+  auto* l = qobject_cast<const QLabel*>(s);
+  if (!l || l->autoFillBackground() || l->frameWidth() > 0 || l->text().isEmpty() || !Handles(l)) return false;
+  return !(QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHCenter);
+}
+
 // The part of a sibling's width a caption keeps clear of, in the parent's
 // coordinates: a transparent one-line label's text only, which runs away
 // from the edge it is aligned to (the rule keeps it inside its own room when
@@ -181,44 +189,73 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
 // and of one that paints its background.
 std::pair<int, int> Occupied(const QWidget* s) {
   const QRect r = s->geometry();
-  auto* l = qobject_cast<const QLabel*>(s);
-  if (!l || l->autoFillBackground() || l->frameWidth() > 0 || l->text().isEmpty() || !Handles(l))
-    return {r.left(), r.right()};
+  if (!TextOnly(s)) return {r.left(), r.right()};
+  auto* l = static_cast<const QLabel*>(s);
   const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-  if (a & Qt::AlignHCenter) return {r.left(), r.right()};
   const int w = QFontMetrics(l->font()).horizontalAdvance(l->text()) + l->margin();
   if (a & Qt::AlignRight) return {std::max(r.left(), r.right() - w + 1), r.right()};
   return {r.left(), std::min(r.right(), r.left() + w - 1)};
 }
 
+// A space of the control's font: what a caption keeps between its text and
+// a neighbour's, so that the two read as two ("CRI-14 78", never "CRI-1478").
+int Space(const QWidget* c) { return QFontMetrics(c->font()).horizontalAdvance(QLatin1Char(' ')); }
+
+// What a widened caption keeps clear of a sibling: a space from a label on
+// its row (whose text may begin at its edge), kGap from anything else.
+int GapTo(const QWidget* c, const QWidget* s) {
+  const QRect a = c->geometry(), b = s->geometry();
+  const int shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) + 1;
+  const bool row = 2 * shared >= std::min(a.height(), b.height());
+  return row && qobject_cast<const QLabel*>(s) ? std::max(kGap, Space(c)) : kGap;
+}
+
 // A caption and a value are often laid out side by side on one row with
-// rectangles that overlap a little (sized for narrower fonts): each label's room ends where the text
-// of a neighbour on its row begins, so their texts never run into each other.
-int OverlapWithNeighbours(const QLabel* l) {
+// rectangles that touch or overlap a little (sized for narrower fonts): each
+// label gives way on the side of a neighbour on its row, so that its text
+// ends a space before the neighbour's text begins and the two never run into
+// each other. The pixels it gives up on its left and right.
+std::pair<int, int> NeighbourCuts(const QLabel* l) {
   const QWidget* parent = l->parentWidget();
-  if (!parent || l->wordWrap()) return 0;
+  if (!parent || l->wordWrap()) return {0, 0};
   const QRect me = l->geometry();
+  const int space = Space(l);
   int left = me.left(), right = me.right();
   for (const QObject* o : parent->children()) {
+    // Hidden ones count too, as they may be shown later.
     auto* n = qobject_cast<const QLabel*>(o);
-    if (!n || n == l || n->isHidden()) continue;
+    if (!n || n == l) continue;
     const QRect r = n->geometry();
     // Only labels of the same row (same top and height) are neighbours; a
     // label set a little higher or lower over another one is drawn with it
     // on purpose (a symbol and its subscript).
-    if (r.top() != me.top() || r.height() != me.height() || !r.intersects(me)) continue;
+    if (r.top() != me.top() || r.height() != me.height() || !r.intersects(me.adjusted(-space, 0, space, 0))) continue;
     if (r.contains(me) || me.contains(r)) continue;  // a backdrop or a label laid over this one
     const auto [from, to] = Occupied(n);
-    if (r.left() > me.left()) right = std::min(right, from - 1);
-    else if (r.right() < me.right()) left = std::max(left, to + 1);
+    if (r.left() > me.left()) right = std::min(right, from - 1 - space);
+    else if (r.right() < me.right()) left = std::max(left, to + 1 + space);
   }
-  return std::max(0, (me.right() - right) + (left - me.left()));
+  return {std::max(0, left - me.left()), std::max(0, me.right() - right)};
+}
+
+// Of those, what the rectangle itself gives up: a label draws its text
+// against the edge it is aligned to, so that edge moves; on the other side
+// (and for a centred text on both) the smaller room is enough.
+std::pair<int, int> EdgeCuts(const QLabel* l) {
+  const auto [left, right] = NeighbourCuts(l);
+  const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  if (a & Qt::AlignHCenter) return {0, 0};
+  if (a & Qt::AlignRight) return {0, right};
+  return {left, 0};
 }
 
 QSize RoomOf(const QWidget* c) {
   if (auto* l = qobject_cast<const QLabel*>(c)) {
     QRect r = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    r.setWidth(r.width() - OverlapWithNeighbours(l));
+    const auto [left, right] = NeighbourCuts(l);
+    // A centred text keeps clear of both sides by as much as of the nearer neighbour.
+    const bool centred = QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHCenter;
+    r.setWidth(r.width() - (centred ? 2 * std::max(left, right) : left + right));
     return r.size();
   }
   if (auto* e = qobject_cast<const QLineEdit*>(c)) {
@@ -354,8 +391,9 @@ Free FreeBeside(const QWidget* c, const QRect& d) {
       f.right = std::min(f.right, r.right() - d.right() - kGap);
       continue;
     }
-    if (r.right() > d.right()) f.right = std::min(f.right, r.left() - d.right() - 1 - kGap);
-    if (r.left() < d.left()) f.left = std::min(f.left, d.left() - r.right() - 1 - kGap);
+    const int gap = GapTo(c, s);
+    if (r.right() > d.right()) f.right = std::min(f.right, r.left() - d.right() - 1 - gap);
+    if (r.left() < d.left()) f.left = std::min(f.left, d.left() - r.right() - 1 - gap);
   }
   return {std::max(f.left, 0), std::max(f.right, 0)};
 }
@@ -489,13 +527,9 @@ class Watcher : public QObject {
   }
 };
 
-}  // namespace
-
-bool Handles(const QWidget* c) {
-  if (!c) return false;
-  // Only the fixed design rectangles of forms: a text that wraps, a control a
-  // layout sizes and a system dialog's text show their whole text as it is.
-  if (LaidOut(c) || InSystemDialog(c)) return false;
+// The kind of control and its own state alone: a type check or two, since the
+// watcher asks on every paint, resize and move of every widget.
+bool FittedKind(const QWidget* c) {
   if (auto* l = qobject_cast<const QLabel*>(c)) return !l->wordWrap() && PlainLabel(l);
   if (auto* b = qobject_cast<const QComboBox*>(c)) return !b->isEditable() && b->count() > 0 && !InsideCompound(c);
   if (auto* b = qobject_cast<const QToolButton*>(c))
@@ -508,6 +542,16 @@ bool Handles(const QWidget* c) {
   // Fields of a form (not the editors inside popups, spin boxes and lists).
   if (qobject_cast<const QLineEdit*>(c)) return !InsideCompound(c);
   return false;
+}
+
+}  // namespace
+
+bool Handles(const QWidget* c) {
+  if (!c || !FittedKind(c)) return false;
+  // Only the fixed design rectangles of forms: a text that wraps, a control a
+  // layout sizes and a system dialog's text show their whole text as it is.
+  // Asked last: it walks the parent's layout and looks up the window.
+  return !LaidOut(c) && !InSystemDialog(c);
 }
 
 QString FullText(const QWidget* c) {
@@ -565,6 +609,15 @@ void FitControl(QWidget* c) {
     const QRect wider = Widened(c, designRect, NeedsAt(c, design, widest, room).width() - room.width());
     if (wider != designRect) {
       c->setGeometry(wider);
+      room = RoomOf(c);
+    }
+  }
+  // A label draws its text against the edge it is aligned to: toward a
+  // neighbour there it gives way by its rectangle.
+  if (auto* l = qobject_cast<QLabel*>(c)) {
+    const auto [left, right] = EdgeCuts(l);
+    if (left > 0 || right > 0) {
+      c->setGeometry(c->geometry().adjusted(left, 0, -right, 0));
       room = RoomOf(c);
     }
   }

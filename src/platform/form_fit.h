@@ -5,10 +5,11 @@
 //     size; this platform's fonts are wider than the ones the rectangles were
 //     drawn for. A caption that does not fit its control first takes free
 //     room beside it (the way its text runs, inside its parent, over no
-//     sibling it did not cover already); what still does not fit is drawn
-//     in a smaller font, one pixel at a time, down to kFloorPixels; only
-//     when even that is too wide is it elided, with the whole text as the
-//     control's tool tip. Labels, push, tool, check and radio buttons, group
+//     sibling it did not cover already, a space short of a label on its
+//     row: a caption's text and its neighbour's never run together); what
+//     still does not fit is drawn in a smaller font, one pixel at a time,
+//     down to kFloorPixels; only when even that is too wide is it elided,
+//     with the whole text as the control's tool tip. Labels, push, tool, check and radio buttons, group
 //     box titles and popups (their current text) follow the rule, also when
 //     their text changes later; a field (line edit) may get a smaller font
 //     for its text, never a cut one, and a popup's items are never cut; a

@@ -55,8 +55,8 @@ std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
     for (std::int64_t p = 0; p < kPoints; ++p) {
       const double x = E->Data1nm(p);
       R.DataOriginal(p) += x;
-      R.DataMin(p) = std::min(R.DataMin(p), x);
-      R.DataMax(p) = std::max(R.DataMax(p), x);
+      R.DataMin(p) = std::min<double>(R.DataMin(p), x);
+      R.DataMax(p) = std::max<double>(R.DataMax(p), x);
       S[p] += x;
       Q[p] += x * x;
     }

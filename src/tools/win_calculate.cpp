@@ -36,8 +36,7 @@ const QColor kBackground(204, 204, 204);
 constexpr int kWidth = 760;
 constexpr int kHeight = 240;
 
-// Indexes of the operation popup's items.
-constexpr int kFirstOneList = 4;   // "Average"
+// The index of the operation popup's first item that averages by rows.
 constexpr int kFirstRowAverage = 7;  // "Average by rows Lists 1, 2"
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }

@@ -359,7 +359,7 @@ void WinEditData::Done() {
   s.NumData = rows;
   const double scale = PopDataRange->currentIndex() != 0 ? 0.01 : 1.0;
   // A specimen handed to a collection before keeps only its own values.
-  if (s.DataOriginal.Count() < rows) s.DataOriginal.ResizeTo(rows - 1);
+  s.MakeWorking();
   for (int r = 0; r < rows; ++r) {
     const QString text = valueText(r);
     if (!DataEntryRules::AcceptValue(text, App::DecimalChar)) {

@@ -171,8 +171,9 @@ void WinMakeImageFromSpecimens::CreateChartControls() {
   CSelSurround = b.Place(new ColorSelector(GroupBox2), QStringLiteral("CSelSurround"), {100, 196, 40, 20});
   connect(CSelSurround, &ColorSelector::mouseDown, this, [this] { CSelSurround_MouseDown(); });
   BtnClear = b.Button(c, QStringLiteral("BtnClear"), QStringLiteral("Clear"), {200, 427, 60, 20}, 10, true);
+  // "+" is the window's default button (Return presses it while enabled);
+  // "Clear" beside it is an ordinary button, so only "+" is drawn as default.
   BtnClear->setEnabled(false);
-  BtnClear->setDefault(true);
 
   for (QPushButton* p : {BtnAddPatches, BtnCreate, BtnOpen, BtnClear})
     connect(p, &QPushButton::clicked, this, [this] { NoAction(); });

@@ -789,7 +789,7 @@ TEST_F(Panels, AxisAndFactorPerSpecimenType) {
     const char* title;
     const char* mask;
   };
-  GraphSettings lin, logAxis, all1nm, at560, of1nm;
+  GraphSettings lin, logAxis, all1nm, at560;
   logAxis.YAxisScaling = 1;
   all1nm.ScaleEmissiveLight = 1;
   all1nm.DrawWithOriginalData = false;

@@ -5,9 +5,11 @@
 // any other value is kept exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "collection/collection_file.h"
@@ -152,6 +154,34 @@ TEST(SharedBlocks, ShareUntilWrittenThenCopy) {
   EXPECT_EQ(moved.Count(), 2);
 }
 
+// Reading through a non-const array, as every reader of a specimen held by a
+// shared pointer does (s->Data1nm(i)), reads the block without copying it:
+// elements, the unchecked views and a range-for alike. Only a write gives the
+// array its own copy, also when the value written was read from that block.
+TEST(SharedBlocks, ReadsThroughNonConstAccessKeepTheBlockShared) {
+  DoubleArray a{1.0, 2.0, 3.0};
+  DoubleArray b;
+  b.ShareWith(a);
+  double sum = 0;
+  for (std::int64_t i = 0; i < b.Count(); ++i) sum += b(i) + b[i];
+  for (double v : b) sum += v;
+  sum += b.data()[2] + b.vec()[0];
+  EXPECT_EQ(sum, 2 * 6.0 + 6.0 + 3.0 + 1.0);
+  const double first = b(0);
+  EXPECT_EQ(first, 1.0);
+  EXPECT_TRUE(b.SharesWith(a));
+  b(0) = b(2);
+  b(1) += b(1);
+  ++b(2);
+  EXPECT_FALSE(b.IsShared());
+  EXPECT_EQ(b, (DoubleArray{3.0, 4.0, 4.0}));
+  EXPECT_EQ(a, (DoubleArray{1.0, 2.0, 3.0}));
+  // Arrays of anything else hand out references, as before.
+  CheckedArray<std::string> names{"a", "b"};
+  names(1) += "c";
+  EXPECT_EQ(std::as_const(names)(1), "bc");
+}
+
 // A kept specimen holds only its values: a 36-value spectrum keeps 36, and
 // one on the 1 nm grid itself keeps one block for DataOriginal and Data1nm.
 // Its colour values, file bytes and clipboard text are those of the specimen
@@ -182,6 +212,12 @@ TEST(KeptSpecimen, KeepsOnlyItsValuesWithTheSameResults) {
     kept.RecalcColorimetry();
     EXPECT_EQ(b->DataOriginal.Count(), s->NumData);
     EXPECT_EQ(b->Data1nm.SharesWith(b->DataOriginal), s->NumData == 401);
+    // So does a reader that reads it as the windows hold it, through a shared
+    // pointer (the inspector's custom illuminant, a measurement's reference).
+    double peak = 0;
+    for (std::int64_t i = 0; i <= 400; ++i) peak = std::max<double>(peak, b->Data1nm(i));
+    EXPECT_EQ(peak, b->MaxVal1nm);
+    EXPECT_EQ(b->Data1nm.SharesWith(b->DataOriginal), s->NumData == 401);
     b->Data1nm(0) = 7.0;
     EXPECT_FALSE(b->Data1nm.IsShared());
     EXPECT_EQ(std::as_const(*b).DataOriginal(0), std::as_const(*a).DataOriginal(0));
@@ -197,6 +233,17 @@ TEST(KeptSpecimen, KeepsOnlyItsValuesWithTheSameResults) {
   SpecModule::CopySpecimen(*large, *small);
   EXPECT_EQ(small->DataOriginal.Count(), Specimen::kMaxValues);
   EXPECT_EQ(std::as_const(*small).DataOriginal(400), std::as_const(*large).DataOriginal(400));
+  // The one step that makes a kept specimen a working one again keeps its
+  // values; a working specimen stays as it is.
+  Specimen again = tenNm;
+  again.KeepOwnValuesOnly();
+  ASSERT_EQ(again.DataOriginal.Count(), 36);
+  again.MakeWorking();
+  EXPECT_EQ(again.DataOriginal.Count(), Specimen::kMaxValues);
+  for (std::int64_t i = 0; i < 36; ++i) EXPECT_EQ(again.DataOriginal(i), tenNm.DataOriginal(i)) << i;
+  EXPECT_EQ(again.DataOriginal(400), 0.0);
+  again.MakeWorking();
+  EXPECT_EQ(again.DataOriginal.Count(), Specimen::kMaxValues);
 }
 
 // A row keeps a colour box as its size and two colours and gives back the

@@ -122,7 +122,7 @@ TEST_F(Quality, ReferenceSwitch) {
   ASSERT_TRUE(Run(4999, day, a));
   ASSERT_TRUE(Run(4999, Reference(4999), b));
   double maxA = 0;
-  for (int k = 0; k < 15; ++k) maxA = std::max(maxA, a.dE(k));
+  for (int k = 0; k < 15; ++k) maxA = std::max<double>(maxA, a.dE(k));
   EXPECT_GT(maxA, 0.1);
   EXPECT_LT(a.Qa, b.Qa);
 }
@@ -130,7 +130,7 @@ TEST_F(Quality, ReferenceSwitch) {
 TEST_F(Quality, ScaleOfTheSourceDoesNotMatter) {
   const DoubleArray St = light_test::IlluminantRow(10);  // F4
   DoubleArray scaled = St;
-  for (double& v : scaled) v *= 123.25;
+  for (double& v : scaled.WritableVec()) v *= 123.25;
   Out a, b;
   ASSERT_TRUE(Run(2940, St, a));
   ASSERT_TRUE(Run(2940, scaled, b));

@@ -171,7 +171,7 @@ TEST_F(Rendering, NegativeIndexAndScale) {
   EXPECT_LT(a.Ri, 0.0);
   EXPECT_EQ(a.Ri, std::floor(a.Ri));
   DoubleArray scaled = narrow;
-  for (double& v : scaled) v *= 37.5;
+  for (double& v : scaled.WritableVec()) v *= 37.5;
   ASSERT_TRUE(Score(0, cct, scaled, light_test::Row(gcrisample, 8), b));
   EXPECT_EQ(a.Ri, b.Ri);
   EXPECT_NEAR(a.dEab, b.dEab, 1e-9);

@@ -245,7 +245,7 @@ TEST_F(ObserverTables, ReflectiveFormScalesAndMatchesRelative) {
     EXPECT_NEAR(X, Xr, 1e-12);
     EXPECT_NEAR(Z, Zr, 1e-12);
     DoubleArray S3 = S;
-    for (double& v : S3) v *= 3.7;
+    for (double& v : S3.WritableVec()) v *= 3.7;
     double X1, Y1, Z1, X3, Y3, Z3;
     SpectrumToXYZRefl(obs, S, R, X1, Y1, Z1);
     SpectrumToXYZRefl(obs, S3, R, X3, Y3, Z3);

@@ -121,7 +121,7 @@ TEST(Resample, SamplesLandOnTheirGridPointsAndTheLastOneIsCopiedUnclamped) {
   v(80) = -0.375;
   DoubleArray out(401);
   ColorModule::Interpolate5To1nm(v, 380, 780, 5, 81, out);
-  for (int j = 0; j < 80; ++j) EXPECT_NEAR(out(5 * j), std::max(v(j), 0.0), 1e-15) << j;
+  for (int j = 0; j < 80; ++j) EXPECT_NEAR(out(5 * j), std::max<double>(v(j), 0.0), 1e-15) << j;
   EXPECT_EQ(out(400), -0.375);
   for (int k = 0; k < 400; ++k) EXPECT_GE(out(k), 0.0) << k;
 }

@@ -1,9 +1,12 @@
 // What a composition hands to the drawing: checked on a recording sink, not on pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "graph/graph_model.h"
 #include "platform/number_format.h"
@@ -438,6 +441,65 @@ TEST(GraphDrawing, EnlargedTextsStayApartAndOnThePage) {
         const bool apart = a.r <= b.l + 1e-6 || b.r <= a.l + 1e-6 || a.b <= b.t + 1e-6 || b.b <= a.t + 1e-6;
         EXPECT_TRUE(apart) << "\"" << a.text << "\" over \"" << b.text << "\"";
       }
+    }
+  }
+}
+
+// An axis of many steps, as the 2D graph's sum and illuminance axes (100 steps
+// each) and the difference graph's short vertical axis have them: the tick
+// labels shown are thinned to every first, second, fifth, tenth... step, so
+// they keep to round values from the first one, and each keeps a gap of
+// 0.4 of its size from the next one, along either axis.
+TEST(GraphDrawing, CrowdedTickLabelsKeepRoundStepsAndAGap) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    const char* name;
+    double min, max, step;
+    bool vertical;
+    double height;  // of the data rectangle, inches
+  } cases[] = {
+      {"illuminance up", 0, 20000, 200, true, 3.5},
+      {"sum of the spectrum up", 0, 1000000, 10000, true, 3.5},
+      {"nine labels up a short axis, as the difference graph's", -100, 100, 25, true, 1.3},
+      {"illuminance across", 0, 20000, 200, false, 3.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGraph g;
+    g.SetDataRectangle(0.85, 0.3, 5, c.height);
+    (c.vertical ? g.ShowTickMarkLabelsV : g.ShowTickMarkLabelsH) = true;
+    if (c.vertical) {
+      g.SetScaleLimitsV(c.min, c.max);
+      g.SetScaleV("linear", c.min, c.max, c.step, c.step);
+      g.TickMarkLabelFormatV = "-0";
+    } else {
+      g.SetScaleLimitsH(c.min, c.max);
+      g.SetScaleH("linear", c.min, c.max, c.step, c.step);
+      g.TickMarkLabelFormatH = "-0";
+    }
+    g.Initialize();
+    // As a graph shown at a fifth of its page size is composed.
+    g.MinTextPixels = 5 * Graph2DModel::kLegiblePixels;
+    RecordingSink s;
+    g.Compose(s);
+    std::vector<double> values;
+    std::vector<Box> boxes;
+    double size = 0;
+    for (const auto& t : s.Of(K::Text)) {
+      values.push_back(std::stod(t.text));
+      boxes.push_back(BoxOf(g, t));
+      size = t.size;
+    }
+    ASSERT_GE(values.size(), 3u);
+    EXPECT_EQ(values.front(), c.min);
+    const double shown = values[1] - values[0];
+    const double k = shown / c.step;
+    EXPECT_TRUE(k == 1 || k == 2 || k == 5 || k == 10 || k == 20 || k == 50) << k;
+    for (size_t i = 1; i < values.size(); ++i) {
+      EXPECT_EQ(values[i] - values[i - 1], shown) << i;
+      const Box &a = boxes[i - 1], &b = boxes[i];
+      const double apart = c.vertical ? std::max(a.t - b.b, b.t - a.b) : std::max(b.l - a.r, a.l - b.r);
+      EXPECT_GE(apart, 0.4 * size - 1e-6) << a.text << " and " << b.text;
     }
   }
 }

@@ -239,6 +239,12 @@ TEST(GraphMath, LinearLabelMaskShowsEveryLabelTrue) {
       {0, 0.0005, 0.00025, "0.0e-0", {"0.0e0", "2.5e-4", "5.0e-4"}},  // tiny: exponent form
       {0, 2e7, 1e7, "0e-0", {"0e0", "1e7", "2e7"}},
       {0, 1.234567e-5, 6.172835e-6, "0.00e-0", {"0.00e0", "6.17e-6", "1.23e-5"}},
+      // A step far finer than the labels: more places than six decimals or
+      // four mantissa places, or every label would read the same.
+      {0.0012, 0.0012002, 5e-8, "0.00000000",
+       {"0.00120000", "0.00120005", "0.00120010", "0.00120015", "0.00120020"}},
+      {1e6, 1000002, 0.5, "0.0000000e-0",
+       {"1.0000000e6", "1.0000005e6", "1.0000010e6", "1.0000015e6", "1.0000020e6"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " by " + std::to_string(c.div));
@@ -274,7 +280,9 @@ TEST(GraphMath, LabelStrideThinsLabelsThatWouldTouch) {
       {{0, 50, 100, 150}, {40, 40, 40, 40}, 10, 1},           // exactly the gap between
       {{0, 50, 100, 150}, {40, 40, 40, 41}, 10, 2},           // one label too wide
       {{0, 30, 60, 90, 120}, {50, 50, 50, 50, 50}, 5, 2},     // "-125 -100 -75 ..." on a small graph
-      {{0, 10, 20, 30, 40, 50}, {35, 35, 35, 35, 35, 35}, 0, 4},
+      {{0, 10, 20, 30, 40, 50}, {35, 35, 35, 35, 35, 35}, 0, 5},  // 4 would do: 5 keeps to round steps
+      {{0, 10, 20, 30, 40, 50, 60}, {25, 25, 25, 25, 25, 25, 25}, 0, 5},  // and so 3
+      {{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110}, {55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55}, 0, 10},
       {{100, 50, 0}, {40, 40, 40}, 10, 1},                    // falling positions (a vertical axis)
       {{0, 1}, {100, 100}, 0, 2},                             // no two fit: the first alone
       {{0}, {1000}, 0, 1},

@@ -92,7 +92,7 @@ TEST_F(LightingStoreTest, ResultsDoNotDependOnTheSourceLevel) {
   LightingStore store;
   Specimen f2 = LightingTest::IlluminantLight(8, "F2");
   Specimen brighter = f2;
-  for (double& v : brighter.Data1nm) v *= 7.25;
+  for (double& v : brighter.Data1nm.WritableVec()) v *= 7.25;
   store.StoreLightSource(f2);
   store.StoreLightSource(brighter);
   for (int j = 0; j < 14; ++j) {
@@ -262,7 +262,7 @@ TEST_F(LightingStoreTest, InconstancyAgainstTheReference) {
   DoubleArray ref(401);
   Lighting::ReferenceIlluminant(4000, ref);
   DoubleArray light = ref;
-  for (double& v : light) v *= 5;
+  for (double& v : light.WritableVec()) v *= 5;
   Lighting::Inconstancy r;
   const Specimen red = LightingTest::Reflective("red", LightingTest::Reddish);
   ASSERT_TRUE(Lighting::MI_Lab(4000, light, red.Data1nm, r));

@@ -63,7 +63,7 @@ inline Specimen IlluminantLight(int row, const std::string& id) {
 inline Specimen PlanckianLight(double T, const std::string& id, double scale = 1.0) {
   DoubleArray spd(401);
   ColorModule::CreatePlanckianIlluminant(T, spd);
-  for (double& v : spd) v *= scale;
+  for (double& v : spd.WritableVec()) v *= scale;
   return Light(id, spd);
 }
 

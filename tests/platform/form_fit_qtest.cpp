@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,27 @@ QFont Pixels(int px) {
 }
 
 int Px(const QWidget* w) { return QFontInfo(w->font()).pixelSize(); }
+
+// A layout that counts how often it is walked (its items counted or read).
+class CountingLayout : public QLayout {
+ public:
+  mutable int walks = 0;
+  void addItem(QLayoutItem* item) override { items_.append(item); }
+  int count() const override {
+    ++walks;
+    return static_cast<int>(items_.size());
+  }
+  QLayoutItem* itemAt(int i) const override {
+    ++walks;
+    return i >= 0 && i < items_.size() ? items_[i] : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+  QSize sizeHint() const override { return {}; }
+  ~CountingLayout() override { qDeleteAll(items_); }
+
+ private:
+  QList<QLayoutItem*> items_;
+};
 
 }  // namespace
 
@@ -294,9 +316,72 @@ class FormFitTest : public QObject {
     const int valueEnds = value->x() + QFontMetrics(value->font()).horizontalAdvance(FormFit::ShownText(value));
     const int captionStarts =
         caption->x() + caption->width() - QFontMetrics(caption->font()).horizontalAdvance(FormFit::ShownText(caption));
-    // The value's room ends where the caption's text begins.
-    QVERIFY(value->x() + FormFit::TextRoom(value).width() <= captionStarts);
-    QVERIFY2(valueEnds <= captionStarts, qPrintable(QStringLiteral("%1 > %2").arg(valueEnds).arg(captionStarts)));
+    // The value's room ends a space before the caption's text begins.
+    const int space = QFontMetrics(value->font()).horizontalAdvance(u' ');
+    QVERIFY(value->x() + FormFit::TextRoom(value).width() + space <= captionStarts);
+    QVERIFY2(valueEnds + space <= captionStarts, qPrintable(QStringLiteral("%1 > %2").arg(valueEnds).arg(captionStarts)));
+  }
+
+  // A caption drawn against its right edge, with its value two pixels to the
+  // right (rectangles drawn for narrower fonts), or taking free room up to
+  // its value: its text still ends a space before the value's begins, so
+  // the two read as two ("CRI-14 78", not "CRI-1478").
+  void captionsEndASpaceBeforeTheirValue_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("width");
+    QTest::newRow("at its floor beside the value") << QStringLiteral("\u2206ISO1:") << 40;
+    QTest::newRow("widened into free room") << QStringLiteral("ISO 3664 CRI-14") << 110;
+  }
+  void captionsEndASpaceBeforeTheirValue() {
+    QFETCH(QString, caption);
+    QFETCH(int, width);
+    QWidget form;
+    form.resize(400, 60);
+    auto* c = new QLabel(caption, &form);
+    c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c->setGeometry(130 - width, 10, width, 20);
+    auto* v = new QLabel(QStringLiteral("78"), &form);
+    v->setGeometry(132, 10, 60, 20);
+    QFont bold = Pixels(16);
+    bold.setBold(true);
+    for (QLabel* l : {c, v}) l->setFont(bold);
+    form.show();
+    form.grab();
+    QVERIFY(FormFit::Fits(c));
+    const int captionEnds = c->x() + c->width();
+    const int space = QFontMetrics(c->font()).horizontalAdvance(u' ');
+    QVERIFY2(captionEnds + space <= v->x(), qPrintable(QStringLiteral("%1 + %2 > %3").arg(captionEnds).arg(space).arg(v->x())));
+    QCOMPARE(v->geometry(), QRect(132, 10, 60, 20));
+  }
+
+  // The watcher sees every paint, resize and move of every widget: for a
+  // widget whose kind it never fits (a panel, a frame) it looks no further
+  // than the type, never walking the parent's layout.
+  void otherWidgetsCostOnlyATypeCheck() {
+    QWidget form;
+    form.resize(200, 100);
+    auto* layout = new CountingLayout;
+    form.setLayout(layout);
+    auto* inLayout = new QLabel(QStringLiteral("laid out"));
+    layout->addWidget(inLayout);
+    auto* panel = new QWidget(&form);
+    panel->setGeometry(10, 10, 50, 20);
+    auto* frame = new QFrame(&form);
+    frame->setGeometry(70, 10, 50, 20);
+    form.show();
+    form.grab();
+    QCoreApplication::processEvents();
+    layout->walks = 0;
+    for (QWidget* w : {panel, static_cast<QWidget*>(frame)}) {
+      QPaintEvent paint(w->rect());
+      QResizeEvent resize(w->size(), w->size());
+      QMoveEvent move(w->pos(), w->pos());
+      for (QEvent* e : std::initializer_list<QEvent*>{&paint, &resize, &move}) QApplication::sendEvent(w, e);
+    }
+    QCOMPARE(layout->walks, 0);
+    // A label is asked about, and a layout's own label is never fitted.
+    QVERIFY(!FormFit::Handles(inLayout));
+    QVERIFY(layout->walks > 0);
   }
 
   // A field keeps every character the user typed; only its font shrinks.

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QtTest>
+#include <bit>
 #include <functional>
 
 #include "app/app.h"
@@ -309,7 +310,8 @@ class CollectionChangesTest : public QObject {
           QCOMPARE(b(0)->Specimens(i).get(), a(0)->Specimens(i).get());
           QCOMPARE(b(0)->CollectionName(i), a(0)->CollectionName(i));
           // Bit for bit, not within a tolerance.
-          QVERIFY(std::memcmp(&b(0)->Metric1(i), &a(0)->Metric1(i), sizeof(double)) == 0);
+          QCOMPARE(std::bit_cast<std::uint64_t>(double(b(0)->Metric1(i))),
+                   std::bit_cast<std::uint64_t>(double(a(0)->Metric1(i))));
         }
       }
       for (std::size_t k = 0; k < packing.size(); ++k) {

@@ -301,6 +301,23 @@ class WinDataEntryTest : public QObject {
     Discard(c);
   }
 
+  // The editor's specimen, once kept by a collection (its own values only),
+  // is a working specimen again when Done writes the rows into it: every
+  // place of a spectrum, as a copy made over it gets.
+  void doneWritesIntoAWorkingSpecimen() {
+    WinEditData* e = EditorWithRows("380", "780", "10", "0.5");
+    e->PopType->setCurrentIndex(3);
+    Specimen& s = *e->SpecimenToEdit;
+    s.DataStart = 380, s.DataEnd = 780, s.DataInc = 10, s.NumData = 41;
+    s.KeepOwnValuesOnly();  // as a collection keeps it
+    QCOMPARE(s.DataOriginal.Count(), std::int64_t{41});
+    RecordingDialogs dialogs;
+    e->BtnDone_Action();  // no collection window: the rows are written, the hand-off fails
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("An exception of type NilObjectException was caught.")});
+    QCOMPARE(s.DataOriginal.Count(), Specimen::kMaxValues);
+    QCOMPARE(s.DataOriginal(40), 0.5);
+  }
+
   void doubleClickEditsACopy() {
     WinCollection* c = Collection();
     auto r1 = std::make_shared<Specimen>();

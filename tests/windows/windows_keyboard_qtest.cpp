@@ -217,7 +217,8 @@ class WindowsKeyboardTest : public QObject {
 
   // Return and Enter press the default button of windows that are not
   // dialogs, from a one-line field too, while the button is enabled and
-  // shown; a multi-line text area keeps its Return.
+  // shown and no modifier is held; a multi-line text area keeps its Return.
+  // The default button is the only one drawn as default.
   void returnPressesTheDefaultButton_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
@@ -227,7 +228,7 @@ class WindowsKeyboardTest : public QObject {
         {"WinMeasChartTrans", "Measure"}, {"WinDefineChartRefl", "+"},        {"WinDefineChartTrans", "+"},
         {"WinDefineChartEmisMon", "+"},   {"WinCalculate", "Calculate"},      {"WinSearch", "Search"},
         {"WinMakeIlluminant", "Create"},  {"WinEditData", "Enter"},           {"WinDiffGraphChart", "Open Chart"},
-        {"WinMakeImageFromSpecimens", "+"},
+        {"WinMakeImageFromSpecimens", "+"}, {"WinExport", "Done"},         {"WinDiffExport", "Done"},
     };
     for (const auto& r : rows) QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
   }
@@ -264,6 +265,9 @@ class WindowsKeyboardTest : public QObject {
     QCOMPARE(clicked.count(), 1);
     QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(clicked.count(), 2);
+    QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(clicked.count(), 2);
 
     button->setEnabled(false);
     QTest::keyClick(target, Qt::Key_Return);
@@ -274,6 +278,8 @@ class WindowsKeyboardTest : public QObject {
     QCOMPARE(clicked.count(), 2);
     button->show();
     QCOMPARE(Platform::DefaultButton(w), button);
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->window() == w && b != button) QVERIFY2(!b->isDefault(), qPrintable(b->objectName() + b->text()));
 
     if (area) {
       area->setFocus();

@@ -39,14 +39,6 @@ QWidget* PlainControl(QWidget* w, bool popup) {
   return nullptr;
 }
 
-void Activate(QWidget* w) {
-  w->show();
-  w->raise();
-  w->activateWindow();
-  AppWindows::BringToFront(w);
-  QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
 }  // namespace
 
 class WindowsPasteTest : public QObject {
@@ -70,13 +62,13 @@ class WindowsPasteTest : public QObject {
       if (c.name == window) w = Show(c);
     if (!w) QSKIP("not built yet");
     if (FrameKindOf(w) != FrameKind::Document || w->windowModality() != Qt::NonModal) QSKIP("not a document window");
-    Activate(w);
+    QVERIFY(Activate(w));
     // A reflective specimen and a light source, as another window copied them.
     WinCollection* sample = SampleCollection();
     std::vector<const Specimen*> specimens;
     for (std::int64_t r = 0; r < sample->LstId.RowCount(); ++r) specimens.push_back(sample->RowSpecimen(r));
     QApplication::clipboard()->setText(QString::fromStdString(SpecimenClipboard::Write(specimens)));
-    Activate(w);
+    QVERIFY(Activate(w));
 
     if (focus == QLatin1String("nothing")) {
       if (QWidget* f = QApplication::focusWidget()) f->clearFocus();

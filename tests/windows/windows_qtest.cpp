@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -99,7 +100,9 @@ QList<QWidget*> Panels(QWidget* w) {
 }
 
 // What is wrong with the texts the graphs last showed: below 9 pixels,
-// cut by the graph's frame, or over another text.
+// cut by the graph's frame, over another text, or against the next one of
+// its row or column (an axis's tick labels, with one top or one right end,
+// keep a third of their size between them: labels edge to edge read as one).
 QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
   QStringList faults;
   for (Graph2D* g : graphs) {
@@ -113,10 +116,20 @@ QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
         faults << QStringLiteral("%1: \"%2\" at %3 px").arg(name, t.text).arg(t.pixelSize, 0, 'f', 1);
       if (!shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
         faults << QStringLiteral("%1: \"%2\" cut by the frame").arg(name, t.text);
-      // Boxes that only touch are apart.
-      for (size_t j = i + 1; j < texts.size(); ++j)
-        if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].box.adjusted(0.5, 0.5, -0.5, -0.5)))
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const QRectF& u = texts[j].box;
+        // Boxes that only touch are apart.
+        if (t.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(u.adjusted(0.5, 0.5, -0.5, -0.5))) {
           faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
+          continue;
+        }
+        const bool row = std::fabs(t.box.top() - u.top()) < 0.5, column = std::fabs(t.box.right() - u.right()) < 0.5;
+        const double gap = std::min(t.pixelSize, texts[j].pixelSize) / 3 - 0.5;
+        const double apart = row ? std::max(u.left() - t.box.right(), t.box.left() - u.right())
+                                 : std::max(u.top() - t.box.bottom(), t.box.top() - u.bottom());
+        if ((row || column) && apart < gap)
+          faults << QStringLiteral("%1: \"%2\" against \"%3\"").arg(name, t.text, texts[j].text);
+      }
     }
   }
   return faults;
@@ -172,12 +185,84 @@ bool PopupTextWhole(const QComboBox* b) {
   return fm.horizontalAdvance(b->currentText()) <= field.width() - 2 && fm.height() <= field.height();
 }
 
+// The cells of a list whose text its column cuts: wider, with the delegate's
+// margins (and a row's indentation and picture in the first column), than
+// the column.
+QStringList CutCells(QTreeView* list) {
+  QStringList cut;
+  QAbstractItemModel* m = list->model();
+  if (!m) return cut;
+  for (int r = 0; r < m->rowCount(); ++r)
+    for (int col = 0; col < m->columnCount(); ++col) {
+      if (list->isColumnHidden(col)) continue;
+      const QModelIndex index = m->index(r, col);
+      const QString text = index.data().toString();
+      if (text.isEmpty()) continue;
+      int needs = list->sizeHintForIndex(index).width();
+      if (col == list->header()->logicalIndex(0) && list->rootIsDecorated()) needs += list->indentation();
+      if (needs > list->columnWidth(col))
+        cut << QStringLiteral("%1 row %2 column %3 \"%4\" needs %5 px, has %6")
+                   .arg(list->objectName())
+                   .arg(r)
+                   .arg(col)
+                   .arg(text)
+                   .arg(needs)
+                   .arg(list->columnWidth(col));
+    }
+  return cut;
+}
+
+// Where a one-line label's text runs along its row, in its parent's
+// coordinates.
+std::pair<double, double> TextSpan(const QLabel* l) {
+  const QRect room = l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0).translated(l->pos());
+  const double w = QFontMetrics(l->font()).horizontalAdvance(l->text());
+  const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  if (a & Qt::AlignRight) return {room.right() + 1 - w, room.right() + 1.0};
+  if (a & Qt::AlignHCenter) return {room.center().x() + 0.5 - w / 2, room.center().x() + 0.5 + w / 2};
+  return {room.left() * 1.0, room.left() + w};
+}
+
+bool OneLineText(const QWidget* c, const QWidget* window) {
+  auto* l = qobject_cast<const QLabel*>(c);
+  return l && c->isVisibleTo(window) && !l->wordWrap() && !l->text().isEmpty() && FormFit::Handles(l);
+}
+
+// Labels side by side on one row (one top, one height) whose texts run into
+// each other: less than a space of the smaller font between them.
+QStringList RunTogether(QWidget* w) {
+  QStringList out;
+  for (QLabel* l : w->findChildren<QLabel*>()) {
+    if (!OneLineText(l, w) || l->window() != w) continue;
+    for (QObject* o : l->parentWidget()->children()) {
+      auto* n = qobject_cast<QLabel*>(o);
+      if (!n || n <= l || !OneLineText(n, w)) continue;
+      const QRect a = l->geometry(), b = n->geometry();
+      if (a.top() != b.top() || a.height() != b.height() || a.contains(b) || b.contains(a)) continue;
+      const auto [al, ar] = TextSpan(l);
+      const auto [bl, br] = TextSpan(n);
+      const double space = std::min(QFontMetrics(l->font()).horizontalAdvance(u' '),
+                                    QFontMetrics(n->font()).horizontalAdvance(u' '));
+      if (std::max(bl - ar, al - br) < space - 0.5)
+        out << QStringLiteral("%1 (text %3..%4) runs into %2 (text %5..%6)")
+                   .arg(Describe(l), Describe(n))
+                   .arg(al)
+                   .arg(ar)
+                   .arg(bl)
+                   .arg(br);
+    }
+  }
+  return out;
+}
+
 // The captions of the window's visible controls that are not shown whole:
 // shortened (elided, whatever the tip says), wider or taller than their
-// room at their font, and a popup's current text cut by its edit field.
+// room at their font, a popup's current text cut by its edit field, a label
+// that wraps lower than its lines, a list's cell its column cuts, and labels
+// of one row whose texts run together.
 QStringList CutCaptions(QWidget* w) {
   w->grab();  // texts set since the last paint are fitted when painted
-  QStringList cut;
+  QStringList cut = RunTogether(w);
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!c->isVisibleTo(w) || c->window() != w) continue;
     auto* popup = qobject_cast<QComboBox*>(c);
@@ -185,14 +270,15 @@ QStringList CutCaptions(QWidget* w) {
       cut << QStringLiteral("%1 popup shows \"%2\" cut").arg(Describe(c), popup->currentText());
       continue;
     }
-    // A label that wraps is never shortened: it must be as tall as its lines.
-    auto* label = qobject_cast<QLabel*>(c);
-    if (label && label->wordWrap() && !label->text().isEmpty() &&
-        label->heightForWidth(label->width()) > label->height()) {
-      cut << QStringLiteral("%1 wraps into %2 px in a height of %3")
-                 .arg(Describe(c))
-                 .arg(label->heightForWidth(label->width()))
-                 .arg(label->height());
+    // A label that wraps has the height its lines need.
+    if (auto* l = qobject_cast<QLabel*>(c); l && l->wordWrap() && !l->text().isEmpty()) {
+      const int needs = l->heightForWidth(l->width());
+      if (needs > l->height())
+        cut << QStringLiteral("%1 wraps into %2 px, has %3").arg(Describe(c)).arg(needs).arg(l->height());
+      continue;
+    }
+    if (auto* list = qobject_cast<QTreeView*>(c)) {
+      cut << CutCells(list);
       continue;
     }
     if (!FormFit::Handles(c)) continue;
@@ -427,8 +513,9 @@ class WindowsTestCase : public QObject {
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("\n"))));
   }
 
-  // Every text of every graph on screen shows at 9 pixels or more, whole
-  // inside its graph, and clear of every other text of that graph.
+  // Every text of every graph on screen, in each state of its window, shows
+  // at 9 pixels or more, whole inside its graph, and clear of every other
+  // text of that graph.
   void graphTextsLegibleAndApart_data() { AddWindowRows(); }
   void graphTextsLegibleAndApart() {
     QFETCH(int, index);
@@ -447,7 +534,8 @@ class WindowsTestCase : public QObject {
       w->grab();
       for (const QString& f : GraphTextFaults(graphs)) faults << state + f;
     };
-    check(QString());
+    ForEachState(AllWindows()[static_cast<size_t>(index)], w,
+                 [&](const QString& state) { check(state + QStringLiteral(": ")); });
     // A collection window shows each kind of specimen on its own axis (a
     // light's emission axis has the widest labels), and several together
     // with a legend.
@@ -702,17 +790,21 @@ class WindowsTestCase : public QObject {
     Settle();
   }
 
-  // Every caption on every page of a window is shown whole: a shortened
-  // caption, a popup's current text and a check box's caption too wide or
-  // too tall for their room count as cut.
+  // Every caption on every page of a window, in each of its states, is
+  // shown whole: a shortened caption, a popup's current text, a check box's
+  // caption too wide or too tall for their room, a label that wraps into
+  // more lines than its height holds, a list cell its column elides and two
+  // texts of one row without a space between them count as cut.
   void captionsWholeOnEveryPage_data() { AddWindowRows(); }
   void captionsWholeOnEveryPage() {
     QFETCH(int, index);
     QWidget* w = Open(index);
     if (!w) QSKIP("not built yet");
     QStringList cut;
-    ForEachPage(w, [&](const QString& page) {
-      for (const QString& c : CutCaptions(w)) cut << page + QStringLiteral(": ") + c;
+    ForEachState(AllWindows()[static_cast<size_t>(index)], w, [&](const QString& state) {
+      ForEachPage(w, [&](const QString& page) {
+        for (const QString& c : CutCaptions(w)) cut << state + QStringLiteral(", ") + page + QStringLiteral(": ") + c;
+      });
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
   }

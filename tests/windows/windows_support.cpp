@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <cmath>
 #include <memory>
 
 #include "app/app.h"
@@ -32,8 +33,12 @@
 #include "colour/observer.h"
 #include "colour/rgb_spaces.h"
 #include "difference/diff_links.h"
+#include "difference/win_difference.h"
+#include "exchange/export_dialog.h"
+#include "graph/win_graph2d.h"
 #include "instruments/win_import_pr655_type.h"
 #include "instruments/win_instrument.h"
+#include "lighting/win_lighting.h"
 #include "measure/win_define_chart_emis_mon.h"
 #include "measure/win_define_chart_rect.h"
 #include "platform/multi_column_list.h"
@@ -96,6 +101,34 @@ QWidget* ConnectedInstrument(const QString& row, std::optional<Standin::Protocol
   if (!w->PopType()->isHidden() && reflective >= 0) w->PopType()->setCurrentIndex(reflective);
   if (row == QLatin1String("ColorEye XTH")) w->BtnCalibrate_Action();
   return w;
+}
+
+// Each item of a popup chosen in turn, as the user chooses it, named
+// "<prefix><item>"; the popup's own choice comes back afterwards.
+void EachItem(QComboBox* popup, const QString& prefix, const Look& look) {
+  if (!popup) return;
+  const int before = popup->currentIndex();
+  for (int i = 0; i < popup->count(); ++i) {
+    popup->setCurrentIndex(i);
+    Settle();
+    look(prefix + popup->itemText(i));
+  }
+  popup->setCurrentIndex(before);
+  Settle();
+}
+
+// Each row of a list selected alone, in turn, named "<prefix><row from 1>";
+// the first row afterwards.
+void EachRow(QTreeWidget* list, const QString& prefix, const Look& look) {
+  if (!list) return;
+  for (int r = 0; r < list->topLevelItemCount(); ++r) {
+    list->setCurrentItem(list->topLevelItem(r), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Settle();
+    look(prefix + QString::number(r + 1));
+  }
+  if (list->topLevelItemCount() > 0)
+    list->setCurrentItem(list->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Settle();
 }
 
 }  // namespace
@@ -184,11 +217,34 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMeasChartRefl"), [] { return WindowLinks::WinMeasChart(3); }},
       {QStringLiteral("WinMeasChartTrans"), [] { return WindowLinks::WinMeasChart(4); }},
       {QStringLiteral("WinDefineChart"), WL(WindowLinks::WinDefineChart)},
-      {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D)},
+      {QStringLiteral("WinGraph2D"), WL(WindowLinks::WinGraph2D),
+       [](QWidget* w, const Look& look) {
+         // Every quantity up and across.
+         auto* g = static_cast<WinGraph2D*>(w);
+         EachItem(g->PopVAxis, QStringLiteral("up: "), look);
+         EachItem(g->PopHAxis, QStringLiteral("across: "), look);
+       }},
       {QStringLiteral("WinGraph3D"), WL(WindowLinks::WinGraph3D)},
-      {QStringLiteral("WinLighting"), WL(WindowLinks::WinLighting)},
+      {QStringLiteral("WinLighting"), WL(WindowLinks::WinLighting),
+       [](QWidget* w, const Look& look) {
+         // The sample's lamp, then a strongly green-tinted one (colour
+         // shifts from 100 up), each rated under each method.
+         auto* l = static_cast<WinLighting*>(w);
+         EachItem(l->PopCRIMethod, QStringLiteral("warm lamp, method "), look);
+         auto tinted = Sample("Green-tinted lamp", 0, [](double nm) {
+           return (0.2 + (nm - 380) * 0.002) * (1 + 30 * std::exp(-0.5 * std::pow((nm - 540) / 30, 2)));
+         });
+         SampleCollection()->ComputeSpecimen(*tinted);
+         l->CRI_Add_Specimen(*tinted);
+         Settle();
+         EachItem(l->PopCRIMethod, QStringLiteral("tinted lamp, method "), look);
+       }},
       {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate)},
-      {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference)},
+      {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference),
+       [](QWidget* w, const Look& look) {
+         // The sample's specimens as references and tests: each test's differences.
+         EachRow(static_cast<WinDifference*>(w)->LstTestView, QStringLiteral("test "), look);
+       }},
       {QStringLiteral("WinDiffInspector"), WL(DiffLinks::WinDiffInspector)},
       {QStringLiteral("WinDiffGraphChart"), WL(DiffLinks::WinDiffGraphChart)},
       {QStringLiteral("WinDiffExport"), WL(DiffLinks::WinDiffExport)},
@@ -199,7 +255,11 @@ std::vector<WindowCase> AllWindows() {
       {QStringLiteral("WinMetamerism"), WL(WindowLinks::WinMetamerism)},
       {QStringLiteral("WinMakeImageFromSpecimens"), WL(WindowLinks::WinMakeImageFromSpecimens)},
       {QStringLiteral("WinExperiment"), WL(WindowLinks::WinExperiment)},
-      {QStringLiteral("WinExport"), WL(WindowLinks::WinExport)},
+      {QStringLiteral("WinExport"), WL(WindowLinks::WinExport),
+       [](QWidget* w, const Look& look) {
+         // Each format, with its note and its options.
+         EachItem(static_cast<WinExport*>(w)->PopFileFormat, QStringLiteral("format "), look);
+       }},
       {QStringLiteral("WinRGBPrimaries"), WL(WindowLinks::WinRGBPrimaries)},
       {QStringLiteral("WinMonitorSpec"), WL(WindowLinks::WinMonitorSpec)},
       {QStringLiteral("WinDefineChartRefl"), [] { return static_cast<QWidget*>(WinDefineChartRefl::Instance()); }},
@@ -225,6 +285,11 @@ QWidget* Show(const WindowCase& c) {
   }
   Settle();
   return w;
+}
+
+void ForEachState(const WindowCase& c, QWidget* w, const Look& look) {
+  look(QStringLiteral("as opened"));
+  if (c.states) c.states(w, look);
 }
 
 QList<QWidget*> Controls(QWidget* window) {

@@ -16,9 +16,17 @@ class WinCollection;
 
 namespace WindowsTest {
 
+// Calls `look` with a name for what the window now shows.
+using Look = std::function<void(const QString&)>;
+
 struct WindowCase {
   QString name;
   std::function<QWidget*()> open;  // the window, made and filled with sample data; none while it is not built
+  // The states beyond its pages in which the window shows other texts (each
+  // export format's note, a graph on each quantity, a light source rated
+  // under each method): each brought about in turn, with `look` called for
+  // it. None for a window without such states.
+  std::function<void(QWidget*, const Look&)> states = nullptr;
 };
 
 // Starts the program as the user does (start window), with answered dialogs
@@ -36,6 +44,10 @@ std::vector<WindowCase> AllWindows();
 // Opens a case's window and shows it with sample data (a real drop of the
 // sample rows onto each list that takes drops); none when it is not built.
 QWidget* Show(const WindowCase& c);
+
+// Calls `look` for the window as opened ("as opened"), then for each of the
+// case's states.
+void ForEachState(const WindowCase& c, QWidget* w, const Look& look);
 
 // The window's controls a user acts on: visible, enabled buttons, fields,
 // popups, lists, sliders, check and radio boxes, picture buttons.
