@@ -585,7 +585,10 @@ void WinDiffInspector::FldThreshd_LostFocus(QLineEdit* field) {
   WinDifference& d = D();
   d.*f->threshold = DiffSettings::TextNumber(field->text());
   // Judging again also repaints the test list's "P/F" column.
-  if (f->rejudges) D().CalculatePassFail();
+  if (f->rejudges) d.CalculatePassFail();
+  // The selected pair's values are coloured by their thresholds and its
+  // verdict must agree with its "P/F" cell.
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::FldFactor_LostFocus(QLineEdit* field) {
@@ -593,14 +596,18 @@ void WinDiffInspector::FldFactor_LostFocus(QLineEdit* field) {
   if (!f) return;
   WinDifference& d = D();
   d.*f->factor = DiffSettings::TextNumber(field->text());
-  D().CalculateDeltas();
-  D().SelectTest(D().LstTest.ListIndex());
+  d.CalculateDeltas();
+  // A factor of the pass/fail metric changes the verdicts as well.
+  d.CalculatePassFail();
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::PopPFMetric_Change() {
   if (PopPFMetric->currentIndex() < 0) return;
-  D().PassFail = PopPFMetric->currentText().toStdString();
-  D().CalculatePassFail();
+  WinDifference& d = D();
+  d.PassFail = PopPFMetric->currentText().toStdString();
+  d.CalculatePassFail();
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::BtnOpenDiffSet_Action() { Open_Diff_Settings(); }

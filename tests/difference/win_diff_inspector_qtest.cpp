@@ -208,11 +208,58 @@ class WinDiffInspectorTest : public QObject {
     Type(p->Field(QStringLiteral("FldCMCl")), QStringLiteral("2"));
     QCOMPARE(d.CMCl, 2.0);
     QVERIFY(d.dECMC(0) != before);  // the differences were computed again
-    QCOMPARE(d.testpf(0).value, verdict);   // but the tests were not judged again
+    // and the tests judged again by them
+    QCOMPARE(d.testpf(0).value, d.dECMC(0) <= d.ThreshdECMC);
+    Q_UNUSED(verdict);
     Type(p->Field(QStringLiteral("Fld2000kH")), QStringLiteral("3"));
     QCOMPARE(d.kH2000, 3.0);
     p->PopPFMetric->setCurrentIndex(4);
     QCOMPARE(d.PassFail, std::string("dCCT"));
+  }
+
+  // The selected pair's verdict in the test specimen panel follows every
+  // change that judges again (the metric, its threshold, its formula's
+  // factor) at once, and says what the pair's "P/F" cell says.
+  void panelVerdictFollowsEachChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("metric") << QStringLiteral("metric");
+    QTest::newRow("threshold") << QStringLiteral("threshold");
+    QTest::newRow("factor") << QStringLiteral("factor");
+  }
+  void panelVerdictFollowsEachChange() {
+    QFETCH(QString, change);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    // Reflective patches that differ mostly in lightness.
+    d.AddReference(Flat("C4 ref", 3, 0.5));
+    d.AddTest(Flat("C4", 3, 0.4));
+    d.LstTest.SetListIndex(0);
+    d.SelectTest(0);
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    const double v = d.dE2000(0);
+    QVERIFY(v > 1);
+    auto shown = [&d] { return d.LabelControl(QStringLiteral("LblPassFail"))->text(); };
+    // Passing by dE2000 first, or by dE(ab) for the change of metric.
+    d.ThreshdE2000 = change == u"metric" ? v / 2 : v * 1.5;
+    d.ThreshdEab = 1000;
+    p->PopPFMetric->setCurrentIndex(change == u"metric" ? 0 : 3);
+    d.CalculatePassFail();
+    d.SelectTest(0);
+    QCOMPARE(shown(), QStringLiteral("Pass"));
+    QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Pass"));
+    if (change == u"metric") {
+      p->PopPFMetric->setCurrentIndex(3);
+      QCOMPARE(d.PassFail, std::string("dE2000"));
+    } else if (change == u"threshold") {
+      Type(p->Field(QStringLiteral("FldThreshdE2000")), Platform::NumberToText(v / 2));
+    } else {
+      // A smaller lightness weight makes the same lightness difference larger.
+      Type(p->Field(QStringLiteral("Fld2000kL")), QStringLiteral("0.5"));
+      QVERIFY(d.dE2000(0) > v * 1.5);
+    }
+    QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Fail"));
+    QCOMPARE(shown(), QStringLiteral("Fail"));
+    QCOMPARE(d.Labels["LblPassFail"].colour, DiffColours::kRed);
   }
 
   void colorimetryPageWritesTheWindowsColorimetry() {
