@@ -107,7 +107,7 @@ class Specimen {
   std::string Id1;  // first identifier: the name shown for the specimen in the lists ("SAMPLE_ID1")
   std::string Id2;  // second identifier ("SAMPLE_ID2")
   std::string Id3;  // third identifier ("SAMPLE_ID3")
-  std::int64_t IlluminantIndex = 0;  // illuminant index of the collection window that read the specimen from a collection file; written into the specimen clipboard text
+  std::int64_t IlluminantIndex = 0;  // illuminant index of the collection window that last computed the specimen (or of the clipboard record it came from); written into the specimen clipboard text
   std::string Instrument;  // instrument name ("INSTRUMENTATION")
   std::string Manufacturer;  // manufacturer of the specimen ("MANUFACTURER")
   std::string Material;  // material ("MATERIAL")

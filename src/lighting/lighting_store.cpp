@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/app.h"
+#include "collection/specimen_clipboard.h"
 #include "colour/ciecam02.h"
 #include "colour/conversions.h"
 #include "colour/illuminant_table.h"
@@ -160,6 +161,9 @@ std::int64_t LightingStore::StoreLightSourceCopy(const Specimen& source) {
   const std::int64_t k = LightCount() - 1;
   auto copy = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(source, *copy);
+  // The copy's values were computed with the source's settings; its own copy
+  // on the clipboard carries them.
+  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(source));
   cri_spec(k) = std::move(copy);
   return k;
 }
@@ -177,6 +181,7 @@ std::int64_t LightingStore::StoreTestSpecimen(const Specimen& specimen) {
   const std::int64_t i = TestCount() - 1;
   auto copy = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(specimen, *copy);
+  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(specimen));
   test_spec(i) = std::move(copy);
   return i;
 }

@@ -23,6 +23,8 @@ std::shared_ptr<Specimen> Prepare(SpecimenClipboard::ReadRecord& rec, std::strin
   if (!problem.empty()) return nullptr;
   auto kept = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(*rec.specimen, *kept);
+  // Its values were computed with the record's settings: its copy says so.
+  SpecimenClipboard::SetComputedWith(*kept, SpecimenClipboard::OwnSettings(*rec.specimen));
   return kept;
 }
 

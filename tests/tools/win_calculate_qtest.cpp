@@ -227,8 +227,9 @@ class WinCalculateTest : public QObject {
     QCOMPARE(w->Lst2->topLevelItemCount(), 2);
     QCOMPARE(dialogs.messages.size(), qsizetype{1});
     const Specimen& kept = *w->speclist2[0];
-    QCOMPARE(kept.IlluminantIndex, std::int64_t{0});
-    QCOMPARE(kept.CIECAM02La, 0.0);
+    // It keeps the settings its values were computed with, for its own copy.
+    QCOMPARE(kept.IlluminantIndex, std::int64_t{4});
+    QCOMPARE(kept.CIECAM02La, 20.0);
     QVERIFY(kept.Yt > 0 && !std::isnan(kept.Lstar));
     QVERIFY(w->BtnClearList2->isEnabled() && w->LblOp2->isVisible());
     QCOMPARE(w->ProcessCopyString(), QString());  // no row selected
