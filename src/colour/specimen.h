@@ -175,3 +175,14 @@ class Specimen {
   // Throws OutOfBoundsException with the specimen's name and SamplingProblem.
   void RefuseUnusableSampling() const;
 };
+
+// The wavelengths, within the 380..780 nm grid, that a specimen measured:
+// outside them its grid values are no measurement, and a curve drawn there
+// would show values nobody measured. A specimen whose sampling cannot give
+// grid values counts as covering the grid. first > last when the range does
+// not meet the grid.
+struct NmRange {
+  std::int64_t first = 380, last = 780;
+  bool operator==(const NmRange&) const = default;
+};
+NmRange MeasuredRange(const Specimen& s);

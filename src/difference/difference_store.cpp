@@ -38,13 +38,8 @@ std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool
 bool WithinThreshold(double v, double threshold) { return std::fabs(v) <= threshold; }
 
 NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) {
-  NmRange r;
-  for (const Specimen* s : {&a, &b}) {
-    if (!s->SamplingProblem().empty()) continue;
-    r.first = std::max(r.first, s->DataStart);
-    r.last = std::min(r.last, s->DataEnd);
-  }
-  return r;
+  const NmRange x = MeasuredRange(a), y = MeasuredRange(b);
+  return {std::max(x.first, y.first), std::min(x.last, y.last)};
 }
 
 void SetUpDiffGraph(Graph2DModel& g, int screenWidth) {
