@@ -123,12 +123,8 @@ void WinMonitorSpec::PlaceBeside(const QWidget* owner) {
   if (UserPlaced || owner == nullptr) return;
   const QRect area = FormFit::AvailableArea(owner);
   const QPoint at = FormFit::BesidePosition(owner->frameGeometry(), frameGeometry().size(), area, kBesideGap);
-  // On the window handle, as ShowSwatch does: the position is then the
-  // program's own, which a window manager keeps.
-  if (QWindow* h = windowHandle())
-    h->setFramePosition(at);
-  else
-    move(at);
+  // The widget's own position: ShowSwatch shows a hidden patch again there.
+  move(at);
 }
 
 Qt::Edges WinMonitorSpec::GripEdges(QPoint p, QSize size) {
