@@ -119,8 +119,11 @@ class WinDiffInspectorTest : public QObject {
     QVERIFY(p->LblDiffSetFile->text().isEmpty());
     for (const auto& f : DiffSettings::FactorFields())
       QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(), QStringLiteral("1"));
+    // Each threshold's text; empty for ΔH*ab, which has none yet.
     for (const auto& f : DiffSettings::ThresholdFields())
-      QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(), Platform::NumberToText(d.*f.threshold));
+      QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(),
+               HasThreshold(d.*f.threshold) ? Platform::NumberToText(d.*f.threshold) : QString());
+    QCOMPARE(p->Field(QStringLiteral("FldThreshdHstarab"))->text(), QString());
   }
 
   void loadMapsSurroundMetricObserverAndLuminance() {
@@ -260,6 +263,33 @@ class WinDiffInspectorTest : public QObject {
     QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Fail"));
     QCOMPARE(shown(), QStringLiteral("Fail"));
     QCOMPARE(d.Labels["LblPassFail"].colour, DiffColours::kRed);
+  }
+
+  // ΔH*ab has no threshold setting of its own: until one is typed into the
+  // inspector its value is shown in black, not judged against 0 in the fail
+  // colour; an empty field (Tab passing through) gives it none; a typed
+  // threshold judges it at once.
+  void hueDifferenceIsJudgedOnlyAgainstAThreshold() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    // A yellowish reference and a bluish test: hues far apart.
+    d.AddReference(Flat("r", 3, 0.2, 0.01));
+    d.AddTest(Flat("t", 3, 0.6, -0.01));
+    d.LstTest.SetListIndex(0);
+    d.SelectTest(0);
+    const double dH = std::abs(d.dHstarab(0));
+    QVERIFY(dH > 0.05);  // shown as a difference, not as "0.0"
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kBlack);
+    QVERIFY(!d.Labels["LbldHstarab"].text.empty());
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    QLineEdit* field = p->Field(QStringLiteral("FldThreshdHstarab"));
+    QCOMPARE(field->text(), QString());
+    LeaveField(field);
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kBlack);
+    Type(field, Platform::NumberToText(dH * 2));
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kGreen);
+    Type(field, Platform::NumberToText(dH / 2));
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kRed);
   }
 
   void colorimetryPageWritesTheWindowsColorimetry() {
