@@ -112,6 +112,9 @@ class WinLighting : public QMainWindow,
 
   // ---- Light sources and their results ----
   void CRI_Add_Specimen(const Specimen& specimen);
+  // The light sources added since the last call that cannot be rated, named
+  // with their reasons in one message.
+  void TellUnrated();
   void ExportCRI(bool includePatches);
   void SelectTestIllum();
 
@@ -178,6 +181,7 @@ class WinLighting : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::vector<std::int64_t> unrated_;  // added by the drop or paste under way
   [[noreturn]] static void ThrowNoControl(const QString& name);
   void CreateQualityGroup();
   void CreateRenderingGroup();
