@@ -71,40 +71,30 @@ WinCollection* Front() {
 std::string CopiedThrough(const QString& from, WinCollection* source, const std::string& sourceCopy) {
   const bool paste = from.endsWith(QStringLiteral("paste"));
   const QString drag = QString::fromStdString(CollectionRules::DragText(source->LstId));
-  const QString pasted = QString::fromStdString(sourceCopy);
   AppWindows::BringToFront(source);
   std::string out;
-  auto copyEachRow = [&out](QTreeWidget* list, const std::function<QString()>& copy) {
-    for (int r = 0; r < list->topLevelItemCount(); ++r) {
-      list->clearSelection();
-      list->topLevelItem(r)->setSelected(true);
-      out += copy().toStdString();
+  // The window takes the specimens into `rows` (its list `list`), then
+  // copies each row in turn.
+  auto through = [&](auto* window, std::int64_t list, QTreeWidget* rows, const std::function<void()>& drop) {
+    window->SelectedList = list;
+    if (paste)
+      window->ProcessPasteString(QString::fromStdString(sourceCopy));
+    else
+      drop();
+    for (int r = 0; r < rows->topLevelItemCount(); ++r) {
+      rows->clearSelection();
+      rows->topLevelItem(r)->setSelected(true);
+      window->SelectedList = list;
+      out += window->ProcessCopyString().toStdString();
     }
+    delete window;
   };
   if (from.startsWith(QStringLiteral("calculator"))) {
     WinCalculate* calc = WinCalculate::Instance();
-    calc->SelectedList = 1;
-    if (paste)
-      calc->ProcessPasteString(pasted);
-    else
-      calc->Lst1_DropObject(drag);
-    copyEachRow(calc->Lst1, [calc] {
-      calc->SelectedList = 1;
-      return calc->ProcessCopyString();
-    });
-    delete calc;
+    through(calc, 1, calc->Lst1, [&] { calc->Lst1_DropObject(drag); });
   } else {
     WinLighting* lighting = WinLighting::Instance();
-    lighting->SelectedList = 2;
-    if (paste)
-      lighting->ProcessPasteString(pasted);
-    else
-      lighting->LstTestSpecimens_DropObject(drag);
-    copyEachRow(lighting->LstTestSpecimens, [lighting] {
-      lighting->SelectedList = 2;
-      return lighting->ProcessCopyString();
-    });
-    delete lighting;
+    through(lighting, 2, lighting->LstTestSpecimens, [&] { lighting->LstTestSpecimens_DropObject(drag); });
   }
   return out;
 }
