@@ -89,9 +89,16 @@ void CollectionStore::TakeSettingsFromApp() {
 }
 
 void CollectionStore::ComputeSpecimen(Specimen& s) const {
+  s.IlluminantIndex = illuminantindex;
   s.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
                        RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt, matXYZtoRGB,
                        minvgamma, compand);
+}
+
+void CollectionStore::ComputeSpecimenAbsolute(Specimen& s) const {
+  s.IlluminantIndex = illuminantindex;
+  s.ComputeColorimetry(observerindex, CurrentIlluminant, false, nullptr, false, nullptr, LuminanceAmbient, Ccoef,
+                       ChromInductFactor, DegreeOfAdapt, matXYZtoRGB, minvgamma, compand);
 }
 
 void CollectionStore::RecalcColorimetry() {
@@ -384,8 +391,7 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
     s->CIECAM02F = DegreeOfAdapt;
     try {
       // Absolute values while reading, whatever the window's relative setting.
-      s->ComputeColorimetry(observerindex, CurrentIlluminant, false, nullptr, false, nullptr, LuminanceAmbient, Ccoef,
-                            ChromInductFactor, DegreeOfAdapt, matXYZtoRGB, minvgamma, compand);
+      ComputeSpecimenAbsolute(*s);
     } catch (const std::exception& e) {
       r.failed = true;
       r.failedRecord = done;

@@ -186,7 +186,14 @@ class CollectionStore {
                  double yw, double gamma);
   void UpdateListColorBoxes();
   // The computation of one specimen under this collection's thirteen settings.
+  // The computation notes its observer and CIECAM02 conditions on the
+  // specimen; these note the collection's illuminant as well, so that a copy
+  // of the specimen says what its values were computed with wherever it goes
+  // (the calculator shares the collection's specimens).
   void ComputeSpecimen(Specimen& s) const;
+  // The same with absolute values whatever RelCalculate says, as a reader
+  // computes the specimens it reads.
+  void ComputeSpecimenAbsolute(Specimen& s) const;
 
   // Collection file. OpenCollection reads wcollectionfile into this (empty)
   // collection; false after a failure, which has been reported (the

@@ -78,6 +78,15 @@ ComputedWith OwnSettings(const Specimen& s) {
   return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
 }
 
+void SetComputedWith(Specimen& s, const ComputedWith& with) {
+  s.observer = with.observer;
+  s.IlluminantIndex = with.illuminantIndex;
+  s.CIECAM02La = with.La;
+  s.CIECAM02ccoef = with.ccoef;
+  s.CIECAM02Nc = with.Nc;
+  s.CIECAM02F = with.F;
+}
+
 std::string WriteRecord(const Specimen& s) { return WriteRecord(s, OwnSettings(s)); }
 
 std::string WriteRecord(const Specimen& s, const ComputedWith& with) {

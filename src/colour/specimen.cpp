@@ -76,6 +76,14 @@ void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, doubl
 
 }  // namespace
 
+NmRange MeasuredRange(const Specimen& s) {
+  NmRange r;
+  if (!s.SamplingProblem().empty()) return r;
+  r.first = std::max(r.first, s.DataStart);
+  r.last = std::min(r.last, s.DataEnd);
+  return r;
+}
+
 std::string Specimen::SamplingProblem() const {
   return SamplingProblem(DataStart, DataEnd, DataInc, NumData, DataOriginal.Count());
 }

@@ -111,7 +111,7 @@ class Specimen {
   std::string Id1;  // first identifier: the name shown for the specimen in the lists ("SAMPLE_ID1")
   std::string Id2;  // second identifier ("SAMPLE_ID2")
   std::string Id3;  // third identifier ("SAMPLE_ID3")
-  std::int64_t IlluminantIndex = 0;  // illuminant index of the collection window that read the specimen from a collection file; written into the specimen clipboard text
+  std::int64_t IlluminantIndex = 0;  // illuminant index of the collection window that last computed the specimen (or of the clipboard record it came from); written into the specimen clipboard text
   std::string Instrument;  // instrument name ("INSTRUMENTATION")
   std::string Manufacturer;  // manufacturer of the specimen ("MANUFACTURER")
   std::string Material;  // material ("MATERIAL")
@@ -179,3 +179,14 @@ class Specimen {
   // Throws OutOfBoundsException with the specimen's name and SamplingProblem.
   void RefuseUnusableSampling() const;
 };
+
+// The wavelengths, within the 380..780 nm grid, that a specimen measured:
+// outside them its grid values are no measurement, and a curve drawn there
+// would show values nobody measured. A specimen whose sampling cannot give
+// grid values counts as covering the grid. first > last when the range does
+// not meet the grid.
+struct NmRange {
+  std::int64_t first = 380, last = 780;
+  bool operator==(const NmRange&) const = default;
+};
+NmRange MeasuredRange(const Specimen& s);

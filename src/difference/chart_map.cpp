@@ -143,7 +143,8 @@ ZoneEdit EditZoneLimit(const std::array<double, 4>& Z, int k, double v) {
   for (int i = 0; i < 4; ++i) e.texts[i] = Format(Z[i], u"#0.00");
   if (k < 0 || k > 3) return e;
   const double lower = k == 0 ? 0.0 : Z[k - 1];
-  if (!(v > lower)) {
+  // An infinity is no limit either.
+  if (!(v > lower) || !std::isfinite(v)) {
     e.message = k == 0 ? QStringLiteral("The difference zone value must be greater than 0.")
                        : QStringLiteral("The difference zone value must be greater than ") + Format(lower, u"#0.00");
     e.changed[k] = true;  // the field shows the last accepted value again

@@ -132,7 +132,7 @@ struct ChartPlacement {
 };
 
 // The chart's place in the picture and the window's new size for a chart of
-// w x h units in a window of W x H pixels. error is the transformation code
+// w x h units, from the window's design size of W x H pixels. error is the transformation code
 // (0 when the chart was set).
 struct SetChartResult {
   int error = 0;

@@ -38,13 +38,8 @@ std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool
 bool WithinThreshold(double v, double threshold) { return std::fabs(v) <= threshold; }
 
 NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) {
-  NmRange r;
-  for (const Specimen* s : {&a, &b}) {
-    if (!s->SamplingProblem().empty()) continue;
-    r.first = std::max(r.first, s->DataStart);
-    r.last = std::min(r.last, s->DataEnd);
-  }
-  return r;
+  const NmRange x = MeasuredRange(a), y = MeasuredRange(b);
+  return {std::max(x.first, y.first), std::min(x.last, y.last)};
 }
 
 void SetUpDiffGraph(Graph2DModel& g, int screenWidth) {
@@ -92,6 +87,7 @@ DifferenceStore::DifferenceStore() {
   LstTest.SetColumnWidths("24,*,50,0");
   for (const std::string& n : ClearedLabels()) Labels[n] = {};
   Labels["TxtObsIllum"] = {"2°/D65 Abs", DiffColours::kBlack};
+  ThreshdHstarab = kNoThreshold;  // no setting of its own
   SetCountCaptions();
 }
 
@@ -186,8 +182,9 @@ void DifferenceStore::OpenSettings() {
   ThreshdECMC = App::DiffThreshdECMC;
   ThreshdE94 = App::DiffThreshdE94;
   ThreshdE2000 = App::DiffThreshdE2000;
-  // The ΔEc tolerance has a preference of its own; ΔH*ab has none and stays 0
-  // until the inspector sets it.
+  // The ΔEc tolerance has a preference of its own; ΔH*ab has none and keeps
+  // what it has (none from the start: it is not judged until the inspector
+  // gives it one).
   ThreshdEc = App::DiffThreshdEC;
   matXYZtoRGB = App::MonXYZtoRGB;
   minvgamma = App::MonInvGamma;
@@ -553,7 +550,10 @@ void DifferenceStore::UpdateObsIllum() {
 void DifferenceStore::SetValueLabel(const std::string& name, double v, double threshold, const char* mask,
                                     const char* suffix) {
   DiffLabel& l = Labels[name];
-  l.colour = WithinThreshold(v, threshold) ? DiffColours::kGreen : DiffColours::kRed;
+  // A value without a threshold of its own is shown, not judged.
+  l.colour = !HasThreshold(threshold)          ? DiffColours::kBlack
+             : WithinThreshold(v, threshold) ? DiffColours::kGreen
+                                             : DiffColours::kRed;
   l.text = Fmt(v, mask) + suffix;
 }
 

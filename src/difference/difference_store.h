@@ -10,7 +10,9 @@
 // index). The per-test arrays are indexed by test row as the lists stood at
 // the last calculation; when test rows move, the arrays move with them.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,15 +60,14 @@ std::string SpecimenCountCaption(std::int64_t count);
 std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool relative);
 // Whether a difference is within its tolerance: |v| <= threshold; NaN is not.
 bool WithinThreshold(double v, double threshold);
-// The wavelengths, within the 380..780 nm grid, that both specimens measured:
-// where one of them has no data its grid values are no measurement, and a
-// difference there would be drawn against nothing. A specimen whose sampling
-// cannot give grid values counts as covering the grid. first > last when the
-// two ranges do not meet.
-struct NmRange {
-  std::int64_t first = 380, last = 780;
-  bool operator==(const NmRange&) const = default;
-};
+// A threshold that is NaN is none: the difference it would judge is shown
+// without a verdict. ΔH*ab has no setting of its own and starts so, until
+// the inspector gives it one.
+inline constexpr double kNoThreshold = std::numeric_limits<double>::quiet_NaN();
+inline bool HasThreshold(double threshold) { return !std::isnan(threshold); }
+// The wavelengths, within the 380..780 nm grid, that both specimens measured
+// (MeasuredRange): where one of them has no data a difference would be drawn
+// against nothing. first > last when the two ranges do not meet.
 NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b);
 // The settings the difference graph opens with (zoom steps, data rectangle,
 // axis titles and scales, tick masks, pick tolerance by the screen's width).

@@ -112,14 +112,18 @@ void WinDiffGraphChart::Layout() {
   // panel of controls on the left is cut off.
   content->setMinimumSize(250, 220);
   setMaximumSize(32000, 32000);
-  resize(750, 500 + (menuBar() ? menuBar()->sizeHint().height() : 0));
+  resize(DesignSize());
+}
+
+QSize WinDiffGraphChart::DesignSize() const {
+  return {250 + kDesignCanvas, kDesignCanvas + (menuBar() ? menuBar()->sizeHint().height() : 0)};
 }
 
 void WinDiffGraphChart::_CreateControls0() {
   QWidget* c = centralWidget();
   CanGraph = new ChartCanvas(this, c);
   CanGraph->setObjectName(QStringLiteral("CanGraph"));
-  CanGraph->setGeometry(250, 0, 500, 500);
+  CanGraph->setGeometry(250, 0, kDesignCanvas, kDesignCanvas);
 
   BtnOpenChart = new QPushButton(QStringLiteral("Open Chart"), c);
   BtnOpenChart->setObjectName(QStringLiteral("BtnOpenChart"));
@@ -320,7 +324,10 @@ void WinDiffGraphChart::Initialize_Graphics() {
 void WinDiffGraphChart::Report_Error(int code) { Dialogs::instance().MsgBox(ChartMap::TransformErrorText(code), this); }
 
 void WinDiffGraphChart::Set_Chart(double w, double h) {
-  const ChartMap::SetChartResult r = ChartMap::Set_Chart(Transforms, w, h, width(), height());
+  // From the design size, not the size the last chart left: each opening
+  // would otherwise shrink the window again.
+  const QSize design = DesignSize();
+  const ChartMap::SetChartResult r = ChartMap::Set_Chart(Transforms, w, h, design.width(), design.height());
   if (r.error != 0) {
     Report_Error(r.error);
     return;

@@ -95,5 +95,9 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
 
  private:
   WinDiffGraphChart();
+  // The window as designed: the 250-pixel column of controls beside a square
+  // canvas, and the menu bar. Each chart's proportions are taken from it.
+  static constexpr int kDesignCanvas = 500;
+  QSize DesignSize() const;
   bool resizing_ = false;
 };

@@ -433,8 +433,10 @@ void WinDiffInspector::Event_Open() {
     Field(QString::fromLatin1(f.field))->setText(DiffSettings::NumberText(D().*f.factor));
   const int metric = DiffSettings::MetricItemFor(D().PassFail);
   if (metric >= 0) PopPFMetric->setCurrentIndex(metric);
-  for (const auto& f : DiffSettings::ThresholdFields())
-    Field(QString::fromLatin1(f.field))->setText(DiffSettings::NumberText(D().*f.threshold));
+  for (const auto& f : DiffSettings::ThresholdFields()) {
+    const double t = D().*f.threshold;
+    Field(QString::fromLatin1(f.field))->setText(HasThreshold(t) ? DiffSettings::NumberText(t) : QString());
+  }
 }
 
 // ---- Pages, closing, menus ----------------------------------------------------------------------
@@ -583,9 +585,14 @@ void WinDiffInspector::FldThreshd_LostFocus(QLineEdit* field) {
   const DiffSettings::ThresholdField* f = DiffSettings::FindThresholdField(field->objectName());
   if (!f) return;
   WinDifference& d = D();
-  d.*f->threshold = DiffSettings::TextNumber(field->text());
+  // A threshold that has none keeps none while its field is left empty.
+  if (HasThreshold(d.*f->threshold) || !field->text().trimmed().isEmpty())
+    d.*f->threshold = DiffSettings::TextNumber(field->text());
   // Judging again also repaints the test list's "P/F" column.
-  if (f->rejudges) D().CalculatePassFail();
+  if (f->rejudges) d.CalculatePassFail();
+  // The selected pair's values are coloured by their thresholds and its
+  // verdict must agree with its "P/F" cell.
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::FldFactor_LostFocus(QLineEdit* field) {
@@ -593,14 +600,18 @@ void WinDiffInspector::FldFactor_LostFocus(QLineEdit* field) {
   if (!f) return;
   WinDifference& d = D();
   d.*f->factor = DiffSettings::TextNumber(field->text());
-  D().CalculateDeltas();
-  D().SelectTest(D().LstTest.ListIndex());
+  d.CalculateDeltas();
+  // A factor of the pass/fail metric changes the verdicts as well.
+  d.CalculatePassFail();
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::PopPFMetric_Change() {
   if (PopPFMetric->currentIndex() < 0) return;
-  D().PassFail = PopPFMetric->currentText().toStdString();
-  D().CalculatePassFail();
+  WinDifference& d = D();
+  d.PassFail = PopPFMetric->currentText().toStdString();
+  d.CalculatePassFail();
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 void WinDiffInspector::BtnOpenDiffSet_Action() { Open_Diff_Settings(); }

@@ -169,8 +169,9 @@ void WinDifference::PaintGraphPanel(QWidget* content) {
   p.setPen(QPen(Qt::black, 3));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(rect, 8, 8);
+  // The graph is painted after this panel in the same pass; asking for
+  // another paint from here would repaint the window for ever.
   DiffGraph->NeedsRedrawing = true;
-  DiffGraph->update();
 }
 
 // ---- Model hooks ---------------------------------------------------------------------------

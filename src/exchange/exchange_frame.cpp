@@ -95,8 +95,7 @@ std::int64_t ImportFrame::Append(const std::shared_ptr<Specimen>& s) {
 void ImportFrame::Compute(std::int64_t index) {
   Specimen& s = *w_.spec(index);
   try {
-    s.ComputeColorimetry(w_.observerindex, w_.CurrentIlluminant, false, nullptr, false, nullptr, w_.LuminanceAmbient,
-                         w_.Ccoef, w_.ChromInductFactor, w_.DegreeOfAdapt, w_.matXYZtoRGB, w_.minvgamma, w_.compand);
+    w_.ComputeSpecimenAbsolute(s);
     // The specimen now belongs to the window's collection: it keeps only the
     // values it has, as every collection specimen does (an importer fills a
     // full-size array, most of it unused).

@@ -358,9 +358,7 @@ class Reader {
 
   void Store(const std::shared_ptr<Specimen>& s) {
     // Absolute values, whatever reference the collection uses elsewhere.
-    s->ComputeColorimetry(w_.observerindex, w_.CurrentIlluminant, false, nullptr, false, nullptr, w_.LuminanceAmbient,
-                          w_.Ccoef, w_.ChromInductFactor, w_.DegreeOfAdapt, w_.matXYZtoRGB, w_.minvgamma,
-                          w_.compand);
+    w_.ComputeSpecimenAbsolute(*s);
     w_.spec.Append(s);
     const std::int64_t k = w_.spec.LastIndex();
     const std::int64_t r = w_.LstId.AddRow("");
@@ -388,9 +386,7 @@ class Reader {
     // Specimens read before the file named its illuminant follow it too.
     if (illuminantChanged_)
       for (std::int64_t i = 0; i < w_.spec.Count(); ++i)
-        if (w_.spec(i)) w_.spec(i)->ComputeColorimetry(w_.observerindex, w_.CurrentIlluminant, false, nullptr, false,
-                                                        nullptr, w_.LuminanceAmbient, w_.Ccoef, w_.ChromInductFactor,
-                                                        w_.DegreeOfAdapt, w_.matXYZtoRGB, w_.minvgamma, w_.compand);
+        if (w_.spec(i)) w_.ComputeSpecimenAbsolute(*w_.spec(i));
     if (illuminantChanged_)
       for (std::int64_t r = 0; r < w_.LstId.RowCount(); ++r)
         if (Specimen* s = w_.RowSpecimen(r)) w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));

@@ -1,5 +1,7 @@
 #include "lighting/lighting_export.h"
 
+#include <cmath>
+
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -42,13 +44,21 @@ QStringList Lines(const Lighting::LightingStore& s, bool includePatches) {
     const std::shared_ptr<Specimen>& spec = s.cri_spec(i);
     const Specimen blank;
     const Specimen& sp = spec ? *spec : blank;
-    QStringList f{Quoted(sp.Id1),          Quoted(sp.Id2),          Quoted(sp.Id3),
-                  F(s.cct(i), u"#####"),   F(s.cri8(i), u"###"),    F(s.cri14(i), u"###"),
-                  F(s.Qa(i), u"###")};
-    if (includePatches) {
-      for (int j = 0; j < Lighting::kCriSamples; ++j)
-        f << F(s.cri_r(i)[j], u"-###") << F(s.CRIdEab(i)[j], u"##0.0");
-      for (int j = 0; j < Lighting::kCqsSamples; ++j) f << F(s.Q(i)[j], u"-###") << F(s.CQSdEab(i)[j], u"##0.0");
+    QStringList f{Quoted(sp.Id1), Quoted(sp.Id2), Quoted(sp.Id3)};
+    if (s.Rated(i)) {
+      f << F(s.cct(i), u"#####") << F(s.cri8(i), u"###") << F(s.cri14(i), u"###") << F(s.Qa(i), u"###");
+      if (includePatches) {
+        for (int j = 0; j < Lighting::kCriSamples; ++j)
+          f << F(s.cri_r(i)[j], u"-###") << F(s.CRIdEab(i)[j], u"##0.0");
+        for (int j = 0; j < Lighting::kCqsSamples; ++j) f << F(s.Q(i)[j], u"-###") << F(s.CQSdEab(i)[j], u"##0.0");
+      }
+    } else {
+      // A source that cannot be rated has no ratings: its fields stay empty
+      // rather than hold zeros that read as results. A temperature found
+      // (the reason) is written all the same.
+      const double T = s.cct(i);
+      f << (T > 0 && std::isfinite(T) ? F(T, u"#####") : QString());
+      for (qsizetype n = f.size(); n < names.size(); ++n) f << QString();
     }
     lines << f.join(u'\t');
   }

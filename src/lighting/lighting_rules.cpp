@@ -17,8 +17,21 @@ QString F(double v, const char16_t* mask) { return Platform::Format(v, QStringVi
 
 bool DuvOutOfLimit(double duv) { return !(std::fabs(duv) <= 0.0054); }
 
+namespace {
+
+QString Utf8(const std::string& t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+QString WhyUnrated(const Lighting::LightingStore& s, std::int64_t k) {
+  const std::shared_ptr<Specimen>& spec = s.cri_spec(k);
+  return QStringLiteral("\u201c%1\u201d cannot be rated: %2.")
+      .arg(spec ? Utf8(spec->Id1) : QString(), Utf8(s.UnratedReason(k)));
+}
+
+}  // namespace
+
 CriDisplay CriTexts(const Lighting::LightingStore& s, std::int64_t k) {
   CriDisplay d;
+  d.rated = s.Rated(k);
   if (s.cri_method == 0) {
     d.method8 = QStringLiteral("CRI Ra");
     d.method14 = QStringLiteral("CRI-14");
@@ -42,11 +55,40 @@ CriDisplay CriTexts(const Lighting::LightingStore& s, std::int64_t k) {
   }
   d.ref = s.cri_rgb_ref(k);
   d.test = s.cri_rgb_test(k);
+  if (!d.rated) {
+    const QString none = QString::fromUtf16(kNoValue);
+    d.cctRef = QStringLiteral("not rated");
+    d.cri8 = d.cri14 = d.duv = none;
+    d.duvRed = false;
+    // A temperature found, however far out, is the reason shown beside it.
+    if (!(s.cct(k) > 0) || !std::isfinite(s.cct(k))) d.cct = none;
+    d.Ri.fill(none);
+    d.dE.fill(none);
+    d.why = WhyUnrated(s, k);
+  }
   return d;
+}
+
+QString UnratedMessage(const Lighting::LightingStore& s, const std::vector<std::int64_t>& sources) {
+  QStringList lines;
+  for (std::int64_t k : sources)
+    if (!s.Rated(k)) lines << WhyUnrated(s, k);
+  if (lines.isEmpty()) return {};
+  return lines.join(u'\n') +
+         QStringLiteral("\n\nThe colour rendering index and the colour quality scale rate light sources of 1000 K to "
+                        "25000 K only.");
 }
 
 CqsDisplay CqsTexts(const Lighting::LightingStore& s, std::int64_t k) {
   CqsDisplay d;
+  d.rated = s.Rated(k);
+  if (!d.rated) {
+    const QString none = QString::fromUtf16(kNoValue);
+    d.qa = d.qg = none;
+    d.Qi.fill(none);
+    d.dE.fill(none);
+    return d;
+  }
   d.qa = F(s.Qa(k), u"###");
   d.qg = F(s.Qg(k), u"###");
   const Lighting::CqsValues& q = s.Q(k);
@@ -107,7 +149,7 @@ std::vector<std::int64_t> UnsortOrder(const std::vector<QString>& storeIndexes) 
   return order;
 }
 
-QString InconstancyText(double index) { return F(index, u"##0.0"); }
+QString InconstancyText(double index) { return std::isnan(index) ? QString::fromUtf16(kNoValue) : F(index, u"##0.0"); }
 
 namespace {
 
@@ -129,7 +171,8 @@ constexpr Color kBlack{0, 0, 0}, kRed{255, 0, 0}, kWhite{255, 255, 255};
 
 std::pair<G2DGroup, G2DGroup> GraphabGroups(const Lighting::LightingStore& s, std::int64_t k) {
   G2DGroup ref, test;
-  if (k >= 0) {
+  // A source that cannot be rated has no gamut to draw.
+  if (k >= 0 && s.Rated(k)) {
     G2DPoint pr, pt;
     pr.Size = 10;
     pt.Size = 15;

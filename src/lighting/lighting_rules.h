@@ -18,7 +18,10 @@ namespace LightingRules {
 
 // ---- Result displays ----
 
-// The colour-rendering group for light source k.
+// The colour-rendering group for light source k. A source that cannot be
+// rated shows kNoValue for every rating, "not rated" as its reference, the
+// reason (`why`), and no sample colours.
+inline constexpr char16_t kNoValue[] = u"\u2014";
 struct CriDisplay {
   QString method8, method14;  // captions of the two general indices
   QString cctRef;             // reference illuminant
@@ -26,15 +29,22 @@ struct CriDisplay {
   bool duvRed = false;        // Duv outside ±0.0054 (or not a number)
   std::array<QString, Lighting::kCriSamples> Ri, dE;
   Lighting::CriColours ref{}, test{};
+  bool rated = true;
+  QString why;  // "<Id1> cannot be rated: ..." for a source that cannot
 };
 CriDisplay CriTexts(const Lighting::LightingStore& store, std::int64_t k);
 
-// The colour-quality group for light source k.
+// The colour-quality group for light source k (kNoValue throughout, and no
+// colours, for a source that cannot be rated).
 struct CqsDisplay {
   QString qa, qg;
   std::array<QString, Lighting::kCqsSamples> Qi, dE;
   Lighting::CqsColours ref{}, test{};
+  bool rated = true;
 };
+// The message naming the light sources k of `sources` that cannot be rated,
+// each with its reason; empty when all can.
+QString UnratedMessage(const Lighting::LightingStore& store, const std::vector<std::int64_t>& sources);
 CqsDisplay CqsTexts(const Lighting::LightingStore& store, std::int64_t k);
 
 // Whether a Duv is shown in red: beyond ±0.0054, or not a number.
@@ -60,7 +70,7 @@ std::vector<std::int64_t> UnsortOrder(const std::vector<QString>& storeIndexes);
 // A hidden store index as written in the row, or -1 for a text that is none.
 std::int64_t StoreIndexOf(const QString& text);
 
-// The inconstancy as shown in the list ("##0.0").
+// The inconstancy as shown in the list ("##0.0"; kNoValue for none, NaN).
 QString InconstancyText(double index);
 
 // ---- Graphs ----

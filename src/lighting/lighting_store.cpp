@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "app/app.h"
+#include "collection/specimen_clipboard.h"
 #include "colour/ciecam02.h"
 #include "colour/conversions.h"
 #include "colour/illuminant_table.h"
@@ -160,6 +162,9 @@ std::int64_t LightingStore::StoreLightSourceCopy(const Specimen& source) {
   const std::int64_t k = LightCount() - 1;
   auto copy = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(source, *copy);
+  // The copy's values were computed with the source's settings; its own copy
+  // on the clipboard carries them.
+  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(source));
   cri_spec(k) = std::move(copy);
   return k;
 }
@@ -177,6 +182,7 @@ std::int64_t LightingStore::StoreTestSpecimen(const Specimen& specimen) {
   const std::int64_t i = TestCount() - 1;
   auto copy = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(specimen, *copy);
+  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(specimen));
   test_spec(i) = std::move(copy);
   return i;
 }
@@ -277,14 +283,25 @@ void LightingStore::Recalculate_CRI() {
   for (std::int64_t k = 0; k < LightCount(); ++k) RateCRI(k);
 }
 
-void LightingStore::StoreInconstancy(std::int64_t k, std::int64_t n, std::int64_t cii, Inconstancy& work) {
+bool LightingStore::Rated(std::int64_t k) const { return RatedTemperature(cct(k)); }
+
+std::string LightingStore::UnratedReason(std::int64_t k) const {
+  if (Rated(k)) return {};
+  const double T = cct(k);
+  if (!(T > 0) || !std::isfinite(T)) return "no correlated colour temperature could be found for it";
+  return "its correlated colour temperature of " + std::to_string(SpecModule::TruncToInt64(T)) +
+         " K lies outside 1000 K to 25000 K, where its reference illuminant is defined";
+}
+
+bool LightingStore::StoreInconstancy(std::int64_t k, std::int64_t n, std::int64_t cii, Inconstancy& work) {
   const Specimen& light = Stored(cri_spec(k), "light source");
   const Specimen& s = Stored(test_spec(n), "test specimen");
+  bool rated = true;
   if (cii == 1)
     work = CMCCON02Inconstancy(s.Data1nm, light.Data1nm);
   else
-    MI_Lab(RoundedCCT(light.CCT), light.Data1nm, s.Data1nm, work);
-  test_mi(n) = work.index;
+    rated = MI_Lab(RoundedCCT(light.CCT), light.Data1nm, s.Data1nm, work);
+  test_mi(n) = rated ? work.index : std::numeric_limits<double>::quiet_NaN();
   test_Ls_ref(n) = work.Lref;
   test_as_ref(n) = work.aref;
   test_bs_ref(n) = work.bref;
@@ -293,6 +310,7 @@ void LightingStore::StoreInconstancy(std::int64_t k, std::int64_t n, std::int64_
   test_bs_test(n) = work.btest;
   test_rgb_ref(n) = work.ref;
   test_rgb_test(n) = work.test;
+  return rated;
 }
 
 }  // namespace Lighting

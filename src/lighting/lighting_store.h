@@ -94,6 +94,13 @@ class LightingStore {
   std::int64_t cri_method = 0;
 
   std::int64_t LightCount() const { return cri_spec.Count(); }
+
+  // Whether light source k has ratings: its CCT, rounded, lies where the
+  // metrics rate a source (RatedTemperature). A source without them shows
+  // and exports none, rather than zeros that read as results, and
+  // UnratedReason says why ("" for a rated source).
+  bool Rated(std::int64_t k) const;
+  std::string UnratedReason(std::int64_t k) const;
   std::int64_t TestCount() const { return test_spec.Count(); }
 
   // Grows every array of a store by n new elements (0, black, no specimen).
@@ -132,8 +139,9 @@ class LightingStore {
   // The inconstancy of test specimen n under light source k by method cii
   // (0 "a*b*", 1 "CMCCON02"), stored at n. `work` carries the outputs of one
   // run: a light source outside the rated range leaves them as they were, as
-  // the run's first specimen found them (zeros).
-  void StoreInconstancy(std::int64_t k, std::int64_t n, std::int64_t cii, Inconstancy& work);
+  // the run's first specimen found them (zeros), and stores NaN as the index:
+  // "a*b*" needs the source's reference illuminant. False then.
+  bool StoreInconstancy(std::int64_t k, std::int64_t n, std::int64_t cii, Inconstancy& work);
 
  protected:
   // Messages of the store; kept for tests, a window shows them.

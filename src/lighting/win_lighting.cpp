@@ -440,6 +440,7 @@ void WinLighting::LstTestIllum_DropObject(const QString& dragText) {
     ShowSelectedLightSource();
   }
   EnableExportCRI = true;
+  TellUnrated();
 }
 
 void WinLighting::LstTestSpecimens_DropObject(const QString& dragText) {
@@ -467,6 +468,15 @@ void WinLighting::CRI_Add_Specimen(const Specimen& specimen) {
   if (RowCount(LstTestSpecimens) >= 1) Calculate_MI();
   if (SelectedCount(LstTestIllum) > 0) LstTestIllum->clearSelection();
   SelectRow(LstTestIllum, RowCount(LstTestIllum) - 1);
+  if (!Rated(k)) unrated_.push_back(k);
+  // A drop or paste says it once, for all it added.
+  if (!Updating) TellUnrated();
+}
+
+void WinLighting::TellUnrated() {
+  const QString message = LightingRules::UnratedMessage(*this, unrated_);
+  unrated_.clear();
+  if (!message.isEmpty()) Dialogs::instance().MsgBox(message, this);
 }
 
 void WinLighting::SelectTestIllum() {
@@ -487,7 +497,8 @@ void WinLighting::SelectTestIllum() {
   for (int k = 0; k < Lighting::kCriSamples; ++k) LblCRIdE[k]->setText(d.dE[k]);
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->RefRGB = ToQColor(d.ref[k]);
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->TestRGB = ToQColor(d.test[k]);
-  for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->NumColorsToShow = 2;
+  // A source that cannot be rated has no sample colours to show.
+  for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->NumColorsToShow = d.rated ? 2 : 0;
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->update();
 
   const LightingRules::CqsDisplay q = LightingRules::CqsTexts(*this, r);
@@ -497,7 +508,7 @@ void WinLighting::SelectTestIllum() {
   for (int n = 0; n < Lighting::kCqsSamples; ++n) LblCQSdE[n]->setText(q.dE[n]);
   for (int n = 0; n < Lighting::kCqsSamples; ++n) PchQ[n]->RefRGB = ToQColor(q.ref[n]);
   for (int n = 0; n < Lighting::kCqsSamples; ++n) PchQ[n]->TestRGB = ToQColor(q.test[n]);
-  for (int n = 0; n < Lighting::kCqsSamples; ++n) PchQ[n]->NumColorsToShow = 2;
+  for (int n = 0; n < Lighting::kCqsSamples; ++n) PchQ[n]->NumColorsToShow = q.rated ? 2 : 0;
   for (int n = 0; n < Lighting::kCqsSamples; ++n) PchQ[n]->update();
 }
 
@@ -528,7 +539,7 @@ void WinLighting::Calculate_MI() {
   for (int r = 0; r < RowCount(LstTestSpecimens); ++r) {
     const std::int64_t n = TestIndexOfRow(LstTestSpecimens, r);
     StoreInconstancy(k, n, method, work);
-    LstTestSpecimens->topLevelItem(r)->setText(1, LightingRules::InconstancyText(work.index));
+    LstTestSpecimens->topLevelItem(r)->setText(1, LightingRules::InconstancyText(test_mi(n)));
   }
   FitInconstancyColumn();
 }
@@ -602,4 +613,5 @@ void WinLighting::ProcessPasteString(const QString& text) {
   }
   EnableExportCRI = true;
   if (!message.empty()) ShowMessage(message);
+  TellUnrated();
 }

@@ -112,6 +112,9 @@ class WinLighting : public QMainWindow,
 
   // ---- Light sources and their results ----
   void CRI_Add_Specimen(const Specimen& specimen);
+  // The light sources added since the last call that cannot be rated, named
+  // with their reasons in one message.
+  void TellUnrated();
   void ExportCRI(bool includePatches);
   void SelectTestIllum();
 
@@ -181,6 +184,7 @@ class WinLighting : public QMainWindow,
   // The test-specimen list's designed widths of its identifier and
   // inconstancy columns.
   static constexpr int kIdWidth = 166, kInconstancyWidth = 41;
+  std::vector<std::int64_t> unrated_;  // added by the drop or paste under way
   [[noreturn]] static void ThrowNoControl(const QString& name);
   // Widens the inconstancy column to its widest value where that needs more
   // than the designed width (values from 100 up); the identifiers give way.

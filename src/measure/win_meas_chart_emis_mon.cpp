@@ -259,7 +259,10 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
   walk.Open(MonitorChart::WalkChart(patches));
   TxtNPatches->setText(QStringLiteral("Number of Patches: ") + QString::number(ChartNPatches()));
   BtnStartStop->setEnabled(true);
-  if (WinMonitorSpec* p = Patch()) p->ShowSwatch();
+  if (WinMonitorSpec* p = Patch()) {
+    p->PlaceBeside(this);
+    p->ShowSwatch();
+  }
   return true;
 }
 

@@ -61,7 +61,10 @@ WinMeasSpecEmisMon* WinMeasSpecEmisMon::Instance() {
   auto* w = new WinMeasSpecEmisMon();
   gWindow = w;
   w->ShowAndOpen();
-  if (App::SpectrumType == 1) w->ShowPatch();
+  if (App::SpectrumType == 1) {
+    if (WinMonitorSpec* p = Patch()) p->PlaceBeside(w);
+    w->ShowPatch();
+  }
   return w;
 }
 

@@ -673,6 +673,19 @@ QPoint InsidePosition(QPoint at, QSize size, const QRect& area) {
   return {x, y};
 }
 
+QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap) {
+  const int rightX = owner.x() + owner.width() + gap, leftX = owner.x() - gap - size.width();
+  const int areaRight = area.x() + area.width();
+  int x = rightX;
+  if (rightX + size.width() > areaRight) {
+    if (leftX >= area.x())
+      x = leftX;
+    else
+      x = areaRight - (owner.x() + owner.width()) >= owner.x() - area.x() ? areaRight - size.width() : area.x();
+  }
+  return InsidePosition({x, owner.y()}, size, area);
+}
+
 QRect AvailableArea(const QWidget* window) {
   QScreen* s = QGuiApplication::screenAt(window->geometry().center());
   if (!s) s = window->screen();

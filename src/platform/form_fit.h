@@ -62,6 +62,11 @@ QRect AvailableArea(const QWidget* window);
 // inside `area` (pushed back from the right and bottom edges first, then from
 // the left and top ones, so the title bar stays reachable).
 QPoint InsidePosition(QPoint at, QSize size, const QRect& area);
+// Pure placement: the top left corner of a frame of `size` beside the frame
+// `owner`, `gap` pixels from it and top in line with it: on its right when
+// there is room, else on its left, else against the screen edge on the side
+// with more room; always inside `area` (InsidePosition) when it fits there.
+QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap);
 
 // Installs the application-wide watcher (once; needs a QApplication).
 void Install();

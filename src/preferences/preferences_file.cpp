@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/app.h"
 #include "colour/rgb_space_table.h"
 #include "colour/rgb_spaces.h"
+#include "colour/spec_module.h"
 #include "platform/config_folder.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -155,38 +157,43 @@ Entry Grid(const char* key, bool& h, bool& v) {
   return {key, [key, &h](QStringList& out) { out << BoolLine(key, h); },
           [&h, &v](const Line& l, ReadState&) { h = v = l.Boolean(); }};
 }
+// A number the preferences window holds to a range (PreferencesRules::RangeOf)
+// is read as the window would take it: a field that is no number, or a value
+// outside the range (an infinity, a negative tolerance, a line width of
+// 100000000 that paints every graph over), is refused and the setting keeps
+// its value (its default at start-up).
+double InRange(const Line& l, qsizetype n, double v, const std::optional<PreferencesRules::Range>& range,
+               double current) {
+  if (!range) return v;
+  const QString text = l.Field(n).trimmed();
+  if (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma))
+    throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(text));
+  if (!PreferencesRules::Takes(*range, v, current)) {
+    const bool bounded = range->high < std::numeric_limits<double>::max();
+    throw Refused(QStringLiteral("the value %1 is %2 %3").arg(text, bounded ? QStringLiteral("outside") : QStringLiteral("not"),
+                                                              range->Describe()));
+  }
+  return v;
+}
+
 Entry Real(const char* key, double& p, const char16_t* mask = u"0.0#####E+") {
   return {key, [key, &p, mask](QStringList& out) { out << NumberLine(key, p, mask); },
-          [&p](const Line& l, ReadState&) { p = l.Number(); }};
+          [&p](const Line& l, ReadState&) { p = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&p), p); }};
+}
+// A whole number as the window takes it: truncated toward zero, then held to its range.
+std::int64_t WholeInRange(const Line& l, const std::int64_t& p) {
+  const auto range = PreferencesRules::RangeOf(&p);
+  return static_cast<std::int64_t>(InRange(l, 2, static_cast<double>(l.Integer()), range, static_cast<double>(p)));
 }
 // An integer setting written with a number mask.
 Entry Whole(const char* key, std::int64_t& p, const char16_t* mask) {
   return {key, [key, &p, mask](QStringList& out) { out << NumberLine(key, static_cast<double>(p), mask); },
-          [&p](const Line& l, ReadState&) { p = l.Integer(); }};
+          [&p](const Line& l, ReadState&) { p = WholeInRange(l, p); }};
 }
 // An integer setting written in plain digits.
 Entry Integer(const char* key, std::int64_t& p) {
   return {key, [key, &p](QStringList& out) { out << IntegerLine(key, p); },
-          [&p](const Line& l, ReadState&) { p = l.Integer(); }};
-}
-// A line width outside the 1 .. upper limit that the preferences window holds
-// its field to is refused and the setting keeps its value (its default at
-// start-up): the window would never store it, and a hand-edited width of
-// 100000000 paints every graph over.
-Entry LineWidth(Entry e, std::int64_t& p) {
-  std::int64_t upper = 0;
-  for (const PreferencesRules::Stepper& s : PreferencesRules::Steppers())
-    if (s.setting == &p && s.fieldLimited) upper = s.upper;
-  if (upper < 1) throw std::logic_error("a line width without its field's range");
-  e.read = [read = std::move(e.read), &p, upper](const Line& l, ReadState& state) {
-    const std::int64_t kept = p;
-    read(l, state);
-    if (p >= 1 && p <= upper) return;
-    const std::int64_t refused = p;
-    p = kept;
-    throw Refused(QStringLiteral("the line width %1 is outside 1 to %2").arg(refused).arg(upper));
-  };
-  return e;
+          [&p](const Line& l, ReadState&) { p = WholeInRange(l, p); }};
 }
 Entry Colour(const char* key, Color& p) {
   return {key, [key, &p](QStringList& out) { out << ColourLine(key, p); },
@@ -284,7 +291,9 @@ void WriteWhiteReference(QStringList& out) {
 void ReadMonitorPrimaries(const Line& l) {
   // Worked on copies, so a line that gives no usable monitor space changes nothing.
   double primaries[8];
-  for (int i = 0; i < 8; ++i) primaries[i] = l.Number(i + 2);
+  for (int i = 0; i < 8; ++i)
+    primaries[i] = InRange(l, i + 2, l.Number(i + 2), PreferencesRules::RangeOf(&App::MonPrimaries[i]),
+                           App::MonPrimaries[i]);
   // X = 100 x / y, Y = 100, Z = 100 (1 - x - y) / y.
   const double k = 100.0 / primaries[1];
   const double white[3] = {primaries[0] * k, 100.0, k - primaries[0] * k - 100.0};
@@ -336,14 +345,9 @@ std::vector<Entry> BuildTable() {
                }});
   t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, u"0.00"); },
                [](const Line& l, ReadState&) {
-                 const double g = l.Number();
-                 if (g > 0.0) {
-                   App::MonGamma = g;
-                   App::MonInvGamma = 1.0 / g;
-                 } else {
-                   App::MonGamma = 1.0;
-                   App::MonInvGamma = 1.0;
-                 }
+                 const double g = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&App::MonGamma), App::MonGamma);
+                 App::MonGamma = g;
+                 App::MonInvGamma = 1.0 / g;
                }});
   t.push_back({"MONITOR_PRIMARIES",
                [](QStringList& out) {
@@ -387,7 +391,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Bool("COLLECTION_DRAW_WITH_ORIGINAL_DATA", App::CollSpecDrawWithOriginalData));
   t.push_back(Bool("COLLECTION_DRAW_WITH_SPECIMEN_COLOR", App::CollSpecDrawWithSpecimenColor));
   t.push_back(Colour("COLLECTION_SPECTRUM_LINE_COLOR", App::CollSpecLineColor));
-  t.push_back(LineWidth(Whole("COLLECTION_SPECTRUM_LINE_WIDTH", App::CollSpecLineWidth, u"##"), App::CollSpecLineWidth));
+  t.push_back(Whole("COLLECTION_SPECTRUM_LINE_WIDTH", App::CollSpecLineWidth, u"##"));
   t.push_back(Grid("COLLECTION_SHOW_SPECTRUM_GRID", App::CollSpecShowGridH, App::CollSpecShowGridV));
   t.push_back(Colour("COLLECTION_SPECTRUM_GRID_COLOR", App::CollSpecGridLineColor));
   t.push_back({"COLLECTION_LOG_SCALE_MIN",
@@ -397,10 +401,20 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  // Earlier versions kept the exponent: a value of 0 or less is one.
                  const double v = l.Number();
-                 App::CollSpecLogScaleMin = v <= 0.0 ? std::pow(10.0, v) : v;
+                 App::CollSpecLogScaleMin = InRange(l, 2, v <= 0.0 ? std::pow(10.0, v) : v,
+                                                    PreferencesRules::RangeOf(&App::CollSpecLogScaleMin),
+                                                    App::CollSpecLogScaleMin);
                }});
   t.push_back(Quoted("COLLECTION_RT_SPECTRUM_SCALE", App::CollSpecRTScale));
-  t.push_back(Real("COLLECTION_RT_SCALE_FACTOR", App::CollSpecRTScaleFactor, u"##0"));
+  t.push_back({"COLLECTION_RT_SCALE_FACTOR",
+               [](QStringList& out) { out << NumberLine("COLLECTION_RT_SCALE_FACTOR", App::CollSpecRTScaleFactor, u"##0"); },
+               [](const Line& l, ReadState&) {
+                 // The window's two scales: 0-1 and 0-100 %.
+                 const double v = l.Number();
+                 if (v != 1.0 && v != 100.0)
+                   throw Refused(QStringLiteral("the scale factor %1 is neither 1 nor 100").arg(l.Field(2)));
+                 App::CollSpecRTScaleFactor = v;
+               }});
   t.push_back(Choice("COLLECTION_SPECTRUM_EMISSIVE_SCALING", App::CollSpecScaleEmissiveLight,
                      {"MAXIMUM OF EACH", "MAXIMUM OF ALL", "VALUE AT 560NM"}, 2));
   t.push_back(Choice("COLLECTION_SPECTRUM_Y_AXIS_SCALING", App::CollSpecYAxisScaling, {"LINEAR", "LOGARITHMIC"}, 1));
@@ -424,7 +438,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Colour("DIFFERENCE_SPECTRUM_AXES_LINE_COLOR", App::DiffSpecAxesLineColor));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_BACKGROUND_COLOR", App::DiffSpecBackgroundColor));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_LINE_COLOR", App::DiffSpecLineColor));
-  t.push_back(LineWidth(Whole("DIFFERENCE_SPECTRUM_LINE_WIDTH", App::DiffSpecLineWidth, u"##"), App::DiffSpecLineWidth));
+  t.push_back(Whole("DIFFERENCE_SPECTRUM_LINE_WIDTH", App::DiffSpecLineWidth, u"##"));
   t.push_back(Grid("DIFFERENCE_SHOW_SPECTRUM_GRID", App::DiffSpecShowGridH, App::DiffSpecShowGridV));
   t.push_back(Colour("DIFFERENCE_SPECTRUM_GRID_COLOR", App::DiffSpecGridLineColor));
   t.push_back(Real("DIFFERENCE_ZONE_1", App::DiffZoneValues[0]));
@@ -489,10 +503,10 @@ std::vector<Entry> BuildTable() {
   t.push_back(Integer("GRAPH2D_ARROW_LENGTH", App::Graph2DArrowLength));
   t.push_back(Integer("GRAPH2D_ARROW_WIDTH", App::Graph2DArrowWidth));
   t.push_back(Bool("GRAPH2D_CONNECT_POINTS", App::Graph2DConnectPoints));
-  t.push_back(LineWidth(Integer("GRAPH2D_CONNECTION_LINE_WIDTH", App::Graph2DConnectLineWidth), App::Graph2DConnectLineWidth));
+  t.push_back(Integer("GRAPH2D_CONNECTION_LINE_WIDTH", App::Graph2DConnectLineWidth));
   t.push_back(Colour("GRAPH2D_CONNECTION_LINE_COLOR", App::Graph2DConnectLineColor));
   t.push_back(Bool("GRAPH2D_JOIN_ENDS", App::Graph2DJoinEnds));
-  t.push_back(LineWidth(Integer("GRAPH2D_PAIR_LINE_WIDTH", App::Graph2DPairLineWidth), App::Graph2DPairLineWidth));
+  t.push_back(Integer("GRAPH2D_PAIR_LINE_WIDTH", App::Graph2DPairLineWidth));
   t.push_back(Colour("GRAPH2D_PAIR_LINE_COLOR", App::Graph2DPairLineColor));
   t.push_back(Integer("GRAPH2D_MARKER_SIZE", App::Graph2DMarkerSize));
   t.push_back(Colour("GRAPH2D_MARKER_OUTLINE_COLOR", App::Graph2DMarkerOutlineColor));
@@ -507,7 +521,7 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  App::Graph2DLocusType = Platform::SameText(l.Quoted(), QStringLiteral("1931")) ? 0 : 1;
                }});
-  t.push_back(LineWidth(Integer("GRAPH2D_LOCUS_LINE_WIDTH", App::Graph2DLocusLineWidth), App::Graph2DLocusLineWidth));
+  t.push_back(Integer("GRAPH2D_LOCUS_LINE_WIDTH", App::Graph2DLocusLineWidth));
   t.push_back(Colour("GRAPH2D_LOCUS_LINE_COLOR", App::Graph2DLocusColor));
   t.push_back(Axis("GRAPH2D_H_AXIS", App::Graph2DHAxis));
   t.push_back(Axis("GRAPH2D_V_AXIS", App::Graph2DVAxis));
@@ -583,7 +597,7 @@ std::vector<Entry> BuildTable() {
   t.push_back(Real("SEARCH_AMBIENT_LUMINANCE", App::SearchLuminanceAmbient));
   t.push_back(Colour("SEARCH_SPECTRUM_BACKGROUND_COLOR", App::SearchSpecBackgroundColor));
   t.push_back(Colour("SEARCH_SPECTRUM_LINE_COLOR", App::SearchSpecLineColor));
-  t.push_back(LineWidth(Whole("SEARCH_SPECTRUM_LINE_WIDTH", App::SearchSpecLineWidth, u"##"), App::SearchSpecLineWidth));
+  t.push_back(Whole("SEARCH_SPECTRUM_LINE_WIDTH", App::SearchSpecLineWidth, u"##"));
   t.push_back(Grid("SEARCH_SHOW_SPECTRUM_GRID", App::SearchSpecShowGridH, App::SearchSpecShowGridV));
   t.push_back(Colour("SEARCH_SPECTRUM_GRID_COLOR", App::SearchSpecGridLineColor));
   return t;
@@ -669,6 +683,7 @@ ReadReport ReadLines(const QStringList& lines) {
     // The key must stand exactly: spaces around it make it no key.
     const Entry* entry = index.value(line.Key().toCaseFolded(), nullptr);
     if (!entry) continue;
+    ++report.settings;
     try {
       entry->read(line, state);
     } catch (const std::exception& e) {
@@ -680,7 +695,23 @@ ReadReport ReadLines(const QStringList& lines) {
   return report;
 }
 
-ReadReport ReadBytes(const QByteArray& bytes) { return ReadLines(Platform::SplitLines(Platform::DecodeText(bytes))); }
+ReadReport ReadBytes(const QByteArray& bytes) {
+  QStringList lines = Platform::SplitLines(Platform::DecodeText(bytes));
+  // Every line the writer writes ends with its line end: one without it was
+  // cut short, its value perhaps with it ("100" cut to "10").
+  const bool cut = !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && !lines.isEmpty();
+  const QString cutLine = cut ? lines.takeLast() : QString();
+  ReadReport report = ReadLines(lines);
+  if (cut) {
+    ++report.lines;
+    report.problems << QStringLiteral("line %1 (%2): the file ends inside it; it was not read")
+                           .arg(report.lines)
+                           .arg(Line(cutLine).Key().left(60));
+  }
+  if (report.settings == 0 && !Platform::DecodeText(bytes).trimmed().isEmpty())
+    report.problems << QStringLiteral("the file holds no setting");
+  return report;
+}
 
 bool Save(const QString& path, QString* error) {
   if (path.isEmpty()) return true;
@@ -720,7 +751,7 @@ bool Open(const QString& path, ReadReport* report, QString* error) {
     // The last line read may be cut short: only whole lines are handled.
     bytes.truncate(kMaxFileBytes);
     const qsizetype end = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
-    bytes.truncate(end >= 0 ? end : 0);
+    bytes.truncate(end >= 0 ? end + 1 : 0);
   }
   ReadReport r = ReadBytes(bytes);
   if (cut)
@@ -730,24 +761,66 @@ bool Open(const QString& path, ReadReport* report, QString* error) {
   return true;
 }
 
+QString KeepDamaged(const QString& path, QString* error) {
+  for (int n = 1; n < 100; ++n) {
+    const QString kept = n == 1 ? path + QStringLiteral(".bak") : QStringLiteral("%1 %2.bak").arg(path).arg(n);
+    if (QFileInfo::exists(kept)) continue;
+    QFile f(path);
+    if (f.rename(kept)) return kept;
+    if (error) *error = f.errorString();
+    return {};
+  }
+  if (error) *error = QStringLiteral("every name for a kept copy is taken");
+  return {};
+}
+
+QString DamageMessage(const QString& path, const ReadReport& report, const QString& kept, const QString& failure) {
+  constexpr qsizetype kShown = 5;
+  QString text = QStringLiteral("The preferences file \"%1\" is damaged. The settings it holds that could be read are "
+                                "in force; the others have their defaults.")
+                     .arg(QDir::toNativeSeparators(path));
+  text += u'\n';
+  for (qsizetype i = 0; i < std::min(kShown, report.problems.size()); ++i) text += u'\n' + report.problems[i];
+  if (report.problems.size() > kShown)
+    text += QStringLiteral("\n(and %1 more)").arg(report.problems.size() - kShown);
+  text += QStringLiteral("\n\n");
+  if (kept.isEmpty())
+    text += QStringLiteral("The damaged file could not be kept aside (%1); it is left as it is.").arg(failure);
+  else if (!failure.isEmpty())
+    text += QStringLiteral("The damaged file was kept as \"%1\"; a new one could not be written: %2")
+                .arg(QDir::toNativeSeparators(kept), failure);
+  else
+    text += QStringLiteral("The damaged file was kept as \"%1\"; a new one holds the settings in force.")
+                .arg(QDir::toNativeSeparators(kept));
+  return text;
+}
+
 }  // namespace Preferences
 
 // ---- The operations of App ----
 
 void App::Open_Preferences() {
   // Nothing in the file may keep the program from starting: every failure
-  // leaves the settings read so far and the defaults of the rest.
+  // leaves the settings read so far and the defaults of the rest, and the
+  // user is told (through the program's message, SpecModule::ShowMessage).
   try {
     const QString path = Preferences::FilePath();
     Preferences::ReadReport report;
     QString error;
     if (!Preferences::Open(path, &report, &error)) {
-      qWarning("%s", qUtf8Printable(error));
+      SpecModule::ShowMessage(error.toStdString());
       return;
     }
-    for (const QString& p : report.problems) qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(p));
+    if (report.problems.isEmpty()) return;
+    // A damaged file: what could be read is in force. The file is moved
+    // aside before anything overwrites it, and a new one holds the settings
+    // in force, so the user hears of it once and loses nothing of the old.
+    QString failure;
+    const QString kept = Preferences::KeepDamaged(path, &failure);
+    if (!kept.isEmpty()) Preferences::Save(path, &failure);
+    SpecModule::ShowMessage(Preferences::DamageMessage(path, report, kept, failure).toStdString());
   } catch (const std::exception& e) {
-    qWarning("The preferences could not be read: %s", e.what());
+    SpecModule::ShowMessage(std::string("The preferences could not be read: ") + e.what());
   }
 }
 

@@ -36,9 +36,13 @@ class ScopedFilePath {
 };
 
 // What a reading did with the lines it could not use. Unknown keys and empty
-// lines are skipped without a note (newer versions may add keys).
+// lines are skipped without a note (newer versions may add keys). Each
+// problem marks the file as damaged: a line refused (a value the preferences
+// window would refuse among them), a last line cut short (it is not read:
+// its value may be cut too), a file that holds text but no setting at all.
 struct ReadReport {
   int lines = 0;          // lines handled
+  int settings = 0;       // lines whose key names a setting
   QStringList problems;   // "line N: what was wrong", one per refused line
 };
 
@@ -59,6 +63,15 @@ bool Save(const QString& path, QString* error = nullptr);
 // their values. Files larger than any preferences file are read only as far as
 // a preferences file can reach.
 bool Open(const QString& path, ReadReport* report = nullptr, QString* error = nullptr);
+
+// A damaged file is moved aside, to the first free name of "<file>.bak",
+// "<file> 2.bak", ...: its path there, or empty with the reason in `error`.
+QString KeepDamaged(const QString& path, QString* error = nullptr);
+// The one message that tells the user of a damaged file: what was wrong
+// (the first few problems), that the rest of the settings are in force, and
+// where the file was kept (`kept`), or why it could not be kept (`failure`,
+// or why the new file could not be written after it was kept).
+QString DamageMessage(const QString& path, const ReadReport& report, const QString& kept, const QString& failure);
 
 // The 49 texts by which the 2D graph axis quantities stand in the file,
 // index 0 ("X") to 48 ("Specimen"). Indexes 23 and 24 are "v'" and the empty

@@ -161,16 +161,18 @@ const ColourWell kWells[] = {
     {"CSelGraph2DGrid", "Select the grid color", &App::Graph2DGridLineColor},
 };
 
+// Every field of a stepper stores within its arrows' range; the marker size
+// field stored any whole number, so 1e300 became 9223372036854775807.
 const Stepper kSteppers[] = {
-    {"UpDownArrows4", "FldCollLineWidth", true, 9, true, &App::CollSpecLineWidth},
-    {"UpDownArrows2", "FldDiffLineWidth", true, 9, true, &App::DiffSpecLineWidth},
-    {"UpDownArrows3", "FldSearchLineWidth", true, 9, true, &App::SearchSpecLineWidth},
-    {"ArwLocusLineWidth", "FldLocusLineWidth", false, 9, true, &App::Graph2DLocusLineWidth},
-    {"ArwArrowWidth", "FldArrowWidth", false, 99, true, &App::Graph2DArrowWidth},
-    {"ArwArrowLength", "FldArrowLength", false, 99, true, &App::Graph2DArrowLength},
-    {"ArwConnectLineWidth", "FldConnectLineWidth", false, 99, true, &App::Graph2DConnectLineWidth},
-    {"ArwPairLineWidth", "FldPairLineWidth", false, 99, true, &App::Graph2DPairLineWidth},
-    {"ArwMarkerSize", "FldMarkerSize", false, 99, false, &App::Graph2DMarkerSize},
+    {"UpDownArrows4", "FldCollLineWidth", true, 9, &App::CollSpecLineWidth},
+    {"UpDownArrows2", "FldDiffLineWidth", true, 9, &App::DiffSpecLineWidth},
+    {"UpDownArrows3", "FldSearchLineWidth", true, 9, &App::SearchSpecLineWidth},
+    {"ArwLocusLineWidth", "FldLocusLineWidth", false, 9, &App::Graph2DLocusLineWidth},
+    {"ArwArrowWidth", "FldArrowWidth", false, 99, &App::Graph2DArrowWidth},
+    {"ArwArrowLength", "FldArrowLength", false, 99, &App::Graph2DArrowLength},
+    {"ArwConnectLineWidth", "FldConnectLineWidth", false, 99, &App::Graph2DConnectLineWidth},
+    {"ArwPairLineWidth", "FldPairLineWidth", false, 99, &App::Graph2DPairLineWidth},
+    {"ArwMarkerSize", "FldMarkerSize", false, 99, &App::Graph2DMarkerSize},
 };
 
 const RowPopup kRowPopups[] = {
@@ -253,6 +255,88 @@ double ReadDecimalComma(QStringView text) {
 
 QString NumberText(double v) { return Platform::NumberToText(v); }
 
+// ---- What the number settings take ----------------------------------------------------------
+
+bool Range::Holds(double v) const { return std::isfinite(v) && (lowOpen ? v > low : v >= low) && v <= high; }
+
+QString Range::Describe() const {
+  if (high < std::numeric_limits<double>::max()) return NumberText(low) + QStringLiteral(" to ") + NumberText(high);
+  return lowOpen ? QStringLiteral("greater than ") + NumberText(low) : NumberText(low) + QStringLiteral(" or more");
+}
+
+namespace {
+
+// The CIECAM02 surround parameters the window sets go from those of "dark"
+// to those of "average".
+Range SurroundRange(double InspectorRules::Surround::*p) {
+  const auto dark = InspectorRules::SurroundFor("dark"), average = InspectorRules::SurroundFor("average");
+  return {std::min((*dark).*p, (*average).*p), false, std::max((*dark).*p, (*average).*p)};
+}
+
+}  // namespace
+
+std::optional<Range> RangeOf(const double* p) {
+  // Tolerances on the size of a difference, and the search tolerance.
+  for (const ThresholdField& t : kThresholds)
+    if (t.setting == p) return Range{0};
+  if (p == &App::SearchTolerance) return Range{0};
+  // The weighting factors divide the differences.
+  for (const NumberField& n : NumberFields())
+    if (n.setting == p) return Range{0, true};
+  for (const LuminancePair& l : kLuminance)
+    if (l.setting == p) return Range{0};
+  for (const SurroundPopup& s : kSurrounds) {
+    if (p == s.c) return SurroundRange(&InspectorRules::Surround::c);
+    if (p == s.Nc) return SurroundRange(&InspectorRules::Surround::Nc);
+    if (p == s.F) return SurroundRange(&InspectorRules::Surround::F);
+  }
+  for (const MonitorField& m : kMonitorFields)
+    if (MonitorSetting(m) == p) return MonitorRange(m);
+  for (const double& z : App::DiffZoneValues)
+    if (&z == p) return Range{0, true};
+  if (p == &App::LightThreshold) return Range{kMinimumPositive};
+  if (p == &App::CollSpecLogScaleMin) return Range{0.00001, false, 1.0};
+  return std::nullopt;
+}
+
+std::optional<Range> RangeOf(const std::int64_t* p) {
+  for (const Stepper& s : kSteppers)
+    if (s.setting == p) return StepperRange(s);
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const Range& range,
+                           double current) {
+  if (!Platform::IsNumeric(text, reading) || !Takes(range, v, current)) return std::nullopt;
+  return v;
+}
+
+Platform::NumberReading TypedReading() {
+  return CommaIsDecimal() ? Platform::NumberReading::Locale : Platform::NumberReading::Plain;
+}
+
+}  // namespace
+
+bool Takes(const Range& range, double v, double current) { return range.Holds(v) || v == current; }
+
+std::optional<double> TakeTyped(QStringView text, const Range& range, double current) {
+  return Take(text, ReadTyped(text), TypedReading(), range, current);
+}
+
+std::optional<double> TakeDecimalComma(QStringView text, const Range& range, double current) {
+  // Either character is a decimal point in these fields.
+  return Take(text, ReadDecimalComma(text), Platform::NumberReading::DotOrComma, range, current);
+}
+
+QString RangeMessage(const Range& range) {
+  if (range.high < std::numeric_limits<double>::max())
+    return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
+        .arg(NumberText(range.low), NumberText(range.high));
+  return QStringLiteral("The value must be a number ") + range.Describe() + u'.';
+}
+
 // ---- Tables ----------------------------------------------------------------------------------
 
 std::span<const ThresholdField> ThresholdFields() { return kThresholds; }
@@ -271,9 +355,9 @@ const Stepper* FindStepperByField(QStringView f) { return FindBy(Steppers(), &St
 const Stepper* FindStepperByArrows(QStringView a) { return FindBy(Steppers(), &Stepper::arrows, a); }
 
 std::int64_t StepperFieldValue(const Stepper& s, QStringView text) {
-  const std::int64_t w = ReadWhole(text);
-  return s.fieldLimited ? std::clamp<std::int64_t>(w, 1, s.upper) : w;
+  return std::clamp<std::int64_t>(ReadWhole(text), 1, s.upper);
 }
+Range StepperRange(const Stepper& s) { return {1, false, static_cast<double>(s.upper)}; }
 std::int64_t StepperUp(const Stepper& s, QStringView text) {
   const std::int64_t w = ReadWhole(text);
   return w >= s.upper ? s.upper : w + 1;
@@ -302,9 +386,12 @@ const LuminancePair* FindLuminanceByField(QStringView f) { return FindBy(Luminan
 std::span<const MonitorField> MonitorFields() { return kMonitorFields; }
 const MonitorField* FindMonitorField(QStringView f) { return FindBy(MonitorFields(), &MonitorField::field, f); }
 
+double* MonitorSetting(const MonitorField& f) { return f.index < 0 ? &App::MonGamma : &App::MonPrimaries[f.index]; }
+
+Range MonitorRange(const MonitorField& f) { return f.index < 0 ? Range{kMinimumPositive} : Range{0}; }
+
 std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v) {
-  const bool refused = f.index < 0 ? !(v >= kMinimumPositive) : !(v >= 0.0);
-  if (refused) return QString::fromLatin1(f.message);
+  if (!MonitorRange(f).Holds(v)) return QString::fromLatin1(f.message);
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -29,6 +30,34 @@ std::int64_t ReadWhole(QStringView text);
 double ReadDecimalComma(QStringView text);
 // The general number-to-text form the window writes into fields without a mask.
 QString NumberText(double v);
+
+// ---- What the number settings take ------------------------------------------------------
+
+// The values a number setting takes, in the window's fields and in the file
+// alike: finite, from `low` (or above it, when `lowOpen`) up to `high`.
+struct Range {
+  double low = 0;
+  bool lowOpen = false;
+  double high = std::numeric_limits<double>::max();
+  bool Holds(double v) const;
+  // "0 or more", "greater than 0", "1 to 9".
+  QString Describe() const;
+};
+// The range of a setting the window holds to one; none for the others (the
+// choices, the colours, the texts).
+std::optional<Range> RangeOf(const double* setting);
+std::optional<Range> RangeOf(const std::int64_t* setting);
+// Whether the window takes v for a setting that holds `current`: a value
+// within the range, or the one the setting holds already (some declared
+// defaults lie outside what a user may type; keeping one changes nothing).
+bool Takes(const Range& range, double v, double current);
+// A field's text as the window takes it: the whole text one number in the
+// window's reading (ReadTyped; ReadDecimalComma for the monitor fields) that
+// Takes accepts. None when the window refuses it.
+std::optional<double> TakeTyped(QStringView text, const Range& range, double current);
+std::optional<double> TakeDecimalComma(QStringView text, const Range& range, double current);
+// The window's refusal of a value outside a range.
+QString RangeMessage(const Range& range);
 
 // ---- The tables -----------------------------------------------------------------------
 
@@ -87,10 +116,11 @@ struct Stepper {
   const char* field;
   bool onTextChange;
   std::int64_t upper;
-  bool fieldLimited;  // the marker size field stores without bounds
   std::int64_t* setting;
 };
 std::span<const Stepper> Steppers();
+// The values a stepper's field stores: 1 to its upper limit.
+Range StepperRange(const Stepper& s);
 const Stepper* FindStepperByField(QStringView field);
 const Stepper* FindStepperByArrows(QStringView arrows);
 // The value a field handler stores, and the arrows' new value.
@@ -150,6 +180,10 @@ struct MonitorField {
 };
 std::span<const MonitorField> MonitorFields();
 const MonitorField* FindMonitorField(QStringView field);
+// The setting a monitor field edits and the values it takes: a chromaticity
+// 0 or more, a gamma of 10^-9 or more.
+double* MonitorSetting(const MonitorField& f);
+Range MonitorRange(const MonitorField& f);
 // The refusal for a monitor field's value, or none.
 std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v);
 

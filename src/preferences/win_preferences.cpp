@@ -524,19 +524,15 @@ void WinPreferences::Field_LostFocus(QLineEdit* field) {
   const QString name = field->objectName();
   const QString text = field->text();
   if (const PR::NumberField* n = PR::FindNumberField(name)) {
-    *n->setting = PR::ReadTyped(text);
+    TakeField(field, *n->setting, PR::RangeMessage(*PR::RangeOf(n->setting)));
   } else if (const PR::Stepper* s = PR::FindStepperByField(name)) {
     *s->setting = PR::StepperFieldValue(*s, text);
   } else if (const PR::LuminancePair* l = PR::FindLuminanceByField(name)) {
-    const double v = PR::ReadTyped(text);
-    *l->setting = v;
-    Control<QSlider>(QString::fromLatin1(l->slider))->setValue(InspectorRules::LaSliderPosition(v));
+    if (TakeField(field, *l->setting, PR::RangeMessage(*PR::RangeOf(l->setting))))
+      Control<QSlider>(QString::fromLatin1(l->slider))->setValue(InspectorRules::LaSliderPosition(*l->setting));
   } else if (name == QLatin1String("FldCollLogScaleMin")) {
-    const double v = PR::ReadTyped(text);
-    if (v >= 0.00001 && v <= 1.0)
-      App::CollSpecLogScaleMin = v;
-    else
-      Refuse(QStringLiteral("The value must be a number between 0.00001 and 1.0, inclusive."), true);
+    TakeField(field, App::CollSpecLogScaleMin,
+              QStringLiteral("The value must be a number between 0.00001 and 1.0, inclusive."));
   } else if (name.startsWith(QLatin1String("FldZone"), Qt::CaseInsensitive)) {
     Zone_LostFocus(name.right(1).toInt(), field);
   } else if (PR::FindMonitorField(name)) {
@@ -554,26 +550,41 @@ void WinPreferences::Zone_LostFocus(int k, QLineEdit* field) {
   if (!e.accepted) Refuse(e.message, false, field);
 }
 
+bool WinPreferences::TakeField(QLineEdit* field, double& setting, const QString& refusal) {
+  const auto range = PR::RangeOf(&setting);
+  if (const auto v = range ? PR::TakeTyped(field->text(), *range, setting) : std::nullopt) {
+    setting = *v;
+    return true;
+  }
+  // The setting keeps its last good value, and the field shows it again.
+  field->setText(PR::NumberText(setting));
+  Refuse(refusal, true, field);
+  return false;
+}
+
 void WinPreferences::Monitor_LostFocus(QLineEdit* field) {
   const PR::MonitorField* m = PR::FindMonitorField(field->objectName());
-  const double v = PR::ReadDecimalComma(field->text());
-  if (auto refusal = PR::MonitorFieldRefusal(*m, v)) {
-    Refuse(*refusal, true);
+  double& setting = *PR::MonitorSetting(*m);
+  if (const auto v = PR::TakeDecimalComma(field->text(), PR::MonitorRange(*m), setting)) {
+    setting = *v;
     return;
   }
-  if (m->index < 0)
-    App::MonGamma = v;
-  else
-    App::MonPrimaries[m->index] = v;
+  field->setText(MonitorText(*m));
+  Refuse(QString::fromLatin1(m->message), true, field);
+}
+
+QString WinPreferences::MonitorText(const PR::MonitorField& m) {
+  return m.index < 0 ? PR::NumberText(App::MonGamma) : Platform::Format(App::MonPrimaries[m.index], u"0.0000");
 }
 
 void WinPreferences::FldLightThreshold_LostFocus() {
-  const double v = PR::ReadTyped(Control<QLineEdit>(QStringLiteral("FldLightThreshold"))->text());
-  if (!(v >= PR::kMinimumPositive)) {
-    Refuse(PR::LightThresholdMessage(v), true);
-    App::LightThreshold = PR::kLightThresholdReset;
+  auto* field = Control<QLineEdit>(QStringLiteral("FldLightThreshold"));
+  if (const auto v = PR::TakeTyped(field->text(), *PR::RangeOf(&App::LightThreshold), App::LightThreshold)) {
+    App::LightThreshold = *v;
   } else {
-    App::LightThreshold = v;
+    Refuse(PR::LightThresholdMessage(PR::ReadTyped(field->text())), true);
+    App::LightThreshold = PR::kLightThresholdReset;
+    field->setText(PR::NumberText(App::LightThreshold));
   }
   if (App::RelSpecDefined) App::RelSpecimenThreshold = App::RelSpecimenAverage * App::LightThreshold;
 }
@@ -688,7 +699,15 @@ ColorSelector* WinPreferences::Well(const char* n) const { return Control<ColorS
 bool WinPreferences::On(const char* n) const { return Control<QAbstractButton>(QString::fromLatin1(n))->isChecked(); }
 std::int64_t WinPreferences::RowIndex(const char* n) const { return Pop(n)->currentIndex(); }
 double WinPreferences::Typed(const char* n) const { return PR::ReadTyped(Fld(n)->text()); }
-std::int64_t WinPreferences::Whole(const char* n) const { return PR::ReadWhole(Fld(n)->text()); }
+
+void WinPreferences::StoreTaken(const char* n, double& setting) const {
+  if (const auto v = PR::TakeTyped(Fld(n)->text(), *PR::RangeOf(&setting), setting)) setting = *v;
+}
+
+void WinPreferences::StoreStepper(const char* n) const {
+  const PR::Stepper* s = PR::FindStepperByField(QString::fromLatin1(n));
+  *s->setting = PR::StepperFieldValue(*s, Fld(n)->text());
+}
 Color WinPreferences::WellColour(const char* n) const { return FromQ(Well(n)->Color()); }
 void WinPreferences::SetWell(const char* n, Color c) { Well(n)->SetColor(ToQ(c)); }
 void WinPreferences::SetText(const char* n, const QString& t) { Fld(n)->setText(t); }
@@ -883,8 +902,7 @@ void WinPreferences::Event_Close() {
       const int i = Control<QComboBox>(QStringLiteral("PopPFMetric"))->currentIndex();
       if (i >= 0) App::DiffPassFailMetric = Control<QComboBox>(QStringLiteral("PopPFMetric"))->itemText(i).toStdString();
     });
-    for (const PR::ThresholdField& t : PR::ThresholdFields())
-      Store(t.field, [&] { *t.setting = PR::ReadTyped(Control<QLineEdit>(QString::fromLatin1(t.field))->text()); });
+    for (const PR::ThresholdField& t : PR::ThresholdFields()) Store(t.field, [&] { StoreTaken(t.field, *t.setting); });
     StoreSearch();
     App::Save_Preferences();
   } catch (const std::exception& ex) {
@@ -907,10 +925,13 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
   if (Loaded("PopRGBMonitor") && Loaded("FldBy")) {
     Store("PopRGBMonitor", [&] {
       const QString name = Control<QComboBox>(QStringLiteral("PopRGBMonitor"))->currentText();
+      // A field the window refuses gives the setting's last good value.
       double primaries[8];
+      std::copy(App::MonPrimaries, App::MonPrimaries + 8, primaries);
+      double gamma = App::MonGamma;
       for (const PR::MonitorField& m : PR::MonitorFields())
-        if (m.index >= 0) primaries[m.index] = PR::ReadDecimalComma(Control<QLineEdit>(QString::fromLatin1(m.field))->text());
-      const double gamma = PR::ReadDecimalComma(Control<QLineEdit>(QStringLiteral("FldGamma"))->text());
+        if (const auto v = PR::TakeDecimalComma(Fld(m.field)->text(), PR::MonitorRange(m), *PR::MonitorSetting(m)))
+          (m.index < 0 ? gamma : primaries[m.index]) = *v;
       const auto space = PR::BuildMonitorSpace(name, primaries, gamma);
       if (!space) {
         App::MonRGBChanged = false;
@@ -929,7 +950,7 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
   Store("PopDefObs", [&] { App::CollObserver = Control<QComboBox>(QStringLiteral("PopDefObs"))->currentIndex(); });
   Store("PopDefIllum", [&] { App::CollIlluminant = Control<QComboBox>(QStringLiteral("PopDefIllum"))->currentIndex(); });
   Store("FldLightThreshold", [&] {
-    App::LightThreshold = Typed("FldLightThreshold");
+    StoreTaken("FldLightThreshold", App::LightThreshold);
     if (App::RelSpecDefined) App::RelSpecimenThreshold = App::RelSpecimenAverage * App::LightThreshold;
   });
 }
@@ -940,13 +961,10 @@ void WinPreferences::StoreCollection() {
     App::CollSpecRTScale = one ? "0-1" : "0-100";
     App::CollSpecRTScaleFactor = one ? 1.0 : 100.0;
   });
-  Store("FldCollLogScaleMin", [&] {
-    const double v = PR::ReadTyped(Fld("FldCollLogScaleMin")->text());
-    if (v >= 0.00001 && v <= 1.0) App::CollSpecLogScaleMin = v;
-  });
+  Store("FldCollLogScaleMin", [&] { StoreTaken("FldCollLogScaleMin", App::CollSpecLogScaleMin); });
   Store("ChkCollShowGrid", [&] { App::CollSpecShowGridH = App::CollSpecShowGridV = On("ChkCollShowGrid"); });
   Store("CSelCollGrid", [&] { App::CollSpecGridLineColor = WellColour("CSelCollGrid"); });
-  Store("FldCollLineWidth", [&] { App::CollSpecLineWidth = PR::ReadWhole(Fld("FldCollLineWidth")->text()); });
+  Store("FldCollLineWidth", [&] { StoreStepper("FldCollLineWidth"); });
   Store("RdoCollLineSpecimen", [&] {
     App::CollSpecDrawWithSpecimenColor = !On("RdoCollLine");
     if (On("RdoCollLine") && Loaded("CSelCollLine")) App::CollSpecLineColor = WellColour("CSelCollLine");
@@ -976,36 +994,43 @@ void WinPreferences::StoreGraph2DAndDifference() {
   Store("ChkShowLocus", [&] { App::Graph2DShowLocus = On("ChkShowLocus"); });
   Store("PopLocus", [&] { App::Graph2DLocusType = RowIndex("PopLocus"); });
   for (const PR::Stepper& s : PR::Steppers())
-    if (!s.onTextChange) Store(s.field, [&] { *s.setting = Whole(s.field); });
+    if (!s.onTextChange) Store(s.field, [&] { StoreStepper(s.field); });
 
   Store("ChkDiffShowGrid", [&] { App::DiffSpecShowGridH = On("ChkDiffShowGrid"); });
   for (const PR::ColourWell& w : PR::ColourWells())
     if (QLatin1String(w.well).startsWith(QLatin1String("CSelDiff"))) Store(w.well, [&] { *w.setting = WellColour(w.well); });
-  Store("FldDiffLineWidth", [&] { App::DiffSpecLineWidth = Whole("FldDiffLineWidth"); });
+  Store("FldDiffLineWidth", [&] { StoreStepper("FldDiffLineWidth"); });
+  // Each limit as its field's lost focus takes it, pushing the higher ones up.
   const char* zones[4] = {"FldZone0", "FldZone1", "FldZone2", "FldZone3"};
-  for (int k = 0; k < 4; ++k) Store(zones[k], [&] { App::DiffZoneValues[k] = Typed(zones[k]); });
+  for (int k = 0; k < 4; ++k)
+    Store(zones[k], [&] {
+      if (const auto v = PR::TakeTyped(Fld(zones[k])->text(), *PR::RangeOf(&App::DiffZoneValues[k]), App::DiffZoneValues[k])) {
+        const ChartMap::ZoneEdit e = ChartMap::EditZoneLimit(App::DiffZoneValues, k, *v);
+        if (e.accepted) App::DiffZoneValues = e.limits;
+      }
+    });
   Store("PopDiffObserver", [&] { App::DiffObserver = RowIndex("PopDiffObserver"); });
   Store("PopDiffIlluminant", [&] { App::DiffIlluminant = RowIndex("PopDiffIlluminant"); });
-  Store("FldDiffCIECAM02La", [&] { App::DiffLuminanceAmbient = Typed("FldDiffCIECAM02La"); });
+  Store("FldDiffCIECAM02La", [&] { StoreTaken("FldDiffCIECAM02La", App::DiffLuminanceAmbient); });
   Store("PopDiffViewCond", [&] {
     const std::int64_t i = RowIndex("PopDiffViewCond");
     if (i >= 0 && i <= 2) App::DiffDegreeOfAdapt = i == 0 ? 0.8 : i == 1 ? 0.9 : 1.0;
   });
   for (const PR::NumberField& n : PR::NumberFields())
     if (!PR::FindThresholdField(QString::fromLatin1(n.field)) && QLatin1String(n.field) != QLatin1String("FldSearchTolerance"))
-      Store(n.field, [&] { *n.setting = Typed(n.field); });
+      Store(n.field, [&] { StoreTaken(n.field, *n.setting); });
 }
 
 void WinPreferences::StoreSearch() {
-  Store("FldSearchTolerance", [&] { App::SearchTolerance = PR::ReadTyped(Fld("FldSearchTolerance")->text()); });
+  Store("FldSearchTolerance", [&] { StoreTaken("FldSearchTolerance", App::SearchTolerance); });
   Store("ChkSearchShowGrid", [&] { App::SearchSpecShowGridH = Control<QCheckBox>(QStringLiteral("ChkSearchShowGrid"))->isChecked(); });
   Store("CSelSearchSpecGridColor", [&] { App::SearchSpecGridLineColor = WellColour("CSelSearchSpecGridColor"); });
   Store("CSelSearchSpecBackgroundColor", [&] { App::SearchSpecBackgroundColor = WellColour("CSelSearchSpecBackgroundColor"); });
   Store("CSelSearchGraphLineColor", [&] { App::SearchSpecLineColor = WellColour("CSelSearchGraphLineColor"); });
-  Store("FldSearchLineWidth", [&] { App::SearchSpecLineWidth = PR::ReadWhole(Fld("FldSearchLineWidth")->text()); });
+  Store("FldSearchLineWidth", [&] { StoreStepper("FldSearchLineWidth"); });
   Store("PopSearchObserver", [&] { App::SearchObserver = RowIndex("PopSearchObserver"); });
   Store("PopSearchIlluminant", [&] { App::SearchIlluminant = RowIndex("PopSearchIlluminant"); });
-  Store("FldSearchCIECAM02La", [&] { App::SearchLuminanceAmbient = Typed("FldSearchCIECAM02La"); });
+  Store("FldSearchCIECAM02La", [&] { StoreTaken("FldSearchCIECAM02La", App::SearchLuminanceAmbient); });
   Store("PopSearchViewCond", [&] {
     const std::int64_t i = RowIndex("PopSearchViewCond");
     if (i >= 0 && i <= 2) App::SearchDegreeOfAdapt = i == 0 ? 0.8 : i == 1 ? 0.9 : 1.0;

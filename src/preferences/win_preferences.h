@@ -24,6 +24,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabBar;
+namespace PreferencesRules {
+struct MonitorField;
+}
 
 // A page panel: pages shown one at a time by number; every page has the
 // panel's size from the start, so controls can be placed on hidden pages.
@@ -124,6 +127,8 @@ class WinPreferences : public QWidget {
   void Arrows_Down(const QString& arrows);
   bool Well_MouseDown(const QString& well);
   void TabButton_Action(const QString& button);
+  // The text a monitor field shows for the value in force.
+  static QString MonitorText(const PreferencesRules::MonitorField& m);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -167,7 +172,15 @@ class WinPreferences : public QWidget {
   bool On(const char* name) const;  // a check box's or radio button's state
   std::int64_t RowIndex(const char* name) const;
   double Typed(const char* name) const;
-  std::int64_t Whole(const char* name) const;
+  // A number field's lost focus: its value when the window takes it (within
+  // the setting's range); otherwise `refusal`, and the setting keeps its last
+  // good value, which the field shows again.
+  bool TakeField(QLineEdit* field, double& setting, const QString& refusal);
+  // The closing's store of a number field: a text the window refuses leaves
+  // the setting as it was.
+  void StoreTaken(const char* name, double& setting) const;
+  // A stepper's field, held to its arrows' range.
+  void StoreStepper(const char* name) const;
   Color WellColour(const char* name) const;
   void SetWell(const char* name, Color c);
   void SetText(const char* name, const QString& text);

@@ -14,9 +14,10 @@ std::string CopyList(const std::vector<std::shared_ptr<Specimen>>& list, int sel
 PasteResult ReadPaste(const std::string& text) {
   PasteResult result;
   result.problems = SpecimenClipboard::Paste(text, [&result](std::shared_ptr<Specimen> s) {
-                      // The list keeps a new specimen's illuminant index and viewing conditions.
                       auto kept = std::make_shared<Specimen>();
                       SpecModule::CopySpecimen(*s, *kept);
+                      // Its values were computed with the record's settings: its copy says so.
+                      SpecimenClipboard::SetComputedWith(*kept, SpecimenClipboard::OwnSettings(*s));
                       result.taken.push_back(std::move(kept));
                       return std::string();
                     }).problems;

@@ -3,8 +3,8 @@
 // of a list's selected specimen for Edit Copy, and the specimens of a pasted
 // text made ready for a list (1 nm data and colour values computed under each
 // record's own observer, illuminant and CIECAM02 conditions and the
-// application's monitor RGB space, then copied into a new specimen, which
-// keeps the illuminant index and viewing conditions of a new one).
+// application's monitor RGB space, then copied into a new specimen that
+// keeps those settings, so that its own copy computes the same values).
 #include <cstdint>
 #include <memory>
 #include <string>

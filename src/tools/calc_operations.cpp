@@ -180,6 +180,36 @@ void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, 
   R.Init1nmData();
 }
 
+bool SpectrumFinite(const Specimen& R) {
+  for (const DoubleArray* a : {&R.DataOriginal, &R.Data1nm, &R.DataMin, &R.DataMax, &R.DataStdDev})
+    for (std::int64_t i = 0; i < kPoints && i < a->Count(); ++i)
+      if (!std::isfinite((*a)(i))) return false;
+  return true;
+}
+
+bool ColourFinite(const Specimen& R) {
+  for (double v : {R.SumSpectrum, R.Radiometric, R.Photometric, R.Xt, R.Yt, R.Zt})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+void Refusals::Add(const std::string& name) {
+  if (shown_.size() < kShown) shown_.push_back(name);
+  ++count_;
+}
+
+std::string Refusals::Message(const std::string& operation) const {
+  if (count_ == 0) return {};
+  std::string names;
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    if (i > 0) names += (i + 1 == shown_.size() && count_ == shown_.size()) ? " and " : ", ";
+    names += "\"" + shown_[i] + "\"";
+  }
+  if (count_ > shown_.size()) names += " and " + std::to_string(count_ - shown_.size()) + " more";
+  return operation + " gave values that are not finite numbers (too large, or a division by zero) for " + names +
+         (count_ == 1 ? "; that result was not added." : "; those results were not added.");
+}
+
 std::string ProgressCaption(std::int64_t n, std::int64_t total) {
   return "Calculating " + std::to_string(n) + " of " + std::to_string(total);
 }

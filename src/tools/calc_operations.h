@@ -49,7 +49,8 @@ NormMode NormModeFromText(std::string_view text);
 // "Normalize": divides the source's 1 nm values by its maximum (running
 // maximum from -999999), by its value at 560 nm, or by its value at the
 // typed wavelength (truncated to whole nm; the caller has checked 380..780).
-// The divisor is not guarded: IEEE values go into the result. Returns false
+// The divisor is not guarded: IEEE values go into the result, which
+// SpectrumFinite then refuses. Returns false
 // (nothing written) for NormMode::None or a wavelength off the grid.
 bool NormalizeSpectrum(const Specimen& source, NormMode mode, double wavelength, const std::string& wavelengthText,
                        Specimen& R);
@@ -76,6 +77,31 @@ bool Combine(Operation op, const std::vector<const Specimen*>& operands, bool gu
 // data (Init1nmData) from DataOriginal.
 void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, const std::string& acquireDate);
 
+
+// Whether a result can be kept. Its spectrum, and its minimum, maximum and
+// spread, must be finite numbers at every point: a product or sum that
+// overflows, or a division by zero, is not. The sums and tristimulus values
+// computed from a finite spectrum can still overflow; ColourFinite checks
+// them once the receiving collection has computed them.
+bool SpectrumFinite(const Specimen& R);
+bool ColourFinite(const Specimen& R);
+
+// The results a run refused for not being finite: the first few names and
+// how many there were, and the one message that names them after the run.
+class Refusals {
+ public:
+  static constexpr std::size_t kShown = 5;
+  void Add(const std::string& name);
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  // "<operation> gave values that are not finite numbers ... for "A", "B"
+  // and 3 more; ...": empty when nothing was refused.
+  std::string Message(const std::string& operation) const;
+
+ private:
+  std::vector<std::string> shown_;
+  std::size_t count_ = 0;
+};
 
 // The progress caption "Calculating <n> of <total>".
 std::string ProgressCaption(std::int64_t n, std::int64_t total);

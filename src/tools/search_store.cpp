@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,14 @@ std::string SearchObsIllumCaption(std::int64_t observer, std::int64_t illuminant
 }
 
 std::string SearchNumberText(double v) { return Platform::NumberToTextPeriod(v).toStdString(); }
+
+std::string SearchRmsdText(double v) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 3);
+  double rounded = v;
+  if (written.ec == std::errc() && std::isfinite(v)) std::from_chars(text, written.ptr, rounded);
+  return SearchNumberText(rounded);
+}
 
 namespace {
 
@@ -534,9 +543,11 @@ void SearchStore::AddSpectrumGroup(const Specimen& s, double factor, Color colou
   point.Size = 2;
   group.DeleteAllPoints();
   group.Group.reserve(401);
-  for (std::int64_t i = 0; i <= 400; ++i) {
-    point.X = 380.0 + static_cast<double>(i);
-    point.Y = s.Data1nm(i) * factor;
+  // Only where it was measured: its grid values elsewhere are no measurement.
+  const NmRange measured = MeasuredRange(s);
+  for (std::int64_t nm = measured.first; nm <= measured.last; ++nm) {
+    point.X = static_cast<double>(nm);
+    point.Y = s.Data1nm(nm - 380) * factor;
     group.AddPoint(point);
   }
   group.LineColor = colour;
@@ -570,7 +581,7 @@ void SearchStore::SelectReference() {
       LstResults.SetCell(n, 1, g->Specimens(k)->Id1);
       LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
       LstResults.SetCell(n, 2, g->CollectionName(k));
-      LstResults.SetCell(n, 3, SearchNumberText(g->Metric1(k)));
+      LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
     }
   } else {
     const std::int64_t n = LstResults.AddRow("");

@@ -99,6 +99,13 @@ std::string SearchObsIllumCaption(std::int64_t observer, std::int64_t illuminant
 // tolerance, in the list and in the results file alike (shortest text that
 // reads back to the same value, "." as decimal point).
 std::string SearchNumberText(double v);
+// An RMS difference as the results list shows it: rounded to four
+// significant digits, in that text form, so that it reads whole in its
+// column (the results file keeps every digit).
+std::string SearchRmsdText(double v);
+// The widest such texts of a difference the search can find, for the
+// column's width.
+inline constexpr const char* kWidestRmsdTexts[] = {"0.0008888", "8.888e-05"};
 
 // Fills group i with the candidates of `sources` (in order) whose RMS
 // spectral difference from reference i lies strictly below `tolerance` and

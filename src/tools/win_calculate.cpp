@@ -50,12 +50,15 @@ QFont SmallFont(bool bold = false) {
 }
 
 // Ends a run the same way however it ends: the progress window hidden with
-// its caption emptied, the collection window's updating flag cleared.
+// its caption emptied, the collection window's updating flag cleared, then
+// the results the run refused named.
 struct RunEnd {
   QPointer<WinCollection> F;
+  WinCalculate* calc;
   ~RunEnd() {
     WinProgress::End();
     if (F) F->UpdateInProgress = false;
+    calc->ReportRefusals();
   }
 };
 
@@ -601,7 +604,7 @@ bool WinCalculate::Calculate1Spectra() {
   }
   F->DeselectAll();
   F->UpdateInProgress = true;
-  RunEnd end{F};
+  RunEnd end{F, this};
   const std::string D = S(Platform::SqlDateTimeNow());
   WinProgress::Begin(n, QString());
   if (n == 0) return true;  // nothing to average, scale or normalise
@@ -611,7 +614,7 @@ bool WinCalculate::Calculate1Spectra() {
     auto R = std::make_shared<Specimen>();
     AverageList1(*R);
     CalcOps::CompleteResult(*R, T, R->NMeasurements, D);
-    F->AddSpecimen(R);
+    AddResult(*F, R, R->Id1);
     return true;
   }
   if (op == u"Average by rows Lists 1, 2") return RowAverageRun(2, *F, D);
@@ -627,7 +630,7 @@ bool WinCalculate::Calculate1Spectra() {
       ScaleList1(i, *R);
     WinProgress::Step(i);
     CalcOps::CompleteResult(*R, T, 1, D);
-    F->AddSpecimen(R);
+    AddResult(*F, R, list1[static_cast<std::size_t>(i)]->Id1);
   }
   return true;
 }
@@ -659,7 +662,7 @@ bool WinCalculate::RowAverageRun(int L, WinCollection& F, const std::string& dat
     R->DataInc = 1;
     R->NumData = CalcOps::kPoints;
     R->AcquireDate = date;
-    F.AddSpecimen(R);
+    AddResult(F, R, R->Id1);
     WinProgress::Step(static_cast<std::int64_t>(r));
   }
   return true;
@@ -680,7 +683,7 @@ bool WinCalculate::RunArithmetic(int L) {
   }
   F->DeselectAll();
   F->UpdateInProgress = true;
-  RunEnd end{F};
+  RunEnd end{F, this};
   const std::string D = S(Platform::SqlDateTimeNow());
   std::vector<std::vector<const Specimen*>> lists;
   std::int64_t total = 1;
@@ -702,7 +705,7 @@ bool WinCalculate::RunArithmetic(int L) {
     CalcOps::Combine(op, operands, L == 2, *R);
     WinProgress::Step(number);
     CalcOps::CompleteResult(*R, T, 1, D);
-    F->AddSpecimen(R);
+    AddResult(*F, R, R->Id1);
     for (int k = L - 1; k >= 0; --k) {
       auto& i = at[static_cast<std::size_t>(k)];
       if (++i < lists[static_cast<std::size_t>(k)].size()) break;
@@ -710,6 +713,25 @@ bool WinCalculate::RunArithmetic(int L) {
     }
   }
   return true;
+}
+
+void WinCalculate::AddResult(WinCollection& F, const std::shared_ptr<Specimen>& R, const std::string& name) {
+  if (CalcOps::SpectrumFinite(*R)) {
+    // What the collection would show: computed under its settings.
+    F.ComputeSpecimen(*R);
+    if (CalcOps::ColourFinite(*R)) {
+      F.AddSpecimen(R);
+      return;
+    }
+  }
+  refused_.Add(name);
+}
+
+void WinCalculate::ReportRefusals() {
+  if (refused_.empty()) return;
+  const std::string text = refused_.Message(S(PopOp1->currentText()));
+  refused_ = {};
+  Message(Q(text));
 }
 
 // ---- Clipboard ----

@@ -21,6 +21,7 @@
 #include "app/list_copy_paste.h"
 #include "app/menu_bar.h"
 #include "colour/specimen.h"
+#include "tools/calc_operations.h"
 
 class QComboBox;
 class QGroupBox;
@@ -114,6 +115,12 @@ class WinCalculate : public QMainWindow, public MenuCommandHandler, public Speci
   void AverageList1(Specimen& R);
   void ScaleList1(std::int64_t i, Specimen& R);
   void NormalizeList1(std::int64_t i, Specimen& R);
+  // Hands a finished result to F, or refuses it when its values, or the
+  // colour values F computes from them, are not finite numbers (an overflow,
+  // a division by zero): `name` then goes into the message that ends the run.
+  void AddResult(WinCollection& F, const std::shared_ptr<Specimen>& R, const std::string& name);
+  // At the end of a run: the message naming the results it refused, if any.
+  void ReportRefusals();
 
   // ---- Clipboard ----
   QString ProcessCopyString() override;
@@ -149,4 +156,5 @@ class WinCalculate : public QMainWindow, public MenuCommandHandler, public Speci
   void Message(const QString& text);
 
   QWidget* content_ = nullptr;
+  CalcOps::Refusals refused_;  // of the run under way
 };

@@ -9,6 +9,7 @@
 
 #include "app/app_qt.h"
 #include "platform/anchored_layout.h"
+#include "platform/form_fit.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ class SwatchCanvas : public QWidget {
     QWindow* w = owner_->windowHandle();
     if (e->button() != Qt::LeftButton || w == nullptr) return QWidget::mousePressEvent(e);
     const Qt::Edges edges = WinMonitorSpec::GripEdges(e->position().toPoint(), size());
+    owner_->UserPlaced = true;
     if (edges) w->startSystemResize(edges);
     else w->startSystemMove();
     e->accept();
@@ -115,6 +117,14 @@ void WinMonitorSpec::ShowSwatch() {
     show();
   }
   CanSwatch->repaint();
+}
+
+void WinMonitorSpec::PlaceBeside(const QWidget* owner) {
+  if (UserPlaced || owner == nullptr) return;
+  const QRect area = FormFit::AvailableArea(owner);
+  const QPoint at = FormFit::BesidePosition(owner->frameGeometry(), frameGeometry().size(), area, kBesideGap);
+  // The widget's own position: ShowSwatch shows a hidden patch again there.
+  move(at);
 }
 
 Qt::Edges WinMonitorSpec::GripEdges(QPoint p, QSize size) {

@@ -44,6 +44,13 @@ class WinMonitorSpec : public QWidget {
   // showed.
   void ShowSwatch();
 
+  // Puts the patch beside `owner` (the measuring window that shows it),
+  // inside the screen, so that it covers none of that window's controls;
+  // once the user has moved or resized the patch it stays where it was put.
+  void PlaceBeside(const QWidget* owner);
+  static constexpr int kBesideGap = 8;
+  bool UserPlaced = false;  // the user has moved or resized the patch
+
   // The window edges a press at `p` (canvas coordinates) grabs for resizing:
   // those within `kGripBand` pixels; none means the press moves the window.
   static constexpr int kGripBand = 8;

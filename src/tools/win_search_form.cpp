@@ -2,12 +2,15 @@
 // the spectrum graph, the colour patch, the buttons and the black strip with
 // the inspector button, at their design rectangles.
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -149,6 +152,15 @@ void WinSearch::_CreateControls0() {
       content_, "LstResults",
       {QStringLiteral(" "), QStringLiteral("Id1"), QStringLiteral("Collection"), QStringLiteral("RMSD")},
       QStringLiteral("22,138,*,50"), QRect(380, 287, 350, 338));
+  {
+    // The RMSD column holds every difference whole in the list's font: its
+    // text inside the item's margin on either side.
+    const QFontMetrics fm(LstResultsView->font());
+    const int margin = LstResultsView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LstResultsView) + 1;
+    int rmsd = 50;
+    for (const char* t : kWidestRmsdTexts) rmsd = std::max(rmsd, fm.horizontalAdvance(QLatin1String(t)) + 2 * margin);
+    LstResultsView->SetColumnWidths(QStringLiteral("22,138,*,%1").arg(rmsd));
+  }
   Label3 = MakeLabel(content_, "Label3", QStringLiteral("Results:"), QRect(380, 267, 150, 20), true, Qt::AlignLeft);
 
   ColorPatch1 = new ColorPatch(content_);

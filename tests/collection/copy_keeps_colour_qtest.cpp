@@ -5,12 +5,15 @@
 // the L*a*b* the source window shows. A copy used to carry the settings the
 // specimen arrived with (illuminant A for anything not read from a
 // collection file), so the 2D graph computed it under another illuminant.
+// The same holds for the copies the calculator and the lighting window give
+// of specimens they took from a collection, by a drag or by a paste.
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 
@@ -23,8 +26,10 @@
 #include "collection/colour_setup.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
+#include "collection/window_rules.h"
 #include "colour/colour_module.h"
 #include "graph/win_graph2d.h"
+#include "lighting/win_lighting.h"
 #include "measure/meas_window_parts.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
@@ -59,6 +64,41 @@ WinCollection* Front() {
   return w;
 }
 
+// The copy another window gives of the source's specimens after taking them
+// from it, by a paste of the source's copy or by a drag of all its rows: the
+// calculator's List 1 and the lighting window's test list copy one row at a
+// time.
+std::string CopiedThrough(const QString& from, WinCollection* source, const std::string& sourceCopy) {
+  const bool paste = from.endsWith(QStringLiteral("paste"));
+  const QString drag = QString::fromStdString(CollectionRules::DragText(source->LstId));
+  AppWindows::BringToFront(source);
+  std::string out;
+  // The window takes the specimens into `rows` (its list `list`), then
+  // copies each row in turn.
+  auto through = [&](auto* window, std::int64_t list, QTreeWidget* rows, const std::function<void()>& drop) {
+    window->SelectedList = list;
+    if (paste)
+      window->ProcessPasteString(QString::fromStdString(sourceCopy));
+    else
+      drop();
+    for (int r = 0; r < rows->topLevelItemCount(); ++r) {
+      rows->clearSelection();
+      rows->topLevelItem(r)->setSelected(true);
+      window->SelectedList = list;
+      out += window->ProcessCopyString().toStdString();
+    }
+    delete window;
+  };
+  if (from.startsWith(QStringLiteral("calculator"))) {
+    WinCalculate* calc = WinCalculate::Instance();
+    through(calc, 1, calc->Lst1, [&] { calc->Lst1_DropObject(drag); });
+  } else {
+    WinLighting* lighting = WinLighting::Instance();
+    through(lighting, 2, lighting->LstTestSpecimens, [&] { lighting->LstTestSpecimens_DropObject(drag); });
+  }
+  return out;
+}
+
 struct Lab {
   double L, a, b;
 };
@@ -84,16 +124,30 @@ class CopyKeepsColourTest : public QObject {
   void copyPastesTheColourTheSourceShows_data() {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("changeSettings");
+    QTest::addColumn<QString>("from");  // the window whose copy is pasted
+    const QString collection = QStringLiteral("collection");
     for (const char* way : {"file", "import", "measurement", "calculator", "data editor", "make illuminant"})
-      QTest::newRow(way) << QString::fromLatin1(way) << false;
+      QTest::newRow(way) << QString::fromLatin1(way) << false << collection;
     // The window's settings changed after the specimens came: the copy
     // follows the window, not what the specimens were read with.
-    QTest::newRow("file, then 10 degrees and D50") << QStringLiteral("file") << true;
-    QTest::newRow("import, then 10 degrees and D50") << QStringLiteral("import") << true;
+    QTest::newRow("file, then 10 degrees and D50") << QStringLiteral("file") << true << collection;
+    QTest::newRow("import, then 10 degrees and D50") << QStringLiteral("import") << true << collection;
+    // Copied out of the windows that take specimens from a collection.
+    QTest::newRow("file, pasted into the calculator and copied")
+        << QStringLiteral("file") << false << QStringLiteral("calculator paste");
+    QTest::newRow("import, dragged into the calculator and copied")
+        << QStringLiteral("import") << false << QStringLiteral("calculator drag");
+    QTest::newRow("file, then 10 degrees and D50, dragged into the calculator and copied")
+        << QStringLiteral("file") << true << QStringLiteral("calculator drag");
+    QTest::newRow("file, pasted into the lighting window and copied")
+        << QStringLiteral("file") << false << QStringLiteral("lighting paste");
+    QTest::newRow("file, then 10 degrees and D50, dragged into the lighting window and copied")
+        << QStringLiteral("file") << true << QStringLiteral("lighting drag");
   }
   void copyPastesTheColourTheSourceShows() {
     QFETCH(QString, way);
     QFETCH(bool, changeSettings);
+    QFETCH(QString, from);
     RecordingDialogs dialogs;
     WinCollection* source = Front();
     const std::map<QString, std::function<void()>> enter = {
@@ -164,7 +218,8 @@ class CopyKeepsColourTest : public QObject {
     }
 
     source->LstId.SetSelection(std::vector<bool>(static_cast<std::size_t>(source->LstId.RowCount()), true));
-    const std::string text = source->ProcessCopyString();
+    std::string text = source->ProcessCopyString();
+    if (from != u"collection") text = CopiedThrough(from, source, text);
     std::vector<Lab> shown;
     for (std::int64_t r = 0; r < source->LstId.RowCount(); ++r) shown.push_back(Of(*source->RowSpecimen(r)));
     // Far from grey under every illuminant, so a wrong one shows.

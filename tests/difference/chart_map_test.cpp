@@ -4,6 +4,8 @@
 // the picture and on a page, and the patches as recorded shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "difference/chart_map.h"
 #include "platform/number_format.h"
 
@@ -237,6 +239,8 @@ TEST(ChartMapZones, LimitEditTable) {
       {{1, 2, 3, 4}, 2, 2, false, {1, 2, 3, 4}, "The difference zone value must be greater than 2.00"},
       {{1, 2, 3, 4}, 0, 0, false, {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
       {{1, 2, 3, 4}, 0, -3, false, {1, 2, 3, 4}, "The difference zone value must be greater than 0."},
+      // An infinity is no limit: it used to push every higher one to infinity.
+      {{1, 2, 3, 4}, 1, HUGE_VAL, false, {1, 2, 3, 4}, "The difference zone value must be greater than 1.00"},
   };
   for (const Case& c : cases) {
     const ZoneEdit e = EditZoneLimit(c.from, c.k, c.v);

@@ -173,6 +173,35 @@ class WinDiffGraphChartTest : public QObject {
     QCOMPARE(dialogs.messages.back(), QStringLiteral("Error, not a recognized Quorvel chart file"));
   }
 
+  // The window takes the proportions of each chart opened in it from its
+  // design size: opening charts again and again gives each the same size.
+  // Before, each opening scaled the size the last one left (519, 389, 292,
+  // 239 pixels high for a 4:3 chart), until the names ran over the values.
+  void openingChartsAgainKeepsTheSize() {
+    QTemporaryDir dir;
+    const QString wide = WriteFile(dir, "wide.txt", kChart);
+    QByteArray tallBytes = kChart;
+    tallBytes.replace("CHART_WIDTH\t10\r\nCHART_HEIGHT\t5", "CHART_WIDTH\t5\r\nCHART_HEIGHT\t10");
+    const QString tall = WriteFile(dir, "tall.txt", tallBytes);
+    WinDiffGraphChart* c = WinDiffGraphChart::Instance();
+    const QSize design = c->size();
+    RecordingDialogs dialogs;
+    QList<QSize> sizes;
+    for (const QString& path : {wide, wide, wide, tall, tall, wide}) {
+      dialogs.openAnswers.push_back(path);
+      c->BtnOpenChart_Action();
+      sizes << c->size();
+    }
+    QVERIFY(dialogs.messages.isEmpty());
+    // Twice as wide as high: the design width, half the design height.
+    QCOMPARE(sizes[0], QSize(design.width(), (design.height() + 1) / 2));
+    QCOMPARE(sizes[1], sizes[0]);
+    QCOMPARE(sizes[2], sizes[0]);
+    QCOMPARE(sizes[3], QSize((design.width() + 1) / 2, design.height()));
+    QCOMPARE(sizes[4], sizes[3]);
+    QCOMPARE(sizes[5], sizes[0]);
+  }
+
   void zoneFieldsTakeTheirValueOnFocusLoss() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
     WinDiffGraphChart* c = WinDiffGraphChart::Instance();

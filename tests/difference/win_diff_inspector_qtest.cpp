@@ -119,8 +119,11 @@ class WinDiffInspectorTest : public QObject {
     QVERIFY(p->LblDiffSetFile->text().isEmpty());
     for (const auto& f : DiffSettings::FactorFields())
       QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(), QStringLiteral("1"));
+    // Each threshold's text; empty for ΔH*ab, which has none yet.
     for (const auto& f : DiffSettings::ThresholdFields())
-      QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(), Platform::NumberToText(d.*f.threshold));
+      QCOMPARE(p->Field(QString::fromLatin1(f.field))->text(),
+               HasThreshold(d.*f.threshold) ? Platform::NumberToText(d.*f.threshold) : QString());
+    QCOMPARE(p->Field(QStringLiteral("FldThreshdHstarab"))->text(), QString());
   }
 
   void loadMapsSurroundMetricObserverAndLuminance() {
@@ -208,11 +211,85 @@ class WinDiffInspectorTest : public QObject {
     Type(p->Field(QStringLiteral("FldCMCl")), QStringLiteral("2"));
     QCOMPARE(d.CMCl, 2.0);
     QVERIFY(d.dECMC(0) != before);  // the differences were computed again
-    QCOMPARE(d.testpf(0).value, verdict);   // but the tests were not judged again
+    // and the tests judged again by them
+    QCOMPARE(d.testpf(0).value, d.dECMC(0) <= d.ThreshdECMC);
+    Q_UNUSED(verdict);
     Type(p->Field(QStringLiteral("Fld2000kH")), QStringLiteral("3"));
     QCOMPARE(d.kH2000, 3.0);
     p->PopPFMetric->setCurrentIndex(4);
     QCOMPARE(d.PassFail, std::string("dCCT"));
+  }
+
+  // The selected pair's verdict in the test specimen panel follows every
+  // change that judges again (the metric, its threshold, its formula's
+  // factor) at once, and says what the pair's "P/F" cell says.
+  void panelVerdictFollowsEachChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("metric") << QStringLiteral("metric");
+    QTest::newRow("threshold") << QStringLiteral("threshold");
+    QTest::newRow("factor") << QStringLiteral("factor");
+  }
+  void panelVerdictFollowsEachChange() {
+    QFETCH(QString, change);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    // Reflective patches that differ mostly in lightness.
+    d.AddReference(Flat("C4 ref", 3, 0.5));
+    d.AddTest(Flat("C4", 3, 0.4));
+    d.LstTest.SetListIndex(0);
+    d.SelectTest(0);
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    const double v = d.dE2000(0);
+    QVERIFY(v > 1);
+    auto shown = [&d] { return d.LabelControl(QStringLiteral("LblPassFail"))->text(); };
+    // Passing by dE2000 first, or by dE(ab) for the change of metric.
+    d.ThreshdE2000 = change == u"metric" ? v / 2 : v * 1.5;
+    d.ThreshdEab = 1000;
+    p->PopPFMetric->setCurrentIndex(change == u"metric" ? 0 : 3);
+    d.CalculatePassFail();
+    d.SelectTest(0);
+    QCOMPARE(shown(), QStringLiteral("Pass"));
+    QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Pass"));
+    if (change == u"metric") {
+      p->PopPFMetric->setCurrentIndex(3);
+      QCOMPARE(d.PassFail, std::string("dE2000"));
+    } else if (change == u"threshold") {
+      Type(p->Field(QStringLiteral("FldThreshdE2000")), Platform::NumberToText(v / 2));
+    } else {
+      // A smaller lightness weight makes the same lightness difference larger.
+      Type(p->Field(QStringLiteral("Fld2000kL")), QStringLiteral("0.5"));
+      QVERIFY(d.dE2000(0) > v * 1.5);
+    }
+    QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Fail"));
+    QCOMPARE(shown(), QStringLiteral("Fail"));
+    QCOMPARE(d.Labels["LblPassFail"].colour, DiffColours::kRed);
+  }
+
+  // ΔH*ab has no threshold setting of its own: until one is typed into the
+  // inspector its value is shown in black, not judged against 0 in the fail
+  // colour; an empty field (Tab passing through) gives it none; a typed
+  // threshold judges it at once.
+  void hueDifferenceIsJudgedOnlyAgainstAThreshold() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    // A yellowish reference and a bluish test: hues far apart.
+    d.AddReference(Flat("r", 3, 0.2, 0.01));
+    d.AddTest(Flat("t", 3, 0.6, -0.01));
+    d.LstTest.SetListIndex(0);
+    d.SelectTest(0);
+    const double dH = std::abs(d.dHstarab(0));
+    QVERIFY(dH > 0.05);  // shown as a difference, not as "0.0"
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kBlack);
+    QVERIFY(!d.Labels["LbldHstarab"].text.empty());
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    QLineEdit* field = p->Field(QStringLiteral("FldThreshdHstarab"));
+    QCOMPARE(field->text(), QString());
+    LeaveField(field);
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kBlack);
+    Type(field, Platform::NumberToText(dH * 2));
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kGreen);
+    Type(field, Platform::NumberToText(dH / 2));
+    QCOMPARE(d.Labels["LbldHstarab"].colour, DiffColours::kRed);
   }
 
   void colorimetryPageWritesTheWindowsColorimetry() {

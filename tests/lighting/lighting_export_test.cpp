@@ -12,7 +12,8 @@ using Lighting::LightingStore;
 
 namespace {
 
-// Two light sources with hand-set results: the second one's CQS failed.
+// Two light sources with hand-set results: the second one cannot be rated
+// (26000 K).
 LightingStore TwoSources() {
   LightingStore s;
   EXPECT_TRUE(s.ResizeCRIStorage(2));
@@ -53,7 +54,8 @@ TEST(LightingExport, WithoutPatchValues) {
                          "END_DATA_FORMAT",
                          "BEGIN_DATA",
                          "\"Lamp A\"\t\"2\"\t\"x\"y\"\t4230\t64\t62\t60",
-                         "\"Lamp B\"\t\"\"\t\"x\"y\"\t26000\t0\t0\t0",
+                         // No ratings rather than zeros that read as results.
+                         "\"Lamp B\"\t\"\"\t\"x\"y\"\t26000\t\t\t",
                          "END_DATA"};
   EXPECT_EQ(lines, want);
 }
@@ -81,9 +83,8 @@ TEST(LightingExport, WithPatchValues) {
   EXPECT_EQ(row[64], "14,5");
   const QStringList failed = lines[8].split(u'\t');
   ASSERT_EQ(failed.size(), 65);
-  EXPECT_EQ(failed[6], "0");
-  EXPECT_EQ(failed[35], "0");
-  EXPECT_EQ(failed[36], "0,0");
+  EXPECT_EQ(failed[3], "26000");
+  for (int n = 4; n < 65; ++n) EXPECT_EQ(failed[n], QString()) << n;
 }
 
 TEST(LightingExport, FileBytes) {

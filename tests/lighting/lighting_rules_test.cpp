@@ -13,11 +13,13 @@ using Lighting::LightingStore;
 
 namespace {
 
-// One light source with stored results and nothing computed.
+// One light source with stored results and nothing computed, of a
+// temperature the metrics rate.
 LightingStore OneSource() {
   LightingStore s;
   EXPECT_TRUE(s.ResizeCRIStorage(1));
   s.cri_spec(0) = std::make_shared<Specimen>();
+  s.cct(0) = 4000;
   return s;
 }
 
@@ -92,6 +94,55 @@ TEST(LightingRules, ValueMasks) {
   EXPECT_EQ(q.Qi[2], "78");
   EXPECT_EQ(q.dE[14], "3,1");
   EXPECT_EQ(LightingRules::InconstancyText(9.54), "9,5");
+}
+
+// A light source that cannot be rated (its CCT outside 1000 K to 25000 K,
+// or none found) shows no rating, says why, and draws no gamut: before, it
+// showed CRI Ra 0, "Ref. P0 K", Duv 0.0 and every Ri, ΔE and CQS 0.
+TEST(LightingRules, ASourceThatCannotBeRatedShowsNoRatings) {
+  Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Period());
+  const QString none = QString::fromUtf16(LightingRules::kNoValue);
+  const struct {
+    double cct;
+    const char* cctText;
+    const char* why;
+  } cases[] = {
+      {100000, "100000 K", "\u201cP100000\u201d cannot be rated: its correlated colour temperature of 100000 K lies "
+                           "outside 1000 K to 25000 K, where its reference illuminant is defined."},
+      {999, "999 K", "outside 1000 K to 25000 K"},
+      {-1, "\u2014", "no correlated colour temperature could be found for it"},
+  };
+  for (const auto& c : cases) {
+    LightingStore s = OneSource();
+    s.cri_spec(0)->Id1 = "P100000";
+    s.cct(0) = c.cct;
+    EXPECT_FALSE(s.Rated(0));
+    const LightingRules::CriDisplay d = LightingRules::CriTexts(s, 0);
+    EXPECT_FALSE(d.rated);
+    EXPECT_EQ(d.cri8, none);
+    EXPECT_EQ(d.cri14, none);
+    EXPECT_EQ(d.duv, none);
+    EXPECT_FALSE(d.duvRed);
+    EXPECT_EQ(d.cctRef, "not rated");
+    EXPECT_EQ(d.cct, QString::fromUtf8(c.cctText));
+    for (int j = 0; j < 14; ++j) {
+      EXPECT_EQ(d.Ri[j], none);
+      EXPECT_EQ(d.dE[j], none);
+    }
+    EXPECT_TRUE(d.why.contains(QString::fromUtf8(c.why))) << d.why.toStdString();
+    const LightingRules::CqsDisplay q = LightingRules::CqsTexts(s, 0);
+    EXPECT_FALSE(q.rated);
+    EXPECT_EQ(q.qa, none);
+    EXPECT_EQ(q.qg, none);
+    for (int j = 0; j < 15; ++j) EXPECT_EQ(q.Qi[j], none);
+    EXPECT_TRUE(LightingRules::GraphabGroups(s, 0).first.Group.empty());
+    EXPECT_TRUE(LightingRules::UnratedMessage(s, {0}).startsWith(d.why));
+  }
+  LightingStore rated = OneSource();
+  EXPECT_TRUE(rated.Rated(0));
+  EXPECT_TRUE(LightingRules::CriTexts(rated, 0).why.isEmpty());
+  EXPECT_TRUE(LightingRules::UnratedMessage(rated, {0}).isEmpty());
+  EXPECT_EQ(LightingRules::InconstancyText(std::nan("")), none);
 }
 
 TEST(LightingRules, ListTypes) {

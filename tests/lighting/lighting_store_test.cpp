@@ -120,6 +120,8 @@ TEST_F(LightingStoreTest, TemperatureRange) {
     const std::int64_t k = store.StoreLightSource(s);
     ASSERT_EQ(k, 0);
     EXPECT_EQ(store.cct(k), std::round(c.cct)) << c.cct;
+    EXPECT_EQ(store.Rated(k), c.rated) << c.cct;
+    EXPECT_EQ(store.UnratedReason(k).empty(), c.rated) << c.cct;
     if (c.rated) {
       EXPECT_NE(store.cri14(k), 0.0) << c.cct;
       EXPECT_EQ(store.cct_ref(k), std::round(c.cct));
@@ -332,15 +334,16 @@ TEST_F(LightingStoreTest, InconstancyRunsAndMethods) {
   EXPECT_EQ(store.test_mi(0), ab);
   EXPECT_EQ(store.test_rgb_ref(0), abRef);
 
-  // A light that cannot be rated gives the run's starting zeros under "a*b*".
+  // A light that cannot be rated gives no "a*b*" index (it has no reference
+  // illuminant), not an index of 0; its colours are the run's starting zeros.
   Specimen cold = LightingTest::IlluminantLight(8, "cold");
   cold.CCT = 999;
   store.StoreLightSource(cold);
   Lighting::Inconstancy fresh;
-  store.StoreInconstancy(2, 0, 0, fresh);
-  EXPECT_EQ(store.test_mi(0), 0.0);
+  EXPECT_FALSE(store.StoreInconstancy(2, 0, 0, fresh));
+  EXPECT_TRUE(std::isnan(store.test_mi(0)));
   EXPECT_EQ(store.test_rgb_test(0), Color{});
   Lighting::Inconstancy cmc;
-  store.StoreInconstancy(2, 0, 1, cmc);
+  EXPECT_TRUE(store.StoreInconstancy(2, 0, 1, cmc));
   EXPECT_GT(store.test_mi(0), 0.0);
 }

@@ -22,6 +22,10 @@
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
+#include "colour/light_metrics.h"
+#include "lighting/lighting_clipboard.h"
+#include "lighting/lighting_export.h"
+#include "lighting/lighting_rules.h"
 #include "lighting/win_lighting.h"
 #include "lighting_support.h"
 #include "platform/number_format.h"
@@ -304,6 +308,47 @@ class WinLightingTest : public QObject {
     QVERIFY(dialogs.messages[0].contains(QStringLiteral("illuminant index 40")));
     QCOMPARE(w->LightCount(), std::int64_t{2});
     QVERIFY(!w->Updating);
+  }
+
+  // A light source that cannot be rated (a Planckian of 100000 K pasted in)
+  // says so once, with the reason, and shows no ratings and no sample
+  // colours, nor zeros that read as results; a rated source added after it
+  // shows its own. Before: CRI Ra 0, "Ref. P0 K", Duv 0.0, every Ri, ΔE and
+  // CQS 0, and no word.
+  void aSourceThatCannotBeRatedSaysSo() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    RecordingDialogs dialogs;
+    WinLighting* w = Fresh();
+    Specimen hot = LightingTest::IlluminantLight(8, "P100000");
+    ColorModule::CreatePlanckianIlluminant(100000, hot.DataOriginal);
+    hot.DataStart = 380;
+    hot.DataEnd = 780;
+    hot.DataInc = 1;
+    hot.NumData = 401;
+    hot.Init1nmData();
+    w->SelectedList = LightingClipboard::kLightSources;
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(hot)));
+    QCOMPARE(w->LightCount(), std::int64_t{1});
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("\u201cP100000\u201d cannot be rated: ")),
+             qPrintable(dialogs.messages[0]));
+    const QString none = QString::fromUtf16(LightingRules::kNoValue);
+    for (QLabel* l : {w->LblCRI8, w->LblCRI14, w->Lblduv, w->LblCQS, w->LblQg}) QCOMPARE(l->text(), none);
+    QCOMPARE(w->LblCCTRef->text(), QStringLiteral("not rated"));
+    for (int j = 0; j < Lighting::kCriSamples; ++j) {
+      QCOMPARE(w->LblR[j]->text(), none);
+      QCOMPARE(w->PchR[j]->NumColorsToShow, std::int64_t{0});
+    }
+    QVERIFY(w->Graphab->DataGroups.empty() || w->Graphab->DataGroups[0].Group.empty());
+    const QStringList exported = LightingExport::Lines(*w, true);
+    QCOMPARE(exported[7].split(u'\t').mid(4), QStringList(61, QString()));
+
+    // A rated source after it: its own results and colours, no word.
+    dialogs.clear();
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(LightingTest::IlluminantLight(8, "F2"))));
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(w->LblCRI8->text(), Platform::Format(w->cri8(1), u"-###"));
+    QCOMPARE(w->PchR[0]->NumColorsToShow, std::int64_t{2});
   }
 
   void exportThroughTheMenu() {

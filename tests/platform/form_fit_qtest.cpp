@@ -446,6 +446,23 @@ class FormFitTest : public QObject {
     QCOMPARE(FormFit::InsidePosition(at, size, QRect(0, 0, 1366, 768)), expected);
   }
 
+  // Pure placement beside a window (the monitor patch beside its measuring
+  // window), 8 pixels apart, inside a 1366 x 768 area.
+  void besidePosition_data() {
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("room on the right") << QRect(151, 80, 340, 660) << QPoint(499, 80);
+    QTest::newRow("room on the left only") << QRect(900, 50, 340, 500) << QPoint(492, 50);
+    QTest::newRow("low: moved up into the screen") << QRect(100, 500, 300, 260) << QPoint(408, 368);
+    QTest::newRow("no room either side: the wider side's edge") << QRect(300, 0, 800, 700) << QPoint(0, 0);
+    QTest::newRow("no room either side, more on the right") << QRect(200, 10, 900, 700) << QPoint(966, 10);
+  }
+  void besidePosition() {
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, expected);
+    QCOMPARE(FormFit::BesidePosition(owner, QSize(400, 400), QRect(0, 0, 1366, 768), 8), expected);
+  }
+
   // A document window larger than the area, with a larger minimum: it opens
   // at the area's size, inside it, and can be made as small as the area.
   void windowsKeptInsideTheArea() {

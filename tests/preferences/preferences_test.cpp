@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "colour/rgb_spaces.h"
+#include "colour/spec_module.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "preferences/preferences_file.h"
@@ -139,7 +140,7 @@ void ChangeEverySetting() {
   App::Graph2DGridLineColor = {26, 27, 28};
   App::Graph2DBackgroundColor = {29, 30, 31};
   App::Graph2DShowArrows = true;
-  App::Graph2DArrowLength = -4;
+  App::Graph2DArrowLength = 4;
   App::Graph2DArrowWidth = 6;
   App::Graph2DConnectPoints = true;
   App::Graph2DConnectLineWidth = 3;
@@ -391,16 +392,19 @@ TEST_F(PreferencesTest, OddLines) {
          EXPECT_EQ(App::Graph2DLocusType, 1);
          EXPECT_EQ(App::SearchIlluminant, 18);
        }},
-      {"numbers: truncation toward zero, colours held to a byte, rubbish reads as 0",
+      // A marker size below 1 and a tolerance that is no number are what the
+      // window refuses: each keeps its default and is noted.
+      {"numbers: truncation toward zero, colours held to a byte, what the window refuses is refused",
        {"GRAPH2D_MARKER_SIZE\t-2.9", "SEARCH_SPECTRUM_LINE_WIDTH\t3.9", "GRAPH2D_MARKER_COLOR\t300\t-5\t12.7",
         "SEARCH_TOLERANCE\tabc", "COLLECTION_LOG_SCALE_MIN\t0"},
        [] {
-         EXPECT_EQ(App::Graph2DMarkerSize, -2);
+         EXPECT_EQ(App::Graph2DMarkerSize, 0);
          EXPECT_EQ(App::SearchSpecLineWidth, 3);
          EXPECT_EQ(App::Graph2DMarkerColor, (Color{255, 0, 12}));
          EXPECT_DOUBLE_EQ(App::SearchTolerance, 0.0);
          EXPECT_DOUBLE_EQ(App::CollSpecLogScaleMin, 1.0);
-       }},
+       },
+       2},
       {"a white reference with more points than it can hold is refused; the rest is read",
        {"PR655_REF_ID\t\"too long\"", "PR655_REF_START\t380", "PR655_REF_END\t780", "PR655_REF_INC\t1",
         "PR655_REF_NPTS\t402", "PR655_REF_DEC\t" + QStringList(403, QStringLiteral("1.0")).join(u'\t'),
@@ -515,6 +519,138 @@ TEST_F(PreferencesTest, LineWidthsOutsideTheWindowsRangeKeepTheirDefaults) {
   }
 }
 
+// Every number of the file is read as the preferences window takes it: a
+// value the window refuses (no number, not finite, outside the field's range)
+// keeps the setting's value and is noted; one within the range is read, and
+// so is the value a setting already holds (a declared default of 0 where a
+// user may type only 1 or more). Before, "1e300" became 9223372036854775807,
+// INF was read back as 0 and -50 was taken.
+TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
+  const char* refused[] = {
+      "DIFFERENCE_THRESHOLD_CIEXYZ_Y\tINF",
+      "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t1e400",
+      "DIFFERENCE_THRESHOLD_DE_CMC\txyz",
+      "DIFFERENCE_THRESHOLD_CIEXYZ_X\t-3",
+      "SEARCH_TOLERANCE\tNaN",
+      "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2",
+      "COLLECTION_AMBIENT_LUMINANCE\t-50",
+      "DIFFERENCE_AMBIENT_LUMINANCE\t1e400",
+      "COLLECTION_CCOEF\t5",
+      "SEARCH_DEGREE_OF_ADAPTATION\t-1",
+      "COLLECTION_RT_SCALE_FACTOR\t7",
+      "COLLECTION_LOG_SCALE_MIN\t2",
+      "DIFFERENCE_ZONE_2\t-1",
+      "LIGHT_THRESHOLD_VALUE\t-1",
+      "MONITOR_GAMMA\t1e400",
+      "MONITOR_PRIMARIES\t0.3127\t0.3290\t1e400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0600",
+      "GRAPH2D_MARKER_SIZE\t1e300",
+      "GRAPH2D_ARROW_LENGTH\t1e20",
+      "GRAPH2D_ARROW_WIDTH\t100",
+      "COLLECTION_SPECTRUM_LINE_WIDTH\t1e20",
+  };
+  for (const char* line : refused) {
+    SCOPED_TRACE(line);
+    ResetAppSettings();
+    const QStringList before = Preferences::WriteLines();
+    const Preferences::ReadReport report = Read({QString::fromLatin1(line)});
+    EXPECT_EQ(report.problems.size(), 1);
+    EXPECT_EQ(Preferences::WriteLines(), before);
+  }
+  const char* taken[] = {
+      "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0",
+      "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
+      "GRAPH2D_ARROW_LENGTH\t1",          "MONITOR_GAMMA\t1.8",               "SEARCH_TOLERANCE\t0.2",
+  };
+  for (const char* line : taken) {
+    SCOPED_TRACE(line);
+    ResetAppSettings();
+    const QStringList before = Preferences::WriteLines();
+    const Preferences::ReadReport report = Read({QString::fromLatin1(line)});
+    EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(u'\n').toStdString();
+    EXPECT_NE(Preferences::WriteLines(), before);
+  }
+  // The declared defaults the window would not let a user type read back
+  // from a file written from them without a note.
+  ResetAppSettings();
+  EXPECT_EQ(App::Graph2DArrowLength, 0);
+  EXPECT_TRUE(Read({QStringLiteral("GRAPH2D_ARROW_LENGTH\t0"), QStringLiteral("DIFFERENCE_CMC_CHROMA_WEIGHTING\t0.0E+0")})
+                  .problems.isEmpty());
+}
+
+// A damaged file (cut short, garbage, or holding values the window refuses)
+// is said once in a message the user sees, kept beside a new file that holds
+// the settings in force, and the next start reads the new file in silence.
+// Before, the program started on defaults without a word and the next close
+// of the preferences window overwrote the file.
+TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
+  Preferences::ScopedFilePath at(path_);
+  ChangeEverySetting();
+  ASSERT_TRUE(Preferences::Save(path_));
+  const QByteArray whole = ReadAll(path_);
+  const QStringList changed = Preferences::WriteLines();
+  ResetAppSettings();
+  const QStringList defaults = Preferences::WriteLines();
+  QByteArray wide = whole;
+  wide.replace("GRAPH2D_PAIR_LINE_WIDTH\t5\r\n", "GRAPH2D_PAIR_LINE_WIDTH\t1e20\r\n");
+  ASSERT_NE(wide, whole);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* says;                 // in the message
+    std::function<void()> inForce;  // the settings read
+  } cases[] = {
+      {"cut short inside its last line", whole.left(whole.size() - 5), "the file ends inside it",
+       [&] {
+         // Every line before the cut one was read.
+         QStringList now = Preferences::WriteLines();
+         EXPECT_EQ(now.mid(0, now.size() - 1), changed.mid(0, changed.size() - 1));
+       }},
+      {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 20), "holds no setting",
+       [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+      {"a line width the window refuses", wide, "GRAPH2D_PAIR_LINE_WIDTH",
+       [&] {
+         EXPECT_EQ(App::Graph2DPairLineWidth, 1);  // its default
+         EXPECT_EQ(App::SearchObserver, 1);        // the lines after it are read
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAppSettings();
+    for (const QString& f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+    {
+      QFile f(path_);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    QStringList messages;
+    SpecModule::SetMessageSink([&](const std::string& m) { messages << QString::fromStdString(m); });
+    App::Open_Preferences();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.says))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path_ + QStringLiteral(".bak"))))
+        << messages[0].toStdString();
+    c.inForce();
+    // The damaged file is kept whole beside the new one, which holds the settings in force.
+    EXPECT_EQ(ReadAll(path_ + QStringLiteral(".bak")), c.bytes);
+    const QStringList inForce = Preferences::WriteLines();
+    // The next start: silence, and the same settings.
+    ResetAppSettings();
+    App::Open_Preferences();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Preferences::WriteLines(), inForce);
+    SpecModule::SetMessageSink({});
+  }
+  // A sound file: no word and nothing kept aside.
+  for (const QString& f : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.filePath(f));
+  ASSERT_TRUE(Preferences::Save(path_));
+  QStringList messages;
+  SpecModule::SetMessageSink([&](const std::string& m) { messages << QString::fromStdString(m); });
+  App::Open_Preferences();
+  SpecModule::SetMessageSink({});
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_FALSE(QFile::exists(path_ + QStringLiteral(".bak")));
+}
+
 // ---- The monitor and working spaces ----
 
 TEST_F(PreferencesTest, MonitorSpaceRules) {
@@ -529,12 +665,13 @@ TEST_F(PreferencesTest, MonitorSpaceRules) {
     EXPECT_EQ(App::MonCompand, n.compand) << n.name;
   }
 
-  // A gamma of 0 or less gives 1.
-  for (const char* g : {"0", "-2.2"}) {
+  // A gamma the window refuses (0 or less, no number, an infinity) keeps the one in force.
+  for (const char* g : {"0", "-2.2", "abc", "1e400"}) {
     ResetAppSettings();
-    Read({QStringLiteral("MONITOR_GAMMA\t%1").arg(QLatin1String(g))});
-    EXPECT_EQ(App::MonGamma, 1.0) << g;
-    EXPECT_EQ(App::MonInvGamma, 1.0) << g;
+    const Preferences::ReadReport report = Read({QStringLiteral("MONITOR_GAMMA\t%1").arg(QLatin1String(g))});
+    EXPECT_EQ(report.problems.size(), 1) << g;
+    EXPECT_DOUBLE_EQ(App::MonGamma, 2.4) << g;
+    EXPECT_DOUBLE_EQ(App::MonInvGamma, 1.0 / 2.4) << g;
   }
 
   // A named space takes its gamma from the space table (Adobe RGB 1998: 2.2).

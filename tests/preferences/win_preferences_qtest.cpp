@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -297,7 +298,8 @@ class WinPreferencesTest : public QObject {
     Close(w);
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(gBeeps, 0);
-    QCOMPARE(App::LightThreshold, 0.0);  // stored as the field reads
+    // A value the window refuses never reaches the setting, nor the file.
+    QCOMPARE(App::LightThreshold, 0.08);
     QVERIFY(QFile::exists(file_));
     QCOMPARE(WinPreferences::Existing(), nullptr);
   }
@@ -582,10 +584,13 @@ class WinPreferencesTest : public QObject {
     w->Arrows_Up(QStringLiteral("ArwPairLineWidth"));
     QCOMPARE(App::Graph2DPairLineWidth, 10);
     QCOMPARE(F(w, "FldPairLineWidth")->text(), QStringLiteral("10"));
+    // Held to the arrows' range, as every stepper's field is.
     Type(F(w, "FldMarkerSize"), QStringLiteral("0"));
-    QCOMPARE(App::Graph2DMarkerSize, 0);
+    QCOMPARE(App::Graph2DMarkerSize, 1);
     w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
     QCOMPARE(App::Graph2DMarkerSize, 1);
+    Type(F(w, "FldMarkerSize"), QStringLiteral("1e300"));
+    QCOMPARE(App::Graph2DMarkerSize, 99);
     K(w, "ChkGraph2DShowGrid")->setChecked(true);
     QVERIFY(App::Graph2DShowGridH && App::Graph2DShowGridV && App::Graph2DShowAxes);
     K(w, "ChkGraph2DShowGrid")->setChecked(false);
@@ -611,6 +616,56 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(C<QSlider>(w, "SldSearchTolerance")->value(), 7);
   }
 
+  // A number field the window refuses (no number, out of its range, not
+  // finite) says so, keeps its last good value and shows it again, and
+  // nothing else reaches the file; the closing, which reads every field once
+  // more, refuses it the same way. Before, "xyz" was stored as 0, -3 and -50
+  // were stored, 1e400 was written as "INF" and gamma "abc" as 0.00.
+  void refusedFieldsKeepTheirLastGoodValue_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");  // its line in the file
+    QTest::newRow("CMC threshold, no number") << "FldThreshdECMC" << "xyz" << "DIFFERENCE_THRESHOLD_DE_CMC";
+    QTest::newRow("X threshold, negative") << "FldThreshdXt" << "-3" << "DIFFERENCE_THRESHOLD_CIEXYZ_X";
+    QTest::newRow("Y threshold, beyond a double") << "FldThreshdYt" << "1e400" << "DIFFERENCE_THRESHOLD_CIEXYZ_Y";
+    QTest::newRow("CMC l, negative") << "FldCMCl" << "-1" << "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING";
+    QTest::newRow("search tolerance, no number") << "FldSearchTolerance" << "abc" << "SEARCH_TOLERANCE";
+    QTest::newRow("collection ambient luminance, negative") << "FldCIECAM02La" << "-50" << "COLLECTION_AMBIENT_LUMINANCE";
+    QTest::newRow("difference ambient luminance, negative") << "FldDiffCIECAM02La" << "-50"
+                                                            << "DIFFERENCE_AMBIENT_LUMINANCE";
+    QTest::newRow("log scale minimum, no number") << "FldCollLogScaleMin" << "x" << "COLLECTION_LOG_SCALE_MIN";
+    QTest::newRow("gamma, no number") << "FldGamma" << "abc" << "MONITOR_GAMMA";
+    QTest::newRow("red x, beyond a double") << "FldRx" << "1e400" << "MONITOR_PRIMARIES";
+  }
+  void refusedFieldsKeepTheirLastGoodValue() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    SetEverySettingOffDefault();
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    const QStringList before = Preferences::WriteLines();
+    QLineEdit* f = F(w, qPrintable(field));
+    const QString shown = f->text();
+    Type(f, text);
+    QCOMPARE(gBeeps, 1);
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QCOMPARE(f->text(), shown);
+    QCOMPARE(Preferences::WriteLines(), before);
+    // Typed again and the window closed with the focus still in the field.
+    f->setText(text);
+    Close(w);
+    QFile file(file_);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList written = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(written.filter(QRegularExpression(QLatin1Char('^') + key + QLatin1Char('\t'))),
+             before.filter(QRegularExpression(QLatin1Char('^') + key + QLatin1Char('\t'))));
+    // No value anywhere that is not a number.
+    const QRegularExpression notFinite(QStringLiteral("\\t[-+]?(inf|nan)"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(written.filter(notFinite).isEmpty(), qPrintable(written.filter(notFinite).join(u'\n')));
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+  }
+
   void closingStoresFieldsAsTheyRead() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
@@ -627,12 +682,15 @@ class WinPreferencesTest : public QObject {
     K(w, "ChkDiffShowGrid")->setChecked(true);
     App::DiffSpecShowGridV = false;
     Close(w);
+    // As the fields' own handlers take them: the widths held to their
+    // arrows' range, each zone limit above the one before (3 pushes the
+    // others up; 2, 1 and 0.5 lie below it and are refused).
     QCOMPARE(App::Graph2DMarkerSize, 7);
-    QCOMPARE(App::Graph2DConnectLineWidth, 0);
+    QCOMPARE(App::Graph2DConnectLineWidth, 1);
     QCOMPARE(App::DiffLuminanceAmbient, 150.5);
-    QCOMPARE(App::DiffZoneValues, (std::array<double, 4>{3, 2, 1, 0.5}));
-    QCOMPARE(App::SearchSpecLineWidth, 12);
-    QCOMPARE(App::CollSpecLineWidth, 15);
+    QCOMPARE(App::DiffZoneValues, (std::array<double, 4>{3, 3, 3, 3}));
+    QCOMPARE(App::SearchSpecLineWidth, 9);
+    QCOMPARE(App::CollSpecLineWidth, 9);
     QCOMPARE(App::SearchTolerance, 0.07);
     QCOMPARE(App::DiffDegreeOfAdapt, 0.9);
     QCOMPARE(App::DiffCcoef, 0.1);              // c and Nc are not stored at closing
@@ -674,7 +732,10 @@ class WinPreferencesTest : public QObject {
       QCOMPARE(c.index < 0 ? App::MonGamma : App::MonPrimaries[c.index], c.stored);
       QCOMPARE(gBeeps - beeps, c.message ? 1 : 0);
       QCOMPARE(dialogs.messages, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
-      QCOMPARE(F(w, c.field)->text(), QString::fromLatin1(c.text));
+      // A refused text gives way to the value in force.
+      QCOMPARE(F(w, c.field)->text(), c.message ? WinPreferences::MonitorText(*PreferencesRules::FindMonitorField(
+                                                     QString::fromLatin1(c.field)))
+                                                : QString::fromLatin1(c.text));
     }
   }
 
@@ -689,7 +750,7 @@ class WinPreferencesTest : public QObject {
                                                           "greater than 0.0, resetting to 0.0001")});
     QCOMPARE(App::LightThreshold, 0.0001);
     QCOMPARE(App::RelSpecimenThreshold, 0.005);
-    QCOMPARE(F(w, "FldLightThreshold")->text(), QStringLiteral("0"));
+    QCOMPARE(F(w, "FldLightThreshold")->text(), PreferencesRules::NumberText(0.0001));
     Type(F(w, "FldLightThreshold"), QStringLiteral("0,5"));
     QCOMPARE(App::LightThreshold, 5.0);
     App::RelSpecDefined = false;

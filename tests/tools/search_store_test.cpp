@@ -173,7 +173,8 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
   ASSERT_EQ(s.LstResults.RowCount(), 4);
   EXPECT_EQ(s.LstResults.Cell(0, 1), "f");
   EXPECT_EQ(s.LstResults.Cell(0, 2), "Coll B");
-  EXPECT_EQ(s.LstResults.Cell(0, 3), SearchNumberText(g.Metric1(0)));
+  EXPECT_EQ(s.LstResults.Cell(0, 3), SearchRmsdText(g.Metric1(0)));
+  EXPECT_EQ(s.LstResults.Cell(0, 3), "0.01");
   EXPECT_EQ(s.LstResults.ListIndex(), 0);
 
   // A second run gives the same groups: nothing of the first survives.
@@ -296,6 +297,55 @@ TEST_F(Search, DisplaysTheReferenceAndTheSelectedMatch) {
   EXPECT_EQ(graph.ScaleLabelV, "Reflection, %");
   EXPECT_EQ(s.PatchNumColorsToShow, 2);
   EXPECT_EQ(s.PatchTestSpecimen.get(), emissive.get());
+}
+
+// A spectrum measured over part of the grid is drawn over that part only:
+// its grid values beyond are no measurement (zeros here), and drawing them
+// pulled each curve down to 0 at the end of the axis.
+TEST_F(Search, CurvesOnlyWhereMeasured) {
+  Graph2DModel graph;
+  SearchStore::SetUpSpectrumGraph(graph, 1920);
+  s.SpectrumGraphModel = &graph;
+  auto part = [](const std::string& id, double level, std::int64_t start, std::int64_t end) {
+    auto p = Flat(id, level);
+    p->DataStart = start;
+    p->DataEnd = end;
+    p->NumData = (end - start) / 10 + 1;
+    for (int i = 0; i <= 400; ++i) p->Data1nm(i) = (i + 380 >= start && i + 380 <= end) ? level : 0;
+    return p;
+  };
+  s.AddSpecimen(*part("r", 0.5, 380, 730));
+  s.Tolerance = 0.5;  // the match's missing 380..390 nm count as a difference
+  s.Search({{"Coll A", {part("m", 0.505, 400, 730)}}});
+  ASSERT_EQ(graph.DataGroups.size(), 2u);
+  const struct {
+    std::size_t group;
+    double first, last;
+  } drawn[] = {{0, 380, 730}, {1, 400, 730}};
+  for (const auto& d : drawn) {
+    const std::vector<G2DPoint>& points = graph.DataGroups[d.group].Group;
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front().X, d.first) << d.group;
+    EXPECT_EQ(points.back().X, d.last) << d.group;
+    EXPECT_EQ(points.size(), static_cast<std::size_t>(d.last - d.first + 1)) << d.group;
+    for (const G2DPoint& p : points) EXPECT_GT(p.Y, 0) << d.group << " at " << p.X;
+  }
+}
+
+// The results list shows an RMS difference rounded to four significant
+// digits, short enough to read whole in its column; the file keeps them all.
+TEST(SearchRmsdText, FourSignificantDigits) {
+  const Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0045681234, "0.004568"},        {4.5681234e-05, "4.568e-05"}, {0.010000000000000009, "0.01"},
+      {0.12346, "0.1235"},                {0.00012346, "0.0001235"},   {0, "0"},
+      {0.05, "0.05"},                     {1234567, "1235000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SearchRmsdText(c.value), c.text) << c.value;
+  EXPECT_EQ(SearchNumberText(0.0045681234), "0.0045681234");  // the file's text, every digit
 }
 
 TEST_F(Search, VerticalAxisByReferenceType) {

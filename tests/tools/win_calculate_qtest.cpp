@@ -210,6 +210,79 @@ class WinCalculateTest : public QObject {
     Discard(c);
   }
 
+  // Every operation refuses a result whose values are not finite numbers
+  // (its spectrum, or the sums and tristimulus values computed from it),
+  // names the operation and the specimen, and adds the others. Before, a
+  // factor of 1e308 added a specimen whose sum, X, Y and Z read INF.
+  void operationsRefuseResultsThatAreNotFinite_data() {
+    QTest::addColumn<int>("operation");  // item of PopOp1
+    QTest::addColumn<QString>("parameter");  // the factor, or the normalisation
+    QTest::addColumn<QList<double>>("levels");  // specimens A, B, C, ... of the collection
+    QTest::addColumn<QList<int>>("lists");      // the list each of them goes to
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("refused");  // the message's tail after the operation
+    const QString one = QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) "
+                                       "for %1; that result was not added.");
+    QTest::newRow("scale: the spectrum overflows") << 6 << QStringLiteral("1e308") << QList<double>{5, 1e-10}
+                                                   << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
+    QTest::newRow("scale: its sums overflow") << 6 << QStringLiteral("1e308") << QList<double>{0.5} << QList<int>{1}
+                                              << 0 << one.arg(QStringLiteral("\"A\""));
+    QTest::newRow("normalize by 560 nm: zero there") << 5 << QStringLiteral("560 nm") << QList<double>{0, 0.5}
+                                                     << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
+    QTest::newRow("average") << 4 << QString() << QList<double>{1e308, 1e308} << QList<int>{1, 1} << 0
+                             << one.arg(QStringLiteral("\"List1 Average\""));
+    QTest::newRow("average by rows") << 7 << QString() << QList<double>{1e308, 1e308} << QList<int>{1, 2} << 0
+                                     << one.arg(QStringLiteral("\"A averaged\""));
+    QTest::newRow("multiply two lists") << 2 << QString() << QList<double>{1e200, 1e200, 1} << QList<int>{1, 2, 2}
+                                        << 1 << one.arg(QStringLiteral("\"A*B\""));
+    QTest::newRow("divide three lists by zero") << 3 << QString() << QList<double>{1, 0, 1} << QList<int>{1, 2, 3}
+                                                << 0 << one.arg(QStringLiteral("\"A/B/C\""));
+    QTest::newRow("several refused")
+        << 6 << QStringLiteral("1e308") << QList<double>{5, 6, 7, 8, 9, 10, 11, 1e-10} << QList<int>{1, 1, 1, 1, 1, 1, 1, 1}
+        << 1
+        << QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) for \"A\", "
+                          "\"B\", \"C\", \"D\", \"E\" and 2 more; those results were not added.");
+  }
+  void operationsRefuseResultsThatAreNotFinite() {
+    QFETCH(int, operation);
+    QFETCH(QString, parameter);
+    QFETCH(QList<double>, levels);
+    QFETCH(QList<int>, lists);
+    QFETCH(int, added);
+    QFETCH(QString, refused);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    std::vector<Specimen> specimens;
+    for (int i = 0; i < levels.size(); ++i) specimens.push_back(Flat(levels[i], 3, std::string(1, char('A' + i))));
+    WinCollection* c = Collection(specimens);
+    const std::int64_t before = c->gnspec;
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    for (int i = 0; i < lists.size(); ++i) {
+      const QString index = QString::number(i);
+      switch (lists[i]) {
+        case 1: w->Lst1_DropObject(index); break;
+        case 2: w->Lst2_DropObject(index); break;
+        default: w->Lst3_DropObject(index); break;
+      }
+    }
+    w->PopOp1->setCurrentIndex(operation);
+    if (operation == 5)
+      w->PopNorm->setCurrentText(parameter);
+    else
+      w->FldVal1->setText(parameter);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QCOMPARE(dialogs.messages.front(), w->PopOp1->currentText() + refused);
+    QCOMPARE(c->gnspec - before, std::int64_t{added});
+    for (std::int64_t k = before; k < c->gnspec; ++k) {
+      const Specimen& r = *c->spec(k);
+      for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar}) QVERIFY(std::isfinite(v));
+    }
+    QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
   void pasteAndCopy() {
     WinCalculate* w = Fresh();
     Specimen a = Flat(0.5, 3, "P");
@@ -227,8 +300,9 @@ class WinCalculateTest : public QObject {
     QCOMPARE(w->Lst2->topLevelItemCount(), 2);
     QCOMPARE(dialogs.messages.size(), qsizetype{1});
     const Specimen& kept = *w->speclist2[0];
-    QCOMPARE(kept.IlluminantIndex, std::int64_t{0});
-    QCOMPARE(kept.CIECAM02La, 0.0);
+    // It keeps the settings its values were computed with, for its own copy.
+    QCOMPARE(kept.IlluminantIndex, std::int64_t{4});
+    QCOMPARE(kept.CIECAM02La, 20.0);
     QVERIFY(kept.Yt > 0 && !std::isnan(kept.Lstar));
     QVERIFY(w->BtnClearList2->isEnabled() && w->LblOp2->isVisible());
     QCOMPARE(w->ProcessCopyString(), QString());  // no row selected

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -189,6 +190,36 @@ class WinSearchTest : public QObject {
     CloseSearch();
     CloseCollection(a);
     CloseCollection(b);
+    Flush();
+  }
+
+  // Every RMSD of the results list reads whole in its column, the widest
+  // forms too: before, each showed "0.00..." cut at the column's edge.
+  void rmsdReadsWholeInItsColumn() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinCollection* c = OpenCollection(QStringLiteral("Alpha"), {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5),
+                                                                 Flat("close", 0.500123456), Flat("far", 0.5456789)});
+    auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
+    w->show();
+    w->LstReference_DropObject(QStringLiteral("0"));
+    w->LstReferenceView->setCurrentItem(w->LstReferenceView->topLevelItem(0));
+    w->BtnSearch->click();
+    QTreeWidget* list = w->LstResultsView;
+    QCOMPARE(list->topLevelItemCount(), 3);
+    const QFontMetrics fm(list->font());
+    // The item's text is drawn inside a margin on either side.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const SearchResultGroup& g = *w->matches(0);
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+      const QString text = list->topLevelItem(r)->text(3);
+      QVERIFY2(fm.horizontalAdvance(text) + 2 * margin <= list->columnWidth(3),
+               qPrintable(QStringLiteral("\"%1\" (%3 px) in %2 px").arg(text).arg(list->columnWidth(3)).arg(fm.horizontalAdvance(text) + 2 * margin)));
+      // Four significant digits of the difference.
+      const double shown = Platform::PeriodTextToNumber(text);
+      QVERIFY2(std::abs(shown - g.Metric1(r)) <= 5e-4 * g.Metric1(r), qPrintable(text));
+    }
+    CloseSearch();
+    CloseCollection(c);
     Flush();
   }
 

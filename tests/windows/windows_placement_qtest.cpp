@@ -4,10 +4,14 @@
 // collection windows stay inside it too, each at a place of its own.
 #include <QApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/app.h"
 #include "collection/win_collection.h"
+#include "measure/chart_file.h"
+#include "measure/win_meas_chart_emis_mon.h"
+#include "tools/win_monitor_spec.h"
 #include "windows_support.h"
 
 using namespace WindowsTest;
@@ -89,6 +93,40 @@ class WindowsPlacementTest : public QObject {
         }
       }
     }
+  }
+
+  // The display measuring windows' 400 x 400 patch opens beside the window
+  // that shows it and inside the screen: it used to open over the window's
+  // own Start and Measure buttons and run off the bottom of the screen.
+  void monitorPatchOpensBesideItsWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("display chart") << QStringLiteral("WinMeasChartMonitor");
+    QTest::newRow("display specimens") << QStringLiteral("WinMeasSpecMonitor");
+  }
+  void monitorPatchOpensBesideItsWindow() {
+    QFETCH(QString, window);
+    QTemporaryDir dir;
+    ChartFile::Chart chart;
+    chart.Type = ChartFile::ChartType::EmissiveMonitor;
+    chart.Name = QStringLiteral("Greys");
+    chart.Rows.push_back({QStringLiteral("G1"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")});
+    const QString path = dir.filePath(QStringLiteral("greys.txt"));
+    QVERIFY(ChartFile::WriteFile(path, chart));
+    App::SpectrumType = 1;  // the specimens window measures the display
+    QWidget* w = nullptr;
+    for (const WindowCase& c : AllWindows())
+      if (c.name == window) w = Show(c);
+    QVERIFY(w);
+    if (auto* chartWindow = qobject_cast<WinMeasChartEmisMon*>(w)) QVERIFY(chartWindow->ChartOpenFile(path));
+    Settle();
+    const WinMonitorSpec* patch = WinMonitorSpec::Existing();
+    QVERIFY(patch && patch->isVisible());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.contains(patch->frameGeometry()), qPrintable(Where(patch)));
+    QVERIFY2(!patch->frameGeometry().intersects(w->frameGeometry()),
+             qPrintable(Where(patch) + QStringLiteral(" over ") + Where(w)));
+    w->close();
+    Settle();
   }
 
   void tenCascadedCollectionWindowsStayInside() {

@@ -412,6 +412,22 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// Counts the paint events of each window (by its class) while installed.
+class PaintCounter : public QObject {
+ public:
+  QMap<QString, int> painted;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && o->isWidgetType()) {
+      const QWidget* w = static_cast<QWidget*>(o);
+      ++painted[QString::fromLatin1(w->window()->metaObject()->className()) + QStringLiteral(" / ") +
+                QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" ") + w->objectName()];
+    }
+    return false;
+  }
+};
+
 QSet<QString> EnabledItems() {
   MenuBar1().UpdateEnabling();
   QSet<QString> out;
@@ -455,6 +471,29 @@ class WindowsTestCase : public QObject {
       }
     }
     QVERIFY(rendered >= 20);
+    CloseWindows();
+  }
+
+  // With every window open and nothing changing, no window paints again:
+  // a paint that asks for another keeps a core busy for as long as the
+  // window is open. Counted over rounds of the event loop, not over time.
+  void idleWindowsPaintNothing() {
+    QStringList opened;
+    for (const WindowCase& c : AllWindows())
+      if (QWidget* w = Show(c)) opened << c.name + QStringLiteral(" ") + QString::number(w->isVisible());
+    QVERIFY(opened.size() >= 20);
+    PaintCounter counter;
+    // What opening asked for is painted first; a window that keeps asking
+    // goes on painting in every round after that.
+    for (int i = 0; i < 20; ++i) Settle();
+    counter.painted.clear();
+    qApp->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i) Settle();
+    qApp->removeEventFilter(&counter);
+    QStringList painted;
+    for (auto it = counter.painted.cbegin(); it != counter.painted.cend(); ++it)
+      painted << QStringLiteral("%1 painted %2 times").arg(it.key()).arg(it.value());
+    QVERIFY2(painted.isEmpty(), qPrintable(painted.join(QStringLiteral("\n"))));
     CloseWindows();
   }
 

@@ -36,7 +36,7 @@ QList<int> Rows(QWidget* w) {
   return out;
 }
 
-std::vector<Seen> Look() {
+std::vector<Seen> SeenNow() {
   std::vector<Seen> out;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) out.push_back({w, QString::fromLatin1(w->metaObject()->className()), Rows(w), w->isWindowModified()});
@@ -66,7 +66,7 @@ class WindowsQuitTest : public QObject {
     WinCollection* sample = SampleCollection();
     sample->SetListModified();
     Settle();
-    return Look();
+    return SeenNow();
   }
 
   void ExpectAsBefore(const std::vector<Seen>& before) {
@@ -98,7 +98,7 @@ class WindowsQuitTest : public QObject {
     WinDefineChartRefl* chart = WinDefineChartRefl::Instance();
     chart->FldManufacturer->setText(QStringLiteral("Acme"));
     QVERIFY(chart->ChartModified);
-    before = Look();
+    before = SeenNow();
     RecordingDialogs dialogs;
     dialogs.questionAnswers = {DialogButton::Alternate, DialogButton::Cancel};
     Quit();
