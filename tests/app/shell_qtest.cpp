@@ -338,6 +338,45 @@ class ShellTest : public QObject {
     QCOMPARE(w->wcollectionfile, QDir(dir_.path()).filePath(QStringLiteral("Opened.qv3")).toStdString());
   }
 
+  // A collection opened from a file is named as it is when it asks to be
+  // saved: the close question (also when quitting) names its window, and the
+  // save dialogs propose its own file in its folder -- Save As as it stands,
+  // the close prompt (which writes the current version) as ".quorvel".
+  void savingAnOpenedCollectionProposesItsOwnFile() {
+    const QString path = WriteCollection(QStringLiteral("Glazed Tiles.qv3"));
+    const QString asCurrent = QDir(dir_.path()).filePath(QStringLiteral("Glazed Tiles.quorvel"));
+    dialogs_->clear();
+    dialogs_->openAnswers.push_back(path);
+    App::FileOpen_Action();
+    auto* w = static_cast<WinCollection*>(App::GetFrontDocWindow());
+    QVERIFY(w && w->wcollectionfile == path.toStdString());
+    QCOMPARE(w->LstId.RowCount(), std::int64_t(1));
+    w->SetListModified();
+
+    dialogs_->clear();
+    QVERIFY(w->_FileSaveAs_Action());  // the dialog is cancelled
+    QCOMPARE(dialogs_->calls.size(), std::size_t(1));
+    QCOMPARE(dialogs_->calls[0].name, path);
+
+    const QString question = QStringLiteral("Do you want to save the changes you made in the collection \"Glazed Tiles\"?");
+    for (const bool quitting : {false, true}) {
+      dialogs_->clear();
+      dialogs_->questionAnswers.push_back(DialogButton::Action);  // Save..., then the file dialog is cancelled
+      if (quitting) {
+        QVERIFY(!w->AgreeToQuit());
+      } else {
+        QVERIFY(!static_cast<QWidget*>(w)->close());
+      }
+      QCOMPARE(dialogs_->calls.size(), std::size_t(2));
+      QCOMPARE(dialogs_->calls[0].text, question);
+      QCOMPARE(dialogs_->calls[1].name, asCurrent);
+    }
+    QVERIFY(w->ListModified);
+    w->ResetListModified();
+    QVERIFY(static_cast<QWidget*>(w)->close());
+    ProcessDeferred();
+  }
+
   // File Import looks at the file before it makes a window for it: a file no
   // importer reads, or one that cannot be opened, is named in the message
   // (with what File > Import reads) and leaves no window behind; an import
