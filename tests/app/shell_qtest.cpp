@@ -27,8 +27,10 @@
 #include "collection/collection_file.h"
 #include "colour/colour_module.h"
 #include "colour/spec_module.h"
+#include "exchange/cgats_text.h"
 #include "collection/win_collection.h"
 #include "platform/config_folder.h"
+#include "platform/failing_device.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
@@ -435,6 +437,38 @@ class ShellTest : public QObject {
     App::ImportFile_Action();
     QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("This spectral file is already open.")});
     QCOMPARE(App::mWinID, before);
+  }
+
+  // File Import reads the file's first line as the importers read theirs: a
+  // read error there is said as one (where and why), never taken for the end
+  // of a file of unknown format, and leaves no window behind. On disk lies
+  // what the device gives before it fails: the file the error would pass for.
+  void importOfAFileThatCannotBeRead() {
+    const QByteArray bytes = "Quorvel 5.0\r\n1\r\n";
+    const QStringList windows = WindowMenuTexts();
+    const struct {
+      qint64 good;
+      const char* where;
+    } cases[] = {{0, "at its start"}, {5, "after line 1"}};
+    for (const auto& c : cases) {
+      const QString path = WriteText(QStringLiteral("failing.txt"), bytes.left(c.good));
+      const CgatsText::FileOpener previous =
+          CgatsText::SetFileOpener([&bytes, &c](const QString&) -> std::unique_ptr<QIODevice> {
+            auto device = std::make_unique<Platform::FailingDevice>(bytes, c.good);
+            device->open(QIODevice::ReadOnly);
+            return device;
+          });
+      dialogs_->clear();
+      dialogs_->openAnswers.push_back(path);
+      App::ImportFile_Action();
+      CgatsText::SetFileOpener(previous);
+      ProcessDeferred();
+      QCOMPARE(dialogs_->messages,
+               QStringList{QStringLiteral("The import file could not be read.\n\n%1: the file could not be read %2 "
+                                          "(Input/output error). Nothing of it was imported.")
+                               .arg(path, QString::fromLatin1(c.where))});
+      QCOMPARE(WindowMenuTexts(), windows);
+    }
   }
 
   void startWindowButtons() {
