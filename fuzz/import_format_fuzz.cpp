@@ -16,7 +16,11 @@ AppRules::ImportFormat Detect(const QByteArray& bytes, qint64 maxLine) {
   QByteArray copy = bytes;
   QBuffer in(&copy);
   in.open(QIODevice::ReadOnly);
-  return AppRules::DetectImportFormat(in, maxLine);
+  QString readError;
+  const AppRules::ImportFormat format = AppRules::DetectImportFormat(in, &readError, maxLine);
+  // A buffer never fails to read.
+  if (!readError.isEmpty()) std::abort();
+  return format;
 }
 }  // namespace
 

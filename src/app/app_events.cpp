@@ -1,7 +1,6 @@
 // The application object's events (start-up, shut-down, menu enabling) and
 // its remaining menu commands (import, help, about, preferences).
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,6 +18,8 @@
 #include "collection/collection_store.h"
 #include "colour/colour_module.h"
 #include "colour/spec_module.h"
+#include "exchange/cgats_text.h"
+#include "exchange/exchange_frame.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -142,8 +143,19 @@ void App::ImportFile_Action() {
   }
   AppRules::ImportFormat format = AppRules::ImportFormat::Unknown;
   {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) format = AppRules::DetectImportFormat(f);
+    // Read as the importers read it; a read error is said as one, never
+    // taken for a file whose format is unknown.
+    QString why;
+    const std::unique_ptr<QIODevice> in = CgatsText::OpenFile(path, &why);
+    if (!in) {
+      Dialogs::instance().MsgBox(why);
+      return;
+    }
+    format = AppRules::DetectImportFormat(*in, &why);
+    if (!why.isEmpty()) {
+      Dialogs::instance().MsgBox(Exchange::ReadFailedMessage(path, why));
+      return;
+    }
   }  // closed before the importer opens it again
   if (!AppRules::ImportReads(format)) {
     Dialogs::instance().MsgBox(AppRules::ImportRefusedMessage(name, format));

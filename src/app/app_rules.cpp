@@ -122,12 +122,21 @@ QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
       .arg(displayName, reads);
 }
 
-ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {
+ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLineBytes) {
+  if (readError) readError->clear();
   // Read in blocks, a line at a time: a file without line ends (a disk image)
   // costs one line's limit, and is read through at the speed of the disk.
   Platform::LineReader lines(in, static_cast<qsizetype>(std::max<qint64>(maxLineBytes, 1)));
+  // A line the device broke off is no line of the file, and what follows it
+  // is not known: the file could not be read, whatever its first line says.
+  auto failed = [&] {
+    if (lines.Good()) return false;
+    if (readError) *readError = lines.FailureText();
+    return true;
+  };
   QByteArray raw;
-  if (!lines.NextBytes(raw)) return ImportFormat::Unknown;
+  const bool any = lines.NextBytes(raw);
+  if (failed() || !any) return ImportFormat::Unknown;
   // The reader skipped the file's byte-order mark; decoding the line with a
   // mark before it reads it exactly as the line with the file's own mark.
   const ImportFormat format =
@@ -135,9 +144,11 @@ ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes) {
   if (format != ImportFormat::CGATS) return format;
   // The X-Rite flavour names its spectral columns; the search starts on the
   // second line.
-  while (lines.NextBytes(raw))
+  while (lines.NextBytes(raw)) {
+    if (failed()) return ImportFormat::Unknown;
     if (ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380"))) return ImportFormat::XRiteCGATS;
-  return ImportFormat::CGATS;
+  }
+  return failed() ? ImportFormat::Unknown : ImportFormat::CGATS;
 }
 
 QStringList ParseRecents(QByteArrayView content, qsizetype maxBytes) {

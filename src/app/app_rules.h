@@ -73,8 +73,10 @@ ImportFormat ClassifyFirstLine(const QString& firstLine);
 // Reads the first line of `in` (and for CGATS.17 the following lines until one
 // holds "SPECTRAL_NM380") and names the importer. An empty input is Unknown.
 // At most `maxLineBytes` are read per line, so a file without line ends
-// cannot make it hold more than that.
-ImportFormat DetectImportFormat(QIODevice& in, qint64 maxLineBytes = 1 << 20);
+// cannot make it hold more than that. A read error is no end of the file:
+// the result is then Unknown and `readError` (when given) says where reading
+// stopped and why; it is left empty otherwise.
+ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLineBytes = 1 << 20);
 // Whether File > Import has a reader for the format: the text files of the
 // program's first two versions are recognised but not read.
 bool ImportReads(ImportFormat format);

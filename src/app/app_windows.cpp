@@ -202,9 +202,13 @@ WinCollection* RegisterNewCollectionWindow(const QString& title) {
   WinCollection* win = CollectionLink::Create();
   QWidget* w = CollectionLink::Widget(win);
   if (!w) return nullptr;
-  // Cascaded inside the screen it opens on; the frame is not known before the
-  // first show, so the window's own size stands for it.
-  w->move(AppRules::CascadePosition(App::mWinID, FormFit::AvailableArea(w), w->frameGeometry().size()));
+  // Cascaded inside the screen it opens on, frame and all. The window system
+  // frames a new window some time after it is shown: the frame of the windows
+  // it framed before stands for it, and the window is moved back inside
+  // should its own frame turn out larger.
+  const QRect area = FormFit::AvailableArea(w);
+  const QMargins frame = FormFit::FrameMargins(w);
+  FormFit::PlaceFrameAt(w, AppRules::CascadePosition(App::mWinID, area, w->size().grownBy(frame)), frame, area);
   // A window that shows its unsaved state in the title keeps the placeholder.
   w->setWindowTitle(w->windowTitle().contains(QStringLiteral("[*]")) ? title + QStringLiteral("[*]") : title);
   App::mWinID += 1;

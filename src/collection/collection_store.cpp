@@ -343,7 +343,13 @@ bool CollectionStore::OpenCollection() {
                                     static_cast<std::uint64_t>(f.size()))) {
     // A text file File > Import reads (a CGATS chart, an export of ours)
     // often comes to File Open: the message sends the user there.
-    if (f.seek(0) && AppRules::ImportReads(AppRules::DetectImportFormat(f))) {
+    QString readError;
+    const bool importable = f.seek(0) && AppRules::ImportReads(AppRules::DetectImportFormat(f, &readError));
+    if (!readError.isEmpty()) {
+      ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + readError.toStdString() + ".");
+      return false;
+    }
+    if (importable) {
       ShowMessage(name + " is not a Quorvel collection.\n\nIt is a text file that File > Import reads: choose File > "
                          "Import to read its specimens into a new collection.");
       return false;

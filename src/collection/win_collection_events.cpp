@@ -27,6 +27,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The window's title as the user reads it, without the unsaved-changes mark.
+std::string ShownTitle(const QWidget& w) { return w.windowTitle().remove(QStringLiteral("[*]")).toStdString(); }
+
 double PickTolerance() {
   const QScreen* s = QGuiApplication::primaryScreen();
   return (s && s->geometry().width() >= 2000) ? 6.0 : 3.0;
@@ -134,8 +137,9 @@ void WinCollection::changeEvent(QEvent* event) {
 
 CloseAnswer WinCollection::AskBeforeClosing() {
   if (!(ListModified && LstId.RowCount() >= 1)) return CloseAnswer::Go;
+  const std::string title = ShownTitle(*this);
   QuestionRequest q;
-  q.message = Q(CollectionRules::SavePromptMessage(windowTitle().remove(QStringLiteral("[*]")).toStdString()));
+  q.message = Q(CollectionRules::SavePromptMessage(title));
   q.explanation = QStringLiteral("Your changes will be lost if you do not save them.");
   q.actionCaption = QStringLiteral("Save...");
   q.cancelCaption = QStringLiteral("Cancel");
@@ -146,7 +150,9 @@ CloseAnswer WinCollection::AskBeforeClosing() {
       FileRequest req;
       req.title = QStringLiteral("Save Collection");
       req.filter = QStringLiteral("Collection (*.quorvel)");
-      req.name = QStringLiteral("Untitled.quorvel");
+      // This save writes the current version whatever the name: the file
+      // proposed keeps its folder and name, with the extension of that version.
+      req.name = Q(CollectionRules::ProposedSaveName(wcollectionfile, title, false));
       req.parent = this;
       const QString chosen = Dialogs::instance().SaveFile(req);
       // A cancelled file dialog or a failed save keeps the window open and
@@ -253,7 +259,7 @@ bool WinCollection::_FileSaveAs_Action() {
     FileRequest req;
     req.title = QStringLiteral("Save Collection As");
     req.filter = QStringLiteral("Quorvel 5 (*.quorvel);;Quorvel 3 (*.qv3);;Quorvel 2 (*.qvc)");
-    req.name = QStringLiteral("Untitled.quorvel");
+    req.name = Q(CollectionRules::ProposedSaveName(wcollectionfile, ShownTitle(*this), true));
     req.parent = this;
     const QString chosen = Dialogs::instance().SaveFile(req);
     if (chosen.isEmpty()) return true;

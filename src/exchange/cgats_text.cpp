@@ -153,16 +153,33 @@ struct LineSource::File {
 
   // A read error is never taken for the end of the file.
   void ThrowIfFailed() const {
-    if (reader->Good()) return;
-    throw ReadFailed{QStringLiteral("the file could not be read after line %1 (%2)")
-                         .arg(reader->LineNumber())
-                         .arg(device->errorString())};
+    if (!reader->Good()) throw ReadFailed{reader->FailureText()};
   }
 };
 
 LineSource::LineSource() = default;
 LineSource::LineSource(const QStringList& lines) : lines_(lines) { Advance(); }
 LineSource::~LineSource() = default;
+
+std::unique_ptr<QIODevice> OpenFile(const QString& path, QString* error) {
+  if (path.isEmpty()) {
+    if (error) *error = QStringLiteral("no file was given");
+    return nullptr;
+  }
+  if (Opener()) {
+    std::unique_ptr<QIODevice> device = Opener()(path);
+    if (!device && error) *error = QStringLiteral("The file \"%1\" could not be opened").arg(path);
+    return device;
+  }
+  auto file = std::make_unique<QFile>(path);
+  if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = QStringLiteral("The file \"%1\" could not be opened: %2")
+                   .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file->errorString());
+    return nullptr;
+  }
+  return file;
+}
 
 bool LineSource::Open(const QString& path, QString* error) {
   file_.reset();
@@ -171,27 +188,9 @@ bool LineSource::Open(const QString& path, QString* error) {
   read_ = 0;
   hasNext_ = false;
   next_.clear();
-  if (path.isEmpty()) {
-    if (error) *error = QStringLiteral("no file was given");
-    return false;
-  }
   auto f = std::make_unique<File>();
-  if (Opener()) {
-    f->device = Opener()(path);
-    if (!f->device) {
-      if (error) *error = QStringLiteral("The file \"%1\" could not be opened").arg(path);
-      return false;
-    }
-  } else {
-    auto file = std::make_unique<QFile>(path);
-    if (QFileInfo(path).isDir() || !file->open(QIODevice::ReadOnly)) {
-      if (error)
-        *error = QStringLiteral("The file \"%1\" could not be opened: %2")
-                     .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file->errorString());
-      return false;
-    }
-    f->device = std::move(file);
-  }
+  f->device = OpenFile(path, error);
+  if (!f->device) return false;
   f->reader = std::make_unique<Platform::LineReader>(*f->device);
   file_ = std::move(f);
   Advance();

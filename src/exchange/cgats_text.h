@@ -73,6 +73,10 @@ struct ReadFailed {
 // opened. Returns the opener it replaces; an empty one restores the files.
 using FileOpener = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
 FileOpener SetFileOpener(FileOpener opener);
+// The named file open for reading, through the opener: null, with the
+// reason in *error, when it cannot be opened. Whatever reads a text file to
+// import goes through it, as a LineSource does.
+std::unique_ptr<QIODevice> OpenFile(const QString& path, QString* error = nullptr);
 
 // A file's lines for a reader, handed out one by one as they are read from
 // the file: the source holds the line handed out and the one after it, never

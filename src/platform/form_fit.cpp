@@ -461,13 +461,69 @@ bool Placeable(const QWidget* w) {
 void Place(QWidget* w) {
   const QRect area = AvailableArea(w);
   if (area.isEmpty()) return;
-  // The frame is known once the window system has framed the window; before
-  // its first showing a title bar of the style's height stands for it.
-  QSize frame = w->frameGeometry().size() - w->geometry().size();
-  if (frame.isEmpty() && !(w->windowFlags() & Qt::FramelessWindowHint))
-    frame = QSize(0, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
-  KeepInside(w, area, frame.expandedTo(QSize(0, 0)));
+  const QMargins m = FrameMargins(w);
+  KeepInside(w, area, QSize(m.left() + m.right(), m.top() + m.bottom()));
 }
+
+bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+QMargins OwnFrame(const QWidget* w) {
+  const QRect f = w->frameGeometry(), g = w->geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+QMargins Widest(const QMargins& a, const QMargins& b) {
+  return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+                  std::max(a.bottom(), b.bottom()));
+}
+
+// Watches a window placed before the window system framed it. Once it stands
+// framed where it was put, a frame that leaves the area (one larger than the
+// frame it was placed with) is moved back inside; the watch then ends. A
+// window the window system frames where it was put may get no move at all:
+// its first paint after that says so as well.
+class FrameWatch : public QObject {
+ public:
+  FrameWatch(QWidget* window, QPoint placedAt, const QRect& area)
+      : QObject(window), window_(window), placedAt_(placedAt), area_(area) {
+    setObjectName(QStringLiteral("FrameWatch"));
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (watched != window_ || pending_ ||
+        (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::WindowActivate))
+      return false;
+    // The window is moved after the event, never from inside its paint.
+    if (Standing()) {
+      pending_ = true;
+      QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  // Framed, where it was put (before, it stands where the window system
+  // first showed it).
+  bool Standing() const { return Framed(window_) && window_->geometry().topLeft() == placedAt_; }
+
+  void Finish() {
+    pending_ = false;
+    if (!Standing()) return;
+    const QRect f = window_->frameGeometry();
+    if (!area_.contains(f)) window_->move(InsidePosition(f.topLeft(), f.size(), area_));
+    window_->removeEventFilter(this);
+    setParent(nullptr);
+    deleteLater();
+  }
+
+  QWidget* window_;
+  QPoint placedAt_;
+  QRect area_;
+  bool pending_ = false;
+};
 
 // True when the rule shows the control otherwise than the form made it
 // (wider, in a smaller font or shortened): what lies beside it decides that.
@@ -684,6 +740,36 @@ QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap
       x = areaRight - (owner.x() + owner.width()) >= owner.x() - area.x() ? areaRight - size.width() : area.x();
   }
   return InsidePosition({x, owner.y()}, size, area);
+}
+
+QMargins FrameMargins(const QWidget* window) {
+  if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+  if (Framed(window)) return OwnFrame(window);
+  QMargins ofClass, ofType;
+  bool haveClass = false, haveType = false;
+  for (const QWidget* t : QApplication::topLevelWidgets()) {
+    if (t == window || t->windowType() != window->windowType() || !Framed(t)) continue;
+    if (t->metaObject() == window->metaObject()) {
+      ofClass = Widest(ofClass, OwnFrame(t));
+      haveClass = true;
+    }
+    ofType = Widest(ofType, OwnFrame(t));
+    haveType = true;
+  }
+  if (haveClass) return ofClass;
+  if (haveType) return ofType;
+  return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
+}
+
+void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area) {
+  // The window's own rectangle is taken as it stands whether or not the
+  // window system has framed the window yet (a position would be the
+  // frame's once it is framed, and the window's own before).
+  const QPoint placedAt = at + QPoint(frame.left(), frame.top());
+  // A window placed again is watched for its last place only.
+  delete window->findChild<QObject*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly);
+  window->setGeometry(QRect(placedAt, window->size()));
+  if (!Framed(window) && !(window->windowFlags() & Qt::FramelessWindowHint)) new FrameWatch(window, placedAt, area);
 }
 
 QRect AvailableArea(const QWidget* window) {

@@ -22,6 +22,7 @@
 //     opens at the area's size and its minimum size never exceeds it.
 // Both are applied by one application-wide watcher (Install), which the
 // anchored layout installs with the first form it builds.
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -51,6 +52,20 @@ bool Fits(const QWidget* control);
 // Applies the rule to one control now, or to every control of a window.
 void FitControl(QWidget* control);
 void FitWindow(QWidget* window);
+
+// The frame the window system puts around a top-level window (left, top,
+// right, bottom). A window is framed only once the window system has shown
+// it; until then the frame of a window of its class already framed stands
+// for it (a window manager frames windows of one kind alike), else that of a
+// window of its type, else a title bar of the style's height. None for a
+// frameless window.
+QMargins FrameMargins(const QWidget* window);
+// Puts a top-level window so that its frame (`frame` around it, as
+// FrameMargins gives it) has its top left corner at `at`. A window the window
+// system has not framed yet is watched until it stands framed where it was
+// put; should its frame then leave `area`, the window is moved back inside.
+// While the watch lasts, the window has a child object named "FrameWatch".
+void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area);
 
 // Keeps a top-level window inside `area`: caps its minimum size at the area,
 // shrinks it to the area when larger, and moves it inside. `frame` is the

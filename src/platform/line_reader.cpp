@@ -45,6 +45,13 @@ bool LineReader::Fill() {
   return true;
 }
 
+QString LineReader::FailureText() const {
+  if (good_) return {};
+  const QString why = in_.errorString();
+  if (lineNumber_ == 0) return QStringLiteral("the file could not be read at its start (%1)").arg(why);
+  return QStringLiteral("the file could not be read after line %1 (%2)").arg(lineNumber_).arg(why);
+}
+
 bool LineReader::NextBytes(QByteArray& raw) {
   raw.clear();
   cut_ = false;

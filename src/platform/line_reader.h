@@ -40,6 +40,10 @@ class LineReader {
   std::int64_t LineNumber() const { return lineNumber_; }
   // False once the device reported a read error.
   bool Good() const { return good_; }
+  // Where reading stopped and the device's reason, for a reader's message
+  // ("the file could not be read after line 12 (Input/output error)");
+  // empty while Good().
+  QString FailureText() const;
   // Back to the first line; false when the device cannot seek.
   bool Rewind();
 

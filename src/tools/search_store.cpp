@@ -373,30 +373,24 @@ void SearchStore::AddSpecimen(const Specimen& specimen) {
 }
 
 void SearchStore::ProcessPasteString(const std::string& text) {
-  Updating = true;
-  SpecimenClipboard::PasteProblems problems;
-  try {
-    SpecimenClipboard::ReadEach(text, [&](SpecimenClipboard::ReadRecord& r) {
-      if (!r.specimen) {
-        problems.Add(r.problem);
-        return;
-      }
-      // A record whose sampling does not fit its values (NumData against
-      // DataStart..DataEnd by DataInc) cannot be put on the 1 nm grid: it is
-      // left out, and nothing of it is stored.
-      try {
-        AddSpecimen(*r.specimen);
-      } catch (const std::exception& e) {
-        problems.Add(r.specimen->Id1 + ": " + e.what());
-      }
-    });
-  } catch (...) {
-    Updating = false;
-    throw;
+  SpecimenClipboard::Pasted pasted;
+  {
+    FlagScope busy(Updating, true);
+    // The search computes its references under its own settings. A record
+    // whose sampling cannot be put on the 1 nm grid fails in AddSpecimen
+    // before anything of it is stored, and is named in the message.
+    pasted = SpecimenClipboard::Paste(
+        text,
+        [this](std::shared_ptr<Specimen> s) {
+          AddSpecimen(*s);
+          return std::string();
+        },
+        false);
   }
-  Updating = false;
-  // The references read so far stay; what was refused is said once.
-  if (!problems.empty()) ShowMessage("Some pasted specimens could not be read and were left out: " + problems[0]);
+  // The references read so far stay; what was left out, or that there was
+  // nothing to paste, is said once.
+  if (const std::string message = SpecimenClipboard::PasteMessage(pasted.taken, pasted.problems); !message.empty())
+    ShowMessage(message);
 }
 
 void SearchStore::DropSpecimens(const std::string& dragText, const CheckedArray<std::shared_ptr<Specimen>>& source) {

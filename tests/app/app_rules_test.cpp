@@ -8,6 +8,7 @@
 #include "app/app_rules.h"
 #include "app/file_types.h"
 #include "collection/collection_store.h"
+#include "platform/failing_device.h"
 
 using AppRules::ImportFormat;
 
@@ -118,7 +119,10 @@ ImportFormat Detect(const QByteArray& content) {
   QByteArray copy = content;
   QBuffer b(&copy);
   b.open(QIODevice::ReadOnly);
-  return AppRules::DetectImportFormat(b);
+  QString readError;
+  const ImportFormat format = AppRules::DetectImportFormat(b, &readError);
+  EXPECT_TRUE(readError.isEmpty()) << readError.toStdString();
+  return format;
 }
 }  // namespace
 
@@ -143,7 +147,35 @@ TEST(ImportDispatch, AVeryLongFirstLineIsCutNotHeld) {
   line += QByteArray(3 << 20, 'x');
   QBuffer b(&line);
   b.open(QIODevice::ReadOnly);
-  EXPECT_EQ(AppRules::DetectImportFormat(b, 64), ImportFormat::Quorvel5);
+  EXPECT_EQ(AppRules::DetectImportFormat(b, nullptr, 64), ImportFormat::Quorvel5);
+}
+
+// A file that cannot be read is not a file of unknown format: detection
+// stops at the read error and says where and why, wherever it comes -- in the
+// first line, at its very start, or in the lines that tell X-Rite's CGATS.17
+// apart (which would otherwise pass for the plain flavour).
+TEST(ImportDispatch, AReadErrorIsReportedNotTakenForTheEnd) {
+  const QByteArray xrite = "CGATS.17\r\nKEYWORD \"X\"\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID\tSPECTRAL_NM380\r\n";
+  const struct {
+    QByteArray bytes;
+    qint64 good;  // bytes read before the device fails
+    const char* error;
+  } cases[] = {
+      {"Quorvel 5.0\r\n", 0, "the file could not be read at its start (Input/output error)"},
+      {"Quorvel 5.0\r\n", 5, "the file could not be read after line 1 (Input/output error)"},  // a broken first line
+      {xrite, 10, "the file could not be read after line 1 (Input/output error)"},
+      {xrite, 40, "the file could not be read after line 3 (Input/output error)"},
+  };
+  for (const auto& c : cases) {
+    Platform::FailingDevice in(c.bytes, c.good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString readError = QStringLiteral("left from before");
+    EXPECT_EQ(AppRules::DetectImportFormat(in, &readError), ImportFormat::Unknown) << c.good;
+    EXPECT_EQ(readError.toStdString(), c.error) << c.good;
+  }
+  // Read whole, the same bytes name their formats and no error.
+  EXPECT_EQ(Detect("Quorvel 5.0\r\n"), ImportFormat::Quorvel5);
+  EXPECT_EQ(Detect(xrite), ImportFormat::XRiteCGATS);
 }
 
 TEST(Recents, ReadsEveryLineEndAndSkipsEmptyLines) {

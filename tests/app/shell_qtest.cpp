@@ -27,8 +27,10 @@
 #include "collection/collection_file.h"
 #include "colour/colour_module.h"
 #include "colour/spec_module.h"
+#include "exchange/cgats_text.h"
 #include "collection/win_collection.h"
 #include "platform/config_folder.h"
+#include "platform/failing_device.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
@@ -338,6 +340,45 @@ class ShellTest : public QObject {
     QCOMPARE(w->wcollectionfile, QDir(dir_.path()).filePath(QStringLiteral("Opened.qv3")).toStdString());
   }
 
+  // A collection opened from a file is named as it is when it asks to be
+  // saved: the close question (also when quitting) names its window, and the
+  // save dialogs propose its own file in its folder -- Save As as it stands,
+  // the close prompt (which writes the current version) as ".quorvel".
+  void savingAnOpenedCollectionProposesItsOwnFile() {
+    const QString path = WriteCollection(QStringLiteral("Glazed Tiles.qv3"));
+    const QString asCurrent = QDir(dir_.path()).filePath(QStringLiteral("Glazed Tiles.quorvel"));
+    dialogs_->clear();
+    dialogs_->openAnswers.push_back(path);
+    App::FileOpen_Action();
+    auto* w = static_cast<WinCollection*>(App::GetFrontDocWindow());
+    QVERIFY(w && w->wcollectionfile == path.toStdString());
+    QCOMPARE(w->LstId.RowCount(), std::int64_t(1));
+    w->SetListModified();
+
+    dialogs_->clear();
+    QVERIFY(w->_FileSaveAs_Action());  // the dialog is cancelled
+    QCOMPARE(dialogs_->calls.size(), std::size_t(1));
+    QCOMPARE(dialogs_->calls[0].name, path);
+
+    const QString question = QStringLiteral("Do you want to save the changes you made in the collection \"Glazed Tiles\"?");
+    for (const bool quitting : {false, true}) {
+      dialogs_->clear();
+      dialogs_->questionAnswers.push_back(DialogButton::Action);  // Save..., then the file dialog is cancelled
+      if (quitting) {
+        QVERIFY(!w->AgreeToQuit());
+      } else {
+        QVERIFY(!static_cast<QWidget*>(w)->close());
+      }
+      QCOMPARE(dialogs_->calls.size(), std::size_t(2));
+      QCOMPARE(dialogs_->calls[0].text, question);
+      QCOMPARE(dialogs_->calls[1].name, asCurrent);
+    }
+    QVERIFY(w->ListModified);
+    w->ResetListModified();
+    QVERIFY(static_cast<QWidget*>(w)->close());
+    ProcessDeferred();
+  }
+
   // File Import looks at the file before it makes a window for it: a file no
   // importer reads, or one that cannot be opened, is named in the message
   // (with what File > Import reads) and leaves no window behind; an import
@@ -396,6 +437,38 @@ class ShellTest : public QObject {
     App::ImportFile_Action();
     QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("This spectral file is already open.")});
     QCOMPARE(App::mWinID, before);
+  }
+
+  // File Import reads the file's first line as the importers read theirs: a
+  // read error there is said as one (where and why), never taken for the end
+  // of a file of unknown format, and leaves no window behind. On disk lies
+  // what the device gives before it fails: the file the error would pass for.
+  void importOfAFileThatCannotBeRead() {
+    const QByteArray bytes = "Quorvel 5.0\r\n1\r\n";
+    const QStringList windows = WindowMenuTexts();
+    const struct {
+      qint64 good;
+      const char* where;
+    } cases[] = {{0, "at its start"}, {5, "after line 1"}};
+    for (const auto& c : cases) {
+      const QString path = WriteText(QStringLiteral("failing.txt"), bytes.left(c.good));
+      const CgatsText::FileOpener previous =
+          CgatsText::SetFileOpener([&bytes, &c](const QString&) -> std::unique_ptr<QIODevice> {
+            auto device = std::make_unique<Platform::FailingDevice>(bytes, c.good);
+            device->open(QIODevice::ReadOnly);
+            return device;
+          });
+      dialogs_->clear();
+      dialogs_->openAnswers.push_back(path);
+      App::ImportFile_Action();
+      CgatsText::SetFileOpener(previous);
+      ProcessDeferred();
+      QCOMPARE(dialogs_->messages,
+               QStringList{QStringLiteral("The import file could not be read.\n\n%1: the file could not be read %2 "
+                                          "(Input/output error). Nothing of it was imported.")
+                               .arg(path, QString::fromLatin1(c.where))});
+      QCOMPARE(WindowMenuTexts(), windows);
+    }
   }
 
   void startWindowButtons() {

@@ -1,10 +1,9 @@
 #include "exchange_support.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <algorithm>
 
 #include "collection/colour_setup.h"
+#include "platform/failing_device.h"
 
 namespace ExchangeTest {
 
@@ -53,28 +52,9 @@ QByteArray ReadBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-namespace {
-class FailingBuffer : public QBuffer {
- public:
-  FailingBuffer(const QByteArray& bytes, qint64 good) : good_(good) { setData(bytes); }
-
- protected:
-  qint64 readData(char* data, qint64 maxSize) override {
-    if (pos() >= good_) {
-      setErrorString(QStringLiteral("Input/output error"));
-      return -1;
-    }
-    return QBuffer::readData(data, std::min(maxSize, good_ - pos()));
-  }
-
- private:
-  qint64 good_;
-};
-}  // namespace
-
 FailingFiles::FailingFiles(QByteArray bytes, qint64 good)
     : previous_(CgatsText::SetFileOpener([bytes, good](const QString&) -> std::unique_ptr<QIODevice> {
-        auto device = std::make_unique<FailingBuffer>(bytes, good);
+        auto device = std::make_unique<Platform::FailingDevice>(bytes, good);
         device->open(QIODevice::ReadOnly);
         return device;
       })) {}

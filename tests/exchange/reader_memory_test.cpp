@@ -253,7 +253,7 @@ std::vector<Reader> Readers() {
        [](const QString& path) {
          QFile f(path);
          if (!f.open(QIODevice::ReadOnly)) return std::string("cannot open");
-         return std::string("format ") + std::to_string(static_cast<int>(AppRules::DetectImportFormat(f)));
+         return std::string("format ") + std::to_string(static_cast<int>(AppRules::DetectImportFormat(f, nullptr)));
        }},
       {"CGATS.17 import", cgats, cgatsClaim, cgatsBlock, spectrumRow,
        [](const QString& path) {

@@ -18,6 +18,7 @@
 
 #include "app/app.h"
 #include "collection/colour_setup.h"
+#include "collection/specimen_clipboard.h"
 #include "colour/illuminant_table.h"
 #include "graph/graph_model.h"
 #include "platform/number_format.h"
@@ -128,21 +129,41 @@ TEST_F(Search, PasteReadsEveryRecordEndedByAFormFeed) {
   EXPECT_NEAR(s.spec(0)->Data1nm(180), 0.5, 1e-12);  // the 1 nm grid was built from the pasted values
   EXPECT_TRUE(s.Messages.empty());
 
+  // A text without a record pastes nothing, and says so.
   s.ProcessPasteString("lonely record without form feed");
   EXPECT_EQ(s.spec.Count(), 3);
+  ASSERT_EQ(s.Messages.size(), 1u);
+  EXPECT_EQ(s.Messages.back(), SpecimenClipboard::kNothingToPaste);
   // A record with more values than a specimen holds is refused; the others stay.
   s.ProcessPasteString(Record("big", "reflective", "", 402, 0.5) + Record("ok", "reflective", "", 41, 0.5));
   ASSERT_EQ(s.spec.Count(), 4);
   EXPECT_EQ(s.spec(3)->Id1, "ok");
-  EXPECT_EQ(s.Messages.size(), 1u);
+  ASSERT_EQ(s.Messages.size(), 2u);
+  EXPECT_EQ(s.Messages.back().rfind("1 pasted specimen was left out:\nrecord 1 (\"big\"): ", 0), 0u) << s.Messages.back();
   // Two values said to span 380..780 nm at 10 nm cannot be resampled: refused, the next one kept.
   s.ProcessPasteString(Record("short", "reflective", "", 2, 0.5) + Record("ok2", "reflective", "", 41, 0.5));
   ASSERT_EQ(s.spec.Count(), 5);
   EXPECT_EQ(s.spec(4)->Id1, "ok2");
   EXPECT_EQ(s.LstReference.RowCount(), 5);
   EXPECT_EQ(s.matches.Count(), 5);
-  EXPECT_EQ(s.Messages.size(), 2u);
+  ASSERT_EQ(s.Messages.size(), 3u);
+  EXPECT_EQ(s.Messages.back().rfind("1 pasted specimen was left out:\nrecord 1 (\"short\"): ", 0), 0u)
+      << s.Messages.back();
   EXPECT_FALSE(s.Updating);
+}
+
+// The search window pastes as every list does: each record left out is named
+// with its place in the text and its Id1, in one message.
+TEST_F(Search, PasteNamesEveryRecordItLeavesOut) {
+  s.ProcessPasteString(Record("big", "reflective", "", 402, 0.5) + Record("kept", "reflective", "", 41, 0.5) +
+                       Record("short", "reflective", "", 2, 0.5));
+  ASSERT_EQ(s.spec.Count(), 1);
+  EXPECT_EQ(s.spec(0)->Id1, "kept");
+  ASSERT_EQ(s.Messages.size(), 1u);
+  const std::string& m = s.Messages.front();
+  EXPECT_EQ(m.rfind("2 pasted specimens were left out:\nrecord 1 (\"big\"): ", 0), 0u) << m;
+  EXPECT_NE(m.find("\nrecord 3 (\"short\"): "), std::string::npos) << m;
+  EXPECT_EQ(m.find("kept"), std::string::npos) << m;
 }
 
 TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
