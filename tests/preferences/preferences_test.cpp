@@ -605,7 +605,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
          QStringList now = Preferences::WriteLines();
          EXPECT_EQ(now.mid(0, now.size() - 1), changed.mid(0, changed.size() - 1));
        }},
-      {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 20), "holds no setting",
+      {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 18), "holds no setting",
        [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
       {"a line width the window refuses", wide, "GRAPH2D_PAIR_LINE_WIDTH",
        [&] {
