@@ -1,9 +1,5 @@
 #include "instruments/tick_clock.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include "colour/spec_module.h"
 #include "instruments/instrument_errors.h"
 #include "platform/event_loop.h"
@@ -33,23 +29,17 @@ void Wait(std::int64_t ticks) {
 void YieldOnce() {
   InWait w;
   Platform::DoEventsOnce();
-  Platform::BackgroundYield();
-  // A read loop may last many seconds: do not hold a core at full load.
-  std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // A read loop may last many seconds: it looks again at the next tick.
+  Platform::PauseForTick();
 }
 
 void Doze(std::int64_t ticks) {
   InWait w;
   Platform::DoEventsOnce();
-  if (Platform::TicksReplaced()) {
-    // A test's counter moves on each yield: as many as the wait takes.
-    const Deadline d(ticks);
-    do {
-      Platform::BackgroundYield();
-    } while (!d.Expired());
-    return;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int64_t>(ticks, 1) * 1000 / kTicksPerSecond));
+  const Deadline d(ticks);
+  do {
+    Platform::PauseForTick();
+  } while (!d.Expired());
 }
 
 Deadline::Deadline(std::int64_t ticks) : end_(Ticks() + ticks) {}

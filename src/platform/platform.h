@@ -29,6 +29,7 @@
 // platform/ticks.h  (namespace Platform; plain C++, no Qt)
 //   Ticks()                               60 per second; SetTickSource / ScopedTickSource (tests)
 //   BackgroundYield(), SetYieldHook()
+//   PauseForTick()                        between two looks of a wait: yield, then sleep to the next tick
 // platform/event_loop.h  (namespace Platform)
 //   DoEventsOnce()                        let pending events run once; SetDoEventsHook (tests)
 // platform/dialogs.h
