@@ -1,5 +1,8 @@
 #include "instruments/tick_clock.h"
 
+#include <utility>
+#include <vector>
+
 #include "colour/spec_module.h"
 #include "instruments/instrument_errors.h"
 #include "platform/event_loop.h"
@@ -9,6 +12,7 @@ namespace {
 
 int g_busy = 0;
 int g_inWait = 0;
+std::vector<std::function<void()>> g_whenIdle;  // for the end of the calls under way
 
 struct InWait {
   InWait() { ++g_inWait; }
@@ -51,5 +55,13 @@ DriverCall::DriverCall() {
   if (g_inWait > 0) throw InstrumentBusyError();
   ++g_busy;
 }
-DriverCall::~DriverCall() { --g_busy; }
+DriverCall::~DriverCall() {
+  if (--g_busy > 0 || g_whenIdle.empty()) return;
+  for (auto& f : std::exchange(g_whenIdle, {})) Platform::Post(std::move(f));
+}
 bool DriverCall::Busy() { return g_busy > 0; }
+
+void DriverCall::WhenIdle(std::function<void()> f) {
+  if (g_busy > 0) g_whenIdle.push_back(std::move(f));
+  else f();
+}

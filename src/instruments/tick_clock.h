@@ -9,6 +9,7 @@
 // same counter. Every one of them sleeps between its looks at the counter
 // (Platform::PauseForTick): a wait holds no core.
 #include <cstdint>
+#include <functional>
 
 namespace InstrumentTiming {
 
@@ -48,4 +49,8 @@ class DriverCall {
   DriverCall(const DriverCall&) = delete;
   DriverCall& operator=(const DriverCall&) = delete;
   static bool Busy();
+  // Runs `f` once no driver call is under way: at once when none is;
+  // otherwise from the event loop after the last call under way has ended,
+  // so that the action which made it has dealt with what it met first.
+  static void WhenIdle(std::function<void()> f);
 };

@@ -448,6 +448,7 @@ void WinInstrument::BtnConnect_Action() {
   SetStatus("Connecting...", 0, 0, 0);
   TxtConnect_->repaint();
   bool failed = false, lost = false;
+  MeasurementWindows::Connecting();
   try {
     Connect(name);
   } catch (const std::exception& e) {
@@ -485,9 +486,12 @@ void WinInstrument::Connect(const std::string& name) {
     InstrumentDialogs::Message(o.message);
     if (o.beep) InstrumentDialogs::Beep();
   };
-  auto connected = [this](const std::string& text, const std::string& serial) {
+  auto connected = [this, &name](const std::string& text, const std::string& serial) {
     SetStatus(text + serial, 0, 160, 0);
     App::InstrumentSerialNumber = serial;
+    // A serial instrument that goes away while nothing is asked of it is
+    // shown gone at once, not at the next click.
+    if (SerialTransport* port = InstrumentSession::Port(name)) MeasurementWindows::WatchPort(*port, name);
   };
 
   if (name == "ColorEye XTH") {
