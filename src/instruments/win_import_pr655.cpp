@@ -195,9 +195,12 @@ void WinImportPR655::BtnConnect_Action() {
     return;
   }
   try {
-    if (!PR655::PR655_Connect(port)) {
-      // A port that opened without the instrument answering is not kept.
+    std::string why;
+    if (!PR655::PR655_Connect(port, "PR-655", &why)) {
+      // A port that opened without the instrument answering is not kept;
+      // the window stays as it was, and says why.
       if (PR655::SerConPR) PR655::SerConPR->Close();
+      Dialogs::instance().MsgBox(QString::fromStdString(why));
       return;
     }
   } catch (const std::exception& e) {
