@@ -213,32 +213,23 @@ void WinInstrument::BuildForm() {
   GrpOptions_->hide();
   // A single value reads in the font of the caption beside it.
   TxtGeometry_ = label(GrpOptions_, "", 125, 269, 180, 18, false, 10);
-  TxtGeometry_->hide();
   TxtIlluminant_ = label(GrpOptions_, "", 125, 289, 175, 18, false, 10);
   TxtIlluminantLabel_ = label(GrpOptions_, "Illuminant:", 20, 289, 100, 20, true, 10);
   PopGeometry_ = popup(GrpOptions_, 125, 269, 175, 20);
-  PopGeometry_->setEnabled(false);
   StaticText4_ = label(GrpOptions_, "Geometry:", 20, 269, 100, 20, true, 10);
   PopAperture_ = popup(GrpOptions_, 125, 247, 175, 20);
-  PopAperture_->setEnabled(false);
   StaticText5_ = label(GrpOptions_, "Aperture:", 20, 247, 100, 20, true, 10);
   PopFilter_ = popup(GrpOptions_, 125, 225, 175, 20);
-  PopFilter_->hide();
-  PopFilter_->setEnabled(false);
   StaticText3_ = label(GrpOptions_, "Filter:", 20, 226, 100, 20, true, 10);
   TxtType_ = label(GrpOptions_, "", 125, 206, 180, 18, false, 10);
-  TxtType_->hide();
   PopType_ = popup(GrpOptions_, 125, 208, 175, 18);
-  PopType_->setEnabled(false);
   StaticText2_ = label(GrpOptions_, "Specimen Type:", 20, 206, 100, 20, true, 10);
   TxtFilter_ = label(GrpOptions_, "", 125, 227, 180, 18, false, 10);
-  TxtFilter_->hide();
   TxtAperture_ = label(GrpOptions_, "", 125, 248, 180, 18, false, 10);
-  TxtAperture_->hide();
   PopIlluminant_ = popup(GrpOptions_, 125, 288, 175, 20);
-  PopIlluminant_->hide();
   StaticText21_ = label(GrpOptions_, "Serial Number:", 20, 186, 100, 20, true, 10);
   LblInstrSerNum_ = label(GrpOptions_, "", 125, 186, 175, 20, false, 10);
+  ResetOptions();
 
   GrpCalibration_ = group("Calibration", 10, 325, 340, 70);
   GrpCalibration_->hide();
@@ -606,6 +597,30 @@ void WinInstrument::Disconnect(const std::string& name) {
   ShowDisconnected(name);
 }
 
+void WinInstrument::ResetOptions() {
+  for (QComboBox* pop : {PopType_, PopFilter_, PopGeometry_, PopAperture_, PopIlluminant_}) {
+    QSignalBlocker b(pop);
+    pop->clear();
+  }
+  for (QLabel* value : {TxtType_, TxtFilter_, TxtGeometry_, TxtAperture_, TxtIlluminant_}) value->clear();
+  TxtType_->hide();
+  PopType_->show();
+  PopType_->setEnabled(false);
+  TxtFilter_->hide();
+  PopFilter_->hide();
+  PopFilter_->setEnabled(false);
+  TxtAperture_->hide();
+  PopAperture_->show();
+  PopAperture_->setEnabled(false);
+  TxtGeometry_->hide();
+  PopGeometry_->show();
+  PopGeometry_->setEnabled(false);
+  TxtIlluminantLabel_->show();
+  TxtIlluminant_->show();
+  PopIlluminant_->hide();
+  PopIlluminant_->setEnabled(true);
+}
+
 void WinInstrument::ShowDisconnected(const std::string& name) {
   if (name == "PR-655" || name == "PR-670" || name == "Spectrolino") {
     {
@@ -626,7 +641,9 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
   PopInstrument_->setEnabled(true);
   PopInstrument_->setCurrentIndex(-1);
   App::InstrumentConnected = false;
-  PopIlluminant_->hide();
+  // The released instrument's options go with it: the next one connected
+  // shows its own, not these, until a type is chosen.
+  ResetOptions();
   GrpConnection_->hide();
   GrpOptions_->hide();
   GrpCalibration_->hide();

@@ -98,6 +98,9 @@ class WinInstrument : public QWidget {
   QWidget* content_ = nullptr;  // the form, below the menu bar
   void BuildForm();
   void InitPair(QComboBox* pop, QLabel* label, const std::string& list, bool hideBothWhenEmpty);
+  // The option pairs as the form first shows them: no values, the
+  // single-value labels hidden (the illuminant's shown, empty).
+  void ResetOptions();
   std::string PairValue(QComboBox* pop, QLabel* label) const;
   std::string InstrumentRowName() const;
   void SetStatus(const std::string& text, int r, int g, int b);
