@@ -94,8 +94,9 @@ WinInstrument* WinInstrument::Instance() {
     else w->ShowDisconnected(App::Instrument);
   });
   // A reading the instrument refused shows the driver's error where the
-  // connection is shown, in red, besides the beep.
-  InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->SetStatus(error, 224, 0, 0); });
+  // connection is shown, in red, besides the beep; a good reading puts the
+  // connection back.
+  InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->ShowDeviceError(error); });
   w->show();
   w->Event_Open();
   return w;
@@ -408,6 +409,16 @@ void WinInstrument::PopAperture_Change() { App::InstrumentAperture = S(PopApertu
 void WinInstrument::SetStatus(const std::string& text, int r, int g, int b) {
   SetColour(TxtConnect_, r, g, b);
   TxtConnect_->setText(Q(text));
+  deviceError_ = false;
+}
+
+void WinInstrument::ShowDeviceError(const std::string& error) {
+  if (!error.empty()) {
+    SetStatus(error, 224, 0, 0);
+    deviceError_ = true;
+  } else if (deviceError_ && BtnConnect_->text() == "Disconnect") {
+    SetStatus(connectedText_, 0, 160, 0);
+  }
 }
 
 void WinInstrument::ShowFailure(const std::exception& e) {
@@ -478,7 +489,8 @@ void WinInstrument::Connect(const std::string& name) {
     if (o.beep) InstrumentDialogs::Beep();
   };
   auto connected = [this, &name](const std::string& text, const std::string& serial) {
-    SetStatus(text + serial, 0, 160, 0);
+    connectedText_ = text + serial;
+    SetStatus(connectedText_, 0, 160, 0);
     App::InstrumentSerialNumber = serial;
     // A serial instrument that goes away while nothing is asked of it is
     // shown gone at once, not at the next click.
