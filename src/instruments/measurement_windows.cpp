@@ -84,8 +84,9 @@ void Connecting() { g_lossSaid = false; }
 void WatchPort(SerialTransport& port, const std::string& instrument) {
   const SerialTransport* watched = &port;
   SerialLink::OnLostWhileIdle(port, [watched, instrument] {
-    // A connection made since holds a port of its own.
-    if (InstrumentSession::Port(instrument) != watched) return;
+    // A connection made since holds a port of its own; an instrument chosen
+    // since is not this one.
+    if (InstrumentSession::Port(instrument) != watched || App::Instrument != instrument) return;
     ConnectionLost(InstrumentLostError(instrument).what());
   });
 }

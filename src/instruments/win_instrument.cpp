@@ -287,6 +287,9 @@ void WinInstrument::Event_Close() {
       // A release that fails must not keep the window from closing.
     }
   }
+  // A serial instrument connected but never calibrated keeps its port; no
+  // window shows it any more, so its going away is not said either.
+  if (SerialTransport* port = InstrumentSession::Port(App::Instrument)) port->SetLostHandler({});
   App::InstrumentConnected = false;
   App::MeasSpecSelected = false;
   App::MeasChartSelected = false;

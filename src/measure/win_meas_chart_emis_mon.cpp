@@ -346,8 +346,8 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
     ShowSwatch(p);
     Settle();
     FreshSeries();
-    // A reading the instrument did not give (a wrong lens, a refusal: said
-    // already) ends the step, which then fails as a lost one does.
+    // A reading not counted (a wrong lens, a refusal, no collection to take
+    // it: each said already) ends the step, which then fails as a lost one does.
     if (!Readings(p, repeats, &failed)) return;
   } catch (const std::runtime_error& e) {
     if (!self) return;

@@ -214,6 +214,23 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(w->TxtConnect()->text(), QString("Connected to PR-655 SN SIMULATOR-PR-655"));
   }
 
+  // Closing the window with the XTH connected but not calibrated leaves its
+  // port open; its going away later is said nowhere, as no window shows it.
+  void anInstrumentLeftByTheClosedWindowGoesUnsaid() {
+    InstrumentTest::SimulatedPort port(Standin::Protocol::ColorEyeXTH);
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), "ColorEye XTH");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+    Close(w);
+    QVERIFY(ColorEyeXTH::SerConXTH->IsOpen());
+    port.HangUp();
+    QCoreApplication::processEvents();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
+    QVERIFY(!ColorEyeXTH::SerConXTH->IsOpen());
+  }
+
   // The XTH takes ten seconds to connect: meanwhile the window says so and
   // the button takes no click, and a click queued then does not disconnect
   // the instrument the moment it is connected.
