@@ -6,7 +6,10 @@
 // stand-in library unplugged, as the action runs; then the table checks the
 // one message, the windows showing nothing connected, the port or vendor
 // session closed, no timer left running, the specimens measured before kept,
-// and that the instrument connects and measures again once it is back.
+// and that the instrument connects and measures again once it is back. A
+// second table unplugs a serial instrument while nothing is asked of it: the
+// windows show so at once, and an action that meets the loss later says
+// nothing more.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +35,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
+#include "instruments/tick_clock.h"
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "measure/chart_file.h"
@@ -40,7 +44,6 @@
 #include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_refl.h"
-#include "instruments/tick_clock.h"
 #include "platform/event_loop.h"
 
 namespace {
@@ -366,7 +369,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     row_ = row.toStdString();
     action_ = idle == Idle::Series ? Action::Series : Action::Measure;
     PlugIn();
-    if (idle == Idle::Import || idle == Idle::MidImport) return ImportGoneWhileIdle(idle == Idle::MidImport);
+    if (idle == Idle::Import) return ImportGone(ImportCut::WhileShown);
+    if (idle == Idle::MidImport) return ImportGone(ImportCut::BetweenFiles);
 
     App::MeasSpecSelected = true;
     App::MeasChartSelected = false;
@@ -461,7 +465,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     row_ = row.toStdString();
     action_ = action;
     PlugIn();
-    if (action_ == Action::Import) return ImportRow();
+    if (action_ == Action::Import) return ImportGone(ImportCut::AsAsked);
 
     const bool chart = action_ == Action::Chart || action_ == Action::MonitorChart;
     App::MeasSpecSelected = !chart;
@@ -518,51 +522,29 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   }
 
  private:
-  // The PR-655's memory import: the instrument goes away as the import asks
-  // for the first stored file.
-  void ImportRow() {
+  // The PR-655's memory import window, and the instrument going away: as the
+  // import asks for the first stored file, while the window only shows the
+  // stored files, or while the import lets events run before asking for a
+  // file's records (which then meets the loss too).
+  enum class ImportCut { AsAsked, WhileShown, BetweenFiles };
+  void ImportGone(ImportCut how) {
     auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
     QVERIFY(w);
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
+    auto connect = [&] {
+      w->PopPort()->showPopup();
+      w->PopPort()->hidePopup();
+      Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
+      w->BtnConnect()->click();
+    };
+    connect();
     QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
     QVERIFY(w->LstDirectory()->topLevelItemCount() > 0);
     w->LstDirectory()->topLevelItem(0)->setSelected(true);
     dialogs_->messages.clear();
-    Cut(true);
-    w->BtnImport_Action();
-    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
-    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
-    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
-    QVERIFY(!w->BtnImport()->isEnabled());
-    QCOMPARE(w->LstDirectory()->topLevelItemCount(), 0);
-    QVERIFY(!PR655::SerConPR->IsOpen());
-    CheckNothingRuns();
-    // Back again: it connects.
-    PlugIn();
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
-  }
-
-  // The import window shows the stored files, or lets events run before it
-  // asks for the next file; the PR-655 goes away meanwhile.
-  void ImportGoneWhileIdle(bool midImport) {
-    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
-    QVERIFY(w);
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
-    QVERIFY(w->LstDirectory()->topLevelItemCount() > 0);
-    w->LstDirectory()->topLevelItem(0)->setSelected(true);
-    dialogs_->messages.clear();
-    if (midImport) {
-      // The import then asks for the file's records and meets the loss too.
+    if (how == ImportCut::AsAsked) {
+      Cut(true);
+      w->BtnImport_Action();
+    } else if (how == ImportCut::BetweenFiles) {
       bool cut = false;
       const auto previous = Platform::SetDoEventsHook([&] {
         if (!cut && !DriverCall::Busy()) {
@@ -580,7 +562,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       port_->HangUp();
     }
     QCoreApplication::processEvents();
-    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    const QStringList lost{"The connection to the PR-655 was lost."};
+    QCOMPARE(dialogs_->messages, lost);
     QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
     QVERIFY(!w->BtnImport()->isEnabled());
@@ -588,12 +571,10 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     QVERIFY(!PR655::SerConPR->IsOpen());
     CheckNothingRuns();
     w->BtnImport_Action();  // a click on its way
-    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_->messages, lost);
+    // Back again: it connects.
     PlugIn();
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
+    connect();
     QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
   }
 };
