@@ -38,13 +38,11 @@ void ShowMessage(const std::string& text) {
 
 void Wait(std::int64_t n) {
   const std::int64_t start = Platform::Ticks();
-  std::int64_t now;
-  // The body runs at least once whatever n is: a wait of 0 still reads the
-  // counter and yields once.
-  do {
-    now = Platform::Ticks();
-    Platform::BackgroundYield();
-  } while (now - start < n);
+  // Every pass reads the counter and yields, at least once whatever n is (a
+  // wait of 0 still reads and yields once); a pass that is not the last then
+  // sleeps until the next tick, so a wait of seconds holds no core.
+  while (Platform::Ticks() - start < n) Platform::PauseForTick();
+  Platform::BackgroundYield();
 }
 
 // ---- Statistics -----------------------------------------------------------

@@ -25,9 +25,10 @@ void SetMessageSink(std::function<void(const std::string&)> sink);
 void ShowMessage(const std::string& text);
 
 // ---- Ticks ----------------------------------------------------------------
-// Busy wait on the platform tick counter (platform/ticks.h, 60 ticks a second,
+// Wait on the platform tick counter (platform/ticks.h, 60 ticks a second,
 // replaceable by tests) until a reading is at least n ticks after the first;
-// reads at least once and yields at least once, processes no pending events.
+// reads at least once and yields at least once, sleeping between readings,
+// and processes no pending events.
 void Wait(std::int64_t n);
 
 // ---- Statistics -----------------------------------------------------------

@@ -67,6 +67,8 @@ std::int64_t I1GetSpectrum(void* handle, double* spectrum, std::int64_t index) {
   const std::int32_t r = f(handle, buffer.data(), static_cast<std::int32_t>(index));
   if (r != 0) return r;
   for (int i = 0; i < 36; ++i) spectrum[i] = static_cast<double>(buffer[static_cast<std::size_t>(i)]);
+  // The instrument measures well again: an error it gave before is not left showing.
+  InstrumentDialogs::ReadingTaken();
   return 0;
 }
 

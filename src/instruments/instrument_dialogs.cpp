@@ -25,6 +25,10 @@ void DeviceError(const std::string& error) {
   if (Hook()) Hook()(error);
 }
 
+void ReadingTaken() {
+  if (Hook()) Hook()(std::string());
+}
+
 void SetDeviceErrorHook(std::function<void(const std::string&)> hook) { Hook() = std::move(hook); }
 
 }  // namespace InstrumentDialogs

@@ -159,6 +159,14 @@ void Release(const std::string& instrument) {
   }
 }
 
+SerialTransport* Port(const std::string& instrument) {
+  const std::string name = InstrumentName(instrument);
+  if (name == "ColorEye XTH") return ColorEyeXTH::SerConXTH.get();
+  if (name == "Spectrolino") return Spectrolino::SerConLino.get();
+  if (name == "PR-655" || name == "PR-670") return PR655::SerConPR.get();
+  return nullptr;
+}
+
 std::string GetDeviceNames(std::vector<std::int64_t>& rowDevice, std::string& problem) {
   std::string names;
   rowDevice.clear();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class SerialTransport;
+
 namespace InstrumentSession {
 
 struct ConnectOutcome {
@@ -41,6 +43,10 @@ ConnectOutcome ConnectSpectrolino(const std::string& port);
 
 // Releases the instrument of that name (nothing for one not listed).
 void Release(const std::string& instrument);
+
+// The serial port the driver of that instrument holds (nullptr for the
+// instruments of vendor libraries, and before a first connection).
+SerialTransport* Port(const std::string& instrument);
 
 // The instrument name of an instrument row ("i1Pro" for every i1Pro device row).
 std::string InstrumentName(const std::string& row);

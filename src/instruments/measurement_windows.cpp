@@ -8,6 +8,7 @@
 #include "instruments/instrument_errors.h"
 #include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
+#include "instruments/serial_link.h"
 
 namespace MeasurementWindows {
 
@@ -20,7 +21,7 @@ std::function<void(bool)>& Released() {
   static std::function<void(bool)> f;
   return f;
 }
-bool g_reportingLoss = false;
+bool g_lossSaid = false;  // since the last connection began
 }  // namespace
 
 void Register(const std::string& name, Entry entry) { Table()[name] = std::move(entry); }
@@ -61,11 +62,8 @@ void ReleaseOnClose() {
 }
 
 void ConnectionLost(const std::string& message) {
-  if (g_reportingLoss) return;
-  struct Reporting {
-    Reporting() { g_reportingLoss = true; }
-    ~Reporting() { g_reportingLoss = false; }
-  } reporting;
+  if (g_lossSaid && !App::InstrumentConnected) return;
+  g_lossSaid = true;
   try {
     InstrumentSession::Release(App::Instrument);
   } catch (const std::exception&) {
@@ -79,6 +77,18 @@ void ConnectionLost(const std::string& message) {
   }
   if (Released()) Released()(true);
   InstrumentDialogs::Message(message);
+}
+
+void Connecting() { g_lossSaid = false; }
+
+void WatchPort(SerialTransport& port, const std::string& instrument) {
+  const SerialTransport* watched = &port;
+  SerialLink::OnLostWhileIdle(port, [watched, instrument] {
+    // A connection made since holds a port of its own; an instrument chosen
+    // since is not this one.
+    if (InstrumentSession::Port(instrument) != watched || App::Instrument != instrument) return;
+    ConnectionLost(InstrumentLostError(instrument).what());
+  });
 }
 
 bool ReportFailure(const std::exception& e) {

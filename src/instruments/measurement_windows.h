@@ -8,6 +8,7 @@
 #include <string>
 
 class QWidget;
+class SerialTransport;
 
 namespace MeasurementWindows {
 
@@ -48,14 +49,25 @@ bool IsVisible(const std::string& name);
 // instrument, so App::InstrumentConnected becomes false and the instrument
 // window, told through the handler it sets, shows its disconnected state.
 void ReleaseOnClose();
-// The one rule for an instrument that goes away during an action of any
-// window: it is released (its port closed, its vendor session ended),
-// App::InstrumentConnected becomes false, every open measurement window stops
-// measuring and offers nothing that needs the instrument, the instrument
-// window shows it not connected (through the handler it sets), and then the
-// message is shown, once: a failure met while the message is up is the same
-// loss. The specimens measured before stay where they were delivered.
+// The one rule for an instrument that goes away, during an action of any
+// window or while nothing used it: it is released (its port closed, its
+// vendor session ended), App::InstrumentConnected becomes false, every open
+// measurement window stops measuring and offers nothing that needs the
+// instrument, the instrument window shows it not connected (through the
+// handler it sets), and then the message is shown. The specimens measured
+// before stay where they were delivered.
+// A loss is said once: a failure met on the released instrument afterwards
+// (while the message is up, by an action still under way, or by a tick or a
+// click already on its way) is the same loss and changes nothing, until an
+// instrument is being connected again (Connecting) or counts as connected
+// (App::InstrumentConnected).
 void ConnectionLost(const std::string& message);
+// An instrument is being connected: a loss met from now on is a new one.
+void Connecting();
+// The serial port of an instrument the instrument window has connected:
+// when the port finds its device gone while no action uses it, that is
+// ConnectionLost at once, though nothing was asked of the instrument.
+void WatchPort(SerialTransport& port, const std::string& instrument);
 // What an action does with a failure its driver raised: a lost instrument
 // (InstrumentLostError) is ConnectionLost, and true is returned; any other
 // failure is shown as its message (InstrumentSession::FailureText).

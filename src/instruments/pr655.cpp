@@ -143,18 +143,26 @@ std::string PR655_ReadReply() {
   return reply;
 }
 
-bool PR655_Connect(const std::string& port, const std::string& model) {
+bool PR655_Connect(const std::string& port, const std::string& model, std::string* why) {
   DriverCall call;
   prmodel = model;
+  auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
   // The old connection goes first, so the same port can be opened again.
   if (SerConPR) SerConPR->Close();
   SerConPR = SerialPorts::Create(port);
-  if (!SerConPR || !SerConPR->Open(9600)) return false;
+  if (!SerConPR || !SerConPR->Open(9600))
+    return fail("The port " + port +
+                " could not be opened: another program may be using it, or you may not be allowed to use it.");
   PR655_Send(std::string(6, '\0'), 10);
   PR655_Send("PHOTO", 10);
   InstrumentTiming::Wait(60);
   const std::string hello = InstrumentReplies::Trim(SerialLink::ReadOnce(*SerConPR, prmodel));
-  if (hello.substr(0, 11) != "REMOTE MODE") return false;
+  if (hello.substr(0, 11) != "REMOTE MODE")
+    return fail("The " + prmodel + " did not answer on the port " + port +
+                ": check that it is switched on and connected to that port.");
   PR655_Echo();
   return true;
 }

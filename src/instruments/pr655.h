@@ -27,8 +27,10 @@ constexpr std::int64_t kReplyLimit = 60 * 60;
 
 void PR655_Send(const std::string& command, std::int64_t ticks);
 // Opens the port of that name and puts the instrument in remote mode; `model`
-// is the name its messages use from now on.
-bool PR655_Connect(const std::string& port, const std::string& model = "PR-655");
+// is the name its messages use from now on. On failure `why` (when given)
+// receives the reason in a sentence for the user: the port could not be
+// opened, or the instrument did not answer.
+bool PR655_Connect(const std::string& port, const std::string& model = "PR-655", std::string* why = nullptr);
 void PR655_Echo();
 void PR655_Close();
 void PR655_GetSerial();

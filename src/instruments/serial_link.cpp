@@ -38,6 +38,10 @@ void ReadUntil(SerialTransport& port, std::string& reply, const std::function<bo
   }
 }
 
+void OnLostWhileIdle(SerialTransport& port, std::function<void()> lost) {
+  port.SetLostHandler([lost = std::move(lost)] { DriverCall::WhenIdle(lost); });
+}
+
 void Send(SerialTransport& port, const std::string& bytes, const std::string& instrument) {
   if (!port.IsOpen() || port.Lost()) Lost(instrument);
   if (!port.Write(bytes)) Lost(instrument);

@@ -25,6 +25,13 @@ void Send(SerialTransport& port, const std::string& bytes, const std::string& in
 // Throws InstrumentLostError naming the instrument.
 [[noreturn]] void Lost(const std::string& instrument);
 
+// Calls `lost`, once, when the port finds its device gone while no driver
+// call uses it (it closes itself from the event loop), after any driver call
+// under way has ended: the instrument went away with nobody asking anything
+// of it. A loss met by a driver call is that call's to report; a port closed
+// by a disconnection calls nothing.
+void OnLostWhileIdle(SerialTransport& port, std::function<void()> lost);
+
 // The driver's open port: a port whose device went away throws
 // InstrumentLostError (also once it has closed itself); no port, or one
 // closed by a disconnection, throws InstrumentError with `notConnected`.

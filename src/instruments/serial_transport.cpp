@@ -15,11 +15,19 @@ class QtSerialTransport : public SerialTransport {
     port_.setPortName(QString::fromStdString(name));
     // A device that goes away while nobody reads keeps the port's notifier
     // firing on the dead descriptor: the port closes itself instead, once
-    // control is back in the event loop.
+    // control is back in the event loop, and says so. (A driver call that met
+    // the loss has closed the port already, and throws.)
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_, [this](QSerialPort::SerialPortError e) {
       if (!IsLossError(e)) return;
       lost_ = true;
-      QMetaObject::invokeMethod(&port_, [this] { CloseIfLost(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          &port_,
+          [this] {
+            if (!lost_ || !port_.isOpen()) return;
+            CloseIfLost();
+            ReportLost();
+          },
+          Qt::QueuedConnection);
     });
   }
   ~QtSerialTransport() override { Close(); }

@@ -26,6 +26,24 @@ class SerialTransport {
   // itself, so nothing keeps polling the dead device.
   virtual bool Lost() const = 0;
   virtual std::string Name() const = 0;
+
+  // Who is told, once, that the port found its device gone and closed itself
+  // while no driver was reading or writing it (from the event loop). A loss
+  // that a driver's own read or write meets is not told here: that call
+  // throws, and the action that made it says so. A port closed by a
+  // disconnection tells nothing.
+  void SetLostHandler(std::function<void()> onLost) { onLost_ = std::move(onLost); }
+
+ protected:
+  void ReportLost() {
+    if (!onLost_) return;
+    const std::function<void()> f = std::move(onLost_);
+    onLost_ = nullptr;
+    f();
+  }
+
+ private:
+  std::function<void()> onLost_;
 };
 
 namespace SerialPorts {

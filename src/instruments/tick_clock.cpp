@@ -1,8 +1,7 @@
 #include "instruments/tick_clock.h"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include "colour/spec_module.h"
 #include "instruments/instrument_errors.h"
@@ -13,6 +12,7 @@ namespace {
 
 int g_busy = 0;
 int g_inWait = 0;
+std::vector<std::function<void()>> g_whenIdle;  // for the end of the calls under way
 
 struct InWait {
   InWait() { ++g_inWait; }
@@ -33,23 +33,17 @@ void Wait(std::int64_t ticks) {
 void YieldOnce() {
   InWait w;
   Platform::DoEventsOnce();
-  Platform::BackgroundYield();
-  // A read loop may last many seconds: do not hold a core at full load.
-  std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // A read loop may last many seconds: it looks again at the next tick.
+  Platform::PauseForTick();
 }
 
 void Doze(std::int64_t ticks) {
   InWait w;
   Platform::DoEventsOnce();
-  if (Platform::TicksReplaced()) {
-    // A test's counter moves on each yield: as many as the wait takes.
-    const Deadline d(ticks);
-    do {
-      Platform::BackgroundYield();
-    } while (!d.Expired());
-    return;
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max<std::int64_t>(ticks, 1) * 1000 / kTicksPerSecond));
+  const Deadline d(ticks);
+  do {
+    Platform::PauseForTick();
+  } while (!d.Expired());
 }
 
 Deadline::Deadline(std::int64_t ticks) : end_(Ticks() + ticks) {}
@@ -61,5 +55,13 @@ DriverCall::DriverCall() {
   if (g_inWait > 0) throw InstrumentBusyError();
   ++g_busy;
 }
-DriverCall::~DriverCall() { --g_busy; }
+DriverCall::~DriverCall() {
+  if (--g_busy > 0 || g_whenIdle.empty()) return;
+  for (auto& f : std::exchange(g_whenIdle, {})) Platform::Post(std::move(f));
+}
 bool DriverCall::Busy() { return g_busy > 0; }
+
+void DriverCall::WhenIdle(std::function<void()> f) {
+  if (g_busy > 0) g_whenIdle.push_back(std::move(f));
+  else f();
+}

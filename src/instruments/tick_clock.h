@@ -3,10 +3,13 @@
 // re-entered.
 //
 // The fixed waits are SpecModule::Wait on the platform tick counter (60 ticks
-// a second, platform/ticks.h), which tests replace so that the instruments' waits of up to 15 s
-// pass at once. Read loops let pending user-interface events run on each
-// pass (YieldOnce) and end at a time limit counted on the same counter.
+// a second, platform/ticks.h), which tests replace so that the instruments'
+// waits of up to 15 s pass at once. Read loops let pending user-interface
+// events run on each pass (YieldOnce) and end at a time limit counted on the
+// same counter. Every one of them sleeps between its looks at the counter
+// (Platform::PauseForTick): a wait holds no core.
 #include <cstdint>
+#include <functional>
 
 namespace InstrumentTiming {
 
@@ -15,12 +18,11 @@ constexpr std::int64_t kTicksPerSecond = 60;
 std::int64_t Ticks();
 // A fixed wait of `ticks` (SpecModule::Wait).
 void Wait(std::int64_t ticks);
-// One pass of a read loop: pending events run, the tick counter is read.
+// One pass of a read loop: pending events run, then the pause until the next tick.
 void YieldOnce();
 // One pass of a wait on a person (a press of the instrument's own button):
-// pending events run, then the thread sleeps `ticks` instead of looking
-// again at once. On a test's counter it yields until the counter has moved
-// on by `ticks`.
+// pending events run, then the thread sleeps `ticks` (tick by tick) instead
+// of looking again at once.
 void Doze(std::int64_t ticks);
 
 // A time limit counted on the tick counter.
@@ -47,4 +49,8 @@ class DriverCall {
   DriverCall(const DriverCall&) = delete;
   DriverCall& operator=(const DriverCall&) = delete;
   static bool Busy();
+  // Runs `f` once no driver call is under way: at once when none is;
+  // otherwise from the event loop after the last call under way has ended,
+  // so that the action which made it has dealt with what it met first.
+  static void WhenIdle(std::function<void()> f);
 };

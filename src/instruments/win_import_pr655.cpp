@@ -20,6 +20,7 @@
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
 #include "instruments/reply_parsing.h"
+#include "instruments/serial_link.h"
 #include "instruments/serial_transport.h"
 #include "instruments/win_import_pr655_type.h"
 #include "platform/anchored_layout.h"
@@ -194,9 +195,12 @@ void WinImportPR655::BtnConnect_Action() {
     return;
   }
   try {
-    if (!PR655::PR655_Connect(port)) {
-      // A port that opened without the instrument answering is not kept.
+    std::string why;
+    if (!PR655::PR655_Connect(port, "PR-655", &why)) {
+      // A port that opened without the instrument answering is not kept;
+      // the window stays as it was, and says why.
       if (PR655::SerConPR) PR655::SerConPR->Close();
+      Dialogs::instance().MsgBox(QString::fromStdString(why));
       return;
     }
   } catch (const std::exception& e) {
@@ -206,6 +210,15 @@ void WinImportPR655::BtnConnect_Action() {
     return;
   }
   btnConnect_->setText("Disconnect");
+  lossSaid_ = false;
+  // An instrument that goes away while the window only shows its files is
+  // shown gone at once, not at the next Import.
+  if (PR655::SerConPR) {
+    const SerialTransport* watched = PR655::SerConPR.get();
+    SerialLink::OnLostWhileIdle(*PR655::SerConPR, [self = QPointer<WinImportPR655>(this), watched] {
+      if (self && PR655::SerConPR.get() == watched) self->LostWhileIdle();
+    });
+  }
   try {
     SetStatus("Getting serial number...", kGreen);
     PR655::PR655_GetSerial();
@@ -234,6 +247,14 @@ void WinImportPR655::Disconnect() {
   popPort_->setCurrentIndex(-1);
   lstDirectory_->clear();
   btnImport_->setEnabled(false);
+}
+
+void WinImportPR655::LostWhileIdle() {
+  // Nothing to say when the window has been disconnected or has said it.
+  if (btnConnect_->text() != "Disconnect" || lossSaid_) return;
+  lossSaid_ = true;
+  Disconnect();
+  Dialogs::instance().MsgBox(QString::fromStdString(InstrumentLostError(PR655::prmodel).what()));
 }
 
 void WinImportPR655::LstDirectory_Change() {
@@ -269,9 +290,14 @@ void WinImportPR655::BtnImport_Action() {
     }
   } catch (const InstrumentLostError& e) {
     // The instrument went away: the window shows it not connected, and what
-    // was read stays.
-    if (instance_) Disconnect();
-    failure = QString::fromStdString(e.what());
+    // was read stays. A loss said already while the import let events run
+    // is not said again.
+    const bool said = instance_ && lossSaid_;
+    if (instance_) {
+      Disconnect();
+      lossSaid_ = true;
+    }
+    if (!said) failure = QString::fromStdString(e.what());
   } catch (const std::exception& e) {
     // A silent instrument ends the import; what was read stays.
     failure = QString::fromStdString(e.what());

@@ -59,10 +59,13 @@ class WinImportPR655 : public QWidget {
   WinImportPR655();
   void CreateControls();
   void Disconnect();
+  // The connected instrument went away while nothing was asked of it.
+  void LostWhileIdle();
   void ImportFile(const std::string& name, std::int64_t count);
   void SetStatus(const QString& text, const QColor& colour);
 
   static QPointer<WinImportPR655> instance_;
+  bool lossSaid_ = false;  // the loss of the connection made last has been said
   AnchoredLayout* layout_ = nullptr;
   QGroupBox* grpConnection_ = nullptr;
   QLabel* txtPort_ = nullptr;

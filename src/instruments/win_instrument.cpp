@@ -94,8 +94,9 @@ WinInstrument* WinInstrument::Instance() {
     else w->ShowDisconnected(App::Instrument);
   });
   // A reading the instrument refused shows the driver's error where the
-  // connection is shown, in red, besides the beep.
-  InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->SetStatus(error, 224, 0, 0); });
+  // connection is shown, in red, besides the beep; a good reading puts the
+  // connection back.
+  InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->ShowDeviceError(error); });
   w->show();
   w->Event_Open();
   return w;
@@ -213,32 +214,23 @@ void WinInstrument::BuildForm() {
   GrpOptions_->hide();
   // A single value reads in the font of the caption beside it.
   TxtGeometry_ = label(GrpOptions_, "", 125, 269, 180, 18, false, 10);
-  TxtGeometry_->hide();
   TxtIlluminant_ = label(GrpOptions_, "", 125, 289, 175, 18, false, 10);
   TxtIlluminantLabel_ = label(GrpOptions_, "Illuminant:", 20, 289, 100, 20, true, 10);
   PopGeometry_ = popup(GrpOptions_, 125, 269, 175, 20);
-  PopGeometry_->setEnabled(false);
   StaticText4_ = label(GrpOptions_, "Geometry:", 20, 269, 100, 20, true, 10);
   PopAperture_ = popup(GrpOptions_, 125, 247, 175, 20);
-  PopAperture_->setEnabled(false);
   StaticText5_ = label(GrpOptions_, "Aperture:", 20, 247, 100, 20, true, 10);
   PopFilter_ = popup(GrpOptions_, 125, 225, 175, 20);
-  PopFilter_->hide();
-  PopFilter_->setEnabled(false);
   StaticText3_ = label(GrpOptions_, "Filter:", 20, 226, 100, 20, true, 10);
   TxtType_ = label(GrpOptions_, "", 125, 206, 180, 18, false, 10);
-  TxtType_->hide();
   PopType_ = popup(GrpOptions_, 125, 208, 175, 18);
-  PopType_->setEnabled(false);
   StaticText2_ = label(GrpOptions_, "Specimen Type:", 20, 206, 100, 20, true, 10);
   TxtFilter_ = label(GrpOptions_, "", 125, 227, 180, 18, false, 10);
-  TxtFilter_->hide();
   TxtAperture_ = label(GrpOptions_, "", 125, 248, 180, 18, false, 10);
-  TxtAperture_->hide();
   PopIlluminant_ = popup(GrpOptions_, 125, 288, 175, 20);
-  PopIlluminant_->hide();
   StaticText21_ = label(GrpOptions_, "Serial Number:", 20, 186, 100, 20, true, 10);
   LblInstrSerNum_ = label(GrpOptions_, "", 125, 186, 175, 20, false, 10);
+  ResetOptions();
 
   GrpCalibration_ = group("Calibration", 10, 325, 340, 70);
   GrpCalibration_->hide();
@@ -295,6 +287,9 @@ void WinInstrument::Event_Close() {
       // A release that fails must not keep the window from closing.
     }
   }
+  // A serial instrument connected but never calibrated keeps its port; no
+  // window shows it any more, so its going away is not said either.
+  if (SerialTransport* port = InstrumentSession::Port(App::Instrument)) port->SetLostHandler({});
   App::InstrumentConnected = false;
   App::MeasSpecSelected = false;
   App::MeasChartSelected = false;
@@ -417,6 +412,16 @@ void WinInstrument::PopAperture_Change() { App::InstrumentAperture = S(PopApertu
 void WinInstrument::SetStatus(const std::string& text, int r, int g, int b) {
   SetColour(TxtConnect_, r, g, b);
   TxtConnect_->setText(Q(text));
+  deviceError_ = false;
+}
+
+void WinInstrument::ShowDeviceError(const std::string& error) {
+  if (!error.empty()) {
+    SetStatus(error, 224, 0, 0);
+    deviceError_ = true;
+  } else if (deviceError_ && BtnConnect_->text() == "Disconnect") {
+    SetStatus(connectedText_, 0, 160, 0);
+  }
 }
 
 void WinInstrument::ShowFailure(const std::exception& e) {
@@ -448,6 +453,7 @@ void WinInstrument::BtnConnect_Action() {
   SetStatus("Connecting...", 0, 0, 0);
   TxtConnect_->repaint();
   bool failed = false, lost = false;
+  MeasurementWindows::Connecting();
   try {
     Connect(name);
   } catch (const std::exception& e) {
@@ -485,9 +491,13 @@ void WinInstrument::Connect(const std::string& name) {
     InstrumentDialogs::Message(o.message);
     if (o.beep) InstrumentDialogs::Beep();
   };
-  auto connected = [this](const std::string& text, const std::string& serial) {
-    SetStatus(text + serial, 0, 160, 0);
+  auto connected = [this, &name](const std::string& text, const std::string& serial) {
+    connectedText_ = text + serial;
+    SetStatus(connectedText_, 0, 160, 0);
     App::InstrumentSerialNumber = serial;
+    // A serial instrument that goes away while nothing is asked of it is
+    // shown gone at once, not at the next click.
+    if (SerialTransport* port = InstrumentSession::Port(name)) MeasurementWindows::WatchPort(*port, name);
   };
 
   if (name == "ColorEye XTH") {
@@ -602,6 +612,30 @@ void WinInstrument::Disconnect(const std::string& name) {
   ShowDisconnected(name);
 }
 
+void WinInstrument::ResetOptions() {
+  for (QComboBox* pop : {PopType_, PopFilter_, PopGeometry_, PopAperture_, PopIlluminant_}) {
+    QSignalBlocker b(pop);
+    pop->clear();
+  }
+  for (QLabel* value : {TxtType_, TxtFilter_, TxtGeometry_, TxtAperture_, TxtIlluminant_}) value->clear();
+  TxtType_->hide();
+  PopType_->show();
+  PopType_->setEnabled(false);
+  TxtFilter_->hide();
+  PopFilter_->hide();
+  PopFilter_->setEnabled(false);
+  TxtAperture_->hide();
+  PopAperture_->show();
+  PopAperture_->setEnabled(false);
+  TxtGeometry_->hide();
+  PopGeometry_->show();
+  PopGeometry_->setEnabled(false);
+  TxtIlluminantLabel_->show();
+  TxtIlluminant_->show();
+  PopIlluminant_->hide();
+  PopIlluminant_->setEnabled(true);
+}
+
 void WinInstrument::ShowDisconnected(const std::string& name) {
   if (name == "PR-655" || name == "PR-670" || name == "Spectrolino") {
     {
@@ -622,7 +656,9 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
   PopInstrument_->setEnabled(true);
   PopInstrument_->setCurrentIndex(-1);
   App::InstrumentConnected = false;
-  PopIlluminant_->hide();
+  // The released instrument's options go with it: the next one connected
+  // shows its own, not these, until a type is chosen.
+  ResetOptions();
   GrpConnection_->hide();
   GrpOptions_->hide();
   GrpCalibration_->hide();

@@ -98,9 +98,15 @@ class WinInstrument : public QWidget {
   QWidget* content_ = nullptr;  // the form, below the menu bar
   void BuildForm();
   void InitPair(QComboBox* pop, QLabel* label, const std::string& list, bool hideBothWhenEmpty);
+  // The option pairs as the form first shows them: no values, the
+  // single-value labels hidden (the illuminant's shown, empty).
+  void ResetOptions();
   std::string PairValue(QComboBox* pop, QLabel* label) const;
   std::string InstrumentRowName() const;
   void SetStatus(const std::string& text, int r, int g, int b);
+  // A driver's error in place of the connection's status; an empty text (a
+  // good reading since) puts the connection's status back.
+  void ShowDeviceError(const std::string& error);
   void ShowWorking(bool black);
   void Connect(const std::string& name);
   void Disconnect(const std::string& name);
@@ -121,6 +127,8 @@ class WinInstrument : public QWidget {
   std::atomic<bool> cancelWait_{false};
   bool closing_ = false;
   bool success_ = false;  // the outcome of the click under way
+  std::string connectedText_;  // the status of the connection made last
+  bool deviceError_ = false;   // the status shows a driver's error
 
   QGroupBox* GrpConnection_;
   QLabel* TxtPort_;

@@ -349,7 +349,9 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
     ShowSwatch(p);
     Settle();
     FreshSeries();
-    if (!Readings(p, repeats)) return;
+    // A reading not counted (a wrong lens, a refusal, no collection to take
+    // it: each said already) ends the step, which then fails as a lost one does.
+    if (!Readings(p, repeats, &failed)) return;
   } catch (const std::runtime_error& e) {
     if (!self) return;
     failed = true;
@@ -443,9 +445,12 @@ bool WinMeasChartEmisMon::PassEvents() {
   return true;
 }
 
-bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats) {
+bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
-    Read(patch);
+    if (!Read(patch) && failed != nullptr) {
+      *failed = true;
+      return true;
+    }
     // Events pass so that a key pressed during the reading reaches the latch.
     if (!PassEvents()) return false;
     if (escape_) break;
@@ -489,38 +494,41 @@ void WinMeasChartEmisMon::EnableFrontSaveAs() {
 
 // ---- The readings ---------------------------------------------------------------------------
 
-void WinMeasChartEmisMon::Read(std::int64_t patch) {
+bool WinMeasChartEmisMon::Read(std::int64_t patch) {
   switch (MonitorChart::ReaderFor(App::Instrument)) {
-    case MonitorChart::Reader::I1: GetSpecimeni1(patch); break;
-    case MonitorChart::Reader::PR: GetSpecimenPR655(patch); break;
-    case MonitorChart::Reader::Spectrolino: GetSpecimenSpectrolino(patch); break;
+    case MonitorChart::Reader::I1: return GetSpecimeni1(patch);
+    case MonitorChart::Reader::PR: return GetSpecimenPR655(patch);
+    case MonitorChart::Reader::Spectrolino: return GetSpecimenSpectrolino(patch);
     case MonitorChart::Reader::None: break;
   }
+  return false;
 }
 
-void WinMeasChartEmisMon::Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values) {
-  if (patch < 0 || patch >= ChartNPatches() || walk.npatches() != ChartNPatches()) return;
+bool WinMeasChartEmisMon::Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values) {
+  if (patch < 0 || patch >= ChartNPatches() || walk.npatches() != ChartNPatches()) return false;
   walk.pindex = patch;
-  walk.Take(routine, {values}, *this);
+  const ChartWalk::Outcome taken = walk.Take(routine, {values}, *this);
+  return taken == ChartWalk::Outcome::Counted || taken == ChartWalk::Outcome::Completed;
 }
 
-void WinMeasChartEmisMon::GetSpecimeni1(std::int64_t patch) {
+bool WinMeasChartEmisMon::GetSpecimeni1(std::int64_t patch) {
   std::array<double, 36> reading{};
-  if (!MeasParts::ReadI1(reading.data())) return;
+  if (!MeasParts::ReadI1(reading.data())) return false;
   for (double& v : reading) v /= 1000.0;
   measuring_ = true;
-  Count(patch, MonitorChart::EmisI1(), reading.data());
+  const bool counted = Count(patch, MonitorChart::EmisI1(), reading.data());
   measuring_ = false;
+  return counted;
 }
 
-void WinMeasChartEmisMon::GetSpecimenSpectrolino(std::int64_t patch) {
+bool WinMeasChartEmisMon::GetSpecimenSpectrolino(std::int64_t patch) {
   std::array<double, 37> reading{};
-  if (!MeasParts::ReadSpectrolino(reading.data())) return;
+  if (!MeasParts::ReadSpectrolino(reading.data())) return false;
   for (double& v : reading) v /= 1000.0;
-  Count(patch, MonitorChart::EmisI1(), reading.data());
+  return Count(patch, MonitorChart::EmisI1(), reading.data());
 }
 
-void WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
+bool WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
   // "M5" with its pacing; the reply is gathered up to ">" within a time
   // limit, and a silent instrument ends the run with a message.
   const std::string reply = PR655::PR655_Measure();
@@ -528,11 +536,11 @@ void WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
       EmisAcquisition::ParsePREmisReply(reply, PR655::praccname, {"MS-75"}, EmisAcquisition::kMS75Message);
   if (!r.ok) {
     InstrumentDialogs::Message(r.message);
-    return;
+    return false;
   }
   PR655::prnminc = r.step;
   PR655::prnpts = r.points;
-  Count(patch, MonitorChart::EmisPR(r.step, r.points), r.values.data());
+  return Count(patch, MonitorChart::EmisPR(r.step, r.points), r.values.data());
 }
 
 // ---- What the walk asks of this window ---------------------------------------------------------

@@ -95,9 +95,11 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // ---- Methods -------------------------------------------------------------------------
   // Each takes one reading of the patch on show; the reading that completes
   // the patch's series hands its specimen to the front collection window.
-  void GetSpecimeni1(std::int64_t patch);
-  void GetSpecimenPR655(std::int64_t patch);
-  void GetSpecimenSpectrolino(std::int64_t patch);
+  // False when no reading was counted (the instrument refused it, the wrong
+  // lens is on, or its specimen had no collection to go to: said already).
+  bool GetSpecimeni1(std::int64_t patch);
+  bool GetSpecimenPR655(std::int64_t patch);
+  bool GetSpecimenSpectrolino(std::int64_t patch);
   // Asks for a chart file and opens it.
   void ChartOpen();
   // Reads the chart file at `path`; a file refused for any reason (no chart
@@ -127,19 +129,22 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void Settle();
   // The repeat count of the field, at least 1.
   std::int64_t Repeats() const;
-  // One reading by the instrument App names; none for others.
-  void Read(std::int64_t patch);
+  // One reading by the instrument App names (false: none taken; none for
+  // other instruments).
+  bool Read(std::int64_t patch);
   // Reads one patch `repeats` times, letting events pass after each reading;
-  // false when the window went away meanwhile.
-  bool Readings(std::int64_t patch, std::int64_t repeats);
+  // false when the window went away meanwhile. With `failed` given, a
+  // reading not taken ends the patch's readings there and sets it.
+  bool Readings(std::int64_t patch, std::int64_t repeats, bool* failed = nullptr);
   // Lets pending events run (at most every kPassTicks); false when the
   // window went away meanwhile.
   bool PassEvents();
   static constexpr std::int64_t kPassTicks = 6;
   // Every patch starts a fresh series; one left short makes no specimen.
   void FreshSeries();
-  // One reading of the patch into the walk's series.
-  void Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values);
+  // One reading of the patch into the walk's series; false when it was not
+  // counted (its specimen had no collection to go to: said already).
+  bool Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values);
   // Open, Start, Measure and Auto Measure are disabled during a run and given
   // back afterwards; Esc is latched meanwhile.
   void BeginRun();

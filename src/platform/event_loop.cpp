@@ -23,4 +23,13 @@ void DoEventsOnce() {
 
 std::function<void()> SetDoEventsHook(std::function<void()> hook) { return std::exchange(Hook(), std::move(hook)); }
 
+void Post(std::function<void()> f) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) {
+    f();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+}
+
 }  // namespace Platform

@@ -12,4 +12,8 @@ void DoEventsOnce();
 // returns the previous replacement.
 std::function<void()> SetDoEventsHook(std::function<void()> hook);
 
+// Runs `f` from the event loop, after what is pending now (at once without
+// an application object).
+void Post(std::function<void()> f);
+
 }  // namespace Platform

@@ -29,8 +29,10 @@
 // platform/ticks.h  (namespace Platform; plain C++, no Qt)
 //   Ticks()                               60 per second; SetTickSource / ScopedTickSource (tests)
 //   BackgroundYield(), SetYieldHook()
+//   PauseForTick()                        between two looks of a wait: yield, then sleep to the next tick
 // platform/event_loop.h  (namespace Platform)
 //   DoEventsOnce()                        let pending events run once; SetDoEventsHook (tests)
+//   Post(f)                               run f from the event loop, after what is pending
 // platform/dialogs.h
 //   Dialogs::instance().MsgBox(text) / Ask(QuestionRequest) -> DialogButton /
 //     OpenFile(FileRequest) / SaveFile(FileRequest) / SelectColor(colour, prompt)

@@ -32,6 +32,7 @@ struct SimulatedPort::Link {
   std::atomic<std::uint64_t> consumed{0};  // by the driver, out of the port (read or flushed)
   std::atomic<std::int64_t> pauseEnd{-1};  // tick at which the simulator's pause ends
   std::atomic<bool> closing{false};
+  std::vector<SerialTransport*> ptys;  // the drivers' ends made on it (each a CountingPty; the test's thread only)
 };
 
 namespace {
@@ -44,8 +45,24 @@ std::vector<std::shared_ptr<SimulatedPort::Link>> g_links;
 // with plain reads and writes, so every byte is counted where it is taken.
 class CountingPty : public SerialTransport {
  public:
-  explicit CountingPty(std::shared_ptr<SimulatedPort::Link> link) : link_(std::move(link)) {}
-  ~CountingPty() override { Close(); }
+  explicit CountingPty(std::shared_ptr<SimulatedPort::Link> link) : link_(std::move(link)) {
+    link_->ptys.push_back(this);
+  }
+  ~CountingPty() override {
+    Close();
+    auto& p = link_->ptys;
+    p.erase(std::remove(p.begin(), p.end(), this), p.end());
+  }
+  // What the event loop's notifier does for a real port whose device hangs
+  // up while nobody reads: it finds the hang-up, closes the port and says so.
+  void NoticeHangUp() {
+    if (fd_ < 0) return;
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & (POLLHUP | POLLERR)) == 0) return;
+    lost_ = true;
+    Close();
+    ReportLost();
+  }
   bool Open(std::int64_t) override {
     if (fd_ >= 0) return true;
     fd_ = ::open(link_->path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -219,6 +236,13 @@ SimulatedPort::SimulatedPort(Standin::Protocol protocol)
       if (l->path == name) return std::make_unique<CountingPty>(l);
     return SerialPorts::CreateQtSerial(name);
   });
+}
+
+void SimulatedPort::HangUp() {
+  sim_->Unplug();
+  Settle();
+  const std::vector<SerialTransport*> ptys = link_->ptys;
+  for (SerialTransport* p : ptys) static_cast<CountingPty*>(p)->NoticeHangUp();
 }
 
 SimulatedPort::~SimulatedPort() {

@@ -48,6 +48,10 @@ class SimulatedPort {
   explicit SimulatedPort(Standin::Protocol protocol);
   ~SimulatedPort();
   Standin::SerialSimulator& sim() { return *sim_; }
+  // The instrument goes away while nothing is asked of it: the simulator
+  // hangs up, and the drivers' ends of its port find it as the event loop
+  // finds it on a real port (each closes itself and tells its handler).
+  void HangUp();
 
   struct Link;  // the counts of the handshake
 

@@ -406,6 +406,45 @@ class PR655ImportTest : public QObject {
     QVERIFY(w->PrgImportFile()->isHidden());
   }
 
+  // A connection that fails says why, once, and leaves the window as it was:
+  // a port that cannot be opened, an instrument that does not answer.
+  void aFailedConnectionSaysWhy() {
+    const std::string pr = port_->sim().PortPath();
+    const std::string missing = "/dev/quorvel-no-such-port";
+    const struct {
+      std::string port;
+      bool silent;
+      QString message;
+    } cases[] = {
+        {pr, true,
+         QString::fromStdString("The PR-655 did not answer on the port " + pr +
+                                ": check that it is switched on and connected to that port.")},
+        {missing, false,
+         QString::fromStdString("The port " + missing +
+                                " could not be opened: another program may be using it, or you may not be allowed "
+                                "to use it.")},
+    };
+    SerialPorts::SetPortNames(std::vector<std::string>{pr, missing});
+    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
+    for (const auto& c : cases) {
+      port_->sim().SetFault(c.silent ? Standin::ReplyFault::Silent : Standin::ReplyFault::None);
+      dialogs_->messages.clear();
+      w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(c.port)));
+      w->BtnConnect()->click();
+      QCOMPARE(dialogs_->messages, QStringList{c.message});
+      QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
+      QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+      QVERIFY(w->BtnConnect()->isEnabled());  // another try is one click away
+      QCOMPARE(w->LstDirectory()->topLevelItemCount(), 0);
+      QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
+    }
+    // Once the instrument answers, the same window connects.
+    port_->sim().SetFault(Standin::ReplyFault::None);
+    w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(pr)));
+    w->BtnConnect()->click();
+    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
+  }
+
   void closingCallsCloseWithoutConnection() {
     auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
     Connected();

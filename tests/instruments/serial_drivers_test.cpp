@@ -504,6 +504,8 @@ TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
   }
   EXPECT_EQ(got, "XTH Version 2.14\r\n");
   EXPECT_FALSE(port->Lost());
+  int toldLost = 0;
+  port->SetLostHandler([&toldLost] { ++toldLost; });
 
   sim.Unplug();
   while (!port->Lost() && std::chrono::steady_clock::now() < giveUp) {
@@ -519,17 +521,24 @@ TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
   EXPECT_TRUE(port->Lost());
   port->Close();
   EXPECT_FALSE(port->IsOpen());
+  // The reads met the loss themselves: it is theirs to report, not the handler's.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toldLost, 0);
   EXPECT_FALSE(SerialPorts::CreateQtSerial("/dev/no-such-port")->Open(9600));
 }
 
 // The device goes away while nobody reads (no measuring under way): the
 // port's own notifier finds it in the event loop, and the port closes itself
-// there instead of waking the loop again and again.
+// there instead of waking the loop again and again, and says so, once, to
+// whoever watches it (the windows then show the instrument gone). A port
+// closed by a disconnection says nothing.
 TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
   auto sim = std::make_unique<Standin::SerialSimulator>(Protocol::Spectrolino);
   ASSERT_TRUE(sim->Ok());
   const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim->PortPath());
   ASSERT_TRUE(port->Open(9600));
+  int toldLost = 0;
+  port->SetLostHandler([&toldLost] { ++toldLost; });
   sim.reset();  // the simulator ends: both ends of its pseudo-terminal are closed
   // Each pass runs what is pending; the count of passes is a guard only.
   for (int pass = 0; pass < 10000 && port->IsOpen(); ++pass) {
@@ -538,6 +547,17 @@ TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
   }
   EXPECT_FALSE(port->IsOpen());
   EXPECT_TRUE(port->Lost());
+  for (int pass = 0; pass < 20; ++pass) QCoreApplication::processEvents();
+  EXPECT_EQ(toldLost, 1);
+
+  Standin::SerialSimulator other(Protocol::Spectrolino);
+  ASSERT_TRUE(other.Ok());
+  const std::unique_ptr<SerialTransport> closed = SerialPorts::CreateQtSerial(other.PortPath());
+  ASSERT_TRUE(closed->Open(9600));
+  closed->SetLostHandler([&toldLost] { ++toldLost; });
+  closed->Close();
+  for (int pass = 0; pass < 20; ++pass) QCoreApplication::processEvents();
+  EXPECT_EQ(toldLost, 1);
 }
 
 // A port whose device went away mid-exchange: the drivers' reads and writes

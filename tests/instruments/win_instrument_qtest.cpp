@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 #include "app/app.h"
 #include "app/window_links.h"
@@ -211,6 +212,23 @@ class WinInstrumentTest : public QObject {
     Choose(w->PopPort(), laterPort);
     w->BtnConnect_Action();
     QCOMPARE(w->TxtConnect()->text(), QString("Connected to PR-655 SN SIMULATOR-PR-655"));
+  }
+
+  // Closing the window with the XTH connected but not calibrated leaves its
+  // port open; its going away later is said nowhere, as no window shows it.
+  void anInstrumentLeftByTheClosedWindowGoesUnsaid() {
+    InstrumentTest::SimulatedPort port(Standin::Protocol::ColorEyeXTH);
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), "ColorEye XTH");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+    Close(w);
+    QVERIFY(ColorEyeXTH::SerConXTH->IsOpen());
+    port.HangUp();
+    QCoreApplication::processEvents();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
+    QVERIFY(!ColorEyeXTH::SerConXTH->IsOpen());
   }
 
   // The XTH takes ten seconds to connect: meanwhile the window says so and
@@ -674,6 +692,79 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(connections, int(std::size(cases)));
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n")));
+  }
+
+  // After another instrument, the options group shows what the instrument
+  // just connected shows in a window that never had another: its own values,
+  // none of the last one's.
+  void reconnectingShowsTheNewInstrumentsOwnOptions() {
+    const struct {
+      const char* first;
+      const char* then;
+    } pairs[] = {{"ColorEye XTH", "i1Pro"},
+                 {"ColorEye XTH", "PR-655"},
+                 {"Spectrolino", "FD-7"},
+                 {"eXact", "ColorEye XTH"},
+                 {"Spectrolino", "PR-670"}};
+    const std::map<std::string, Standin::Protocol> serial = {{"PR-655", Standin::Protocol::PR655},
+                                                             {"PR-670", Standin::Protocol::PR670},
+                                                             {"Spectrolino", Standin::Protocol::Spectrolino},
+                                                             {"ColorEye XTH", Standin::Protocol::ColorEyeXTH}};
+    // The option values the form shows: each visible value label, each
+    // visible popup's rows, choice and state.
+    auto shown = [](WinInstrument* w) {
+      QStringList values;
+      const std::pair<const char*, std::pair<QLabel*, QComboBox*>> rows[] = {
+          {"type", {w->TxtType(), w->PopType()}},
+          {"filter", {w->TxtFilter(), w->PopFilter()}},
+          {"aperture", {w->TxtAperture(), w->PopAperture()}},
+          {"geometry", {w->TxtGeometry(), w->PopGeometry()}},
+          {"illuminant", {w->TxtIlluminant(), w->PopIlluminant()}}};
+      for (const auto& [name, pair] : rows) {
+        const auto [label, pop] = pair;
+        if (label->isVisibleTo(w)) values << QString(name) + " \"" + label->text() + "\"";
+        if (!pop->isVisibleTo(w)) continue;
+        QStringList items;
+        for (int i = 0; i < pop->count(); ++i) items << pop->itemText(i);
+        values << QString(name) + " [" + items.join(",") + "] at " + QString::number(pop->currentIndex()) +
+                      (pop->isEnabled() ? "" : ", off");
+      }
+      return values;
+    };
+    for (const auto& pair : pairs) {
+      std::map<std::string, std::unique_ptr<InstrumentTest::SimulatedPort>> ports;
+      std::vector<std::string> names;
+      for (const char* row : {pair.first, pair.then})
+        if (serial.count(row) && !ports.count(row)) {
+          ports[row] = std::make_unique<InstrumentTest::SimulatedPort>(serial.at(row));
+          names.push_back(ports[row]->sim().PortPath());
+        }
+      SerialPorts::SetPortNames(names);
+      auto connect = [&](WinInstrument* w, const char* row) {
+        for (int i = 0; i < w->PopInstrument()->count(); ++i)
+          if (w->PopInstrument()->itemText(i).startsWith(row)) w->PopInstrument()->setCurrentIndex(i);
+        if (ports.count(row)) {
+          w->PopPort()->showPopup();
+          w->PopPort()->hidePopup();
+          Choose(w->PopPort(), QString::fromStdString(ports[row]->sim().PortPath()));
+        }
+        w->BtnConnect_Action();
+        QVERIFY2(w->BtnConnect()->text() == "Disconnect", row);
+      };
+      WinInstrument* w = Open();
+      connect(w, pair.then);
+      const QStringList alone = shown(w);
+      w->BtnConnect_Action();
+      Close(w);
+      w = Open();
+      connect(w, pair.first);
+      w->BtnConnect_Action();
+      connect(w, pair.then);
+      const QString after = QString(pair.then) + " after " + pair.first;
+      QVERIFY2(shown(w) == alone, qPrintable(after + ": " + shown(w).join(" | ") + " / " + alone.join(" | ")));
+      w->BtnConnect_Action();
+      Close(w);
+    }
   }
 
   void optionListsShowLabelOrPopup() {

@@ -3,10 +3,13 @@
 // the stand-in), in every specimen measurement window that reads one: Measure
 // still beeps, and the driver's error goes where the instrument window shows
 // its state; with Start running, the button poll shows the error too instead
-// of staying silent, and does not beep for a press nobody made. (An i1Pro
-// that is unplugged is lost instead: instrument_lost_qtest.)
+// of staying silent, and does not beep for a press nobody made; the next good
+// reading takes the error back. (An i1Pro that is unplugged is lost instead:
+// instrument_lost_qtest.)
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -17,6 +20,7 @@
 #include "collection/win_collection.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/win_instrument.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_emis_mon.h"
@@ -95,6 +99,52 @@ class I1RefusalTest : public MeasureTest::WindowTest {
       w->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+
+  // The instrument window shows the refusal in place of its connection, and
+  // the next good reading puts the connection back: an error that no longer
+  // holds does not stay.
+  void aGoodReadingClearsTheErrorShown() {
+    App::MeasSpecSelected = true;
+    App::MeasChartSelected = false;
+    WinInstrument* i = WinInstrument::Instance();
+    for (int row = 0; row < i->PopInstrument()->count(); ++row)
+      if (i->PopInstrument()->itemText(row).startsWith("i1Pro")) i->PopInstrument()->setCurrentIndex(row);
+    i->BtnConnect_Action();
+    const QString connected = i->TxtConnect()->text();
+    QVERIFY2(connected.startsWith("Connected to i1Pro SN "), qPrintable(connected));
+    i->PopType()->setCurrentIndex(i->PopType()->findText("Reflective"));
+    i->BtnCalibrate_Action();
+    QVERIFY(App::InstrumentConnected);
+    WinCollection* collection = Collection();
+    WinMeasSpecRefl* w = WinMeasSpecRefl::Existing();
+    QVERIFY(w);
+    w->ChkAudio->setChecked(false);
+    const QColor green(0, 160, 0), red(224, 0, 0);
+
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52");
+    w->BtnMeasure_Action();
+    QCOMPARE(i->TxtConnect()->text(), QString("i1Pro error reported: Device communication error"));
+    QCOMPARE(i->TxtConnect()->palette().color(QPalette::WindowText), red);
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    w->BtnMeasure_Action();
+    QCOMPARE(collection->gnspec, std::int64_t{1});
+    QCOMPARE(i->TxtConnect()->text(), connected);
+    QCOMPARE(i->TxtConnect()->palette().color(QPalette::WindowText), green);
+
+    // The same for an error of the button poll of Start.
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetButtonStatusD=52");
+    w->BtnStartStop_Action();
+    w->Timer1_Action();
+    QCOMPARE(i->TxtConnect()->text(), QString("i1Pro error reported: Device communication error"));
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    w->Timer1_Action();
+    QCOMPARE(collection->gnspec, std::int64_t{2});
+    QCOMPARE(i->TxtConnect()->text(), connected);
+    w->close();
+    i->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // The error text names the driver's code when the library has no word for it.

@@ -6,7 +6,10 @@
 // stand-in library unplugged, as the action runs; then the table checks the
 // one message, the windows showing nothing connected, the port or vendor
 // session closed, no timer left running, the specimens measured before kept,
-// and that the instrument connects and measures again once it is back.
+// and that the instrument connects and measures again once it is back. A
+// second table unplugs a serial instrument while nothing is asked of it: the
+// windows show so at once, and an action that meets the loss later says
+// nothing more.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +35,7 @@
 #include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
+#include "instruments/tick_clock.h"
 #include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "measure/chart_file.h"
@@ -40,6 +44,7 @@
 #include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_refl.h"
+#include "platform/event_loop.h"
 
 namespace {
 
@@ -75,6 +80,16 @@ void Choose(QComboBox* c, const QString& text) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Action)
+
+namespace {
+// Where the user is when a serial instrument goes away with nothing asked of
+// it: only connected; measuring (a specimen measured, the measuring window
+// open, Start's series waiting for the instrument's button); in the PR-655
+// memory import window, or between two of its files; or in the middle of a
+// reading after all.
+enum class Idle { Connected, Measured, Series, Import, MidImport, MidReading };
+}  // namespace
+Q_DECLARE_METATYPE(Idle)
 
 class InstrumentLostTest : public MeasureTest::WindowTest {
   Q_OBJECT
@@ -327,6 +342,99 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     InstrumentTest::ResetStandins();
   }
 
+  void goneWhileIdle_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<Idle>("idle");
+    const struct {
+      const char* row;
+      std::initializer_list<Idle> states;
+    } table[] = {
+        {"PR-655", {Idle::Connected, Idle::Measured, Idle::Import, Idle::MidImport, Idle::MidReading}},
+        {"PR-670", {Idle::Connected}},
+        {"Spectrolino", {Idle::Connected, Idle::Series}},
+        {"ColorEye XTH", {Idle::Connected, Idle::Series}},
+    };
+    const char* names[] = {"connected", "measured", "series", "import", "mid-import", "mid-reading"};
+    for (const auto& r : table)
+      for (Idle i : r.states)
+        QTest::newRow((std::string(r.row) + ", " + names[static_cast<int>(i)]).c_str()) << QString(r.row) << i;
+  }
+
+  // The port finds the instrument gone while nothing is asked of it: the
+  // windows show so at once, with the one message, and a tick or a click
+  // already on its way that meets the loss too says nothing more.
+  void goneWhileIdle() {
+    QFETCH(QString, row);
+    QFETCH(Idle, idle);
+    row_ = row.toStdString();
+    action_ = idle == Idle::Series ? Action::Series : Action::Measure;
+    PlugIn();
+    if (idle == Idle::Import) return ImportGone(ImportCut::WhileShown);
+    if (idle == Idle::MidImport) return ImportGone(ImportCut::BetweenFiles);
+
+    App::MeasSpecSelected = true;
+    App::MeasChartSelected = false;
+    WinCollection* c = Collection();
+    WinInstrument::Instance();
+    Connect();
+    QCOMPARE(Window()->BtnConnect()->text(), QString("Disconnect"));
+    if (idle != Idle::Connected) {
+      Calibrate();
+      if (QTest::currentTestFailed()) return;
+      SpecWindow()->ChkAudio->setChecked(false);
+      Read(c);
+      if (QTest::currentTestFailed()) return;
+    }
+    if (idle == Idle::Series) QVERIFY(SpecWindow()->Timer1->isActive());  // waiting for the button
+    const std::int64_t kept = c->gnspec;
+    dialogs_->messages.clear();
+
+    if (idle == Idle::MidReading) {
+      // The port finds the loss while the reading waits for the instrument:
+      // the reading meets it too and says it; the port's own word adds nothing.
+      bool cut = false;
+      const auto previous = Platform::SetDoEventsHook([&] {
+        if (!cut) {
+          cut = true;
+          port_->HangUp();
+        }
+      });
+      SpecWindow()->BtnMeasure_Action();
+      Platform::SetDoEventsHook(previous);
+      QVERIFY(cut);
+    } else {
+      port_->HangUp();
+    }
+    QCoreApplication::processEvents();
+
+    const QStringList lost{QStringLiteral("The connection to the ") + QString::fromStdString(Name()) +
+                           QStringLiteral(" was lost.")};
+    QCOMPARE(dialogs_->messages, lost);
+    CheckInstrumentWindow();
+    CheckMeasuringWindow();
+    CheckPortClosed();
+    CheckNothingRuns();
+    QCOMPARE(c->gnspec, kept);
+    // A tick and a click that were on their way when the port found it.
+    if (WinMeasSpec* w = SpecWindow()) {
+      w->Timer1_Action();
+      w->BtnMeasure_Action();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs_->messages, lost);
+
+    // Back again: it connects and measures.
+    dialogs_->messages.clear();
+    PlugIn();
+    Connect();
+    QVERIFY(Window()->TxtConnect()->text().startsWith("Connected to "));
+    if (idle == Idle::Connected) return;
+    Calibrate();
+    if (QTest::currentTestFailed()) return;
+    Read(c);
+    QVERIFY(c->gnspec > kept);
+  }
+
   void goneMidAction_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<Action>("action");
@@ -357,7 +465,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     row_ = row.toStdString();
     action_ = action;
     PlugIn();
-    if (action_ == Action::Import) return ImportRow();
+    if (action_ == Action::Import) return ImportGone(ImportCut::AsAsked);
 
     const bool chart = action_ == Action::Chart || action_ == Action::MonitorChart;
     App::MeasSpecSelected = !chart;
@@ -414,34 +522,59 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   }
 
  private:
-  // The PR-655's memory import: the instrument goes away as the import asks
-  // for the first stored file.
-  void ImportRow() {
+  // The PR-655's memory import window, and the instrument going away: as the
+  // import asks for the first stored file, while the window only shows the
+  // stored files, or while the import lets events run before asking for a
+  // file's records (which then meets the loss too).
+  enum class ImportCut { AsAsked, WhileShown, BetweenFiles };
+  void ImportGone(ImportCut how) {
     auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
     QVERIFY(w);
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
+    auto connect = [&] {
+      w->PopPort()->showPopup();
+      w->PopPort()->hidePopup();
+      Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
+      w->BtnConnect()->click();
+    };
+    connect();
     QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
     QVERIFY(w->LstDirectory()->topLevelItemCount() > 0);
     w->LstDirectory()->topLevelItem(0)->setSelected(true);
     dialogs_->messages.clear();
-    Cut(true);
-    w->BtnImport_Action();
-    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    if (how == ImportCut::AsAsked) {
+      Cut(true);
+      w->BtnImport_Action();
+    } else if (how == ImportCut::BetweenFiles) {
+      bool cut = false;
+      const auto previous = Platform::SetDoEventsHook([&] {
+        if (!cut && !DriverCall::Busy()) {
+          cut = true;
+          port_->HangUp();
+        }
+      });
+      w->BtnImport_Action();
+      Platform::SetDoEventsHook(previous);
+      QVERIFY(cut);
+      // The file's window, made before its records were asked for, goes with the test's own.
+      for (QWidget* top : AppWindows::WindowList())
+        if (auto* made = qobject_cast<WinCollection*>(top); made && !collections_.contains(made)) collections_ << made;
+    } else {
+      port_->HangUp();
+    }
+    QCoreApplication::processEvents();
+    const QStringList lost{"The connection to the PR-655 was lost."};
+    QCOMPARE(dialogs_->messages, lost);
     QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
     QVERIFY(!w->BtnImport()->isEnabled());
     QCOMPARE(w->LstDirectory()->topLevelItemCount(), 0);
     QVERIFY(!PR655::SerConPR->IsOpen());
     CheckNothingRuns();
+    w->BtnImport_Action();  // a click on its way
+    QCOMPARE(dialogs_->messages, lost);
     // Back again: it connects.
     PlugIn();
-    w->PopPort()->showPopup();
-    w->PopPort()->hidePopup();
-    Choose(w->PopPort(), QString::fromStdString(port_->sim().PortPath()));
-    w->BtnConnect()->click();
+    connect();
     QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
   }
 };

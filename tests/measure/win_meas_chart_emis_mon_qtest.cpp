@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "app/app_qt.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
@@ -27,6 +28,7 @@
 #include "instruments/spectrolino.h"
 #include "measure/chart_file.h"
 #include "measure/emis_acquisition.h"
+#include "measure/meas_window_parts.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_chart_emis_mon.h"
 #include "platform/note_player.h"
@@ -476,12 +478,20 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(PR655::prnminc, std::int64_t{2});
     QCOMPARE(PR655::prnpts, std::int64_t{201});
     QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
-    // Another lens: the message, nothing counted.
+    // Another lens: the message once for the step's two readings, nothing
+    // counted, and the step stays on the patch it could not read.
     accessory = 1;
+    w->FldNMeasure->setText(QStringLiteral("2"));
+    const std::int64_t lensPatch = w->CurrentPatchNum;
+    const auto before = dialogs_->messages.size();
     w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.size(), before + 1);
     QCOMPARE(dialogs_->messages.last(),
              QStringLiteral("The MS-75 lens must be mounted and selected for monitor measurements."));
     QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(w->CurrentPatchNum, lensPatch);
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G%1").arg(lensPatch + 1));
+    QVERIFY(w->BtnMeasure->isEnabled() && !w->Running());
     // A silent instrument ends the run at its deadline with a message; the window stays usable,
     // and the step stays on the patch it could not read.
     accessory = 0;
@@ -496,6 +506,18 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(w->CurrentPatchNum, patch);
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G%1").arg(patch + 1));
     silent = false;
+    // Without a collection window the patch's specimen has nowhere to go:
+    // said, and the step stays on its patch until there is one.
+    w->FldNMeasure->setText(QStringLiteral("1"));
+    c->hide();
+    w->BtnMeasure_Action();
+    QCOMPARE(dialogs_->messages.last(), QString::fromLatin1(MeasParts::kNoCollectionMessage));
+    QCOMPARE(w->CurrentPatchNum, patch);
+    c->show();
+    AppWindows::BringToFront(c);
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{3});
+    QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G%1").arg(patch + 1));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!App::InstrumentConnected);  // closing released the PR
