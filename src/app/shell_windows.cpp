@@ -125,6 +125,9 @@ WinHelp::WinHelp() : QWidget(nullptr, Qt::Window) {
   HTMLViewer1 = new QPdfView(this);
   HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
   HTMLViewer1->setPageMode(QPdfView::PageMode::MultiPage);
+  // A page wider than the window would cut every line: the page follows the
+  // window's width, as a browser shows a PDF.
+  HTMLViewer1->setZoomMode(QPdfView::ZoomMode::FitToWidth);
   HTMLViewer1->setDocument(document_);
   TxtMissing = new QLabel(this);
   TxtMissing->setObjectName(QStringLiteral("TxtMissing"));

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPdfView>
@@ -565,6 +566,9 @@ class ShellTest : public QObject {
     QVERIFY(bar && bar->isVisible() && bar->actions().size() == 4);
     const int top = bar->geometry().bottom() + 1 + 14;
     QCOMPARE(h->HTMLViewer1->geometry(), QRect(20, top, 560, 400 - top - 20));
+    // The page's lines read whole at any width: the page fits the viewer's width.
+    QCoreApplication::processEvents();
+    QCOMPARE(h->HTMLViewer1->horizontalScrollBar()->maximum(), 0);
     // Edit > Select All then Copy puts the manual's text on the clipboard,
     // its first heading first; Copy offers nothing before.
     ShowAndRaise(h);
