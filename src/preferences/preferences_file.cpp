@@ -104,6 +104,13 @@ QString ColourLine(const char* key, const Color& c) {
          Platform::Format(c.b, u"###");
 }
 
+// The masks of the monitor lines; the window's closing checks a space as
+// these keep it (PrimaryAsKept, GammaAsKept).
+constexpr const char16_t* kPrimaryMask = u"0.0000";
+constexpr const char16_t* kGammaMask = u"0.00";
+
+double AsKept(double v, const char16_t* mask) { return Platform::FileTextToNumber(Platform::Format(v, QStringView(mask))); }
+
 // ---- Keyword lists ----
 
 const QStringList& IlluminantKeywords() {
@@ -343,7 +350,7 @@ std::vector<Entry> BuildTable() {
                  else
                    App::MonCompand = 0;
                }});
-  t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, u"0.00"); },
+  t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, kGammaMask); },
                [](const Line& l, ReadState&) {
                  const double g = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&App::MonGamma), App::MonGamma);
                  App::MonGamma = g;
@@ -352,7 +359,7 @@ std::vector<Entry> BuildTable() {
   t.push_back({"MONITOR_PRIMARIES",
                [](QStringList& out) {
                  QString s = QStringLiteral("MONITOR_PRIMARIES");
-                 for (double p : App::MonPrimaries) s += u'\t' + Platform::Format(p, u"0.0000");
+                 for (double p : App::MonPrimaries) s += u'\t' + Platform::Format(p, QStringView(kPrimaryMask));
                  out << s;
                },
                [](const Line& l, ReadState&) { ReadMonitorPrimaries(l); }});
@@ -652,6 +659,9 @@ void SetFilePath(const QString& path) { PathOverride() = path; }
 
 ScopedFilePath::ScopedFilePath(const QString& path) : saved_(PathOverride()) { SetFilePath(path); }
 ScopedFilePath::~ScopedFilePath() { SetFilePath(saved_); }
+
+double PrimaryAsKept(double v) { return AsKept(v, kPrimaryMask); }
+double GammaAsKept(double v) { return AsKept(v, kGammaMask); }
 
 const QStringList& AxisNames() {
   static const QStringList names = {

@@ -224,7 +224,7 @@ const MonitorField kMonitorFields[] = {
     {"FldGy", 5, "The green y value must be greater than or equal to 0"},
     {"FldBx", 6, "The blue x value must be greater than or equal to 0"},
     {"FldBy", 7, "The blue y value must be greater than or equal to 0"},
-    {"FldGamma", -1, "The gamma value must be greater than 0.0"},
+    {"FldGamma", -1, "The gamma value must be between 0.01 and 100"},
 };
 
 QStringList ToQ(const std::vector<std::string>& v) {
@@ -388,7 +388,9 @@ const MonitorField* FindMonitorField(QStringView f) { return FindBy(MonitorField
 
 double* MonitorSetting(const MonitorField& f) { return f.index < 0 ? &App::MonGamma : &App::MonPrimaries[f.index]; }
 
-Range MonitorRange(const MonitorField& f) { return f.index < 0 ? Range{kMinimumPositive} : Range{0}; }
+Range MonitorRange(const MonitorField& f) {
+  return f.index < 0 ? Range{kMinimumGamma, false, kMaximumGamma} : Range{0};
+}
 
 std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v) {
   if (!MonitorRange(f).Holds(v)) return QString::fromLatin1(f.message);
@@ -470,6 +472,34 @@ std::optional<MonitorSpace> BuildMonitorSpace(const QString& name, const double 
   for (double x : m.white) finite = finite && std::isfinite(x);
   if (!finite) return std::nullopt;
   return m;
+}
+
+MonitorValues MonitorValuesInForce() {
+  MonitorValues v{};
+  std::copy(App::MonPrimaries, App::MonPrimaries + 8, v.primaries);
+  v.gamma = App::MonGamma;
+  return v;
+}
+
+bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const MonitorValues& kept) {
+  MonitorValues asKept = typed;
+  for (double& p : asKept.primaries) p = Preferences::PrimaryAsKept(p);
+  asKept.gamma = Preferences::GammaAsKept(typed.gamma);
+  const auto space = BuildMonitorSpace(name, typed.primaries, typed.gamma);
+  if (!space || !BuildMonitorSpace(name, asKept.primaries, asKept.gamma)) {
+    std::copy(kept.primaries, kept.primaries + 8, App::MonPrimaries);
+    App::MonGamma = kept.gamma;
+    App::MonRGBChanged = false;
+    return false;
+  }
+  App::MonRGBChanged = name.compare(QString::fromStdString(App::MonRGBName), Qt::CaseInsensitive) != 0;
+  std::copy(typed.primaries, typed.primaries + 8, App::MonPrimaries);
+  App::MonGamma = typed.gamma;
+  App::MonRGBName = name.toStdString();
+  std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
+  App::MonInvGamma = space->invGamma;
+  std::copy(space->white, space->white + 3, App::MonWhite);
+  return true;
 }
 
 // ---- The window ----------------------------------------------------------------------------

@@ -868,6 +868,7 @@ void WinPreferences::LoadMiscellaneousAndReports() {
   });
   Load("FldLightThreshold", [&] { SetText("FldLightThreshold", PR::NumberText(App::LightThreshold)); });
   Load("PopRGBMonitor", [&] {
+    monitorKept_ = PR::MonitorValuesInForce();
     SetRow(Control<QComboBox>(QStringLiteral("PopRGBMonitor")), PR::RowOfName(PR::MonitorSpaceNames(), Q(App::MonRGBName)));
   });
   Load("FldGamma", [&] { SetText("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
@@ -926,25 +927,12 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
     Store("PopRGBMonitor", [&] {
       const QString name = Control<QComboBox>(QStringLiteral("PopRGBMonitor"))->currentText();
       // A field the window refuses gives the setting's last good value.
-      double primaries[8];
-      std::copy(App::MonPrimaries, App::MonPrimaries + 8, primaries);
-      double gamma = App::MonGamma;
+      PR::MonitorValues typed = PR::MonitorValuesInForce();
       for (const PR::MonitorField& m : PR::MonitorFields())
         if (const auto v = PR::TakeDecimalComma(Fld(m.field)->text(), PR::MonitorRange(m), *PR::MonitorSetting(m)))
-          (m.index < 0 ? gamma : primaries[m.index]) = *v;
-      const auto space = PR::BuildMonitorSpace(name, primaries, gamma);
-      if (!space) {
-        App::MonRGBChanged = false;
+          (m.index < 0 ? typed.gamma : typed.primaries[m.index]) = *v;
+      if (!PR::StoreMonitorSpace(name, typed, monitorKept_))
         Dialogs::instance().MsgBox(QString::fromLatin1(PR::kMonitorSpaceKept), this);
-        return;
-      }
-      App::MonRGBChanged = name.compare(Q(App::MonRGBName), Qt::CaseInsensitive) != 0;
-      std::copy(primaries, primaries + 8, App::MonPrimaries);
-      App::MonGamma = gamma;
-      App::MonRGBName = name.toStdString();
-      std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
-      App::MonInvGamma = space->invGamma;
-      std::copy(space->white, space->white + 3, App::MonWhite);
     });
   }
   Store("PopDefObs", [&] { App::CollObserver = Control<QComboBox>(QStringLiteral("PopDefObs"))->currentIndex(); });

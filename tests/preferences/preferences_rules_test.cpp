@@ -89,9 +89,13 @@ TEST(PreferencesWindowRules, MonitorFieldRefusals) {
   EXPECT_EQ(*PR::MonitorFieldRefusal(*rx, -0.01), "The red x value must be greater than or equal to 0");
   EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 0.0));
   EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 1.5));
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 1e-9));
-  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be greater than 0.0");
-  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(1e-9, 0.0)));
+  // The gamma: what the file's two decimals keep, up to its reciprocal.
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 0.01));
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 100.0));
+  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be between 0.01 and 100");
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, 1e-9));
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(0.01, 0.0)));
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(100.0, 200.0)));
   EXPECT_EQ(PR::LightThresholdMessage(0),
             "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
 }

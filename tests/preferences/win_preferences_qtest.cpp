@@ -722,8 +722,9 @@ class WinPreferencesTest : public QObject {
         {"FldRx", "0", 2, 0.0, nullptr},
         {"FldBy", "1.5", 7, 1.5, nullptr},
         {"FldGamma", "2,20", -1, 2.2, nullptr},
-        {"FldGamma", "0", -1, 2.2, "The gamma value must be greater than 0.0"},
-        {"FldGamma", "1e-9", -1, 1e-9, nullptr},
+        {"FldGamma", "0", -1, 2.2, "The gamma value must be between 0.01 and 100"},
+        {"FldGamma", "0.004", -1, 2.2, "The gamma value must be between 0.01 and 100"},
+        {"FldGamma", "0.01", -1, 0.01, nullptr},
     };
     for (const Case& c : cases) {
       dialogs.clear();
@@ -772,6 +773,36 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::MonInvGamma, inv);
     QVERIFY(!App::MonRGBChanged);
     QVERIFY(QFile::exists(file_));
+  }
+
+  // A monitor value the field stored as the user left it, in a space the
+  // closing refuses, goes back with the rest of the space: the file keeps the
+  // space in force and the next start reads it in silence. Before, the white
+  // y of 0.00001 (a space as typed, written as 0.0000) and the white x of
+  // 1e307 (no space at all) stayed in the settings, reached the file and made
+  // the next start call it damaged.
+  void closingRefusingASpaceKeepsTheFileReadable_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("white y the file writes as 0") << "FldWy" << "0.00001";
+    QTest::newRow("white x without a finite white") << "FldWx" << "1e307";
+  }
+  void closingRefusingASpaceKeepsTheFileReadable() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    RecordingDialogs dialogs;
+    const QStringList before = Preferences::WriteLines();
+    WinPreferences* w = WinPreferences::Instance();
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
+    Type(F(w, qPrintable(field)), text);
+    QVERIFY(dialogs.messages.isEmpty());  // the field itself takes it
+    Close(w);
+    QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(PreferencesRules::kMonitorSpaceKept)});
+    const QRegularExpression monitor(QStringLiteral("^MONITOR_"));
+    QCOMPARE(Preferences::WriteLines().filter(monitor), before.filter(monitor));
+    Preferences::ReadReport report;
+    QVERIFY(Preferences::Open(file_, &report));
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(u'\n')));
   }
 
   void whiteReferenceFromAFile() {
