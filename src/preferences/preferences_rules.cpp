@@ -259,9 +259,16 @@ QString NumberText(double v) { return Platform::NumberToText(v); }
 
 bool Range::Holds(double v) const { return std::isfinite(v) && (lowOpen ? v > low : v >= low) && v <= high; }
 
+namespace {
+
+// A range's ends as plain decimals ("0.000000001", "1000000"), not "1e-09".
+QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
+
+}  // namespace
+
 QString Range::Describe() const {
-  if (high < std::numeric_limits<double>::max()) return NumberText(low) + QStringLiteral(" to ") + NumberText(high);
-  return lowOpen ? QStringLiteral("greater than ") + NumberText(low) : NumberText(low) + QStringLiteral(" or more");
+  if (high < std::numeric_limits<double>::max()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
 namespace {
@@ -284,7 +291,7 @@ std::optional<Range> RangeOf(const double* p) {
   for (const NumberField& n : NumberFields())
     if (n.setting == p) return Range{0, true};
   for (const LuminancePair& l : kLuminance)
-    if (l.setting == p) return Range{0};
+    if (l.setting == p) return Range{InspectorRules::kLaMinimum, false, InspectorRules::kLaMaximum};
   for (const SurroundPopup& s : kSurrounds) {
     if (p == s.c) return SurroundRange(&InspectorRules::Surround::c);
     if (p == s.Nc) return SurroundRange(&InspectorRules::Surround::Nc);
@@ -333,7 +340,7 @@ std::optional<double> TakeDecimalComma(QStringView text, const Range& range, dou
 QString RangeMessage(const Range& range) {
   if (range.high < std::numeric_limits<double>::max())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
-        .arg(NumberText(range.low), NumberText(range.high));
+        .arg(EndText(range.low), EndText(range.high));
   return QStringLiteral("The value must be a number ") + range.Describe() + u'.';
 }
 

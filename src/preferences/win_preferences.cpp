@@ -406,11 +406,7 @@ bool WinPreferences::eventFilter(QObject* watched, QEvent* e) {
 
 void WinPreferences::Refuse(const QString& message, bool beep, QLineEdit* select) {
   if (beep) Platform::Beep();
-  QPointer<QLineEdit> field(select);
-  QTimer::singleShot(0, this, [this, message, field] {
-    Dialogs::instance().MsgBox(message, this);
-    if (field) field->selectAll();
-  });
+  MsgBoxAfterFocusChange(message, this, select);
 }
 
 // ---- Page selector and the working RGB space ---------------------------------------------------

@@ -605,6 +605,17 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(F(w, "FldConnectLineWidth")->text(), QStringLiteral("12"));
   }
 
+  // La 0 leaves CIECAM02 no luminance adaptation: no slider reaches it.
+  void ambientLuminanceSlidersStopAtOne() {
+    WinPreferences* w = WinPreferences::Instance();
+    for (const PreferencesRules::LuminancePair& l : PreferencesRules::LuminancePairs()) {
+      C<QSlider>(w, l.slider)->setValue(0);
+      QCOMPARE(C<QSlider>(w, l.slider)->value(), 1);
+      QCOMPARE(*l.setting, 1.0);
+      QCOMPARE(F(w, l.field)->text(), QStringLiteral("1"));
+    }
+  }
+
   void searchTolerance() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
@@ -633,6 +644,8 @@ class WinPreferencesTest : public QObject {
     QTest::newRow("collection ambient luminance, negative") << "FldCIECAM02La" << "-50" << "COLLECTION_AMBIENT_LUMINANCE";
     QTest::newRow("difference ambient luminance, negative") << "FldDiffCIECAM02La" << "-50"
                                                             << "DIFFERENCE_AMBIENT_LUMINANCE";
+    QTest::newRow("collection ambient luminance, zero") << "FldCIECAM02La" << "0" << "COLLECTION_AMBIENT_LUMINANCE";
+    QTest::newRow("search ambient luminance, zero") << "FldSearchCIECAM02La" << "0" << "SEARCH_AMBIENT_LUMINANCE";
     QTest::newRow("log scale minimum, no number") << "FldCollLogScaleMin" << "x" << "COLLECTION_LOG_SCALE_MIN";
     QTest::newRow("gamma, no number") << "FldGamma" << "abc" << "MONITOR_GAMMA";
     QTest::newRow("red x, beyond a double") << "FldRx" << "1e400" << "MONITOR_PRIMARIES";
