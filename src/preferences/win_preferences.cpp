@@ -364,8 +364,9 @@ void WinPreferences::Bind() {
         const PR::Stepper* s = PR::FindStepperByField(name);
         if (s && s->onTextChange)
           connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this, [this, name] { Field_TextChange(name); });
-        else
-          w->installEventFilter(this);
+        // Every field hears its focus leaving: a stepper's field then shows
+        // the width in force.
+        w->installEventFilter(this);
         break;
       }
       case Kind::ColourWell:
@@ -522,7 +523,9 @@ void WinPreferences::Field_LostFocus(QLineEdit* field) {
   if (const PR::NumberField* n = PR::FindNumberField(name)) {
     TakeField(field, *n->setting, PR::RangeMessage(*PR::RangeOf(n->setting)));
   } else if (const PR::Stepper* s = PR::FindStepperByField(name)) {
+    // The field then shows the width in force, not the text it was held from.
     *s->setting = PR::StepperFieldValue(*s, text);
+    field->setText(Platform::IntToText(*s->setting));
   } else if (const PR::LuminancePair* l = PR::FindLuminanceByField(name)) {
     if (TakeField(field, *l->setting, PR::RangeMessage(*PR::RangeOf(l->setting))))
       Control<QSlider>(QString::fromLatin1(l->slider))->setValue(InspectorRules::LaSliderPosition(*l->setting));

@@ -444,7 +444,9 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::CollSpecLineWidth, 1);
     width->setText(QStringLiteral("12"));
     QCOMPARE(App::CollSpecLineWidth, 9);
-    QCOMPARE(width->text(), QStringLiteral("12"));
+    QCOMPARE(width->text(), QStringLiteral("12"));  // still being typed
+    Type(width, QStringLiteral("12"));
+    QCOMPARE(width->text(), QStringLiteral("9"));   // left: the width in force
     width->setText(QStringLiteral("15"));
     w->Arrows_Down(QStringLiteral("UpDownArrows4"));
     QCOMPARE(width->text(), QStringLiteral("14"));
@@ -575,11 +577,13 @@ class WinPreferencesTest : public QObject {
   void graph2DFieldsAndSteppers() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
+    // A field left shows the value in force (it kept "15" before).
     Type(F(w, "FldLocusLineWidth"), QStringLiteral("15"));
     QCOMPARE(App::Graph2DLocusLineWidth, 9);
-    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("15"));
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("9"));
     Type(F(w, "FldLocusLineWidth"), QStringLiteral("2.9"));
     QCOMPARE(App::Graph2DLocusLineWidth, 2);
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("2"));
     F(w, "FldPairLineWidth")->setText(QStringLiteral("9"));
     w->Arrows_Up(QStringLiteral("ArwPairLineWidth"));
     QCOMPARE(App::Graph2DPairLineWidth, 10);
@@ -587,10 +591,12 @@ class WinPreferencesTest : public QObject {
     // Held to the arrows' range, as every stepper's field is.
     Type(F(w, "FldMarkerSize"), QStringLiteral("0"));
     QCOMPARE(App::Graph2DMarkerSize, 1);
-    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
-    QCOMPARE(App::Graph2DMarkerSize, 1);
+    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("1"));
+    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));  // one up from the 1 shown
+    QCOMPARE(App::Graph2DMarkerSize, 2);
     Type(F(w, "FldMarkerSize"), QStringLiteral("1e300"));
     QCOMPARE(App::Graph2DMarkerSize, 99);
+    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("99"));
     K(w, "ChkGraph2DShowGrid")->setChecked(true);
     QVERIFY(App::Graph2DShowGridH && App::Graph2DShowGridV && App::Graph2DShowAxes);
     K(w, "ChkGraph2DShowGrid")->setChecked(false);
