@@ -23,6 +23,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "preferences/preferences_rules.h"
+#include "preferences/white_reference.h"
 
 namespace Preferences {
 
@@ -269,12 +270,28 @@ void ReadWhiteReferenceValues(const Line& l, ReadState& state) {
     RefuseWhiteReference();
     throw Refused(QStringLiteral("the white reference has no point count"));
   }
-  for (std::int64_t i = 0; i < n; ++i) ref.DataOriginal(i) = l.Number(static_cast<qsizetype>(i + 2));
+  for (std::int64_t i = 0; i < n; ++i) {
+    // A missing value reads as empty text does; one that is there must be a
+    // finite number, as the calibration divides by it.
+    const QString text = l.Field(static_cast<qsizetype>(i + 2)).trimmed();
+    const double v = l.Number(static_cast<qsizetype>(i + 2));
+    if (!text.isEmpty() && (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma) || !std::isfinite(v))) {
+      RefuseWhiteReference();
+      throw Refused(QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
+                        .arg(text.left(40))
+                        .arg(i + 1));
+    }
+    ref.DataOriginal(i) = v;
+  }
   try {
     ref.Init1nmData();
   } catch (const std::exception& e) {
     RefuseWhiteReference();
     throw Refused(QStringLiteral("the white reference was refused: %1").arg(QString::fromStdString(e.what())));
+  }
+  if (!WhiteReference::FiniteValues(ref)) {
+    RefuseWhiteReference();
+    throw Refused(QStringLiteral("the white reference was refused: its values give no finite 1 nm spectrum"));
   }
   App::PR_RefSpecDefined = true;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "collection/collection_support.h"
@@ -309,6 +310,27 @@ TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
   // NumData -1 reads no point and is refused; 402 points do not fit a specimen.
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 10, -1}).b).outcome, WhiteReference::Outcome::UnusableData);
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 1, 402}).b).outcome, WhiteReference::Outcome::Unreadable);
+}
+
+// The calibration divides by the reference: a value that is not a finite
+// number is spectral data that cannot be used. Before, it was accepted.
+TEST(WhiteReference, ValuesThatAreNotFiniteAreRefused) {
+  for (const double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()}) {
+    const auto r = ReadBytes(V1(1, {}, v).b);
+    EXPECT_EQ(r.outcome, WhiteReference::Outcome::UnusableData) << v;
+    EXPECT_FALSE(r.specimen) << v;
+  }
+  Specimen s;
+  s.NumData = 2;
+  EXPECT_TRUE(WhiteReference::FiniteValues(s));
+  s.DataOriginal(1) = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(WhiteReference::FiniteValues(s));
+  s.NumData = 1;  // beyond the points: not part of the reference
+  EXPECT_TRUE(WhiteReference::FiniteValues(s));
+  s.Data1nmAvailable = true;
+  s.Data1nm(400) = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(WhiteReference::FiniteValues(s));
 }
 
 TEST(WhiteReference, TruncationAtEveryByteIsAMessageNotACrash) {

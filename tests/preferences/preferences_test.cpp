@@ -433,6 +433,27 @@ TEST_F(PreferencesTest, OddLines) {
          EXPECT_EQ(App::PR_RefSpecimen->NumData, 0);
        },
        1},
+      // The calibration divides by these values. Before, they were taken as
+      // read: "1e400" as an infinity, "NaN" and "INF" as 0.
+      {"a white reference value that is not a finite number is refused",
+       {"PR655_REF_ID\t\"tile\"", "PR655_REF_START\t380", "PR655_REF_END\t780", "PR655_REF_INC\t10",
+        "PR655_REF_NPTS\t41",
+        "PR655_REF_DEC\t" + QStringList(20, QStringLiteral("9.0E-1")).join(u'\t') + "\t1e400\t" +
+            QStringList(20, QStringLiteral("9.0E-1")).join(u'\t') + u'\t',
+        "COLLECTION_OBSERVER\t\"10_DEGREE\""},
+       [] {
+         EXPECT_FALSE(App::PR_RefSpecDefined);
+         EXPECT_EQ(App::PR_RefSpecimen->Id1, "");
+         EXPECT_EQ(App::PR_RefSpecimen->DataOriginal(20), 0.0);
+         EXPECT_EQ(App::CollObserver, 1);
+       },
+       1},
+      {"white reference values that are no number: NaN, INF",
+       {"PR655_REF_START\t380", "PR655_REF_END\t780", "PR655_REF_INC\t10", "PR655_REF_NPTS\t41",
+        "PR655_REF_DEC\tNaN\t" + QStringList(40, QStringLiteral("9.0E-1")).join(u'\t') + u'\t',
+        "PR655_REF_NPTS\t41", "PR655_REF_DEC\t" + QStringList(40, QStringLiteral("9.0E-1")).join(u'\t') + "\t-INF\t"},
+       [] { EXPECT_FALSE(App::PR_RefSpecDefined); },
+       2},
       {"a values line before any point count defines nothing",
        {"PR655_REF_DEC\t1.0\t"}, [] { EXPECT_FALSE(App::PR_RefSpecDefined); }, 1},
       {"fewer values than points: the missing ones read as 0; extra ones are ignored",
