@@ -106,8 +106,13 @@ class InspectorTest : public QObject {
 
   // A test that failed early leaves no window behind for the next one.
   void cleanup() {
+    // Deleting one window may delete other top-level widgets with it: each
+    // is held by a guard that notices.
+    std::vector<QPointer<WinCollection>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<WinCollection*>(w)) Discard(c);
+      if (auto* c = qobject_cast<WinCollection*>(w)) windows.emplace_back(c);
+    for (const QPointer<WinCollection>& c : windows)
+      if (c) Discard(c);
   }
 
   void theRegisterAndTheLinkFindThePalette() {
@@ -285,11 +290,15 @@ class InspectorTest : public QObject {
     Discard(w);
   }
 
+  // A palette of its own, whatever the tests before it gave the palette.
   void customIlluminantNeedsASpecimen() {
     RecordingDialogs dialogs;
+    ins->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ins = WinCollectionInspector::Instance();
+    QVERIFY(!ins->CustomIlluminantDefined);
     WinCollection* w = MakeWindow(2);
     ins->SettingsPush(*w);
-    if (ins->CustomIlluminantDefined) QSKIP("an earlier test gave a custom illuminant");
     ins->PopIlluminant->setCurrentIndex(5);  // D75
     const double X = w->spec(0)->Xt;
     ins->PopIlluminant->setCurrentIndex(19);  // "Custom" without a specimen
