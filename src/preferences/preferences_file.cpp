@@ -110,7 +110,9 @@ QString ColourLine(const char* key, const Color& c) {
 constexpr const char16_t* kPrimaryMask = u"0.0000";
 constexpr const char16_t* kGammaMask = u"0.00";
 
-double AsKept(double v, const char16_t* mask) { return Platform::FileTextToNumber(Platform::Format(v, QStringView(mask))); }
+double AsKept(double v, const char16_t* mask) {
+  return Platform::FileTextToNumber(Platform::Format(v, QStringView(mask)));
+}
 
 // ---- Keyword lists ----
 
@@ -277,9 +279,10 @@ void ReadWhiteReferenceValues(const Line& l, ReadState& state) {
     const double v = l.Number(static_cast<qsizetype>(i + 2));
     if (!text.isEmpty() && (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma) || !std::isfinite(v))) {
       RefuseWhiteReference();
-      throw Refused(QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
-                        .arg(text.left(40))
-                        .arg(i + 1));
+      throw Refused(
+          QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
+              .arg(text.left(40))
+              .arg(i + 1));
     }
     ref.DataOriginal(i) = v;
   }
