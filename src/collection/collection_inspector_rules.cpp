@@ -87,6 +87,13 @@ int SurroundItemFor(double degreeOfAdapt) {
   return 2;
 }
 
+bool LaInRange(double la) { return la >= kLaMinimum && la <= kLaMaximum; }
+
+QString LaRangeMessage() {
+  return QStringLiteral("The adapting luminance La must be a number between %1 and %2 cd/m\u00B2, inclusive.")
+      .arg(Platform::Format(kLaMinimum, u"0.###"), Platform::Format(kLaMaximum, u"0"));
+}
+
 int LaSliderPosition(double la) {
   if (std::isnan(la)) return kLaSliderMinimum;
   const double r = std::round(la);

@@ -5,6 +5,8 @@
 // unsorting, the transposition of a chart block, the specimen taken from
 // pasted text and the index taken from a drop. The palette only moves values
 // between its controls and these functions.
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -46,10 +48,22 @@ std::optional<Surround> SurroundFor(const std::string& item);
 // 0.9, otherwise 2 "average" (exact comparison of the stored values).
 int SurroundItemFor(double degreeOfAdapt);
 
-constexpr int kLaSliderMinimum = 0;
+// The adapting luminance La (cd/m²) a window takes. CIECAM02 needs La > 0:
+// at 0 its luminance adaptation F_L is 0, every response sits on the model's
+// 0.1 offset and every colour comes out J = 100, C = 0; far above any scene
+// the responses overflow to NaN. The fields take 0.001 cd/m², about where
+// vision becomes rod vision, which the model of the cones does not describe,
+// to 1000000 cd/m², far above sunlit snow; the sliders start at 1.
+constexpr double kLaMinimum = 0.001;
+constexpr double kLaMaximum = 1e6;
+bool LaInRange(double la);
+// The refusal of a typed La outside the range.
+QString LaRangeMessage();
+constexpr int kLaSliderMinimum = 1;
 constexpr int kLaSliderMaximum = 1000;
 // The slider position for a typed La: rounded to the nearest whole number
-// and held within the slider's range; a value that is no number gives 0.
+// and held within the slider's range; a value that is no number gives the
+// slider's minimum.
 int LaSliderPosition(double la);
 // The slider position that shows a window's La: the whole part, held within
 // the range.

@@ -31,6 +31,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "graph/graph2d.h"
+#include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -740,6 +741,13 @@ void WinCollectionInspector::FldCIECAM02La_LostFocus() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   const double v = InspectorRules::ReadLaText(FldCIECAM02La->text());
+  if (!InspectorRules::LaInRange(v) && v != w->LuminanceAmbient) {
+    // The window keeps its La, which the field shows again.
+    FldCIECAM02La->setText(Platform::NumberToText(w->LuminanceAmbient));
+    Platform::Beep();
+    MsgBoxAfterFocusChange(InspectorRules::LaRangeMessage(), this, FldCIECAM02La);
+    return;
+  }
   w->LuminanceAmbient = v;
   SldLa->setValue(InspectorRules::LaSliderPosition(v));
   w->RecalcColorimetry();

@@ -1,4 +1,4 @@
-// CMCCON02 colour inconstancy index (Luo, Li, Rigg & Hunt, Color Res. Appl. 28(1), 2003):
+// CMCCON02 colour inconstancy index (Luo, Li, Hunt, Rigg & Smith, Coloration Technology 119 (2003) 280-285):
 // CAT02 with complete adaptation to D65, CMC(l:c) against the D65 colour.
 #include <array>
 

@@ -31,11 +31,12 @@ namespace {
 QPointer<WinDiffGraphChart> gChart;
 
 // The canvas only forwards its paint to the window: the map is drawn whole
-// into the window's picture and copied, so the canvas never erases first.
+// into the window's picture and copied. The canvas itself is transparent and
+// erases nothing: the window's grey shows where no map is drawn (before the
+// first chart, and beside a map whose proportions differ from the canvas's).
 class ChartCanvas : public QWidget {
  public:
   ChartCanvas(WinDiffGraphChart* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
   }
 

@@ -23,6 +23,7 @@
 #include "difference/diff_settings.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
+#include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "platform/up_down_arrows.h"
@@ -474,8 +475,16 @@ void WinDiffInspector::Event_EnableMenuItems() {
 // ---- Colorimetry page ------------------------------------------------------------------------------
 
 void WinDiffInspector::FldCIECAM02La_LostFocus() {
-  D().LuminanceAmbient = DiffSettings::TextNumber(FldCIECAM02La->text());
-  SldLa->setValue(InspectorRules::LaSliderPosition(DiffSettings::TextNumber(FldCIECAM02La->text())));
+  const double v = DiffSettings::TextNumber(FldCIECAM02La->text());
+  if (!InspectorRules::LaInRange(v) && v != D().LuminanceAmbient) {
+    // The window keeps its La, which the field shows again.
+    FldCIECAM02La->setText(DiffSettings::NumberText(D().LuminanceAmbient));
+    Platform::Beep();
+    MsgBoxAfterFocusChange(InspectorRules::LaRangeMessage(), this, FldCIECAM02La);
+    return;
+  }
+  D().LuminanceAmbient = v;
+  SldLa->setValue(InspectorRules::LaSliderPosition(v));
   D().RecalcColorimetry();
   D().CalculateDeltas();
 }

@@ -252,6 +252,12 @@ std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<d
   return std::max<std::int64_t>(n, 1);
 }
 
+double TextGap(double sizeA, double sizeB) { return std::min(sizeA, sizeB) / 3; }
+
+bool Apart(const TextBox& a, const TextBox& b, double gap) {
+  return std::max({b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom}) >= gap;
+}
+
 std::vector<LegendSlot> LegendFlow(const std::vector<double>& widths, double left, double right, double bottom,
                                    double rowHeight) {
   std::vector<LegendSlot> out;

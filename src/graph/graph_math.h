@@ -81,6 +81,16 @@ std::vector<DotLabel> DotLabels(double min, double max, double divMajor, std::in
 // none); the count when no two fit (the first alone).
 std::int64_t LabelStride(const std::vector<double>& centres, const std::vector<double>& extents, double gap);
 
+// A text's box on the picture (pixels, y downwards).
+struct TextBox {
+  double left, top, right, bottom;
+};
+// The room every text of a graph keeps from every other, across or along:
+// a third of the smaller one's size. Texts closer than that read as one.
+double TextGap(double sizeA, double sizeB);
+// Whether two boxes lie at least `gap` apart, side by side or one above the other.
+bool Apart(const TextBox& a, const TextBox& b, double gap);
+
 // The legend's entries flowed into rows above the frame: left to right from
 // `left`, a new row when an entry would pass `right` (an entry wider than the
 // whole row gets a row of its own), rows stacked upwards from `bottom`, each

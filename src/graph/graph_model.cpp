@@ -364,6 +364,7 @@ void Graph2DModel::DeleteRegion(std::int64_t index) {
 void Graph2DModel::Compose(ShapeSink& s) {
   SinkScope scope(sink_, &s);
   hLabelsBottom_ = vLabelsLeft_ = std::numeric_limits<double>::quiet_NaN();
+  hLabelBoxes_.clear();
   BindGraphAttributes();
   EraseGraph();
   DrawScaleLineRect();
@@ -433,21 +434,25 @@ void Graph2DModel::DrawTitle() {
     // beside the legend's row, where that clears it.
     double top = 0;
     const std::vector<LegendEntry> entries = LegendLayout(top);
+    const double legendSize = TextPx(TickMarkLabelFontSize);
+    const double legendHeight = TextHeight(std::string(), legendSize, false);
+    const double gap = GraphMath::TextGap(size, legendSize);
     auto clear = [&](double l, double r, double b) {
       for (const LegendEntry& e : entries)
-        if (l < e.end && e.x < r && b - height < e.bottom && e.bottom - height < b) return false;
+        if (!GraphMath::Apart({l, b - height, r, b}, {e.x, e.bottom - legendHeight, e.end, e.bottom}, gap))
+          return false;
       return true;
     };
     if (!clear(x - width / 2, x + width / 2, y)) {
       double frameRight = 0, unused = 0;
       TransformCoordinates(0, ScaleLineRectH + ScaleLineRectWidth, 0, frameRight, unused);
-      const double above = top - 0.2 * size;
+      const double above = top - gap;
       if (above - height >= 0) {
         y = above;
       } else {
         double rowBottom = entries.front().bottom;
         for (const LegendEntry& e : entries) rowBottom = std::min(rowBottom, e.bottom);
-        if (clear(frameRight - width - 0.5 * size, frameRight, rowBottom)) {
+        if (clear(frameRight - width, frameRight, rowBottom)) {
           x = frameRight;
           y = rowBottom;
           align = TextHAlign::Right;
@@ -469,7 +474,8 @@ bool Graph2DModel::ScaleLabelHPlace(double labelsBottom, double& x, double& y) c
   // Below the tick labels, however large they were drawn, but never past the
   // bottom of the page (the labels under it then make way).
   if (std::isfinite(labelsBottom))
-    y = std::max(y, labelsBottom + 0.1 * size + TextHeight(ScaleLabelFont, size, ScaleLabelBold));
+    y = std::max(y, labelsBottom + GraphMath::TextGap(size, TextPx(TickMarkLabelFontSize)) +
+                        TextHeight(ScaleLabelFont, size, ScaleLabelBold));
   y = std::min(y, static_cast<double>(PictureHeight));
   return true;
 }
@@ -490,7 +496,8 @@ void Graph2DModel::DrawScaleLabelV() {
   const double half = TextHeight(ScaleLabelFont, size, ScaleLabelBold) / 2;
   // Left of the widest tick label ("5.00e-1" reaches further than the
   // spacing allows for) ...
-  if (std::isfinite(vLabelsLeft_)) x = std::min(x, vLabelsLeft_ - 0.2 * size - half);
+  if (std::isfinite(vLabelsLeft_))
+    x = std::min(x, vLabelsLeft_ - GraphMath::TextGap(size, TextPx(TickMarkLabelFontSize)) - half);
   // ... but never past the page's left edge: the whole of its (rotated)
   // height shows.
   x = std::max(x, half);
@@ -662,21 +669,25 @@ void Graph2DModel::DrawTickLabelsHAt(const std::vector<std::pair<double, std::st
   }
   const size_t stride = static_cast<size_t>(GraphMath::LabelStride(xs, widths, 0.4 * size));
   const double bottom = y + TextHeight(TickMarkLabelFont, size, false);
-  // A label the axis title has to sit on (no room below them) makes way.
-  double tx = 0, ty = 0, tl = 0, tr = 0, tt = 0;
+  // A label the axis title has to sit on or against (no room below them)
+  // makes way.
+  double tx = 0, ty = 0;
+  GraphMath::TextBox titleBox{};
+  double titleGap = 0;
   const bool title = !labels.empty() && ScaleLabelHPlace(bottom, tx, ty);
   if (title) {
     const double ts = TextPx(ScaleLabelFontSize);
     const double tw = TextWidth(ScaleLabelH, ScaleLabelFont, ts, ScaleLabelBold);
-    tl = tx - tw / 2 - 0.2 * ts;
-    tr = tx + tw / 2 + 0.2 * ts;
-    tt = ty - TextHeight(ScaleLabelFont, ts, ScaleLabelBold);
+    titleBox = {tx - tw / 2, ty - TextHeight(ScaleLabelFont, ts, ScaleLabelBold), tx + tw / 2, ty};
+    titleGap = GraphMath::TextGap(size, ts);
   }
   for (size_t i = 0; i < labels.size(); i += stride) {
-    if (title && tt < bottom && xs[i] - widths[i] / 2 < tr && tl < xs[i] + widths[i] / 2) continue;
+    const GraphMath::TextBox box{xs[i] - widths[i] / 2, y, xs[i] + widths[i] / 2, bottom};
+    if (title && !GraphMath::Apart(box, titleBox, titleGap)) continue;
     sink().Text(xs[i], y, labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Center,
                 TextVAlign::Top);
     hLabelsBottom_ = bottom;
+    hLabelBoxes_.push_back(box);
   }
 }
 
@@ -694,9 +705,15 @@ void Graph2DModel::DrawTickLabelsVAt(const std::vector<std::pair<double, std::st
   const size_t stride = static_cast<size_t>(GraphMath::LabelStride(ys, heights, 0.4 * size));
   for (size_t i = 0; i < labels.size(); i += stride) {
     const double end = LabelEndV(*this, labels[i].first);
+    const double left = end - TextWidth(labels[i].second, TickMarkLabelFont, size, false);
+    // In the corner the axes share, the horizontal labels keep their place.
+    const GraphMath::TextBox box{left, ys[i] - height / 2, end, ys[i] + height / 2};
+    if (std::any_of(hLabelBoxes_.begin(), hLabelBoxes_.end(), [&](const GraphMath::TextBox& h) {
+          return !GraphMath::Apart(box, h, GraphMath::TextGap(size, size));
+        }))
+      continue;
     sink().Text(end, ys[i], labels[i].second, TickMarkLabelFont, size, false, TickMarkLabelColor, 0, TextHAlign::Right,
                 TextVAlign::Center);
-    const double left = end - TextWidth(labels[i].second, TickMarkLabelFont, size, false);
     if (!(left >= vLabelsLeft_)) vLabelsLeft_ = left;
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "colour/specimen.h"  // Color
+#include "graph/graph_math.h"
 #include "graph/graph_shapes.h"
 #include "graph/graph_types.h"
 #include "platform/checked_array.h"
@@ -281,6 +282,9 @@ class Graph2DModel {
   ShapeSink* sink_ = nullptr;
   // What the tick labels of this composition took: the bottom of the
   // horizontal ones and the left end of the vertical ones (picture pixels;
-  // NaN while none is drawn), so that the axis titles keep clear of them.
+  // NaN while none is drawn), so that the axis titles keep clear of them;
+  // and the boxes of the horizontal ones, which the vertical ones keep
+  // clear of in the corner they share.
   double hLabelsBottom_ = 0, vLabelsLeft_ = 0;
+  std::vector<GraphMath::TextBox> hLabelBoxes_;
 };

@@ -4,6 +4,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,6 +25,14 @@ Dialogs* Dialogs::setInstance(Dialogs* d) {
   Dialogs* previous = g_installed;
   g_installed = d;
   return previous;
+}
+
+void MsgBoxAfterFocusChange(const QString& text, QWidget* parent, QLineEdit* select) {
+  QPointer<QLineEdit> field(select);
+  QTimer::singleShot(0, parent, [text, parent, field] {
+    Dialogs::instance().MsgBox(text, parent);
+    if (field) field->selectAll();
+  });
 }
 
 void QtDialogs::MsgBox(const QString& text, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // Which button closed a question.
@@ -52,6 +53,12 @@ class Dialogs {
   // previous one (nullptr when it was the Qt dialogs).
   static Dialogs* setInstance(Dialogs* d);
 };
+
+// A refusal from a focus-out handler: the message box is posted, so the
+// focus change that runs the handler ends before the box takes the focus;
+// `select`, when given and still there, then has its text selected for
+// typing again.
+void MsgBoxAfterFocusChange(const QString& text, QWidget* parent, QLineEdit* select = nullptr);
 
 // The rules of the save dialog's file types, for a Qt name filter such as
 // "JPEG (*.jpg *.jpeg);;PNG (*.png)".

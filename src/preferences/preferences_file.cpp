@@ -23,6 +23,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "preferences/preferences_rules.h"
+#include "preferences/white_reference.h"
 
 namespace Preferences {
 
@@ -102,6 +103,15 @@ QString IntegerLine(const char* key, std::int64_t value) {
 QString ColourLine(const char* key, const Color& c) {
   return QLatin1String(key) + u'\t' + Platform::Format(c.r, u"###") + u'\t' + Platform::Format(c.g, u"###") + u'\t' +
          Platform::Format(c.b, u"###");
+}
+
+// The masks of the monitor lines; the window's closing checks a space as
+// these keep it (PrimaryAsKept, GammaAsKept).
+constexpr const char16_t* kPrimaryMask = u"0.0000";
+constexpr const char16_t* kGammaMask = u"0.00";
+
+double AsKept(double v, const char16_t* mask) {
+  return Platform::FileTextToNumber(Platform::Format(v, QStringView(mask)));
 }
 
 // ---- Keyword lists ----
@@ -262,12 +272,29 @@ void ReadWhiteReferenceValues(const Line& l, ReadState& state) {
     RefuseWhiteReference();
     throw Refused(QStringLiteral("the white reference has no point count"));
   }
-  for (std::int64_t i = 0; i < n; ++i) ref.DataOriginal(i) = l.Number(static_cast<qsizetype>(i + 2));
+  for (std::int64_t i = 0; i < n; ++i) {
+    // A missing value reads as empty text does; one that is there must be a
+    // finite number, as the calibration divides by it.
+    const QString text = l.Field(static_cast<qsizetype>(i + 2)).trimmed();
+    const double v = l.Number(static_cast<qsizetype>(i + 2));
+    if (!text.isEmpty() && (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma) || !std::isfinite(v))) {
+      RefuseWhiteReference();
+      throw Refused(
+          QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
+              .arg(text.left(40))
+              .arg(i + 1));
+    }
+    ref.DataOriginal(i) = v;
+  }
   try {
     ref.Init1nmData();
   } catch (const std::exception& e) {
     RefuseWhiteReference();
     throw Refused(QStringLiteral("the white reference was refused: %1").arg(QString::fromStdString(e.what())));
+  }
+  if (!WhiteReference::FiniteValues(ref)) {
+    RefuseWhiteReference();
+    throw Refused(QStringLiteral("the white reference was refused: its values give no finite 1 nm spectrum"));
   }
   App::PR_RefSpecDefined = true;
 }
@@ -343,7 +370,7 @@ std::vector<Entry> BuildTable() {
                  else
                    App::MonCompand = 0;
                }});
-  t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, u"0.00"); },
+  t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, kGammaMask); },
                [](const Line& l, ReadState&) {
                  const double g = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&App::MonGamma), App::MonGamma);
                  App::MonGamma = g;
@@ -352,7 +379,7 @@ std::vector<Entry> BuildTable() {
   t.push_back({"MONITOR_PRIMARIES",
                [](QStringList& out) {
                  QString s = QStringLiteral("MONITOR_PRIMARIES");
-                 for (double p : App::MonPrimaries) s += u'\t' + Platform::Format(p, u"0.0000");
+                 for (double p : App::MonPrimaries) s += u'\t' + Platform::Format(p, QStringView(kPrimaryMask));
                  out << s;
                },
                [](const Line& l, ReadState&) { ReadMonitorPrimaries(l); }});
@@ -652,6 +679,9 @@ void SetFilePath(const QString& path) { PathOverride() = path; }
 
 ScopedFilePath::ScopedFilePath(const QString& path) : saved_(PathOverride()) { SetFilePath(path); }
 ScopedFilePath::~ScopedFilePath() { SetFilePath(saved_); }
+
+double PrimaryAsKept(double v) { return AsKept(v, kPrimaryMask); }
+double GammaAsKept(double v) { return AsKept(v, kGammaMask); }
 
 const QStringList& AxisNames() {
   static const QStringList names = {

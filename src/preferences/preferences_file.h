@@ -73,6 +73,11 @@ QString KeepDamaged(const QString& path, QString* error = nullptr);
 // or why the new file could not be written after it was kept).
 QString DamageMessage(const QString& path, const ReadReport& report, const QString& kept, const QString& failure);
 
+// A monitor chromaticity and the monitor gamma as their lines of the file
+// keep them: written with the line's mask ("0.0000", "0.00") and read back.
+double PrimaryAsKept(double v);
+double GammaAsKept(double v);
+
 // The 49 texts by which the 2D graph axis quantities stand in the file,
 // index 0 ("X") to 48 ("Specimen"). Indexes 23 and 24 are "v'" and the empty
 // text, as files of earlier versions hold them.

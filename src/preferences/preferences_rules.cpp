@@ -224,7 +224,7 @@ const MonitorField kMonitorFields[] = {
     {"FldGy", 5, "The green y value must be greater than or equal to 0"},
     {"FldBx", 6, "The blue x value must be greater than or equal to 0"},
     {"FldBy", 7, "The blue y value must be greater than or equal to 0"},
-    {"FldGamma", -1, "The gamma value must be greater than 0.0"},
+    {"FldGamma", -1, "The gamma value must be between 0.01 and 100"},
 };
 
 QStringList ToQ(const std::vector<std::string>& v) {
@@ -259,9 +259,16 @@ QString NumberText(double v) { return Platform::NumberToText(v); }
 
 bool Range::Holds(double v) const { return std::isfinite(v) && (lowOpen ? v > low : v >= low) && v <= high; }
 
+namespace {
+
+// A range's ends as plain decimals ("0.000000001", "1000000"), not "1e-09".
+QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
+
+}  // namespace
+
 QString Range::Describe() const {
-  if (high < std::numeric_limits<double>::max()) return NumberText(low) + QStringLiteral(" to ") + NumberText(high);
-  return lowOpen ? QStringLiteral("greater than ") + NumberText(low) : NumberText(low) + QStringLiteral(" or more");
+  if (high < std::numeric_limits<double>::max()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
 namespace {
@@ -284,7 +291,7 @@ std::optional<Range> RangeOf(const double* p) {
   for (const NumberField& n : NumberFields())
     if (n.setting == p) return Range{0, true};
   for (const LuminancePair& l : kLuminance)
-    if (l.setting == p) return Range{0};
+    if (l.setting == p) return Range{InspectorRules::kLaMinimum, false, InspectorRules::kLaMaximum};
   for (const SurroundPopup& s : kSurrounds) {
     if (p == s.c) return SurroundRange(&InspectorRules::Surround::c);
     if (p == s.Nc) return SurroundRange(&InspectorRules::Surround::Nc);
@@ -333,7 +340,7 @@ std::optional<double> TakeDecimalComma(QStringView text, const Range& range, dou
 QString RangeMessage(const Range& range) {
   if (range.high < std::numeric_limits<double>::max())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
-        .arg(NumberText(range.low), NumberText(range.high));
+        .arg(EndText(range.low), EndText(range.high));
   return QStringLiteral("The value must be a number ") + range.Describe() + u'.';
 }
 
@@ -388,7 +395,9 @@ const MonitorField* FindMonitorField(QStringView f) { return FindBy(MonitorField
 
 double* MonitorSetting(const MonitorField& f) { return f.index < 0 ? &App::MonGamma : &App::MonPrimaries[f.index]; }
 
-Range MonitorRange(const MonitorField& f) { return f.index < 0 ? Range{kMinimumPositive} : Range{0}; }
+Range MonitorRange(const MonitorField& f) {
+  return f.index < 0 ? Range{kMinimumGamma, false, kMaximumGamma} : Range{0};
+}
 
 std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v) {
   if (!MonitorRange(f).Holds(v)) return QString::fromLatin1(f.message);
@@ -470,6 +479,34 @@ std::optional<MonitorSpace> BuildMonitorSpace(const QString& name, const double 
   for (double x : m.white) finite = finite && std::isfinite(x);
   if (!finite) return std::nullopt;
   return m;
+}
+
+MonitorValues MonitorValuesInForce() {
+  MonitorValues v{};
+  std::copy(App::MonPrimaries, App::MonPrimaries + 8, v.primaries);
+  v.gamma = App::MonGamma;
+  return v;
+}
+
+bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const MonitorValues& kept) {
+  MonitorValues asKept = typed;
+  for (double& p : asKept.primaries) p = Preferences::PrimaryAsKept(p);
+  asKept.gamma = Preferences::GammaAsKept(typed.gamma);
+  const auto space = BuildMonitorSpace(name, typed.primaries, typed.gamma);
+  if (!space || !BuildMonitorSpace(name, asKept.primaries, asKept.gamma)) {
+    std::copy(kept.primaries, kept.primaries + 8, App::MonPrimaries);
+    App::MonGamma = kept.gamma;
+    App::MonRGBChanged = false;
+    return false;
+  }
+  App::MonRGBChanged = name.compare(QString::fromStdString(App::MonRGBName), Qt::CaseInsensitive) != 0;
+  std::copy(typed.primaries, typed.primaries + 8, App::MonPrimaries);
+  App::MonGamma = typed.gamma;
+  App::MonRGBName = name.toStdString();
+  std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
+  App::MonInvGamma = space->invGamma;
+  std::copy(space->white, space->white + 3, App::MonWhite);
+  return true;
 }
 
 // ---- The window ----------------------------------------------------------------------------

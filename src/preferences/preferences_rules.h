@@ -181,7 +181,7 @@ struct MonitorField {
 std::span<const MonitorField> MonitorFields();
 const MonitorField* FindMonitorField(QStringView field);
 // The setting a monitor field edits and the values it takes: a chromaticity
-// 0 or more, a gamma of 10^-9 or more.
+// 0 or more, a gamma from kMinimumGamma to kMaximumGamma.
 double* MonitorSetting(const MonitorField& f);
 Range MonitorRange(const MonitorField& f);
 // The refusal for a monitor field's value, or none.
@@ -206,6 +206,11 @@ std::optional<std::array<QString, 9>> MonitorPresetTexts(const QString& name);
 QString LightThresholdMessage(double v);
 inline constexpr double kMinimumPositive = 1e-9;
 inline constexpr double kLightThresholdReset = 0.0001;
+// The file keeps the gamma to two decimals, so 0.01 is the least it holds
+// above 0; the exponent 1 / gamma spans the same range, 0.01 to 100, and
+// reads back as the gamma it came from.
+inline constexpr double kMinimumGamma = 0.01;
+inline constexpr double kMaximumGamma = 100;
 
 // What the closing makes of the monitor space: refused (none) when the white
 // point or the primaries give no finite matrix, white or exponent.
@@ -215,6 +220,19 @@ struct MonitorSpace {
   double white[3];
 };
 std::optional<MonitorSpace> BuildMonitorSpace(const QString& name, const double primaries[8], double gamma);
+// What the monitor fields edit: App::MonPrimaries and App::MonGamma.
+struct MonitorValues {
+  double primaries[8];
+  double gamma;
+};
+MonitorValues MonitorValuesInForce();
+// The closing's monitor step. The space `name` of the typed values is taken
+// only when it is a space both as typed and as the file keeps those values
+// (PrimaryAsKept, GammaAsKept), so the next start reads back what is stored:
+// App's monitor settings become it (true). Otherwise the primaries and gamma
+// go back to `kept`, those of the space in force when the window opened, which
+// the fields' own handlers may have replaced meanwhile (false).
+bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const MonitorValues& kept);
 inline constexpr const char* kMonitorSpaceKept =
     "The monitor RGB space was not changed: its white point or primaries do not define a colour space.";
 

@@ -1,5 +1,7 @@
 #include "preferences/white_reference.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 
@@ -16,6 +18,16 @@ bool UsableSampling(const Specimen& s) {
   if ((end - start) % inc != 0) return false;
   if (n != (end - start) / inc + 1 || n > 401) return false;
   return inc == 1 || n >= 6;
+}
+
+bool FiniteValues(const Specimen& s) {
+  const std::int64_t n = std::clamp<std::int64_t>(s.NumData, 0, s.DataOriginal.Count());
+  for (std::int64_t i = 0; i < n; ++i)
+    if (!std::isfinite(s.DataOriginal(i))) return false;
+  if (s.Data1nmAvailable)
+    for (std::int64_t i = 0; i < s.Data1nm.Count(); ++i)
+      if (!std::isfinite(s.Data1nm(i))) return false;
+  return true;
 }
 
 Result Read(const char* data, std::size_t size) {
@@ -55,7 +67,7 @@ Result Read(const char* data, std::size_t size) {
   } catch (const std::exception&) {
     s->Data1nmAvailable = false;
   }
-  if (!s->Data1nmAvailable) {
+  if (!s->Data1nmAvailable || !FiniteValues(*s)) {
     r.outcome = Outcome::UnusableData;
     return r;
   }

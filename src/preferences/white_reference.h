@@ -14,7 +14,7 @@ namespace WhiteReference {
 enum class Outcome {
   Accepted,       // specimen holds the reference with its 1 nm data
   NotReflective,  // another version, or a first specimen that is not reflective
-  UnusableData,   // reflective, but its sampling cannot be resampled to 1 nm
+  UnusableData,   // reflective, but its sampling cannot be resampled to 1 nm, or a value is not finite
   Unreadable,     // the file ends early or declares more than it can hold
 };
 
@@ -30,6 +30,11 @@ Result Read(const char* data, std::size_t size);
 // end <= 780, a step of 1, 2, 4, 5 or 10 nm, and as many values as the range
 // holds at that step (at least six unless the step is 1).
 bool UsableSampling(const Specimen& s);
+
+// Whether every value of the reference's spectrum (its points and, once
+// resampled, its 1 nm grid) is a finite number: the calibration divides by
+// them, so a NaN or an infinity would pass into every reading.
+bool FiniteValues(const Specimen& s);
 
 // A white reference file is a few kilobytes; the first record of any
 // collection file lies within this many bytes.

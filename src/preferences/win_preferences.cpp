@@ -364,8 +364,9 @@ void WinPreferences::Bind() {
         const PR::Stepper* s = PR::FindStepperByField(name);
         if (s && s->onTextChange)
           connect(static_cast<QLineEdit*>(w), &QLineEdit::textChanged, this, [this, name] { Field_TextChange(name); });
-        else
-          w->installEventFilter(this);
+        // Every field hears its focus leaving: a stepper's field then shows
+        // the width in force.
+        w->installEventFilter(this);
         break;
       }
       case Kind::ColourWell:
@@ -406,11 +407,7 @@ bool WinPreferences::eventFilter(QObject* watched, QEvent* e) {
 
 void WinPreferences::Refuse(const QString& message, bool beep, QLineEdit* select) {
   if (beep) Platform::Beep();
-  QPointer<QLineEdit> field(select);
-  QTimer::singleShot(0, this, [this, message, field] {
-    Dialogs::instance().MsgBox(message, this);
-    if (field) field->selectAll();
-  });
+  MsgBoxAfterFocusChange(message, this, select);
 }
 
 // ---- Page selector and the working RGB space ---------------------------------------------------
@@ -526,7 +523,9 @@ void WinPreferences::Field_LostFocus(QLineEdit* field) {
   if (const PR::NumberField* n = PR::FindNumberField(name)) {
     TakeField(field, *n->setting, PR::RangeMessage(*PR::RangeOf(n->setting)));
   } else if (const PR::Stepper* s = PR::FindStepperByField(name)) {
+    // The field then shows the width in force, not the text it was held from.
     *s->setting = PR::StepperFieldValue(*s, text);
+    field->setText(Platform::IntToText(*s->setting));
   } else if (const PR::LuminancePair* l = PR::FindLuminanceByField(name)) {
     if (TakeField(field, *l->setting, PR::RangeMessage(*PR::RangeOf(l->setting))))
       Control<QSlider>(QString::fromLatin1(l->slider))->setValue(InspectorRules::LaSliderPosition(*l->setting));
@@ -868,6 +867,7 @@ void WinPreferences::LoadMiscellaneousAndReports() {
   });
   Load("FldLightThreshold", [&] { SetText("FldLightThreshold", PR::NumberText(App::LightThreshold)); });
   Load("PopRGBMonitor", [&] {
+    monitorKept_ = PR::MonitorValuesInForce();
     SetRow(Control<QComboBox>(QStringLiteral("PopRGBMonitor")), PR::RowOfName(PR::MonitorSpaceNames(), Q(App::MonRGBName)));
   });
   Load("FldGamma", [&] { SetText("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
@@ -926,25 +926,12 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
     Store("PopRGBMonitor", [&] {
       const QString name = Control<QComboBox>(QStringLiteral("PopRGBMonitor"))->currentText();
       // A field the window refuses gives the setting's last good value.
-      double primaries[8];
-      std::copy(App::MonPrimaries, App::MonPrimaries + 8, primaries);
-      double gamma = App::MonGamma;
+      PR::MonitorValues typed = PR::MonitorValuesInForce();
       for (const PR::MonitorField& m : PR::MonitorFields())
         if (const auto v = PR::TakeDecimalComma(Fld(m.field)->text(), PR::MonitorRange(m), *PR::MonitorSetting(m)))
-          (m.index < 0 ? gamma : primaries[m.index]) = *v;
-      const auto space = PR::BuildMonitorSpace(name, primaries, gamma);
-      if (!space) {
-        App::MonRGBChanged = false;
+          (m.index < 0 ? typed.gamma : typed.primaries[m.index]) = *v;
+      if (!PR::StoreMonitorSpace(name, typed, monitorKept_))
         Dialogs::instance().MsgBox(QString::fromLatin1(PR::kMonitorSpaceKept), this);
-        return;
-      }
-      App::MonRGBChanged = name.compare(Q(App::MonRGBName), Qt::CaseInsensitive) != 0;
-      std::copy(primaries, primaries + 8, App::MonPrimaries);
-      App::MonGamma = gamma;
-      App::MonRGBName = name.toStdString();
-      std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
-      App::MonInvGamma = space->invGamma;
-      std::copy(space->white, space->white + 3, App::MonWhite);
     });
   }
   Store("PopDefObs", [&] { App::CollObserver = Control<QComboBox>(QStringLiteral("PopDefObs"))->currentIndex(); });

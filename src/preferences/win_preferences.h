@@ -16,6 +16,7 @@
 
 #include "colour/specimen.h"
 #include "platform/errors.h"
+#include "preferences/preferences_rules.h"
 
 class AnchoredLayout;
 class ColorSelector;
@@ -24,9 +25,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabBar;
-namespace PreferencesRules {
-struct MonitorField;
-}
 
 // A page panel: pages shown one at a time by number; every page has the
 // panel's size from the start, so controls can be placed on hidden pages.
@@ -188,5 +186,8 @@ class WinPreferences : public QWidget {
   QHash<QString, QWidget*> controls_;
   AnchoredLayout* placement_ = nullptr;
   QSet<QString> loaded_;
+  // The monitor space in force when the window opened: what the closing puts
+  // back when the fields define no space.
+  PreferencesRules::MonitorValues monitorKept_{};
   bool closing_ = false;
 };

@@ -19,6 +19,7 @@
 #include "app/app_qt.h"
 #include "app/shared_controls.h"
 #include "app/window_links.h"
+#include "collection/collection_inspector_rules.h"
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
@@ -105,8 +106,13 @@ class InspectorTest : public QObject {
 
   // A test that failed early leaves no window behind for the next one.
   void cleanup() {
+    // Deleting one window may delete other top-level widgets with it: each
+    // is held by a guard that notices.
+    std::vector<QPointer<WinCollection>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<WinCollection*>(w)) Discard(c);
+      if (auto* c = qobject_cast<WinCollection*>(w)) windows.emplace_back(c);
+    for (const QPointer<WinCollection>& c : windows)
+      if (c) Discard(c);
   }
 
   void theRegisterAndTheLinkFindThePalette() {
@@ -284,11 +290,15 @@ class InspectorTest : public QObject {
     Discard(w);
   }
 
+  // A palette of its own, whatever the tests before it gave the palette.
   void customIlluminantNeedsASpecimen() {
     RecordingDialogs dialogs;
+    ins->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ins = WinCollectionInspector::Instance();
+    QVERIFY(!ins->CustomIlluminantDefined);
     WinCollection* w = MakeWindow(2);
     ins->SettingsPush(*w);
-    if (ins->CustomIlluminantDefined) QSKIP("an earlier test gave a custom illuminant");
     ins->PopIlluminant->setCurrentIndex(5);  // D75
     const double X = w->spec(0)->Xt;
     ins->PopIlluminant->setCurrentIndex(19);  // "Custom" without a specimen
@@ -367,13 +377,33 @@ class InspectorTest : public QObject {
     QCOMPARE(ins->FldCIECAM02La->text(), QStringLiteral("500"));
     QCOMPARE(w->spec(1)->CIECAM02La, 500.0);
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-    const std::pair<const char*, int> typed[] = {{"123.4", 123}, {"1500", 1000}, {"-20", 0}};
+    // 0.4 rounds the slider to its least, 1, whose handler then stores 1.
+    const std::pair<const char*, int> typed[] = {{"123.4", 123}, {"1500", 1000}, {"0.4", 1}};
     for (const auto& [text, slider] : typed) {
       ins->FldCIECAM02La->setText(QString::fromUtf8(text));
       ins->FldCIECAM02La_LostFocus();
       QCOMPARE(ins->SldLa->value(), slider);
       QCOMPARE(w->LuminanceAmbient, static_cast<double>(slider));
       QCOMPARE(ins->FldCIECAM02La->text(), QString::number(slider));
+    }
+    // An La the model cannot take (0 gives every colour J = 100) is refused:
+    // the window keeps its La and the field shows it again. Before, "-20"
+    // and "0" were stored and the slider went to 0.
+    ins->SldLa->setValue(200);
+    ins->SldLa->setValue(ins->SldLa->minimum() - 1);
+    QCOMPARE(w->LuminanceAmbient, 1.0);
+    for (const char* text : {"0", "-20", "abc", "2e6"}) {
+      RecordingDialogs dialogs;
+      ins->SldLa->setValue(200);
+      ins->FldCIECAM02La->setText(QString::fromUtf8(text));
+      ins->FldCIECAM02La_LostFocus();
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      QCOMPARE(dialogs.messages, QStringList{InspectorRules::LaRangeMessage()});
+      QCOMPARE(w->LuminanceAmbient, 200.0);
+      QCOMPARE(w->spec(1)->CIECAM02La, 200.0);
+      QCOMPARE(ins->SldLa->value(), 200);
+      QCOMPARE(ins->FldCIECAM02La->text(), QStringLiteral("200"));
     }
     ins->PopViewCond->setCurrentText(QStringLiteral("dim"));
     QCOMPARE(w->Ccoef, 0.59);

@@ -13,6 +13,7 @@
 #include "collection/collection_inspector_rules.h"
 #include "collection/specimen_list.h"
 #include "collection_support.h"
+#include "colour/ciecam02.h"
 #include "platform/number_format.h"
 
 using namespace InspectorRules;
@@ -84,14 +85,47 @@ TEST(InspectorRulesTest, SurroundsAreThoseOfCIE159) {
 TEST(InspectorRulesTest, LaSliderIsHeldToItsRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::pair<double, int> typed[] = {{123.4, 123}, {123.5, 124}, {1500, 1000}, {-20, 0}, {200.4, 200},
-                                          {999.6, 1000}, {nan, 0},    {inf, 1000},   {-inf, 0}};
+  // The slider starts at 1: La 0 is no adapting luminance.
+  const std::pair<double, int> typed[] = {{123.4, 123}, {123.5, 124}, {1500, 1000}, {-20, 1}, {200.4, 200},
+                                          {999.6, 1000}, {nan, 1},    {inf, 1000},   {-inf, 1}, {0.4, 1}};
   for (const auto& [v, pos] : typed) EXPECT_EQ(LaSliderPosition(v), pos) << v;
-  const std::pair<double, int> shown[] = {{200.9, 200}, {-5, 0}, {1e300, 1000}, {1000.7, 1000}, {nan, 0}};
+  const std::pair<double, int> shown[] = {{200.9, 200}, {-5, 1}, {1e300, 1000}, {1000.7, 1000}, {nan, 1}, {0.9, 1}};
   for (const auto& [v, pos] : shown) EXPECT_EQ(LaSliderPositionTruncated(v), pos) << v;
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
   EXPECT_EQ(ReadLaText("123.4"), 123.4);
   EXPECT_EQ(ReadLaText("abc"), 0.0);
+}
+
+// What the La fields take gives CIECAM02 values that mean something: a grey
+// (Y 20) lies between black and white and sRGB red keeps a hue and a chroma.
+// At La 0 the model has no luminance adaptation (F_L = 0) and every colour,
+// grey and red alike, comes out as white (J = 100, C ~ 0).
+TEST(InspectorRulesTest, TheLaRangeGivesCIECAM02Values) {
+  const double white[3] = {95.047, 100, 108.883};
+  auto J = [&](double X, double Y, double Z, double La, double* C = nullptr) {
+    double j, c, h, ac, bc;
+    ColorModule::XYZtoCIECAM02(X, Y, Z, white[0], white[1], white[2], La, 0.69, 1.0, 1.0, j, c, h, ac, bc);
+    if (C) *C = c;
+    return j;
+  };
+  double C = 0;
+  EXPECT_EQ(J(19.0094, 20, 21.7766, 0), 100.0);
+  EXPECT_EQ(J(41.24, 21.26, 1.93, 0, &C), 100.0);
+  EXPECT_LT(C, 1e-6);
+  EXPECT_FALSE(LaInRange(0));
+  for (const double La : {kLaMinimum, 1.0, 64.0, kLaMaximum}) {
+    SCOPED_TRACE(La);
+    EXPECT_TRUE(LaInRange(La));
+    const double grey = J(19.0094, 20, 21.7766, La);
+    EXPECT_GT(grey, 20.0);
+    EXPECT_LT(grey, 80.0);
+    const double red = J(41.24, 21.26, 1.93, La, &C);
+    EXPECT_TRUE(std::isfinite(red));
+    EXPECT_GT(C, 10.0);
+  }
+  for (const double La : {std::nextafter(kLaMinimum, 0.0), std::nextafter(kLaMaximum, 2e6), -1.0,
+                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    EXPECT_FALSE(LaInRange(La)) << La;
 }
 
 TEST(InspectorRulesTest, LineWidthAndArrows) {

@@ -120,6 +120,26 @@ class WinDiffGraphChartTest : public QObject {
     QVERIFY(!WinDiffInspector::Existing());  // created hidden and closed again
   }
 
+  // The canvas paints no map before a chart is opened: the window's own
+  // grey shows through it, on screen and in a picture of the window. Before,
+  // the canvas claimed to paint every pixel and left them as they were.
+  void beforeAChartTheCanvasShowsTheWindowsBackground() {
+    WinDifference::Instance()->BtnShowChart_Action();
+    WinDiffGraphChart* c = WinDiffGraphChart::Existing();
+    QVERIFY(c && !c->GraphInitialized);
+    for (const QSize size : {c->size(), QSize(1100, 620)}) {
+      c->resize(size);
+      const QImage shot = c->grab().toImage();
+      const QRect canvas(c->CanGraph->mapTo(c, QPoint(0, 0)), c->CanGraph->size());
+      QVERIFY(canvas.width() > 400 && canvas.height() > 400);
+      int other = 0;
+      for (int y = canvas.top(); y <= canvas.bottom(); y += 7)
+        for (int x = canvas.left(); x <= canvas.right(); x += 7)
+          if (shot.pixelColor(x, y) != QColor(204, 204, 204)) ++other;
+      QCOMPARE(other, 0);
+    }
+  }
+
   void openChartLaysOnTheValueAndDrawsItsZone() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
     QTemporaryDir dir;

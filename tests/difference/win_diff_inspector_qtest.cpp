@@ -22,6 +22,7 @@
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/shared_controls.h"
+#include "collection/collection_inspector_rules.h"
 #include "collection/colour_setup.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/illuminant_table.h"
@@ -319,6 +320,20 @@ class WinDiffInspectorTest : public QObject {
     p->SldLa->setValue(40);
     QCOMPARE(p->FldCIECAM02La->text(), QStringLiteral("40"));
     QCOMPARE(d.LuminanceAmbient, 40.0);
+    // La 0, which leaves CIECAM02 no luminance adaptation (every colour
+    // J = 100), is reached neither by the slider nor by the field. Before,
+    // both stored 0.
+    p->SldLa->setValue(0);
+    QCOMPARE(p->SldLa->value(), 1);
+    QCOMPARE(d.LuminanceAmbient, 1.0);
+    p->SldLa->setValue(40);
+    RecordingDialogs dialogs;
+    p->FldCIECAM02La->setText(QStringLiteral("0"));
+    LeaveField(p->FldCIECAM02La);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.messages, QStringList{InspectorRules::LaRangeMessage()});
+    QCOMPARE(d.LuminanceAmbient, 40.0);
+    QCOMPARE(p->FldCIECAM02La->text(), QStringLiteral("40"));
   }
 
   void graphPageWritesTheGraphAndTheLine() {

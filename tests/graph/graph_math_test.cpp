@@ -291,6 +291,28 @@ TEST(GraphMath, LabelStrideThinsLabelsThatWouldTouch) {
   for (const Case& c : cases) EXPECT_EQ(LabelStride(c.centres, c.extents, c.gap), c.stride) << c.centres.size();
 }
 
+TEST(GraphMath, TextsKeepAThirdOfTheSmallerSizeApart) {
+  EXPECT_EQ(TextGap(9, 12), 3.0);
+  EXPECT_EQ(TextGap(12, 9), 3.0);
+  const TextBox a{0, 0, 30, 10};
+  struct Case {
+    TextBox b;
+    bool apart;
+  } cases[] = {
+      {{33, 0, 60, 10}, true},     // beside, the gap between
+      {{32.9, 0, 60, 10}, false},  // beside, short of it
+      {{-40, 0, -3, 10}, true},    // on the other side
+      {{0, 13, 30, 23}, true},     // below
+      {{10, 12, 40, 22}, false},   // below and along: a "600" over its axis title
+      {{-20, -12, -2, -2}, false}, // corner to corner, closer than the gap both ways
+      {{-20, -13, -2, -3}, true},  // corner to corner, the gap above
+      {{5, 5, 25, 8}, false},      // inside
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Apart(a, c.b, 3), c.apart) << c.b.left << " " << c.b.top << " " << c.b.right << " " << c.b.bottom;
+  for (const Case& c : cases) EXPECT_EQ(Apart(c.b, a, 3), c.apart);  // either way round
+}
+
 TEST(GraphMath, LegendFlowFillsRowsUpwards) {
   struct Case {
     std::vector<double> widths;

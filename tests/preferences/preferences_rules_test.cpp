@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "collection/collection_support.h"
@@ -89,9 +90,13 @@ TEST(PreferencesWindowRules, MonitorFieldRefusals) {
   EXPECT_EQ(*PR::MonitorFieldRefusal(*rx, -0.01), "The red x value must be greater than or equal to 0");
   EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 0.0));
   EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 1.5));
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 1e-9));
-  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be greater than 0.0");
-  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(1e-9, 0.0)));
+  // The gamma: what the file's two decimals keep, up to its reciprocal.
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 0.01));
+  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 100.0));
+  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be between 0.01 and 100");
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, 1e-9));
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(0.01, 0.0)));
+  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(100.0, 200.0)));
   EXPECT_EQ(PR::LightThresholdMessage(0),
             "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
 }
@@ -305,6 +310,27 @@ TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
   // NumData -1 reads no point and is refused; 402 points do not fit a specimen.
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 10, -1}).b).outcome, WhiteReference::Outcome::UnusableData);
   EXPECT_EQ(ReadBytes(V1(1, {380, 780, 1, 402}).b).outcome, WhiteReference::Outcome::Unreadable);
+}
+
+// The calibration divides by the reference: a value that is not a finite
+// number is spectral data that cannot be used. Before, it was accepted.
+TEST(WhiteReference, ValuesThatAreNotFiniteAreRefused) {
+  for (const double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()}) {
+    const auto r = ReadBytes(V1(1, {}, v).b);
+    EXPECT_EQ(r.outcome, WhiteReference::Outcome::UnusableData) << v;
+    EXPECT_FALSE(r.specimen) << v;
+  }
+  Specimen s;
+  s.NumData = 2;
+  EXPECT_TRUE(WhiteReference::FiniteValues(s));
+  s.DataOriginal(1) = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(WhiteReference::FiniteValues(s));
+  s.NumData = 1;  // beyond the points: not part of the reference
+  EXPECT_TRUE(WhiteReference::FiniteValues(s));
+  s.Data1nmAvailable = true;
+  s.Data1nm(400) = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(WhiteReference::FiniteValues(s));
 }
 
 TEST(WhiteReference, TruncationAtEveryByteIsAMessageNotACrash) {

@@ -18,6 +18,7 @@
 #include "platform/number_format.h"
 #include "platform/text.h"
 #include "preferences/preferences_file.h"
+#include "preferences/preferences_rules.h"
 #include "preferences_support.h"
 
 namespace {
@@ -432,6 +433,27 @@ TEST_F(PreferencesTest, OddLines) {
          EXPECT_EQ(App::PR_RefSpecimen->NumData, 0);
        },
        1},
+      // The calibration divides by these values. Before, they were taken as
+      // read: "1e400" as an infinity, "NaN" and "INF" as 0.
+      {"a white reference value that is not a finite number is refused",
+       {"PR655_REF_ID\t\"tile\"", "PR655_REF_START\t380", "PR655_REF_END\t780", "PR655_REF_INC\t10",
+        "PR655_REF_NPTS\t41",
+        "PR655_REF_DEC\t" + QStringList(20, QStringLiteral("9.0E-1")).join(u'\t') + "\t1e400\t" +
+            QStringList(20, QStringLiteral("9.0E-1")).join(u'\t') + u'\t',
+        "COLLECTION_OBSERVER\t\"10_DEGREE\""},
+       [] {
+         EXPECT_FALSE(App::PR_RefSpecDefined);
+         EXPECT_EQ(App::PR_RefSpecimen->Id1, "");
+         EXPECT_EQ(App::PR_RefSpecimen->DataOriginal(20), 0.0);
+         EXPECT_EQ(App::CollObserver, 1);
+       },
+       1},
+      {"white reference values that are no number: NaN, INF",
+       {"PR655_REF_START\t380", "PR655_REF_END\t780", "PR655_REF_INC\t10", "PR655_REF_NPTS\t41",
+        "PR655_REF_DEC\tNaN\t" + QStringList(40, QStringLiteral("9.0E-1")).join(u'\t') + u'\t',
+        "PR655_REF_NPTS\t41", "PR655_REF_DEC\t" + QStringList(40, QStringLiteral("9.0E-1")).join(u'\t') + "\t-INF\t"},
+       [] { EXPECT_FALSE(App::PR_RefSpecDefined); },
+       2},
       {"a values line before any point count defines nothing",
        {"PR655_REF_DEC\t1.0\t"}, [] { EXPECT_FALSE(App::PR_RefSpecDefined); }, 1},
       {"fewer values than points: the missing ones read as 0; extra ones are ignored",
@@ -534,6 +556,8 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
       "SEARCH_TOLERANCE\tNaN",
       "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2",
       "COLLECTION_AMBIENT_LUMINANCE\t-50",
+      "COLLECTION_AMBIENT_LUMINANCE\t0",
+      "SEARCH_AMBIENT_LUMINANCE\t2e6",
       "DIFFERENCE_AMBIENT_LUMINANCE\t1e400",
       "COLLECTION_CCOEF\t5",
       "SEARCH_DEGREE_OF_ADAPTATION\t-1",
@@ -557,7 +581,7 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
     EXPECT_EQ(Preferences::WriteLines(), before);
   }
   const char* taken[] = {
-      "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0",
+      "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0.001",
       "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
       "GRAPH2D_ARROW_LENGTH\t1",          "MONITOR_GAMMA\t1.8",               "SEARCH_TOLERANCE\t0.2",
   };
@@ -575,6 +599,69 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
   EXPECT_EQ(App::Graph2DArrowLength, 0);
   EXPECT_TRUE(Read({QStringLiteral("GRAPH2D_ARROW_LENGTH\t0"), QStringLiteral("DIFFERENCE_CMC_CHROMA_WEIGHTING\t0.0E+0")})
                   .problems.isEmpty());
+}
+
+// Every number setting the window holds to a range, at each end of what the
+// window accepts, is written and read back: the line is refused by no reader
+// rule and the file reads as it was written. Before, a monitor gamma of 1e-9
+// (which the field took) was written "0.00" with the file's mask, and the next
+// start called the whole file damaged; a gamma of 1e308 came back as INF; a
+// white x of 1e308 or a white y of 0, which the closing refused as a space,
+// still reached the file.
+TEST_F(PreferencesTest, EveryNumberAtTheEndsOfItsRangeReadsBack) {
+  namespace PR = PreferencesRules;
+  struct Setting {
+    QString name;
+    std::function<void(double)> set;  // as the window stores an accepted value
+    PR::Range range;
+  };
+  std::vector<Setting> settings;
+  auto real = [&](const QString& name, double* p) {
+    const auto range = PR::RangeOf(p);
+    ASSERT_TRUE(range) << name.toStdString();
+    settings.push_back({name, [p](double v) { *p = v; }, *range});
+  };
+  for (const PR::NumberField& f : PR::NumberFields()) real(QString::fromLatin1(f.field), f.setting);
+  for (const PR::LuminancePair& l : PR::LuminancePairs()) real(QString::fromLatin1(l.field), l.setting);
+  for (const PR::SurroundPopup& s : PR::SurroundPopups())
+    for (double* p : {s.c, s.Nc, s.F}) real(QString::fromLatin1(s.popup), p);
+  for (int k = 0; k < 4; ++k) real(QStringLiteral("FldZone%1").arg(k), &App::DiffZoneValues[k]);
+  real(QStringLiteral("FldLightThreshold"), &App::LightThreshold);
+  real(QStringLiteral("FldCollLogScaleMin"), &App::CollSpecLogScaleMin);
+  // The monitor fields reach the file through the closing, which takes the
+  // nine values together as one space or keeps the one in force.
+  for (const PR::MonitorField& m : PR::MonitorFields())
+    settings.push_back({QString::fromLatin1(m.field),
+                        [&m](double v) {
+                          PR::MonitorValues typed = PR::MonitorValuesInForce();
+                          (m.index < 0 ? typed.gamma : typed.primaries[m.index]) = v;
+                          PR::StoreMonitorSpace(QStringLiteral("Custom"), typed, PR::MonitorValuesInForce());
+                        },
+                        PR::MonitorRange(m)});
+  for (const PR::Stepper& s : PR::Steppers())
+    settings.push_back({QString::fromLatin1(s.field), [p = s.setting](double v) { *p = static_cast<std::int64_t>(v); },
+                        PR::StepperRange(s)});
+
+  auto start = [] {
+    ResetAppSettings();
+    App::MonRGBName = "Custom";  // a named space would take its gamma from the space table
+  };
+  for (const Setting& s : settings) {
+    const double ends[2] = {s.range.lowOpen ? std::nextafter(s.range.low, 1.0) : s.range.low, s.range.high};
+    for (int e = 0; e < 2; ++e) {
+      SCOPED_TRACE(s.name.toStdString() + " " + Platform::NumberToText(ends[e]).toStdString());
+      ASSERT_TRUE(s.range.Holds(ends[e]));
+      start();
+      s.set(ends[e]);
+      const QStringList written = Preferences::WriteLines();
+      // Read over the other end, so a setting the file left alone shows.
+      start();
+      s.set(ends[1 - e]);
+      const Preferences::ReadReport report = Read(written);
+      EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join(u'\n').toStdString();
+      EXPECT_EQ(Preferences::WriteLines().join(u'\n').toStdString(), written.join(u'\n').toStdString());
+    }
+  }
 }
 
 // A damaged file (cut short, garbage, or holding values the window refuses)

@@ -444,7 +444,9 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::CollSpecLineWidth, 1);
     width->setText(QStringLiteral("12"));
     QCOMPARE(App::CollSpecLineWidth, 9);
-    QCOMPARE(width->text(), QStringLiteral("12"));
+    QCOMPARE(width->text(), QStringLiteral("12"));  // still being typed
+    Type(width, QStringLiteral("12"));
+    QCOMPARE(width->text(), QStringLiteral("9"));   // left: the width in force
     width->setText(QStringLiteral("15"));
     w->Arrows_Down(QStringLiteral("UpDownArrows4"));
     QCOMPARE(width->text(), QStringLiteral("14"));
@@ -575,11 +577,13 @@ class WinPreferencesTest : public QObject {
   void graph2DFieldsAndSteppers() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
+    // A field left shows the value in force (it kept "15" before).
     Type(F(w, "FldLocusLineWidth"), QStringLiteral("15"));
     QCOMPARE(App::Graph2DLocusLineWidth, 9);
-    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("15"));
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("9"));
     Type(F(w, "FldLocusLineWidth"), QStringLiteral("2.9"));
     QCOMPARE(App::Graph2DLocusLineWidth, 2);
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("2"));
     F(w, "FldPairLineWidth")->setText(QStringLiteral("9"));
     w->Arrows_Up(QStringLiteral("ArwPairLineWidth"));
     QCOMPARE(App::Graph2DPairLineWidth, 10);
@@ -587,10 +591,12 @@ class WinPreferencesTest : public QObject {
     // Held to the arrows' range, as every stepper's field is.
     Type(F(w, "FldMarkerSize"), QStringLiteral("0"));
     QCOMPARE(App::Graph2DMarkerSize, 1);
-    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
-    QCOMPARE(App::Graph2DMarkerSize, 1);
+    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("1"));
+    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));  // one up from the 1 shown
+    QCOMPARE(App::Graph2DMarkerSize, 2);
     Type(F(w, "FldMarkerSize"), QStringLiteral("1e300"));
     QCOMPARE(App::Graph2DMarkerSize, 99);
+    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("99"));
     K(w, "ChkGraph2DShowGrid")->setChecked(true);
     QVERIFY(App::Graph2DShowGridH && App::Graph2DShowGridV && App::Graph2DShowAxes);
     K(w, "ChkGraph2DShowGrid")->setChecked(false);
@@ -603,6 +609,17 @@ class WinPreferencesTest : public QObject {
     QVERIFY(F(w, "FldConnectLineWidth")->validator());
     F(w, "FldConnectLineWidth")->setText(QStringLiteral("12"));
     QCOMPARE(F(w, "FldConnectLineWidth")->text(), QStringLiteral("12"));
+  }
+
+  // La 0 leaves CIECAM02 no luminance adaptation: no slider reaches it.
+  void ambientLuminanceSlidersStopAtOne() {
+    WinPreferences* w = WinPreferences::Instance();
+    for (const PreferencesRules::LuminancePair& l : PreferencesRules::LuminancePairs()) {
+      C<QSlider>(w, l.slider)->setValue(0);
+      QCOMPARE(C<QSlider>(w, l.slider)->value(), 1);
+      QCOMPARE(*l.setting, 1.0);
+      QCOMPARE(F(w, l.field)->text(), QStringLiteral("1"));
+    }
   }
 
   void searchTolerance() {
@@ -633,6 +650,8 @@ class WinPreferencesTest : public QObject {
     QTest::newRow("collection ambient luminance, negative") << "FldCIECAM02La" << "-50" << "COLLECTION_AMBIENT_LUMINANCE";
     QTest::newRow("difference ambient luminance, negative") << "FldDiffCIECAM02La" << "-50"
                                                             << "DIFFERENCE_AMBIENT_LUMINANCE";
+    QTest::newRow("collection ambient luminance, zero") << "FldCIECAM02La" << "0" << "COLLECTION_AMBIENT_LUMINANCE";
+    QTest::newRow("search ambient luminance, zero") << "FldSearchCIECAM02La" << "0" << "SEARCH_AMBIENT_LUMINANCE";
     QTest::newRow("log scale minimum, no number") << "FldCollLogScaleMin" << "x" << "COLLECTION_LOG_SCALE_MIN";
     QTest::newRow("gamma, no number") << "FldGamma" << "abc" << "MONITOR_GAMMA";
     QTest::newRow("red x, beyond a double") << "FldRx" << "1e400" << "MONITOR_PRIMARIES";
@@ -722,8 +741,9 @@ class WinPreferencesTest : public QObject {
         {"FldRx", "0", 2, 0.0, nullptr},
         {"FldBy", "1.5", 7, 1.5, nullptr},
         {"FldGamma", "2,20", -1, 2.2, nullptr},
-        {"FldGamma", "0", -1, 2.2, "The gamma value must be greater than 0.0"},
-        {"FldGamma", "1e-9", -1, 1e-9, nullptr},
+        {"FldGamma", "0", -1, 2.2, "The gamma value must be between 0.01 and 100"},
+        {"FldGamma", "0.004", -1, 2.2, "The gamma value must be between 0.01 and 100"},
+        {"FldGamma", "0.01", -1, 0.01, nullptr},
     };
     for (const Case& c : cases) {
       dialogs.clear();
@@ -772,6 +792,36 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::MonInvGamma, inv);
     QVERIFY(!App::MonRGBChanged);
     QVERIFY(QFile::exists(file_));
+  }
+
+  // A monitor value the field stored as the user left it, in a space the
+  // closing refuses, goes back with the rest of the space: the file keeps the
+  // space in force and the next start reads it in silence. Before, the white
+  // y of 0.00001 (a space as typed, written as 0.0000) and the white x of
+  // 1e307 (no space at all) stayed in the settings, reached the file and made
+  // the next start call it damaged.
+  void closingRefusingASpaceKeepsTheFileReadable_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("white y the file writes as 0") << "FldWy" << "0.00001";
+    QTest::newRow("white x without a finite white") << "FldWx" << "1e307";
+  }
+  void closingRefusingASpaceKeepsTheFileReadable() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    RecordingDialogs dialogs;
+    const QStringList before = Preferences::WriteLines();
+    WinPreferences* w = WinPreferences::Instance();
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
+    Type(F(w, qPrintable(field)), text);
+    QVERIFY(dialogs.messages.isEmpty());  // the field itself takes it
+    Close(w);
+    QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(PreferencesRules::kMonitorSpaceKept)});
+    const QRegularExpression monitor(QStringLiteral("^MONITOR_"));
+    QCOMPARE(Preferences::WriteLines().filter(monitor), before.filter(monitor));
+    Preferences::ReadReport report;
+    QVERIFY(Preferences::Open(file_, &report));
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(u'\n')));
   }
 
   void whiteReferenceFromAFile() {

@@ -100,9 +100,10 @@ QList<QWidget*> Panels(QWidget* w) {
 }
 
 // What is wrong with the texts the graphs last showed: below 9 pixels,
-// cut by the graph's frame, over another text, or against the next one of
-// its row or column (an axis's tick labels, with one top or one right end,
-// keep a third of their size between them: labels edge to edge read as one).
+// cut by the graph's frame, over another text, or against one: every text
+// (tick labels of either axis, axis titles, corner labels, legend, title)
+// keeps a third of the smaller size from every other, across or along,
+// since texts edge to edge read as one.
 QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
   QStringList faults;
   for (Graph2D* g : graphs) {
@@ -123,12 +124,13 @@ QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
           faults << QStringLiteral("%1: \"%2\" over \"%3\"").arg(name, t.text, texts[j].text);
           continue;
         }
-        const bool row = std::fabs(t.box.top() - u.top()) < 0.5, column = std::fabs(t.box.right() - u.right()) < 0.5;
         const double gap = std::min(t.pixelSize, texts[j].pixelSize) / 3 - 0.5;
-        const double apart = row ? std::max(u.left() - t.box.right(), t.box.left() - u.right())
-                                 : std::max(u.top() - t.box.bottom(), t.box.top() - u.bottom());
-        if ((row || column) && apart < gap)
-          faults << QStringLiteral("%1: \"%2\" against \"%3\"").arg(name, t.text, texts[j].text);
+        const double apart = std::max({u.left() - t.box.right(), t.box.left() - u.right(), u.top() - t.box.bottom(),
+                                       t.box.top() - u.bottom()});
+        if (apart < gap)
+          faults << QStringLiteral("%1: \"%2\" against \"%3\" (%4 px apart)")
+                        .arg(name, t.text, texts[j].text)
+                        .arg(apart, 0, 'f', 1);
       }
     }
   }
