@@ -112,9 +112,10 @@ void SerialSimulator::Unplug(bool onNextCommand) {
   else
     unplugNow_ = true;
 }
-void SerialSimulator::PressButton() {
+void SerialSimulator::PressButton(std::uint64_t afterBytesRead) {
   std::lock_guard<std::mutex> l(mu_);
   pressPending_ = true;
+  pressAfter_ = afterBytesRead;
 }
 void SerialSimulator::SetSample(const std::string& s) {
   std::lock_guard<std::mutex> l(mu_);
@@ -190,7 +191,7 @@ void SerialSimulator::Run() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         continue;
       }
-      if (pressPending_) {
+      if (pressPending_ && bytesRead_ >= pressAfter_) {
         // Busy before the press is taken off, so the simulator never looks idle in between.
         busy_ = true;
         pressPending_ = false;

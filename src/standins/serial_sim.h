@@ -63,8 +63,12 @@ class SerialSimulator {
   // Closes the master side: the port hangs up as if unplugged. With
   // `onNextCommand` it happens when the next command arrives.
   void Unplug(bool onNextCommand = false);
-  // The instrument's own button (ColorEye XTH trigger, Spectrolino key).
-  void PressButton();
+  // The instrument's own button (ColorEye XTH trigger, Spectrolino key). A
+  // press is taken once the simulator has read `afterBytesRead` bytes from
+  // the port: a user presses after the command the driver sent to arm the
+  // button has reached the instrument, and a test's press must come after
+  // what the driver wrote, not overtake it on the way through the port.
+  void PressButton(std::uint64_t afterBytesRead = 0);
 
   // Instrument facts.
   void SetSample(const std::string& sample);          // "White", "Red", ... (standin_spectra.h)
@@ -141,6 +145,7 @@ class SerialSimulator {
   std::vector<StoredFile> memory_;
   int armedMode_ = -1;
   bool pressPending_ = false;
+  std::uint64_t pressAfter_ = 0;  // bytes read before the pending press is taken
   bool measurementReady_ = false;
   bool emissive_ = false;
   unsigned wobble_ = 7;

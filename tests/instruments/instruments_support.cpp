@@ -238,6 +238,11 @@ SimulatedPort::SimulatedPort(Standin::Protocol protocol)
   });
 }
 
+void SimulatedPort::PressButton() {
+  sim_->PressButton(link_->written.load());
+  Settle();
+}
+
 void SimulatedPort::HangUp() {
   sim_->Unplug();
   Settle();
@@ -251,6 +256,10 @@ SimulatedPort::~SimulatedPort() {
   std::lock_guard<std::mutex> lock(g_linksMutex);
   g_links.erase(std::remove(g_links.begin(), g_links.end(), link_), g_links.end());
   if (g_links.empty()) SerialPorts::SetFactory({});
+}
+
+PortLink::PortLink(const std::string& device) : path_(folder_.filePath(QStringLiteral("ttyInstrument")).toStdString()) {
+  if (!folder_.isValid() || ::symlink(device.c_str(), path_.c_str()) != 0) path_.clear();
 }
 
 PortsVariable::PortsVariable(const std::string& value) {

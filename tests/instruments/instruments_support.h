@@ -8,6 +8,7 @@
 // rather than a pause: the simulator has taken in every byte the driver
 // wrote, has finished its answer (or pauses on the same tick counter), and
 // every byte of its answer has reached the driver's side of the port.
+#include <QTemporaryDir>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,12 @@ class SimulatedPort {
   explicit SimulatedPort(Standin::Protocol protocol);
   ~SimulatedPort();
   Standin::SerialSimulator& sim() { return *sim_; }
+  // The instrument's own button, pressed after every byte the driver has
+  // written so far (the command that armed it) has reached the instrument,
+  // then settled: its answer has arrived. Tests press through here, never
+  // through sim(), whose thread could otherwise take the press before the
+  // arming command still on its way through the port.
+  void PressButton();
   // The instrument goes away while nothing is asked of it: the simulator
   // hangs up, and the drivers' ends of its port find it as the event loop
   // finds it on a real port (each closes itself and tells its handler).
@@ -58,6 +65,23 @@ class SimulatedPort {
  private:
   std::shared_ptr<Link> link_;
   std::unique_ptr<Standin::SerialSimulator> sim_;
+};
+
+// A name of the test's own for a device, as /dev/serial/by-id gives one to a
+// real instrument: a link in a temporary folder. The system's serial port is
+// opened under a lock file named after the name it is given, machine-wide,
+// and a pseudo-terminal's number is taken again at once by other programs
+// (another test beside this one may still hold the lock of a number just
+// freed); the lock of a name of our own belongs to nobody else.
+class PortLink {
+ public:
+  explicit PortLink(const std::string& device);
+  // Empty when no link could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  QTemporaryDir folder_;
+  std::string path_;
 };
 
 // Resets every stand-in library to its start-up state.

@@ -85,7 +85,7 @@ TEST_F(XTHTest, TriggeredReadingOfBothGeometries) {
   EXPECT_TRUE(ColorEyeXTH::xthtriggered);
   sim.SetSplitPauseMs(100);
   sim.SetFault(ReplyFault::Split);  // the reply comes in two pieces over two timer ticks
-  sim.PressButton();
+  port.PressButton();
   bool done = false;
   for (int tick = 0; tick < 400 && !done; ++tick) {
     done = ColorEyeXTH::ColorEyeXTH_CollectTrigger();
@@ -96,6 +96,28 @@ TEST_F(XTHTest, TriggeredReadingOfBothGeometries) {
   ColorEyeXTH::ColorEyeXTH_GetTriggerData(12);
   EXPECT_NEAR(ColorEyeXTH::xthdatasci(20), 0.88, 0.01);
   EXPECT_NEAR(ColorEyeXTH::xthdatasce(20), 0.88, 0.01);
+}
+
+// The user presses the button once the driver has armed it, also while the
+// instrument is still busy with an earlier answer and the arming command is
+// still on its way to it: the press is taken after that command, and the
+// reading comes (the press is not spent on an instrument not yet armed).
+TEST_F(XTHTest, APressAfterArmingIsTakenAfterTheArmingCommand) {
+  Connect();
+  sim.SetSplitPauseMs(100);
+  sim.SetFault(ReplyFault::Split);
+  ASSERT_TRUE(ColorEyeXTH::SerConXTH->Write("v\r"));  // an answer that pauses half-way
+  InstrumentTest::Settle();                             // the simulator is in that pause, reading nothing
+  sim.SetFault(ReplyFault::None);
+  ColorEyeXTH::ColorEyeXTH_Trigger(12);
+  port.PressButton();
+  std::string got;
+  for (int tick = 0; tick < 400 && got.find('>') == std::string::npos; ++tick) {
+    got += ColorEyeXTH::SerConXTH->ReadAvailable();
+    InstrumentTiming::Wait(1);
+  }
+  EXPECT_EQ(sim.Received().back(), "T 12");
+  EXPECT_NE(got.find("XTH Version 2.14\r\nM,12\r\n"), std::string::npos) << got;
 }
 
 TEST_F(XTHTest, IdentificationFailures) {
@@ -484,16 +506,20 @@ TEST_F(LinoTest, SilenceGarbageUnplugAndClose) {
 // ---- The QSerialPort connection itself ---------------------------------------------
 // The drivers' tests reach the simulators through the counting pseudo-terminal
 // connection of the test support; the program's own connection is tried here on
-// the same simulator. The loops wait for the simulator's thread; their guard only
-// keeps a broken build from hanging and decides nothing.
+// the same simulator, reached by a link of the test's own (see PortLink: the
+// pseudo-terminal's number alone may be locked by another program). The loops
+// wait for the simulator's thread; their guard only keeps a broken build from
+// hanging and decides nothing.
 
 TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
   Standin::SerialSimulator sim(Protocol::ColorEyeXTH);
   ASSERT_TRUE(sim.Ok());
-  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim.PortPath());
+  const InstrumentTest::PortLink link(sim.PortPath());
+  ASSERT_FALSE(link.path().empty());
+  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(link.path());
   ASSERT_TRUE(port->Open(9600));
   EXPECT_TRUE(port->IsOpen());
-  EXPECT_EQ(port->Name(), sim.PortPath());
+  EXPECT_EQ(port->Name(), link.path());
   ASSERT_TRUE(port->Write("v\r"));
   port->WaitWritten();
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -535,7 +561,9 @@ TEST(QtSerialTransport, TalksToAPortAndSeesItUnplugged) {
 TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
   auto sim = std::make_unique<Standin::SerialSimulator>(Protocol::Spectrolino);
   ASSERT_TRUE(sim->Ok());
-  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim->PortPath());
+  const InstrumentTest::PortLink link(sim->PortPath());
+  ASSERT_FALSE(link.path().empty());
+  const std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(link.path());
   ASSERT_TRUE(port->Open(9600));
   int toldLost = 0;
   port->SetLostHandler([&toldLost] { ++toldLost; });
@@ -552,7 +580,9 @@ TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
 
   Standin::SerialSimulator other(Protocol::Spectrolino);
   ASSERT_TRUE(other.Ok());
-  const std::unique_ptr<SerialTransport> closed = SerialPorts::CreateQtSerial(other.PortPath());
+  const InstrumentTest::PortLink otherLink(other.PortPath());
+  ASSERT_FALSE(otherLink.path().empty());
+  const std::unique_ptr<SerialTransport> closed = SerialPorts::CreateQtSerial(otherLink.path());
   ASSERT_TRUE(closed->Open(9600));
   closed->SetLostHandler([&toldLost] { ++toldLost; });
   closed->Close();
@@ -565,7 +595,9 @@ TEST(QtSerialTransport, ClosesItselfWhenTheDeviceGoesAwayWhileIdle) {
 TEST(QtSerialTransport, ALostDeviceIsReportedAsLost) {
   Standin::SerialSimulator sim(Protocol::Spectrolino);
   ASSERT_TRUE(sim.Ok());
-  std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(sim.PortPath());
+  const InstrumentTest::PortLink link(sim.PortPath());
+  ASSERT_FALSE(link.path().empty());
+  std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(link.path());
   ASSERT_TRUE(port->Open(9600));
   sim.Unplug();
   while (!sim.Unplugged()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -29,8 +29,10 @@ TEST(SerialPortsTest, TheVariableAddsItsCharacterDevicesOnce) {
   Standin::SerialSimulator sim(Standin::Protocol::PR655);
   ASSERT_TRUE(sim.Ok());
   const std::string pty = sim.PortPath();
+  // Names that are no device whatever else runs on the machine ("/dev/pts/3-7"
+  // is none; "/dev/pts/37" may be another program's terminal).
   std::string many;
-  for (int i = 0; i < 100; ++i) many += "/dev/null:" + pty + std::to_string(i) + ":";
+  for (int i = 0; i < 100; ++i) many += "/dev/null:" + pty + "-" + std::to_string(i) + ":";
   struct Case {
     std::string list;
     std::vector<std::string> want;

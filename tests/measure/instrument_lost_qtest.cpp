@@ -144,8 +144,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   // The instrument's own button (the series and the chart walk read on it).
   void Press() {
     if (Serial()) {
-      port_->sim().PressButton();
-      InstrumentTest::Settle();
+      port_->PressButton();
     } else if (row_.rfind("i1Pro", 0) == 0) {
       I1ProModule::I1SetGlobalOption("SimPressButton", "1");
     } else if (row_ == "eXact") {

@@ -470,7 +470,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     // A reply split over ticks is joined.
     port.sim().SetSplitPauseMs(400);
     port.sim().SetFault(Standin::ReplyFault::Split);
-    port.sim().PressButton();
+    port.PressButton();
     bool sawHalf = false;
     for (int i = 0; i < 400 && c->gnspec == 0; ++i) {
       w->Timer1_Action();
@@ -489,7 +489,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{1});
 
     // Stop with half a reply: Start begins from nothing.
-    port.sim().PressButton();
+    port.PressButton();
     for (int i = 0; i < 400 && ColorEyeXTH::xthbuf.empty(); ++i) {
       w->Timer1_Action();
       InstrumentTiming::Wait(1);
@@ -503,7 +503,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     port.sim().SetFault(Standin::ReplyFault::None);
     w->BtnStartStop_Action();  // Start arms afresh
     QVERIFY(ColorEyeXTH::xthtriggered);
-    port.sim().PressButton();
+    port.PressButton();
     for (int i = 0; i < 400 && c->gnspec == 1; ++i) {
       w->Timer1_Action();
       InstrumentTiming::Wait(1);

@@ -403,7 +403,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     w->FldIdentifier1->setText(QStringLiteral("Tile"));
     w->BtnStartStop_Action();
     QVERIFY(ColorEyeXTH::xthtriggered);
-    port.sim().PressButton();
+    port.PressButton();
     for (int i = 0; i < 200 && c->gnspec == 0; ++i) {
       w->Timer1_Action();
       InstrumentTiming::Wait(1);

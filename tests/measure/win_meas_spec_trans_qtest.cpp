@@ -374,8 +374,7 @@ class WinMeasSpecTransTest : public MeasureTest::WindowTest {
     QVERIFY(w->Timer1->isActive());
     w->BtnMeasure_Action();
     QCOMPARE(w->cursample, std::int64_t{2});
-    port.sim().PressButton();  // a reading made on the instrument, found by the poll
-    InstrumentTest::Settle();  // the simulator has taken the press on its own thread
+    port.PressButton();  // a reading made on the instrument, found by the poll
     w->Timer1_Action();
     QCOMPARE(c->gnspec, std::int64_t{1});
     const Specimen& s = Spec(c, 0);

@@ -8,10 +8,11 @@
 // Fails, never skips, when openbox cannot be started, so a broken set-up
 // shows.
 //
-// The only waits are for the window manager, another process: each ends as
-// soon as the window stands framed where the program put it, and its bound
-// (far above what framing a window takes) only turns a window manager that
-// never answers into a failure.
+// The only waits are for the window manager, another process: the first ends
+// as soon as it manages the screen, each other as soon as the window stands
+// framed on the screen where the program last put it, and their bound (far
+// above what starting or framing takes) only turns a window manager that
+// never answers, or a window that never gets onto the screen, into a failure.
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
@@ -33,6 +34,13 @@ bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
 // than the one it was placed with).
 bool Settled(const QWidget* w) {
   return Framed(w) && !w->findChild<QObject*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly);
+}
+
+// Settled, and the window manager has carried out that last move as well: it
+// answers a move some time after the program asks for it, and a window that
+// was moved back inside reports its old frame until then.
+bool StandsInside(const QWidget* w) {
+  return Settled(w) && w->screen()->availableGeometry().contains(w->frameGeometry());
 }
 
 QString Where(const QWidget* w) {
@@ -65,8 +73,20 @@ class CascadeFramesTest : public QObject {
   void initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // openbox runs its start-up command once it manages the screen. A window
+    // shown before would be mapped unmanaged and taken over half-way, which no
+    // user's desktop does: the test starts when the window manager says so.
+    wm_.start(QStringLiteral("openbox"),
+              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo managing")});
     QVERIFY2(wm_.waitForStarted(), "openbox could not be started (tools/test-packages.txt lists it)");
+    QByteArray said;
+    QVERIFY2(QTest::qWaitFor(
+                 [this, &said] {
+                   said += wm_.readAllStandardOutput();
+                   return said.contains("managing");
+                 },
+                 kWindowManagerBound),
+             "openbox never began to manage the screen");
     // The program as the user starts it (the start window), with its
     // per-user files in a test folder.
     QStandardPaths::setTestModeEnabled(true);
@@ -88,9 +108,7 @@ class CascadeFramesTest : public QObject {
   void theFirstWindowLiesOnTheScreen() {
     QWidget* w = NewWindow();
     QVERIFY(w);
-    QVERIFY2(QTest::qWaitFor([w] { return Settled(w); }, kWindowManagerBound), qPrintable(Where(w)));
-    const QRect area = w->screen()->availableGeometry();
-    QVERIFY2(area.contains(w->frameGeometry()), qPrintable(Where(w)));
+    QVERIFY2(QTest::qWaitFor([w] { return StandsInside(w); }, kWindowManagerBound), qPrintable(Where(w)));
   }
 
   // A user opening window after window with Ctrl+N.
@@ -98,7 +116,7 @@ class CascadeFramesTest : public QObject {
     for (int i = 0; i < 8; ++i) {
       QWidget* w = NewWindow();
       QVERIFY(w);
-      QVERIFY2(QTest::qWaitFor([w] { return Settled(w); }, kWindowManagerBound), qPrintable(Where(w)));
+      QVERIFY2(QTest::qWaitFor([w] { return StandsInside(w); }, kWindowManagerBound), qPrintable(Where(w)));
     }
     // Looked at once all are made, when the window manager has long placed
     // every one but the last.
