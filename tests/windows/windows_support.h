@@ -44,6 +44,8 @@ std::vector<WindowCase> AllWindows();
 // Opens a case's window and shows it with sample data (a real drop of the
 // sample rows onto each list that takes drops); none when it is not built.
 QWidget* Show(const WindowCase& c);
+// The same for the case of that name; none when there is no such case.
+QWidget* Show(const QString& name);
 
 // Calls `look` for the window as opened ("as opened"), then for each of the
 // case's states.
