@@ -406,7 +406,7 @@ class WindowsKeyboardTest : public QObject {
   void transmissiveChartWindowKeyboardOrder() {
     auto* w = qobject_cast<WinMeasChartTrans*>(Show(QStringLiteral("WinMeasChartTrans")));
     QVERIFY(w);
-    Activate(w);
+    QVERIFY(Activate(w));
     // The buttons wait for a chart; enabled here so the walk shows their place.
     w->BtnMeasure->setEnabled(true);
     w->BtnStartStop->setEnabled(true);

@@ -68,7 +68,7 @@ QList<QWidget*> TabWalk(QWidget* first, int limit = 120);
 // Shows the window and makes it the active, front window, as a click on it
 // does: the keyboard focus and the menus' front window are then its own.
 // Returns whether the window became active.
-bool Activate(QWidget* w);
+[[nodiscard]] bool Activate(QWidget* w);
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
 // Closes every window but the start window and the sample collection.
