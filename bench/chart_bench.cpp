@@ -6,7 +6,6 @@
 // the chart); opening under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include "measure/chart_file.h"
 #include "measure/chart_walk.h"
 #include "measure/win_meas_chart_refl.h"
+#include "offscreen_app.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -31,11 +31,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  static int argc = 1;
-  static char name[] = "chart_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  Bench::OffscreenApp();
   CollectionTest::InitColour();
 }
 

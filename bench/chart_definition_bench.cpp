@@ -5,7 +5,6 @@
 // 0.5 s, the reflective read under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -13,6 +12,7 @@
 
 #include "measure/chart_file.h"
 #include "measure/win_define_chart_emis_mon.h"
+#include "offscreen_app.h"
 #include "platform/multi_column_list.h"
 #include "platform/recording_dialogs.h"
 
@@ -22,11 +22,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  static int argc = 1;
-  static char name[] = "chart_definition_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  Bench::OffscreenApp();
 }
 
 WinDefineChartEmisMon* Window17() {

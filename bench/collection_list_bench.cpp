@@ -6,12 +6,12 @@
 // under 100 ms, both growing linearly from 1,000 to 10,000.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include "../tests/collection/colour_setup.h"
 #include "app/app.h"
 #include "collection/collection_store.h"
 #include "collection/win_collection.h"
+#include "offscreen_app.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -20,11 +20,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  static int argc = 1;
-  static char name[] = "collection_list_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  Bench::OffscreenApp();
   CollectionTest::InitColour();
 }
 

@@ -30,15 +30,12 @@
 #include "collection/collection_file.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
+#include "offscreen_app.h"
 
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "collection_select_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  QApplication& app = Bench::OffscreenApp();
   static bool ready = [] {
     CollectionTest::InitColour();
     ColorModule::SetColorDefaults4();

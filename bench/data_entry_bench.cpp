@@ -3,7 +3,6 @@
 // 10,000 specimens. Targets: each under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -13,6 +12,7 @@
 #include "app/app_qt.h"
 #include "collection/collection_store.h"
 #include "collection/win_collection.h"
+#include "offscreen_app.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_edit_data.h"
 
@@ -22,11 +22,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  static int argc = 1;
-  static char name[] = "data_entry_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  Bench::OffscreenApp();
   CollectionTest::InitColour();
   AppWindows::Install();
 }

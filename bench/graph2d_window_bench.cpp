@@ -15,15 +15,12 @@
 #include "colour/colour_module.h"
 #include "graph/graph2d.h"
 #include "graph/win_graph2d.h"
+#include "offscreen_app.h"
 
 namespace {
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "graph2d_window_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  QApplication& app = Bench::OffscreenApp();
   static bool tables = [] {
     ColorModule::SetColorDefaults1();
     ColorModule::SetColorDefaults3();

@@ -4,22 +4,13 @@
 // 50 ms per recomposition.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
 #include <cmath>
 
 #include "graph/graph2d.h"
+#include "offscreen_app.h"
 
 namespace {
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "graph_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void Prepare(Graph2D& g) {
   g.resize(600, 400);  // the page takes the control's 3:2 proportions
   g.SetDataRectangle(0.85, 0.6, 5.8, 3.6);
@@ -44,7 +35,7 @@ void Recompose(benchmark::State& state, Graph2D& g) {
 }
 
 void BM_Spectra20x401(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   Graph2D g;
   Prepare(g);
   g.SetScaleLimitsH(380, 780);
@@ -73,7 +64,7 @@ void BM_Spectra20x401(benchmark::State& state) {
 }
 
 void BM_Chromaticity10000(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   Graph2D g;
   Prepare(g);
   g.ShowLegend = false;

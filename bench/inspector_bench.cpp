@@ -13,15 +13,12 @@
 #include "collection/collection_store.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
+#include "offscreen_app.h"
 
 namespace {
 
 QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "inspector_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  QApplication& app = Bench::OffscreenApp();
   static bool colours = [] {
     CollectionTest::InitColour();
     AppWindows::Install();

@@ -6,7 +6,6 @@
 // under 3 ms per patch (3 s for the chart).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include "instruments/vendor_library.h"
 #include "measure/chart_file.h"
 #include "measure/win_meas_chart_emis_mon.h"
+#include "offscreen_app.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -29,11 +29,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  static int argc = 1;
-  static char name[] = "monitor_chart_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  Bench::OffscreenApp();
   CollectionTest::InitColour();
 }
 

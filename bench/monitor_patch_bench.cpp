@@ -3,23 +3,13 @@
 // platform. Target: under 5 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
+#include "offscreen_app.h"
 #include "tools/win_monitor_spec.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "monitor_patch_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void BM_SwatchRedToRepaint(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   WinMonitorSpec* w = WinMonitorSpec::Instance();
   w->setMaximumSize(32000, 32000);
   w->resize(2000, 2000);

@@ -4,7 +4,6 @@
 // under 100 ms per selection.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -12,17 +11,9 @@
 
 #include "collection/colour_values_panel.h"
 #include "graph/graph_painter.h"
+#include "offscreen_app.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "panels_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 struct Selection {
   ColourPanels::SpecimenStore spec;
@@ -56,7 +47,7 @@ Selection& Selected(std::int64_t n) {
 }
 
 void BM_AveragesPanel5000(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   Selection& s = Selected(5000);
   QImage pic(378, 600, QImage::Format_ARGB32_Premultiplied);
   ColourPanels::PanelSettings ps;

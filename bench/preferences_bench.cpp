@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "../tests/collection/colour_setup.h"
+#include "offscreen_app.h"
 #include "platform/recording_dialogs.h"
 #include "preferences/preferences_file.h"
 #include "preferences/win_preferences.h"
@@ -15,11 +16,7 @@
 namespace {
 
 QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "preferences_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  QApplication& app = Bench::OffscreenApp();
   static bool colours = [] {
     CollectionTest::InitColour();
     return true;

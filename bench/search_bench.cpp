@@ -54,6 +54,11 @@ std::shared_ptr<Specimen> Reference() {
 
 constexpr double kGridBytes = 401.0 * sizeof(double);
 
+double Median(std::vector<double> x) {
+  std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
+  return x[x.size() / 2];
+}
+
 // Second argument 1: the candidates packed as the search window keeps them
 // from the second search on; 0: each read from its own specimen.
 void BM_SearchSpectra(benchmark::State& state) {
@@ -123,13 +128,9 @@ void BM_SearchVsContiguousSum(benchmark::State& state) {
       searchSeconds.push_back(search);
     }
   }
-  auto median = [](std::vector<double> x) {
-    std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
-    return x[x.size() / 2];
-  };
-  state.counters["ratio"] = median(ratios);
-  state.counters["search_GB/s"] = count * kGridBytes / median(searchSeconds) / 1e9;
-  state.counters["sum_GB/s"] = count * kGridBytes / median(sumSeconds) / 1e9;
+  state.counters["ratio"] = Median(ratios);
+  state.counters["search_GB/s"] = count * kGridBytes / Median(searchSeconds) / 1e9;
+  state.counters["sum_GB/s"] = count * kGridBytes / Median(sumSeconds) / 1e9;
   state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
 }
 BENCHMARK(BM_SearchVsContiguousSum)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -251,14 +252,10 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
       rounds.push_back(r);
     }
   }
-  auto median = [](std::vector<double> x) {
-    std::nth_element(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(x.size() / 2), x.end());
-    return x[x.size() / 2];
-  };
   auto of = [&](double SearchRound::*m) {
     std::vector<double> x;
     for (const SearchRound& r : rounds) x.push_back(r.*m);
-    return median(x);
+    return Median(x);
   };
   std::vector<double> ratios;
   for (const SearchRound& r : rounds) ratios.push_back(r.first / r.plain);
@@ -268,8 +265,7 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
   state.counters["new_first_ms"] = of(&SearchRound::newFirst);
   state.counters["new_second_ms"] = of(&SearchRound::newSecond);
   state.counters["plain_ms"] = of(&SearchRound::plain);
-  state.counters["first_over_plain"] = median(ratios);
-  // The memory the copy holds after the new window's first and second search.
+  state.counters["first_over_plain"] = Median(ratios);
   state.counters["new_first_copy_MiB"] = newFirstCopy / (1024.0 * 1024.0);
   state.counters["new_second_copy_MiB"] = newSecondCopy / (1024.0 * 1024.0);
   state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());

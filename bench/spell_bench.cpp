@@ -4,22 +4,13 @@
 // word's answer); "new words" checks 2,000 words never seen before.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 
+#include "offscreen_app.h"
 #include "platform/spell_text_edit.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "spell_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // 2,000 words of notes in paragraphs of 50, a few of them misspelt.
 QString Notes(const QString& suffix) {
@@ -36,14 +27,14 @@ QString Notes(const QString& suffix) {
 }
 
 void BM_RecheckKnownWords(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   Platform::SpellTextEdit edit(Notes(QString()));
   for (auto _ : state) edit.Recheck();
 }
 BENCHMARK(BM_RecheckKnownWords)->Unit(benchmark::kMillisecond);
 
 void BM_CheckNewWords(benchmark::State& state) {
-  App();
+  Bench::OffscreenApp();
   Platform::SpellTextEdit edit;
   int round = 0;
   for (auto _ : state) {

@@ -86,12 +86,6 @@ struct Entry {
   QWidget* w;
 };
 
-const WindowCase* Case(const std::vector<WindowCase>& all, const QString& name) {
-  for (const WindowCase& c : all)
-    if (c.name == name) return &c;
-  return nullptr;
-}
-
 
 // The members of `expected` the walk reached (a control or a part of it), in
 // the order reached, as their names.
@@ -167,10 +161,7 @@ class WindowsKeyboardTest : public QObject {
     QFETCH(bool, resizable);
     QFETCH(QSize, smallest);
     QFETCH(int, menuBar);
-    const auto all = AllWindows();
-    const WindowCase* c = Case(all, window);
-    QVERIFY2(c, qPrintable(window));
-    QWidget* w = Show(*c);
+    QWidget* w = Show(window);
     QVERIFY2(w, qPrintable(window));
     QCOMPARE(KindName(KindOf(w)), KindName(Kind(kind)));
     QCOMPARE(ContentSize(w), size);
@@ -235,10 +226,7 @@ class WindowsKeyboardTest : public QObject {
   void returnPressesTheDefaultButton() {
     QFETCH(QString, window);
     QFETCH(QString, caption);
-    const auto all = AllWindows();
-    const WindowCase* c = Case(all, window);
-    QVERIFY2(c, qPrintable(window));
-    QWidget* w = Show(*c);
+    QWidget* w = Show(window);
     QVERIFY2(w, qPrintable(window));
     QPushButton* button = nullptr;
     for (QPushButton* b : w->findChildren<QPushButton*>())
@@ -386,8 +374,7 @@ class WindowsKeyboardTest : public QObject {
   // digits popup with the separator it shares its place with, the blue
   // slider with the other sliders.
   void monitorWindowKeyboardOrder() {
-    const auto all = AllWindows();
-    auto* w = qobject_cast<WinMeasSpecEmisMon*>(Show(*Case(all, QStringLiteral("WinMeasSpecMonitor"))));
+    auto* w = qobject_cast<WinMeasSpecEmisMon*>(Show(QStringLiteral("WinMeasSpecMonitor")));
     QVERIFY(w);
     QVERIFY(Activate(w));
     QList<Entry> expected = {
@@ -417,10 +404,9 @@ class WindowsKeyboardTest : public QObject {
   // chart information, the chart group, the routing group, then Measure and
   // Start (the chart view takes no focus).
   void transmissiveChartWindowKeyboardOrder() {
-    const auto all = AllWindows();
-    auto* w = qobject_cast<WinMeasChartTrans*>(Show(*Case(all, QStringLiteral("WinMeasChartTrans"))));
+    auto* w = qobject_cast<WinMeasChartTrans*>(Show(QStringLiteral("WinMeasChartTrans")));
     QVERIFY(w);
-    Activate(w);
+    QVERIFY(Activate(w));
     // The buttons wait for a chart; enabled here so the walk shows their place.
     w->BtnMeasure->setEnabled(true);
     w->BtnStartStop->setEnabled(true);

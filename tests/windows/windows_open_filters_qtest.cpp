@@ -52,9 +52,7 @@ class WindowsOpenFiltersTest : public QObject {
     if (window.isEmpty()) {
       App::ImportFile_Action();
     } else {
-      QWidget* w = nullptr;
-      for (const WindowCase& c : AllWindows())
-        if (c.name == window) w = Show(c);
+      QWidget* w = Show(window);
       QVERIFY2(w, qPrintable(window));
       QPushButton* open = OpenButton(w, button);
       QVERIFY2(open, qPrintable(window + QStringLiteral(": no open button")));

@@ -57,9 +57,7 @@ class WindowsPasteTest : public QObject {
   void anEnabledPasteActs() {
     QFETCH(QString, window);
     QFETCH(QString, focus);
-    QWidget* w = nullptr;
-    for (const WindowCase& c : AllWindows())
-      if (c.name == window) w = Show(c);
+    QWidget* w = Show(window);
     if (!w) QSKIP("not built yet");
     if (FrameKindOf(w) != FrameKind::Document || w->windowModality() != Qt::NonModal) QSKIP("not a document window");
     QVERIFY(Activate(w));

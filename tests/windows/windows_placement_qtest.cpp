@@ -113,9 +113,7 @@ class WindowsPlacementTest : public QObject {
     const QString path = dir.filePath(QStringLiteral("greys.txt"));
     QVERIFY(ChartFile::WriteFile(path, chart));
     App::SpectrumType = 1;  // the specimens window measures the display
-    QWidget* w = nullptr;
-    for (const WindowCase& c : AllWindows())
-      if (c.name == window) w = Show(c);
+    QWidget* w = Show(window);
     QVERIFY(w);
     if (auto* chartWindow = qobject_cast<WinMeasChartEmisMon*>(w)) QVERIFY(chartWindow->ChartOpenFile(path));
     Settle();

@@ -287,6 +287,12 @@ QWidget* Show(const WindowCase& c) {
   return w;
 }
 
+QWidget* Show(const QString& name) {
+  for (const WindowCase& c : AllWindows())
+    if (c.name == name) return Show(c);
+  return nullptr;
+}
+
 void ForEachState(const WindowCase& c, QWidget* w, const Look& look) {
   look(QStringLiteral("as opened"));
   if (c.states) c.states(w, look);

@@ -44,6 +44,8 @@ std::vector<WindowCase> AllWindows();
 // Opens a case's window and shows it with sample data (a real drop of the
 // sample rows onto each list that takes drops); none when it is not built.
 QWidget* Show(const WindowCase& c);
+// The same for the case of that name; none when there is no such case.
+QWidget* Show(const QString& name);
 
 // Calls `look` for the window as opened ("as opened"), then for each of the
 // case's states.
@@ -66,7 +68,7 @@ QList<QWidget*> TabWalk(QWidget* first, int limit = 120);
 // Shows the window and makes it the active, front window, as a click on it
 // does: the keyboard focus and the menus' front window are then its own.
 // Returns whether the window became active.
-bool Activate(QWidget* w);
+[[nodiscard]] bool Activate(QWidget* w);
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
 // Closes every window but the start window and the sample collection.
