@@ -314,9 +314,9 @@ std::optional<Range> RangeOf(const std::int64_t* p) {
 
 namespace {
 
-std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const Range& range,
-                           double current) {
-  if (!Platform::IsNumeric(text, reading) || !Takes(range, v, current)) return std::nullopt;
+std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const double& setting) {
+  const std::optional<Range> range = RangeOf(&setting);
+  if (!range || !Platform::IsNumeric(text, reading) || !Takes(*range, v, setting)) return std::nullopt;
   return v;
 }
 
@@ -328,13 +328,13 @@ Platform::NumberReading TypedReading() {
 
 bool Takes(const Range& range, double v, double current) { return range.Holds(v) || v == current; }
 
-std::optional<double> TakeTyped(QStringView text, const Range& range, double current) {
-  return Take(text, ReadTyped(text), TypedReading(), range, current);
+std::optional<double> TakeTyped(QStringView text, const double& setting) {
+  return Take(text, ReadTyped(text), TypedReading(), setting);
 }
 
-std::optional<double> TakeDecimalComma(QStringView text, const Range& range, double current) {
+std::optional<double> TakeDecimalComma(QStringView text, const double& setting) {
   // Either character is a decimal point in these fields.
-  return Take(text, ReadDecimalComma(text), Platform::NumberReading::DotOrComma, range, current);
+  return Take(text, ReadDecimalComma(text), Platform::NumberReading::DotOrComma, setting);
 }
 
 QString RangeMessage(const Range& range) {
