@@ -870,7 +870,7 @@ void WinPreferences::LoadMiscellaneousAndReports() {
   });
   Load("FldGamma", [&] { SetText("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
   for (const PR::MonitorField& m : PR::MonitorFields())
-    if (m.index >= 0) Load(m.field, [&] { SetText(m.field, Platform::Format(App::MonPrimaries[m.index], u"0.0000")); });
+    if (m.index >= 0) Load(m.field, [&] { SetText(m.field, MonitorText(m)); });
   Load("ChkReportLogoImage", [&] { Control<QCheckBox>(QStringLiteral("ChkReportLogoImage"))->setChecked(App::ReportUseLogoImage); });
   Load("LblReportLogoFile", [&] { Control<QLabel>(QStringLiteral("LblReportLogoFile"))->setText(Q(App::ReportLogoFile)); });
 }
