@@ -724,7 +724,8 @@ ReadReport ReadLines(const QStringList& lines) {
 }
 
 ReadReport ReadBytes(const QByteArray& bytes) {
-  QStringList lines = Platform::SplitLines(Platform::DecodeText(bytes));
+  const QString text = Platform::DecodeText(bytes);
+  QStringList lines = Platform::SplitLines(text);
   // Every line the writer writes ends with its line end: one without it was
   // cut short, its value perhaps with it ("100" cut to "10").
   const bool cut = !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && !lines.isEmpty();
@@ -736,7 +737,7 @@ ReadReport ReadBytes(const QByteArray& bytes) {
                            .arg(report.lines)
                            .arg(Line(cutLine).Key().left(60));
   }
-  if (report.settings == 0 && !Platform::DecodeText(bytes).trimmed().isEmpty())
+  if (report.settings == 0 && !text.trimmed().isEmpty())
     report.problems << QStringLiteral("the file holds no setting");
   return report;
 }
