@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -181,9 +180,8 @@ T InRange(const Line& l, qsizetype n, double v, const T& setting) {
   if (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma))
     throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(text));
   if (!PreferencesRules::Takes(*range, v, static_cast<double>(setting))) {
-    const bool bounded = range->high < std::numeric_limits<double>::max();
-    throw Refused(QStringLiteral("the value %1 is %2 %3").arg(text, bounded ? QStringLiteral("outside") : QStringLiteral("not"),
-                                                              range->Describe()));
+    throw Refused(QStringLiteral("the value %1 is %2 %3")
+                      .arg(text, range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
   }
   return static_cast<T>(v);
 }

@@ -267,7 +267,7 @@ QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
 }  // namespace
 
 QString Range::Describe() const {
-  if (high < std::numeric_limits<double>::max()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  if (Bounded()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
   return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
@@ -338,7 +338,7 @@ std::optional<double> TakeDecimalComma(QStringView text, const double& setting) 
 }
 
 QString RangeMessage(const Range& range) {
-  if (range.high < std::numeric_limits<double>::max())
+  if (range.Bounded())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
         .arg(EndText(range.low), EndText(range.high));
   return QStringLiteral("The value must be a number ") + range.Describe() + u'.';

@@ -40,6 +40,8 @@ struct Range {
   bool lowOpen = false;
   double high = std::numeric_limits<double>::max();
   bool Holds(double v) const;
+  // Whether it has an upper end.
+  bool Bounded() const { return high < std::numeric_limits<double>::max(); }
   // "0 or more", "greater than 0", "1 to 9".
   QString Describe() const;
 };
