@@ -161,8 +161,7 @@ const ColourWell kWells[] = {
     {"CSelGraph2DGrid", "Select the grid color", &App::Graph2DGridLineColor},
 };
 
-// Every field of a stepper stores within its arrows' range; the marker size
-// field stored any whole number, so 1e300 became 9223372036854775807.
+// Every field of a stepper stores within its arrows' range.
 const Stepper kSteppers[] = {
     {"UpDownArrows4", "FldCollLineWidth", true, 9, &App::CollSpecLineWidth},
     {"UpDownArrows2", "FldDiffLineWidth", true, 9, &App::DiffSpecLineWidth},
