@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
