@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     return Print(CommandLine::Early(raw));
   }
-  const QString program = QCoreApplication::applicationName().toLower();
+  // Whichever application object is made, a window system that cannot start
+  // ends the program with one line.
+  std::optional<Platform::WindowSystemGuard> guard(std::in_place, QCoreApplication::applicationName().toLower(),
+                                                   CommandLine::kNoDisplay);
   if (early.helpAll) {
     // The framework lists its options once its application object exists;
     // the offscreen platform needs no display for that.
@@ -61,11 +64,9 @@ int main(int argc, char** argv) {
     char platformOption[] = "-platform";
     char offscreen[] = "offscreen";
     char* helpArgv[] = {argv[0], platformOption, offscreen, nullptr};
-    const Platform::WindowSystemGuard guard(program, CommandLine::kNoDisplay);
     QApplication help(helpArgc, helpArgv);
     CommandLine::ShowHelpAll();
   }
-  std::optional<Platform::WindowSystemGuard> guard(std::in_place, program, CommandLine::kNoDisplay);
   GuardedApplication a(argc, argv);
   guard.reset();
   // What the framework left of the command line: its own options are gone,

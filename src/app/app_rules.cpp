@@ -101,6 +101,8 @@ bool ImportReads(ImportFormat format) {
   return format != ImportFormat::Unknown && format != ImportFormat::Quorvel1 && format != ImportFormat::Quorvel2;
 }
 
+namespace {
+// The files File > Import reads, in words, for its refusals.
 QString ImportedFormatsText() {
   QStringList names;
   for (const FirstLineRule& r : kFirstLineRules) {
@@ -110,6 +112,7 @@ QString ImportedFormatsText() {
   const QString last = names.takeLast();
   return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QStringLiteral(" files");
 }
+}  // namespace
 
 QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
   const QString reads = QStringLiteral("File > Import reads %1.").arg(ImportedFormatsText());

@@ -80,9 +80,6 @@ ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLin
 // Whether File > Import has a reader for the format: the text files of the
 // program's first two versions are recognised but not read.
 bool ImportReads(ImportFormat format);
-// The files File > Import reads, in words, for the messages that send a user
-// there or refuse a file.
-QString ImportedFormatsText();
 // The message of an import refused before anything is read: the file's
 // display name, why, and what File > Import reads.
 QString ImportRefusedMessage(const QString& displayName, ImportFormat format);

@@ -5,11 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
-#include <QRegularExpression>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 Dialogs* g_installed = nullptr;
@@ -68,13 +68,20 @@ QString QtDialogs::OpenFile(const FileRequest& r) {
 
 namespace FileFilters {
 
+namespace {
+// The patterns of an entry, "JPEG (*.jpg *.jpeg)": those in its last parentheses.
+QStringList Patterns(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(QLatin1Char('(')), close = entry.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return {};
+  return entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+}  // namespace
+
 QString EntryForName(const QString& filter, const QString& path) {
   const QString name = QFileInfo(path).fileName();
   if (name.isEmpty()) return {};
   for (const QString& entry : filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
-    const qsizetype open = entry.lastIndexOf(QLatin1Char('(')), close = entry.lastIndexOf(QLatin1Char(')'));
-    if (open < 0 || close < open) continue;
-    for (const QString& pattern : entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& pattern : Patterns(entry)) {
       const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
                                   QRegularExpression::CaseInsensitiveOption);
       if (re.match(name).hasMatch()) return entry;
@@ -84,9 +91,7 @@ QString EntryForName(const QString& filter, const QString& path) {
 }
 
 QString DefaultSuffix(const QString& entry) {
-  const qsizetype open = entry.lastIndexOf(QLatin1Char('(')), close = entry.lastIndexOf(QLatin1Char(')'));
-  if (open < 0 || close < open) return {};
-  const QStringList patterns = entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList patterns = Patterns(entry);
   if (patterns.isEmpty() || !patterns.first().startsWith(QStringLiteral("*."))) return {};
   const QString suffix = patterns.first().mid(2);
   // "*.*" or "*.t?t" names no one extension.

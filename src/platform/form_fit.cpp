@@ -174,14 +174,6 @@ QStyleOptionButton ButtonOption(const QAbstractButton* b) {
   return opt;
 }
 
-// Whether a caption keeps clear of only the text of a sibling: a transparent
-// one-line label's, not centred (see Occupied).
-bool TextOnly(const QWidget* s) {
-  auto* l = qobject_cast<const QLabel*>(s);
-  if (!l || l->autoFillBackground() || l->frameWidth() > 0 || l->text().isEmpty() || !Handles(l)) return false;
-  return !(QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHCenter);
-}
-
 // The part of a sibling's width a caption keeps clear of, in the parent's
 // coordinates: a transparent one-line label's text only, which runs away
 // from the edge it is aligned to (the rule keeps it inside its own room when
@@ -189,9 +181,11 @@ bool TextOnly(const QWidget* s) {
 // and of one that paints its background.
 std::pair<int, int> Occupied(const QWidget* s) {
   const QRect r = s->geometry();
-  if (!TextOnly(s)) return {r.left(), r.right()};
-  auto* l = static_cast<const QLabel*>(s);
+  auto* l = qobject_cast<const QLabel*>(s);
+  if (!l || l->autoFillBackground() || l->frameWidth() > 0 || l->text().isEmpty() || !Handles(l))
+    return {r.left(), r.right()};
   const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  if (a & Qt::AlignHCenter) return {r.left(), r.right()};
   const int w = QFontMetrics(l->font()).horizontalAdvance(l->text()) + l->margin();
   if (a & Qt::AlignRight) return {std::max(r.left(), r.right() - w + 1), r.right()};
   return {r.left(), std::min(r.right(), r.left() + w - 1)};

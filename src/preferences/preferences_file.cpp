@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -171,29 +170,29 @@ Entry Grid(const char* key, bool& h, bool& v) {
 // is read as the window would take it: a field that is no number, or a value
 // outside the range (an infinity, a negative tolerance, a line width of
 // 100000000 that paints every graph over), is refused and the setting keeps
-// its value (its default at start-up).
-double InRange(const Line& l, qsizetype n, double v, const std::optional<PreferencesRules::Range>& range,
-               double current) {
-  if (!range) return v;
+// its value (its default at start-up). `v` is field n of the line as the
+// setting reads it.
+template <typename T>
+T InRange(const Line& l, qsizetype n, double v, const T& setting) {
+  const std::optional<PreferencesRules::Range> range = PreferencesRules::RangeOf(&setting);
+  if (!range) return static_cast<T>(v);
   const QString text = l.Field(n).trimmed();
   if (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma))
     throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(text));
-  if (!PreferencesRules::Takes(*range, v, current)) {
-    const bool bounded = range->high < std::numeric_limits<double>::max();
-    throw Refused(QStringLiteral("the value %1 is %2 %3").arg(text, bounded ? QStringLiteral("outside") : QStringLiteral("not"),
-                                                              range->Describe()));
+  if (!PreferencesRules::Takes(*range, v, static_cast<double>(setting))) {
+    throw Refused(QStringLiteral("the value %1 is %2 %3")
+                      .arg(text, range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
   }
-  return v;
+  return static_cast<T>(v);
 }
 
 Entry Real(const char* key, double& p, const char16_t* mask = u"0.0#####E+") {
   return {key, [key, &p, mask](QStringList& out) { out << NumberLine(key, p, mask); },
-          [&p](const Line& l, ReadState&) { p = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&p), p); }};
+          [&p](const Line& l, ReadState&) { p = InRange(l, 2, l.Number(), p); }};
 }
 // A whole number as the window takes it: truncated toward zero, then held to its range.
 std::int64_t WholeInRange(const Line& l, const std::int64_t& p) {
-  const auto range = PreferencesRules::RangeOf(&p);
-  return static_cast<std::int64_t>(InRange(l, 2, static_cast<double>(l.Integer()), range, static_cast<double>(p)));
+  return InRange(l, 2, static_cast<double>(l.Integer()), p);
 }
 // An integer setting written with a number mask.
 Entry Whole(const char* key, std::int64_t& p, const char16_t* mask) {
@@ -319,8 +318,7 @@ void ReadMonitorPrimaries(const Line& l) {
   // Worked on copies, so a line that gives no usable monitor space changes nothing.
   double primaries[8];
   for (int i = 0; i < 8; ++i)
-    primaries[i] = InRange(l, i + 2, l.Number(i + 2), PreferencesRules::RangeOf(&App::MonPrimaries[i]),
-                           App::MonPrimaries[i]);
+    primaries[i] = InRange(l, i + 2, l.Number(i + 2), App::MonPrimaries[i]);
   // X = 100 x / y, Y = 100, Z = 100 (1 - x - y) / y.
   const double k = 100.0 / primaries[1];
   const double white[3] = {primaries[0] * k, 100.0, k - primaries[0] * k - 100.0};
@@ -372,7 +370,7 @@ std::vector<Entry> BuildTable() {
                }});
   t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, kGammaMask); },
                [](const Line& l, ReadState&) {
-                 const double g = InRange(l, 2, l.Number(), PreferencesRules::RangeOf(&App::MonGamma), App::MonGamma);
+                 const double g = InRange(l, 2, l.Number(), App::MonGamma);
                  App::MonGamma = g;
                  App::MonInvGamma = 1.0 / g;
                }});
@@ -428,9 +426,7 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  // Earlier versions kept the exponent: a value of 0 or less is one.
                  const double v = l.Number();
-                 App::CollSpecLogScaleMin = InRange(l, 2, v <= 0.0 ? std::pow(10.0, v) : v,
-                                                    PreferencesRules::RangeOf(&App::CollSpecLogScaleMin),
-                                                    App::CollSpecLogScaleMin);
+                 App::CollSpecLogScaleMin = InRange(l, 2, v <= 0.0 ? std::pow(10.0, v) : v, App::CollSpecLogScaleMin);
                }});
   t.push_back(Quoted("COLLECTION_RT_SPECTRUM_SCALE", App::CollSpecRTScale));
   t.push_back({"COLLECTION_RT_SCALE_FACTOR",
@@ -726,7 +722,8 @@ ReadReport ReadLines(const QStringList& lines) {
 }
 
 ReadReport ReadBytes(const QByteArray& bytes) {
-  QStringList lines = Platform::SplitLines(Platform::DecodeText(bytes));
+  const QString text = Platform::DecodeText(bytes);
+  QStringList lines = Platform::SplitLines(text);
   // Every line the writer writes ends with its line end: one without it was
   // cut short, its value perhaps with it ("100" cut to "10").
   const bool cut = !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && !lines.isEmpty();
@@ -738,7 +735,7 @@ ReadReport ReadBytes(const QByteArray& bytes) {
                            .arg(report.lines)
                            .arg(Line(cutLine).Key().left(60));
   }
-  if (report.settings == 0 && !Platform::DecodeText(bytes).trimmed().isEmpty())
+  if (report.settings == 0 && !text.trimmed().isEmpty())
     report.problems << QStringLiteral("the file holds no setting");
   return report;
 }

@@ -161,8 +161,7 @@ const ColourWell kWells[] = {
     {"CSelGraph2DGrid", "Select the grid color", &App::Graph2DGridLineColor},
 };
 
-// Every field of a stepper stores within its arrows' range; the marker size
-// field stored any whole number, so 1e300 became 9223372036854775807.
+// Every field of a stepper stores within its arrows' range.
 const Stepper kSteppers[] = {
     {"UpDownArrows4", "FldCollLineWidth", true, 9, &App::CollSpecLineWidth},
     {"UpDownArrows2", "FldDiffLineWidth", true, 9, &App::DiffSpecLineWidth},
@@ -267,7 +266,7 @@ QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
 }  // namespace
 
 QString Range::Describe() const {
-  if (high < std::numeric_limits<double>::max()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  if (Bounded()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
   return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
@@ -314,9 +313,9 @@ std::optional<Range> RangeOf(const std::int64_t* p) {
 
 namespace {
 
-std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const Range& range,
-                           double current) {
-  if (!Platform::IsNumeric(text, reading) || !Takes(range, v, current)) return std::nullopt;
+std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const double& setting) {
+  const std::optional<Range> range = RangeOf(&setting);
+  if (!range || !Platform::IsNumeric(text, reading) || !Takes(*range, v, setting)) return std::nullopt;
   return v;
 }
 
@@ -328,17 +327,17 @@ Platform::NumberReading TypedReading() {
 
 bool Takes(const Range& range, double v, double current) { return range.Holds(v) || v == current; }
 
-std::optional<double> TakeTyped(QStringView text, const Range& range, double current) {
-  return Take(text, ReadTyped(text), TypedReading(), range, current);
+std::optional<double> TakeTyped(QStringView text, const double& setting) {
+  return Take(text, ReadTyped(text), TypedReading(), setting);
 }
 
-std::optional<double> TakeDecimalComma(QStringView text, const Range& range, double current) {
+std::optional<double> TakeDecimalComma(QStringView text, const double& setting) {
   // Either character is a decimal point in these fields.
-  return Take(text, ReadDecimalComma(text), Platform::NumberReading::DotOrComma, range, current);
+  return Take(text, ReadDecimalComma(text), Platform::NumberReading::DotOrComma, setting);
 }
 
 QString RangeMessage(const Range& range) {
-  if (range.high < std::numeric_limits<double>::max())
+  if (range.Bounded())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
         .arg(EndText(range.low), EndText(range.high));
   return QStringLiteral("The value must be a number ") + range.Describe() + u'.';

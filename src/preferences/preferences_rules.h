@@ -40,6 +40,8 @@ struct Range {
   bool lowOpen = false;
   double high = std::numeric_limits<double>::max();
   bool Holds(double v) const;
+  // Whether it has an upper end.
+  bool Bounded() const { return high < std::numeric_limits<double>::max(); }
   // "0 or more", "greater than 0", "1 to 9".
   QString Describe() const;
 };
@@ -51,11 +53,12 @@ std::optional<Range> RangeOf(const std::int64_t* setting);
 // within the range, or the one the setting holds already (some declared
 // defaults lie outside what a user may type; keeping one changes nothing).
 bool Takes(const Range& range, double v, double current);
-// A field's text as the window takes it: the whole text one number in the
-// window's reading (ReadTyped; ReadDecimalComma for the monitor fields) that
-// Takes accepts. None when the window refuses it.
-std::optional<double> TakeTyped(QStringView text, const Range& range, double current);
-std::optional<double> TakeDecimalComma(QStringView text, const Range& range, double current);
+// A field's text as the window takes it for `setting`: the whole text one
+// number in the window's reading (ReadTyped; ReadDecimalComma for the monitor
+// fields) that Takes accepts for the setting's range (RangeOf). None when the
+// window refuses it, and for a setting without a range.
+std::optional<double> TakeTyped(QStringView text, const double& setting);
+std::optional<double> TakeDecimalComma(QStringView text, const double& setting);
 // The window's refusal of a value outside a range.
 QString RangeMessage(const Range& range);
 

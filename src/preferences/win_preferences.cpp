@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -550,8 +549,7 @@ void WinPreferences::Zone_LostFocus(int k, QLineEdit* field) {
 }
 
 bool WinPreferences::TakeField(QLineEdit* field, double& setting, const QString& refusal) {
-  const auto range = PR::RangeOf(&setting);
-  if (const auto v = range ? PR::TakeTyped(field->text(), *range, setting) : std::nullopt) {
+  if (const auto v = PR::TakeTyped(field->text(), setting)) {
     setting = *v;
     return true;
   }
@@ -564,7 +562,7 @@ bool WinPreferences::TakeField(QLineEdit* field, double& setting, const QString&
 void WinPreferences::Monitor_LostFocus(QLineEdit* field) {
   const PR::MonitorField* m = PR::FindMonitorField(field->objectName());
   double& setting = *PR::MonitorSetting(*m);
-  if (const auto v = PR::TakeDecimalComma(field->text(), PR::MonitorRange(*m), setting)) {
+  if (const auto v = PR::TakeDecimalComma(field->text(), setting)) {
     setting = *v;
     return;
   }
@@ -578,7 +576,7 @@ QString WinPreferences::MonitorText(const PR::MonitorField& m) {
 
 void WinPreferences::FldLightThreshold_LostFocus() {
   auto* field = Control<QLineEdit>(QStringLiteral("FldLightThreshold"));
-  if (const auto v = PR::TakeTyped(field->text(), *PR::RangeOf(&App::LightThreshold), App::LightThreshold)) {
+  if (const auto v = PR::TakeTyped(field->text(), App::LightThreshold)) {
     App::LightThreshold = *v;
   } else {
     Refuse(PR::LightThresholdMessage(PR::ReadTyped(field->text())), true);
@@ -697,10 +695,9 @@ QLineEdit* WinPreferences::Fld(const char* n) const { return Control<QLineEdit>(
 ColorSelector* WinPreferences::Well(const char* n) const { return Control<ColorSelector>(QString::fromLatin1(n)); }
 bool WinPreferences::On(const char* n) const { return Control<QAbstractButton>(QString::fromLatin1(n))->isChecked(); }
 std::int64_t WinPreferences::RowIndex(const char* n) const { return Pop(n)->currentIndex(); }
-double WinPreferences::Typed(const char* n) const { return PR::ReadTyped(Fld(n)->text()); }
 
 void WinPreferences::StoreTaken(const char* n, double& setting) const {
-  if (const auto v = PR::TakeTyped(Fld(n)->text(), *PR::RangeOf(&setting), setting)) setting = *v;
+  if (const auto v = PR::TakeTyped(Fld(n)->text(), setting)) setting = *v;
 }
 
 void WinPreferences::StoreStepper(const char* n) const {
@@ -872,7 +869,7 @@ void WinPreferences::LoadMiscellaneousAndReports() {
   });
   Load("FldGamma", [&] { SetText("FldGamma", PR::NumberText(1.0 / App::MonInvGamma)); });
   for (const PR::MonitorField& m : PR::MonitorFields())
-    if (m.index >= 0) Load(m.field, [&] { SetText(m.field, Platform::Format(App::MonPrimaries[m.index], u"0.0000")); });
+    if (m.index >= 0) Load(m.field, [&] { SetText(m.field, MonitorText(m)); });
   Load("ChkReportLogoImage", [&] { Control<QCheckBox>(QStringLiteral("ChkReportLogoImage"))->setChecked(App::ReportUseLogoImage); });
   Load("LblReportLogoFile", [&] { Control<QLabel>(QStringLiteral("LblReportLogoFile"))->setText(Q(App::ReportLogoFile)); });
 }
@@ -928,7 +925,7 @@ void WinPreferences::StoreMonitorAndWorkingSpaces() {
       // A field the window refuses gives the setting's last good value.
       PR::MonitorValues typed = PR::MonitorValuesInForce();
       for (const PR::MonitorField& m : PR::MonitorFields())
-        if (const auto v = PR::TakeDecimalComma(Fld(m.field)->text(), PR::MonitorRange(m), *PR::MonitorSetting(m)))
+        if (const auto v = PR::TakeDecimalComma(Fld(m.field)->text(), *PR::MonitorSetting(m)))
           (m.index < 0 ? typed.gamma : typed.primaries[m.index]) = *v;
       if (!PR::StoreMonitorSpace(name, typed, monitorKept_))
         Dialogs::instance().MsgBox(QString::fromLatin1(PR::kMonitorSpaceKept), this);
@@ -991,7 +988,7 @@ void WinPreferences::StoreGraph2DAndDifference() {
   const char* zones[4] = {"FldZone0", "FldZone1", "FldZone2", "FldZone3"};
   for (int k = 0; k < 4; ++k)
     Store(zones[k], [&] {
-      if (const auto v = PR::TakeTyped(Fld(zones[k])->text(), *PR::RangeOf(&App::DiffZoneValues[k]), App::DiffZoneValues[k])) {
+      if (const auto v = PR::TakeTyped(Fld(zones[k])->text(), App::DiffZoneValues[k])) {
         const ChartMap::ZoneEdit e = ChartMap::EditZoneLimit(App::DiffZoneValues, k, *v);
         if (e.accepted) App::DiffZoneValues = e.limits;
       }

@@ -169,7 +169,6 @@ class WinPreferences : public QWidget {
   ColorSelector* Well(const char* name) const;
   bool On(const char* name) const;  // a check box's or radio button's state
   std::int64_t RowIndex(const char* name) const;
-  double Typed(const char* name) const;
   // A number field's lost focus: its value when the window takes it (within
   // the setting's range); otherwise `refusal`, and the setting keeps its last
   // good value, which the field shows again.
