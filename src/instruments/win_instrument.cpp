@@ -901,9 +901,7 @@ void WinInstrument::CalibrateFD7() {
   const bool reflective = PopType_->currentText() == "Reflective";
   if (reflective) {
     std::int64_t condition = fdmeasmode;
-    const std::int64_t code = FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition);
-    FD7Module::FD_CheckLost(code);
-    if (code != 0) {
+    if (FD7Module::FD_CheckLost(FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition)) != 0) {
       ShowCalibrationFailed("Unable to set the measurement condition.");
       return;
     }
