@@ -159,6 +159,13 @@ void Release(const std::string& instrument) {
   }
 }
 
+void ReleaseAnyway(const std::string& instrument) {
+  try {
+    Release(instrument);
+  } catch (const std::exception&) {
+  }
+}
+
 SerialTransport* Port(const std::string& instrument) {
   const std::string name = InstrumentName(instrument);
   if (name == "ColorEye XTH") return ColorEyeXTH::SerConXTH.get();
