@@ -67,10 +67,8 @@ void ConnectionLost(const std::string& message) {
   InstrumentSession::ReleaseAnyway(App::Instrument);
   App::InstrumentConnected = false;
   // Every window stops before the message box lets events run again.
-  for (const auto& [name, entry] : Table()) {
-    if (!entry.existing || !entry.connection) continue;
-    if (entry.existing() != nullptr) entry.connection(false);
-  }
+  for (const auto& [name, entry] : Table())
+    if (entry.connection) entry.connection(false);
   if (Released()) Released()(true);
   InstrumentDialogs::Message(message);
 }
