@@ -19,8 +19,9 @@ F Bind(const char* name) {
 std::int64_t Code(std::uint32_t r) { return static_cast<std::int64_t>(r); }
 }  // namespace
 
-void FD_CheckLost(std::int64_t code) {
+std::int64_t FD_CheckLost(std::int64_t code) {
   if (code == kNotConnected) throw InstrumentLostError("FD-7");
+  return code;
 }
 
 std::uint32_t Read32(const unsigned char* b, std::size_t at) {

@@ -13,8 +13,8 @@ extern void* FDDevice;  // the open FD-7, or null
 // The code of every call to a device that is no longer there (unplugged,
 // switched off): "not connected".
 constexpr std::int64_t kNotConnected = 0x80000005LL;
-// Throws InstrumentLostError for that code; any other code returns.
-void FD_CheckLost(std::int64_t code);
+// Throws InstrumentLostError for that code; any other code is returned.
+std::int64_t FD_CheckLost(std::int64_t code);
 
 std::int64_t FD_OpenDevice(void*& handle);
 std::int64_t FD_CloseDevice(void*& handle);

@@ -20,28 +20,16 @@ using Option = std::pair<const char*, const char*>;
 // Options before the calibration, the calibration, options after it; the
 // first non-zero code ends the run with its text.
 bool Run(const std::vector<Option>& before, const std::vector<Option>& after, std::string& error) {
-  for (const Option& o : before) {
-    const std::int64_t r = I1ProModule::I1SetOption(App::i1Device, o.first, o.second);
-    I1ProModule::I1CheckLost(r);
-    if (r != 0) {
-      error = I1ProModule::I1GetErrorType(r);
-      return false;
-    }
-  }
-  const std::int64_t r = I1ProModule::I1Calibrate(App::i1Device);
-  I1ProModule::I1CheckLost(r);
-  if (r != 0) {
-    error = I1ProModule::I1GetErrorType(r);
-    return false;
-  }
-  for (const Option& o : after) {
-    const std::int64_t rr = I1ProModule::I1SetOption(App::i1Device, o.first, o.second);
-    I1ProModule::I1CheckLost(rr);
-    if (rr != 0) {
-      error = I1ProModule::I1GetErrorType(rr);
-      return false;
-    }
-  }
+  auto refused = [&error](std::int64_t code) {
+    if (I1ProModule::I1CheckLost(code) == 0) return false;
+    error = I1ProModule::I1GetErrorType(code);
+    return true;
+  };
+  for (const Option& o : before)
+    if (refused(I1ProModule::I1SetOption(App::i1Device, o.first, o.second))) return false;
+  if (refused(I1ProModule::I1Calibrate(App::i1Device))) return false;
+  for (const Option& o : after)
+    if (refused(I1ProModule::I1SetOption(App::i1Device, o.first, o.second))) return false;
   error.clear();
   return true;
 }
@@ -77,10 +65,7 @@ bool Calibrate_i1_Flash(std::string& error) {
 
 bool Calibrate_i1_Transmissive2() {
   // Any refusal fails the reference; a device that went away says so.
-  auto ok = [](std::int64_t code) {
-    I1ProModule::I1CheckLost(code);
-    return code == 0;
-  };
+  auto ok = [](std::int64_t code) { return I1ProModule::I1CheckLost(code) == 0; };
   if (!ok(I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot"))) return false;
   std::array<InstrumentReference::Reading36, 4> reading{};
   for (auto& r : reading) {

@@ -76,8 +76,9 @@ std::int64_t I1GetNumberOfAvailableSamples(void* handle) {
   return Bind<decltype(&I1_GetNumberOfAvailableSamples)>("I1_GetNumberOfAvailableSamples")(handle);
 }
 
-void I1CheckLost(std::int64_t code) {
+std::int64_t I1CheckLost(std::int64_t code) {
   if (code == kNotConnected) throw InstrumentLostError("i1Pro");
+  return code;
 }
 
 bool I1ButtonPressed(void* handle) {

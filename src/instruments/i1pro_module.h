@@ -13,8 +13,8 @@ constexpr std::int64_t kButtonNotPressed = 1001;
 // "Device not connected": the device went away (unplugged).
 constexpr std::int64_t kNotConnected = 12;
 
-// Throws InstrumentLostError for kNotConnected; any other code returns.
-void I1CheckLost(std::int64_t code);
+// Throws InstrumentLostError for kNotConnected; any other code is returned.
+std::int64_t I1CheckLost(std::int64_t code);
 
 // Copies the handles the library lists into devices[0 .. min(count, capacity) - 1].
 std::int64_t I1GetDevices(void** devices, std::int64_t capacity, std::int64_t& count);

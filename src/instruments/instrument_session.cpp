@@ -159,6 +159,13 @@ void Release(const std::string& instrument) {
   }
 }
 
+void ReleaseAnyway(const std::string& instrument) {
+  try {
+    Release(instrument);
+  } catch (const std::exception&) {
+  }
+}
+
 SerialTransport* Port(const std::string& instrument) {
   const std::string name = InstrumentName(instrument);
   if (name == "ColorEye XTH") return ColorEyeXTH::SerConXTH.get();
@@ -204,8 +211,8 @@ std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel) {
   const InstrumentTiming::Deadline deadline(kFD7ButtonLimit);
   std::array<std::int64_t, 4> status{};
   while (true) {
-    const std::int64_t code = FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data());
-    FD7Module::FD_CheckLost(code);
+    const std::int64_t code =
+        FD7Module::FD_CheckLost(FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data()));
     if (code != 0) return "Calibration failed reading the instrument's button (error " + std::to_string(code) + ").";
     if (status[1] != 0) break;
     if (cancel) return "Calibration cancelled.";
@@ -214,32 +221,28 @@ std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel) {
     // second, and sleep in between.
     InstrumentTiming::Doze(kFD7ButtonPoll);
   }
-  const std::int64_t cal = FD7Module::FD_DoCalibration(FD7Module::FDDevice, reflective ? 37 : 7);
-  FD7Module::FD_CheckLost(cal);
+  const std::int64_t cal =
+      FD7Module::FD_CheckLost(FD7Module::FD_DoCalibration(FD7Module::FDDevice, reflective ? 37 : 7));
   if (cal != 0) return "Calibration failed with error: " + std::to_string(cal);
   std::int64_t mode = reflective ? 0 : 3;
-  const std::int64_t set = FD7Module::FD_SetProperty(FD7Module::FDDevice, 0, mode);
-  FD7Module::FD_CheckLost(set);
-  if (set != 0) return "Calibration failed setting the measurement mode.";
+  if (FD7Module::FD_CheckLost(FD7Module::FD_SetProperty(FD7Module::FDDevice, 0, mode)) != 0)
+    return "Calibration failed setting the measurement mode.";
   return {};
 }
 
 FD7Read ReadFD7(int buttonElement, std::int64_t count, double* values) {
   DriverCall call;
   std::array<std::int64_t, 4> status{};
-  const std::int64_t code = FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data());
-  FD7Module::FD_CheckLost(code);
+  const std::int64_t code =
+      FD7Module::FD_CheckLost(FD7Module::FD_GetButtonStatus(FD7Module::FDDevice, status.data()));
   // A button that cannot be read is not taken for one nobody pressed.
   if (code != 0)
     throw InstrumentError("The FD-7 could not report its button (error " + std::to_string(code) + ").");
   if (buttonElement < 0 || buttonElement > 3 || status[static_cast<std::size_t>(buttonElement)] == 0)
     return FD7Read::NoPress;
-  const std::int64_t measured = FD7Module::FD_DoMeasurement(FD7Module::FDDevice);
-  FD7Module::FD_CheckLost(measured);
-  if (measured != 0) return FD7Read::Failed;
-  const std::int64_t got = FD7Module::FD_GetSpectrum(FD7Module::FDDevice, 0, values, count);
-  FD7Module::FD_CheckLost(got);
-  if (got != 0) return FD7Read::Failed;
+  if (FD7Module::FD_CheckLost(FD7Module::FD_DoMeasurement(FD7Module::FDDevice)) != 0) return FD7Read::Failed;
+  if (FD7Module::FD_CheckLost(FD7Module::FD_GetSpectrum(FD7Module::FDDevice, 0, values, count)) != 0)
+    return FD7Read::Failed;
   return FD7Read::Ok;
 }
 

@@ -43,6 +43,10 @@ ConnectOutcome ConnectSpectrolino(const std::string& port);
 
 // Releases the instrument of that name (nothing for one not listed).
 void Release(const std::string& instrument);
+// The same where nothing can be done about a failure (a lost instrument, a
+// window closing, a connection given up): whatever the release meets, the
+// instrument counts as released.
+void ReleaseAnyway(const std::string& instrument);
 
 // The serial port the driver of that instrument holds (nullptr for the
 // instruments of vendor libraries, and before a first connection).

@@ -64,17 +64,11 @@ void ReleaseOnClose() {
 void ConnectionLost(const std::string& message) {
   if (g_lossSaid && !App::InstrumentConnected) return;
   g_lossSaid = true;
-  try {
-    InstrumentSession::Release(App::Instrument);
-  } catch (const std::exception&) {
-    // Whatever the release meets, the instrument counts as gone.
-  }
+  InstrumentSession::ReleaseAnyway(App::Instrument);
   App::InstrumentConnected = false;
   // Every window stops before the message box lets events run again.
-  for (const auto& [name, entry] : Table()) {
-    if (!entry.existing || !entry.connection) continue;
-    if (entry.existing() != nullptr) entry.connection(false);
-  }
+  for (const auto& [name, entry] : Table())
+    if (entry.connection) entry.connection(false);
   if (Released()) Released()(true);
   InstrumentDialogs::Message(message);
 }

@@ -15,9 +15,10 @@ namespace MeasurementWindows {
 struct Entry {
   std::function<QWidget*()> existing;  // the open instance, or nullptr (never creates one)
   std::function<QWidget*()> instance;  // the instance, created on first use
-  // The open window is told that the instrument went away (false: it stops
-  // measuring and offers nothing that needs the instrument) or is connected
-  // again after that (true: it offers its measuring again). Empty: nothing.
+  // The open window, if any, is told that the instrument went away (false:
+  // it stops measuring and offers nothing that needs the instrument) or is
+  // connected again after that (true: it offers its measuring again).
+  // Empty: nothing.
   std::function<void(bool connected)> connection;
 };
 

@@ -182,7 +182,7 @@ void PR655_Close() {
   }
   if (!SerConPR->IsOpen() && !SerConPR->Open(9600)) return;
   try {
-    if (!SerConPR->Lost()) PR655_Send("Q", 30);
+    PR655_Send("Q", 30);
   } catch (const InstrumentError&) {
     // An instrument that has gone away cannot leave remote mode; the port is closed all the same.
   }

@@ -281,11 +281,8 @@ void WinInstrument::Event_Close() {
   }
   if (App::InstrumentConnected) {
     for (const char* w : kCloseOrder) MeasurementWindows::CloseIfVisible(w);
-    try {
-      InstrumentSession::Release(App::Instrument);
-    } catch (const std::exception&) {
-      // A release that fails must not keep the window from closing.
-    }
+    // A release that fails must not keep the window from closing.
+    InstrumentSession::ReleaseAnyway(App::Instrument);
   }
   // A serial instrument connected but never calibrated keeps its port; no
   // window shows it any more, so its going away is not said either.
@@ -459,13 +456,8 @@ void WinInstrument::BtnConnect_Action() {
   } catch (const std::exception& e) {
     failed = true;
     lost = MeasurementWindows::ReportFailure(e);
-    if (!lost) {
-      // An instrument that stopped answering part-way is not kept half open.
-      try {
-        InstrumentSession::Release(name);
-      } catch (const std::exception&) {
-      }
-    }
+    // An instrument that stopped answering part-way is not kept half open.
+    if (!lost) InstrumentSession::ReleaseAnyway(name);
   }
   if (!self) return;
   // After a loss the window's reset has set what the button offers.
@@ -901,9 +893,7 @@ void WinInstrument::CalibrateFD7() {
   const bool reflective = PopType_->currentText() == "Reflective";
   if (reflective) {
     std::int64_t condition = fdmeasmode;
-    const std::int64_t code = FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition);
-    FD7Module::FD_CheckLost(code);
-    if (code != 0) {
+    if (FD7Module::FD_CheckLost(FD7Module::FD_SetProperty(FD7Module::FDDevice, 4, condition)) != 0) {
       ShowCalibrationFailed("Unable to set the measurement condition.");
       return;
     }

@@ -134,10 +134,8 @@ void WinMeasSpec::Event_Open() {
 void WinMeasSpec::InstrumentConnection(bool connected) {
   if (!connected) {
     lost_ = true;
-    Timer1->stop();
-    BtnStartStop->setText(QStringLiteral("Start"));
+    MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
     BtnStartStop->setEnabled(false);
-    BtnMeasure->setEnabled(false);
     ClearSpecimen();
     FldNMeasure->setEnabled(true);
     UpDnNMeasure->setEnabled(true);

@@ -226,14 +226,18 @@ void WinMeasSpecRefl::Tone(int note, bool play) {
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecRefl::BtnMeasure_Action() {
-  // A click that arrives while a reading waits for its instrument is dropped.
-  if (busy_ || DriverCall::Busy()) return;
+void WinMeasSpecRefl::Attempt(void (WinMeasSpecRefl::*action)()) {
   try {
-    Measure();
+    (this->*action)();
   } catch (const std::exception& e) {
     ReadingFailed(e);
   }
+}
+
+void WinMeasSpecRefl::BtnMeasure_Action() {
+  // A click that arrives while a reading waits for its instrument is dropped.
+  if (busy_ || DriverCall::Busy()) return;
+  Attempt(&WinMeasSpecRefl::Measure);
   if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
 
@@ -262,11 +266,7 @@ void WinMeasSpecRefl::Measure() {
 
 void WinMeasSpecRefl::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
-  try {
-    StartStop();
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
+  Attempt(&WinMeasSpecRefl::StartStop);
 }
 
 void WinMeasSpecRefl::StartStop() {
@@ -323,11 +323,7 @@ void WinMeasSpecRefl::XTHReadings(std::int64_t mode) {
 void WinMeasSpecRefl::Timer1_Action() {
   // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
   if (busy_ || DriverCall::Busy()) return;
-  try {
-    Tick();
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
+  Attempt(&WinMeasSpecRefl::Tick);
   if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
 

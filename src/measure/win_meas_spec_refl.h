@@ -82,11 +82,12 @@ class WinMeasSpecRefl : public WinMeasSpec {
   // the routing controls say.
   void Route(const std::vector<std::shared_ptr<Specimen>>& set);
   void ResumeTimer();
-  // What Measure, Start/Stop and a timer tick do; their handlers turn a
-  // driver's failure into its message (ReadingFailed).
+  // What Measure, Start/Stop and a timer tick do; their handlers run them
+  // through Attempt, which turns a driver's failure into ReadingFailed.
   void Measure();
   void StartStop();
   void Tick();
+  void Attempt(void (WinMeasSpecRefl::*action)());
   void XTHReadings(std::int64_t mode);
   void Tone(int note, bool play) override;
   void EnableForInstrument() override;
