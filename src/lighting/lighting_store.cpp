@@ -277,11 +277,12 @@ void LightingStore::Recalculate_CRI() {
 
 bool LightingStore::Rated(std::int64_t k) const { return RatedTemperature(cct(k)); }
 
+bool LightingStore::CctFound(std::int64_t k) const { return cct(k) > 0 && std::isfinite(cct(k)); }
+
 std::string LightingStore::UnratedReason(std::int64_t k) const {
   if (Rated(k)) return {};
-  const double T = cct(k);
-  if (!(T > 0) || !std::isfinite(T)) return "no correlated colour temperature could be found for it";
-  return "its correlated colour temperature of " + std::to_string(SpecModule::TruncToInt64(T)) +
+  if (!CctFound(k)) return "no correlated colour temperature could be found for it";
+  return "its correlated colour temperature of " + std::to_string(SpecModule::TruncToInt64(cct(k))) +
          " K lies outside 1000 K to 25000 K, where its reference illuminant is defined";
 }
 
