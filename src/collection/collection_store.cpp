@@ -167,6 +167,11 @@ void CollectionStore::SetCountCaption() {
 void CollectionStore::AddSpecimen(std::shared_ptr<Specimen> specimen) {
   if (!specimen) throw NilObjectException("AddSpecimen needs a specimen");
   ComputeSpecimen(*specimen);
+  AddComputedSpecimen(std::move(specimen));
+}
+
+void CollectionStore::AddComputedSpecimen(std::shared_ptr<Specimen> specimen) {
+  if (!specimen) throw NilObjectException("AddComputedSpecimen needs a specimen");
   specimen->KeepOwnValuesOnly();
   spec.Append(specimen);
   const std::int64_t k = spec.LastIndex();

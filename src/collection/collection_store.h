@@ -154,6 +154,9 @@ class CollectionStore {
   // The values are computed before the specimen is stored, so a specimen the
   // colour computation refuses (its error propagates) leaves no trace.
   void AddSpecimen(std::shared_ptr<Specimen> specimen);
+  // The same for a specimen whose values ComputeSpecimen has just computed
+  // (a caller that looks at them before it adds the specimen).
+  void AddComputedSpecimen(std::shared_ptr<Specimen> specimen);
   // Refills the data columns of every row.
   void ListRefresh();
   void DeselectAll();

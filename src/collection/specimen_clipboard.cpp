@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "collection/collection_inspector_rules.h"
 #include "colour/illuminant_table.h"
+#include "colour/spec_module.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -78,13 +79,16 @@ ComputedWith OwnSettings(const Specimen& s) {
   return {s.observer, s.IlluminantIndex, s.CIECAM02La, s.CIECAM02ccoef, s.CIECAM02Nc, s.CIECAM02F};
 }
 
-void SetComputedWith(Specimen& s, const ComputedWith& with) {
-  s.observer = with.observer;
-  s.IlluminantIndex = with.illuminantIndex;
-  s.CIECAM02La = with.La;
-  s.CIECAM02ccoef = with.ccoef;
-  s.CIECAM02Nc = with.Nc;
-  s.CIECAM02F = with.F;
+std::shared_ptr<Specimen> CopyWithSettings(const Specimen& s) {
+  auto copy = std::make_shared<Specimen>();
+  SpecModule::CopySpecimen(s, *copy);
+  copy->observer = s.observer;
+  copy->IlluminantIndex = s.IlluminantIndex;
+  copy->CIECAM02La = s.CIECAM02La;
+  copy->CIECAM02ccoef = s.CIECAM02ccoef;
+  copy->CIECAM02Nc = s.CIECAM02Nc;
+  copy->CIECAM02F = s.CIECAM02F;
+  return copy;
 }
 
 std::string WriteRecord(const Specimen& s) { return WriteRecord(s, OwnSettings(s)); }

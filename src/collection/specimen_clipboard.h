@@ -26,10 +26,11 @@ struct ComputedWith {
 };
 // The settings the specimen itself holds.
 ComputedWith OwnSettings(const Specimen& s);
-// Notes `with` on the specimen as the settings its values were computed with.
-// A copy (SpecModule::CopySpecimen) takes the colour values but not these, so
-// a window that keeps copies notes the source's on each.
-void SetComputedWith(Specimen& s, const ComputedWith& with);
+// A new copy of s for a window that keeps specimens of its own: what
+// SpecModule::CopySpecimen carries, and the settings s's colour values were
+// computed with, which it does not, so that the copy's own clipboard record
+// makes the reader compute the same values.
+std::shared_ptr<Specimen> CopyWithSettings(const Specimen& s);
 
 // The record of one specimen, with its closing form feed. A TAB, CR, LF or
 // form feed inside a text becomes a space, so the text always reads back into

@@ -284,7 +284,7 @@ class WinCollection : public QMainWindow,
  private:
   Exchange::ImportHooks ExchangeImportHooks();
   Exchange::ExportHooks ExchangeExportHooks() const;
-  void RunExchangeImport(const std::function<void(Exchange::ImportFrame&)>& reader);
+  void RunExchangeImport(void (*reader)(Exchange::ImportFrame& f, const QString& path));
 
  public:
   // (CGATS and instrument-software exchange block end)

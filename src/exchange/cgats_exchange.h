@@ -11,8 +11,9 @@
 
 namespace CgatsExchange {
 
-// Readers: fill the (empty) collection of the frame from the file at `path`;
-// a file that cannot be read to its end leaves it as it was (ReadWhole).
+// Readers: fill the (empty) collection of the frame from the file at `path`.
+// Run under ImportFrame::ReadWhole, a file that cannot be read to its end
+// leaves it as it was.
 void ImportCGATS17(Exchange::ImportFrame& f, const QString& path);
 void ImportPlainText(Exchange::ImportFrame& f, const QString& path);
 

@@ -45,8 +45,7 @@ struct Held {
 
 }  // namespace
 
-namespace {
-void ReadCGATS17(ImportFrame& f, const QString& path) {
+void ImportCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
@@ -197,7 +196,7 @@ void ReadCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
-void ReadPlainText(ImportFrame& f, const QString& path) {
+void ImportPlainText(ImportFrame& f, const QString& path) {
   LineSource in;
   QString error;
   if (!in.Open(path, &error)) {
@@ -242,15 +241,6 @@ void ReadPlainText(ImportFrame& f, const QString& path) {
     f.Compute(idx);
   }
   f.Finish();
-}
-}  // namespace
-
-void ImportCGATS17(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadCGATS17(f, path); });
-}
-
-void ImportPlainText(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadPlainText(f, path); });
 }
 
 }  // namespace CgatsExchange

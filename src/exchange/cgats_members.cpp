@@ -42,10 +42,10 @@ Exchange::ExportHooks WinCollection::ExchangeExportHooks() const {
   return h;
 }
 
-void WinCollection::RunExchangeImport(const std::function<void(Exchange::ImportFrame&)>& reader) {
+void WinCollection::RunExchangeImport(Exchange::ImportFrame::Reader reader) {
   Exchange::ImportFrame f(*this, ExchangeImportHooks());
   try {
-    reader(f);
+    f.ReadWhole(reader, Path(*this));
   } catch (const std::exception& e) {
     // A reader lets nothing escape on its own; this keeps the window
     // consistent should a service below it fail (memory, say).
@@ -64,34 +64,34 @@ std::string WinCollection::GetQuotedString(const std::string& line) {
 }
 
 void WinCollection::ImportCGATS17_ASCII() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { CgatsExchange::ImportCGATS17(f, Path(*this)); });
+  RunExchangeImport(CgatsExchange::ImportCGATS17);
 }
 void WinCollection::ImportFile() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { CgatsExchange::ImportPlainText(f, Path(*this)); });
+  RunExchangeImport(CgatsExchange::ImportPlainText);
 }
 void WinCollection::ImportXRiteCGATS17() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { XRiteExchange::ImportXRiteCGATS17(f, Path(*this)); });
+  RunExchangeImport(XRiteExchange::ImportXRiteCGATS17);
 }
 void WinCollection::ImportSOCS() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { XRiteExchange::ImportSOCS(f, Path(*this)); });
+  RunExchangeImport(XRiteExchange::ImportSOCS);
 }
 void WinCollection::ImportMeasureTool() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportMeasureTool(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportMeasureTool);
 }
 void WinCollection::ImportStellarNet() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportStellarNet(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportStellarNet);
 }
 void WinCollection::ImportSolarLaserSDH() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportSolarLaserSDH(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportSolarLaserSDH);
 }
 void WinCollection::ImportRadInst() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportRadInst(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportRadInst);
 }
 void WinCollection::ImportMurakamiExcel() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportMurakamiExcel(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportMurakamiExcel);
 }
 void WinCollection::ImportColorMunki() {
-  RunExchangeImport([this](Exchange::ImportFrame& f) { InstrumentImport::ImportColorMunki(f, Path(*this)); });
+  RunExchangeImport(InstrumentImport::ImportColorMunki);
 }
 
 void WinCollection::ExportCGATS17_ASCII(bool exportAll, bool asDecimal, bool withSpectrum, bool withXYZ,

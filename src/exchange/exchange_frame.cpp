@@ -63,9 +63,9 @@ void ImportFrame::Message(const QString& text) {
   Dialogs::instance().MsgBox(text);
 }
 
-void ImportFrame::ReadWhole(const QString& path, const std::function<void()>& body) {
+void ImportFrame::ReadWhole(Reader reader, const QString& path) {
   try {
-    body();
+    reader(*this, path);
   } catch (const CgatsText::ReadFailed& e) {
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();

@@ -92,10 +92,12 @@ class ImportFrame {
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
 
-  // Runs a reader's body over the file at `path`. A file that cannot be read
-  // to its end (its line source throws CgatsText::ReadFailed where it fails)
-  // keeps nothing of what the body made, and the one message says so.
-  void ReadWhole(const QString& path, const std::function<void()>& body);
+  // Runs `reader` over the file at `path`, as every import is run. A file
+  // that cannot be read to its end (its line source throws
+  // CgatsText::ReadFailed where it fails) keeps nothing of what the reader
+  // made, and the one message says so.
+  using Reader = void (*)(ImportFrame& f, const QString& path);
+  void ReadWhole(Reader reader, const QString& path);
 
   // The data rows of a CGATS block end at END_DATA or at the end of the file,
   // whatever NUMBER_OF_SETS announced: true, after a note saying how many

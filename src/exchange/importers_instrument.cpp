@@ -148,8 +148,9 @@ QString NextNonBlank(LineSource& in) {
   }
   return {};
 }
+}  // namespace
 
-void ReadMeasureTool(ImportFrame& f, const QString& path) {
+void ImportMeasureTool(ImportFrame& f, const QString& path) {
   LineSource in;
   if (!Open(in, path)) return;
   if (!ContainsBeforeEnd(in, "nm560")) {
@@ -270,7 +271,7 @@ void ReadMeasureTool(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
-void ReadStellarNet(ImportFrame& f, const QString& path) {
+void ImportStellarNet(ImportFrame& f, const QString& path) {
   LineSource in;
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
@@ -337,7 +338,7 @@ void ReadStellarNet(ImportFrame& f, const QString& path) {
   });
 }
 
-void ReadSolarLaserSDH(ImportFrame& f, const QString& path) {
+void ImportSolarLaserSDH(ImportFrame& f, const QString& path) {
   LineSource in;
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
@@ -353,7 +354,7 @@ void ReadSolarLaserSDH(ImportFrame& f, const QString& path) {
   });
 }
 
-void ReadRadInst(ImportFrame& f, const QString& path) {
+void ImportRadInst(ImportFrame& f, const QString& path) {
   LineSource in;
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
@@ -399,6 +400,7 @@ void ReadRadInst(ImportFrame& f, const QString& path) {
   });
 }
 
+namespace {
 // One specimen per line of a spreadsheet export with fixed columns.
 struct SheetFormat {
   std::int64_t headerLines;
@@ -447,29 +449,12 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
 }
 }  // namespace
 
-void ImportMeasureTool(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadMeasureTool(f, path); });
-}
-
-void ImportStellarNet(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadStellarNet(f, path); });
-}
-
-void ImportSolarLaserSDH(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadSolarLaserSDH(f, path); });
-}
-
-void ImportRadInst(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadRadInst(f, path); });
-}
-
 void ImportMurakamiExcel(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, true, false}); });
+  ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, true, false});
 }
 
 void ImportColorMunki(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path,
-              [&] { ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, false, true}); });
+  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, false, true});
 }
 
 }  // namespace InstrumentImport

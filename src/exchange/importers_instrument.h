@@ -3,8 +3,9 @@
 // MeasureTool chart files, StellarNet and SolarLaser SDH spectroradiometer
 // files, the two-column RadInst spectrum, Murakami spreadsheet and ColorMunki
 // exports. Each fills the empty collection of its frame and reports what it
-// cannot read in a message; none lets a failure escape, and a file that
-// cannot be read to its end leaves the collection as it was.
+// cannot read in a message; none lets a failure escape but a read error
+// (CgatsText::ReadFailed), on which ImportFrame::ReadWhole, which runs them,
+// leaves the collection as it was.
 #include <QString>
 
 #include "exchange/exchange_frame.h"

@@ -85,8 +85,9 @@ bool TakeHeader(const QString& kw, const QString& line, Held& h) {
   *slot = GetQuotedString(line);
   return true;
 }
+}  // namespace
 
-void ReadXRiteCGATS17(ImportFrame& f, const QString& path) {
+void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
@@ -164,7 +165,7 @@ void ReadXRiteCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
-void ReadSOCS(ImportFrame& f, const QString& path) {
+void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("SOCS"))) return;
@@ -229,7 +230,6 @@ void ReadSOCS(ImportFrame& f, const QString& path) {
   }
   f.Finish();
 }
-}  // namespace
 
 QString PatchName(std::int64_t n, std::int64_t rowLength, std::int64_t& column) {
   const std::int64_t r = rowLength == 0 ? n - 1 : (n - 1) % rowLength;
@@ -304,14 +304,6 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
   } catch (const OutOfBoundsException& e) {
     Exchange::ExportFailed(QString::fromUtf8(e.what()));
   }
-}
-
-void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadXRiteCGATS17(f, path); });
-}
-
-void ImportSOCS(ImportFrame& f, const QString& path) {
-  f.ReadWhole(path, [&] { ReadSOCS(f, path); });
 }
 
 }  // namespace XRiteExchange

@@ -1,7 +1,5 @@
 #include "lighting/lighting_export.h"
 
-#include <cmath>
-
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -56,8 +54,7 @@ QStringList Lines(const Lighting::LightingStore& s, bool includePatches) {
       // A source that cannot be rated has no ratings: its fields stay empty
       // rather than hold zeros that read as results. A temperature found
       // (the reason) is written all the same.
-      const double T = s.cct(i);
-      f << (T > 0 && std::isfinite(T) ? F(T, u"#####") : QString());
+      f << (s.CctFound(i) ? F(s.cct(i), u"#####") : QString());
       for (qsizetype n = f.size(); n < names.size(); ++n) f << QString();
     }
     lines << f.join(u'\t');

@@ -61,7 +61,7 @@ CriDisplay CriTexts(const Lighting::LightingStore& s, std::int64_t k) {
     d.cri8 = d.cri14 = d.duv = none;
     d.duvRed = false;
     // A temperature found, however far out, is the reason shown beside it.
-    if (!(s.cct(k) > 0) || !std::isfinite(s.cct(k))) d.cct = none;
+    if (!s.CctFound(k)) d.cct = none;
     d.Ri.fill(none);
     d.dE.fill(none);
     d.why = WhyUnrated(s, k);

@@ -160,12 +160,7 @@ void LightingStore::ClearTestSpecimens() {
 std::int64_t LightingStore::StoreLightSourceCopy(const Specimen& source) {
   if (!ResizeCRIStorage(1)) return -1;
   const std::int64_t k = LightCount() - 1;
-  auto copy = std::make_shared<Specimen>();
-  SpecModule::CopySpecimen(source, *copy);
-  // The copy's values were computed with the source's settings; its own copy
-  // on the clipboard carries them.
-  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(source));
-  cri_spec(k) = std::move(copy);
+  cri_spec(k) = SpecimenClipboard::CopyWithSettings(source);
   return k;
 }
 
@@ -180,10 +175,7 @@ std::int64_t LightingStore::StoreLightSource(const Specimen& source) {
 std::int64_t LightingStore::StoreTestSpecimen(const Specimen& specimen) {
   if (!ResizeTestStorage(1)) return -1;
   const std::int64_t i = TestCount() - 1;
-  auto copy = std::make_shared<Specimen>();
-  SpecModule::CopySpecimen(specimen, *copy);
-  SpecimenClipboard::SetComputedWith(*copy, SpecimenClipboard::OwnSettings(specimen));
-  test_spec(i) = std::move(copy);
+  test_spec(i) = SpecimenClipboard::CopyWithSettings(specimen);
   return i;
 }
 
@@ -285,11 +277,12 @@ void LightingStore::Recalculate_CRI() {
 
 bool LightingStore::Rated(std::int64_t k) const { return RatedTemperature(cct(k)); }
 
+bool LightingStore::CctFound(std::int64_t k) const { return cct(k) > 0 && std::isfinite(cct(k)); }
+
 std::string LightingStore::UnratedReason(std::int64_t k) const {
   if (Rated(k)) return {};
-  const double T = cct(k);
-  if (!(T > 0) || !std::isfinite(T)) return "no correlated colour temperature could be found for it";
-  return "its correlated colour temperature of " + std::to_string(SpecModule::TruncToInt64(T)) +
+  if (!CctFound(k)) return "no correlated colour temperature could be found for it";
+  return "its correlated colour temperature of " + std::to_string(SpecModule::TruncToInt64(cct(k))) +
          " K lies outside 1000 K to 25000 K, where its reference illuminant is defined";
 }
 

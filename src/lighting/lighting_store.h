@@ -101,6 +101,9 @@ class LightingStore {
   // UnratedReason says why ("" for a rated source).
   bool Rated(std::int64_t k) const;
   std::string UnratedReason(std::int64_t k) const;
+  // Whether a CCT was found for light source k at all (a positive, finite
+  // temperature), rated or not.
+  bool CctFound(std::int64_t k) const;
   std::int64_t TestCount() const { return test_spec.Count(); }
 
   // Grows every array of a store by n new elements (0, black, no specimen).

@@ -1,7 +1,6 @@
 #include "tools/calc_clipboard.h"
 
 #include "collection/specimen_clipboard.h"
-#include "colour/spec_module.h"
 
 namespace CalcClipboard {
 
@@ -14,11 +13,7 @@ std::string CopyList(const std::vector<std::shared_ptr<Specimen>>& list, int sel
 PasteResult ReadPaste(const std::string& text) {
   PasteResult result;
   result.problems = SpecimenClipboard::Paste(text, [&result](std::shared_ptr<Specimen> s) {
-                      auto kept = std::make_shared<Specimen>();
-                      SpecModule::CopySpecimen(*s, *kept);
-                      // Its values were computed with the record's settings: its copy says so.
-                      SpecimenClipboard::SetComputedWith(*kept, SpecimenClipboard::OwnSettings(*s));
-                      result.taken.push_back(std::move(kept));
+                      result.taken.push_back(SpecimenClipboard::CopyWithSettings(*s));
                       return std::string();
                     }).problems;
   return result;

@@ -720,7 +720,7 @@ void WinCalculate::AddResult(WinCollection& F, const std::shared_ptr<Specimen>& 
     // What the collection would show: computed under its settings.
     F.ComputeSpecimen(*R);
     if (CalcOps::ColourFinite(*R)) {
-      F.AddSpecimen(R);
+      F.AddComputedSpecimen(R);
       return;
     }
   }

@@ -25,11 +25,12 @@ namespace {
 using ExchangeTest::Store;
 using Import = std::function<void(Store&, const QString& path)>;
 
-Import Framed(void (*reader)(Exchange::ImportFrame&, const QString&)) {
+// An importer run as the collection window runs every one.
+Import Framed(Exchange::ImportFrame::Reader reader) {
   return [reader](Store& w, const QString& path) {
     w.wcollectionfile = path.toStdString();
     Exchange::ImportFrame f(w);
-    reader(f, path);
+    f.ReadWhole(reader, path);
   };
 }
 
