@@ -244,6 +244,7 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
   // The count after the data is still the chart's count.
   const ReadResult late = Read(Join(cases[1].lines), ChartType::Reflective, UncountedBlock::FirstRow);
   EXPECT_EQ(late.chart.Count, 2);
+  ASSERT_EQ(late.chart.Rows.size(), 1u);
   EXPECT_EQ(late.chart.Rows[0][0], "A");
 }
 
