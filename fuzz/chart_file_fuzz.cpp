@@ -1,6 +1,6 @@
 // A chart definition file is chosen by the user and may come from anywhere:
 // read it as each of the three chart types, both with and without the first
-// row of a block that has no count, by the measuring and the editing reader. Whatever is accepted has whole rows, no
+// row of a block that has no count. Whatever is accepted has whole rows, no
 // more rows than the file has lines, and writes a file that reads back into
 // the same chart. A display chart gives one patch per row.
 #include <QByteArray>
@@ -17,13 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace ChartFile;
   for (ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
     for (UncountedBlock uncounted : {UncountedBlock::FirstRow, UncountedBlock::NoRows}) {
-      // The measuring reader takes no more than the editing one, and the same rows.
-      const ReadResult checked = Read(bytes, type, uncounted, Geometry::Checked);
-      const ReadResult r = Read(bytes, type, uncounted, Geometry::AsWritten);
-      if (checked.status == ReadStatus::Ok && (r.status != ReadStatus::Ok || checked.chart.Rows != r.chart.Rows))
-        std::abort();
-      if (checked.status != ReadStatus::Ok && (checked.message.isEmpty() || !checked.chart.Rows.empty()))
-        std::abort();
+      const ReadResult r = Read(bytes, type, uncounted);
       if (r.status != ReadStatus::Ok) {
         if (r.message.isEmpty() || r.chart.Held != 0 || !r.chart.Rows.empty()) std::abort();
         continue;
@@ -35,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The display chart window's patches are exactly the rows.
       if (type == ChartType::EmissiveMonitor && MonitorChart::FromFile(r.chart).size() != r.chart.Rows.size())
         std::abort();
-      // A chart of no patches is never written (its count would be 0).
+      // A chart of no patches is never written (its count would be 0), nor
+      // one without a size (the definition windows refuse to save it).
       if (r.chart.Rows.empty()) continue;
+      if (type != ChartType::EmissiveMonitor && (!IsChartSize(r.chart.Width) || !IsChartSize(r.chart.Height)))
+        continue;
       const QByteArray written = Bytes(r.chart);
-      const ReadResult back = Read(written, type, uncounted, Geometry::AsWritten);
+      const ReadResult back = Read(written, type, uncounted);
       if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();
       if (Bytes(back.chart) != written) std::abort();
     }

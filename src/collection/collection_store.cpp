@@ -424,6 +424,19 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
   SetCountCaption();
   ProgressHide();
 
+  // What was read is shown and selected like any opened collection, also
+  // behind the message of a file that stopped early; such a file is never
+  // written back by Save, which would drop the specimens past the damage,
+  // but what was read can be kept with Save As.
+  if (gnspec > 0) {
+    EnableSave = !r.failed;
+    EnableSaveAs = true;
+    LstId.SetListIndex(0);
+    SelectSpecimen();
+    ListFocus();
+    ListRefresh();
+  }
+
   if (r.failed) {
     std::string where = displayName;
     if (r.failedRecord >= 0)
@@ -438,15 +451,6 @@ bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, con
     if (done > 1) msg += "\nThe " + std::to_string(done) + " specimens before it were read.";
     ShowMessage(msg);
     return false;
-  }
-
-  if (gnspec > 0) {
-    EnableSave = true;
-    EnableSaveAs = true;
-    LstId.SetListIndex(0);
-    SelectSpecimen();
-    ListFocus();
-    ListRefresh();
   }
   return true;
 }

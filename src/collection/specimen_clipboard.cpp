@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "app/app.h"
@@ -182,8 +183,10 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     ReadRecord rec;
     rec.id = field(1);
     // The numbers that decide whether the record can be a specimen at all are
-    // checked first: a refused record builds no specimen. A record without a
-    // step is one with no spectrum and stays a specimen.
+    // checked first: a refused record builds no specimen. A record with
+    // neither step nor values is one with no spectrum and stays a specimen;
+    // values without a step that places them are refused like any sampling
+    // that gives no grid values.
     const std::int64_t start = Whole(field(30)), end = Whole(field(31)), inc = Whole(field(32)),
                        count = Whole(field(33));
     if (count > Specimen::kMaxValues) {
@@ -192,7 +195,7 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
       take(rec);
       continue;
     }
-    if (inc != 0) rec.problem = Specimen::SamplingProblem(start, end, inc, count);
+    if (inc != 0 || count > 0) rec.problem = Specimen::SamplingProblem(start, end, inc, count);
     if (!rec.problem.empty()) {
       take(rec);
       continue;
@@ -236,8 +239,14 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     s->NumData = count;
     (void)s->DataOriginal(Specimen::kMaxValues - 1);  // the count is checked against it above
     double* orig = s->DataOriginal.WritableData();
-    for (std::int64_t j = 0; j < count; ++j) orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
-    rec.specimen = std::move(s);
+    for (std::int64_t j = 0; j < count && rec.problem.empty(); ++j) {
+      orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
+      // An overflowing number reads as infinite: every colour value computed
+      // from it would be NaN, so the record is left out instead.
+      if (!std::isfinite(orig[j]))
+        rec.problem = "value " + std::to_string(j + 1) + " of its spectrum is not a finite number";
+    }
+    if (rec.problem.empty()) rec.specimen = std::move(s);
     take(rec);
   }
 }

@@ -41,9 +41,11 @@ std::string Write(const std::vector<const Specimen*>& specimens);
 std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
 
 // One record as read. `specimen` is set when the record could be read; a
-// record whose value count exceeds what a specimen holds, or whose sampling
-// cannot give grid values (Specimen::SamplingProblem), is refused with
-// `problem` saying why (nothing is cut silently) and costs no specimen.
+// record whose value count exceeds what a specimen holds, whose values have
+// no sampling that gives grid values (Specimen::SamplingProblem; a step of 0
+// only for a record without values), or with a value that is not a finite
+// number, is refused with `problem` saying why (nothing is cut silently) and
+// costs no specimen.
 struct ReadRecord {
   std::shared_ptr<Specimen> specimen;
   std::string problem;

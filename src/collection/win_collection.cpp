@@ -202,9 +202,9 @@ bool WinCollection::eventFilter(QObject* watched, QEvent* event) {
 
 bool WinCollection::OpenCollection() {
   const bool ok = CollectionStore::OpenCollection();
-  // Both the note and its editing field: a file that failed part way selects
-  // no specimen (which fills the field), and editing an empty field would
-  // replace the note the file holds.
+  // Both the note and its editing field: a file that read no specimen selects
+  // none (which fills the field), and editing an empty field would replace
+  // the note the file holds.
   TxtDescription->setText(Q(Description));
   {
     const QSignalBlocker quiet(FldDescription);

@@ -55,9 +55,8 @@ QString ChartLabelName(const QString& path) {
 ReadResult ReadChart(QIODevice& in, Chart& chart, const QString& fileName) {
   ReadResult result;
   using ChartFile::ReadStatus;
-  const ChartFile::ReadResult read = ChartFile::Read(in, ChartFile::ChartType::Reflective,
-                                                     ChartFile::UncountedBlock::NoRows, ChartFile::Geometry::Checked,
-                                                     fileName);
+  const ChartFile::ReadResult read =
+      ChartFile::Read(in, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows, fileName);
   if (read.status != ReadStatus::Ok) {
     result.status = read.status == ReadStatus::WrongType ? ChartMap::ReadStatus::NotReflective
                                                          : ChartMap::ReadStatus::NotAChart;

@@ -26,18 +26,49 @@ std::optional<QString> PatchId(const QString& prefix, const QString& separator, 
 
 // ---- reflective and transmissive charts -------------------------------------------------
 
+namespace {
+
+const QString kNothingAdded = QStringLiteral(" No patches were added.");
+
+// A patch that breaks the patch rule, named by the form's captions of its
+// four values.
+QString RectProblem(const ChartFile::RectFault& fault, const std::array<QString, 4>& values,
+                    const std::array<const char*, 4>& captions, const QString& nothingAdded) {
+  const auto c = static_cast<std::size_t>(fault.cell);
+  return QLatin1String(captions[c]) + QLatin1Char(' ') + ChartFile::RectFaultText(fault, values[c]) + nothingAdded;
+}
+
+}  // namespace
+
 Grid MakeGrid(const GridFields& f, bool byRows, std::int64_t start, std::int64_t existing) {
   Grid grid;
   const std::int64_t nH = TruncToInt64(TextToNumber(f.numH));
   const std::int64_t nV = TruncToInt64(TextToNumber(f.numV));
   const double x1 = TextToNumber(f.ulX), y1 = TextToNumber(f.ulY);
-  const double w = TextToNumber(f.sizeW), h = TextToNumber(f.sizeH);
   const double gH = TextToNumber(f.spaceH), gV = TextToNumber(f.spaceV);
-  if (!(nH > 0 && nV > 0 && x1 >= 0 && y1 >= 0 && w > 0 && h > 0 && gH >= 0 && gV >= 0)) return grid;
+  const auto refuse = [&grid](const QString& problem) {
+    grid.problem = problem + kNothingAdded;
+    return grid;
+  };
+  if (!(nH > 0)) return refuse(QStringLiteral("Number: H must be a whole number greater than 0."));
+  if (!(nV > 0)) return refuse(QStringLiteral("Number: V must be a whole number greater than 0."));
+  if (!(x1 >= 0)) return refuse(QStringLiteral("Patch 1, UL: X must be a number not below 0."));
+  if (!(y1 >= 0)) return refuse(QStringLiteral("Patch 1, UL: Y must be a number not below 0."));
+  // The first patch as the chart will hold it: every patch has its size.
+  const std::array<QString, 4> first{Platform::NumberToText(x1), Platform::NumberToText(y1), f.sizeW, f.sizeH};
+  if (const ChartFile::RectFault fault = ChartFile::CheckPatchRect(first[0], first[1], first[2], first[3])) {
+    grid.problem = RectProblem(fault, first, {"Patch 1, UL: X", "Patch 1, UL: Y", "Size: W", "Size: H"},
+                               kNothingAdded);
+    return grid;
+  }
+  if (!(gH >= 0)) return refuse(QStringLiteral("Spacing: H must be a number not below 0."));
+  if (!(gV >= 0)) return refuse(QStringLiteral("Spacing: V must be a number not below 0."));
+  const double w = TextToNumber(f.sizeW), h = TextToNumber(f.sizeH);
   // Checked before anything is made: a grid of 100000 x 100000 would hang.
   const std::int64_t room = std::max<std::int64_t>(kMaxPatches - std::max<std::int64_t>(existing, 0), 0);
   if (nH > room || nV > room || nH * nV > room) {
     grid.status = GridStatus::TooMany;
+    grid.problem = QString::fromLatin1(kTooManyPatches);
     return grid;
   }
   grid.status = GridStatus::Ok;
@@ -59,7 +90,24 @@ Grid MakeGrid(const GridFields& f, bool byRows, std::int64_t start, std::int64_t
   return grid;
 }
 
-bool SizeDefined(const QString& text) { return TextToNumber(text) > 0; }
+QString ArbitraryPatchProblem(const QString& x, const QString& y, const QString& h, const QString& v) {
+  const ChartFile::RectFault fault = ChartFile::CheckPatchRect(x, y, h, v);
+  if (!fault) return {};
+  return RectProblem(fault, {x, y, h, v}, {"Location: X", "Location: Y", "Size: H", "Size: V"},
+                     QStringLiteral(" The patch was not added."));
+}
+
+bool SizeDefined(const QString& text) { return ChartFile::IsChartSize(text); }
+
+QString UnsavableSize(const QString& width, const QString& height) {
+  for (const bool w : {true, false}) {
+    const QString& size = w ? width : height;
+    if (!ChartFile::IsChartSize(size))
+      return (w ? QStringLiteral("Chart size: H ") : QStringLiteral("Chart size: V ")) +
+             ChartFile::SizeFaultText(size, w) + QStringLiteral(" The chart was not saved.");
+  }
+  return {};
+}
 
 Cell NextEditorCell(Cell at, int rows, EditKey key) {
   const bool last = at.row >= rows - 1;

@@ -54,17 +54,27 @@ enum class GridStatus { Ok, Refused, TooMany };
 struct Grid {
   GridStatus status = GridStatus::Refused;
   std::vector<GridPatch> patches;  // in numbering order
+  QString problem;                 // the message when nothing was made
 };
 
-// The grid's patches numbered from `start`, by rows or by columns; Refused
-// (silently, nothing made) unless nH > 0, nV > 0, x1 >= 0, y1 >= 0, w > 0,
-// h > 0, gH >= 0 and gV >= 0; TooMany when the list of `existing` patches
-// would grow past kMaxPatches.
+// The grid's patches numbered from `start`, by rows or by columns; Refused,
+// nothing made and the first field at fault named, unless nH > 0, nV > 0,
+// x1 >= 0, y1 >= 0, the patches follow the patch rule of every chart reader
+// (ChartFile::CheckPatchRect: a size of 0 makes a patch no reader takes),
+// gH >= 0 and gV >= 0; TooMany (kTooManyPatches) when the list of `existing`
+// patches would grow past kMaxPatches.
 Grid MakeGrid(const GridFields& fields, bool byRows, std::int64_t start, std::int64_t existing);
 
+// Why the "Arbitrary" page's patch (its location and size fields as typed)
+// breaks the patch rule, naming the field; empty when it can be added.
+QString ArbitraryPatchProblem(const QString& x, const QString& y, const QString& h, const QString& v);
+
 // The chart-size rule: a size counts as defined when its text reads as a
-// number greater than 0.
+// number greater than 0 (ChartFile::IsChartSize, the rule of every reader).
 bool SizeDefined(const QString& text);
+// Why a chart of this width and height (the "Chart size:" H and V fields)
+// cannot be saved: every chart reader would refuse the file. Empty when it can.
+QString UnsavableSize(const QString& width, const QString& height);
 
 // The in-place editor's next cell after Tab or Return in (row, column) of a
 // list of `rows` rows.

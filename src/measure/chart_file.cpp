@@ -215,7 +215,34 @@ bool IsFileNumber(const QString& text) { return Platform::IsNumeric(text, Platfo
 
 }  // namespace
 
-ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry, const QString& fileName) {
+bool IsChartSize(const QString& text) {
+  const double v = Platform::FileTextToNumber(text);
+  return IsFileNumber(text) && v > 0 && std::isfinite(v);
+}
+
+QString SizeFaultText(const QString& value, bool width) {
+  return QStringLiteral("is \"%1\"; the chart's %2 must be a number greater than 0.")
+      .arg(Shown(value), width ? QStringLiteral("width") : QStringLiteral("height"));
+}
+
+RectFault CheckPatchRect(const QString& left, const QString& top, const QString& width, const QString& height) {
+  const QString* cells[] = {&left, &top, &width, &height};
+  for (int c = RectFault::kLeft; c <= RectFault::kHeight; ++c) {
+    const QString& text = *cells[c];
+    if (!IsFileNumber(text)) return {c, true};
+    const double v = Platform::FileTextToNumber(text);
+    if (c >= RectFault::kWidth && (!(v > 0) || !std::isfinite(v))) return {c, false};
+  }
+  return {};
+}
+
+QString RectFaultText(const RectFault& fault, const QString& value) {
+  if (fault.notANumber) return QStringLiteral("is \"%1\", not a number.").arg(Shown(value));
+  return QStringLiteral("is \"%1\"; a patch's %2 must be a number greater than 0.")
+      .arg(Shown(value), fault.cell == RectFault::kWidth ? QStringLiteral("width") : QStringLiteral("height"));
+}
+
+ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const QString& fileName) {
   Platform::LineReader reader(in, kMaxLineBytes);
   // A damaged file: what it is, then where and what was wrong.
   const auto damaged = [&](const QString& what) {
@@ -241,7 +268,7 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
   Chart& chart = result.chart;
   chart.Type = type;
   const bool emissive = type == ChartType::EmissiveMonitor;
-  const bool checked = geometry == Geometry::Checked && !emissive;
+  const bool checked = !emissive;  // the monitor chart has no size and no rectangles
   const int firstRect = FirstRectCell(type);
   const QStringList& names = FieldNames(type);
   const QString most = Platform::IntToText(kMaxRows);
@@ -262,36 +289,34 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
       const bool counted = chart.Holds(kCount);
       const std::int64_t limit = counted ? chart.Count : uncounted == UncountedBlock::FirstRow ? 1 : 0;
       std::int64_t taken = 0;
+      bool lastRowWhole = true;  // the row read last ended with its line end
       while (taken < limit) {
         const bool more = reader.Next(line);
         if (more && reader.Cut()) return damaged(tooLong);
         const bool ended = !more || IsKey(Keyword(line), "END_DATA");
         if (ended) {
           // A count the rows fall short of: the file lost its end or was
-          // edited by hand, and its chart is not the one it announces.
+          // edited by hand, and its chart is not the one it announces. A
+          // file cut inside a row holds one row fewer whole.
           if (counted)
             return damaged(QStringLiteral("NUMBER_OF_SETS announces %1 patches, but %2 after %3.")
                                .arg(Platform::IntToText(chart.Count),
                                     more ? QStringLiteral("END_DATA comes") : QStringLiteral("the file ends"),
-                                    Platform::IntToText(taken)));
+                                    Platform::IntToText(more || lastRowWhole ? taken : taken - 1)));
           if (more) blockOpen = false;
           break;  // END_DATA read: the next line is the block's successor
         }
         if (static_cast<std::int64_t>(chart.Rows.size()) >= kMaxRows)
           return damaged(QStringLiteral("the chart has more than %1 patches, more than a chart can hold.").arg(most));
+        lastRowWhole = reader.Ended();
         QStringList cells = RowCells(line, type);
         if (checked) {
-          for (int c = firstRect; c < firstRect + 4; ++c) {
-            if (!IsFileNumber(cells[c]))
-              return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\", not a number.")
-                                 .arg(names[c], Shown(cells[0]), Shown(cells[c])));
-            // A patch of no width or height has no area to measure or draw.
-            const double v = Platform::FileTextToNumber(cells[c]);
-            if (c >= firstRect + 2 && (!(v > 0) || !std::isfinite(v)))
-              return damaged(QStringLiteral("%1 of patch \"%2\" is \"%3\"; a patch's %4 must be a number greater "
-                                            "than 0.")
-                                 .arg(names[c], Shown(cells[0]), Shown(cells[c]),
-                                      c == firstRect + 2 ? QStringLiteral("width") : QStringLiteral("height")));
+          const RectFault fault =
+              CheckPatchRect(cells[firstRect], cells[firstRect + 1], cells[firstRect + 2], cells[firstRect + 3]);
+          if (fault) {
+            const int c = firstRect + fault.cell;
+            return damaged(QStringLiteral("%1 of patch \"%2\" %3")
+                               .arg(names[c], Shown(cells[0]), RectFaultText(fault, cells[c])));
           }
         }
         chart.Rows.push_back(std::move(cells));
@@ -321,15 +346,8 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
         if (!IsKey(keyword, k.key)) continue;
         chart.Held |= k.flag;
         chart.*k.value = k.quoted ? QuotedField(line) : TabField(line, 2);
-        if (checked && (k.flag == kWidth || k.flag == kHeight)) {
-          // A chart of no size draws nothing and has nowhere to put a patch.
-          const QString& size = chart.*k.value;
-          const double v = Platform::FileTextToNumber(size);
-          if (!IsFileNumber(size) || !(v > 0) || !std::isfinite(v))
-            return damaged(QStringLiteral("%1 is \"%2\"; the chart's %3 must be a number greater than 0.")
-                               .arg(QLatin1String(k.key), Shown(size),
-                                    k.flag == kWidth ? QStringLiteral("width") : QStringLiteral("height")));
-        }
+        if (checked && (k.flag == kWidth || k.flag == kHeight) && !IsChartSize(chart.*k.value))
+          return damaged(QLatin1String(k.key) + QLatin1Char(' ') + SizeFaultText(chart.*k.value, k.flag == kWidth));
         break;
       }
     }
@@ -340,19 +358,19 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometr
   return result;
 }
 
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted, Geometry geometry) {
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted) {
   QByteArray copy = bytes;  // shares the bytes; QBuffer wants a non-const array
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
-  return Read(buffer, type, uncounted, geometry);
+  return Read(buffer, type, uncounted);
 }
 
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted, Geometry geometry) {
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted) {
   QFile file(path);
   // A folder opens on some systems; it is no file to read.
   if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
     return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
-  return Read(file, type, uncounted, geometry, QFileInfo(path).fileName());
+  return Read(file, type, uncounted, QFileInfo(path).fileName());
 }
 
 }  // namespace ChartFile

@@ -90,11 +90,6 @@ bool WriteFile(const QString& path, const Chart& chart);
 // the chart map none.
 enum class UncountedBlock { FirstRow, NoRows };
 
-// Whether the chart's size and its patches' rectangles must be numbers a
-// chart can be drawn from (the measurement windows and the chart map), or are
-// taken as written (the definition windows, which edit them).
-enum class Geometry { Checked, AsWritten };
-
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };
 
 struct ReadResult {
@@ -110,24 +105,46 @@ inline constexpr std::int64_t kMaxRows = 10'000;
 inline constexpr qsizetype kMaxLineBytes = qsizetype{1} << 20;
 
 // Reads the file line by line, keeping only the chart; the emissive-monitor
-// reader knows only "CHART_NAME" and "NUMBER_OF_SETS" of the keywords.
+// reader knows only "CHART_NAME" and "NUMBER_OF_SETS" of the keywords. Every
+// window that reads a chart, the definition windows included, refuses the
+// same files with the same message.
 //
 // A damaged file is refused (NotAChart) with kDamaged and the line and what
 // was wrong: a line longer than kMaxLineBytes, a count below 1, a count or a
 // number of rows above kMaxRows, a counted row block that ends before its
-// count, a file that ends before its first "BEGIN_DATA" line or inside a row
-// block (before its "END_DATA"), and with Geometry::Checked a reflective or
+// count (the message counts the rows the file holds whole: a last row the
+// file cuts off is not one), a file that ends before its first "BEGIN_DATA"
+// line or inside a row block (before its "END_DATA"), and a reflective or
 // transmissive chart whose width or height is not a number greater than 0 or
-// whose patch rectangle holds something other than numbers or a width or
-// height that is not greater than 0.
-ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, Geometry geometry = Geometry::Checked,
-                const QString& fileName = {});
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted,
-                Geometry geometry = Geometry::Checked);
+// one of whose patches breaks the patch rule (CheckPatchRect).
+ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const QString& fileName = {});
+ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted);
 // Reads the file at `path`; CannotOpen with kCannotOpen when it cannot be read.
 // Messages about a damaged file name the file.
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted,
-                    Geometry geometry = Geometry::Checked);
+ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted);
+
+// The size rule, for the readers and for the definition windows that write a
+// chart: a reflective or transmissive chart's width and height are numbers
+// greater than 0 (a chart of no size draws nothing and has nowhere to put a
+// patch). What is wrong after the value's name: `is "0"; the chart's width
+// must be a number greater than 0.`
+bool IsChartSize(const QString& text);
+QString SizeFaultText(const QString& value, bool width);
+
+// The patch rule, for the readers and for the definition windows that make
+// patches: a patch's left and top are numbers and its width and height
+// numbers greater than 0 (a patch of no area is drawn as a line and measured
+// nowhere). The first of the four texts that breaks it, or none.
+struct RectFault {
+  enum Cell { kNone = -1, kLeft, kTop, kWidth, kHeight };
+  int cell = kNone;
+  bool notANumber = false;  // else a width or height not greater than 0
+  explicit operator bool() const { return cell != kNone; }
+};
+RectFault CheckPatchRect(const QString& left, const QString& top, const QString& width, const QString& height);
+// What is wrong, after the name of the value: `is "0"; a patch's width must
+// be a number greater than 0.` or `is "w", not a number.`
+QString RectFaultText(const RectFault& fault, const QString& value);
 
 inline constexpr char kNotAChart[] = "Error, not a recognized Quorvel chart file";
 inline constexpr char kDamaged[] = "Error, the Quorvel chart file is damaged";

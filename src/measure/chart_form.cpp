@@ -344,8 +344,7 @@ std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartT
   request.parent = window;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
-  ChartFile::ReadResult read =
-      ChartFile::ReadFile(path, type, ChartFile::UncountedBlock::FirstRow, ChartFile::Geometry::AsWritten);
+  ChartFile::ReadResult read = ChartFile::ReadFile(path, type, ChartFile::UncountedBlock::FirstRow);
   if (read.status != ChartFile::ReadStatus::Ok) {
     Dialogs::instance().MsgBox(read.message, window);
     return std::nullopt;

@@ -383,8 +383,7 @@ void WinDefineChartRect::BtnAddPatches_Action() {
                                              FldRectP1ULX->text(),  FldRectP1ULY->text()};
     const std::int64_t start = Platform::TruncToInt64(Platform::TextToNumber(FldIdNum->text()));
     const ChartDefinition::Grid grid = ChartDefinition::MakeGrid(fields, ByRows, start, RowCount());
-    if (grid.status == ChartDefinition::GridStatus::TooMany)
-      Dialogs::instance().MsgBox(QString::fromLatin1(ChartDefinition::kTooManyPatches), this);
+    if (!grid.problem.isEmpty()) Dialogs::instance().MsgBox(grid.problem, this);
     if (grid.status == ChartDefinition::GridStatus::Ok) {
       // Each patch takes the id the naming gives its number; the value field
       // ends on the last patch's number, as if written patch by patch.
@@ -401,6 +400,11 @@ void WinDefineChartRect::BtnAddPatches_Action() {
       FldIdNum->setText(Platform::IntToText(grid.patches.back().number));
       CanChart->update();
     }
+  } else if (const QString problem = ChartDefinition::ArbitraryPatchProblem(
+                 FldArbLocX->text(), FldArbLocY->text(), FldArbSizeH->text(), FldArbSizeV->text());
+             !problem.isEmpty()) {
+    // A patch no chart reader takes is never made.
+    Dialogs::instance().MsgBox(problem, this);
   } else {
     AppendRows({withSurface({FldId->text(), FldArbLocX->text(), FldArbLocY->text(), FldArbSizeH->text(),
                              FldArbSizeV->text()})});
@@ -529,6 +533,13 @@ void WinDefineChartRect::ShowChart(const ChartFile::Chart& chart) {
 
 void WinDefineChartRect::ChartSave() {
   if (RowCount() == 0) return;
+  // A chart without a size would be written into a file no chart window
+  // opens, this one included; it stays modified, so closing keeps it.
+  if (const QString problem = ChartDefinition::UnsavableSize(FldChartSizeH->text(), FldChartSizeV->text());
+      !problem.isEmpty()) {
+    Dialogs::instance().MsgBox(problem, this);
+    return;
+  }
   if (SaveChartFile(this, FldChartName->text(), ChartValue())) ResetChartModified();
 }
 

@@ -55,6 +55,7 @@ QString LineReader::FailureText() const {
 bool LineReader::NextBytes(QByteArray& raw) {
   raw.clear();
   cut_ = false;
+  ended_ = false;
   if (!bomChecked_) {
     bomChecked_ = true;
     if (pos_ >= block_.size()) Fill();
@@ -81,6 +82,7 @@ bool LineReader::NextBytes(QByteArray& raw) {
       // A CR LF may be split between two blocks.
       if (cr && (pos_ < block_.size() || Fill()) && block_[pos_] == '\n') ++pos_;
       ++lineNumber_;
+      ended_ = true;
       return true;
     }
     pos_ = n;
@@ -144,6 +146,7 @@ bool LineReader::Rewind() {
   pos_ = 0;
   eof_ = false;
   cut_ = false;
+  ended_ = false;
   bomChecked_ = false;
   lineNumber_ = 0;
   return true;

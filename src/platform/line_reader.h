@@ -36,6 +36,9 @@ class LineReader {
   bool NextBytes(QByteArray& bytes);
   // Whether the line read last was longer than the limit.
   bool Cut() const { return cut_; }
+  // Whether the line read last ended with a line end: false for a last line
+  // that the file's end cuts off.
+  bool Ended() const { return ended_; }
   // 1-based number of the line read last (0 before the first).
   std::int64_t LineNumber() const { return lineNumber_; }
   // False once the device reported a read error.
@@ -62,6 +65,7 @@ class LineReader {
   bool eof_ = false;
   bool good_ = true;
   bool cut_ = false;
+  bool ended_ = false;
   bool bomChecked_ = false;
   std::int64_t lineNumber_ = 0;
   Encoding encoding_ = Encoding::Undecided;

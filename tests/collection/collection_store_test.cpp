@@ -175,9 +175,10 @@ TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
     EXPECT_EQ(st.TotalSpecimensCaption, std::to_string(c.rows) + (c.rows == 1 ? " specimen" : " specimens"));
     EXPECT_EQ(st.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(st.Description, c.note);
-    if (c.ok) {
-      EXPECT_EQ(st.LstId.ListIndex(), -1);
-    }
+    // What was read is shown from its first specimen and can be kept under
+    // another name (Save As); Save never writes part of a file over it.
+    EXPECT_EQ(st.LstId.ListIndex(), c.rows > 0 ? 0 : -1);
+    EXPECT_EQ(st.EnableSaveAs, c.rows > 0);
   }
 }
 

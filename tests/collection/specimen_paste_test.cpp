@@ -25,14 +25,16 @@ namespace {
 
 using SpecimenClipboard::kNothingToPaste;
 
-// A reflective record 380..780 nm by 10 nm under illuminant `illuminant`
-// (4 is D65), with `count` values of 0.5.
-std::string Record(const std::string& id, int illuminant = 4, int count = 41) {
+// A reflective record 380..780 nm by `step` nm under illuminant
+// `illuminant` (4 is D65), with `count` values of 0.5, the second one
+// `second` when given.
+std::string Record(const std::string& id, int illuminant = 4, int count = 41, int step = 10,
+                   const std::string& second = "0.5") {
   std::string r = id + "\t\t\tReflective\t1931 2-degree\t" + std::to_string(illuminant);
   for (int f = 7; f <= 10; ++f) r += "\t0";
   for (int f = 11; f <= 27; ++f) r += "\t";
-  r += "\t1\t\t380\t780\t10\t" + std::to_string(count);
-  for (int j = 0; j < count; ++j) r += "\t0.5";
+  r += "\t1\t\t380\t780\t" + std::to_string(step) + "\t" + std::to_string(count);
+  for (int j = 0; j < count; ++j) r += j == 1 ? "\t" + second : std::string("\t0.5");
   return r + "\f";
 }
 
@@ -84,6 +86,22 @@ TEST_F(SpecimenPasteTest, TheLoopNamesEveryRecordItLeavesOut) {
     ASSERT_EQ(pasted.problems.size(), c.problems.size()) << c.prepare;
     for (std::size_t i = 0; i < c.problems.size(); ++i) EXPECT_EQ(pasted.problems[i], c.problems[i]);
   }
+}
+
+// A record with neither a step nor values is a specimen without a spectrum,
+// not a damaged one: it is still taken.
+TEST_F(SpecimenPasteTest, ARecordWithoutASpectrumIsTaken) {
+  std::vector<std::string> handed;
+  const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(
+      Record("empty", 4, 0, 0),
+      [&](std::shared_ptr<Specimen> s) -> std::string {
+        handed.push_back(s->Id1);
+        return {};
+      },
+      true);
+  EXPECT_EQ(handed, std::vector<std::string>{"empty"});
+  EXPECT_EQ(pasted.taken, 1u);
+  EXPECT_TRUE(pasted.problems.empty());
 }
 
 TEST_F(SpecimenPasteTest, WhatAPasteSays) {
@@ -145,6 +163,12 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
   } cases[] = {
       {"good and unreadable", Record("g") + Record("big", 4, 402) + Record("h"), 2,
        "1 pasted specimen was left out:\nrecord 2 (\"big\"): " + kTooMany},
+      // Values that no step places, and a number too large for a double,
+      // would give a black swatch and colour values of 0 or NaN.
+      {"values without a step", Record("flat", 4, 41, 0) + Record("h"), 1,
+       "1 pasted specimen was left out:\nrecord 1 (\"flat\"): its step of 0 nm is not a step"},
+      {"a value past the largest number", Record("g") + Record("huge", 4, 41, 10, "1e400"), 1,
+       "1 pasted specimen was left out:\nrecord 2 (\"huge\"): value 2 of its spectrum is not a finite number"},
       {"no record at all", "garbage\ttext", 0, kNothingToPaste},
       {"empty text", "", 0, kNothingToPaste},
   };

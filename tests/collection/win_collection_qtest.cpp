@@ -3,6 +3,7 @@
 // extension, a failed save that keeps the collection modified, and the list
 // selection reaching the model.
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -74,7 +75,9 @@ class WinCollectionTest : public QObject {
   }
 
   // A file cut short inside its specimens keeps the ones read and the note of
-  // its header: the note is there to edit, and saving over the file keeps it.
+  // its header, and shows the first of them as an opened collection does: the
+  // note is there to edit, and what was read can be kept under a name chosen
+  // with Save As, never written back over the file by Save.
   void cutShortFileKeepsItsNote() {
     RecordingDialogs dialogs;
     Specimen a = CollectionTest::MakeReflective36("first"), b = CollectionTest::MakeReflective36("second");
@@ -88,6 +91,12 @@ class WinCollectionTest : public QObject {
              qPrintable(dialogs.messages[0]));
     QCOMPARE(w->LstIdView->topLevelItemCount(), 2);
     QCOMPARE(w->TxtDescription->text(), QStringLiteral("Batch 7, June"));
+    QVERIFY(w->LstIdView->topLevelItem(0)->isSelected());
+    QCOMPARE(w->TxtIdentifier2->text(), QStringLiteral("first-2"));
+    QCOMPARE(w->TxtSerialNum->text(), QStringLiteral("SN1"));
+    w->Event_EnableMenuItems();
+    QVERIFY(!w->MenuItem(QStringLiteral("FileSave"))->isEnabled());
+    QVERIFY(w->MenuItem(QStringLiteral("FileSaveAs"))->isEnabled());
 
     // Editing the note edits the file's note, not an empty one.
     w->CanBtnEdit_Action();
@@ -105,6 +114,24 @@ class WinCollectionTest : public QObject {
     QVERIFY(!back.failed);
     QCOMPARE(back.note, std::string("Batch 7, June, kept"));
     QCOMPARE(back.specimens.size(), std::size_t(2));
+    delete w;
+  }
+
+  // A collection window that shows no specimen shows no value: no
+  // placeholder of the form passes for a specimen's data.
+  void noSpecimenShowsNoValues() {
+    auto* w = new WinCollection();
+    for (const QLabel* l : {w->TxtIdentifier2, w->TxtIdentifier3, w->TxtMaterial, w->TxtManufacturer, w->TxtModel,
+                            w->TxtProdDate, w->TxtSerialNum, w->TxtOriginator, w->TxtCreated, w->TxtSurface,
+                            w->TxtInfoNotes, w->TxtInstrument, w->TxtInstrSerNum, w->TxtType, w->TxtGeometry,
+                            w->TxtAperture, w->TxtFilter, w->TxtIlluminant, w->TxtNMeasure, w->TxtBacking,
+                            w->TxtAcquireNotes})
+      QVERIFY2(l->text().isEmpty(), qPrintable(l->objectName() + ": " + l->text()));
+    for (const QLineEdit* f : {w->FldIdentifier2, w->FldIdentifier3, w->FldMaterial, w->FldManufacturer, w->FldModel,
+                               w->FldSerialNum, w->FldOriginator, w->FldInstrument, w->FldInstrSerNum, w->FldGeometry,
+                               w->FldAperture, w->FldFilter, w->FldIlluminant, w->FldNMeasure})
+      QVERIFY2(f->text().isEmpty(), qPrintable(f->objectName() + ": " + f->text()));
+    QVERIFY(w->FldAcquireNotes->toPlainText().isEmpty());
     delete w;
   }
 

@@ -300,10 +300,12 @@ class WinLightingTest : public QObject {
     w->SelectedList = 3;
     QCOMPARE(w->ProcessCopyString(), QString());
 
-    // A record the program cannot hold is named; the others are added.
+    // A record the program cannot hold is named; the others are added. (The
+    // record holds no spectrum: one value without a step would be refused
+    // for that first.)
     w->SelectedList = 1;
     w->ProcessPasteString(QStringLiteral("a\tb\tc\tEmissive-light\t1931 2-degree\t40\t0\t0\t0\t0") +
-                          QString(23, u'\t') + QStringLiteral("1\f"));
+                          QString(23, u'\t') + QStringLiteral("\f"));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].contains(QStringLiteral("illuminant index 40")));
     QCOMPARE(w->LightCount(), std::int64_t{2});

@@ -65,34 +65,73 @@ TEST(ChartGrid, WorkedExampleInBothOrders) {
 
 TEST(ChartGrid, RefusalsAndLimit) {
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  const std::string none = " No patches were added.";
+  const std::string tooMany = kTooManyPatches;
   struct Case {
     const char* what;
     GridFields fields;
     GridStatus status;
     std::size_t patches;
+    std::string message;  // the first field at fault, or the limit; empty when made
   } cases[] = {
-      {"all empty", {}, GridStatus::Refused, 0},
-      {"2.9 columns", {"2.9", "1", "", "", "1", "1", "0", "0"}, GridStatus::Ok, 2},
-      {"corner at 0, 0 and empty gaps", {"2", "2", "", "", "1", "1", "0", "0"}, GridStatus::Ok, 4},
-      {"negative x1", {"2", "2", "0", "0", "1", "1", "-1", "0"}, GridStatus::Refused, 0},
-      {"negative y1", {"2", "2", "0", "0", "1", "1", "0", "-0.5"}, GridStatus::Refused, 0},
-      {"size 0", {"2", "2", "0", "0", "0", "1", "0", "0"}, GridStatus::Refused, 0},
-      {"negative gap", {"2", "2", "-1", "0", "1", "1", "0", "0"}, GridStatus::Refused, 0},
-      {"letters", {"abc", "2", "0", "0", "1", "1", "0", "0"}, GridStatus::Refused, 0},
-      {"100 x 100", {"100", "100", "0", "0", "1", "1", "0", "0"}, GridStatus::Ok, 10000},
-      {"100 x 101", {"100", "101", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0},
-      {"100000 x 100000", {"100000", "100000", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0},
-      {"1e18 x 1e18", {"1e18", "1e18", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0},
+      {"all empty", {}, GridStatus::Refused, 0, "Number: H must be a whole number greater than 0." + none},
+      {"2.9 columns", {"2.9", "1", "", "", "1", "1", "0", "0"}, GridStatus::Ok, 2, ""},
+      {"corner at 0, 0 and empty gaps", {"2", "2", "", "", "1", "1", "0", "0"}, GridStatus::Ok, 4, ""},
+      {"no rows", {"2", "0", "0", "0", "1", "1", "0", "0"}, GridStatus::Refused, 0,
+       "Number: V must be a whole number greater than 0." + none},
+      {"negative x1", {"2", "2", "0", "0", "1", "1", "-1", "0"}, GridStatus::Refused, 0,
+       "Patch 1, UL: X must be a number not below 0." + none},
+      {"negative y1", {"2", "2", "0", "0", "1", "1", "0", "-0.5"}, GridStatus::Refused, 0,
+       "Patch 1, UL: Y must be a number not below 0." + none},
+      // The patch rule of every chart reader: a patch no reader takes is never made.
+      {"width 0", {"2", "2", "0", "0", "0", "1", "0", "0"}, GridStatus::Refused, 0,
+       "Size: W is \"0\"; a patch's width must be a number greater than 0." + none},
+      {"height 0", {"2", "2", "0", "0", "1", "0", "0", "0"}, GridStatus::Refused, 0,
+       "Size: H is \"0\"; a patch's height must be a number greater than 0." + none},
+      {"no height", {"2", "2", "0", "0", "1", "", "0", "0"}, GridStatus::Refused, 0,
+       "Size: H is \"\", not a number." + none},
+      {"negative gap", {"2", "2", "-1", "0", "1", "1", "0", "0"}, GridStatus::Refused, 0,
+       "Spacing: H must be a number not below 0." + none},
+      {"negative row gap", {"2", "2", "0", "-1", "1", "1", "0", "0"}, GridStatus::Refused, 0,
+       "Spacing: V must be a number not below 0." + none},
+      {"letters", {"abc", "2", "0", "0", "1", "1", "0", "0"}, GridStatus::Refused, 0,
+       "Number: H must be a whole number greater than 0." + none},
+      {"100 x 100", {"100", "100", "0", "0", "1", "1", "0", "0"}, GridStatus::Ok, 10000, ""},
+      {"100 x 101", {"100", "101", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0, tooMany},
+      {"100000 x 100000", {"100000", "100000", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0, tooMany},
+      {"1e18 x 1e18", {"1e18", "1e18", "0", "0", "1", "1", "0", "0"}, GridStatus::TooMany, 0, tooMany},
   };
   for (const Case& c : cases) {
     const Grid g = MakeGrid(c.fields, true, 0, 0);
     EXPECT_EQ(g.status, c.status) << c.what;
     EXPECT_EQ(g.patches.size(), c.patches) << c.what;
+    EXPECT_EQ(g.problem.toStdString(), c.message) << c.what;
   }
   // The limit counts the patches already in the list.
   const GridFields one{"1", "1", "0", "0", "1", "1", "0", "0"};
   EXPECT_EQ(MakeGrid(one, true, 0, 9999).status, GridStatus::Ok);
   EXPECT_EQ(MakeGrid(one, true, 0, 10000).status, GridStatus::TooMany);
+}
+
+// The "Arbitrary" page's patch follows the same patch rule, its field named.
+TEST(ChartGrid, ArbitraryPatchRule) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  struct Case {
+    const char* x;
+    const char* y;
+    const char* h;
+    const char* v;
+    std::string message;
+  } cases[] = {
+      {"1.5", "0", "2", "0.25", ""},
+      {"", "0", "2", "1", "Location: X is \"\", not a number. The patch was not added."},
+      {"1", "", "2", "1", "Location: Y is \"\", not a number. The patch was not added."},
+      {"1", "0", "0", "1", "Size: H is \"0\"; a patch's width must be a number greater than 0. The patch was not added."},
+      {"1", "0", "2", "", "Size: V is \"\", not a number. The patch was not added."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ArbitraryPatchProblem(c.x, c.y, c.h, c.v).toStdString(), c.message) << c.x << "/" << c.y << "/" << c.h
+                                                                                  << "/" << c.v;
 }
 
 TEST(ChartSize, SizeRule) {

@@ -184,8 +184,7 @@ TEST(ChartFileRead, CasesTable) {
        [](const Chart& c) { EXPECT_EQ(c.Count, 2); }, {}},
       {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::NotAChart, 0, nullptr,
        damaged + "Line 15: NUMBER_OF_SETS is 1e12, more patches than a chart can hold (10000)."},
-      // Rows without their rectangle draw nothing: refused (the definition
-      // windows read them as written, see ChartFileRead.DamagedFiles).
+      // Rows without their rectangle draw nothing: refused.
       {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::NotAChart, 0, nullptr,
        damaged + "Line 17: PATCH_TOP of patch \"A\" is \"\", not a number."},
       {"unknown keys and a second type line",
@@ -224,8 +223,8 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
   } cases[] = {
       {"no count", ReflFile({}, QString(), Rows(3)), 1, 0},
       {"BEGIN_DATA before the count",
-       {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"", "\"B\"", "END_DATA",
-        "NUMBER_OF_SETS\t2"},
+       {"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"\t\"m\"\t0\t0\t1\t1",
+        "\"B\"\t\"m\"\t1\t0\t1\t1", "END_DATA", "NUMBER_OF_SETS\t2"},
        1, 0},
       {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
       {"a second block counts afresh",
@@ -235,17 +234,17 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
     SCOPED_TRACE(c.what);
     const QByteArray bytes = Join(c.lines);
     // How many rows a block takes, whatever they hold.
-    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
-    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows, Geometry::AsWritten);
+    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow);
+    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows);
     ASSERT_EQ(first.status, ReadStatus::Ok);
     EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.firstRow);
     EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.noRows);
     EXPECT_TRUE(first.chart.Holds(kRowBlock));
   }
   // The count after the data is still the chart's count.
-  const ReadResult late =
-      Read(Join(cases[1].lines), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
+  const ReadResult late = Read(Join(cases[1].lines), ChartType::Reflective, UncountedBlock::FirstRow);
   EXPECT_EQ(late.chart.Count, 2);
+  ASSERT_EQ(late.chart.Rows.size(), 1u);
   EXPECT_EQ(late.chart.Rows[0][0], "A");
 }
 
@@ -258,94 +257,101 @@ TEST(ChartFileRead, DamagedFiles) {
     const char* what;
     QByteArray bytes;
     ChartType type;
-    QString message;  // empty: read (Ok), with Geometry::Checked
-    bool asWritten;   // the definition windows (Geometry::AsWritten) read it
+    QString message;  // empty: read (Ok)
   } cases[] = {
       {"count 6, four rows", Join(ReflFile({}, "6", Rows(4))), ChartType::Reflective,
-       "Line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.", false},
+       "Line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4."},
       {"count 6, the file ends after four rows", Join(ReflFile({}, "6", Rows(4)).mid(0, 13)), ChartType::Reflective,
-       "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 4.", false},
+       "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 4."},
+      // The fourth row lost the end of its height and its line end: three
+      // patches are whole.
+      {"count 6, the file cut inside the fourth row",
+       Join(ReflFile({}, "6", Rows(3) + QStringList{"\"P3\"\t\"matte\"\t3\t0\t1\t12"}).mid(0, 13)).chopped(2),
+       ChartType::Reflective, "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 3."},
       {"count 2, END_DATA after one row", Join(ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3))),
-       ChartType::Reflective, "Line 11: NUMBER_OF_SETS announces 2 patches, but END_DATA comes after 1.", false},
+       ChartType::Reflective, "Line 11: NUMBER_OF_SETS announces 2 patches, but END_DATA comes after 1."},
       // A count below 1 is no count: the rows after it are not the chart's.
       {"count -4, twelve rows", Join(ReflFile({}, "-4", Rows(12))), ChartType::Reflective,
-       "Line 8: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch.", false},
+       "Line 8: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
       {"count 0", Join(ReflFile({}, "0", Rows(3))), ChartType::Reflective,
-       "Line 8: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch.", false},
+       "Line 8: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch."},
       {"count in letters", Join(ReflFile({}, "many", Rows(3))), ChartType::Reflective,
-       "Line 8: NUMBER_OF_SETS is \"many\"; a chart holds at least one patch.", false},
+       "Line 8: NUMBER_OF_SETS is \"many\"; a chart holds at least one patch."},
       {"a monitor chart of count -1",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t-1", "BEGIN_DATA",
              "\"M\"\t1\t2\t3", "END_DATA"}),
-       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a chart holds at least one patch.", false},
+       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a chart holds at least one patch."},
       // Cut short: before its rows, or inside them.
       {"the file ends after its type", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""}), ChartType::Reflective,
-       "Line 2: the file ends before its BEGIN_DATA line.", false},
+       "Line 2: the file ends before its BEGIN_DATA line."},
       {"the file ends before BEGIN_DATA", Join(ReflFile({"CHART_WIDTH\t8"}, "2", Rows(2)).mid(0, 9)),
-       ChartType::Reflective, "Line 9: the file ends before its BEGIN_DATA line.", false},
+       ChartType::Reflective, "Line 9: the file ends before its BEGIN_DATA line."},
       {"the file ends after BEGIN_DATA", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}),
-       ChartType::Reflective, "Line 3: the file ends before the END_DATA line of its patches.", false},
+       ChartType::Reflective, "Line 3: the file ends before the END_DATA line of its patches."},
       {"a block without a count cut short",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"\t\"m\"\t0\t0\t1\t1",
              "\"B\"\t\"m\"\t1\t0\t1\t1"}),
-       ChartType::Reflective, "Line 5: the file ends before the END_DATA line of its patches.", false},
+       ChartType::Reflective, "Line 5: the file ends before the END_DATA line of its patches."},
       {"a counted block without END_DATA", Join(ReflFile({}, "2", Rows(3)).mid(0, 12)), ChartType::Reflective,
-       "Line 12: the file ends before the END_DATA line of its patches.", false},
+       "Line 12: the file ends before the END_DATA line of its patches."},
       {"width 0", Join(ReflFile({"CHART_WIDTH\t0", "CHART_HEIGHT\t4"}, "1", Rows(1))), ChartType::Reflective,
-       "Line 3: CHART_WIDTH is \"0\"; the chart's width must be a number greater than 0.", true},
+       "Line 3: CHART_WIDTH is \"0\"; the chart's width must be a number greater than 0."},
       {"height 0", Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t0"}, "1", Rows(1))), ChartType::Reflective,
-       "Line 4: CHART_HEIGHT is \"0\"; the chart's height must be a number greater than 0.", true},
+       "Line 4: CHART_HEIGHT is \"0\"; the chart's height must be a number greater than 0."},
       {"height in letters", Join(ReflFile({"CHART_HEIGHT\tfour"}, "1", Rows(1))), ChartType::Reflective,
-       "Line 3: CHART_HEIGHT is \"four\"; the chart's height must be a number greater than 0.", true},
+       "Line 3: CHART_HEIGHT is \"four\"; the chart's height must be a number greater than 0."},
       {"negative width", Join(ReflFile({"CHART_WIDTH\t-8"}, "1", Rows(1))), ChartType::Reflective,
-       "Line 3: CHART_WIDTH is \"-8\"; the chart's width must be a number greater than 0.", true},
+       "Line 3: CHART_WIDTH is \"-8\"; the chart's width must be a number greater than 0."},
       {"letters in a patch size", Join(ReflFile({}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\tw\t1"})),
-       ChartType::Reflective, "Line 11: PATCH_WIDTH of patch \"B\" is \"w\", not a number.", true},
+       ChartType::Reflective, "Line 11: PATCH_WIDTH of patch \"B\" is \"w\", not a number."},
       // A patch of no area is drawn as a line and measured nowhere.
       {"a patch of width 0",
        Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t4"}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\t0\t1"})),
        ChartType::Reflective, "Line 13: PATCH_WIDTH of patch \"B\" is \"0\"; a patch's width must be a number greater "
-       "than 0.", true},
+       "than 0."},
       {"a transmissive patch of negative height",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3\t-4",
              "END_DATA"}),
        ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"-4\"; a patch's height must be a number "
-       "greater than 0.", true},
+       "greater than 0."},
       {"a transmissive patch without its height",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3",
              "END_DATA"}),
-       ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"\", not a number.", true},
+       ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"\", not a number."},
       {"a count above any chart", Join(ReflFile({}, "10001", Rows(1))), ChartType::Reflective,
-       "Line 8: NUMBER_OF_SETS is 10001, more patches than a chart can hold (10000).", false},
-      {"the largest chart", Join(ReflFile({}, "10000", Rows(10000))), ChartType::Reflective, QString(), true},
+       "Line 8: NUMBER_OF_SETS is 10001, more patches than a chart can hold (10000)."},
+      {"the largest chart", Join(ReflFile({}, "10000", Rows(10000))), ChartType::Reflective, QString()},
       {"a line of two megabytes", Join(ReflFile({"CHART_NAME\t\"" + QString(2 << 20, 'x') + "\""}, "1", Rows(1))),
-       ChartType::Reflective, "Line 3: the line is longer than any line of a chart file.", false},
+       ChartType::Reflective, "Line 3: the line is longer than any line of a chart file."},
       // The monitor chart has no size: the keys are not its own.
       {"monitor with a width 0 line",
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "CHART_WIDTH\t0", "NUMBER_OF_SETS\t1", "BEGIN_DATA",
              "\"M\"\t1\t2\t3", "END_DATA"}),
-       ChartType::EmissiveMonitor, QString(), true},
+       ChartType::EmissiveMonitor, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ReadResult r = Read(c.bytes, c.type, UncountedBlock::NoRows);
-    const ReadResult edit = Read(c.bytes, c.type, UncountedBlock::FirstRow, Geometry::AsWritten);
-    if (c.message.isEmpty()) {
-      EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
-    } else {
-      EXPECT_EQ(r.status, ReadStatus::NotAChart);
-      EXPECT_EQ(r.message.toStdString(), (head + c.message).toStdString());
-      EXPECT_EQ(r.chart.Held, 0u);
-      EXPECT_TRUE(r.chart.Rows.empty());
+    // The measuring windows and the chart map take no row of a block without
+    // a count, the definition windows its first: both refuse the same files
+    // with the same message.
+    for (UncountedBlock uncounted : {UncountedBlock::NoRows, UncountedBlock::FirstRow}) {
+      const ReadResult r = Read(c.bytes, c.type, uncounted);
+      if (c.message.isEmpty()) {
+        EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
+      } else {
+        EXPECT_EQ(r.status, ReadStatus::NotAChart);
+        EXPECT_EQ(r.message.toStdString(), (head + c.message).toStdString());
+        EXPECT_EQ(r.chart.Held, 0u);
+        EXPECT_TRUE(r.chart.Rows.empty());
+      }
     }
-    EXPECT_EQ(edit.status, c.asWritten ? ReadStatus::Ok : ReadStatus::NotAChart) << edit.message.toStdString();
   }
 
   // More rows than any chart, in blocks without a count the definition
   // windows take one row of each.
   QStringList blocks{"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""};
   for (int i = 0; i <= kMaxRows; ++i) blocks << "BEGIN_DATA" << "\"P\"\t\"m\"\t0\t0\t1\t1" << "END_DATA";
-  const ReadResult many = Read(Join(blocks), ChartType::Reflective, UncountedBlock::FirstRow, Geometry::AsWritten);
+  const ReadResult many = Read(Join(blocks), ChartType::Reflective, UncountedBlock::FirstRow);
   EXPECT_EQ(many.status, ReadStatus::NotAChart);
   EXPECT_TRUE(many.message.endsWith(": the chart has more than 10000 patches, more than a chart can hold."))
       << many.message.toStdString();
@@ -363,13 +369,13 @@ TEST(ChartFileRead, DamagedFiles) {
 
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   const QStringList trans{"quorvel 5 chart", "CHART_TYPE\t\"TRANSMISSIVE\"", "CHART_UNITS\t\"cm\"",
-                          "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5", "END_DATA"};
-  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow, Geometry::AsWritten);
+                          "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5\t6\t7\t8", "END_DATA"};
+  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow);
   ASSERT_EQ(t.status, ReadStatus::Ok);
   EXPECT_EQ(t.chart.ChartUnits, Units::Centimetres);
   ASSERT_EQ(t.chart.Rows.size(), 2u);
   EXPECT_EQ(t.chart.Rows[0], (QStringList{"T1", "1", "2", "3", "4"}));
-  EXPECT_EQ(t.chart.Rows[1], (QStringList{"T2", "5", "", "", ""}));
+  EXPECT_EQ(t.chart.Rows[1], (QStringList{"T2", "5", "6", "7", "8"}));
   EXPECT_EQ(Read(Join(trans), ChartType::Reflective, UncountedBlock::FirstRow).message, "Error, not a reflective chart file");
   EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, UncountedBlock::FirstRow).message, "Error, not an emissive-monitor chart file");
 
@@ -418,13 +424,18 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     c.DescribeLR = "line one\nline two";
     c.Manufacturer = plain;
     c.Material = odd;
-    QStringList row{odd};
-    for (int i = 1; i < FieldCount(type); ++i) row << (i == 1 ? odd : plain);
-    c.Rows = {row, QStringList(FieldCount(type), QString())};
+    // A patch's rectangle holds numbers (text there is refused,
+    // ChartFileRead.DamagedFiles); every other cell holds text.
+    const int rect = type == ChartType::Reflective ? 2 : type == ChartType::Transmissive ? 1 : FieldCount(type);
+    const auto inRect = [rect](int i) { return i >= rect && i < rect + 4; };
+    QStringList row{odd}, empty{QString()};
+    for (int i = 1; i < FieldCount(type); ++i) {
+      row << (inRect(i) ? QStringLiteral("2.5") : i == 1 ? odd : plain);
+      empty << (inRect(i) ? QStringLiteral("1") : QString());
+    }
+    c.Rows = {row, empty};
 
-    // Text in the rectangle's cells reads back as written where a chart is
-    // edited; the measuring readers refuse it (ChartFileRead.DamagedFiles).
-    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows, Geometry::AsWritten);
+    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows);
     ASSERT_EQ(r.status, ReadStatus::Ok);
     const Chart& b = r.chart;
     EXPECT_EQ(b.Name, safe);
@@ -432,9 +443,15 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     ASSERT_EQ(b.Rows.size(), 2u);
     EXPECT_EQ(b.Rows[0][0], safe);
     // An unquoted cell keeps a double quote; only TAB and line breaks go.
-    EXPECT_EQ(b.Rows[0][1], type == ChartType::Reflective ? safe : QString(odd).replace('\t', ' ').replace('\r', ' ').replace('\n', ' '));
-    for (int i = 2; i < FieldCount(type); ++i) EXPECT_EQ(b.Rows[0][i], plain);
-    EXPECT_EQ(b.Rows[1], QStringList(FieldCount(type), QString()));
+    if (type == ChartType::Reflective) {
+      EXPECT_EQ(b.Rows[0][1], safe);
+    } else if (type == ChartType::EmissiveMonitor) {
+      EXPECT_EQ(b.Rows[0][1], QString(odd).replace('\t', ' ').replace('\r', ' ').replace('\n', ' '));
+    } else {
+      EXPECT_EQ(b.Rows[0][1], row[1]);
+    }
+    for (int i = 2; i < FieldCount(type); ++i) EXPECT_EQ(b.Rows[0][i], row[i]);
+    EXPECT_EQ(b.Rows[1], empty);
     if (type == ChartType::EmissiveMonitor) {
       EXPECT_EQ(b.Held, unsigned(kName | kCount | kRowBlock));
       continue;
@@ -450,7 +467,7 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     EXPECT_EQ(b.Material, safe);
     // A second round changes nothing more.
     Chart again = b;
-    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows, Geometry::AsWritten).chart));
+    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows).chart));
   }
 }
 

@@ -57,6 +57,14 @@ void ExampleGrid(WinDefineChartRect* w) {
   w->FldRectP1ULY->setText("2");
 }
 
+// One patch of the "Arbitrary" page, 1 x 1 at (1, 1).
+void ArbitraryPatch(WinDefineChartRect* w, const QString& id) {
+  w->TabLayout->setCurrentIndex(1);
+  w->FldId->setText(id);
+  for (QLineEdit* f : {w->FldArbLocX, w->FldArbLocY, w->FldArbSizeH, w->FldArbSizeV}) f->setText("1");
+  w->BtnAddPatches_Action();
+}
+
 void Drain() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
@@ -117,9 +125,7 @@ class WinDefineChartTest : public QObject {
 
     // Transmissive while it is open with patches: that window, patches and all.
     WinDefineChartRect* t = Make(false);
-    t->TabLayout->setCurrentIndex(1);
-    t->FldId->setText("P");
-    t->BtnAddPatches_Action();
+    ArbitraryPatch(t, "P");
     chooser->show();
     chooser->RdoTransmissive->setChecked(true);
     QTest::keyClick(chooser, Qt::Key_Return);  // Return presses Done
@@ -309,15 +315,19 @@ class WinDefineChartTest : public QObject {
     QCOMPARE(w->Row(7).mid(w->RectColumn(), 2), (QStringList{"1", "3.75"}));
     QCOMPARE(w->Row(8).mid(w->RectColumn(), 2), (QStringList{"3.5", "2"}));
 
-    // A refused grid adds nothing yet marks the chart modified.
+    // A refused grid adds nothing and says which field is at fault (a patch
+    // of size 0 is one no chart window reads), yet marks the chart modified.
     w->ResetChartModified();
     w->FldRectSizeW->setText("0");
     w->BtnAddPatches_Action();
     QCOMPARE(w->RowCount(), 12);
     QVERIFY(w->ChartModified);
-    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(dialogs_->messages, QStringList{"Size: W is \"0\"; a patch's width must be a number greater than 0. "
+                                             "No patches were added."});
+    dialogs_->messages.clear();
 
-    // One arbitrary patch: every text as typed.
+    // One arbitrary patch: refused while its size is missing, then every
+    // text as typed.
     w->TabLayout->setCurrentIndex(1);
     w->FldId->setText("Spot");
     w->FldArbLocX->setText("1.50");
@@ -325,10 +335,15 @@ class WinDefineChartTest : public QObject {
     w->FldArbSizeH->setText("");
     w->FldArbSizeV->setText("3");
     w->BtnAddPatches_Action();
-    const QStringList arb = refl ? QStringList{"Spot", "matte", "1.50", "2", "", "3"}
-                                 : QStringList{"Spot", "1.50", "2", "", "3"};
+    QCOMPARE(w->RowCount(), 12);
+    QCOMPARE(dialogs_->messages, QStringList{"Size: H is \"\", not a number. The patch was not added."});
+    w->FldArbSizeH->setText("0.5");
+    w->BtnAddPatches_Action();
+    const QStringList arb = refl ? QStringList{"Spot", "matte", "1.50", "2", "0.5", "3"}
+                                 : QStringList{"Spot", "1.50", "2", "0.5", "3"};
     QCOMPARE(w->Row(12), arb);
     QCOMPARE(w->FldId->selectedText(), QString("Spot"));
+    QCOMPARE(dialogs_->messages.size(), 1);
   }
 
   // "+" is the window's default button: Return in a field presses it, Return
@@ -386,12 +401,7 @@ class WinDefineChartTest : public QObject {
     WinDefineChartRect* w = Make(refl);
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->TabLayout->setCurrentIndex(1);
-    for (const char* id : {"A", "B", "C"}) {
-      w->FldId->setText(id);
-      w->FldArbLocX->setText("1");
-      w->BtnAddPatches_Action();
-    }
+    for (const char* id : {"A", "B", "C"}) ArbitraryPatch(w, id);
     w->ResetChartModified();
     MultiColumnList* l = w->LstPatches;
     auto clickCell = [&](int row, int column) {
@@ -433,11 +443,7 @@ class WinDefineChartTest : public QObject {
 
   void backspaceAndClearAll() {
     WinDefineChartRect* w = Make(true);
-    w->TabLayout->setCurrentIndex(1);
-    for (const char* id : {"0", "1", "2", "3", "4"}) {
-      w->FldId->setText(id);
-      w->BtnAddPatches_Action();
-    }
+    for (const char* id : {"0", "1", "2", "3", "4"}) ArbitraryPatch(w, id);
     w->ResetChartModified();
     MultiColumnList* l = w->LstPatches;
     l->SelectRows({false, true, false, true, false});
@@ -463,13 +469,13 @@ class WinDefineChartTest : public QObject {
     w->FldArbLocX->setText("1");
     w->FldArbLocY->setText("0");
     w->FldArbSizeH->setText("2");
-    w->FldArbSizeV->setText("abc");
+    w->FldArbSizeV->setText("0.5");
     w->BtnAddPatches_Action();
     ChartDefinition::Preview p = w->CurrentPreview();
     QVERIFY(p.drawn);
     QCOMPARE(p.scale, 12.3);
     QCOMPARE(p.outline, (ChartDefinition::PixelRect{0, 0, 369, 123}));
-    QCOMPARE(p.patches.at(0), (ChartDefinition::PixelRect{12, 0, 25, 0}));  // a non-number reads as 0
+    QCOMPARE(p.patches.at(0), (ChartDefinition::PixelRect{12, 0, 25, 6}));
     QImage shot = w->CanChart->grab().toImage();
     QCOMPARE(shot.pixelColor(368, 60), QColor(Qt::black));  // the chart's right edge
     QCOMPARE(shot.pixelColor(200, 200), QColor(204, 204, 204));
@@ -502,6 +508,14 @@ class WinDefineChartTest : public QObject {
     w->LstPatches->SelectRows({false, false, false, false, false, true});
     w->LstPatches->ReorderRows(0);
     QCOMPARE(w->Row(0).value(0), QString("Untitled-5"));
+    // A chart without a size is not written: no chart window would open it.
+    w->FldChartSizeV->clear();
+    w->ChartSave();
+    for (const auto& c : dialogs_->calls) QVERIFY(c.kind != RecordingDialogs::Kind::Save);
+    QCOMPARE(dialogs_->messages, QStringList{"Chart size: V is \"\"; the chart's height must be a number greater "
+                                             "than 0. The chart was not saved."});
+    QVERIFY(w->ChartModified);
+    w->FldChartSizeV->setText("15");
     const QString path = Path(refl ? "refl.txt" : "trans.txt");
     dialogs_->saveAnswers.push_back(path);
     w->ChartSave();
@@ -551,9 +565,7 @@ class WinDefineChartTest : public QObject {
   // unreadable file shows its message and changes nothing.
   void refusedFileKeepsTheChart() {
     WinDefineChartRect* t = Make(false);
-    t->TabLayout->setCurrentIndex(1);
-    t->FldId->setText("keep");
-    t->BtnAddPatches_Action();
+    ArbitraryPatch(t, "keep");
     t->FldMaterial->setText("film");
     const QString refl = Path("other.txt");
     ChartFile::Chart chart;
@@ -584,6 +596,11 @@ class WinDefineChartTest : public QObject {
          damaged + "negative.txt, line 3: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
         {write("cut.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"Film\"\r\n"),
          damaged + "cut.txt, line 3: the file ends before its BEGIN_DATA line."},
+        // A patch of no width: refused as the measuring windows refuse it.
+        {write("zero.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n"
+                           "\"A\"\t0\t0\t1\t1\r\n\"B\"\t1\t0\t0\t1\r\nEND_DATA\r\n"),
+         damaged + "zero.txt, line 6: PATCH_WIDTH of patch \"B\" is \"0\"; a patch's width must be a number greater "
+                   "than 0."},
     };
     for (const Case& c : cases) {
       dialogs_->messages.clear();
@@ -646,8 +663,8 @@ class WinDefineChartTest : public QObject {
     QFETCH(bool, written);
     WinDefineChartRect* w = Make(true);
     w->FldChartName->setText("Gloss");
-    w->TabLayout->setCurrentIndex(1);
-    w->BtnAddPatches_Action();
+    Size(w, "8", "4");
+    ArbitraryPatch(w, "");
     const QString good = Path("prompt.txt");
     QFile::remove(good);
     for (int a : answers) dialogs_->questionAnswers.push_back(DialogButton(a));
