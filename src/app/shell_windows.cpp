@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <QDir>
@@ -42,6 +44,27 @@ QPointer<WinAbout> gAbout;
 QPointer<WinHelp> gHelp;
 QPointer<WinProgress> gProgress;
 QPointer<WinStart> gStart;
+
+// The manual reads like any other document: Home and End, alone or with
+// Ctrl, go to its beginning and its end. The viewer scrolls only by line and
+// page by itself.
+class ManualView : public QPdfView {
+ public:
+  using QPdfView::QPdfView;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool plainOrCtrl = mods == Qt::NoModifier || mods == Qt::ControlModifier;
+    if (plainOrCtrl && (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+      QScrollBar* bar = verticalScrollBar();
+      bar->setValue(e->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+      e->accept();
+      return;
+    }
+    QPdfView::keyPressEvent(e);
+  }
+};
 
 void WhiteBackground(QWidget* w) {
   QPalette pal = w->palette();
@@ -122,7 +145,7 @@ WinHelp::WinHelp() : QWidget(nullptr, Qt::Window) {
   setMinimumSize(64, 64);
   WhiteBackground(this);
   document_ = new QPdfDocument(this);
-  HTMLViewer1 = new QPdfView(this);
+  HTMLViewer1 = new ManualView(this);
   HTMLViewer1->setObjectName(QStringLiteral("HTMLViewer1"));
   HTMLViewer1->setPageMode(QPdfView::PageMode::MultiPage);
   // A page wider than the window would cut every line: the page follows the

@@ -242,6 +242,7 @@ void WinCollection::DocumentChanged(bool modified) {
 void WinCollection::TitleChanged(const std::string& title) { setWindowTitle(Q(title) + QStringLiteral("[*]")); }
 
 void WinCollection::CountChanged() {
+  emit SpecimenCountChanged();
   // A bulk change shows its count once, with its rows.
   if (UpdateInProgress) {
     countPending_ = true;

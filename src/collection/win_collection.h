@@ -360,6 +360,11 @@ class WinCollection : public QMainWindow,
 
   AnchoredLayout* Placement = nullptr;
 
+ signals:
+  // The number of specimens changed (some added or deleted, the file read
+  // again): windows that list this collection's specimens look again.
+  void SpecimenCountChanged();
+
  protected:
   void ShowMessage(const std::string& text) override;
   void DocumentChanged(bool modified) override;

@@ -79,12 +79,16 @@ const LabelDef kBatch0[] = {
 const LabelDef kBatch0b[] = {
     {"StaticText68", In::Page2, "∆ISO1:", 450, 540, 40, 18, 10, false, 'r', "diazo or vesicular microfilm print density"},
     {"StaticText69", In::Page2, "∆ISO2:", 526, 540, 40, 18, 10, false, 'r', "black-and-white photographic print density"},
-    {"LbldISO1", In::Page2, "", 492, 540, 40, 18, 10, false, 'l', "diazo or vesicular microfilm print density"},
+    // The value rectangles of this row end where the next caption begins
+    // (they reached 6 px into it): a value label, empty or not, keeps its
+    // rectangle clear of the caption beside it, which then had too little
+    // room left to read whole even at the smallest size.
+    {"LbldISO1", In::Page2, "", 492, 540, 34, 18, 10, false, 'l', "diazo or vesicular microfilm print density"},
     {"LbldISO2", In::Page2, "", 569, 540, 40, 18, 10, false, 'l', "black-and-white photographic print density"},
     {"StaticText72", In::Page2, "∆E:", 388, 588, 25, 18, 10, false, 'r', "print density, Europe"},
     {"LbldEdensR", In::Page2, "", 416, 588, 50, 18, 10, false, 'l', ""},
     {"StaticText94", In::Page2, "∆V:", 388, 540, 25, 18, 10, false, 'r', "image density, viewed directly or projected"},
-    {"LbldVdensr", In::Page2, "", 416, 540, 40, 18, 10, false, 'l', "image density, viewed directly or projected"},
+    {"LbldVdensr", In::Page2, "", 416, 540, 34, 18, 10, false, 'l', "image density, viewed directly or projected"},
     {"TxtCCTLabel", In::Page1, "∆CCT:", 523, 540, 35, 18, 10, false, 'r', "correlated color temperature"},
     {"StaticText97", In::Page3, "R/C", 416, 557, 40, 18, 10, false, 'c', ""},
     {"LbldAdensRt", In::Page3, "", 416, 572, 50, 18, 10, false, 'l', ""},

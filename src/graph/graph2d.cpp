@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/app_qt.h"
 #include "colour/spec_module.h"
 #include "graph/graph_painter.h"
 #include "graph/graph_picture.h"
@@ -508,10 +509,14 @@ void Graph2D::SaveGraph() {
   FileRequest request;
   request.title = QStringLiteral("Save Graph");
   request.filter = PictureSaveFilter();
-  // The format comes from the name's extension, so the proposed name carries
-  // one: accepted as it stands, it saves.
-  request.name = (DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QStringLiteral("Untitled Graph")) +
-                 QStringLiteral(".png");
+  // The one group's name; a group without one (a collection's chromaticity
+  // graph) would propose a file with no name: the window's own name is
+  // proposed instead. The format comes from the name's extension, so the
+  // proposed name carries one: accepted as it stands, it saves.
+  QString name = DataGroups.size() == 1 ? QString::fromStdString(DataGroups[0].Name) : QString();
+  if (name.trimmed().isEmpty() && DataGroups.size() == 1) name = AppWindows::DocumentName(window());
+  if (name.trimmed().isEmpty()) name = QStringLiteral("Untitled Graph");
+  request.name = name + QStringLiteral(".png");
   request.parent = this;
   const QString path = Dialogs::instance().SaveFile(request);
   if (path.isEmpty()) return;

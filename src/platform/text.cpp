@@ -21,6 +21,27 @@ QString CleanField(const QString& field) {
   return s;
 }
 
+QString Excerpt(const QString& text, qsizetype maxChars) {
+  QString out;
+  qsizetype shown = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (shown == maxChars) {
+      out += QChar(0x2026);
+      break;
+    }
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    if (QChar::isSpace(c)) out += u' ';
+    else if (!QChar::isPrint(c) || c == 0xFFFD) out += u'?';
+    else out += QString::fromUcs4(&c, 1);
+    ++shown;
+  }
+  return out;
+}
+
 std::string BlankOut(std::string text, std::string_view chars) {
   // ASCII bytes never occur inside a UTF-8 sequence, so bytes can be replaced in place.
   for (char& c : text)

@@ -26,6 +26,13 @@ QString CleanField(const QString& field);
 // clipboard record (split at TAB and form feed only) keeps its line breaks.
 std::string BlankOut(std::string text, std::string_view chars);
 
+// Text taken from a file into a message: at most `maxChars` characters (a
+// longer text ends in "…"), white space of any kind as a blank, and every
+// character that shows no glyph (a control or format character, an unassigned
+// or private code point, a lone surrogate, the replacement character) as "?",
+// so that a damaged or binary file reads as a short line, never as boxes.
+QString Excerpt(const QString& text, qsizetype maxChars = 40);
+
 enum class LineEnd { CrLf, Lf };
 
 // Bytes of a text file to text: skips a UTF-8 BOM; invalid UTF-8 is read as

@@ -23,6 +23,20 @@ QString NoDisplayLine(const QString& program, const QByteArray& display, const Q
       .arg(program, named.join(QStringLiteral(", ")));
 }
 
+QString StartFailureText(const QString& program, const QStringList& said, const QString& fatal,
+                         const QByteArray& display, const QByteArray& waylandDisplay) {
+  // The framework names the plugin it could not find; the display is then
+  // not to blame, whether or not one is set.
+  for (const QString& line : said) {
+    if (!line.startsWith(QLatin1String("Could not find the Qt platform plugin"))) continue;
+    QString text = QStringLiteral("%1: %2\n").arg(program, line.trimmed());
+    for (const QString& f : fatal.split(u'\n'))
+      if (f.startsWith(QLatin1String("Available platform plugins are"))) text += f.trimmed() + u'\n';
+    return text;
+  }
+  return NoDisplayLine(program, display, waylandDisplay) + u'\n';
+}
+
 namespace {
 
 struct Held {
@@ -43,8 +57,11 @@ GuardState* gState = nullptr;
 
 void Handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    const QString line = NoDisplayLine(gState->program, qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    QStringList said;
+    for (const Held& h : gState->held) said << h.text;
+    const QString out =
+        StartFailureText(gState->program, said, text, qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY"));
+    std::fputs(out.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // The framework aborts once this returns.
     std::_Exit(gState->exitCode);

@@ -6,6 +6,7 @@
 // one line instead and ends with an exit code of its own.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Platform {
 
@@ -13,9 +14,17 @@ namespace Platform {
 // for a display in (empty when unset).
 QString NoDisplayLine(const QString& program, const QByteArray& display, const QByteArray& waylandDisplay);
 
+// What the program writes when the window system cannot start, from what the
+// framework said before it gave up (`said`) and its last word (`fatal`): a
+// platform plugin that is not there (a mistyped -platform or QT_QPA_PLATFORM)
+// is the framework's own line, with the plugins it has; anything else is the
+// display's failure (NoDisplayLine). Ends with a line end.
+QString StartFailureText(const QString& program, const QStringList& said, const QString& fatal,
+                         const QByteArray& display, const QByteArray& waylandDisplay);
+
 // While it exists (around the making of the application object), a failure
 // of the framework to start its window system ends the program with
-// NoDisplayLine on standard error and `exitCode`. What the framework says
+// StartFailureText on standard error and `exitCode`. What the framework says
 // meanwhile is held back, and passed on when the guard ends.
 class WindowSystemGuard {
  public:

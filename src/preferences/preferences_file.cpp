@@ -178,10 +178,10 @@ T InRange(const Line& l, qsizetype n, double v, const T& setting) {
   if (!range) return static_cast<T>(v);
   const QString text = l.Field(n).trimmed();
   if (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma))
-    throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(text));
+    throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(Platform::Excerpt(text)));
   if (!PreferencesRules::Takes(*range, v, static_cast<double>(setting))) {
     throw Refused(QStringLiteral("the value %1 is %2 %3")
-                      .arg(text, range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
+                      .arg(Platform::Excerpt(text), range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
   }
   return static_cast<T>(v);
 }
@@ -280,7 +280,7 @@ void ReadWhiteReferenceValues(const Line& l, ReadState& state) {
       RefuseWhiteReference();
       throw Refused(
           QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
-              .arg(text.left(40))
+              .arg(Platform::Excerpt(text))
               .arg(i + 1));
     }
     ref.DataOriginal(i) = v;
@@ -348,7 +348,7 @@ std::vector<Entry> BuildTable() {
                  // The working space has no stored primaries: only a named space
                  // gives it a matrix, so any other name keeps the space in use.
                  if (!IsNamedSpace(l.Quoted()))
-                   throw Refused(QStringLiteral("\"%1\" is not a named RGB space").arg(l.Quoted()));
+                   throw Refused(QStringLiteral("\"%1\" is not a named RGB space").arg(Platform::Excerpt(l.Quoted())));
                  App::grgbname = Std(l.Quoted());
                  ColorModule::CreateXYZtoRGBMatrix(App::grgbname, 0, 0, 0, 0, 0, 0, 0, 0, 0, App::gXYZtoRGB,
                                                    App::ginvgamma);
@@ -359,7 +359,7 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  const QString name = l.Quoted();
                  if (!IsNamedSpace(name) && !Platform::SameText(name, QStringLiteral("Custom")))
-                   throw Refused(QStringLiteral("\"%1\" is not an RGB space").arg(name));
+                   throw Refused(QStringLiteral("\"%1\" is not an RGB space").arg(Platform::Excerpt(name)));
                  App::MonRGBName = Std(name);
                  if (Platform::SameText(name, QStringLiteral("sRGB")))
                    App::MonCompand = 1;
@@ -435,7 +435,7 @@ std::vector<Entry> BuildTable() {
                  // The window's two scales: 0-1 and 0-100 %.
                  const double v = l.Number();
                  if (v != 1.0 && v != 100.0)
-                   throw Refused(QStringLiteral("the scale factor %1 is neither 1 nor 100").arg(l.Field(2)));
+                   throw Refused(QStringLiteral("the scale factor %1 is neither 1 nor 100").arg(Platform::Excerpt(l.Field(2))));
                  App::CollSpecRTScaleFactor = v;
                }});
   t.push_back(Choice("COLLECTION_SPECTRUM_EMISSIVE_SCALING", App::CollSpecScaleEmissiveLight,
@@ -733,10 +733,20 @@ ReadReport ReadBytes(const QByteArray& bytes) {
     ++report.lines;
     report.problems << QStringLiteral("line %1 (%2): the file ends inside it; it was not read")
                            .arg(report.lines)
-                           .arg(Line(cutLine).Key().left(60));
+                           .arg(Platform::Excerpt(Line(cutLine).Key()));
   }
-  if (report.settings == 0 && !text.trimmed().isEmpty())
-    report.problems << QStringLiteral("the file holds no setting");
+  if (report.settings == 0 && !text.trimmed().isEmpty()) {
+    // What the file begins with tells the user what it is (another
+    // program's file, a picture): its first line that is not blank, cleaned.
+    qsizetype first = 0;
+    while (first < lines.size() && lines[first].trimmed().isEmpty()) ++first;
+    if (first < lines.size())
+      report.problems << QStringLiteral("the file holds no setting; line %1 reads \"%2\"")
+                             .arg(first + 1)
+                             .arg(Platform::Excerpt(lines[first]));
+    else
+      report.problems << QStringLiteral("the file holds no setting");
+  }
   return report;
 }
 

@@ -490,6 +490,52 @@ void SearchStore::SearchIn(const std::vector<const SearchSource*>& sources) {
   }
 }
 
+SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>& openTitles,
+                                                 const std::function<bool(const Specimen&)>& held) {
+  Forgotten out;
+  const std::size_t rows = LstCollection.size();
+  std::erase_if(LstCollection, [&](const SearchCollectionRow& r) {
+    return std::none_of(openTitles.begin(), openTitles.end(),
+                        [&](const std::string& t) { return Platform::SameText(Q(t), Q(r.title)); });
+  });
+  out.collections = LstCollection.size() != rows;
+
+  // The group the results list shows, and its selected match.
+  const std::int64_t refRow = LstReference.ListIndex();
+  const std::int64_t shown = refRow >= 0 ? LstReference.StoreIndex(refRow) : -1;
+  const std::int64_t selectedRow = LstResults.ListIndex();
+  std::shared_ptr<Specimen> selected;
+  if (shown >= 0 && shown <= matches.LastIndex() && std::as_const(matches)(shown) && selectedRow >= 0 &&
+      selectedRow < std::as_const(matches)(shown)->Specimens.Count())
+    selected = std::as_const(matches)(shown)->Specimens(selectedRow);
+  bool shownChanged = false;
+  for (std::int64_t i = 0; i < matches.Count(); ++i) {
+    const std::shared_ptr<SearchResultGroup>& g = std::as_const(matches)(i);
+    if (!g) continue;
+    for (std::int64_t k = g->Specimens.LastIndex(); k >= 0; --k) {
+      const std::shared_ptr<Specimen>& s = std::as_const(g->Specimens)(k);
+      if (s && held(*s)) continue;
+      g->Specimens.RemoveAt(k);
+      g->CollectionName.RemoveAt(k);
+      g->Metric1.RemoveAt(k);
+      out.matches = true;
+      shownChanged = shownChanged || i == shown;
+    }
+  }
+  if (PatchTestSpecimen && !held(*PatchTestSpecimen)) PatchTestSpecimen = nullptr;
+  if (!shownChanged || Updating || !SearchCompleted) return out;
+  SelectReference();
+  if (!selected) return out;
+  const SearchResultGroup& g = *std::as_const(matches)(shown);
+  for (std::int64_t k = 0; k < g.Specimens.Count(); ++k) {
+    if (std::as_const(g.Specimens)(k) != selected) continue;
+    LstResults.SetListIndex(k);
+    SelectResults();
+    break;
+  }
+  return out;
+}
+
 void SearchStore::Clear() {
   Updating = true;
   matches = {};

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <new>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -193,6 +194,19 @@ class SearchStore {
   // The checked rows' titles, top to bottom.
   std::vector<std::string> CheckedTitles() const;
   void Clear();
+
+  // ---- Collections that close, specimens that go ----------------------------------------
+  // The lists follow what is open: a row of LstCollection whose title no open
+  // collection window bears (`openTitles`) goes, and so does every match
+  // whose specimen no open collection window holds (`held`). The results list
+  // then shows the selected reference's matches that are left, the selected
+  // one still selected. Says which lists changed.
+  struct Forgotten {
+    bool collections = false;
+    bool matches = false;
+  };
+  Forgotten ForgetClosed(const std::vector<std::string>& openTitles,
+                         const std::function<bool(const Specimen&)>& held);
 
   // ---- Display ------------------------------------------------------------------------------
   void SelectReference();

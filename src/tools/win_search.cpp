@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidgetItem>
+#include <unordered_set>
+#include <utility>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -87,6 +90,7 @@ void WinSearch::Event_Open() {
   }
   OpenSettings(titles);
   RefreshCollectionList();
+  WatchCollections();
   LblObsIllumView->setText(Q(LblObsIllum));
   LstReferenceView->setFocus();
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -104,6 +108,42 @@ void WinSearch::RefreshCollectionList() {
     item->setText(1, Q(r.title));
     LstCollectionView->addTopLevelItem(item);
   }
+}
+
+void WinSearch::WatchCollections() {
+  for (QWidget* w : AppWindows::WindowList()) {
+    auto* c = qobject_cast<WinCollection*>(w);
+    if (!c) continue;
+    connect(c, &WinCollection::SpecimenCountChanged, this, &WinSearch::ScheduleCollectionCheck,
+            Qt::UniqueConnection);
+    connect(c, &QObject::destroyed, this, &WinSearch::ScheduleCollectionCheck, Qt::UniqueConnection);
+  }
+}
+
+void WinSearch::ScheduleCollectionCheck() {
+  // A deletion or a paste tells of itself while it is still under way, and a
+  // closing window while it goes: the lists are checked once it is over.
+  if (checkPending_) return;
+  checkPending_ = true;
+  QTimer::singleShot(0, this, &WinSearch::CheckCollections);
+}
+
+void WinSearch::CheckCollections() {
+  checkPending_ = false;
+  std::vector<std::string> titles;
+  std::unordered_set<const Specimen*> held;
+  bool anyMatch = false;
+  for (std::int64_t i = 0; i < matches.Count() && !anyMatch; ++i)
+    anyMatch = std::as_const(matches)(i) && std::as_const(matches)(i)->Specimens.Count() > 0;
+  for (QWidget* w : AppWindows::WindowList()) {
+    auto* c = qobject_cast<WinCollection*>(w);
+    if (!c) continue;
+    titles.push_back(AppWindows::DocumentName(c).toStdString());
+    if (!anyMatch) continue;
+    for (std::int64_t k = 0; k < c->spec.Count(); ++k) held.insert(std::as_const(c->spec)(k).get());
+  }
+  const Forgotten f = ForgetClosed(titles, [&held](const Specimen& s) { return held.contains(&s); });
+  if (f.collections) RefreshCollectionList();
 }
 
 void WinSearch::Event_Activate() {
@@ -208,6 +248,7 @@ void WinSearch::BtnSearch_Action() {
   }
   // Copies of collections closed or no longer searched are not kept.
   ForgetUnusedSources();
+  WatchCollections();
   SearchIn(sources);
 }
 

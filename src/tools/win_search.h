@@ -88,6 +88,13 @@ class WinSearch : public QMainWindow, public SearchStore, public MenuCommandHand
   void BindEvents();
   void Event_Paint(QWidget* content);
   void RefreshCollectionList();
+  // The lists follow the collection windows: each open one is watched for
+  // closing and for specimens added or deleted, and a change makes the
+  // window look again (ForgetClosed) once the change is done.
+  void WatchCollections();
+  void ScheduleCollectionCheck();
+  void CheckCollections();
+  bool checkPending_ = false;
 
   std::unique_ptr<SpecimenListMirror> refMirror_, resultsMirror_;
   QWidget* content_ = nullptr;

@@ -95,6 +95,25 @@ class CommandLineTest : public QObject {
     QVERIFY2(!help.contains(QStringLiteral("--platform")), qPrintable(help));
   }
 
+  // The manual page lists the exit statuses the program ends with, and no
+  // other: it once promised 2 for a mistyped option on a terminal without a
+  // display, where the program says there is no display (3).
+  void manualPageExitStatuses() {
+    const QString page = QFINDTESTDATA("../../dist/quorvel.1");
+    QVERIFY(!page.isEmpty());
+    QFile f(page);
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral(".SH EXIT STATUS"));
+    QVERIFY(from >= 0);
+    const QStringList lines = text.mid(from, text.indexOf(QStringLiteral("\n.SH"), from) - from).split(u'\n');
+    QStringList statuses;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == QStringLiteral(".TP")) statuses << lines[i + 1];
+    QCOMPARE(statuses, (QStringList{QStringLiteral(".B 0"), QStringLiteral(".B %1").arg(CommandLine::kUsageError),
+                                    QStringLiteral(".B %1").arg(CommandLine::kNoDisplay)}));
+  }
+
   // A missing file or a folder named as a document gets the reading message,
   // opens no window and leaves the recent files alone.
   void unreadableDocuments() {
@@ -134,6 +153,14 @@ class CommandLineTest : public QObject {
     QTest::newRow("a display that cannot be opened")
         << ":86420" << QStringList{"a.quorvel"} << 3 << ""
         << "quorvel: the display could not be opened to show the windows on (DISPLAY=:86420).\n";
+    // A mistyped platform is not taken for a missing display: the framework's
+    // own line says what is wrong.
+    QTest::newRow("a platform plugin that is not there")
+        << ":86420" << QStringList{"-platform", "nosuchplugin"} << 3 << ""
+        << "quorvel: Could not find the Qt platform plugin \"nosuchplugin\" in";
+    QTest::newRow("a platform plugin that is not there, no display")
+        << "" << QStringList{"-platform", "nosuchplugin", "--bogus"} << 3 << ""
+        << "quorvel: Could not find the Qt platform plugin \"nosuchplugin\" in";
     QTest::newRow("unknown") << "" << QStringList{"-platform", "offscreen", "--bogus"} << 2 << ""
                              << "Unknown option 'bogus'";
     QTest::newRow("unknown with framework options")

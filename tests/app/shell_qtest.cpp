@@ -613,6 +613,36 @@ class ShellTest : public QObject {
     App::ImportPR655_Action();
   }
 
+  // The manual's keys: Home and End, alone or with Ctrl, go to its first and
+  // its last page from wherever the reader is.
+  void manualHomeAndEnd_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("toEnd");
+    QTest::newRow("End") << int(Qt::Key_End) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    QTest::newRow("Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+  }
+  void manualHomeAndEnd() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, toEnd);
+    App::HelpHelp_Action();
+    WinHelp* h = WinHelp::Existing();
+    QVERIFY(h && h->TxtMissing->isHidden());
+    h->resize(600, 400);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = h->HTMLViewer1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    // From somewhere in the middle, so either way is a move.
+    bar->setValue(bar->maximum() / 2);
+    QTest::keyClick(h->HTMLViewer1, Qt::Key(key), modifiers);
+    QCOMPARE(bar->value(), toEnd ? bar->maximum() : bar->minimum());
+    h->close();
+    ProcessDeferred();
+  }
+
   void listCopyAndPaste() {
     App::FileNew_Action();
     auto* w = App::GetFrontDocWindow();

@@ -18,6 +18,7 @@
 #include "app/list_copy_paste.h"
 #include "collection/win_collection.h"
 #include "collection_support.h"
+#include "graph/graph2d.h"
 #include "platform/recording_dialogs.h"
 
 class WinCollectionTest : public QObject {
@@ -161,6 +162,35 @@ class WinCollectionTest : public QObject {
     QVERIFY(w->_FileSave_Action());
     QVERIFY(w->ListModified);
     QCOMPARE(dialogs.messages.size(), 1);
+    w->ResetListModified();
+    delete w;
+  }
+
+  // File > Save Graph proposes the graph's one group's name; the chromaticity
+  // graph's group has none, so the window's own name is proposed, never a
+  // file called ".png".
+  void saveGraphProposesAName_data() {
+    QTest::addColumn<bool>("spectrum");  // the spectrum graph has the focus
+    QTest::addColumn<QString>("id");     // of the one selected specimen
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("chromaticity graph") << false << "first" << "Swatches.png";
+    QTest::newRow("spectrum of a named specimen") << true << "first" << "first.png";
+    QTest::newRow("spectrum of a specimen without a name") << true << "" << "Swatches.png";
+  }
+  void saveGraphProposesAName() {
+    QFETCH(bool, spectrum);
+    QFETCH(QString, id);
+    QFETCH(QString, proposed);
+    RecordingDialogs dialogs;
+    auto* w = new WinCollection();
+    w->setWindowTitle(QStringLiteral("Swatches[*]"));
+    w->AddSpecimen(std::make_shared<Specimen>(CollectionTest::MakeReflective36(id.toStdString())));
+    w->LstIdView->topLevelItem(0)->setSelected(true);
+    QCOMPARE(w->LstId.SelCount(), 1);
+    w->SpectrumGraph->GraphHasFocus = spectrum;
+    w->HandleMenuCommand(QStringLiteral("FileSaveGraph"));
+    QCOMPARE(dialogs.calls.size(), std::size_t(1));
+    QCOMPARE(dialogs.calls[0].name, proposed);
     w->ResetListModified();
     delete w;
   }

@@ -20,6 +20,7 @@
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
+#include "platform/form_fit.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "difference_support.h"
@@ -143,6 +144,40 @@ class WinDifferenceTest : public QObject {
     c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  // Every caption of the density pages reads whole, in each page, both with
+  // its values empty (as ClearDifferences leaves them, a deleted test) and
+  // with the widest values shown. Before, "∆ISO1:" and "∆ISO2:" showed "∆IS…"
+  // beside empty values.
+  void densityCaptionsReadWhole_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("value");
+    for (int page = 1; page <= 3; ++page) {
+      QTest::addRow("page %d, values empty", page) << page << QString();
+      QTest::addRow("page %d, widest values", page) << page << QStringLiteral("-8.888");
+    }
+  }
+  void densityCaptionsReadWhole() {
+    QFETCH(int, page);
+    QFETCH(QString, value);
+    WinDifference* w = WinDifference::Instance();
+    w->show();
+    w->PnlDensity->setCurrentIndex(page);
+    QWidget* shown = w->PnlDensity->currentWidget();
+    const QList<QLabel*> labels = shown->findChildren<QLabel*>();
+    for (QLabel* l : labels)
+      if (l->objectName().startsWith(QLatin1String("Lbld"))) l->setText(value);
+    QCoreApplication::processEvents();
+    w->grab();  // captions are fitted as they are painted
+    QStringList cut;
+    for (QLabel* l : labels) {
+      if (!FormFit::Handles(l)) continue;
+      if (FormFit::ShownText(l) != FormFit::FullText(l) || !FormFit::Fits(l))
+        cut << QStringLiteral("%1 shows \"%2\" of \"%3\"").arg(l->objectName(), FormFit::ShownText(l),
+                                                                FormFit::FullText(l));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
   }
 
   void menusFollowTheExportFlag() {

@@ -39,6 +39,32 @@ TEST(CleanField, ControlCharactersBecomeSpaces) {
   EXPECT_EQ(CleanField(QString::fromUtf8("ΔE 2000 – ok")), QString::fromUtf8("ΔE 2000 – ok"));
 }
 
+// Text from a damaged or binary file inside a message: every character shows
+// a glyph, and the excerpt stays short.
+TEST(Excerpt, CleanAndShort) {
+  const QString forty(40, u'x');
+  const struct {
+    const char* name;
+    QString text;
+    QString shown;
+  } cases[] = {
+      {"plain text as it is", QStringLiteral("MONITOR_RGB"), QStringLiteral("MONITOR_RGB")},
+      {"controls and NUL", QString::fromUtf8("a\x01" "b\0" "c\x1b", 6), QStringLiteral("a?b?c?")},
+      {"white space of any kind is a blank", QStringLiteral("a\tb\rc\u2028d"), QStringLiteral("a b c d")},
+      {"replacement, format and private characters", QStringLiteral("\uFFFD\u200B\uE000x"),
+       QStringLiteral("???x")},
+      {"a lone surrogate", QString(QChar(0xD800)) + u'x', QStringLiteral("?x")},
+      {"Windows-1252 letters stay", QStringLiteral("\u2030PNG \u00FF\u00FE"), QStringLiteral("\u2030PNG \u00FF\u00FE")},
+      {"a character beyond the BMP is one", QStringLiteral("\U0001F600") + QString(39, u'x'),
+       QStringLiteral("\U0001F600") + QString(39, u'x')},
+      {"forty characters whole", forty, forty},
+      {"longer ends in an ellipsis", forty + u'y', forty + QChar(0x2026)},
+      {"empty", QString(), QString()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Excerpt(c.text).toStdString(), c.shown.toStdString()) << c.name;
+  EXPECT_EQ(Excerpt(QStringLiteral("abcdef"), 3), QStringLiteral("abc\u2026"));
+}
+
 TEST(TextEncoding, DecodeAndEncode) {
   // BOM skipped; valid UTF-8 read as UTF-8.
   EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF" "ab\xC3\xA9")), QString::fromUtf8("abé"));

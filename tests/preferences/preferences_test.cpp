@@ -680,6 +680,15 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
   QByteArray wide = whole;
   wide.replace("GRAPH2D_PAIR_LINE_WIDTH\t5\r\n", "GRAPH2D_PAIR_LINE_WIDTH\t1e20\r\n");
   ASSERT_NE(wide, whole);
+  // Binary bytes with no line end: NUL and the other controls, bytes that are
+  // no UTF-8, far longer than a message should quote.
+  QByteArray binary;
+  for (int i = 0; i < 300; ++i)
+    if (char b = static_cast<char>((i * 73 + 11) % 256); b != '\n' && b != '\r') binary += b;
+  ASSERT_TRUE(binary.contains('\0'));
+  QByteArray binaryValue = whole;
+  binaryValue.replace("GRAPH2D_PAIR_LINE_WIDTH\t5\r\n",
+                      "GRAPH2D_PAIR_LINE_WIDTH\t" + QByteArray(binary).replace('\t', ' ') + "\r\n");
   const struct {
     const char* name;
     QByteArray bytes;
@@ -692,8 +701,10 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
          QStringList now = Preferences::WriteLines();
          EXPECT_EQ(now.mid(0, now.size() - 1), changed.mid(0, changed.size() - 1));
        }},
-      {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 18), "holds no setting",
-       [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+      {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 18),
+       "holds no setting; line 1 reads \"\u2030PNG\"", [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+      {"binary bytes", binary, "line 1 (", [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+      {"binary bytes as a value", binaryValue, "is not a number", [&] { EXPECT_EQ(App::Graph2DPairLineWidth, 1); }},
       {"a line width the window refuses", wide, "GRAPH2D_PAIR_LINE_WIDTH",
        [&] {
          EXPECT_EQ(App::Graph2DPairLineWidth, 1);  // its default
@@ -713,7 +724,13 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
     SpecModule::SetMessageSink([&](const std::string& m) { messages << QString::fromStdString(m); });
     App::Open_Preferences();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.says))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.says))) << messages[0].toStdString();
+    // What the file holds is quoted cleaned and short: every character shows
+    // a glyph, and no quoted piece runs on.
+    for (const QString& line : messages[0].split(u'\n')) {
+      EXPECT_LE(line.size(), 300) << line.toStdString();
+      for (QChar ch : line) EXPECT_TRUE(ch.isPrint()) << line.toStdString();
+    }
     EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path_ + QStringLiteral(".bak"))))
         << messages[0].toStdString();
     c.inForce();

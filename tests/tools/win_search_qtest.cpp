@@ -1,7 +1,8 @@
 // The search window on the offscreen platform with two collection windows
 // open: the collection list as it opens (front window first, both checked),
 // drops from the front collection, the search over the checked collections
-// with the lists, graph and patch following, unchecking a collection, Clear,
+// with the lists, graph and patch following, unchecking a collection, closed
+// collections and deleted specimens leaving the lists, Clear,
 // the menus, the export through the save dialog, the inspector palette and
 // its tolerance slider, and the single instance's life.
 #include <QAction>
@@ -190,6 +191,64 @@ class WinSearchTest : public QObject {
     CloseSearch();
     CloseCollection(a);
     CloseCollection(b);
+    Flush();
+  }
+
+  // The lists follow the collection windows: a deleted specimen leaves the
+  // results (the selected match staying selected), and a closed collection
+  // leaves the collection list and takes its matches with it. Before, both
+  // stayed: a checked collection that was gone, and matches that were no
+  // longer in any collection.
+  void followsDeletedSpecimensAndClosedCollections() {
+    RecordingDialogs dialogs;
+    WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("a2", 0.9), Flat("ref", 0.5)});
+    QPointer<WinCollection> b = OpenCollection(QStringLiteral("Beta"), {Flat("b1", 0.505), Flat("b2", 0.53)});
+    auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
+    QVERIFY(w);
+    AppWindows::BringToFront(a);
+    w->LstReference_DropObject(QStringLiteral("2"));
+    w->BtnSearch->click();
+    auto results = [w] {
+      QStringList rows;
+      for (int r = 0; r < w->LstResultsView->topLevelItemCount(); ++r)
+        rows << w->LstResultsView->topLevelItem(r)->text(1) + u'/' + w->LstResultsView->topLevelItem(r)->text(2);
+      return rows;
+    };
+    QCOMPARE(results(), (QStringList{"b1/Beta", "a1/Alpha", "b2/Beta"}));
+    w->LstResultsView->setCurrentItem(w->LstResultsView->topLevelItem(1));
+    QCOMPARE(w->ColorPatch1->TestSpecimen.get(), a->spec(0).get());
+
+    // b1 deleted from Beta.
+    b->LstId.SetSelection({true, false});
+    b->DeleteSpecimens();
+    QCoreApplication::processEvents();
+    QCOMPARE(results(), (QStringList{"a1/Alpha", "b2/Beta"}));
+    QCOMPARE(w->LstResults.ListIndex(), std::int64_t{0});
+    QCOMPARE(w->ColorPatch1->TestSpecimen.get(), a->spec(0).get());
+    QCOMPARE(w->matches(0)->Specimens.Count(), std::int64_t{2});
+
+    // Beta closed: gone from the collection list, its match with it.
+    QCOMPARE(w->LstCollectionView->topLevelItemCount(), 2);
+    CloseCollection(b);
+    Flush();
+    QVERIFY(b.isNull());
+    QCoreApplication::processEvents();
+    QCOMPARE(w->LstCollectionView->topLevelItemCount(), 1);
+    QCOMPARE(w->LstCollectionView->topLevelItem(0)->text(1), QStringLiteral("Alpha"));
+    QCOMPARE(w->LstCollection.size(), std::size_t{1});
+    QCOMPARE(results(), QStringList{"a1/Alpha"});
+
+    // The selected match deleted: the results say so, the patch shows the reference alone.
+    a->LstId.SetSelection({true, false, false});
+    a->DeleteSpecimens();
+    QCoreApplication::processEvents();
+    QCOMPARE(results(), QStringList{"No matches found/"});
+    QVERIFY(!w->PatchTestSpecimen);
+    QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{1});
+    QVERIFY(dialogs.messages.isEmpty());
+
+    CloseSearch();
+    CloseCollection(a);
     Flush();
   }
 
