@@ -16,7 +16,9 @@
 //   "SimFault"       "I1_Calibrate=54" fails that function with the code from now on,
 //                    "I1_TriggerMeasurement=52@3" only on the third call from now; "" clears;
 //                    I1_GetNumberOfAvailableSamples answers the code itself as its count
-//   "SimPressButton" any value: the button is pressed once (a reading is taken)
+//   "SimPressButton" any value: the button is pressed once; like the real
+//                    instrument's, a press only asks for a reading (the program
+//                    triggers it) and stores none
 //   "SimUnplug"      "1": every device call answers 12, "0" plugs it back
 #include <cstdint>
 #include <cstring>
@@ -278,10 +280,7 @@ STANDIN_EXPORT std::int32_t I1_SetGlobalOption(const char* key, const char* valu
     s.faults[v.substr(0, eq)] = f;
   } else if (k == "SimPressButton") {
     for (Device& d : s.devices)
-      if (d.open) {
-        d.buttonPending = true;
-        if (!d.mode.empty() && d.calibrated[d.mode]) d.samples.push_back(Reading(d));
-      }
+      if (d.open) d.buttonPending = true;
   } else {
     return 10;
   }

@@ -218,7 +218,6 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
         w->Timer1_Action();
       }
     }
-    // (An i1Pro's press in the light window may leave a second sample, a specimen of its own.)
     QVERIFY2(c->gnspec > before, qPrintable(dialogs_->messages.join(" | ")));
   }
 
