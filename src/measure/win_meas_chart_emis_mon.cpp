@@ -205,11 +205,11 @@ void WinMeasChartEmisMon::Event_Open() {
 }
 
 void WinMeasChartEmisMon::Event_Close() {
-  // A run under way ends as Esc ends it, before the instrument goes.
+  // A run under way ends as Esc ends it. The instrument stays connected: the
+  // user measures the next chart or specimen with it without connecting again.
   escape_ = true;
   if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();
   App::MeasChartSelected = false;
-  MeasurementWindows::ReleaseOnClose();
 }
 
 void WinMeasChartEmisMon::closeEvent(QCloseEvent* e) {
