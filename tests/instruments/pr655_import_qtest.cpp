@@ -339,6 +339,41 @@ class PR655ImportTest : public QObject {
     }
   }
 
+  // The instrument goes away after listing a file's records: the loss is said
+  // once and no empty window is left, so the same file imports once the
+  // instrument is back.
+  void aLossDuringAnImportLeavesNoWindow() {
+    Standin::SerialSimulator& sim = port_->sim();
+    sim.SetReplyOverride([&sim](const std::string& c) {
+      if (c == "D412,LIGHT.mea") sim.Unplug(true);  // gone when the first record is asked for
+      return Memory(c);
+    });
+    WinImportPR655* w = Connected();
+    Select(w, {0});
+    w->BtnImport_Action();
+    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
+    Flush();
+    QVERIFY(!CollectionTitled("LIGHT"));
+    QVERIFY(Collections().isEmpty());
+
+    // Back on a new port, as a USB adapter plugged in again may be.
+    port_.reset();
+    port_ = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
+    port_->sim().SetReplyOverride(Memory);
+    dialogs_->messages.clear();
+    w->PopPort()->showPopup();  // the list is read again as the user opens it
+    w->PopPort()->hidePopup();
+    Connected();
+    QVERIFY2(w->LstDirectory()->topLevelItemCount() > 0, qPrintable(dialogs_->messages.join("|")));
+    Select(w, {0});
+    w->BtnImport_Action();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join("|")));
+    WinCollection* light = CollectionTitled("LIGHT");
+    QVERIFY(light);
+    QCOMPARE(light->gnspec, std::int64_t(2));
+  }
+
   // An import that makes no specimen says why, once per stored file.
   void importingNothingSaysWhy() {
     struct Case {
@@ -384,9 +419,8 @@ class PR655ImportTest : public QObject {
       w->BtnImport_Action();
       QCOMPARE(dialogs_->messages, QStringList{c.message});
       const QString title = QString::fromStdString(c.replies.at("D411")).section('\n', 1).section('.', 0, 0);
-      WinCollection* made = CollectionTitled(title);
-      QVERIFY2(made, c.name);
-      QCOMPARE(made->gnspec, std::int64_t(0));
+      Flush();
+      QVERIFY2(!CollectionTitled(title), c.name);  // no empty window is left behind
       if (QString(c.name) == "reference unreadable") {
         QCOMPARE(App::RelSpecimen, before);
       }

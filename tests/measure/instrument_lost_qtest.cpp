@@ -553,9 +553,12 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       w->BtnImport_Action();
       Platform::SetDoEventsHook(previous);
       QVERIFY(cut);
-      // The file's window, made before its records were asked for, goes with the test's own.
-      for (QWidget* top : AppWindows::WindowList())
-        if (auto* made = qobject_cast<WinCollection*>(top); made && !collections_.contains(made)) collections_ << made;
+      // The file's window, made before its records were asked for, went again with nothing in it.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      for (QWidget* top : AppWindows::WindowList()) {
+        auto* made = qobject_cast<WinCollection*>(top);
+        QVERIFY2(!made || collections_.contains(made), qPrintable(top->windowTitle()));
+      }
     } else {
       port_->HangUp();
     }
