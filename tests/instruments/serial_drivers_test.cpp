@@ -12,6 +12,7 @@
 #include "colour/specimen.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/instrument_errors.h"
+#include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
 #include "instruments/reply_parsing.h"
@@ -407,6 +408,35 @@ TEST_F(LinoTest, RequestsAndAnswers) {
   EXPECT_EQ(sim.Received(), (std::vector<std::string>{"; 181", "; 0", "; 7", "; 32", "; 7", "; 184 9 0", "; 184 9 0"}));
   sim.SetDeviceName("Spectrolinx");
   EXPECT_EQ(Spectrolino::Spectrolino_GetSerialNumber(), "");
+}
+
+// Another instrument's connection tried first on the Spectrolino's port (the
+// user chose the wrong instrument) is refused and leaves nothing behind: the
+// Spectrolino connects at the first try.
+TEST(LinoPort, ConnectsAfterAnotherInstrumentsRefusedConnection) {
+  InstrumentTest::FastTicks ticks;
+  InstrumentTest::SimulatedPort port{Protocol::Spectrolino};
+  const std::string path = port.sim().PortPath();
+  EXPECT_FALSE(InstrumentSession::ConnectPR(path, "PR-655", [](const std::string&) {}).ok);
+  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(path), 9600);
+  Spectrolino::Spectrolino_Close();
+}
+
+// What a device sent to a connection closed before reading it is not read
+// by the next connection opened on the port.
+TEST(PortOpening, StartsFromAnEmptyInputBuffer) {
+  InstrumentTest::FastTicks ticks;
+  InstrumentTest::SimulatedPort port{Protocol::Spectrolino};
+  const std::string path = port.sim().PortPath();
+  std::unique_ptr<SerialTransport> first = SerialPorts::Create(path);
+  ASSERT_TRUE(first->Open(9600));
+  ASSERT_TRUE(first->Write("; 0\r\n"));
+  InstrumentTest::Settle();  // the answer has reached the port
+  ASSERT_GT(port.sim().DriverSideWaiting(), 0);
+  first->Close();
+  std::unique_ptr<SerialTransport> second = SerialPorts::Create(path);
+  ASSERT_TRUE(second->Open(9600));
+  EXPECT_EQ(second->ReadAvailable(), "");
 }
 
 TEST_F(LinoTest, CalibrationSequences) {
