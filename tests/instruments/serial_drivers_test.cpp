@@ -111,7 +111,13 @@ TEST_F(XTHTest, APressAfterArmingIsTakenAfterTheArmingCommand) {
   InstrumentTest::Settle();                             // the simulator is in that pause, reading nothing
   sim.SetFault(ReplyFault::None);
   ColorEyeXTH::ColorEyeXTH_Trigger(12);
+  // The race itself: the instrument is still in its pause (which runs on the
+  // test's tick counter, not on the clock) and has not taken the arming
+  // command when the user presses.
+  ASSERT_TRUE(sim.Pausing());
+  ASSERT_EQ(sim.Received().back(), "v");
   port.PressButton();
+  ASSERT_EQ(sim.Received().back(), "v");
   std::string got;
   for (int tick = 0; tick < 400 && got.find('>') == std::string::npos; ++tick) {
     got += ColorEyeXTH::SerConXTH->ReadAvailable();
@@ -630,7 +636,11 @@ TEST(QtSerialTransport, ALostDeviceIsReportedAsLost) {
   std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(link.path());
   ASSERT_TRUE(port->Open(9600));
   sim.Unplug();
-  while (!sim.Unplugged()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The guard only keeps a broken build from hanging; the expectations decide.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!sim.Unplugged() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(sim.Unplugged());
   try {
     SerialLink::ReadOnce(*port, "Spectrolino");
     SerialLink::Send(*port, "; 0\r\n", "Spectrolino");
