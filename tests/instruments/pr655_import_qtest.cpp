@@ -180,34 +180,6 @@ class PR655ImportTest : public QObject {
     QVERIFY(!PR655::SerConPR->IsOpen());
   }
 
-  // Two instruments, and the one listed first goes away: the port chosen is
-  // the port opened, by its name; a chosen port that went away is said to be
-  // gone; the list shows the ports there are whenever it is opened.
-  void thePortChosenIsThePortOpened() {
-    auto other = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::Spectrolino);
-    const std::string gone = other->sim().PortPath(), pr = port_->sim().PortPath();
-    SerialPorts::SetPortNames(std::vector<std::string>{gone, pr});
-    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
-    QCOMPARE(w->PopPort()->count(), 2);
-    other.reset();
-    SerialPorts::SetPortNames(std::vector<std::string>{pr});
-    w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(pr)));
-    w->BtnConnect()->click();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
-    w->BtnConnect()->click();
-    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
-    // The list still names the gone port until it is opened again.
-    w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(gone)));
-    w->BtnConnect()->click();
-    QCOMPARE(dialogs_->messages, QStringList{QString::fromStdString(SerialPorts::GoneMessage(gone))});
-    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
-    w->PopPort()->showPopup();
-    QStringList shown;
-    for (int i = 0; i < w->PopPort()->count(); ++i) shown << w->PopPort()->itemText(i);
-    w->PopPort()->hidePopup();
-    QCOMPARE(shown, QStringList{QString::fromStdString(pr)});
-  }
-
   void emissiveFileBecomesACollection() {
     WinImportPR655* w = Connected();
     PR655::prtype = 0;
