@@ -32,7 +32,7 @@ class QtSerialTransport : public SerialTransport {
   }
   ~QtSerialTransport() override { Close(); }
 
-  bool Open(std::int64_t baud) override {
+  bool OpenPort(std::int64_t baud) override {
     if (port_.isOpen()) return true;
     lost_ = false;
     port_.clearError();

@@ -15,7 +15,16 @@
 class SerialTransport {
  public:
   virtual ~SerialTransport() = default;
-  virtual bool Open(std::int64_t baud) = 0;  // false when the port cannot be opened
+  // False when the port cannot be opened. A port opened now starts from an
+  // empty input buffer: what a device sent before (to another program, or
+  // to a connection of another instrument that was refused) is not taken
+  // for the start of an answer.
+  bool Open(std::int64_t baud) {
+    if (IsOpen()) return true;
+    if (!OpenPort(baud)) return false;
+    Flush();
+    return IsOpen();
+  }
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual void Flush() = 0;                         // drops input not read yet
@@ -35,6 +44,8 @@ class SerialTransport {
   void SetLostHandler(std::function<void()> onLost) { onLost_ = std::move(onLost); }
 
  protected:
+  // Opens the device; true when it is open (also when it was already).
+  virtual bool OpenPort(std::int64_t baud) = 0;
   void ReportLost() {
     if (!onLost_) return;
     const std::function<void()> f = std::move(onLost_);

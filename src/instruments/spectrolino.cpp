@@ -41,8 +41,12 @@ std::int64_t Spectrolino_Initialize(const std::string& port) {
   if (SerConLino) SerConLino->Close();
   SerConLino = SerialPorts::Create(port);
   if (!SerConLino || !SerConLino->Open(9600)) return -1;
-  SerConLino->Flush();
-  return InstrumentReplies::LinoAnswerIs(Exchange("; 0", 30, false), ": 11") ? 9600 : 0;
+  // Bytes without a line end that the instrument still holds (another
+  // instrument's connection tried on this port first) would be read as the
+  // start of the first request: an empty line ends them, and its answer is
+  // dropped.
+  Exchange("", 30, false);
+  return InstrumentReplies::LinoAnswerIs(Exchange("; 0", 30, true), ": 11") ? 9600 : 0;
 }
 
 void Spectrolino_Close() {

@@ -328,12 +328,28 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
   }
   WinCollection* win = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
   if (!win) return;
+  const QPointer<WinCollection> target(win);
+  // As File > Import does: the file can be imported again once it gave nothing.
+  const auto closeIfEmpty = [&target] {
+    if (target) target->CloseIfNothingRead();
+  };
+  try {
+    ImportRecords(name, count, *lines, target);
+  } catch (...) {
+    closeIfEmpty();
+    throw;
+  }
+  closeIfEmpty();
+}
+
+void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
+                                   const QPointer<WinCollection>& target) {
+  const QString file = QString::fromStdString(name);
   if (count <= 0) {
     Dialogs::instance().MsgBox(
         QString("The instrument's directory lists no records in %1, so nothing was imported from it.").arg(file));
     return;
   }
-  QPointer<WinCollection> target(win);
   QPointer<WinImportPR655> self(this);
   prgImportSpectrum_->setValue(0);
   prgImportSpectrum_->setMaximum(static_cast<int>(std::max<std::int64_t>(count, 0)));
@@ -349,11 +365,11 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
     txtImportSpectrum_->setText("Importing specimen " + QString::number(j));
     repaint();
     // A file that lists fewer records than its count has nothing more to ask for.
-    if (j > static_cast<std::int64_t>(lines->size())) {
+    if (j > static_cast<std::int64_t>(lines.size())) {
       unread += count - j + 1;
       break;
     }
-    const std::string& line = (*lines)[static_cast<std::size_t>(j - 1)];
+    const std::string& line = lines[static_cast<std::size_t>(j - 1)];
     const std::string id = PR655Import::RecordId(line);
     const auto record = PR655Import::ParseRecord(PR655Import::RequestRecord(id, name));
     if (!record) {

@@ -18,6 +18,8 @@ class PortPopup;
 class QTreeWidget;
 class QProgressBar;
 
+class WinCollection;
+
 class WinImportPR655 : public QWidget {
   Q_OBJECT
  public:
@@ -61,7 +63,12 @@ class WinImportPR655 : public QWidget {
   void Disconnect();
   // The connected instrument went away while nothing was asked of it.
   void LostWhileIdle();
+  // A stored file into a new collection window named after it; a file that
+  // gives no specimen, whatever ended its import, leaves no window behind.
   void ImportFile(const std::string& name, std::int64_t count);
+  // The records `lines` of the file lists, `count` of them, into `target`.
+  void ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
+                     const QPointer<WinCollection>& target);
   void SetStatus(const QString& text, const QColor& colour);
 
   static QPointer<WinImportPR655> instance_;

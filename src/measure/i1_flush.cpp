@@ -9,6 +9,7 @@ void Flushi1() {
   const std::int64_t n = I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device);
   std::array<double, 36> discard{};
   for (std::int64_t i = 0; i < n; ++i) I1ProModule::I1GetSpectrum(App::i1Device, discard.data(), 0);
-  // A press not yet seen holds a reading of its own.
+  // A press made before Start is used up here, so the first tick does not
+  // take it for a press of this run.
   if (I1ProModule::I1ButtonPressed(App::i1Device)) I1ProModule::I1GetSpectrum(App::i1Device, discard.data(), 0);
 }

@@ -227,6 +227,20 @@ void Route(const std::vector<std::shared_ptr<Specimen>>& set, bool lighting, boo
 
 // ---- Readings of 36 values -----------------------------------------------------------
 
+bool Attempt(const std::function<void()>& action, const std::function<void(const std::exception&)>& failed) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    failed(e);
+    return false;
+  }
+  return true;
+}
+
+void EnableFrontSaveAs() {
+  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+}
+
 bool ReadI1(double* reading) {
   std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device);
   if (r == 0) r = I1ProModule::I1GetSpectrum(App::i1Device, reading, 0);

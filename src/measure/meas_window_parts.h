@@ -97,6 +97,15 @@ void WatchProdDate(QLineEdit* field);
 // settings and specimen type.
 void InstrumentFields(ReflAcquisition::RecordFields& f);
 
+// ---- Failures ------------------------------------------------------------------------
+// The one rule of what a measuring window catches from an action that calls
+// its instrument: every std::exception (a lost instrument, a refusal or a
+// silence said as an InstrumentError, a vendor library or function that is
+// missing), handed to `failed`. True when `action` ended normally.
+bool Attempt(const std::function<void()>& action, const std::function<void(const std::exception&)>& failed);
+// The front collection window offers Save As after a press or a tick.
+void EnableFrontSaveAs();
+
 // ---- Readings of 36 values ---------------------------------------------------------
 // One i1Pro reading; a refused trigger or fetch beeps and gives none (its
 // zeros would spoil the mean).

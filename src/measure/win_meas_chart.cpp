@@ -302,6 +302,10 @@ void WinMeasChart::ResumeTimer() {
   if (!walk.Done()) Timer1->start();
 }
 
+bool WinMeasChart::Attempt(const std::function<void()>& action) {
+  return MeasParts::Attempt(action, [this](const std::exception& e) { ReadingFailed(e); });
+}
+
 void WinMeasChart::ReadingFailed(const std::exception& e) {
   Timer1->stop();
   BtnStartStop->setText(QStringLiteral("Start"));
@@ -328,7 +332,7 @@ void WinMeasChart::InstrumentConnection(bool connected) {
 
 void WinMeasChart::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
-  try {
+  Attempt([&] {
     if (!Started()) {
       if (walk.Done()) return;
       const ChartWalk::Action a = StartAction(Settings());
@@ -361,35 +365,29 @@ void WinMeasChart::BtnStartStop_Action() {
         ColorEyeXTH::ColorEyeXTH_Reset();
       }
     }
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
+  });
 }
 
 void WinMeasChart::Timer1_Action() {
   // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
   if (busy_ || DriverCall::Busy()) return;
-  try {
+  Attempt([&] {
     if (!walk.Done()) Run(TickAction(Settings()), false);
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+  });
+  MeasParts::EnableFrontSaveAs();
 }
 
 void WinMeasChart::BtnMeasure_Action() {
   // A click that arrives while a reading waits for its instrument is dropped.
   if (busy_ || DriverCall::Busy()) return;
-  try {
+  Attempt([&] {
     if (!walk.Done()) {
       const ChartWalk::Action a = MeasureAction(Settings());
       if (a.call == Call::ChooseGeometry) InstrumentDialogs::Message(ChartWalk::kChooseGeometryMessage);
       else Run(a, true);
     }
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+  });
+  MeasParts::EnableFrontSaveAs();
 }
 
 // ---- Readings ----------------------------------------------------------------------------------

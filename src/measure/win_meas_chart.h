@@ -139,6 +139,9 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   // window shows it not connected (MeasurementWindows::ReportFailure), any
   // other failure (a silent instrument) is shown.
   void ReadingFailed(const std::exception& e);
+  // Runs `action` under the one rule of what a measuring window catches
+  // (MeasParts::Attempt), a failure going to ReadingFailed.
+  bool Attempt(const std::function<void()>& action);
   // The metadata both windows take from their fields and the instrument.
   ReflAcquisition::RecordFields CommonFields() const;
 

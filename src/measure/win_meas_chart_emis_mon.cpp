@@ -205,11 +205,11 @@ void WinMeasChartEmisMon::Event_Open() {
 }
 
 void WinMeasChartEmisMon::Event_Close() {
-  // A run under way ends as Esc ends it, before the instrument goes.
+  // A run under way ends as Esc ends it. The instrument stays connected: the
+  // user measures the next chart or specimen with it without connecting again.
   escape_ = true;
   if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();
   App::MeasChartSelected = false;
-  MeasurementWindows::ReleaseOnClose();
 }
 
 void WinMeasChartEmisMon::closeEvent(QCloseEvent* e) {
@@ -305,28 +305,40 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   QPointer<WinMeasChartEmisMon> self(this);
   const std::int64_t repeats = Repeats();
   BeginRun();
-  try {
-    for (std::int64_t i = 0; i < ChartNPatches() && !escape_; ++i) {
-      TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
-      PrgPatch->setValue(static_cast<int>(i + 1));
-      PrgPatch->repaint();
-      ShowSwatch(i);
-      if (!PassEvents()) return;
-      if (escape_) break;
-      FreshSeries();
-      Settle();
-      if (!Readings(i, repeats)) return;
-    }
-  } catch (const std::runtime_error& e) {
-    if (!self) return;
-    RunFailed(e);
-  }
+  // A run that ended itself (the window closed, a reading not counted) has
+  // done its ending already.
+  bool goOn = true;
+  MeasParts::Attempt(
+      [&] {
+        for (std::int64_t i = 0; i < ChartNPatches() && !escape_; ++i) {
+          TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
+          PrgPatch->setValue(static_cast<int>(i + 1));
+          PrgPatch->repaint();
+          ShowSwatch(i);
+          if (!PassEvents()) {
+            goOn = false;
+            return;
+          }
+          if (escape_) break;
+          FreshSeries();
+          Settle();
+          if (!Readings(i, repeats)) {
+            goOn = false;
+            return;
+          }
+        }
+      },
+      [&](const std::exception& e) {
+        goOn = !self.isNull();
+        if (goOn) RunFailed(e);
+      });
+  if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
   TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
-  EnableFrontSaveAs();
+  MeasParts::EnableFrontSaveAs();
   AfterRun();
 }
 
@@ -342,21 +354,25 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   const std::int64_t p = CurrentPatchNum;
   BeginRun();
   bool failed = false;
-  try {
-    PrgPatch->setVisible(true);
-    PrgPatch->setValue(static_cast<int>(p + 1));
-    PrgPatch->repaint();
-    ShowSwatch(p);
-    Settle();
-    FreshSeries();
-    // A reading not counted (a wrong lens, a refusal, no collection to take
-    // it: each said already) ends the step, which then fails as a lost one does.
-    if (!Readings(p, repeats, &failed)) return;
-  } catch (const std::runtime_error& e) {
-    if (!self) return;
-    failed = true;
-    RunFailed(e);
-  }
+  bool goOn = true;
+  MeasParts::Attempt(
+      [&] {
+        PrgPatch->setVisible(true);
+        PrgPatch->setValue(static_cast<int>(p + 1));
+        PrgPatch->repaint();
+        ShowSwatch(p);
+        Settle();
+        FreshSeries();
+        // A reading not counted (a wrong lens, a refusal, no collection to take
+        // it: each said already) ends the step, which then fails as a lost one does.
+        goOn = Readings(p, repeats, &failed);
+      },
+      [&](const std::exception& e) {
+        goOn = !self.isNull();
+        failed = true;
+        if (goOn) RunFailed(e);
+      });
+  if (!goOn) return;
   FreshSeries();
   // A step whose reading failed stays on its patch: the next Measure reads it again.
   if (failed) {
@@ -369,7 +385,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
     TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(CurrentPatchNum)].id));
   }
   EndRun();
-  EnableFrontSaveAs();
+  MeasParts::EnableFrontSaveAs();
   AfterRun();
 }
 
@@ -487,10 +503,6 @@ void WinMeasChartEmisMon::Settle() {
 }
 
 std::int64_t WinMeasChartEmisMon::Repeats() const { return ReflAcquisition::FieldInteger(Text(FldNMeasure)); }
-
-void WinMeasChartEmisMon::EnableFrontSaveAs() {
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
-}
 
 // ---- The readings ---------------------------------------------------------------------------
 

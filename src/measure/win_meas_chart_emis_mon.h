@@ -154,7 +154,6 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void RunFailed(const std::exception& e);
   // The run's last word: a window closed meanwhile goes now.
   void AfterRun();
-  static void EnableFrontSaveAs();
 
   // ---- ChartWalk::Host
   bool CanDeliver() override;

@@ -17,8 +17,11 @@
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
+#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
+#include "instruments/spectrolino.h"
+#include "instruments/tick_clock.h"
 #include "measure/meas_window_parts.h"
 #include "platform/clock.h"
 #include "platform/number_format.h"
@@ -151,6 +154,42 @@ void WinMeasSpec::InstrumentConnection(bool connected) {
 void WinMeasSpec::ReadingFailed(const std::exception& e) {
   Timer1->stop();
   MeasurementWindows::ReportFailure(e);
+}
+
+bool WinMeasSpec::Attempt(const std::function<void()>& action) {
+  return MeasParts::Attempt(action, [this](const std::exception& e) { ReadingFailed(e); });
+}
+
+void WinMeasSpec::MeasureReading(const Readers& r) {
+  if (busy_ || DriverCall::Busy()) return;
+  auto spec = std::make_shared<Specimen>();
+  const std::string& i = App::Instrument;
+  if (i == "i1Pro" && r.i1) {
+    r.i1(spec);
+  } else if ((i == "PR-655" || i == "PR-670") && r.pr) {
+    r.pr(spec);
+  } else if (i == "Spectrolino" && r.lino) {
+    std::int64_t triggered = 0;
+    if (!Attempt([&] { triggered = Spectrolino::Spectrolino_TriggerMeasurement(); })) return;
+    if (triggered == 1) r.lino(spec);
+  }
+  if (r.offerSaveAs) MeasParts::EnableFrontSaveAs();
+}
+
+void WinMeasSpec::TickReading(const Readers& r) {
+  if (busy_ || DriverCall::Busy()) return;
+  auto spec = std::make_shared<Specimen>();
+  const std::string& i = App::Instrument;
+  if (i == "i1Pro" && r.i1) {
+    bool pressed = false;
+    if (!Attempt([&] { pressed = I1ProModule::I1ButtonPressed(App::i1Device); })) return;
+    if (pressed) r.i1(spec);
+  } else if (i == "Spectrolino" && r.lino) {
+    r.lino(spec);
+  } else if (i == "FD-7" && r.fd7) {
+    r.fd7(spec);
+  }
+  if (r.offerSaveAs) MeasParts::EnableFrontSaveAs();
 }
 
 void WinMeasSpec::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }

@@ -151,6 +151,27 @@ class WinMeasSpec : public QWidget {
   // again; a lost instrument is released and every window shows it not
   // connected (MeasurementWindows::ReportFailure), any other failure is shown.
   void ReadingFailed(const std::exception& e);
+  // Runs `action` under the one rule of what a measuring window catches
+  // (MeasParts::Attempt), a failure going to ReadingFailed. True when the
+  // action ended normally.
+  bool Attempt(const std::function<void()>& action);
+
+  // The acquisition routines of a window, each taking one reading into the
+  // new, empty specimen it is given and delivering it when the series is
+  // complete. An instrument the window does not read has none.
+  struct Readers {
+    std::function<void(const std::shared_ptr<Specimen>&)> i1, pr, lino, fd7;
+    // The front collection window offers Save As after each press and tick.
+    bool offerSaveAs = false;
+  };
+  // The Measure button: one reading of the connected instrument (the
+  // Spectrolino is made to measure first, and read when it confirms). A
+  // click that arrives while a reading waits for its instrument is dropped.
+  void MeasureReading(const Readers& r);
+  // A tick of the poll timer: the i1Pro is read when its own button was
+  // pressed, the Spectrolino and the FD-7 routines look for a reading made
+  // on the instrument themselves. A tick during a reading is skipped.
+  void TickReading(const Readers& r);
   // Adds the finished specimens to the front window, selects the last row
   // alone, advances the name and resets the series; `beforeDone` runs just
   // before the completion tone.

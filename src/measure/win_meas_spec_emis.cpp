@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -174,15 +173,16 @@ void WinMeasSpecEmis::NamingControl_Change() { NamingChanged(); }
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecEmis::BtnMeasure_Action() {
-  // A click that arrives while a reading waits for its instrument is dropped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") GetSpecimeni1(spec);
-  else if (i == "PR-655" || i == "PR-670") GetSpecimenPR655(spec);
-  EnableFrontSaveAs();
+WinMeasSpec::Readers WinMeasSpecEmis::Acquisitions() {
+  Readers r;
+  r.i1 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimeni1(spec); };
+  r.pr = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenPR655(spec); };
+  r.fd7 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenFD7(spec); };
+  r.offerSaveAs = true;
+  return r;
 }
+
+void WinMeasSpecEmis::BtnMeasure_Action() { MeasureReading(Acquisitions()); }
 
 void WinMeasSpecEmis::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
@@ -196,20 +196,7 @@ void WinMeasSpecEmis::BtnStartStop_Action() {
     if (QWidget* patch = WindowLinks::WinMonitorSpec()) patch->hide();
 }
 
-void WinMeasSpecEmis::Timer1_Action() {
-  // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") {
-    const std::optional<bool> pressed = I1ButtonPressed();
-    if (!pressed) return;
-    if (*pressed) GetSpecimeni1(spec);
-  } else if (i == "FD-7") {
-    GetSpecimenFD7(spec);
-  }
-  EnableFrontSaveAs();
-}
+void WinMeasSpecEmis::Timer1_Action() { TickReading(Acquisitions()); }
 
 // ---- Routing -----------------------------------------------------------------------------------
 
@@ -238,36 +225,33 @@ void WinMeasSpecEmis::GetSpecimeni1(std::shared_ptr<Specimen> spec) {
   BusyGuard busy(busy_);
   std::array<double, 36> buffer{};
   Timer1->stop();
-  try {
+  const bool ended = Attempt([&] {
     if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
       I1ProModule::I1Refused(r);
-    } else {
-      // Ambient light gives one sample, a flash may leave several: each one
-      // is a reading of the series.
-      const std::int64_t n = I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device);
-      std::int64_t refused = 0;
-      for (std::int64_t k = 0; k < n; ++k) {
-        // A sample the library refused is no reading: its zeros (or the
-        // previous sample again) would spoil the mean.
-        if (const std::int64_t r = I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), k); r != 0) {
-          refused = r;
-          continue;
-        }
-        const Counted counted = CountPerMille(buffer.data(), Flow{}, spec);
-        if (counted == Counted::Refused) break;
-        if (counted == Counted::Taken) continue;
-        Route(*spec, true);
-        // The delivered specimen is the collection's now: the next sample
-        // of this call begins a specimen of its own.
-        spec = std::make_shared<Specimen>();
-      }
-      if (refused != 0) I1ProModule::I1Refused(refused);
+      return;
     }
-  } catch (const std::runtime_error& e) {  // the device went away or its library is missing
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+    // Ambient light gives one sample, a flash may leave several: each one
+    // is a reading of the series.
+    const std::int64_t n = I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device);
+    std::int64_t refused = 0;
+    for (std::int64_t k = 0; k < n; ++k) {
+      // A sample the library refused is no reading: its zeros (or the
+      // previous sample again) would spoil the mean.
+      if (const std::int64_t r = I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), k); r != 0) {
+        refused = r;
+        continue;
+      }
+      const Counted counted = CountPerMille(buffer.data(), Flow{}, spec);
+      if (counted == Counted::Refused) break;
+      if (counted == Counted::Taken) continue;
+      Route(*spec, true);
+      // The delivered specimen is the collection's now: the next sample
+      // of this call begins a specimen of its own.
+      spec = std::make_shared<Specimen>();
+    }
+    if (refused != 0) I1ProModule::I1Refused(refused);
+  });
+  if (ended) Timer1->start();
 }
 
 // ---- PR-655 / PR-670 ---------------------------------------------------------------------------
@@ -283,7 +267,7 @@ void WinMeasSpecEmis::GetSpecimenFD7(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
   std::array<double, 75> buffer{};
   Timer1->stop();
-  try {
+  const bool ended = Attempt([&] {
     // Status word 0 is this window's button; a refused measurement or
     // spectrum read counts nothing.
     const InstrumentSession::FD7Read got = InstrumentSession::ReadFD7(0, 75, buffer.data());
@@ -296,9 +280,6 @@ void WinMeasSpecEmis::GetSpecimenFD7(const std::shared_ptr<Specimen>& spec) {
       // Elements 4 to 74 are 380 nm to 730 nm by 5 nm.
       if (CountPerMille(buffer.data() + 4, flow, spec) == Counted::Delivered) Route(*spec, false);
     }
-  } catch (const std::runtime_error& e) {
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+  });
+  if (ended) Timer1->start();
 }

@@ -48,6 +48,9 @@ class WinMeasSpecEmis : public WinMeasSpecEmisBase {
   void CreateControls();
   void ConnectHandlers();
   void EnableForInstrument() override;
+  // The i1Pro (Measure and its button), the PR-655/PR-670 (Measure) and the
+  // FD-7 (its button); Save As offered after each.
+  Readers Acquisitions();
   // Copies of a delivered specimen for the lighting window and, where the
   // instrument allows it, the difference window.
   void Route(const Specimen& s, bool difference);

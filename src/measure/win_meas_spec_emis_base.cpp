@@ -13,10 +13,7 @@
 #include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
-#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
-#include "instruments/instrument_errors.h"
-#include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "measure/emis_acquisition.h"
 #include "platform/default_button.h"
@@ -79,26 +76,12 @@ WinMeasSpecEmisBase::Counted WinMeasSpecEmisBase::CountPerMille(const double* ra
   return CountReading(front, values.data(), flow, spec) ? Counted::Delivered : Counted::Taken;
 }
 
-std::optional<bool> WinMeasSpecEmisBase::I1ButtonPressed() {
-  try {
-    return I1ProModule::I1ButtonPressed(App::i1Device);
-  } catch (const std::runtime_error& e) {  // the device went away or its library is missing
-    ReadingFailed(e);
-    return std::nullopt;
-  }
-}
-
 bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
                                         const std::vector<std::string>& accepted, const char* message) {
   std::string reply;
-  try {
-    // "M5" with its pacing; the reply is gathered up to ">" within a time
-    // limit, and a silent instrument ends with a message.
-    reply = PR655::PR655_Measure();
-  } catch (const std::runtime_error& e) {
-    ReadingFailed(e);
-    return false;
-  }
+  // "M5" with its pacing; the reply is gathered up to ">" within a time
+  // limit, and a silent instrument ends with a message.
+  if (!Attempt([&] { reply = PR655::PR655_Measure(); })) return false;
   const EmisAcquisition::PREmisReading r =
       EmisAcquisition::ParsePREmisReply(reply, PR655::praccname, accepted, message);
   if (!r.ok) {
@@ -134,10 +117,6 @@ void WinMeasSpecEmisBase::StopMeasuring() {
   ClearSpecimen();
   FldNMeasure->setEnabled(true);
   UpDnNMeasure->setEnabled(true);
-}
-
-void WinMeasSpecEmisBase::EnableFrontSaveAs() {
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
 }
 
 void WinMeasSpecEmisBase::Tone(int note, bool play) {

@@ -7,7 +7,6 @@
 // instruments and routing.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,15 +54,10 @@ class WinMeasSpecEmisBase : public WinMeasSpec {
   // reading delivered `spec`.
   bool TakePRReading(const std::shared_ptr<Specimen>& spec, const std::vector<std::string>& accepted,
                      const char* message);
-  // Whether the i1Pro's own button was pressed; none when the device failed
-  // (its message shown, polling off).
-  std::optional<bool> I1ButtonPressed();
   // Start: polling on, the running sums of the specimen under way cleared.
   void StartMeasuring(bool measureEnabled);
   // Stop: polling off and the specimen under way abandoned.
   void StopMeasuring();
-  // The front collection window offers Save As after every press and tick.
-  static void EnableFrontSaveAs();
 
   void Tone(int note, bool play) override;
 };

@@ -15,7 +15,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "app/app.h"
@@ -25,11 +24,8 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/specimen.h"
-#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
-#include "instruments/instrument_errors.h"
 #include "instruments/measurement_windows.h"
-#include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "measure/emis_acquisition.h"
 #include "platform/number_format.h"
@@ -350,27 +346,16 @@ void WinMeasSpecEmisMon::SldBlu_ValueChanged() { TakeSlider(2); }
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecEmisMon::BtnMeasure_Action() {
-  // A click that arrives while a reading waits for its instrument is dropped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") {
-    GetSpecimeni1(spec);
-  } else if (i == "PR-655" || i == "PR-670") {
-    GetSpecimenPR655(spec);
-  } else if (i == "Spectrolino") {
-    std::int64_t triggered = 0;
-    try {
-      triggered = Spectrolino::Spectrolino_TriggerMeasurement();
-    } catch (const std::runtime_error& e) {
-      ReadingFailed(e);
-      return;
-    }
-    if (triggered == 1) GetSpecimenSpectrolino(spec);
-  }
-  EnableFrontSaveAs();
+WinMeasSpec::Readers WinMeasSpecEmisMon::Acquisitions() {
+  Readers r;
+  r.i1 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimeni1(spec); };
+  r.pr = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenPR655(spec); };
+  r.lino = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenSpectrolino(spec); };
+  r.offerSaveAs = true;
+  return r;
 }
+
+void WinMeasSpecEmisMon::BtnMeasure_Action() { MeasureReading(Acquisitions()); }
 
 void WinMeasSpecEmisMon::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
@@ -378,20 +363,7 @@ void WinMeasSpecEmisMon::BtnStartStop_Action() {
   else StopMeasuring();
 }
 
-void WinMeasSpecEmisMon::Timer1_Action() {
-  // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") {
-    const std::optional<bool> pressed = I1ButtonPressed();
-    if (!pressed) return;
-    if (*pressed) GetSpecimeni1(spec);
-  } else if (i == "Spectrolino") {
-    GetSpecimenSpectrolino(spec);
-  }
-  EnableFrontSaveAs();
-}
+void WinMeasSpecEmisMon::Timer1_Action() { TickReading(Acquisitions()); }
 
 // ---- Readings ------------------------------------------------------------------------------
 
@@ -400,22 +372,13 @@ void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
   PatchBeforeReading();
   std::array<double, 36> buffer{};
   Timer1->stop();
-  try {
-    if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
-      I1ProModule::I1Refused(r);
-    } else if (const std::int64_t f = I1ProModule::I1GetSpectrum(App::i1Device, buffer.data(), 0); f != 0) {
-      // A spectrum the library refused is no reading: its zeros would darken the mean.
-      I1ProModule::I1Refused(f);
-    } else {
-      Flow flow;
-      flow.progress = "Measuring ";
-      CountPerMille(buffer.data(), flow, spec);
-    }
-  } catch (const std::runtime_error& e) {  // the device went away or its library is missing
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+  const bool ended = Attempt([&] {
+    if (!MeasParts::ReadI1(buffer.data())) return;
+    Flow flow;
+    flow.progress = "Measuring ";
+    CountPerMille(buffer.data(), flow, spec);
+  });
+  if (ended) Timer1->start();
 }
 
 void WinMeasSpecEmisMon::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
@@ -429,17 +392,12 @@ void WinMeasSpecEmisMon::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>&
   PatchBeforeReading();
   std::array<double, 37> buffer{};
   Timer1->stop();
-  try {
+  const bool ended = Attempt([&] {
     // Nothing waiting, or no spectrum in the reply: silently no reading.
-    if (Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 &&
-        Spectrolino::Spectrolino_GetSpectrum(buffer.data()) >= 0) {
-      Flow flow;
-      flow.resting = "Measure 1 of ";
-      CountPerMille(buffer.data(), flow, spec);
-    }
-  } catch (const std::runtime_error& e) {  // the port went away: no polling of a silent instrument
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+    if (!MeasParts::ReadSpectrolino(buffer.data())) return;
+    Flow flow;
+    flow.resting = "Measure 1 of ";
+    CountPerMille(buffer.data(), flow, spec);
+  });
+  if (ended) Timer1->start();
 }

@@ -82,6 +82,9 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   void ConnectHandlers();
   void ShowMenuBar();
   void EnableForInstrument() override;
+  // The i1Pro (Measure and its button), the PR-655/PR-670 (Measure) and the
+  // Spectrolino (Measure, and a reading made on it); Save As offered after each.
+  Readers Acquisitions();
   // One colour channel: its field, slider, name label, letter and patch component.
   struct Channel {
     QLineEdit* field;

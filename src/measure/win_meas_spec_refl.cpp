@@ -226,19 +226,11 @@ void WinMeasSpecRefl::Tone(int note, bool play) {
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecRefl::Attempt(void (WinMeasSpecRefl::*action)()) {
-  try {
-    (this->*action)();
-  } catch (const std::exception& e) {
-    ReadingFailed(e);
-  }
-}
-
 void WinMeasSpecRefl::BtnMeasure_Action() {
   // A click that arrives while a reading waits for its instrument is dropped.
   if (busy_ || DriverCall::Busy()) return;
-  Attempt(&WinMeasSpecRefl::Measure);
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+  Attempt([this] { Measure(); });
+  MeasParts::EnableFrontSaveAs();
 }
 
 void WinMeasSpecRefl::Measure() {
@@ -266,7 +258,7 @@ void WinMeasSpecRefl::Measure() {
 
 void WinMeasSpecRefl::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
-  Attempt(&WinMeasSpecRefl::StartStop);
+  Attempt([this] { StartStop(); });
 }
 
 void WinMeasSpecRefl::StartStop() {
@@ -323,8 +315,8 @@ void WinMeasSpecRefl::XTHReadings(std::int64_t mode) {
 void WinMeasSpecRefl::Timer1_Action() {
   // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
   if (busy_ || DriverCall::Busy()) return;
-  Attempt(&WinMeasSpecRefl::Tick);
-  if (WinCollection* front = App::GetFrontDocWindow()) front->EnableSaveAs = true;
+  Attempt([this] { Tick(); });
+  MeasParts::EnableFrontSaveAs();
 }
 
 void WinMeasSpecRefl::Tick() {

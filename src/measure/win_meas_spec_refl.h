@@ -87,7 +87,6 @@ class WinMeasSpecRefl : public WinMeasSpec {
   void Measure();
   void StartStop();
   void Tick();
-  void Attempt(void (WinMeasSpecRefl::*action)());
   void XTHReadings(std::int64_t mode);
   void Tone(int note, bool play) override;
   void EnableForInstrument() override;

@@ -21,12 +21,9 @@
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
 #include "difference/win_difference.h"
-#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
-#include "instruments/instrument_errors.h"
 #include "instruments/measurement_windows.h"
 #include "instruments/pr655.h"
-#include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
 #include "measure/i1_flush.h"
 #include "measure/meas_window_parts.h"
@@ -209,39 +206,21 @@ void WinMeasSpecTrans::Tone(int note, bool play) {
 
 // ---- Measure, Start/Stop and the timer ------------------------------------------------------
 
-void WinMeasSpecTrans::BtnMeasure_Action() {
-  // A click that arrives while a reading waits for its instrument is dropped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") {
-    GetSpecimeni1(spec);
-  } else if (i == "PR-655" || i == "PR-670") {
-    GetSpecimenPR655(spec);
-  } else if (i == "Spectrolino") {
-    std::int64_t triggered = 0;
-    try {
-      triggered = Spectrolino::Spectrolino_TriggerMeasurement();
-    } catch (const InstrumentError& e) {
-      ReadingFailed(e);
-      return;
-    }
-    if (triggered == 1) GetSpecimenSpectrolino(spec);
-  }
+WinMeasSpec::Readers WinMeasSpecTrans::Acquisitions() {
+  Readers r;
+  r.i1 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimeni1(spec); };
+  r.pr = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenPR655(spec); };
+  r.lino = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenSpectrolino(spec); };
+  return r;
 }
+
+void WinMeasSpecTrans::BtnMeasure_Action() { MeasureReading(Acquisitions()); }
 
 void WinMeasSpecTrans::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
   if (BtnStartStop->text() == QStringLiteral("Start")) {
     for (std::int64_t k = 0; k <= 400; ++k) avgdata(k) = 0.0;
-    if (App::Instrument == "i1Pro") {
-      try {
-        Flushi1();
-      } catch (const std::runtime_error& e) {  // an unplugged device or a missing library
-        ReadingFailed(e);
-        return;
-      }
-    }
+    if (App::Instrument == "i1Pro" && !Attempt([] { Flushi1(); })) return;
     Timer1->start();
     BtnStartStop->setText(QStringLiteral("Stop"));
     BtnMeasure->setEnabled(true);
@@ -255,24 +234,7 @@ void WinMeasSpecTrans::BtnStartStop_Action() {
   }
 }
 
-void WinMeasSpecTrans::Timer1_Action() {
-  // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
-  if (busy_ || DriverCall::Busy()) return;
-  auto spec = std::make_shared<Specimen>();
-  const std::string& i = App::Instrument;
-  if (i == "i1Pro") {
-    bool pressed = false;
-    try {
-      pressed = I1ProModule::I1ButtonPressed(App::i1Device);
-    } catch (const std::runtime_error& e) {
-      ReadingFailed(e);
-      return;
-    }
-    if (pressed) GetSpecimeni1(spec);
-  } else if (i == "Spectrolino") {
-    GetSpecimenSpectrolino(spec);
-  }
-}
+void WinMeasSpecTrans::Timer1_Action() { TickReading(Acquisitions()); }
 
 // ---- The reading flow --------------------------------------------------------------------
 
@@ -339,26 +301,15 @@ void WinMeasSpecTrans::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
   std::array<double, 37> reading{};
   Timer1->stop();
-  try {
-    if (const std::int64_t r = I1ProModule::I1TriggerMeasurement(App::i1Device); r != 0) {
-      I1ProModule::I1Refused(r);
-    } else if (const std::int64_t f = I1ProModule::I1GetSpectrum(App::i1Device, reading.data(), 0); f != 0) {
-      // A spectrum the library refused is no reading: its zeros would darken the mean.
-      I1ProModule::I1Refused(f);
-    } else {
-      WinCollection* front = nullptr;
-      if (FrontWindowFor(front)) {
-        FlowKind kind;
-        kind.route = true;
-        kind.surface = "N/A";
-        ReadingFlow(front, reading.data(), kind, spec);
-      }
-    }
-  } catch (const std::runtime_error& e) {  // the device went away or its library is missing
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+  const bool ended = Attempt([&] {
+    WinCollection* front = nullptr;
+    if (!MeasParts::ReadI1(reading.data()) || !FrontWindowFor(front)) return;
+    FlowKind kind;
+    kind.route = true;
+    kind.surface = "N/A";
+    ReadingFlow(front, reading.data(), kind, spec);
+  });
+  if (ended) Timer1->start();
 }
 
 // ---- PR-655 / PR-670 ---------------------------------------------------------------------------
@@ -366,14 +317,9 @@ void WinMeasSpecTrans::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
 void WinMeasSpecTrans::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
   std::string reply;
-  try {
-    // "M5" with its pacing; the reply is gathered up to ">" within a time
-    // limit, and a silent instrument ends with a message.
-    reply = PR655::PR655_Measure();
-  } catch (const InstrumentError& e) {
-    ReadingFailed(e);
-    return;
-  }
+  // "M5" with its pacing; the reply is gathered up to ">" within a time
+  // limit, and a silent instrument ends with a message.
+  if (!Attempt([&] { reply = PR655::PR655_Measure(); })) return;
   static const Specimen kNoReference;
   const TransAcquisition::PRTransReading pr =
       TransAcquisition::ParsePRTransReply(reply, PR655::praccname, PR655::prnminc, PR655::prnpts,
@@ -404,19 +350,13 @@ void WinMeasSpecTrans::GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& s
   BusyGuard busy(busy_);
   std::array<double, 37> reading{};
   Timer1->stop();
-  try {
-    if (Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 &&
-        Spectrolino::Spectrolino_GetSpectrum(reading.data()) >= 0) {
-      WinCollection* front = nullptr;
-      if (FrontWindowFor(front)) {
-        FlowKind kind;
-        kind.surface = "N/A";
-        ReadingFlow(front, reading.data(), kind, spec);
-      }
-    }
-  } catch (const InstrumentError& e) {  // the port went away: no polling of a silent instrument
-    ReadingFailed(e);
-    return;
-  }
-  Timer1->start();
+  const bool ended = Attempt([&] {
+    // Nothing waiting, or no spectrum in the reply: silently no reading.
+    WinCollection* front = nullptr;
+    if (!MeasParts::ReadSpectrolino(reading.data()) || !FrontWindowFor(front)) return;
+    FlowKind kind;
+    kind.surface = "N/A";
+    ReadingFlow(front, reading.data(), kind, spec);
+  });
+  if (ended) Timer1->start();
 }

@@ -50,6 +50,9 @@ class WinMeasSpecTrans : public WinMeasSpec {
   WinMeasSpecTrans();
   void CreateControls();
   void ConnectHandlers();
+  // The i1Pro (Measure and its button), the PR-655/PR-670 (Measure) and the
+  // Spectrolino (Measure, and a reading made on it).
+  Readers Acquisitions();
 
   ReflAcquisition::RecordFields Fields() const;
   // The reading flow shared by the three routines: `x` holds `bands` values;

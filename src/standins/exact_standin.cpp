@@ -7,7 +7,9 @@
 //   "SIM FAIL <function>"   Connect, CalibrateStep or Disconnect fail from now on
 //   "SIM MEASURE"           the instrument's own button: a reading is waiting
 //   "SIM SAMPLE <name>"     White, Red, Green, Blue, Grey, Black
-//   "SIM UNPLUG" / "SIM PLUG" the instrument goes away / comes back
+//   "SIM UNPLUG" / "SIM PLUG" the instrument goes away / comes back; the
+//                           library's session stays until Disconnect, and
+//                           nothing answers while the instrument is away
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -49,6 +51,9 @@ void Measure() {
   s.ready = true;
 }
 
+// The session is open and the instrument there.
+bool Live() { return S().connected && !S().unplugged; }
+
 const char* Keep(const std::string& text) {
   S().reply = text;
   return S().reply.c_str();
@@ -72,10 +77,10 @@ STANDIN_EXPORT std::int32_t Disconnect() {
   return was ? 1 : 0;
 }
 
-STANDIN_EXPORT const char* GetSerialNum() { return Keep(S().connected ? "SIMULATOR-EXACT-0001" : ""); }
+STANDIN_EXPORT const char* GetSerialNum() { return Keep(Live() ? "SIMULATOR-EXACT-0001" : ""); }
 
 STANDIN_EXPORT const char* GetOption(const char* name) {
-  if (name == nullptr || !S().connected) return Keep("");
+  if (name == nullptr || !Live()) return Keep("");
   const std::string n = name;
   if (n == "Measurement_Area") return Keep("4 mm");
   if (n == "Measurement_Illumination") return Keep("A");
@@ -93,12 +98,11 @@ STANDIN_EXPORT const char* Execute(const char* command) {
     } else if (a.rfind("FAIL ", 0) == 0) {
       s.failing.insert(a.substr(5));
     } else if (a == "MEASURE") {
-      if (s.connected) Measure();
+      if (Live()) Measure();
     } else if (a.rfind("SAMPLE ", 0) == 0) {
       s.sample = a.substr(7);
     } else if (a == "UNPLUG") {
       s.unplugged = true;
-      s.connected = false;
     } else if (a == "PLUG") {
       s.unplugged = false;
     } else {
@@ -106,14 +110,14 @@ STANDIN_EXPORT const char* Execute(const char* command) {
     }
     return Keep("OK");
   }
-  if (!s.connected) return Keep("");
+  if (!Live()) return Keep("");
   if (c == "MEAS GET FILTERPOSITION") return Keep("1 No filter");
   return Keep("ERROR");
 }
 
 STANDIN_EXPORT std::int32_t CalibrateStep(const char* step) {
   State& s = S();
-  if (step == nullptr || !s.connected || s.failing.count("CalibrateStep")) return 0;
+  if (step == nullptr || !Live() || s.failing.count("CalibrateStep")) return 0;
   if (std::string(step) != "Auto") return 0;
   s.calibrated = true;
   return 1;
@@ -121,13 +125,13 @@ STANDIN_EXPORT std::int32_t CalibrateStep(const char* step) {
 
 STANDIN_EXPORT std::int32_t IsDataReady() {
   State& s = S();
-  if (!s.connected || !s.ready) return 0;
+  if (!Live() || !s.ready) return 0;
   return 1;
 }
 
 STANDIN_EXPORT double GetSpectralData(std::int64_t set, std::int64_t band) {
   State& s = S();
-  if (!s.connected || set < 0 || set > 2 || band < 0 || band > 30) return 0.0;
+  if (!Live() || set < 0 || set > 2 || band < 0 || band > 30) return 0.0;
   if (set == 2 && band == 30) s.ready = false;  // the last value of a full read
   if (set == 0 && band == 30) s.ready = false;
   return s.reading[set][band];

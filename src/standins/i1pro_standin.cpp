@@ -16,8 +16,11 @@
 //   "SimFault"       "I1_Calibrate=54" fails that function with the code from now on,
 //                    "I1_TriggerMeasurement=52@3" only on the third call from now; "" clears;
 //                    I1_GetNumberOfAvailableSamples answers the code itself as its count
-//   "SimPressButton" any value: the button is pressed once (a reading is taken)
-//   "SimUnplug"      "1": every device call answers 12, "0" plugs it back
+//   "SimPressButton" any value: the button is pressed once; like the real
+//                    instrument's, a press only asks for a reading (the program
+//                    triggers it) and stores none
+//   "SimUnplug"      "1": every device call answers 12 (a close still ends the
+//                    session), "0" plugs it back
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -182,10 +185,13 @@ STANDIN_EXPORT std::int32_t I1_OpenDevice(I1DeviceHandle device) {
 
 STANDIN_EXPORT std::int32_t I1_CloseDevice(I1DeviceHandle device) {
   Device* d;
-  if (const std::int32_t r = Check(device, "I1_CloseDevice", false, d)) return r;
-  d->open = false;
-  d->calibrated.clear();
-  return 0;
+  const std::int32_t r = Check(device, "I1_CloseDevice", false, d);
+  // The library ends its session of a device that went away too, and says so.
+  if (d != nullptr && (r == 0 || r == 12)) {
+    d->open = false;
+    d->calibrated.clear();
+  }
+  return r;
 }
 
 STANDIN_EXPORT std::int32_t I1_SetOption(I1DeviceHandle device, const char* key, const char* value) {
@@ -278,10 +284,7 @@ STANDIN_EXPORT std::int32_t I1_SetGlobalOption(const char* key, const char* valu
     s.faults[v.substr(0, eq)] = f;
   } else if (k == "SimPressButton") {
     for (Device& d : s.devices)
-      if (d.open) {
-        d.buttonPending = true;
-        if (!d.mode.empty() && d.calibrated[d.mode]) d.samples.push_back(Reading(d));
-      }
+      if (d.open) d.buttonPending = true;
   } else {
     return 10;
   }

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "instruments/serial_transport.h"
 #include "standin_spectra.h"
 
 namespace Standin {
@@ -512,6 +514,19 @@ std::string SerialSimulator::ReplyXTH(const std::string& c) {
     return XTHReading(mode);
   }
   return "E\r\n>";
+}
+
+std::string StartLine(const std::string& port, const std::string& simulatorFolder) {
+  namespace fs = std::filesystem;
+  std::string program = "quorvel";
+  if (!simulatorFolder.empty()) {
+    std::error_code ec;
+    const fs::path beside = fs::absolute(fs::path(simulatorFolder) / "quorvel", ec);
+    const fs::file_status st = fs::status(beside, ec);
+    if (!ec && fs::is_regular_file(st) && (st.permissions() & fs::perms::owner_exec) != fs::perms::none)
+      program = beside.lexically_normal().string();
+  }
+  return std::string(SerialPorts::kPortsVariable) + "=" + port + " " + program;
 }
 
 }  // namespace Standin

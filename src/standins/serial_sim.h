@@ -154,4 +154,11 @@ class SerialSimulator {
 const char* ProtocolName(Protocol p);
 std::optional<Protocol> ProtocolFromName(const std::string& name);
 
+// The command line that starts Quorvel with `port` in its port lists: the
+// program built beside the simulator in `simulatorFolder` by its full path
+// (a build puts both in its bin folder, which is not on the PATH), else
+// plain "quorvel" (an installed simulator lies in the library folder, the
+// installed program on the PATH).
+std::string StartLine(const std::string& port, const std::string& simulatorFolder);
+
 }  // namespace Standin

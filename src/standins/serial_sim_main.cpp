@@ -7,6 +7,7 @@
 //
 // Typing "b" and Enter presses the instrument's button; "q" quits.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -30,8 +31,10 @@ int main(int argc, char** argv) {
   }
   if (argc > 2) sim.SetSample(argv[2]);
   std::printf("Simulated %s on %s\n", Standin::ProtocolName(*protocol), sim.PortPath().c_str());
-  std::printf("Start Quorvel with this port in its port lists:\n  %s=%s quorvel\n", SerialPorts::kPortsVariable,
-              sim.PortPath().c_str());
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::printf("Start Quorvel with this port in its port lists:\n  %s\n",
+              Standin::StartLine(sim.PortPath(), ec ? std::string() : self.parent_path().string()).c_str());
   if (*protocol == Standin::Protocol::PR655 || *protocol == Standin::Protocol::PR670)
     std::printf("Its memory holds LAMPS.mea and TILES.mea for File > Import > PR-655...\n");
   std::printf("Type b and Enter to press the instrument's button, q and Enter to quit.\n");

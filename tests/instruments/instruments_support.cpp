@@ -63,7 +63,7 @@ class CountingPty : public SerialTransport {
     Close();
     ReportLost();
   }
-  bool Open(std::int64_t) override {
+  bool OpenPort(std::int64_t) override {
     if (fd_ >= 0) return true;
     fd_ = ::open(link_->path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) return false;

@@ -180,34 +180,6 @@ class PR655ImportTest : public QObject {
     QVERIFY(!PR655::SerConPR->IsOpen());
   }
 
-  // Two instruments, and the one listed first goes away: the port chosen is
-  // the port opened, by its name; a chosen port that went away is said to be
-  // gone; the list shows the ports there are whenever it is opened.
-  void thePortChosenIsThePortOpened() {
-    auto other = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::Spectrolino);
-    const std::string gone = other->sim().PortPath(), pr = port_->sim().PortPath();
-    SerialPorts::SetPortNames(std::vector<std::string>{gone, pr});
-    auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
-    QCOMPARE(w->PopPort()->count(), 2);
-    other.reset();
-    SerialPorts::SetPortNames(std::vector<std::string>{pr});
-    w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(pr)));
-    w->BtnConnect()->click();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
-    w->BtnConnect()->click();
-    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
-    // The list still names the gone port until it is opened again.
-    w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(gone)));
-    w->BtnConnect()->click();
-    QCOMPARE(dialogs_->messages, QStringList{QString::fromStdString(SerialPorts::GoneMessage(gone))});
-    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
-    w->PopPort()->showPopup();
-    QStringList shown;
-    for (int i = 0; i < w->PopPort()->count(); ++i) shown << w->PopPort()->itemText(i);
-    w->PopPort()->hidePopup();
-    QCOMPARE(shown, QStringList{QString::fromStdString(pr)});
-  }
-
   void emissiveFileBecomesACollection() {
     WinImportPR655* w = Connected();
     PR655::prtype = 0;
@@ -339,6 +311,41 @@ class PR655ImportTest : public QObject {
     }
   }
 
+  // The instrument goes away after listing a file's records: the loss is said
+  // once and no empty window is left, so the same file imports once the
+  // instrument is back.
+  void aLossDuringAnImportLeavesNoWindow() {
+    Standin::SerialSimulator& sim = port_->sim();
+    sim.SetReplyOverride([&sim](const std::string& c) {
+      if (c == "D412,LIGHT.mea") sim.Unplug(true);  // gone when the first record is asked for
+      return Memory(c);
+    });
+    WinImportPR655* w = Connected();
+    Select(w, {0});
+    w->BtnImport_Action();
+    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
+    Flush();
+    QVERIFY(!CollectionTitled("LIGHT"));
+    QVERIFY(Collections().isEmpty());
+
+    // Back on a new port, as a USB adapter plugged in again may be.
+    port_.reset();
+    port_ = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
+    port_->sim().SetReplyOverride(Memory);
+    dialogs_->messages.clear();
+    w->PopPort()->showPopup();  // the list is read again as the user opens it
+    w->PopPort()->hidePopup();
+    Connected();
+    QVERIFY2(w->LstDirectory()->topLevelItemCount() > 0, qPrintable(dialogs_->messages.join("|")));
+    Select(w, {0});
+    w->BtnImport_Action();
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join("|")));
+    WinCollection* light = CollectionTitled("LIGHT");
+    QVERIFY(light);
+    QCOMPARE(light->gnspec, std::int64_t(2));
+  }
+
   // An import that makes no specimen says why, once per stored file.
   void importingNothingSaysWhy() {
     struct Case {
@@ -384,9 +391,8 @@ class PR655ImportTest : public QObject {
       w->BtnImport_Action();
       QCOMPARE(dialogs_->messages, QStringList{c.message});
       const QString title = QString::fromStdString(c.replies.at("D411")).section('\n', 1).section('.', 0, 0);
-      WinCollection* made = CollectionTitled(title);
-      QVERIFY2(made, c.name);
-      QCOMPARE(made->gnspec, std::int64_t(0));
+      Flush();
+      QVERIFY2(!CollectionTitled(title), c.name);  // no empty window is left behind
       if (QString(c.name) == "reference unreadable") {
         QCOMPARE(App::RelSpecimen, before);
       }

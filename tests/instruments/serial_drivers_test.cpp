@@ -12,6 +12,7 @@
 #include "colour/specimen.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/instrument_errors.h"
+#include "instruments/instrument_session.h"
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
 #include "instruments/reply_parsing.h"
@@ -110,7 +111,13 @@ TEST_F(XTHTest, APressAfterArmingIsTakenAfterTheArmingCommand) {
   InstrumentTest::Settle();                             // the simulator is in that pause, reading nothing
   sim.SetFault(ReplyFault::None);
   ColorEyeXTH::ColorEyeXTH_Trigger(12);
+  // The race itself: the instrument is still in its pause (which runs on the
+  // test's tick counter, not on the clock) and has not taken the arming
+  // command when the user presses.
+  ASSERT_TRUE(sim.Pausing());
+  ASSERT_EQ(sim.Received().back(), "v");
   port.PressButton();
+  ASSERT_EQ(sim.Received().back(), "v");
   std::string got;
   for (int tick = 0; tick < 400 && got.find('>') == std::string::npos; ++tick) {
     got += ColorEyeXTH::SerConXTH->ReadAvailable();
@@ -409,6 +416,35 @@ TEST_F(LinoTest, RequestsAndAnswers) {
   EXPECT_EQ(Spectrolino::Spectrolino_GetSerialNumber(), "");
 }
 
+// Another instrument's connection tried first on the Spectrolino's port (the
+// user chose the wrong instrument) is refused and leaves nothing behind: the
+// Spectrolino connects at the first try.
+TEST(LinoPort, ConnectsAfterAnotherInstrumentsRefusedConnection) {
+  InstrumentTest::FastTicks ticks;
+  InstrumentTest::SimulatedPort port{Protocol::Spectrolino};
+  const std::string path = port.sim().PortPath();
+  EXPECT_FALSE(InstrumentSession::ConnectPR(path, "PR-655", [](const std::string&) {}).ok);
+  EXPECT_EQ(Spectrolino::Spectrolino_Initialize(path), 9600);
+  Spectrolino::Spectrolino_Close();
+}
+
+// What a device sent to a connection closed before reading it is not read
+// by the next connection opened on the port.
+TEST(PortOpening, StartsFromAnEmptyInputBuffer) {
+  InstrumentTest::FastTicks ticks;
+  InstrumentTest::SimulatedPort port{Protocol::Spectrolino};
+  const std::string path = port.sim().PortPath();
+  std::unique_ptr<SerialTransport> first = SerialPorts::Create(path);
+  ASSERT_TRUE(first->Open(9600));
+  ASSERT_TRUE(first->Write("; 0\r\n"));
+  InstrumentTest::Settle();  // the answer has reached the port
+  ASSERT_GT(port.sim().DriverSideWaiting(), 0);
+  first->Close();
+  std::unique_ptr<SerialTransport> second = SerialPorts::Create(path);
+  ASSERT_TRUE(second->Open(9600));
+  EXPECT_EQ(second->ReadAvailable(), "");
+}
+
 TEST_F(LinoTest, CalibrationSequences) {
   struct Case {
     std::int64_t type;
@@ -600,7 +636,11 @@ TEST(QtSerialTransport, ALostDeviceIsReportedAsLost) {
   std::unique_ptr<SerialTransport> port = SerialPorts::CreateQtSerial(link.path());
   ASSERT_TRUE(port->Open(9600));
   sim.Unplug();
-  while (!sim.Unplugged()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The guard only keeps a broken build from hanging; the expectations decide.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!sim.Unplugged() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(sim.Unplugged());
   try {
     SerialLink::ReadOnce(*port, "Spectrolino");
     SerialLink::Send(*port, "; 0\r\n", "Spectrolino");

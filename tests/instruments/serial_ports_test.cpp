@@ -3,6 +3,8 @@
 // simulators' pseudo-terminals) besides the system's serial ports; names that
 // are no device are left out without harm. A port is opened by its name, and
 // one that went away is no longer listed.
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -92,6 +94,30 @@ TEST(SerialPortsTest, APortIsOpenedByItsNameAndAGoneOneIsNoLongerListed) {
   // A device that is no serial port is offered but refuses to open: the
   // driver's "cannot open" path, not a crash.
   EXPECT_FALSE(SerialPorts::Create("/dev/null")->Open(9600));
+}
+
+// The simulator's start line names the program built beside it by its full
+// path (a build's bin folder is not on the PATH); an installed simulator,
+// with no program beside it, names the one on the PATH.
+TEST(SerialPortsTest, TheSimulatorsStartLineNamesTheProgramBesideIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  EXPECT_EQ(Standin::StartLine("/dev/pts/7", folder), "QUORVEL_SERIAL_PORTS=/dev/pts/7 quorvel");
+  QFile program(dir.filePath(QStringLiteral("quorvel")));
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  // A file that cannot be run is no program.
+  ASSERT_TRUE(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+  EXPECT_EQ(Standin::StartLine("/dev/pts/7", folder), "QUORVEL_SERIAL_PORTS=/dev/pts/7 quorvel");
+  ASSERT_TRUE(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  EXPECT_EQ(Standin::StartLine("/dev/pts/7", folder), "QUORVEL_SERIAL_PORTS=/dev/pts/7 " + folder + "/quorvel");
+  // A folder given relative to where the simulator was started still gives a full path.
+  const std::string cwd = QDir::currentPath().toStdString();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const std::string here = QDir(dir.path()).canonicalPath().toStdString();
+  EXPECT_EQ(Standin::StartLine("/dev/pts/7", "."), "QUORVEL_SERIAL_PORTS=/dev/pts/7 " + here + "/quorvel");
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(cwd)));
 }
 
 }  // namespace

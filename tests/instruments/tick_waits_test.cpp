@@ -26,7 +26,7 @@ namespace {
 // A port with an instrument that never answers.
 class SilentPort : public SerialTransport {
  public:
-  bool Open(std::int64_t) override { return true; }
+  bool OpenPort(std::int64_t) override { return true; }
   void Close() override {}
   bool IsOpen() const override { return true; }
   void Flush() override {}

@@ -121,7 +121,7 @@ TEST_F(VendorTest, FD7CalibrationWaitsForTheButtonWithALimit) {
   // A calibration error keeps its 32 bits unsigned.
   FD7(1005, 1);
   FD7(1106, 0x80000003LL);
-  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration failed with error: 2147483651");
+  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration failed: the FD-7 refused to calibrate (error 2147483651).");
   FD7(1106, 0);
   FD7(1005, 1);
   FD7(1008, 7);

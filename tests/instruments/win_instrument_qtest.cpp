@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <map>
 
 #include "app/app.h"
@@ -23,6 +24,7 @@
 #include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/vendor_library.h"
+#include "instruments/win_import_pr655.h"
 #include "instruments/win_instrument.h"
 #include "instruments_support.h"
 #include "serial_sim.h"
@@ -106,6 +108,10 @@ class WinInstrumentTest : public QObject {
   }
   void cleanup() {
     if (WinInstrument::Existing()) Close(WinInstrument::Existing());
+    if (WinImportPR655* w = WinImportPR655::Existing()) {
+      w->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     SerialPorts::SetPortNames(std::nullopt);
     for (const char* n : {"WinMeasSpecRefl", "WinMeasSpecTrans", "WinMeasSpecEmis", "WinMeasSpecEmisMon",
                           "WinMeasChartRefl", "WinMeasChartTrans", "WinMeasChartEmisMon"})
@@ -159,59 +165,88 @@ class WinInstrumentTest : public QObject {
     Close(w);
   }
 
-  // Three instruments on three ports, and the first one goes away. The port
-  // the user chose is the port opened, found by its name; a chosen port that
-  // went away is said to be gone, by its name; the list shows the ports there
-  // are whenever it is opened.
+  // The two windows that connect a serial instrument on the port the user
+  // chooses (this one and the PR-655 memory import window), one scenario for
+  // both. Two instruments, and the one listed first goes away: the port chosen
+  // is the port opened, found by its name; a chosen port that went away is
+  // said to be gone, by its name, and nothing else is opened in its place; the
+  // list shows the ports there are whenever it is opened.
+  void thePortChosenIsThePortOpened_data() {
+    QTest::addColumn<bool>("importWindow");
+    QTest::newRow("instrument window") << false;
+    QTest::newRow("PR-655 import window") << true;
+  }
   void thePortChosenIsThePortOpened() {
-    auto pr = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
-    InstrumentTest::SimulatedPort lino(Standin::Protocol::Spectrolino);
-    InstrumentTest::SimulatedPort xth(Standin::Protocol::ColorEyeXTH);
-    const QString gone = QString::fromStdString(pr->sim().PortPath());
-    const QString linoPort = QString::fromStdString(lino.sim().PortPath());
-    const QString xthPort = QString::fromStdString(xth.sim().PortPath());
-    SerialPorts::SetPortNames(std::vector<std::string>{gone.toStdString(), linoPort.toStdString(),
-                                                       xthPort.toStdString()});
-    WinInstrument* w = Open();
-    QCOMPARE(w->PopPort()->count(), 3);
-    // The PR-655 is switched off: the system lists the other two.
-    pr.reset();
-    SerialPorts::SetPortNames(std::vector<std::string>{linoPort.toStdString(), xthPort.toStdString()});
-    Choose(w->PopInstrument(), "Spectrolino");
-    Choose(w->PopPort(), linoPort);
-    w->BtnConnect_Action();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to Spectrolino SN 999001"));
+    QFETCH(bool, importWindow);
+    auto first = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
+    InstrumentTest::SimulatedPort second(Standin::Protocol::PR655);
+    const QString gone = QString::fromStdString(first->sim().PortPath());
+    const QString kept = QString::fromStdString(second.sim().PortPath());
+    SerialPorts::SetPortNames(std::vector<std::string>{gone.toStdString(), kept.toStdString()});
+    // What the scenario needs of a window: its port list, its Connect (or
+    // Disconnect) button, what it says of the connection.
+    QComboBox* ports = nullptr;
+    std::function<void(const QString&)> choose;
+    std::function<void()> connect;
+    std::function<QString()> status;
+    QString connected, none;
+    if (importWindow) {
+      auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
+      QVERIFY(w);
+      ports = w->PopPort();
+      choose = [w](const QString& port) { Choose(w->PopPort(), port); };
+      connect = [w] { w->BtnConnect()->click(); };
+      status = [w] { return w->TxtConnect()->text(); };
+      connected = "Connected to SIMULATOR-PR-655";
+      none = "No PR-655 connected";
+    } else {
+      WinInstrument* w = Open();
+      ports = w->PopPort();
+      choose = [w](const QString& port) {
+        Choose(w->PopInstrument(), "PR-655");
+        Choose(w->PopPort(), port);
+      };
+      connect = [w] { w->BtnConnect_Action(); };
+      status = [w] { return w->TxtConnect()->text(); };
+      connected = "Connected to PR-655 SN SIMULATOR-PR-655";
+      none = "No instrument connected";
+    }
+    QCOMPARE(ports->count(), 2);
+    // The first instrument is switched off: the system lists the other.
+    first.reset();
+    SerialPorts::SetPortNames(std::vector<std::string>{kept.toStdString()});
+    choose(kept);
+    connect();
+    QCOMPARE(status(), connected);
     QVERIFY(dialogs_->messages.isEmpty());
-    QVERIFY(xth.sim().Received().empty());  // nothing went to the other instrument
-    w->BtnConnect_Action();
+    connect();  // disconnected
+    QCOMPARE(status(), none);
 
-    // The list the window still shows names the PR-655's port: choosing it
-    // says the port is gone, and nothing else is opened in its place.
-    Choose(w->PopInstrument(), "PR-655");
-    Choose(w->PopPort(), gone);
-    lino.sim().ClearReceived();
-    w->BtnConnect_Action();
+    // The list the window still shows names the gone port: choosing it says
+    // the port is gone, and nothing else is opened in its place.
+    choose(gone);
+    second.sim().ClearReceived();
+    connect();
     QCOMPARE(dialogs_->messages, QStringList{QString::fromStdString(SerialPorts::GoneMessage(gone.toStdString()))});
     QVERIFY(dialogs_->messages[0].startsWith("The port " + gone + " is no longer there"));
-    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
-    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
-    QVERIFY(lino.sim().Received().empty() && xth.sim().Received().empty());
-    QCOMPARE(w->PopPort()->findText(gone), -1);  // and it left the list
+    QCOMPARE(status(), none);
+    QVERIFY(second.sim().Received().empty());
+    QCOMPARE(ports->findText(gone), -1);  // and it left the list
 
     // A port plugged in later shows as soon as the list is opened.
     InstrumentTest::SimulatedPort later(Standin::Protocol::PR655);
     const QString laterPort = QString::fromStdString(later.sim().PortPath());
-    SerialPorts::SetPortNames(std::vector<std::string>{linoPort.toStdString(), laterPort.toStdString()});
-    Choose(w->PopPort(), linoPort);
-    w->PopPort()->showPopup();
+    SerialPorts::SetPortNames(std::vector<std::string>{kept.toStdString(), laterPort.toStdString()});
+    choose(kept);
+    ports->showPopup();
     QStringList shown;
-    for (int i = 0; i < w->PopPort()->count(); ++i) shown << w->PopPort()->itemText(i);
-    w->PopPort()->hidePopup();
-    QCOMPARE(shown, (QStringList{linoPort, laterPort}));
-    QCOMPARE(w->PopPort()->currentText(), linoPort);  // the choice stays while its port is there
-    Choose(w->PopPort(), laterPort);
-    w->BtnConnect_Action();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to PR-655 SN SIMULATOR-PR-655"));
+    for (int i = 0; i < ports->count(); ++i) shown << ports->itemText(i);
+    ports->hidePopup();
+    QCOMPARE(shown, (QStringList{kept, laterPort}));
+    QCOMPARE(ports->currentText(), kept);  // the choice stays while its port is there
+    choose(laterPort);
+    connect();
+    QCOMPARE(status(), connected);
   }
 
   // Closing the window with the XTH connected but not calibrated leaves its

@@ -407,8 +407,7 @@ TEST_F(Flush, NothingHeldFetchesNothing) {
 }
 
 TEST_F(Flush, ThreeHeldAndThePressFetchFour) {
-  ASSERT_EQ(I1ProModule::I1TriggerMeasurement(App::i1Device), 0);
-  ASSERT_EQ(I1ProModule::I1TriggerMeasurement(App::i1Device), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(I1ProModule::I1TriggerMeasurement(App::i1Device), 0);
   I1ProModule::I1SetGlobalOption("SimPressButton", "1");
   ASSERT_EQ(I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device), 3);
   FailFetchNumber(5);

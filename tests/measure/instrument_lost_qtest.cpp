@@ -2,7 +2,8 @@
 // An instrument that goes away in the middle of what the user does with it:
 // one table over the instruments and every action that talks to them
 // (connect, calibrate, measure once, Start's series, the chart walk, the
-// PR-655 memory import). The simulator's pseudo-terminal is hung up, or the
+// PR-655 memory import), in the reflective, light, display and transmissive
+// windows. The simulator's pseudo-terminal is hung up, or the
 // stand-in library unplugged, as the action runs; then the table checks the
 // one message, the windows showing nothing connected, the port or vendor
 // session closed, no timer left running, the specimens measured before kept,
@@ -42,8 +43,10 @@
 #include "measure/measure_support.h"
 #include "measure/win_meas_chart_emis_mon.h"
 #include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_emis.h"
 #include "measure/win_meas_spec_refl.h"
+#include "measure/win_meas_spec_trans.h"
 #include "platform/event_loop.h"
 
 namespace {
@@ -97,6 +100,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   std::unique_ptr<InstrumentTest::SimulatedPort> port_;
   std::string row_;
   Action action_ = Action::Connect;
+  bool trans_ = false;  // the transmissive windows, calibrated on the light box
   QTemporaryDir dir_;
 
   bool Serial() const { return SerialProtocol(row_).has_value(); }
@@ -106,9 +110,16 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   // The specimen window of the row's action.
   WinMeasSpec* SpecWindow() const {
     if (action_ == Action::Light) return WinMeasSpecEmis::Existing();
+    if (trans_) return WinMeasSpecTrans::Existing();
     return WinMeasSpecRefl::Existing();
   }
+  // The chart window of the row's chart walk.
+  WinMeasChart* ChartWindow() const {
+    if (trans_) return WinMeasChartTrans::Existing();
+    return WinMeasChartRefl::Existing();
+  }
   std::string Type() const {
+    if (trans_) return "Transmissive";
     if (action_ == Action::Light) return "Emissive-Light";
     if (action_ == Action::MonitorChart) return "Emissive-Monitor";
     return "Reflective";
@@ -181,6 +192,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     PrepareCalibration();
     // A PR measuring a display has nothing to calibrate: choosing the type finished it.
     if (!(PR() && action_ == Action::MonitorChart)) Window()->BtnCalibrate_Action();
+    // The white tile first, then the light box.
+    if (Window()->BtnCalibrate()->text() == QString("Calibrate Trans.")) Window()->BtnCalibrate_Action();
     QVERIFY2(App::InstrumentConnected, qPrintable(Window()->TxtCalibrate()->text()));
   }
 
@@ -194,7 +207,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       return;
     }
     if (action_ == Action::Chart) {
-      auto* w = WinMeasChartRefl::Existing();
+      WinMeasChart* w = ChartWindow();
       if (PR()) {
         w->BtnMeasure_Action();
       } else {
@@ -218,7 +231,6 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
         w->Timer1_Action();
       }
     }
-    // (An i1Pro's press in the light window may leave a second sample, a specimen of its own.)
     QVERIFY2(c->gnspec > before, qPrintable(dialogs_->messages.join(" | ")));
   }
 
@@ -262,13 +274,13 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
         // readings and the next poll finds it gone.
         if (action_ == Action::Chart && PR()) {
           Cut(true);
-          WinMeasChartRefl::Existing()->BtnMeasure_Action();
+          ChartWindow()->BtnMeasure_Action();
           break;
         }
         Cut(false);
-        QTimer* timer = action_ == Action::Chart ? WinMeasChartRefl::Existing()->Timer1 : SpecWindow()->Timer1;
+        QTimer* timer = action_ == Action::Chart ? ChartWindow()->Timer1 : SpecWindow()->Timer1;
         for (int tick = 0; tick < 4 && timer->isActive(); ++tick) {
-          if (action_ == Action::Chart) WinMeasChartRefl::Existing()->Timer1_Action();
+          if (action_ == Action::Chart) ChartWindow()->Timer1_Action();
           else SpecWindow()->Timer1_Action();
         }
         break;
@@ -283,11 +295,26 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       for (QTimer* t : top->findChildren<QTimer*>())
         QVERIFY2(!t->isActive(), qPrintable(top->metaObject()->className() + QStringLiteral(" keeps a timer")));
   }
+  // The port closed, or the vendor library's session of the device ended:
+  // a vendor instrument is plugged in again to ask its library.
   void CheckPortClosed() {
-    if (Name() == "ColorEye XTH") QVERIFY(!ColorEyeXTH::SerConXTH || !ColorEyeXTH::SerConXTH->IsOpen());
-    else if (Name() == "Spectrolino") QVERIFY(!Spectrolino::SerConLino || !Spectrolino::SerConLino->IsOpen());
-    else if (Serial()) QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
-    else if (Name() == "FD-7") QCOMPARE(FD7Module::FDDevice, nullptr);
+    if (Name() == "ColorEye XTH") {
+      QVERIFY(!ColorEyeXTH::SerConXTH || !ColorEyeXTH::SerConXTH->IsOpen());
+    } else if (Name() == "Spectrolino") {
+      QVERIFY(!Spectrolino::SerConLino || !Spectrolino::SerConLino->IsOpen());
+    } else if (Serial()) {
+      QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
+    } else if (Name() == "FD-7") {
+      QCOMPARE(FD7Module::FDDevice, nullptr);
+    } else if (Name() == "i1Pro") {
+      PlugIn();
+      QCOMPARE(I1ProModule::I1TriggerMeasurement(App::i1Device), std::int64_t{11});  // "Device not open"
+    } else if (Name() == "eXact") {
+      PlugIn();
+      QCOMPARE(eXactModule::eXact_GetSerialNum(), std::string());  // no session
+    } else {
+      QFAIL(("no check for " + row_).c_str());
+    }
   }
   void CheckInstrumentWindow() {
     WinInstrument* w = Window();
@@ -301,7 +328,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   }
   void CheckMeasuringWindow() {
     for (WinMeasSpec* w : {static_cast<WinMeasSpec*>(WinMeasSpecRefl::Existing()),
-                           static_cast<WinMeasSpec*>(WinMeasSpecEmis::Existing())}) {
+                           static_cast<WinMeasSpec*>(WinMeasSpecEmis::Existing()),
+                           static_cast<WinMeasSpec*>(WinMeasSpecTrans::Existing())}) {
       if (w == nullptr) continue;
       QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
       QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
@@ -310,7 +338,9 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       QVERIFY(!w->Running());
       QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
     }
-    if (auto* w = WinMeasChartRefl::Existing()) {
+    for (WinMeasChart* w : {static_cast<WinMeasChart*>(WinMeasChartRefl::Existing()),
+                            static_cast<WinMeasChart*>(WinMeasChartTrans::Existing())}) {
+      if (w == nullptr) continue;
       QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
       QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
     }
@@ -320,6 +350,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void initTestCase() { InitProgram(); }
   void init() {
     InitWindowTest("45/0", "A", 3);
+    trans_ = false;
     SerialPorts::SetPortNames(std::vector<std::string>{});
     App::RelSpecimen = std::make_shared<Specimen>();
     App::PR_RefSpecimen = std::make_shared<Specimen>();
@@ -329,7 +360,9 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void cleanup() {
     for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
                        static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
+                       static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
                        static_cast<QWidget*>(WinMeasChartRefl::Existing()),
+                       static_cast<QWidget*>(WinMeasChartTrans::Existing()),
                        static_cast<QWidget*>(WinMeasChartEmisMon::Existing()),
                        static_cast<QWidget*>(WinImportPR655::Existing()), static_cast<QWidget*>(Window())})
       if (w) w->close();
@@ -437,9 +470,11 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void goneMidAction_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("transmissive");
     const struct {
       const char* row;
       std::initializer_list<Action> actions;
+      bool transmissive = false;
     } table[] = {
         {"i1Pro SIMULATOR-1001",
          {Action::Calibrate, Action::Measure, Action::Series, Action::Light, Action::Chart, Action::MonitorChart}},
@@ -450,19 +485,28 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
         {"PR-670", {Action::Measure}},
         {"Spectrolino", {Action::Connect, Action::Calibrate, Action::Measure, Action::Series, Action::Chart}},
         {"ColorEye XTH", {Action::Connect, Action::Calibrate, Action::Series, Action::Chart}},
+        // The transmissive windows, on the light box.
+        {"i1Pro SIMULATOR-1001", {Action::Calibrate, Action::Measure, Action::Series, Action::Chart}, true},
+        {"PR-655", {Action::Calibrate, Action::Measure}, true},
+        {"Spectrolino", {Action::Calibrate, Action::Series}, true},
     };
     const char* names[] = {"connect", "calibrate", "measure", "series", "light series", "chart", "display chart",
                            "import"};
     for (const auto& r : table)
       for (Action a : r.actions)
-        QTest::newRow((std::string(r.row) + ", " + names[static_cast<int>(a)]).c_str()) << QString(r.row) << a;
+        QTest::newRow((std::string(r.row) + ", " + (r.transmissive ? "transmissive " : "") +
+                       names[static_cast<int>(a)])
+                          .c_str())
+            << QString(r.row) << a << r.transmissive;
   }
 
   void goneMidAction() {
     QFETCH(QString, row);
     QFETCH(Action, action);
+    QFETCH(bool, transmissive);
     row_ = row.toStdString();
     action_ = action;
+    trans_ = transmissive;
     PlugIn();
     if (action_ == Action::Import) return ImportGone(ImportCut::AsAsked);
 
@@ -480,7 +524,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       Calibrate();
       if (QTest::currentTestFailed()) return;
       if (WinMeasSpec* w = SpecWindow()) w->ChkAudio->setChecked(false);
-      if (auto* w = WinMeasChartRefl::Existing()) {
+      if (WinMeasChart* w = ChartWindow()) {
         w->ChkAudio->setChecked(false);
         QVERIFY(w->TakeChart(Chart()));
       }
@@ -554,9 +598,12 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       w->BtnImport_Action();
       Platform::SetDoEventsHook(previous);
       QVERIFY(cut);
-      // The file's window, made before its records were asked for, goes with the test's own.
-      for (QWidget* top : AppWindows::WindowList())
-        if (auto* made = qobject_cast<WinCollection*>(top); made && !collections_.contains(made)) collections_ << made;
+      // The file's window, made before its records were asked for, went again with nothing in it.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      for (QWidget* top : AppWindows::WindowList()) {
+        auto* made = qobject_cast<WinCollection*>(top);
+        QVERIFY2(!made || collections_.contains(made), qPrintable(top->windowTitle()));
+      }
     } else {
       port_->HangUp();
     }

@@ -62,7 +62,7 @@ bool OpenSimulatedI1();
 class ScriptedPort : public SerialTransport {
  public:
   explicit ScriptedPort(std::function<std::string(const std::string&)> answer) : answer_(std::move(answer)) {}
-  bool Open(std::int64_t) override { return open_ = true; }
+  bool OpenPort(std::int64_t) override { return open_ = true; }
   void Close() override { open_ = false; }
   bool IsOpen() const override { return open_; }
   void Flush() override { pending_.clear(); }

@@ -518,9 +518,16 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(c->gnspec, std::int64_t{3});
     QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G%1").arg(patch + 1));
+    // Closing hides the patch and forgets the chart choice; the PR stays connected.
+    App::MeasChartSelected = true;
+    PatchWindow()->show();
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!App::InstrumentConnected);  // closing released the PR
+    QVERIFY(PatchWindow()->isHidden());
+    QVERIFY(!App::MeasChartSelected);
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(App::Instrument, std::string("PR-655"));
+    QVERIFY(PR655::SerConPR && PR655::SerConPR->IsOpen());
   }
 
   void i1ProStandIn() {

@@ -206,12 +206,13 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
   }
 
   void i1ProSamplesPerCall() {
-    // Presses before Measure leave samples waiting; Measure triggers one more.
+    // Readings held in the instrument (a flash leaves several) wait for the
+    // tested call, which triggers one more and takes them all.
     struct Case {
       const char* what;
       std::int64_t n;           // readings per specimen
       int readingsBefore;       // single-sample calls first
-      int presses;              // extra samples waiting for the tested call
+      int held;                 // extra samples waiting for the tested call
       const char* fault;        // stand-in fault for the tested call
       std::int64_t cursample;   // afterwards
       std::int64_t delivered;   // specimens in the collection afterwards
@@ -233,7 +234,7 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
       w->FldNMeasure->setText(QString::number(k.n));
       w->BtnStartStop->click();
       for (int i = 0; i < k.readingsBefore; ++i) w->BtnMeasure->click();
-      for (int i = 0; i < k.presses; ++i) I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+      for (int i = 0; i < k.held; ++i) QCOMPARE(I1ProModule::I1TriggerMeasurement(App::i1Device), std::int64_t{0});
       I1ProModule::I1SetGlobalOption("SimFault", k.fault);
       gBeeps = 0;
       w->BtnMeasure->click();
@@ -250,13 +251,34 @@ class WinMeasSpecEmisTest : public MeasureTest::WindowTest {
     }
   }
 
+  // The instrument's button only asks for a reading, which the tick then
+  // triggers: each press is one reading of the series, never two.
+  void onePressOfTheInstrumentsButtonIsOneReading() {
+    WinCollection* c = Collection();
+    ConnectI1();
+    WinMeasSpecEmis* w = Open();
+    w->FldNMeasure->setText(QStringLiteral("3"));
+    w->BtnStartStop->click();
+    for (std::int64_t press = 1; press <= 2; ++press) {
+      I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+      w->Timer1_Action();
+      QCOMPARE(w->cursample, press + 1);
+      QCOMPARE(c->gnspec, std::int64_t{0});
+      QCOMPARE(I1ProModule::I1GetNumberOfAvailableSamples(App::i1Device), std::int64_t{0});
+    }
+    I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    w->Timer1_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(w->cursample, std::int64_t{1});
+  }
+
   void aSampleAfterADeliveryStartsASpecimenOfItsOwn() {
     WinCollection* c = Collection();
     ConnectI1();
     WinMeasSpecEmis* w = Open();
     w->FldNMeasure->setText(QStringLiteral("3"));
     w->BtnStartStop->click();
-    for (int i = 0; i < 3; ++i) I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+    for (int i = 0; i < 3; ++i) QCOMPARE(I1ProModule::I1TriggerMeasurement(App::i1Device), std::int64_t{0});
     w->BtnMeasure->click();  // four samples: one specimen, and the first reading of the next
     QCOMPARE(c->gnspec, std::int64_t{1});
     const std::shared_ptr<Specimen> first = c->spec(0);
