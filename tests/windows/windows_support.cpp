@@ -1,7 +1,3 @@
-// The instrument tests' fixtures (tick counter, stand-in libraries,
-// simulated serial ports) serve the instrument window's connected cases.
-#include "instruments/instruments_support.cpp"
-
 #include "windows_support.h"
 
 #include <QAbstractButton>
@@ -35,6 +31,7 @@
 #include "difference/diff_links.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
+#include "instruments/instruments_support.h"
 #include "graph/win_graph2d.h"
 #include "instruments/win_import_pr655_type.h"
 #include "instruments/win_instrument.h"
