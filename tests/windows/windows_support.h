@@ -2,8 +2,8 @@
 // Every window the program can open, in one table, for the tests that hold
 // for all of them (reachable by the mouse, captions that fit, resizing,
 // placement on a small screen, drops, the gallery). The table asks each
-// window's accessor; a window still to come joins as soon as its accessor
-// answers, and a window reached some other way is added here by one line.
+// window's accessor, or whatever else opens the window; a new window is
+// added here by one line.
 #include <QList>
 #include <QString>
 #include <QStringList>
