@@ -23,12 +23,27 @@ endfunction()
 # screen (the plugin's own default of 800 x 600 is smaller than the program's
 # document windows, which would then open shrunk to the screen).
 function(quorvel_tests layer)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;SUPPORT" ${ARGN})
   file(GLOB gsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_support.cpp)
+  # The layer's fixtures (<layer>/*_support.cpp) are built once, as a library
+  # of objects that each of its test programs links; SUPPORT names the other
+  # layers whose fixtures its programs use too.
+  set(fixtures)
+  if(support)
+    add_library(${layer}_test_support OBJECT EXCLUDE_FROM_ALL ${support})
+    target_link_libraries(${layer}_test_support PUBLIC ${T_DEPS} Qt6::Test)
+    target_include_directories(${layer}_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+    target_compile_definitions(${layer}_test_support PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
+                               QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    list(APPEND fixtures ${layer}_test_support)
+  endif()
+  foreach(s ${T_SUPPORT})
+    list(APPEND fixtures ${s}_test_support)
+  endforeach()
   if(gsrcs)
-    add_executable(${layer}_tests ${gsrcs} ${support})
-    target_link_libraries(${layer}_tests PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    add_executable(${layer}_tests ${gsrcs})
+    target_link_libraries(${layer}_tests PRIVATE ${fixtures} ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
     target_compile_definitions(${layer}_tests PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
                                QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -40,8 +55,8 @@ function(quorvel_tests layer)
     file(GLOB qsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_qtest.cpp)
     foreach(q ${qsrcs})
       get_filename_component(n ${q} NAME_WE)
-      add_executable(${n} ${q} ${support})
-      target_link_libraries(${n} PRIVATE ${T_DEPS} Qt6::Test)
+      add_executable(${n} ${q})
+      target_link_libraries(${n} PRIVATE ${fixtures} ${T_DEPS} Qt6::Test)
       target_include_directories(${n} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
       target_compile_definitions(${n} PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
                                  QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

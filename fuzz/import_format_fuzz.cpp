@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/app_rules.h"
+#include "exchange/import_format.h"
 #include "platform/text.h"
 
 namespace {
-AppRules::ImportFormat Detect(const QByteArray& bytes, qint64 maxLine) {
+Exchange::ImportFormat Detect(const QByteArray& bytes, qint64 maxLine) {
   QByteArray copy = bytes;
   QBuffer in(&copy);
   in.open(QIODevice::ReadOnly);
   QString readError;
-  const AppRules::ImportFormat format = AppRules::DetectImportFormat(in, &readError, maxLine);
+  const Exchange::ImportFormat format = Exchange::DetectImportFormat(in, &readError, maxLine);
   // A buffer never fails to read.
   if (!readError.isEmpty()) std::abort();
   return format;
@@ -26,7 +26,7 @@ AppRules::ImportFormat Detect(const QByteArray& bytes, qint64 maxLine) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  using AppRules::ImportFormat;
+  using Exchange::ImportFormat;
   const ImportFormat wide = Detect(bytes, 1 << 20);
   if (bytes.isEmpty() && wide != ImportFormat::Unknown) std::abort();
   // No line of the input is longer than it: a limit of its size changes nothing.
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qsizetype end = 0;
   while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
   const ImportFormat first =
-      AppRules::ClassifyFirstLine(AppRules::NormaliseFirstLine(Platform::DecodeText(bytes.left(end))));
+      Exchange::ClassifyFirstLine(Exchange::NormaliseFirstLine(Platform::DecodeText(bytes.left(end))));
   if (!bytes.isEmpty()) {
     const ImportFormat expected = wide == ImportFormat::XRiteCGATS ? ImportFormat::CGATS : wide;
     if (first != expected) std::abort();

@@ -20,6 +20,7 @@
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
 #include "exchange/exchange_frame.h"
+#include "exchange/import_format.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
 
@@ -141,7 +142,7 @@ void App::ImportFile_Action() {
     Dialogs::instance().MsgBox(QString::fromStdString(refused));
     return;
   }
-  AppRules::ImportFormat format = AppRules::ImportFormat::Unknown;
+  Exchange::ImportFormat format = Exchange::ImportFormat::Unknown;
   {
     // Read as the importers read it; a read error is said as one, never
     // taken for a file whose format is unknown.
@@ -151,14 +152,14 @@ void App::ImportFile_Action() {
       Dialogs::instance().MsgBox(why);
       return;
     }
-    format = AppRules::DetectImportFormat(*in, &why);
+    format = Exchange::DetectImportFormat(*in, &why);
     if (!why.isEmpty()) {
       Dialogs::instance().MsgBox(Exchange::ReadFailedMessage(path, why));
       return;
     }
   }  // closed before the importer opens it again
-  if (!AppRules::ImportReads(format)) {
-    Dialogs::instance().MsgBox(AppRules::ImportRefusedMessage(name, format));
+  if (!Exchange::ImportReads(format)) {
+    Dialogs::instance().MsgBox(Exchange::ImportRefusedMessage(name, format));
     return;
   }
   WinCollection* w = AppWindows::RegisterNewCollectionWindow(name);

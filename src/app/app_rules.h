@@ -1,11 +1,9 @@
 #pragma once
 // The application shell's rules that need no window: titles and cascade
-// positions of new collection windows, the choice of importer by a file's
-// first line, and the recents file's text. The windows call these; the tests
-// reach them without a screen.
+// positions of new collection windows, and the recents file's text. The
+// windows call these; the tests reach them without a screen.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QIODevice>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,8 +19,6 @@ namespace AppRules {
 // The one text comparison of the program (Platform::SameText): letter case
 // does not count.
 bool SameText(const QString& a, const QString& b);
-bool StartsWithText(const QString& line, const QString& prefix);
-bool ContainsText(const QString& line, const QString& part);
 
 // A file's display name without the collection-file extensions: the first
 // occurrence of ".quorvel", ".qv3", ".qvc" and ".qvl", in that order, is taken
@@ -47,42 +43,6 @@ QString TitleForOpen(const QString& name, const QStringList& openTitles);
 // true) click that finds the instrument window set up for the other kind of
 // measurement: the click opens no measurement window, and says why.
 QString OtherMeasurementWaitingMessage(bool chart);
-
-// Which importer reads a text file, chosen by its first line.
-enum class ImportFormat {
-  XRiteCGATS,
-  CGATS,
-  Quorvel1,
-  Quorvel2,
-  Quorvel3,
-  Quorvel5,
-  MeasureTool,
-  MurakamiExcel,
-  ColorMunki,
-  StellarNet,
-  SolarLaserSDH,
-  SOCS,
-  Unknown,
-};
-
-// Leading and trailing white space removed, then every TAB made a space.
-QString NormaliseFirstLine(const QString& line);
-// The format a normalised first line names. A CGATS.17 line gives CGATS; only
-// the following lines tell the X-Rite flavour apart (DetectImportFormat).
-ImportFormat ClassifyFirstLine(const QString& firstLine);
-// Reads the first line of `in` (and for CGATS.17 the following lines until one
-// holds "SPECTRAL_NM380") and names the importer. An empty input is Unknown.
-// At most `maxLineBytes` are read per line, so a file without line ends
-// cannot make it hold more than that. A read error is no end of the file:
-// the result is then Unknown and `readError` (when given) says where reading
-// stopped and why; it is left empty otherwise.
-ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLineBytes = 1 << 20);
-// Whether File > Import has a reader for the format: the text files of the
-// program's first two versions are recognised but not read.
-bool ImportReads(ImportFormat format);
-// The message of an import refused before anything is read: the file's
-// display name, why, and what File > Import reads.
-QString ImportRefusedMessage(const QString& displayName, ImportFormat format);
 
 // The recents file: one native path per line, newest first. Lines may end in
 // CR LF, LF or CR; empty lines give no entry. Only the first `maxBytes` of the

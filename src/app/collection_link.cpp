@@ -7,8 +7,8 @@
 namespace CollectionLink {
 
 namespace {
-bool RunImporter(WinCollection& w, AppRules::ImportFormat format) {
-  using F = AppRules::ImportFormat;
+bool RunImporter(WinCollection& w, Exchange::ImportFormat format) {
+  using F = Exchange::ImportFormat;
   switch (format) {
     case F::XRiteCGATS: w.ImportXRiteCGATS17(); return true;
     case F::CGATS: w.ImportCGATS17_ASCII(); return true;
@@ -38,7 +38,7 @@ void SetListModified(WinCollection* w, bool on) {
 void SetEnableSave(WinCollection* w, bool on) { w->EnableSave = on; }
 void SetEnableSaveAs(WinCollection* w, bool on) { w->EnableSaveAs = on; }
 void OpenCollection(WinCollection* w) { w->OpenCollection(); }
-bool Import(WinCollection* w, AppRules::ImportFormat format) { return RunImporter(*w, format); }
+bool Import(WinCollection* w, Exchange::ImportFormat format) { return RunImporter(*w, format); }
 bool CloseIfNothingRead(WinCollection* w) { return w->CloseIfNothingRead(); }
 QString ProcessCopyString(WinCollection* w) { return QString::fromStdString(w->ProcessCopyString()); }
 void ProcessPasteString(WinCollection* w, const QString& text) { w->ProcessPasteString(text.toStdString()); }

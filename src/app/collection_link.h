@@ -4,7 +4,7 @@
 // interface can change without touching them.
 #include <QString>
 
-#include "app/app_rules.h"
+#include "exchange/import_format.h"
 
 class QWidget;
 class WinCollection;
@@ -25,7 +25,7 @@ void SetEnableSaveAs(WinCollection* w, bool on);
 void OpenCollection(WinCollection* w);
 // Runs the importer of the format on the window's file; false for a format
 // with no importer (the window stays empty).
-bool Import(WinCollection* w, AppRules::ImportFormat format);
+bool Import(WinCollection* w, Exchange::ImportFormat format);
 // Closes a window that holds no specimen; true when it closed.
 bool CloseIfNothingRead(WinCollection* w);
 

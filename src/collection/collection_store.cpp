@@ -9,13 +9,13 @@
 #include <QFileInfo>
 
 #include "app/app.h"
-#include "app/app_rules.h"
 #include "collection/collection_file.h"
 #include "collection/specimen_clipboard.h"
 #include "graph/graph_model.h"
 #include "colour/illuminant_table.h"
 #include "colour/rgb_spaces.h"
 #include "colour/spec_module.h"
+#include "exchange/import_format.h"
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
 
@@ -349,7 +349,7 @@ bool CollectionStore::OpenCollection() {
     // A text file File > Import reads (a CGATS chart, an export of ours)
     // often comes to File Open: the message sends the user there.
     QString readError;
-    const bool importable = f.seek(0) && AppRules::ImportReads(AppRules::DetectImportFormat(f, &readError));
+    const bool importable = f.seek(0) && Exchange::ImportReads(Exchange::DetectImportFormat(f, &readError));
     if (!readError.isEmpty()) {
       ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + readError.toStdString() + ".");
       return false;

@@ -67,17 +67,21 @@ class CheckedArray {
   // reads as the number (from a shared block too, which stays shared) and
   // writes as one (the array takes its own storage first, as any write
   // does). Meant to be used as the expression it is (a(i) = x, a(i) += x,
-  // double v = a(i)); it names the array and the place, not the value.
+  // double v = a(i)). It reads the number the element held when it was
+  // named, so that whatever keeps it holds a copy, never a view that follows
+  // later writes to the array; one kept in a variable (auto v = a(i)) is
+  // refused at compile time wherever it is read or written.
   class Element {
    public:
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
-    operator T() const { return array_.read()[index_]; }
+    operator T() const& { return value_; }
+    operator T() & = delete;
     // Every write takes the value first: it may have been read from the very
     // block that the array's own storage is about to replace.
     T& operator=(const T& x) && { return Own() = T(x); }
-    T& operator=(Element&& o) && { return Own() = T(o); }
+    T& operator=(Element&& o) && { return Own() = T(o.value_); }
     T& operator+=(const T& x) && { return Own() += T(x); }
     T& operator-=(const T& x) && { return Own() -= T(x); }
     T& operator*=(const T& x) && { return Own() *= T(x); }
@@ -89,10 +93,11 @@ class CheckedArray {
 
    private:
     friend class CheckedArray;
-    Element(CheckedArray& array, size_t index) : array_(array), index_(index) {}
+    Element(CheckedArray& array, size_t index) : array_(array), index_(index), value_(array.read()[index]) {}
     T& Own() { return array_.own()[index_]; }
     CheckedArray& array_;
     const size_t index_;
+    const T value_;
   };
   using Access = std::conditional_t<kNumbers, Element, T&>;
 

@@ -165,7 +165,7 @@ class CopyKeepsColourTest : public QObject {
            f.write(CgatsText());
            f.close();
            CollectionLink::SetFile(source, path);
-           QVERIFY(CollectionLink::Import(source, AppRules::ImportFormat::CGATS));
+           QVERIFY(CollectionLink::Import(source, Exchange::ImportFormat::CGATS));
          }},
         {"measurement", [&] { MeasParts::AddAndSelectLast(source, {std::make_shared<Specimen>(Red("Measured"))}); }},
         {"calculator",

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "collection/collection_file.h"
@@ -180,6 +181,27 @@ TEST(SharedBlocks, ReadsThroughNonConstAccessKeepTheBlockShared) {
   CheckedArray<std::string> names{"a", "b"};
   names(1) += "c";
   EXPECT_EQ(std::as_const(names)(1), "bc");
+}
+
+// An element of a non-const array is read or written where it stands.
+// Kept in a variable (auto v = a(i)) it can be neither read nor written;
+// whatever keeps one anyway (const auto v = a(i), a const reference to it)
+// holds the number it had, not a view that follows later writes.
+TEST(SharedBlocks, AKeptElementIsACopy) {
+  using Element = DoubleArray::Access;
+  static_assert(std::is_convertible_v<Element, double>);    // double v = a(i)
+  static_assert(std::is_assignable_v<Element, double>);     // a(i) = x
+  static_assert(!std::is_convertible_v<Element&, double>);  // auto v = a(i), then v read
+  static_assert(!std::is_assignable_v<Element&, double>);   // auto v = a(i), then v written
+  DoubleArray a{1.0, 2.0};
+  const double v = a(0);
+  const auto kept = a(1);
+  a(0) = 5.0;
+  a(1) = 7.0;
+  EXPECT_EQ(v, 1.0);
+  EXPECT_EQ(kept, 2.0);
+  EXPECT_EQ(std::as_const(a)(0), 5.0);
+  EXPECT_EQ(std::as_const(a)(1), 7.0);
 }
 
 // A kept specimen holds only its values: a 36-value spectrum keeps 36, and

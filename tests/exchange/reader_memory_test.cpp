@@ -25,10 +25,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/app_rules.h"
 #include "difference/chart_map.h"
 #include "exchange/cgats_exchange.h"
 #include "exchange/exchange_frame.h"
+#include "exchange/import_format.h"
 #include "exchange/text_import.h"
 #include "exchange_support.h"
 #include "measure/chart_file.h"
@@ -253,7 +253,7 @@ std::vector<Reader> Readers() {
        [](const QString& path) {
          QFile f(path);
          if (!f.open(QIODevice::ReadOnly)) return std::string("cannot open");
-         return std::string("format ") + std::to_string(static_cast<int>(AppRules::DetectImportFormat(f, nullptr)));
+         return std::string("format ") + std::to_string(static_cast<int>(Exchange::DetectImportFormat(f, nullptr)));
        }},
       {"CGATS.17 import", cgats, cgatsClaim, cgatsBlock, spectrumRow,
        [](const QString& path) {

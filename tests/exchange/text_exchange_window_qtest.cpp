@@ -44,7 +44,7 @@ class TextExchangeWindowTest : public QObject {
 
       WinCollection* target = CollectionLink::Create();
       CollectionLink::SetFile(target, path);
-      QVERIFY(CollectionLink::Import(target, v5 ? AppRules::ImportFormat::Quorvel5 : AppRules::ImportFormat::Quorvel3));
+      QVERIFY(CollectionLink::Import(target, v5 ? Exchange::ImportFormat::Quorvel5 : Exchange::ImportFormat::Quorvel3));
       QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QStringLiteral("; "))));
       QCOMPARE(target->LstIdView->topLevelItemCount(), 2);
       QCOMPARE(target->LstIdView->topLevelItem(1)->text(1), QStringLiteral("Patch 2"));

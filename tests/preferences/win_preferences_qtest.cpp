@@ -896,20 +896,6 @@ class WinPreferencesTest : public QObject {
     QVERIFY(w->Well_MouseDown(QStringLiteral("CSelLocus")));  // cancelled: the same colour again
     QCOMPARE(App::Graph2DLocusColor, (Color{10, 20, 30}));
   }
-
-  // Pictures of the six pages for a look by eye (QUORVEL_SCREENSHOTS names a folder).
-  void pictures() {
-    const QByteArray out = qgetenv("QUORVEL_SCREENSHOTS");
-    if (out.isEmpty()) QSKIP("QUORVEL_SCREENSHOTS not set");
-    RecordingDialogs dialogs;
-    WinPreferences* w = WinPreferences::Instance();
-    w->show();
-    for (int p = 0; p < 6; ++p) {
-      C<SegmentedControl>(w, "SegmentedControl1")->Click(p);
-      QCoreApplication::processEvents();
-      w->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/prefs_page%1.png").arg(p));
-    }
-  }
 };
 
 QTEST_MAIN(WinPreferencesTest)

@@ -41,15 +41,11 @@ class WindowsPlacementTest : public QObject {
 
   void cleanup() { CloseWindows(); }
 
-  void everyWindowOpensInsideTheScreen_data() {
-    QTest::addColumn<int>("index");
-    const auto all = AllWindows();
-    for (int i = 0; i < int(all.size()); ++i) QTest::newRow(qPrintable(all[i].name)) << i;
-  }
+  void everyWindowOpensInsideTheScreen_data() { AddWindowRows(); }
   void everyWindowOpensInsideTheScreen() {
     QFETCH(int, index);
-    QWidget* w = Show(AllWindows()[static_cast<size_t>(index)]);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(area.contains(w->frameGeometry()), qPrintable(Where(w)));
     QVERIFY2(w->minimumWidth() <= area.width() && w->minimumHeight() <= area.height(), qPrintable(Where(w)));
@@ -63,11 +59,11 @@ class WindowsPlacementTest : public QObject {
   // (and a little past it, as a window manager lets a drag go on): a window
   // that keeps its proportions lets the other side follow only as far as the
   // screen reaches; every window stays inside.
-  void draggedToTheScreensEdgeStaysInside_data() { everyWindowOpensInsideTheScreen_data(); }
+  void draggedToTheScreensEdgeStaysInside_data() { AddWindowRows(); }
   void draggedToTheScreensEdgeStaysInside() {
     QFETCH(int, index);
-    QWidget* w = Show(AllWindows()[static_cast<size_t>(index)]);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     w->showNormal();
     const QSize opened = w->size();

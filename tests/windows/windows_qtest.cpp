@@ -137,17 +137,16 @@ QStringList GraphTextFaults(const QList<Graph2D*>& graphs) {
   return faults;
 }
 
-void AddWindowRows() {
-  QTest::addColumn<int>("index");
-  const auto all = AllWindows();
-  for (int i = 0; i < int(all.size()); ++i) QTest::newRow(qPrintable(all[i].name)) << i;
+// The graphs a window shows.
+QList<Graph2D*> ShownGraphs(QWidget* w) {
+  QList<Graph2D*> out;
+  for (Graph2D* g : w->findChildren<Graph2D*>())
+    if (g->isVisibleTo(w)) out.append(g);
+  return out;
 }
 
-QWidget* Open(int index) {
-  const auto all = AllWindows();
-  return Show(all[static_cast<size_t>(index)]);
-}
-
+// A document window the user can make larger or smaller.
+bool Resizable(QWidget* w) { return w->minimumSize() != w->maximumSize() && FrameKindOf(w) == FrameKind::Document; }
 
 // The visited controls of `expected`, in the visiting order.
 QList<QWidget*> Visited(const QList<QWidget*>& seen, const QList<QWidget*>& expected) {
@@ -454,14 +453,12 @@ class WindowsTestCase : public QObject {
     QDir dir(QCoreApplication::applicationDirPath());
     dir.mkpath(QStringLiteral("gallery"));
     dir.cd(QStringLiteral("gallery"));
-    int rendered = 0;
     for (const WindowCase& c : AllWindows()) {
       QWidget* w = Show(c);
-      if (!w) continue;
+      QVERIFY2(w, qPrintable(c.name + QStringLiteral(" did not open")));
       const QImage image = w->grab().toImage();
       QVERIFY2(!image.isNull() && image.width() > 0, qPrintable(c.name));
       QVERIFY2(image.save(dir.filePath(c.name + QStringLiteral(".png"))), qPrintable(c.name));
-      ++rendered;
       // A document window that can grow is shown enlarged as well.
       if (FrameKindOf(w) == FrameKind::Document && w->maximumSize() != w->minimumSize()) {
         const QSize design = w->size();
@@ -472,7 +469,6 @@ class WindowsTestCase : public QObject {
         Settle();
       }
     }
-    QVERIFY(rendered >= 20);
     CloseWindows();
   }
 
@@ -480,10 +476,7 @@ class WindowsTestCase : public QObject {
   // a paint that asks for another keeps a core busy for as long as the
   // window is open. Counted over rounds of the event loop, not over time.
   void idleWindowsPaintNothing() {
-    QStringList opened;
-    for (const WindowCase& c : AllWindows())
-      if (QWidget* w = Show(c)) opened << c.name + QStringLiteral(" ") + QString::number(w->isVisible());
-    QVERIFY(opened.size() >= 20);
+    for (const WindowCase& c : AllWindows()) QVERIFY2(Show(c), qPrintable(c.name + QStringLiteral(" did not open")));
     PaintCounter counter;
     // What opening asked for is painted first; a window that keeps asking
     // goes on painting in every round after that.
@@ -502,8 +495,8 @@ class WindowsTestCase : public QObject {
   void reachableByTheMouse_data() { AddWindowRows(); }
   void reachableByTheMouse() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     QVERIFY(w->windowHandle());
     PressCatcher catcher;
     qApp->installEventFilter(&catcher);
@@ -525,8 +518,8 @@ class WindowsTestCase : public QObject {
   void programIcon_data() { AddWindowRows(); }
   void programIcon() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     const QList<QSize> sizes = w->windowIcon().availableSizes();
     for (int n : {16, 32, 48, 256}) QVERIFY2(sizes.contains(QSize(n, n)), qPrintable(QString::number(n)));
   }
@@ -534,8 +527,8 @@ class WindowsTestCase : public QObject {
   void captionsFit_data() { AddWindowRows(); }
   void captionsFit() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     w->grab();  // texts set since the last paint are fitted when painted
     QStringList clipped;
     for (QWidget* c : w->findChildren<QWidget*>()) {
@@ -557,18 +550,15 @@ class WindowsTestCase : public QObject {
   // Every text of every graph on screen, in each state of its window, shows
   // at 9 pixels or more, whole inside its graph, and clear of every other
   // text of that graph.
-  void graphTextsLegibleAndApart_data() { AddWindowRows(); }
+  void graphTextsLegibleAndApart_data() {
+    AddWindowRows([](QWidget* w) { return !ShownGraphs(w).isEmpty(); });
+  }
   void graphTextsLegibleAndApart() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
-    QList<Graph2D*> graphs;
-    for (Graph2D* g : w->findChildren<Graph2D*>())
-      if (g->isVisibleTo(w)) {
-        g->NeedsRedrawing = true;
-        graphs.append(g);
-      }
-    if (graphs.isEmpty()) QSKIP("no graph");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
+    const QList<Graph2D*> graphs = ShownGraphs(w);
+    QVERIFY(!graphs.isEmpty());
     QStringList faults;
     auto check = [&](const QString& state) {
       for (Graph2D* g : graphs) g->NeedsRedrawing = true;
@@ -595,13 +585,12 @@ class WindowsTestCase : public QObject {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("\n"))));
   }
 
-  void resizesKeepControlsWhole_data() { AddWindowRows(); }
+  void resizesKeepControlsWhole_data() { AddWindowRows(Resizable); }
   void resizesKeepControlsWhole() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
-    if (w->minimumSize() == w->maximumSize()) QSKIP("fixed size");
-    if (FrameKindOf(w) != FrameKind::Document) QSKIP("not a document window");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
+    QVERIFY(Resizable(w));
     // Only these windows may be made smaller than their form (down to 64 x 64);
     // they then show the part that fits.
     static const QSet<QString> smallerThanForm = {QStringLiteral("WinMakeIlluminant"), QStringLiteral("WinExperiment"),
@@ -675,18 +664,20 @@ class WindowsTestCase : public QObject {
 
   // Each list that takes drops takes the program's drag text through its
   // viewport, as a drag from a collection window delivers it.
-  void listsTakeRealDrops_data() { AddWindowRows(); }
+  void listsTakeRealDrops_data() {
+    AddWindowRows([](QWidget* w) { return !DropLists(w).isEmpty(); });
+  }
   void listsTakeRealDrops() {
     QFETCH(int, index);
     const auto all = AllWindows();
     StartProgram();
     SampleCollection();
     QWidget* w = all[static_cast<size_t>(index)].open();
-    if (!w) QSKIP("not built yet");
+    QVERIFY2(w, "the window did not open");
     w->show();
     Settle();
     const QList<QAbstractItemView*> lists = DropLists(w);
-    if (lists.isEmpty()) QSKIP("no list takes drops");
+    QVERIFY(!lists.isEmpty());
     const QString rows = SampleDragText();
     auto allRows = [&lists] {
       int n = 0;
@@ -839,8 +830,8 @@ class WindowsTestCase : public QObject {
   void captionsWholeOnEveryPage_data() { AddWindowRows(); }
   void captionsWholeOnEveryPage() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     QStringList cut;
     ForEachState(AllWindows()[static_cast<size_t>(index)], w, [&](const QString& state) {
       ForEachPage(w, [&](const QString& page) {
@@ -856,8 +847,8 @@ class WindowsTestCase : public QObject {
   void listColumnsClearOfTheScrollBar_data() { AddWindowRows(); }
   void listColumnsClearOfTheScrollBar() {
     QFETCH(int, index);
-    QWidget* w = Open(index);
-    if (!w) QSKIP("not built yet");
+    QWidget* w = ShowRow(index);
+    QVERIFY2(w, "the window did not open");
     QStringList hidden;
     ForEachPage(w, [&](const QString& page) {
       for (QTreeView* list : w->findChildren<QTreeView*>()) {

@@ -1,7 +1,3 @@
-// The instrument tests' fixtures (tick counter, stand-in libraries,
-// simulated serial ports) serve the instrument window's connected cases.
-#include "instruments/instruments_support.cpp"
-
 #include "windows_support.h"
 
 #include <QAbstractButton>
@@ -35,6 +31,7 @@
 #include "difference/diff_links.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
+#include "instruments/instruments_support.h"
 #include "graph/win_graph2d.h"
 #include "instruments/win_import_pr655_type.h"
 #include "instruments/win_instrument.h"
@@ -83,7 +80,9 @@ void CloseInstrumentWindow() {
 // row, its port (a simulated instrument on a pseudo-terminal) or its
 // stand-in library, Connect, then the specimen type Reflective where the
 // instrument offers a choice, so the options and the calibration prompt
-// show. The ColorEye XTH goes on to its black calibration step.
+// show. The ColorEye XTH goes on to its black calibration step. None, with
+// the reason in the test's log, when the window did not connect to that
+// instrument: its row would otherwise check an unconnected window.
 QWidget* ConnectedInstrument(const QString& row, std::optional<Standin::Protocol> protocol) {
   CloseInstrumentWindow();
   InstrumentTest::ResetStandins();
@@ -95,8 +94,20 @@ QWidget* ConnectedInstrument(const QString& row, std::optional<Standin::Protocol
   if (!w) return nullptr;
   for (int i = 0; i < w->PopInstrument()->count(); ++i)
     if (w->PopInstrument()->itemText(i).startsWith(row)) w->PopInstrument()->setCurrentIndex(i);
+  if (!w->PopInstrument()->currentText().startsWith(row)) {
+    qWarning("%s is not among the instruments offered", qPrintable(row));
+    return nullptr;
+  }
   if (protocol) w->PopPort()->setCurrentIndex(0);
+  const qsizetype before = gDialogs->messages.size();
   w->BtnConnect_Action();
+  // Connected, the button offers to disconnect.
+  if (w->BtnConnect()->text() != QLatin1String("Disconnect")) {
+    const QString said = gDialogs->messages.mid(before).join(QStringLiteral(" / "));
+    qWarning("%s did not connect: the window says \"%s\"; messages: %s", qPrintable(row),
+             qPrintable(w->TxtConnect()->text()), qPrintable(said));
+    return nullptr;
+  }
   const int reflective = w->PopType()->findText(QStringLiteral("Reflective"));
   if (!w->PopType()->isHidden() && reflective >= 0) w->PopType()->setCurrentIndex(reflective);
   if (row == QLatin1String("ColorEye XTH")) w->BtnCalibrate_Action();
@@ -292,6 +303,22 @@ QWidget* Show(const QString& name) {
     if (c.name == name) return Show(c);
   return nullptr;
 }
+
+void AddWindowRows(const std::function<bool(QWidget*)>& applies) {
+  QTest::addColumn<int>("index");
+  const std::vector<WindowCase> all = AllWindows();
+  for (int i = 0; i < int(all.size()); ++i) {
+    bool row = true;
+    if (applies) {
+      QWidget* w = Show(all[static_cast<size_t>(i)]);
+      row = !w || applies(w);
+      CloseWindows();
+    }
+    if (row) QTest::newRow(qPrintable(all[static_cast<size_t>(i)].name)) << i;
+  }
+}
+
+QWidget* ShowRow(int index) { return Show(AllWindows()[static_cast<size_t>(index)]); }
 
 void ForEachState(const WindowCase& c, QWidget* w, const Look& look) {
   look(QStringLiteral("as opened"));

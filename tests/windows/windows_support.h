@@ -2,8 +2,8 @@
 // Every window the program can open, in one table, for the tests that hold
 // for all of them (reachable by the mouse, captions that fit, resizing,
 // placement on a small screen, drops, the gallery). The table asks each
-// window's accessor; a window still to come joins as soon as its accessor
-// answers, and a window reached some other way is added here by one line.
+// window's accessor, or whatever else opens the window; a new window is
+// added here by one line.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ using Look = std::function<void(const QString&)>;
 
 struct WindowCase {
   QString name;
-  std::function<QWidget*()> open;  // the window, made and filled with sample data; none while it is not built
+  std::function<QWidget*()> open;  // the window, made and filled with sample data; none when it did not open
   // The states beyond its pages in which the window shows other texts (each
   // export format's note, a graph on each quantity, a light source rated
   // under each method): each brought about in turn, with `look` called for
@@ -42,10 +42,19 @@ QString SampleDragText();
 
 std::vector<WindowCase> AllWindows();
 // Opens a case's window and shows it with sample data (a real drop of the
-// sample rows onto each list that takes drops); none when it is not built.
+// sample rows onto each list that takes drops); none when it did not open.
 QWidget* Show(const WindowCase& c);
 // The same for the case of that name; none when there is no such case.
 QWidget* Show(const QString& name);
+
+// The table of a test that holds for each window `applies` picks (for every
+// window without it): the column "index" into AllWindows() and a row named
+// after each window. `applies` is asked of the window as Show opens it, in a
+// pass of its own; a window that does not open keeps its row, so that the
+// test fails on it.
+void AddWindowRows(const std::function<bool(QWidget*)>& applies = nullptr);
+// The window of the row at `index` of that table, as Show opens it.
+QWidget* ShowRow(int index);
 
 // Calls `look` for the window as opened ("as opened"), then for each of the
 // case's states.

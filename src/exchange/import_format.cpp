@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "exchange/import_format.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/line_reader.h"
+#include "platform/text.h"
+
+namespace Exchange {
+
+namespace {
+// Letter case does not count in a format's words.
+bool StartsWithText(const QString& line, const QString& prefix) {
+  return line.size() >= prefix.size() && Platform::SameText(line.left(prefix.size()), prefix);
+}
+
+bool ContainsText(const QString& line, const QString& part) { return line.contains(part, Qt::CaseInsensitive); }
+
+// How a first line names its format, in the order the prefixes are tried, and
+// the format's name in messages.
+struct FirstLineRule {
+  const char16_t* prefix;
+  ImportFormat format;
+  const char* name;
+};
+constexpr FirstLineRule kFirstLineRules[] = {
+    {u"CGATS.17", ImportFormat::CGATS, "CGATS.17 (X-Rite's among them)"},
+    {u"Quorvel 1.0", ImportFormat::Quorvel1, "Quorvel 1.0 text"},
+    {u"Quorvel 2.0", ImportFormat::Quorvel2, "Quorvel 2.0 text"},
+    {u"Quorvel 3.0", ImportFormat::Quorvel3, "Quorvel 3.0 text"},
+    {u"Quorvel 5.0", ImportFormat::Quorvel5, "Quorvel 5.0 text"},
+    {u"LGOR", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"LOGO", ImportFormat::MeasureTool, "MeasureTool"},
+    {u"Murakami/Excel", ImportFormat::MurakamiExcel, "Murakami/Excel"},
+    {u"Name,L*,a*,b*,380 nm,390 nm", ImportFormat::ColorMunki, "ColorMunki"},
+    {u"\" File:", ImportFormat::StellarNet, "StellarNet"},
+    {u"Channel", ImportFormat::SolarLaserSDH, "Solar Laser SDH"},
+    {u"SPECTRUM", ImportFormat::SOCS, "SOCS"},
+};
+}  // namespace
+
+QString NormaliseFirstLine(const QString& line) {
+  QString s = line.trimmed();
+  s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  return s;
+}
+
+ImportFormat ClassifyFirstLine(const QString& line) {
+  for (const FirstLineRule& r : kFirstLineRules)
+    if (StartsWithText(line, QString::fromUtf16(r.prefix))) return r.format;
+  return ImportFormat::Unknown;
+}
+
+bool ImportReads(ImportFormat format) {
+  return format != ImportFormat::Unknown && format != ImportFormat::Quorvel1 && format != ImportFormat::Quorvel2;
+}
+
+namespace {
+// The files File > Import reads, in words, for its refusals.
+QString ImportedFormatsText() {
+  QStringList names;
+  for (const FirstLineRule& r : kFirstLineRules) {
+    const QString name = QString::fromUtf8(r.name);
+    if (ImportReads(r.format) && !names.contains(name)) names << name;
+  }
+  const QString last = names.takeLast();
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QStringLiteral(" files");
+}
+}  // namespace
+
+QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
+  const QString reads = QStringLiteral("File > Import reads %1.").arg(ImportedFormatsText());
+  for (const FirstLineRule& r : kFirstLineRules)
+    if (r.format == format && !ImportReads(format))
+      return QStringLiteral("%1 could not be imported: it is a %2 file, which File > Import does not read.\n\n%3")
+          .arg(displayName, QString::fromUtf8(r.name), reads);
+  return QStringLiteral("Unknown import file format\n\n%1: its first line names none of the files File > Import "
+                        "reads.\n\n%2")
+      .arg(displayName, reads);
+}
+
+ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLineBytes) {
+  if (readError) readError->clear();
+  // Read in blocks, a line at a time: a file without line ends (a disk image)
+  // costs one line's limit, and is read through at the speed of the disk.
+  Platform::LineReader lines(in, static_cast<qsizetype>(std::max<qint64>(maxLineBytes, 1)));
+  // A line the device broke off is no line of the file, and what follows it
+  // is not known: the file could not be read, whatever its first line says.
+  auto failed = [&] {
+    if (lines.Good()) return false;
+    if (readError) *readError = lines.FailureText();
+    return true;
+  };
+  QByteArray raw;
+  const bool any = lines.NextBytes(raw);
+  if (failed() || !any) return ImportFormat::Unknown;
+  // The reader skipped the file's byte-order mark; decoding the line with a
+  // mark before it reads it exactly as the line with the file's own mark.
+  const ImportFormat format =
+      ClassifyFirstLine(NormaliseFirstLine(Platform::DecodeText(QByteArray("\xEF\xBB\xBF") + raw)));
+  if (format != ImportFormat::CGATS) return format;
+  // The X-Rite flavour names its spectral columns; the search starts on the
+  // second line.
+  while (lines.NextBytes(raw)) {
+    if (failed()) return ImportFormat::Unknown;
+    if (ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380"))) return ImportFormat::XRiteCGATS;
+  }
+  return failed() ? ImportFormat::Unknown : ImportFormat::CGATS;
+}
+
+}  // namespace Exchange
