@@ -175,7 +175,7 @@ class CommandLineTest : public QObject {
     QFETCH(int, code);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    if (!QFile::exists(Program())) QSKIP("the program is not built");
+    QVERIFY2(QFile::exists(Program()), qPrintable(Program() + QStringLiteral(" is not built")));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));

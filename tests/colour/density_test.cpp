@@ -255,7 +255,7 @@ TEST(DensityTables, GeneratedSourcesMatchTheGeneratorOnTheData) {
   const fs::path data = QUORVEL_DATA_DIR, src = QUORVEL_SOURCE_DIR;
   for (const char* table : {"iso5_3_density_log10_10nm.csv", "argyll_status_E_T_log10_10nm.csv"})
     ASSERT_TRUE(fs::exists(data / "cie" / table)) << "reference table missing: " << (data / "cie" / table);
-  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not available";
+  ASSERT_EQ(std::system("python3 -c pass > /dev/null 2>&1"), 0) << "python3, which the tests need, is not installed";
   const fs::path out = fs::temp_directory_path() / ("quorvel_grid_tables_" + std::to_string(::getpid()));
   fs::create_directories(out);
   const std::string cmd = "python3 '" + (src / "tools" / "gen_grid_tables.py").string() + "' '" + data.string() +

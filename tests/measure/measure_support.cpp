@@ -1,7 +1,3 @@
-// The instrument tests' fixtures (fast tick counter, stand-in libraries,
-// simulated serial ports) serve the measurement window tests as they are.
-#include "instruments/instruments_support.cpp"
-
 #include "measure/measure_support.h"
 
 #include <QCoreApplication>

@@ -24,7 +24,7 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
-#include "colour/cie_data_support.cpp"
+#include "colour/cie_data_support.h"
 #include "colour/spec_module.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_session.h"

@@ -19,7 +19,7 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
-#include "colour/cie_data_support.cpp"
+#include "colour/cie_data_support.h"
 #include "colour/light_metrics.h"
 #include "colour/spec_module.h"
 #include "difference/win_difference.h"
