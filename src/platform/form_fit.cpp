@@ -723,6 +723,12 @@ QPoint InsidePosition(QPoint at, QSize size, const QRect& area) {
   return {x, y};
 }
 
+QPoint CentredPosition(const QRect& over, QSize size, const QRect& area) {
+  const int dx = static_cast<int>((over.width() - size.width()) / 2.0);
+  const int dy = static_cast<int>((over.height() - size.height()) / 2.0);
+  return InsidePosition({over.x() + dx, over.y() + dy}, size, area);
+}
+
 QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap) {
   const int rightX = owner.x() + owner.width() + gap, leftX = owner.x() - gap - size.width();
   const int areaRight = area.x() + area.width();
@@ -739,10 +745,13 @@ QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap
 QMargins FrameMargins(const QWidget* window) {
   if (window->windowFlags() & Qt::FramelessWindowHint) return {};
   if (Framed(window)) return OwnFrame(window);
-  QMargins ofClass, ofType;
-  bool haveClass = false, haveType = false;
+  QMargins ofClass, ofType, ofAny;
+  bool haveClass = false, haveType = false, haveAny = false;
   for (const QWidget* t : QApplication::topLevelWidgets()) {
-    if (t == window || t->windowType() != window->windowType() || !Framed(t)) continue;
+    if (t == window || !Framed(t)) continue;
+    ofAny = Widest(ofAny, OwnFrame(t));
+    haveAny = true;
+    if (t->windowType() != window->windowType()) continue;
     if (t->metaObject() == window->metaObject()) {
       ofClass = Widest(ofClass, OwnFrame(t));
       haveClass = true;
@@ -752,6 +761,7 @@ QMargins FrameMargins(const QWidget* window) {
   }
   if (haveClass) return ofClass;
   if (haveType) return ofType;
+  if (haveAny) return ofAny;
   return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
 }
 

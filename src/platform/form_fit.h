@@ -57,7 +57,8 @@ void FitWindow(QWidget* window);
 // right, bottom). A window is framed only once the window system has shown
 // it; until then the frame of a window of its class already framed stands
 // for it (a window manager frames windows of one kind alike), else that of a
-// window of its type, else a title bar of the style's height. None for a
+// window of its type, else the widest of any window framed (the first dialog
+// of a run), else a title bar of the style's height. None for a
 // frameless window.
 QMargins FrameMargins(const QWidget* window);
 // Puts a top-level window so that its frame (`frame` around it, as
@@ -77,6 +78,11 @@ QRect AvailableArea(const QWidget* window);
 // inside `area` (pushed back from the right and bottom edges first, then from
 // the left and top ones, so the title bar stays reachable).
 QPoint InsidePosition(QPoint at, QSize size, const QRect& area);
+// Pure placement, the one centring rule: the top left corner of a frame of
+// `size` centred on the frame `over` (each offset halved and truncated toward
+// zero), kept inside `area` (InsidePosition). A window centred on the screen
+// passes the area itself as `over`.
+QPoint CentredPosition(const QRect& over, QSize size, const QRect& area);
 // Pure placement: the top left corner of a frame of `size` beside the frame
 // `owner`, `gap` pixels from it and top in line with it: on its right when
 // there is room, else on its left, else against the screen edge on the side
