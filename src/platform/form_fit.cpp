@@ -745,13 +745,10 @@ QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap
 QMargins FrameMargins(const QWidget* window) {
   if (window->windowFlags() & Qt::FramelessWindowHint) return {};
   if (Framed(window)) return OwnFrame(window);
-  QMargins ofClass, ofType, ofAny;
-  bool haveClass = false, haveType = false, haveAny = false;
+  QMargins ofClass, ofType;
+  bool haveClass = false, haveType = false;
   for (const QWidget* t : QApplication::topLevelWidgets()) {
-    if (t == window || !Framed(t)) continue;
-    ofAny = Widest(ofAny, OwnFrame(t));
-    haveAny = true;
-    if (t->windowType() != window->windowType()) continue;
+    if (t == window || t->windowType() != window->windowType() || !Framed(t)) continue;
     if (t->metaObject() == window->metaObject()) {
       ofClass = Widest(ofClass, OwnFrame(t));
       haveClass = true;
@@ -761,7 +758,6 @@ QMargins FrameMargins(const QWidget* window) {
   }
   if (haveClass) return ofClass;
   if (haveType) return ofType;
-  if (haveAny) return ofAny;
   return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
 }
 

@@ -57,8 +57,7 @@ void FitWindow(QWidget* window);
 // right, bottom). A window is framed only once the window system has shown
 // it; until then the frame of a window of its class already framed stands
 // for it (a window manager frames windows of one kind alike), else that of a
-// window of its type, else the widest of any window framed (the first dialog
-// of a run), else a title bar of the style's height. None for a
+// window of its type, else a title bar of the style's height. None for a
 // frameless window.
 QMargins FrameMargins(const QWidget* window);
 // Puts a top-level window so that its frame (`frame` around it, as

@@ -457,6 +457,8 @@ class FormFitTest : public QObject {
     QTest::newRow("on the screen") << area << QSize(400, 240) << QPoint(498, 276);
     QTest::newRow("odd room: truncated") << area << QSize(401, 241) << QPoint(497, 275);
     QTest::newRow("on a window") << QRect(100, 100, 600, 400) << QSize(300, 120) << QPoint(250, 240);
+    QTest::newRow("on a smaller window, odd overhang: truncated toward zero")
+        << QRect(400, 300, 201, 101) << QSize(400, 300) << QPoint(301, 201);
     QTest::newRow("on a window at the right edge") << QRect(1000, 300, 300, 200) << QSize(500, 150) << QPoint(866, 325);
     QTest::newRow("on a window at the top left") << QRect(0, 0, 200, 100) << QSize(400, 300) << QPoint(30, 24);
     QTest::newRow("larger than the area") << area << QSize(1400, 800) << QPoint(30, 24);
