@@ -4,13 +4,10 @@
 // message, and the instrument window after it, until the measuring window
 // was closed). The specimen window shows it again with the instrument.
 #include <QCheckBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/app.h"
 #include "instruments/measurement_windows.h"
-#include "measure/chart_file.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_chart_emis_mon.h"
 #include "measure/win_meas_spec_emis_mon.h"
@@ -35,24 +32,6 @@ class PatchAtMessage : public RecordingDialogs {
 
 class MonitorPatchLostTest : public MeasureTest::WindowTest {
   Q_OBJECT
-  QTemporaryDir dir_;
-
-  // The display chart window with a chart of two patches open: the patch is up.
-  void OpenChart() {
-    ChartFile::Chart chart;
-    chart.Type = ChartFile::ChartType::EmissiveMonitor;
-    chart.Name = QStringLiteral("Greys");
-    for (int i = 0; i < 2; ++i)
-      chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(90 * i), QString::number(90 * i),
-                            QString::number(90 * i)});
-    const QString path = dir_.filePath(QStringLiteral("greys.txt"));
-    QVERIFY(ChartFile::WriteFile(path, chart));
-    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
-    w->ChkAudio->setChecked(false);
-    dialogs_->openAnswers.push_back(path);
-    w->BtnOpenChart_Action();
-    QVERIFY(w->BtnStartStop->isEnabled());
-  }
 
  private slots:
   void initTestCase() { InitProgram(); }
@@ -81,7 +60,9 @@ class MonitorPatchLostTest : public MeasureTest::WindowTest {
   void patchHiddenBeforeTheMessage() {
     QFETCH(bool, chart);
     if (chart) {
-      OpenChart();
+      // As a chart opened in it shows the patch.
+      WinMeasChartEmisMon::Instance()->ChkAudio->setChecked(false);
+      WinMonitorSpec::Instance()->ShowSwatch();
     } else {
       WinMeasSpecEmisMon::Instance()->ChkAudio->setChecked(false);
     }

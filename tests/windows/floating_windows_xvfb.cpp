@@ -17,8 +17,6 @@
 // window manager that never answers into a failure.
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -29,17 +27,17 @@
 #include <xcb/xcb.h>
 
 #include "app/app.h"
-#include "app/app_qt.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "difference/diff_links.h"
 #include "instruments/instrument_dialogs.h"
 #include "platform/dialogs.h"
+#include "window_manager_support.h"
 
 namespace {
 
-constexpr int kWindowManagerBound = 30000;  // milliseconds
+using WindowManagerTest::kWindowManagerBound;
 
 xcb_connection_t* Connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -168,21 +166,8 @@ class FloatingWindowsTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    wm_.start(QStringLiteral("openbox"),
-              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo managing")});
-    QVERIFY2(wm_.waitForStarted(), "openbox could not be started (tools/test-packages.txt lists it)");
-    QByteArray said;
-    QVERIFY2(QTest::qWaitFor(
-                 [this, &said] {
-                   said += wm_.readAllStandardOutput();
-                   return said.contains("managing");
-                 },
-                 kWindowManagerBound),
-             "openbox never began to manage the screen");
-    QStandardPaths::setTestModeEnabled(true);
-    App::Event_Open();
+    const QString failed = WindowManagerTest::StartProgram(wm_);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // The window the user acts in: a collection window in the middle of the screen.
     App::FileNew_Action();
     doc_ = App::GetFrontDocWindow();
