@@ -369,9 +369,7 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
     std::int64_t type = 0;
     if (PR655Import::NeedsTypeChoice(accessory)) {
       if (typeunknown) {
-        WinPR655Type* choice = WinPR655Type::Instance();
-        OpenAboveAll(choice, this);
-        choice->exec();
+        WinPR655Type::Instance()->exec();
         typeunknown = false;
         if (!self) return;
       }

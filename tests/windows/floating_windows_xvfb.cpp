@@ -4,9 +4,11 @@
 //   - Each kind of window that stays on top (the inspectors, a measuring
 //     window, the monitor patch, the progress window, the PR-655 import) is
 //     under every dialog opened while it is up: the message, the instrument's
-//     message and the file dialog are on top of the window manager's stacking
-//     order (_NET_CLIENT_LIST_STACKING), and the message is centred on the
-//     window it belongs to.
+//     message, the file, page setup and print dialogs and the program's own
+//     modal windows (the PR-655 specimen type, the chart definitions) are on
+//     top of the window manager's stacking order
+//     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
+//     it belongs to.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -17,6 +19,7 @@
 // window manager that never answers into a failure.
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -31,7 +34,10 @@
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "difference/diff_links.h"
+#include "graph/graph2d.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/win_import_pr655_type.h"
+#include "measure/win_define_chart_emis_mon.h"
 #include "platform/dialogs.h"
 #include "window_manager_support.h"
 
@@ -250,7 +256,8 @@ class FloatingWindowsTest : public QObject {
         {"PR-655 import", [] { return Shown(WindowLinks::WinImportPR655()); }},
     };
     for (const auto& [kind, open] : kinds)
-      for (const char* dialog : {"message", "instrument message", "file dialog"})
+      for (const char* dialog : {"message", "instrument message", "file dialog", "page setup", "print dialog",
+                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart"})
         QTest::addRow("%s, %s", kind, dialog) << open << QString::fromLatin1(dialog);
   }
 
@@ -267,7 +274,7 @@ class FloatingWindowsTest : public QObject {
     xcb_window_t shown = 0;
     QRect frame;
     bool looked = false;
-    QTimer::singleShot(0, this, [&] {
+    auto look = [&] {
       QWidget* d = nullptr;
       looked = QTest::qWaitFor(
           [&d] {
@@ -281,12 +288,31 @@ class FloatingWindowsTest : public QObject {
         frame = FrameOnScreen(d);
       }
       if (d) d->close();
-    });
+    };
+    if (dialog == QLatin1String("Define Chart")) {
+      // Modal windows of the program's own: the chooser, shown from the
+      // collection window, and the monitor chart's definition it opens.
+      static_cast<WinCollection*>(doc_)->CanBtnDefChart_Action();
+      look();
+    } else if (dialog == QLatin1String("Define Emissive-Monitor Chart")) {
+      Shown(WinDefineChartEmisMon::Instance());
+      look();
+    } else {
+      QTimer::singleShot(0, this, look);
+    }
     if (dialog == QLatin1String("message")) {
       Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
     } else if (dialog == QLatin1String("instrument message")) {
       InstrumentDialogs::Message("The connection to the Spectrolino was lost.");
-    } else {
+    } else if (dialog == QLatin1String("specimen type choice")) {
+      WinPR655Type::Instance()->exec();
+    } else if (dialog == QLatin1String("page setup")) {
+      QPrinter printer;
+      GraphPrintDialogs::instance().PageSetup(printer, doc_);
+    } else if (dialog == QLatin1String("print dialog")) {
+      QPrinter printer;
+      GraphPrintDialogs::instance().Print(printer, doc_);
+    } else if (dialog == QLatin1String("file dialog")) {
       FileRequest request;
       request.title = QStringLiteral("Save Collection");
       request.filter = QStringLiteral("Quorvel 5 (*.qvl)");
