@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "app/app.h"
 #include "platform/form_fit.h"
@@ -51,11 +50,8 @@ void App::Event_Open() {
 
   // 1. The about window waits, centred and hidden.
   WinAbout* about = WinAbout::Instance();
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    const QRect r = s->availableGeometry();
-    about->move(static_cast<int>((r.width() - about->width()) / 2.0),
-                static_cast<int>((r.height() - about->height()) / 2.0));
-  }
+  const QRect area = FormFit::AvailableArea(about);
+  about->move(FormFit::CentredPosition(area, about->size(), area));
   about->hide();
   // 2. The collection inspector palette, hidden.
   if (QWidget* inspector = WindowLinks::WinCollectionInspector()) inspector->move(0, 300);

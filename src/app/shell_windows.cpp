@@ -18,8 +18,8 @@
 #include <QMenuBar>
 #include <QClipboard>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -30,6 +30,8 @@
 #include "app/window_links.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/form_fit.h"
+#include "platform/ticks.h"
 
 void ShowAndRaise(QWidget* w) {
   if (!w) return;
@@ -84,14 +86,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
   l->setFont(f);
   l->setAlignment(align | Qt::AlignVCenter);
   return l;
-}
-
-QPoint CentredOnMainScreen(QSize size) {
-  QScreen* s = QGuiApplication::primaryScreen();
-  if (!s) return {0, 0};
-  const QRect r = s->availableGeometry();
-  return {r.x() + static_cast<int>((r.width() - size.width()) / 2.0),
-          r.y() + static_cast<int>((r.height() - size.height()) / 2.0)};
 }
 }  // namespace
 
@@ -253,13 +247,34 @@ void WinProgress::Begin(std::int64_t steps, const QString& message) {
   w->ProgressBar1->setRange(0, static_cast<int>(std::clamp<std::int64_t>(steps, 0, INT32_MAX)));
   w->ProgressBar1->setValue(0);
   w->TxtMessage->setText(message);
-  w->show();
+  w->ShowDrawn();
+}
+
+void WinProgress::ShowDrawn() {
+  show();
+  raise();
+  // A window is drawn on the screen only once the window system shows
+  // (exposes) it, which it says through an event: without waiting for it
+  // the window stays an empty frame for the whole operation. Input waits,
+  // as it would for the operation itself.
+  QWindow* handle = windowHandle();
+  for (int pass = 0; pass < kShowPasses && !isMinimized() && !(handle && handle->isExposed()); ++pass) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (handle && handle->isExposed()) break;
+    Platform::PauseForTick();
+  }
+  repaint();
+  drawnMessage_ = TxtMessage->text();
 }
 
 void WinProgress::Step(std::int64_t done) {
   WinProgress* w = Instance();
+  // The bar redraws itself at once whenever the value changes its length.
   w->ProgressBar1->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, w->ProgressBar1->maximum())));
-  w->ProgressBar1->repaint();
+  if (w->TxtMessage->text() != w->drawnMessage_) {
+    w->drawnMessage_ = w->TxtMessage->text();
+    w->TxtMessage->repaint();
+  }
 }
 
 void WinProgress::End() {
@@ -326,7 +341,10 @@ WinStart::WinStart() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Q
   connect(BtnCancel, &QPushButton::clicked, this, &WinStart::BtnCancel_Action);
 }
 
-void WinStart::Event_Open() { move(CentredOnMainScreen(size())); }
+void WinStart::Event_Open() {
+  const QRect area = FormFit::AvailableArea(this);
+  move(FormFit::CentredPosition(area, size(), area));
+}
 
 void WinStart::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);

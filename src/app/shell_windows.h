@@ -68,14 +68,24 @@ class WinProgress : public QWidget {
   QProgressBar* ProgressBar1;
 
   // The one way long operations drive the window: Begin (maximum, message,
-  // show), Step after each step (the bar is redrawn at once), End (hide,
-  // message cleared).
+  // show), Step after each step, End (hide, message cleared). A long
+  // operation runs without returning to the event loop, so the window draws
+  // itself: Begin returns once the window system shows the window (a bounded
+  // wait, letting no input through) and it is drawn whole, message and bar;
+  // Step redraws at once what the step changed (the bar when its length
+  // changes, the message when the caller set a new one).
   static void Begin(std::int64_t steps, const QString& message);
   static void Step(std::int64_t done);
   static void End();
 
+  // How many times the wait of Begin lets pending events run, at most, one
+  // tick apart: far more than a window manager takes to show a window.
+  static constexpr int kShowPasses = 300;
+
  private:
   WinProgress();
+  void ShowDrawn();
+  QString drawnMessage_;  // the message as last drawn
 };
 
 class WinStart : public QWidget {

@@ -96,11 +96,13 @@ GraphPrintDialogs* g_printDialogs = nullptr;
 
 bool GraphPrintDialogs::PageSetup(QPrinter& printer, QWidget* parent) {
   QPageSetupDialog dialog(&printer, parent);
+  OpenAboveAll(&dialog, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
 bool GraphPrintDialogs::Print(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
+  OpenAboveAll(&dialog, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/app_qt.h"
 #include "instruments/pr655.h"
+#include "platform/dialogs.h"
 
 QPointer<WinPR655Type> WinPR655Type::instance_;
 
@@ -30,6 +31,7 @@ WinPR655Type::WinPR655Type() : QDialog(nullptr) {
   setFixedSize(280, 170);
   setModal(true);
   SetFrameKind(this, FrameKind::Dialog);
+  OpenAboveAll(this);
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);

@@ -9,6 +9,7 @@
 #include "measure/chart_form.h"
 #include "measure/win_define_chart_emis_mon.h"
 #include "measure/win_define_chart_rect.h"
+#include "platform/dialogs.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ WinDefineChart::WinDefineChart() : QDialog(nullptr) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
   setWindowModality(Qt::ApplicationModal);
+  OpenAboveAll(this);
   setFixedSize(300, 180);
   setAutoFillBackground(true);
   QPalette pal = palette();

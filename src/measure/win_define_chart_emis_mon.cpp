@@ -22,6 +22,7 @@
 #include "measure/chart_form.h"
 #include "platform/beep.h"
 #include "platform/default_button.h"
+#include "platform/dialogs.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 
@@ -54,6 +55,7 @@ WinDefineChartEmisMon::WinDefineChartEmisMon() : QMainWindow(nullptr) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowMinimizeButtonHint);
   setWindowModality(Qt::ApplicationModal);
+  OpenAboveAll(this);
   setWindowTitle(QStringLiteral("Define Emissive-Monitor Chart[*]"));
   // The window is modal, so the menu bar of other windows cannot be reached:
   // it carries the shared one for File > "Save As...".

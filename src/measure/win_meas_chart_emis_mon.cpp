@@ -426,6 +426,10 @@ void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
   if (!connected) {
     if (lost_) return;
     lost_ = true;
+    // The patch has nothing to show without the instrument, and would only
+    // cover the windows under it and the message that says so; the next
+    // chart opened or run shows it again.
+    if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();
     // A run under way ends after the reading in hand, and gives back
     // disabled buttons; what they were comes back with the instrument.
     escape_ = true;

@@ -262,6 +262,15 @@ void WinMeasSpecEmisMon::PatchBeforeReading() {
   if (App::SpectrumType == 1) ShowPatch();
 }
 
+void WinMeasSpecEmisMon::InstrumentConnection(bool connected) {
+  WinMeasSpec::InstrumentConnection(connected);
+  if (App::SpectrumType != 1) return;
+  if (connected)
+    ShowPatch();
+  else if (QWidget* p = WindowLinks::WinMonitorSpec())
+    p->hide();
+}
+
 void WinMeasSpecEmisMon::closeEvent(QCloseEvent* e) {
   WinMeasSpecEmisBase::closeEvent(e);
   if (App::SpectrumType == 1)

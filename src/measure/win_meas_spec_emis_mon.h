@@ -72,6 +72,12 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   void GetSpecimenPR655(const std::shared_ptr<Specimen>& spec);
   void GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& spec);
 
+  // As every measuring window, and the monitor patch goes with the
+  // instrument: it has nothing to show without one, and would only cover the
+  // windows under it and the message that says so. It comes back with the
+  // instrument.
+  void InstrumentConnection(bool connected);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

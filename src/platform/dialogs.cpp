@@ -11,8 +11,49 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "platform/form_fit.h"
+
 namespace {
 Dialogs* g_installed = nullptr;
+
+// Centres its dialog as the dialog is shown: the dialog's own show handling
+// runs first, so the size it takes then is the size centred.
+class CentreOnShow : public QObject {
+ public:
+  CentreOnShow(QWidget* dialog, const QWidget* actedIn) : QObject(dialog), dialog_(dialog), actedIn_(actedIn) {
+    setObjectName(QStringLiteral("CentreOnShow"));
+  }
+  void SetActedIn(const QWidget* actedIn) { actedIn_ = actedIn; }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != dialog_ || e->type() != QEvent::Show) return false;
+    static_cast<QObject*>(dialog_)->event(e);
+    const QWidget* over = actedIn_.data();
+    if (over == dialog_ || (over && !over->isVisible())) over = nullptr;
+    const QRect area = FormFit::AvailableArea(over ? over : dialog_);
+    const QMargins frame = FormFit::FrameMargins(dialog_);
+    const QSize size = dialog_->size().grownBy(frame);
+    FormFit::PlaceFrameAt(dialog_, FormFit::CentredPosition(over ? over->frameGeometry() : area, size, area), frame,
+                          area);
+    return true;
+  }
+
+ private:
+  QWidget* dialog_;
+  QPointer<const QWidget> actedIn_;
+};
+}  // namespace
+
+void OpenAboveAll(QWidget* dialog, const QWidget* actedIn) {
+  if (!dialog) return;
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (!actedIn) actedIn = QApplication::activeWindow();
+  if (actedIn) actedIn = actedIn->window();
+  // A dialog opened again is centred on the window acted in this time.
+  if (auto* c = dialog->findChild<CentreOnShow*>(QStringLiteral("CentreOnShow"), Qt::FindDirectChildrenOnly))
+    c->SetActedIn(actedIn);
+  else
+    dialog->installEventFilter(new CentreOnShow(dialog, actedIn));
 }
 
 Dialogs& Dialogs::instance() {
@@ -37,6 +78,7 @@ void MsgBoxAfterFocusChange(const QString& text, QWidget* parent, QLineEdit* sel
 
 void QtDialogs::MsgBox(const QString& text, QWidget* parent) {
   QMessageBox box(parent);
+  OpenAboveAll(&box, parent);
   box.setWindowTitle(QApplication::applicationName());
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
@@ -45,6 +87,7 @@ void QtDialogs::MsgBox(const QString& text, QWidget* parent) {
 
 DialogButton QtDialogs::Ask(const QuestionRequest& r) {
   QMessageBox box(r.parent);
+  OpenAboveAll(&box, r.parent);
   box.setWindowTitle(QApplication::applicationName());
   box.setIcon(QMessageBox::Warning);
   box.setText(r.message);
@@ -63,7 +106,13 @@ DialogButton QtDialogs::Ask(const QuestionRequest& r) {
 }
 
 QString QtDialogs::OpenFile(const FileRequest& r) {
-  return QFileDialog::getOpenFileName(r.parent, r.title, r.name, r.filter);
+  QFileDialog dialog(r.parent, r.title, r.name, r.filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  OpenAboveAll(&dialog, r.parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
 }
 
 namespace FileFilters {
@@ -105,6 +154,8 @@ QString QtDialogs::SaveFile(const FileRequest& r) {
   const QFileInfo proposed(r.name);
   const QString folder = r.name.contains(QLatin1Char('/')) ? proposed.path() : QString();
   QFileDialog dialog(r.parent, r.title, folder, r.filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  OpenAboveAll(&dialog, r.parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The type shown chosen is the proposed name's, and a name typed without an
@@ -120,7 +171,12 @@ QString QtDialogs::SaveFile(const FileRequest& r) {
 }
 
 bool QtDialogs::SelectColor(QColor& colour, const QString& prompt, QWidget* parent) {
-  const QColor chosen = QColorDialog::getColor(colour, parent, prompt);
+  QColorDialog dialog(colour, parent);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  OpenAboveAll(&dialog, parent);
+  dialog.setWindowTitle(prompt);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
   if (!chosen.isValid()) return false;
   colour = chosen;
   return true;

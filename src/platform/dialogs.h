@@ -54,6 +54,16 @@ class Dialogs {
   static Dialogs* setInstance(Dialogs* d);
 };
 
+// Every dialog the program opens (messages, questions, file, colour and print
+// dialogs, its own modal windows) goes through this before it is shown. The
+// floating windows stay on top of the others, so a dialog does too: it opens
+// above every window of the program, the floating ones included, and no
+// floating window raised while it is open comes over it. It opens centred
+// on the window the user acted in: `actedIn` when given, else the window
+// holding the keyboard focus as it is called, else the screen; centred once
+// it has its size (a message box takes its size as it is shown).
+void OpenAboveAll(QWidget* dialog, const QWidget* actedIn = nullptr);
+
 // A refusal from a focus-out handler: the message box is posted, so the
 // focus change that runs the handler ends before the box takes the focus;
 // `select`, when given and still there, then has its text selected for
@@ -71,7 +81,10 @@ QString EntryForName(const QString& filter, const QString& path);
 QString DefaultSuffix(const QString& entry);
 }  // namespace FileFilters
 
-// The real dialogs: QMessageBox, QFileDialog and QColorDialog. A save dialog
+// The real dialogs: QMessageBox, QFileDialog and QColorDialog, each opened
+// through OpenAboveAll (the file and colour dialogs are Qt's own, as a
+// dialog of the desktop's could not be kept above the program's floating
+// windows). A save dialog
 // opens with the type of the proposed name chosen, and a name typed without
 // an extension takes the chosen type's (before the dialog asks whether to
 // replace a file of that name).

@@ -723,6 +723,12 @@ QPoint InsidePosition(QPoint at, QSize size, const QRect& area) {
   return {x, y};
 }
 
+QPoint CentredPosition(const QRect& over, QSize size, const QRect& area) {
+  const int dx = static_cast<int>((over.width() - size.width()) / 2.0);
+  const int dy = static_cast<int>((over.height() - size.height()) / 2.0);
+  return InsidePosition({over.x() + dx, over.y() + dy}, size, area);
+}
+
 QPoint BesidePosition(const QRect& owner, QSize size, const QRect& area, int gap) {
   const int rightX = owner.x() + owner.width() + gap, leftX = owner.x() - gap - size.width();
   const int areaRight = area.x() + area.width();

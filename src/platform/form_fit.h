@@ -77,6 +77,11 @@ QRect AvailableArea(const QWidget* window);
 // inside `area` (pushed back from the right and bottom edges first, then from
 // the left and top ones, so the title bar stays reachable).
 QPoint InsidePosition(QPoint at, QSize size, const QRect& area);
+// Pure placement, the one centring rule: the top left corner of a frame of
+// `size` centred on the frame `over` (each offset halved and truncated toward
+// zero), kept inside `area` (InsidePosition). A window centred on the screen
+// passes the area itself as `over`.
+QPoint CentredPosition(const QRect& over, QSize size, const QRect& area);
 // Pure placement: the top left corner of a frame of `size` beside the frame
 // `owner`, `gap` pixels from it and top in line with it: on its right when
 // there is room, else on its left, else against the screen edge on the side

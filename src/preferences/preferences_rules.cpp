@@ -510,11 +510,4 @@ bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const Mo
 
 // ---- The window ----------------------------------------------------------------------------
 
-QPoint CentredPosition(QSize available, QSize window) {
-  // Halved in floating point and truncated, so an overhang of 29 gives -14.
-  const int x = static_cast<int>(std::trunc((available.width() - window.width()) / 2.0));
-  const int y = static_cast<int>(std::trunc((available.height() - window.height()) / 2.0));
-  return QPoint(x, y);
-}
-
 }  // namespace PreferencesRules

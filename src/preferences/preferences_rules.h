@@ -241,8 +241,4 @@ inline constexpr const char* kMonitorSpaceKept =
 
 // ---- The window ----------------------------------------------------------------------------
 
-// Centred in the available area: each offset (available - window) / 2,
-// truncated toward zero, measured from the screen's origin.
-QPoint CentredPosition(QSize available, QSize window);
-
 }  // namespace PreferencesRules

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QToolButton>
@@ -33,6 +32,7 @@
 #include "platform/anchored_layout.h"
 #include "platform/beep.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/number_format.h"
 #include "platform/up_down_arrows.h"
 #include "preferences/preferences_rules.h"
@@ -721,9 +721,8 @@ bool WinPreferences::Loaded(const char* step) const { return loaded_.contains(QS
 
 void WinPreferences::Event_Open() {
   try {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : kSize;
-    move(PR::CentredPosition(available, size()));
+    const QRect area = FormFit::AvailableArea(this);
+    move(FormFit::CentredPosition(area, size(), area));
     LoadCollection();
     LoadGraph2D();
     LoadDifference();

@@ -340,6 +340,9 @@ class WinCollectionFormTest : public QObject {
     a->setWindowTitle(QStringLiteral("A[*]"));
     WinCollection* b = WindowWith({"b0"});
     b->setWindowTitle(QStringLiteral("B[*]"));
+    // The windows' own activations first (a progress window lets them run),
+    // then A in front, as the drag from it makes it.
+    QCoreApplication::processEvents();
     AppWindows::BringToFront(a);
     QCOMPARE(App::GetFrontDocWindow(), a);
     b->ResetListModified();

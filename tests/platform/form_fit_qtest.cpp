@@ -446,6 +446,30 @@ class FormFitTest : public QObject {
     QCOMPARE(FormFit::InsidePosition(at, size, QRect(0, 0, 1366, 768)), expected);
   }
 
+  // The one centring rule, inside an area that does not start at the
+  // screen's origin (a panel of 30 pixels on the left and 24 on top): on the
+  // screen itself, on a window, and kept inside where centring would leave it.
+  void centredPosition_data() {
+    QTest::addColumn<QRect>("over");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    const QRect area(30, 24, 1336, 744);
+    QTest::newRow("on the screen") << area << QSize(400, 240) << QPoint(498, 276);
+    QTest::newRow("odd room: truncated") << area << QSize(401, 241) << QPoint(497, 275);
+    QTest::newRow("on a window") << QRect(100, 100, 600, 400) << QSize(300, 120) << QPoint(250, 240);
+    QTest::newRow("on a smaller window, odd overhang: truncated toward zero")
+        << QRect(400, 300, 201, 101) << QSize(400, 300) << QPoint(301, 201);
+    QTest::newRow("on a window at the right edge") << QRect(1000, 300, 300, 200) << QSize(500, 150) << QPoint(866, 325);
+    QTest::newRow("on a window at the top left") << QRect(0, 0, 200, 100) << QSize(400, 300) << QPoint(30, 24);
+    QTest::newRow("larger than the area") << area << QSize(1400, 800) << QPoint(30, 24);
+  }
+  void centredPosition() {
+    QFETCH(QRect, over);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(FormFit::CentredPosition(over, size, QRect(30, 24, 1336, 744)), expected);
+  }
+
   // Pure placement beside a window (the monitor patch beside its measuring
   // window), 8 pixels apart, inside a 1366 x 768 area.
   void besidePosition_data() {

@@ -48,12 +48,6 @@ TEST(PreferencesReading, MonitorFieldsTakeBothDecimalCharactersOnACommaSystem) {
   EXPECT_DOUBLE_EQ(PR::ReadTyped(u"2,5"), 2.5);
 }
 
-TEST(PreferencesWindowRules, CentringTruncatesTowardZero) {
-  EXPECT_EQ(PR::CentredPosition(QSize(1920, 1040), QSize(820, 629)), QPoint(550, 205));
-  EXPECT_EQ(PR::CentredPosition(QSize(1920, 600), QSize(820, 629)), QPoint(550, -14));
-  EXPECT_EQ(PR::CentredPosition(QSize(791, 1040), QSize(820, 629)), QPoint(-14, 205));
-}
-
 TEST(PreferencesWindowRules, RGBSpaceListsByIlluminantAndLink) {
   const QStringList full = {"Adobe 1998", "Apple", "Beta",     "CIE",     "ColorMatch", "eciRGB v2", "HDTV",
                             "LCD",        "NTSC",  "ProPhoto", "ProStar", "SMPTE-C",    "sRGB",      "Wide Gamut"};

@@ -22,10 +22,11 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "platform/recording_dialogs.h"
+#include "window_manager_support.h"
 
 namespace {
 
-constexpr int kWindowManagerBound = 30000;  // milliseconds
+using WindowManagerTest::kWindowManagerBound;
 
 bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
 
@@ -71,26 +72,9 @@ class CascadeFramesTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    wm_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // openbox runs its start-up command once it manages the screen. A window
-    // shown before would be mapped unmanaged and taken over half-way, which no
-    // user's desktop does: the test starts when the window manager says so.
-    wm_.start(QStringLiteral("openbox"),
-              {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("echo managing")});
-    QVERIFY2(wm_.waitForStarted(), "openbox could not be started (tools/test-packages.txt lists it)");
-    QByteArray said;
-    QVERIFY2(QTest::qWaitFor(
-                 [this, &said] {
-                   said += wm_.readAllStandardOutput();
-                   return said.contains("managing");
-                 },
-                 kWindowManagerBound),
-             "openbox never began to manage the screen");
-    // The program as the user starts it (the start window), with its
-    // per-user files in a test folder.
-    QStandardPaths::setTestModeEnabled(true);
-    App::Event_Open();
+    // The program as the user starts it, once the window manager manages the screen.
+    const QString failed = WindowManagerTest::StartProgram(wm_);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
   }
 
   void cleanupTestCase() {

@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: MIT
+// The floating windows under a real window manager (openbox on Xvfb, a
+// 1366 x 768 screen), where the offscreen platform stacks and draws nothing:
+//   - Each kind of window that stays on top (the inspectors, a measuring
+//     window, the monitor patch, the progress window, the PR-655 import) is
+//     under every dialog opened while it is up: the message, the instrument's
+//     message, the file, page setup and print dialogs and the program's own
+//     modal windows (the PR-655 specimen type, the chart definitions) are on
+//     top of the window manager's stacking order
+//     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
+//     it belongs to.
+//   - The progress window is drawn, message and bar, as soon as Begin
+//     returns, and each Step shows at once, with no return to the event loop
+//     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
+//     which tests/scripts/with_xvfb.sh names in QUORVEL_XVFB_FRAMEBUFFER).
+// Fails, never skips, when openbox cannot be started, so a broken set-up
+// shows. The only waits are for the window manager, another process, each
+// ending as soon as it has done what is waited for; their bound only turns a
+// window manager that never answers into a failure.
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+#include <cstdlib>
+#include <functional>
+#include <xcb/xcb.h>
+
+#include "app/app.h"
+#include "app/shell_windows.h"
+#include "app/window_links.h"
+#include "collection/win_collection.h"
+#include "difference/diff_links.h"
+#include "graph/graph2d.h"
+#include "instruments/instrument_dialogs.h"
+#include "instruments/win_import_pr655_type.h"
+#include "measure/win_define_chart_emis_mon.h"
+#include "platform/dialogs.h"
+#include "window_manager_support.h"
+
+namespace {
+
+using WindowManagerTest::kWindowManagerBound;
+
+xcb_connection_t* Connection() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+
+// Returns once the server has carried out every request sent before.
+void Sync() {
+  xcb_connection_t* c = Connection();
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// The windows the window manager manages, bottom to top.
+QList<xcb_window_t> Stacking() {
+  xcb_connection_t* c = Connection();
+  static const xcb_atom_t atom = [c] {
+    const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+  }();
+  QList<xcb_window_t> out;
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Root(), atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
+  if (!r) return out;
+  const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+  const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_window_t));
+  for (int i = 0; i < n; ++i) out.append(ids[i]);
+  std::free(r);
+  return out;
+}
+
+bool Managed(const QWidget* w) {
+  return w && w->internalWinId() && Stacking().contains(static_cast<xcb_window_t>(w->internalWinId()));
+}
+
+// The stacking order by window titles, for a failure's message.
+QString Titles(const QList<xcb_window_t>& ids) {
+  QStringList names;
+  for (xcb_window_t id : ids) {
+    QString name = QString::number(id);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->internalWinId() == id) name = QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->metaObject()->className());
+    names << name;
+  }
+  return QStringLiteral("bottom to top: ") + names.join(QStringLiteral(", "));
+}
+
+// The window's own area on the screen, as the server has it.
+QRect OnScreen(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(w->winId()), Root(), 0, 0), nullptr);
+  const QPoint at = r ? QPoint(r->dst_x, r->dst_y) : QPoint();
+  std::free(r);
+  return QRect(at, w->size());
+}
+
+// The frame the window manager put around the window, as the server has it:
+// the window's ancestor that is a child of the root.
+QRect FrameOnScreen(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  xcb_window_t id = static_cast<xcb_window_t>(w->winId());
+  for (;;) {
+    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+    if (!t) return {};
+    const xcb_window_t parent = t->parent;
+    std::free(t);
+    if (parent == Root() || parent == XCB_WINDOW_NONE) break;
+    id = parent;
+  }
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+  if (!g) return {};
+  const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+  std::free(g);
+  return r;
+}
+
+// The server's framebuffer: an XWD file whose header is big-endian.
+QImage Framebuffer() {
+  QFile f(QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  auto field = [&b](int i) -> quint32 {
+    if (b.size() < (i + 1) * 4) return 0;
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i * 4);
+  };
+  const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7), bits = field(11),
+                bytesPerLine = field(12), colours = field(19);
+  const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+  if (bits != 32 || byteOrder != 0 || start + qint64(bytesPerLine) * height > b.size()) return {};
+  QImage img(reinterpret_cast<const uchar*>(b.constData()) + start, int(width), int(height), int(bytesPerLine),
+             QImage::Format_RGB32);
+  return img.copy();
+}
+
+int Count(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& test) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += img.valid(x, y) && test(img.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+bool Dark(QRgb p) { return qGray(p) < 110; }
+// The bar's filled part, in the style's highlight colour (a blue).
+bool Filled(QRgb p) { return qBlue(p) > qRed(p) + 60 && qBlue(p) > 120; }
+
+using Opener = std::function<QWidget*()>;
+QWidget* Shown(QWidget* w) {
+  if (w) {
+    w->show();
+    w->raise();
+  }
+  return w;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class FloatingWindowsTest : public QObject {
+  Q_OBJECT
+  QProcess wm_;
+  QWidget* doc_ = nullptr;
+
+ private slots:
+  void initTestCase() {
+    const QString failed = WindowManagerTest::StartProgram(wm_);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The window the user acts in: a collection window in the middle of the screen.
+    App::FileNew_Action();
+    doc_ = App::GetFrontDocWindow();
+    QVERIFY(doc_);
+    doc_->setGeometry(300, 160, 760, 480);
+    QVERIFY2(QTest::qWaitFor([this] { return Managed(doc_); }, kWindowManagerBound), "the collection window");
+  }
+
+  void cleanupTestCase() {
+    WinProgress::End();
+    if (doc_) static_cast<WinCollection*>(doc_)->ResetListModified();
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    wm_.terminate();
+    wm_.waitForFinished();
+  }
+
+  // Begin, each Step and a new message show at once, though the caller runs
+  // on without returning to the event loop: the screen holds the window as
+  // it renders itself. Run first, where no window of the program was drawn
+  // before, so nothing drawn earlier can stand in for it.
+  void progressDrawnAsItGoes() {
+    QVERIFY2(!Framebuffer().isNull(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
+    WinProgress* p = WinProgress::Instance();
+    p->move(0, 0);  // clear of the collection window
+    WinProgress::Begin(100, QStringLiteral("Opening collection: sample.qvl"));
+    auto drawn = [p](const char* when) -> QString {
+      Sync();
+      const QImage shown = Framebuffer().copy(OnScreen(p));
+      const QImage own = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (shown.size() != own.size()) return QStringLiteral("%1: the window is off the screen").arg(when);
+      int differ = 0;
+      for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) differ += (shown.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF);
+      return differ == 0 ? QString() : QStringLiteral("%1: %2 pixels not drawn").arg(when).arg(differ);
+    };
+    const QRect bar = p->ProgressBar1->geometry();
+    const QRect barStart(bar.left() + 4, bar.top() + 3, bar.width() / 3, bar.height() - 6);
+    const QRect barEnd(bar.right() - bar.width() / 3, bar.top() + 3, bar.width() / 3 - 4, bar.height() - 6);
+    auto filled = [p](const QRect& r) { return Count(p->grab().toImage(), r, Filled); };
+
+    QString failure = drawn("begun");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(Count(p->grab().toImage(), p->TxtMessage->geometry(), Dark) > 40);
+    QCOMPARE(filled(barStart), 0);
+
+    WinProgress::Step(50);
+    failure = drawn("half way");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(filled(barStart) > barStart.width() * barStart.height() / 2);
+    QCOMPARE(filled(barEnd), 0);
+
+    // A caller that sets its own message as it goes (the calculator), on a
+    // step that leaves the bar as it was.
+    p->TxtMessage->setText(QStringLiteral("Calculating 2 of 2"));
+    WinProgress::Step(50);
+    failure = drawn("new message");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    WinProgress::Step(100);
+    failure = drawn("at the end");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(filled(barEnd) > barEnd.width() * barEnd.height() / 2);
+    WinProgress::End();
+  }
+
+  void dialogAboveFloatingWindow_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<QString>("dialog");
+    const QList<QPair<const char*, Opener>> kinds = {
+        {"collection inspector", [] { return Shown(WindowLinks::WinCollectionInspector()); }},
+        {"difference inspector", [] { return Shown(DiffLinks::WinDiffInspector()); }},
+        {"measuring window", [] { return Shown(WindowLinks::WinMeasChart(3)); }},
+        {"monitor patch", [] { return Shown(WindowLinks::WinMonitorSpec()); }},
+        {"progress",
+         [] {
+           WinProgress::Begin(10, QStringLiteral("Opening collection: sample.qvl"));
+           return static_cast<QWidget*>(WinProgress::Existing());
+         }},
+        {"PR-655 import", [] { return Shown(WindowLinks::WinImportPR655()); }},
+    };
+    for (const auto& [kind, open] : kinds)
+      for (const char* dialog : {"message", "instrument message", "file dialog", "page setup", "print dialog",
+                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart"})
+        QTest::addRow("%s, %s", kind, dialog) << open << QString::fromLatin1(dialog);
+  }
+
+  void dialogAboveFloatingWindow() {
+    QFETCH(Opener, open);
+    QFETCH(QString, dialog);
+    QWidget* floating = open();
+    QVERIFY(floating);
+    QVERIFY(floating->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY2(QTest::qWaitFor([floating] { return Managed(floating); }, kWindowManagerBound), "the floating window");
+
+    // Looked at while the dialog is up, once the window manager manages it.
+    QList<xcb_window_t> stacking;
+    xcb_window_t shown = 0;
+    QRect frame;
+    bool looked = false;
+    auto look = [&] {
+      QWidget* d = nullptr;
+      looked = QTest::qWaitFor(
+          [&d] {
+            d = QApplication::activeModalWidget();
+            return Managed(d) && FrameOnScreen(d) != OnScreen(d);
+          },
+          kWindowManagerBound);
+      if (looked) {
+        stacking = Stacking();
+        shown = static_cast<xcb_window_t>(d->internalWinId());
+        frame = FrameOnScreen(d);
+      }
+      if (d) d->close();
+    };
+    if (dialog == QLatin1String("Define Chart")) {
+      // Modal windows of the program's own: the chooser, shown from the
+      // collection window, and the monitor chart's definition it opens.
+      static_cast<WinCollection*>(doc_)->CanBtnDefChart_Action();
+      look();
+    } else if (dialog == QLatin1String("Define Emissive-Monitor Chart")) {
+      Shown(WinDefineChartEmisMon::Instance());
+      look();
+    } else {
+      QTimer::singleShot(0, this, look);
+    }
+    if (dialog == QLatin1String("message")) {
+      Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
+    } else if (dialog == QLatin1String("instrument message")) {
+      InstrumentDialogs::Message("The connection to the Spectrolino was lost.");
+    } else if (dialog == QLatin1String("specimen type choice")) {
+      WinPR655Type::Instance()->exec();
+    } else if (dialog == QLatin1String("page setup")) {
+      QPrinter printer;
+      GraphPrintDialogs::instance().PageSetup(printer, doc_);
+    } else if (dialog == QLatin1String("print dialog")) {
+      QPrinter printer;
+      GraphPrintDialogs::instance().Print(printer, doc_);
+    } else if (dialog == QLatin1String("file dialog")) {
+      FileRequest request;
+      request.title = QStringLiteral("Save Collection");
+      request.filter = QStringLiteral("Quorvel 5 (*.qvl)");
+      request.name = QStringLiteral("Untitled.qvl");
+      request.parent = doc_;
+      Dialogs::instance().SaveFile(request);
+    }
+    QVERIFY2(looked, "the dialog never came up under the window manager");
+    QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
+    QVERIFY(stacking.contains(static_cast<xcb_window_t>(floating->internalWinId())));
+    if (dialog == QLatin1String("message")) {
+      // Up to the frame's guess: placed before the window manager frames it,
+      // the box is given the frame of the windows framed before (openbox adds
+      // a grip of a few pixels below a window that can be resized, not below
+      // a message).
+      const QPoint off = frame.center() - FrameOnScreen(doc_).center();
+      QVERIFY2(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3,
+               qPrintable(QStringLiteral("message centred %1,%2 off the window's centre").arg(off.x()).arg(off.y())));
+    }
+
+    if (floating == WinProgress::Existing())
+      WinProgress::End();
+    else
+      floating->hide();
+  }
+
+};
+
+QTEST_MAIN(FloatingWindowsTest)
+#include "floating_windows_xvfb.moc"
