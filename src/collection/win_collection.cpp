@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QItemSelectionModel>
 #include <QTimer>
 
 #include "app/app.h"
@@ -392,8 +393,12 @@ void WinCollection::RowsReordered(const std::vector<std::int64_t>& order) {
 void WinCollection::ViewSelectionChanged() {
   FlushRows();
   std::vector<bool> sel(static_cast<std::size_t>(LstId.RowCount()), false);
-  for (int r = 0; r < LstIdView->topLevelItemCount() && r < static_cast<int>(sel.size()); ++r)
-    sel[static_cast<std::size_t>(r)] = LstIdView->topLevelItem(r)->isSelected();
+  // The widget's selection as its ranges of rows: one range for Select All,
+  // where asking every row whether it is selected costs a lookup each.
+  const int rows = std::min(LstIdView->topLevelItemCount(), static_cast<int>(sel.size()));
+  for (const QItemSelectionRange& range : LstIdView->selectionModel()->selection())
+    if (!range.parent().isValid())
+      for (int r = std::max(range.top(), 0); r <= range.bottom() && r < rows; ++r) sel[static_cast<std::size_t>(r)] = true;
   LstId.SetSelection(sel);
 }
 
