@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -187,23 +188,24 @@ struct Measure {
 };
 
 // What the event loop does after the action: every posted event, the
-// deferred deletions among them, then a paint of the front window.
-void Settle(QWidget* shown) {
+// deferred deletions and the paints of what changed (the offscreen screen
+// paints shown windows as a real one does) among them.
+void Settle() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (shown) benchmark::DoNotOptimize(shown->grab());
+  QApplication::processEvents();
 }
 
 template <class F>
-Measure Timed(QWidget* shown, F&& action) {
+Measure Timed(F&& action) {
   malloc_trim(0);
   PeakSampler sampler;
   LoopWatch watch;
   const double cpu0 = ThreadCpuMs();
   const auto wall0 = std::chrono::steady_clock::now();
   action();
-  Settle(shown);
+  Settle();
   Measure m;
   m.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
   m.cpu = ThreadCpuMs() - cpu0;
@@ -261,11 +263,11 @@ void BM_Import(benchmark::State& state) {
   std::vector<Measure> rounds;
   for (auto _ : state) {
     Dialogs().openAnswers.push_back(path);
-    rounds.push_back(Timed(nullptr, [] { App::ImportFile_Action(); }));
+    rounds.push_back(Timed([] { App::ImportFile_Action(); }));
     gImported = App::GetFrontDocWindow();
     if (gImported) {
       AppWindows::BringToFront(gImported);
-      Settle(gImported);
+      Settle();
     }
   }
   Report(state, rounds);
@@ -281,8 +283,8 @@ void BM_SelectAll(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
       Click(c, 0);
-      Settle(&c);
-      rounds.push_back(Timed(&c, [&c] { SelectAll(c); }));
+      Settle();
+      rounds.push_back(Timed([&c] { SelectAll(c); }));
     }
   }
   Report(state, rounds);
@@ -296,8 +298,8 @@ void BM_ClickInFullSelection(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
       SelectAll(c);
-      Settle(&c);
-      rounds.push_back(Timed(&c, [&c] { Click(c, 3); }));
+      Settle();
+      rounds.push_back(Timed([&c] { Click(c, 3); }));
     }
   }
   Report(state, rounds);
@@ -311,7 +313,7 @@ void BM_SortByHeading(benchmark::State& state) {
   for (auto _ : state) {
     // Id1, in turn descending and ascending.
     for (int round = 0; round < 5; ++round)
-      rounds.push_back(Timed(&c, [&c] { emit c.LstIdView->header()->sectionClicked(1); }));
+      rounds.push_back(Timed([&c] { emit c.LstIdView->header()->sectionClicked(1); }));
   }
   Report(state, rounds);
 }
@@ -323,14 +325,15 @@ void BM_CopyAll(benchmark::State& state) {
   for (auto _ : state) {
     for (int round = 0; round < 3; ++round) {
       SelectAll(c);
-      Settle(&c);
+      Settle();
       QApplication::clipboard()->clear();
-      rounds.push_back(Timed(&c, [&c] { c.LstIdView->EditCopy_Action(); }));
+      rounds.push_back(Timed([&c] { c.LstIdView->EditCopy_Action(); }));
     }
   }
   Report(state, rounds);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
   state.counters["text_MiB"] =
-      static_cast<double>(QApplication::clipboard()->text().size()) * 2.0 / (1024.0 * 1024.0);
+      copied ? static_cast<double>(copied->data(QStringLiteral("text/plain")).size()) / (1024.0 * 1024.0) : 0.0;
 }
 BENCHMARK(BM_CopyAll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -343,8 +346,8 @@ void BM_PasteAll(benchmark::State& state) {
     App::FileNew_Action();
     WinCollection* target = App::GetFrontDocWindow();
     AppWindows::BringToFront(target);
-    Settle(target);
-    rounds.push_back(Timed(target, [target] { target->LstIdView->EditPaste_Action(); }));
+    Settle();
+    rounds.push_back(Timed([target] { target->LstIdView->EditPaste_Action(); }));
     gPasted = target;
   }
   Report(state, rounds);
@@ -359,7 +362,7 @@ void BM_CloseDoNotSave(benchmark::State& state) {
   for (auto _ : state) {
     Dialogs().questionAnswers.push_back(DialogButton::Alternate);
     WinCollection* w = gPasted;
-    rounds.push_back(Timed(gImported, [w] { App::CloseThisWindow(w); }));
+    rounds.push_back(Timed([w] { App::CloseThisWindow(w); }));
     gPasted = nullptr;
   }
   Report(state, rounds);
@@ -373,13 +376,13 @@ void BM_Search(benchmark::State& state) {
   AppWindows::BringToFront(&c);
   auto* search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
   search->show();
-  Settle(search);
+  Settle();
   search->AddSpecimen(*c.spec(0));
   search->AddSpecimen(*c.spec(5));
   std::vector<Measure> first, repeated;
   for (auto _ : state) {
-    first.push_back(Timed(search, [search] { search->BtnSearch_Action(); }));
-    for (int round = 0; round < 2; ++round) repeated.push_back(Timed(search, [search] { search->BtnSearch_Action(); }));
+    first.push_back(Timed([search] { search->BtnSearch_Action(); }));
+    for (int round = 0; round < 2; ++round) repeated.push_back(Timed([search] { search->BtnSearch_Action(); }));
   }
   Report(state, first);
   state.counters["first_cpu_ms"] = first[0].cpu;
@@ -395,7 +398,7 @@ void BM_Search(benchmark::State& state) {
   state.counters["repeated_peak_MiB"] = Median(peak);
   state.counters["matches"] = static_cast<double>(search->matches(0)->Metric1.Count());
   search->close();
-  Settle(&c);
+  Settle();
 }
 BENCHMARK(BM_Search)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -408,9 +411,9 @@ void BM_DeleteHalf(benchmark::State& state) {
     v->setCurrentItem(v->topLevelItem(0));
     QItemSelection half(v->model()->index(0, 0), v->model()->index(rows / 2 - 1, v->columnCount() - 1));
     v->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    Settle(&c);
+    Settle();
     Dialogs().questionAnswers.push_back(DialogButton::Action);
-    rounds.push_back(Timed(&c, [&c] { c.LstId_KeyDown(Qt::Key_Delete); }));
+    rounds.push_back(Timed([&c] { c.LstId_KeyDown(Qt::Key_Delete); }));
   }
   Report(state, rounds);
   state.counters["left"] = static_cast<double>(c.LstId.RowCount());
@@ -428,17 +431,17 @@ void BM_SaveAndOpen(benchmark::State& state) {
     Dialogs().openAnswers.push_back(Folder().filePath(QStringLiteral("large.txt")));
     Dialogs().questionAnswers.push_back(DialogButton::Alternate);
     App::CloseThisWindow(gImported);
-    Settle(nullptr);
+    Settle();
     App::ImportFile_Action();
     WinCollection* w = App::GetFrontDocWindow();
-    Settle(w);
+    Settle();
     w->wcollectionfile = path.toStdString();
-    save.push_back(Timed(w, [w] { w->SaveCollectionV5(); }));
+    save.push_back(Timed([w] { w->SaveCollectionV5(); }));
     App::CloseThisWindow(w);
-    Settle(nullptr);
+    Settle();
     fileMiB = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
     Dialogs().openAnswers.push_back(path);
-    open.push_back(Timed(nullptr, [] { App::FileOpen_Action(); }));
+    open.push_back(Timed([] { App::FileOpen_Action(); }));
     gImported = App::GetFrontDocWindow();
   }
   Report(state, open);
@@ -479,7 +482,7 @@ void BM_Open401(benchmark::State& state) {
   WinCollection* w = nullptr;
   for (auto _ : state) {
     Dialogs().openAnswers.push_back(path);
-    open.push_back(Timed(nullptr, [] { App::FileOpen_Action(); }));
+    open.push_back(Timed([] { App::FileOpen_Action(); }));
     w = App::GetFrontDocWindow();
   }
   Report(state, open);
