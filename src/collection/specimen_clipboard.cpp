@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <exception>
+#include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "collection/collection_inspector_rules.h"
@@ -152,16 +154,60 @@ std::size_t RoomFor(const Specimen& s) {
   return kRecordRoom + static_cast<std::size_t>(s.NumData > 0 ? s.NumData : 0) * kValueRoom;
 }
 
-// The records written straight into one text, grown once from their sizes:
-// a text of 100,000 specimens is made without a text per record or per number.
+// The records of specimens [from, to) appended to `out`, grown once from
+// their sizes.
+template <class SettingsOf>
+void AppendRecords(std::string& out, const std::vector<const Specimen*>& specimens, std::size_t from, std::size_t to,
+                   SettingsOf settingsOf, const NumberMasks& masks) {
+  std::size_t room = out.size();
+  for (std::size_t k = from; k < to; ++k) room += RoomFor(*specimens[k]);
+  out.reserve(room);
+  for (std::size_t k = from; k < to; ++k) AppendRecord(out, *specimens[k], settingsOf(*specimens[k]), masks);
+}
+
+// Specimens a text is worth sharing among threads for, and the most threads.
+constexpr std::size_t kShareFrom = 4096;
+constexpr unsigned kMostThreads = 8;
+
+// The records written straight into one text, without a text per record or
+// per number. A long text is written by several threads at once, each a
+// stretch of the specimens in a text of its own, joined in order: the same
+// text one thread writes, in a fraction of the time (100,000 records hold
+// four million numbers).
 template <class SettingsOf>
 std::string WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settingsOf) {
   const NumberMasks masks;
-  std::size_t room = 0;
-  for (const Specimen* s : specimens) room += RoomFor(*s);
+  const std::size_t n = specimens.size();
+  const unsigned threads = n < kShareFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
   std::string out;
-  out.reserve(room);
-  for (const Specimen* s : specimens) AppendRecord(out, *s, settingsOf(*s), masks);
+  if (threads == 1) {
+    AppendRecords(out, specimens, 0, n, settingsOf, masks);
+    return out;
+  }
+  std::vector<std::string> parts(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  {
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        try {
+          AppendRecords(parts[t], specimens, n * t / threads, n * (t + 1) / threads, settingsOf, masks);
+        } catch (...) {
+          failures[t] = std::current_exception();
+        }
+      });
+    for (std::thread& w : workers) w.join();
+  }
+  for (const std::exception_ptr& e : failures)
+    if (e) std::rethrow_exception(e);
+  std::size_t size = 0;
+  for (const std::string& p : parts) size += p.size();
+  out.reserve(size);
+  for (std::string& p : parts) {
+    out += p;
+    std::string().swap(p);
+  }
   return out;
 }
 

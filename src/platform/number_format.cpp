@@ -276,13 +276,24 @@ void MaskFormat::AppendUtf8(std::string& out, double value) const {
   out += beforeSign8_;
   if (value < 0 && !zero) out.push_back('-');
   out += afterSign8_;
-  for (char c : number) {
-    if (c == '.')
-      out += decimal8_;
-    else if (c == ',')
-      out += group8_;
-    else
-      out.push_back(c);
+  if (decimal8_.size() == 1 && group8_.size() == 1) {
+    // One byte each (every European format): the digits go in whole.
+    for (char& c : number) {
+      if (c == '.')
+        c = decimal8_[0];
+      else if (c == ',')
+        c = group8_[0];
+    }
+    out += number;
+  } else {
+    for (char c : number) {
+      if (c == '.')
+        out += decimal8_;
+      else if (c == ',')
+        out += group8_;
+      else
+        out.push_back(c);
+    }
   }
   out += suffix8_;
 }
