@@ -305,7 +305,7 @@ void WinCollection::ShowRow(std::int64_t row) {
 // row: new and changed rows are noted and shown together by FlushRows, at the
 // next change seen with the flag clear or once the event loop runs again.
 void WinCollection::RowAppended(std::int64_t row) {
-  if (UpdateInProgress || !pendingRows_.empty()) {
+  if (UpdateInProgress || holdRows_ || !pendingRows_.empty()) {
     NoteRow(row);
     return;
   }
@@ -314,7 +314,9 @@ void WinCollection::RowAppended(std::int64_t row) {
 }
 
 void WinCollection::NoteRow(std::int64_t row) {
-  if (pendingRows_.empty()) QTimer::singleShot(0, this, [this] { FlushRows(); });
+  if (pendingRows_.empty()) QTimer::singleShot(0, this, [this] {
+      if (!holdRows_) FlushRows();
+    });
   pendingRows_.push_back(row);
 }
 
@@ -345,7 +347,7 @@ void WinCollection::RowRemoved(std::int64_t row) {
 
 void WinCollection::RowChanged(std::int64_t row) {
   if (!pendingRows_.empty()) {
-    if (!UpdateInProgress) FlushRows();
+    if (!UpdateInProgress && !holdRows_) FlushRows();
     return;
   }
   ShowRow(row);

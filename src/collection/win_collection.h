@@ -411,5 +411,9 @@ class WinCollection : public QMainWindow,
   QWidget* content_ = nullptr;
   std::vector<std::int64_t> pendingRows_;  // rows added or changed during a bulk change
   bool countPending_ = false;               // the count caption waits for the end of a bulk change
+  // Set while an import reads: its rows join the list widget together when
+  // it ends, not at each repaint its progress allows (each would lay out
+  // every row shown so far again).
+  bool holdRows_ = false;
   bool closeApproved_ = false;
 };

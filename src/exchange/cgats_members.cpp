@@ -3,9 +3,11 @@
 // to the widget-free reader or writer of the same name.
 #include <exception>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/shell_windows.h"
 #include "collection/win_collection.h"
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
@@ -24,6 +26,15 @@ Exchange::ImportHooks WinCollection::ExchangeImportHooks() {
   h.countChanged = [this] { CountChanged(); };
   h.listFocus = [this] { ListFocus(); };
   h.redraw = [this] { update(); };
+  // A long import lets the windows repaint and shows its progress window
+  // (what the user does meanwhile waits until it is done).
+  h.keepDrawn = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  h.progress = [this](std::int64_t perMille) {
+    if (!WinProgress::Existing() || !WinProgress::Existing()->isVisible())
+      WinProgress::Begin(1000, QStringLiteral("Importing %1").arg(windowTitle().remove(QStringLiteral("[*]"))));
+    WinProgress::Step(perMille);
+  };
+  h.progressEnd = [] { WinProgress::End(); };
   return h;
 }
 
@@ -43,16 +54,20 @@ Exchange::ExportHooks WinCollection::ExchangeExportHooks() const {
 }
 
 void WinCollection::RunExchangeImport(Exchange::ImportFrame::Reader reader) {
-  Exchange::ImportFrame f(*this, ExchangeImportHooks());
-  try {
-    f.ReadWhole(reader, Path(*this));
-  } catch (const std::exception& e) {
-    // A reader lets nothing escape on its own; this keeps the window
-    // consistent should a service below it fail (memory, say).
-    Exchange::ImportFrame::Message(QString::fromLatin1(InstrumentImport::kUnknownError) + QStringLiteral("\n\n") +
-                                   QString::fromUtf8(e.what()));
-    f.Finish();
+  {
+    FlagScope hold(holdRows_, true);
+    Exchange::ImportFrame f(*this, ExchangeImportHooks());
+    try {
+      f.ReadWhole(reader, Path(*this));
+    } catch (const std::exception& e) {
+      // A reader lets nothing escape on its own; this keeps the window
+      // consistent should a service below it fail (memory, say).
+      Exchange::ImportFrame::Message(QString::fromLatin1(InstrumentImport::kUnknownError) + QStringLiteral("\n\n") +
+                                     QString::fromUtf8(e.what()));
+      f.Finish();
+    }
   }
+  FlushRows();
 }
 
 std::string WinCollection::ConvertLine(const std::string& line) {
