@@ -513,15 +513,34 @@ std::string CollectionStore::ProcessCopyString() const {
       rows, {observerindex, illuminantindex, LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt});
 }
 
+Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string message) {
+  Platform::FeltProgress::Hooks h;
+  h.keepDrawn = [this] { KeepDrawn(); };
+  h.progress = [this, message = std::move(message), shown = false](std::int64_t perMille) mutable {
+    if (!shown) ProgressShow(1000, message);
+    shown = true;
+    ProgressValue(perMille);
+  };
+  h.progressEnd = [this] { ProgressHide(); };
+  return h;
+}
+
 void CollectionStore::ProcessPasteString(const std::string& text) {
   SpecimenClipboard::Pasted pasted;
   {
     FlagScope busy(UpdateInProgress, true);
+    // Every record ends with a form feed: their number is how far a long
+    // paste has come.
+    const auto records = std::max<std::int64_t>(std::count(text.begin(), text.end(), '\f'), 1);
+    std::int64_t read = 0;
+    Platform::FeltProgress progress(FeltProgressHooks("Pasting " + std::to_string(records) + " specimens"));
     // The collection computes its specimens under its own settings.
     pasted = SpecimenClipboard::Paste(
         text,
-        [this](std::shared_ptr<Specimen> s) {
+        [this, &read, &progress, records](std::shared_ptr<Specimen> s) {
           AddSpecimen(std::move(s));
+          ++read;
+          progress.Step([&] { return std::min<std::int64_t>(read * 1000 / records, 1000); });
           return std::string();
         },
         false);

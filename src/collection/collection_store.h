@@ -25,6 +25,7 @@
 #include "colour/picture.h"
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
+#include "platform/felt_progress.h"
 
 class Graph2DModel;
 
@@ -244,6 +245,11 @@ class CollectionStore {
   virtual void ProgressShow(std::int64_t /*maximum*/, const std::string& /*message*/) {}
   virtual void ProgressValue(std::int64_t /*value*/) {}
   virtual void ProgressHide() {}
+  // Lets the windows repaint in the middle of a long piece of work.
+  virtual void KeepDrawn() {}
+  // Work on the main thread long enough to be felt: the repaints above and,
+  // from half a second on, the progress window with `message`, in thousandths.
+  Platform::FeltProgress::Hooks FeltProgressHooks(std::string message);
   virtual void ListFocus() {}
   // The list's selection dispatcher, run on every change of the selection
   // while UpdateInProgress is false.

@@ -1,6 +1,7 @@
 #include "collection/win_collection.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -260,6 +261,8 @@ void WinCollection::ProgressShow(std::int64_t maximum, const std::string& messag
 }
 void WinCollection::ProgressValue(std::int64_t value) { WinProgress::Step(value); }
 void WinCollection::ProgressHide() { WinProgress::End(); }
+// What the user does meanwhile waits until the work is done.
+void WinCollection::KeepDrawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void WinCollection::RepaintChromaticityGraph() { GraphChromaticity->update(); }
 
@@ -314,9 +317,15 @@ void WinCollection::RowAppended(std::int64_t row) {
 }
 
 void WinCollection::NoteRow(std::int64_t row) {
-  if (pendingRows_.empty()) QTimer::singleShot(0, this, [this] {
-      if (!holdRows_) FlushRows();
+  // Rows noted during a long piece of work that lets the windows repaint join
+  // the widget when it is over, not at each repaint.
+  if (!flushArmed_) {
+    flushArmed_ = true;
+    QTimer::singleShot(0, this, [this] {
+      flushArmed_ = false;
+      if (!holdRows_ && !UpdateInProgress) FlushRows();
     });
+  }
   pendingRows_.push_back(row);
 }
 

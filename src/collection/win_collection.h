@@ -369,6 +369,7 @@ class WinCollection : public QMainWindow,
   void ProgressShow(std::int64_t maximum, const std::string& message) override;
   void ProgressValue(std::int64_t value) override;
   void ProgressHide() override;
+  void KeepDrawn() override;
   void RepaintChromaticityGraph() override;
 
   void closeEvent(QCloseEvent* event) override;
@@ -415,5 +416,6 @@ class WinCollection : public QMainWindow,
   // it ends, not at each repaint its progress allows (each would lay out
   // every row shown so far again).
   bool holdRows_ = false;
+  bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
   bool closeApproved_ = false;
 };

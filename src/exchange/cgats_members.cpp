@@ -3,11 +3,9 @@
 // to the widget-free reader or writer of the same name.
 #include <exception>
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/shell_windows.h"
 #include "collection/win_collection.h"
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
@@ -28,13 +26,7 @@ Exchange::ImportHooks WinCollection::ExchangeImportHooks() {
   h.redraw = [this] { update(); };
   // A long import lets the windows repaint and shows its progress window
   // (what the user does meanwhile waits until it is done).
-  h.keepDrawn = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-  h.progress = [this](std::int64_t perMille) {
-    if (!WinProgress::Existing() || !WinProgress::Existing()->isVisible())
-      WinProgress::Begin(1000, QStringLiteral("Importing %1").arg(windowTitle().remove(QStringLiteral("[*]"))));
-    WinProgress::Step(perMille);
-  };
-  h.progressEnd = [] { WinProgress::End(); };
+  h.progress = FeltProgressHooks("Importing " + windowTitle().remove(QStringLiteral("[*]")).toStdString());
   return h;
 }
 

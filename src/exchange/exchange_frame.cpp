@@ -15,7 +15,6 @@
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
-#include "platform/ticks.h"
 
 namespace Exchange {
 
@@ -58,25 +57,9 @@ QString NoSpecimensMessage(const QString& path) {
 }
 
 ImportFrame::ImportFrame(CollectionStore& w, ImportHooks hooks)
-    : w_(w),
-      hooks_(std::move(hooks)),
-      messagesAtStart_(gImportMessages),
-      startTick_(Platform::Ticks()),
-      lastReportTick_(startTick_) {}
+    : w_(w), hooks_(std::move(hooks)), messagesAtStart_(gImportMessages), progress_(hooks_.progress) {}
 
 void ImportFrame::Watch(const CgatsText::LineSource& in) { watched_ = &in; }
-
-void ImportFrame::ReportProgress() {
-  const std::int64_t now = Platform::Ticks();
-  if (now - lastReportTick_ < kProgressEveryTicks) return;
-  lastReportTick_ = now;
-  if (hooks_.progress && watched_ && now - startTick_ >= kProgressAfterTicks) {
-    progressShown_ = true;
-    const auto [done, total] = watched_->Position();
-    hooks_.progress(total > 0 ? std::clamp<std::int64_t>(done * 1000 / total, 0, 1000) : 0);
-  }
-  if (hooks_.keepDrawn) hooks_.keepDrawn();
-}
 
 void ImportFrame::Message(const QString& text) {
   ++gImportMessages;
@@ -87,7 +70,7 @@ void ImportFrame::ReadWhole(Reader reader, const QString& path) {
   try {
     reader(*this, path);
   } catch (const CgatsText::ReadFailed& e) {
-    EndProgress();
+    progress_.End();
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();
     Message(ReadFailedMessage(path, e.why));
@@ -136,7 +119,11 @@ void ImportFrame::Compute(std::int64_t index) {
       break;
     }
   }
-  ReportProgress();
+  progress_.Step([this] {
+    if (!watched_) return std::int64_t{0};
+    const auto [done, total] = watched_->Position();
+    return total > 0 ? std::clamp<std::int64_t>(done * 1000 / total, 0, 1000) : std::int64_t{0};
+  });
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -144,14 +131,8 @@ void ImportFrame::SetCount(std::int64_t n) {
   if (hooks_.countChanged) hooks_.countChanged();
 }
 
-void ImportFrame::EndProgress() {
-  if (!progressShown_) return;
-  progressShown_ = false;
-  if (hooks_.progressEnd) hooks_.progressEnd();
-}
-
 void ImportFrame::Finish() {
-  EndProgress();
+  progress_.End();
   w_.gnspec = w_.LstId.RowCount();
   w_.spec.ResizeTo(w_.gnspec - 1);
   if (w_.gnspec >= 1) {

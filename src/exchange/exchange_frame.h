@@ -21,6 +21,7 @@
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
+#include "platform/felt_progress.h"
 
 namespace CgatsText {
 class LineSource;
@@ -58,13 +59,9 @@ struct ImportHooks {
   std::function<void()> countChanged;  // the count label follows TotalSpecimensCaption
   std::function<void()> listFocus;
   std::function<void()> redraw;
-  // A few times a second while an import reads: the windows repaint.
-  std::function<void()> keepDrawn;
-  // An import that runs long enough to be felt: how far it has come, in
-  // thousandths of the file, from half a second on at each keepDrawn; and
-  // once at the end of such an import, progressEnd.
-  std::function<void(std::int64_t perMille)> progress;
-  std::function<void()> progressEnd;
+  // An import long enough to be felt: repaints and its progress, in
+  // thousandths of the file read (Platform::FeltProgress).
+  Platform::FeltProgress::Hooks progress;
 };
 
 // One import into a collection window.
@@ -91,9 +88,6 @@ class ImportFrame {
   // The source the reader reads the file from, whose position is the
   // import's progress.
   void Watch(const CgatsText::LineSource& in);
-  // Half a second on the tick counter before a progress is shown, a sixth of
-  // a second between two repaints.
-  static constexpr std::int64_t kProgressAfterTicks = 30, kProgressEveryTicks = 10;
   // Notes a reason for the closing message (where reading stopped and why).
   void Note(const QString& text) { notes_.append(text); }
   // Ends the import: gnspec and the caption follow the rows; with at least
@@ -137,12 +131,8 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList refused_;
-  void ReportProgress();
-  void EndProgress();
   const CgatsText::LineSource* watched_ = nullptr;
-  std::int64_t startTick_;
-  std::int64_t lastReportTick_;
-  bool progressShown_ = false;
+  Platform::FeltProgress progress_;
 };
 
 // The window side of an export.

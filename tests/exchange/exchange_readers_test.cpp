@@ -464,12 +464,12 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
     std::vector<std::int64_t> drawnAt;
     int ends = 0;
     Exchange::ImportHooks hooks;
-    hooks.keepDrawn = [&] { drawnAt.push_back(now); };
-    hooks.progress = [&](std::int64_t perMille) {
+    hooks.progress.keepDrawn = [&] { drawnAt.push_back(now); };
+    hooks.progress.progress = [&](std::int64_t perMille) {
       EXPECT_EQ(ends, 0);
       progress.push_back(perMille);
     };
-    hooks.progressEnd = [&] { ++ends; };
+    hooks.progress.progressEnd = [&] { ++ends; };
     RecordingDialogs dialogs;
     Store w;
     Exchange::ImportFrame f(w, hooks);
@@ -477,7 +477,7 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
     EXPECT_EQ(w.gnspec, c.rows);
     EXPECT_EQ(ends, c.shown ? 1 : 0);
     for (std::size_t k = 1; k < drawnAt.size(); ++k) {
-      EXPECT_GE(drawnAt[k] - drawnAt[k - 1], Exchange::ImportFrame::kProgressEveryTicks);
+      EXPECT_GE(drawnAt[k] - drawnAt[k - 1], Platform::FeltProgress::kEveryTicks);
     }
     if (c.shown) {
       EXPECT_GE(drawnAt.size(), 10u);
