@@ -132,7 +132,6 @@ void ImportFrame::SetCount(std::int64_t n) {
 }
 
 void ImportFrame::Finish() {
-  progress_.End();
   w_.gnspec = w_.LstId.RowCount();
   w_.spec.ResizeTo(w_.gnspec - 1);
   if (w_.gnspec >= 1) {
@@ -147,6 +146,8 @@ void ImportFrame::Finish() {
   } else if (!w_.TotalSpecimensCaption.empty()) {
     SetCount(0);
   }
+  // The progress stays up while the rows are shown, and goes before a message.
+  progress_.End();
   QStringList parts = notes_;
   if (!refused_.isEmpty())
     parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "
