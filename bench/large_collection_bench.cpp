@@ -55,7 +55,7 @@
 #include "colour/colour_module.h"
 #include "collection/collection_file.h"
 #include "collection/win_collection.h"
-#include "offscreen_app.h"
+#include "windows_app.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_search.h"
 
@@ -64,18 +64,7 @@ namespace {
 constexpr int kCount = 100000;
 constexpr int kValues = 36;  // 380..730 nm by 10 nm
 
-QApplication& App() {
-  QApplication& app = Bench::OffscreenApp();
-  static bool ready = [] {
-    CollectionTest::InitColour();
-    ColorModule::SetColorDefaults4();
-    ColorModule::SetColorDefaults5();
-    AppWindows::Install();
-    return true;
-  }();
-  (void)ready;
-  return app;
-}
+QApplication& App() { return Bench::WindowsApp(); }
 
 RecordingDialogs& Dialogs() {
   static RecordingDialogs* d = new RecordingDialogs();
