@@ -377,11 +377,18 @@ bool CollectionStore::OpenCollection() {
     return false;
   }
   f.close();
-  return OpenCollectionData(bytes.constData(), static_cast<std::size_t>(bytes.size()), name);
+  CollectionFile::ReadResult r = CollectionFile::Decode(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // The file's bytes are of no use once decoded: the colour computation of
+  // the specimens, where the opening holds the most, runs without them.
+  bytes = QByteArray();
+  return OpenDecoded(std::move(r), name);
 }
 
 bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, const std::string& displayName) {
-  CollectionFile::ReadResult r = CollectionFile::Decode(data, size);
+  return OpenDecoded(CollectionFile::Decode(data, size), displayName);
+}
+
+bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName) {
   if (r.hasNote) Description = r.note;
 
   const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());

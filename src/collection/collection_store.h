@@ -28,6 +28,9 @@
 #include "platform/felt_progress.h"
 
 class Graph2DModel;
+namespace CollectionFile {
+struct ReadResult;
+}  // namespace CollectionFile
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
 // when the scope is left by an exception.
@@ -273,6 +276,8 @@ class CollectionStore {
 
  private:
   bool SaveAs(std::int16_t version);
+  // The opening of a decoded collection file (OpenCollectionData after its decoding).
+  bool OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName);
   void SetCountCaption();
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
