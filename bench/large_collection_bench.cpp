@@ -10,9 +10,13 @@
 // paint of the collection window with its panels and graphs), and measured
 // as the main thread's CPU time and its wall time.
 //
-// Target for every action: under 1 s of the main thread on an idle machine,
-// except the import of the text file, which shows its progress window drawn
-// and keeps the windows repainting instead. longest_ms is the longest the
+// Target for every action: under 1 s of the main thread on an idle machine;
+// the import of the text file and the paste of 100,000 records (which read
+// and compute every spectrum) show their progress window drawn and keep the
+// windows repainting instead, so their longest_ms stays under 1 s. Copy of
+// all: no slower (wall) than the save of the same collection (save_wall_ms),
+// its memory the clipboard's text (text_MiB). Searches: the repeated one keeps
+// no copy of the spectra (repeated_peak_MiB far below their 306 MiB). longest_ms is the longest the
 // event loop waited between two of its turns during the action (the import
 // and the opening let it run while they work). peak_MiB: the most memory
 // (resident) the action held beyond what the process held before it;
