@@ -30,22 +30,11 @@
 #include "collection/collection_file.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
-#include "offscreen_app.h"
+#include "windows_app.h"
 
 namespace {
 
-QApplication& App() {
-  QApplication& app = Bench::OffscreenApp();
-  static bool ready = [] {
-    CollectionTest::InitColour();
-    ColorModule::SetColorDefaults4();
-    ColorModule::SetColorDefaults5();
-    AppWindows::Install();
-    return true;
-  }();
-  (void)ready;
-  return app;
-}
+QApplication& App() { return Bench::WindowsApp(); }
 
 // A version-50 file of n smooth reflectance curves, 97 different ones in turn.
 std::string CollectionFileOf(std::int64_t n) {

@@ -1,14 +1,16 @@
 // Spectral search: one reference against 10,000 and 100,000 collection
 // specimens (RMS difference over the 401-point grid, the matches ranked), and
 // the search window's model doing the same through Search (result rows
-// included). The candidates are read packed (as the search window keeps them
-// from a collection's second search on) or each from its own specimen.
+// included). The candidates are read each from its own specimen, as the
+// search window reads them in every search.
 // ContiguousSum reads as many doubles from one contiguous array with four
 // sums in the same run: the pace memory allows on this machine, so the ratio
 // of the two bytes_per_second figures holds however busy it is.
 // FirstAndRepeatedSearches: the first, second and later searches of a
 // collection of 100,000 side by side with the search that keeps no copy.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +26,7 @@ namespace {
 
 // 10,000 smooth reflectance curves; about one in twenty lies within 0.05 of
 // the reference.
-std::vector<SearchSource> Candidates(int count = 10000, bool packed = false) {
+std::vector<SearchSource> Candidates(int count = 10000) {
   std::vector<SearchSource> sources(1);
   sources[0].title = "Bench";
   std::uint32_t seed = 12345;
@@ -40,7 +42,6 @@ std::vector<SearchSource> Candidates(int count = 10000, bool packed = false) {
     s->Data1nmAvailable = true;
     sources[0].specimens.push_back(s);
   }
-  if (packed) sources[0].PackSpectra();
   return sources;
 }
 
@@ -59,11 +60,9 @@ double Median(std::vector<double> x) {
   return x[x.size() / 2];
 }
 
-// Second argument 1: the candidates packed as the search window keeps them
-// from the second search on; 0: each read from its own specimen.
 void BM_SearchSpectra(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
+  const std::vector<SearchSource> sources = Candidates(count);
   CheckedArray<std::shared_ptr<Specimen>> refs{Reference()};
   CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
   for (auto _ : state) {
@@ -74,7 +73,7 @@ void BM_SearchSpectra(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * count * kGridBytes));
 }
-BENCHMARK(BM_SearchSpectra)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchSpectra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The plain sum over n x 401 doubles with four independent accumulators: one
 // accumulator would measure an add chain's latency, not the memory.
@@ -107,7 +106,7 @@ BENCHMARK(BM_ContiguousSum)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 // where the absolute figures of separate benchmarks drift apart.
 void BM_SearchVsContiguousSum(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const std::vector<SearchSource> sources = Candidates(count, state.range(1) != 0);
+  const std::vector<SearchSource> sources = Candidates(count);
   CheckedArray<std::shared_ptr<Specimen>> refs{Reference()};
   CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
   std::vector<double> v(static_cast<std::size_t>(count) * 401, 0.5);
@@ -133,7 +132,7 @@ void BM_SearchVsContiguousSum(benchmark::State& state) {
   state.counters["sum_GB/s"] = count * kGridBytes / Median(sumSeconds) / 1e9;
   state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
 }
-BENCHMARK(BM_SearchVsContiguousSum)->ArgsProduct({{10000, 100000}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchVsContiguousSum)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SearchStoreSearch(benchmark::State& state) {
   CollectionTest::InitColour();
@@ -157,16 +156,6 @@ void BM_SearchStoreSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchStoreSearch)->Unit(benchmark::kMillisecond);
 
-// Making the packed copy of 100,000 candidates at once, apart from any search.
-void BM_PackSpectra(benchmark::State& state) {
-  std::vector<SearchSource> sources = Candidates(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    sources[0].PackSpectra();
-    benchmark::DoNotOptimize(sources[0].grids.data());
-  }
-}
-BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 // The search window's searches of a collection of 100,000 as the user makes
 // them, through the window's model (the candidates kept between searches,
 // and the result rows): after the collection changed, the first search, the
@@ -177,8 +166,10 @@ BENCHMARK(BM_PackSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Each of nine rounds changes the collection and times them all in turn, in
 // this one process; the counters are the medians, so a busy machine moves
 // them alike. first_over_plain: the first search's time over the plain
-// search's, the median of the rounds' ratios. new_*_copy_MiB: the memory the
-// new window's copy holds after its first and its second search.
+// search's, the median of the rounds' ratios. new_*_kept_MiB: the heap the
+// new window holds after its first and its second search beyond what it
+// held before them (its list of candidates and its results): no copy of the
+// spectra, so it stays a small fraction of the 306 MiB they take.
 struct SearchRound {
   double first = 0, second = 0, third = 0, newFirst = 0, newSecond = 0, plain = 0;
 };
@@ -218,13 +209,9 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
     run();
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   };
-  // The source searched, for the size of its copy afterwards.
-  auto search = [&collection](SearchStore& store) -> const SearchSource* {
-    const SearchSource* source = &store.CandidatesOf(collection, "Bench");
-    store.SearchIn({source});
-    return source;
-  };
-  double newFirstCopy = 0, newSecondCopy = 0;
+  auto search = [&collection](SearchStore& store) { store.SearchIn({&store.CandidatesOf(collection, "Bench")}); };
+  auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+  double newFirstKept = 0, newSecondKept = 0;
   std::vector<SearchRound> rounds;
   for (auto _ : state) {
     for (int round = 0; round < 9; ++round) {
@@ -236,11 +223,11 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
       {
         SearchStore fresh;
         open(fresh);
-        const SearchSource* source = nullptr;
-        r.newFirst = timed([&] { source = search(fresh); });
-        newFirstCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
-        r.newSecond = timed([&] { source = search(fresh); });
-        newSecondCopy = static_cast<double>(source->grids.capacity() * sizeof(double));
+        const double before = heap();
+        r.newFirst = timed([&] { search(fresh); });
+        newFirstKept = heap() - before;
+        r.newSecond = timed([&] { search(fresh); });
+        newSecondKept = heap() - before;
       }
       r.plain = timed([&] {
         SearchSource plain;
@@ -266,8 +253,8 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
   state.counters["new_second_ms"] = of(&SearchRound::newSecond);
   state.counters["plain_ms"] = of(&SearchRound::plain);
   state.counters["first_over_plain"] = Median(ratios);
-  state.counters["new_first_copy_MiB"] = newFirstCopy / (1024.0 * 1024.0);
-  state.counters["new_second_copy_MiB"] = newSecondCopy / (1024.0 * 1024.0);
+  state.counters["new_first_kept_MiB"] = newFirstKept / (1024.0 * 1024.0);
+  state.counters["new_second_kept_MiB"] = newSecondKept / (1024.0 * 1024.0);
   state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());
 }
 BENCHMARK(BM_FirstAndRepeatedSearches)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -40,8 +40,8 @@ void SetEnableSaveAs(WinCollection* w, bool on) { w->EnableSaveAs = on; }
 void OpenCollection(WinCollection* w) { w->OpenCollection(); }
 bool Import(WinCollection* w, Exchange::ImportFormat format) { return RunImporter(*w, format); }
 bool CloseIfNothingRead(WinCollection* w) { return w->CloseIfNothingRead(); }
-QString ProcessCopyString(WinCollection* w) { return QString::fromStdString(w->ProcessCopyString()); }
-void ProcessPasteString(WinCollection* w, const QString& text) { w->ProcessPasteString(text.toStdString()); }
+std::string ProcessCopyString(WinCollection* w) { return w->ProcessCopyString(); }
+void ProcessPasteString(WinCollection* w, const std::string& text) { w->ProcessPasteString(text); }
 
 
 }  // namespace CollectionLink

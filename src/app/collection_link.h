@@ -3,6 +3,7 @@
 // place, so the shell's commands read as their steps and the window's own
 // interface can change without touching them.
 #include <QString>
+#include <string>
 
 #include "exchange/import_format.h"
 
@@ -29,7 +30,7 @@ bool Import(WinCollection* w, Exchange::ImportFormat format);
 // Closes a window that holds no specimen; true when it closed.
 bool CloseIfNothingRead(WinCollection* w);
 
-QString ProcessCopyString(WinCollection* w);
-void ProcessPasteString(WinCollection* w, const QString& text);
+std::string ProcessCopyString(WinCollection* w);
+void ProcessPasteString(WinCollection* w, const std::string& text);
 
 }  // namespace CollectionLink

@@ -3,6 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
+#include <QVariant>
+#include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "app/collection_link.h"
@@ -17,6 +21,36 @@ bool ClipboardHasText() {
   return m && m->hasText();
 }
 
+const QString kPlainText = QStringLiteral("text/plain");
+
+// A collection's clipboard text, kept once as the UTF-8 bytes it was written
+// in: the clipboard hands out those very bytes (a QString of it would be
+// twice their size, kept beside them), and makes a QString only when one is
+// asked for.
+class SpecimenTextMime : public QMimeData {
+ public:
+  explicit SpecimenTextMime(std::string text) : text_(std::move(text)) {}
+  QStringList formats() const override { return {kPlainText}; }
+
+ protected:
+  QVariant retrieveData(const QString& format, QMetaType) const override {
+    if (format != kPlainText) return {};
+    return QByteArray::fromRawData(text_.data(), static_cast<qsizetype>(text_.size()));
+  }
+
+ private:
+  const std::string text_;
+};
+
+// The clipboard's text as UTF-8 bytes: those of our own copy as they stand,
+// another program's as the clipboard converts them.
+std::string ClipboardUtf8() {
+  const QMimeData* m = Clipboard()->mimeData();
+  if (!m) return {};
+  if (dynamic_cast<const SpecimenTextMime*>(m)) return m->data(kPlainText).toStdString();
+  return m->text().toStdString();
+}
+
 // The front copy window when it is a window of the named class that copies
 // and pastes specimens; none otherwise, and the command then does nothing.
 SpecimenClipboardWindow* FrontCopyWindowOf(const char* className) {
@@ -27,13 +61,13 @@ SpecimenClipboardWindow* FrontCopyWindowOf(const char* className) {
 
 bool CopyFromFrontCollection() {
   if (WinCollection* c = CollectionLink::AsCollection(App::GetFrontCopyWindow()))
-    Clipboard()->setText(CollectionLink::ProcessCopyString(c));
+    Clipboard()->setMimeData(new SpecimenTextMime(CollectionLink::ProcessCopyString(c)));
   return true;
 }
 
 bool PasteIntoFrontCollection() {
   WinCollection* c = CollectionLink::AsCollection(App::GetFrontCopyWindow());
-  if (c && ClipboardHasText()) CollectionLink::ProcessPasteString(c, Clipboard()->text());
+  if (c && ClipboardHasText()) CollectionLink::ProcessPasteString(c, ClipboardUtf8());
   return true;
 }
 

@@ -377,11 +377,18 @@ bool CollectionStore::OpenCollection() {
     return false;
   }
   f.close();
-  return OpenCollectionData(bytes.constData(), static_cast<std::size_t>(bytes.size()), name);
+  CollectionFile::ReadResult r = CollectionFile::Decode(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  // The file's bytes are of no use once decoded: the colour computation of
+  // the specimens, where the opening holds the most, runs without them.
+  bytes = QByteArray();
+  return OpenDecoded(std::move(r), name);
 }
 
 bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, const std::string& displayName) {
-  CollectionFile::ReadResult r = CollectionFile::Decode(data, size);
+  return OpenDecoded(CollectionFile::Decode(data, size), displayName);
+}
+
+bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName) {
   if (r.hasNote) Description = r.note;
 
   const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());
@@ -517,15 +524,34 @@ std::string CollectionStore::ProcessCopyString() const {
       rows, {observerindex, illuminantindex, LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt});
 }
 
+Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string message) {
+  Platform::FeltProgress::Hooks h;
+  h.keepDrawn = [this] { KeepDrawn(); };
+  h.progress = [this, message = std::move(message), shown = false](std::int64_t perMille) mutable {
+    if (!shown) ProgressShow(1000, message);
+    shown = true;
+    ProgressValue(perMille);
+  };
+  h.progressEnd = [this] { ProgressHide(); };
+  return h;
+}
+
 void CollectionStore::ProcessPasteString(const std::string& text) {
   SpecimenClipboard::Pasted pasted;
   {
     FlagScope busy(UpdateInProgress, true);
+    // Every record ends with a form feed: their number is how far a long
+    // paste has come.
+    const auto records = std::max<std::int64_t>(std::count(text.begin(), text.end(), '\f'), 1);
+    std::int64_t read = 0;
+    Platform::FeltProgress progress(FeltProgressHooks("Pasting " + std::to_string(records) + " specimens"));
     // The collection computes its specimens under its own settings.
     pasted = SpecimenClipboard::Paste(
         text,
-        [this](std::shared_ptr<Specimen> s) {
+        [this, &read, &progress, records](std::shared_ptr<Specimen> s) {
           AddSpecimen(std::move(s));
+          ++read;
+          progress.Step([&] { return std::min<std::int64_t>(read * 1000 / records, 1000); });
           return std::string();
         },
         false);

@@ -25,8 +25,12 @@
 #include "colour/picture.h"
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
+#include "platform/felt_progress.h"
 
 class Graph2DModel;
+namespace CollectionFile {
+struct ReadResult;
+}  // namespace CollectionFile
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
 // when the scope is left by an exception.
@@ -244,6 +248,11 @@ class CollectionStore {
   virtual void ProgressShow(std::int64_t /*maximum*/, const std::string& /*message*/) {}
   virtual void ProgressValue(std::int64_t /*value*/) {}
   virtual void ProgressHide() {}
+  // Lets the windows repaint in the middle of a long piece of work.
+  virtual void KeepDrawn() {}
+  // Work on the main thread long enough to be felt: the repaints above and,
+  // from half a second on, the progress window with `message`, in thousandths.
+  Platform::FeltProgress::Hooks FeltProgressHooks(std::string message);
   virtual void ListFocus() {}
   // The list's selection dispatcher, run on every change of the selection
   // while UpdateInProgress is false.
@@ -267,6 +276,8 @@ class CollectionStore {
 
  private:
   bool SaveAs(std::int16_t version);
+  // The opening of a decoded collection file (OpenCollectionData after its decoding).
+  bool OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName);
   void SetCountCaption();
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <thread>
+#include <vector>
 
 #include "app/app.h"
 #include "collection/collection_inspector_rules.h"
@@ -32,13 +34,19 @@ void AppendText(std::string& out, const std::string& text) {
   out.push_back(kTab);
 }
 
-void AppendWhole(std::string& out, std::int64_t v) {
-  out += Platform::Format(static_cast<double>(v), u"#").toStdString();
+// The two masks of the record's numbers, read once for a whole text.
+struct NumberMasks {
+  Platform::MaskFormat whole{u"#"};
+  Platform::MaskFormat real{u"0.000000E-00"};
+};
+
+void AppendWhole(std::string& out, const NumberMasks& m, std::int64_t v) {
+  m.whole.AppendUtf8(out, static_cast<double>(v));
   out.push_back(kTab);
 }
 
-void AppendReal(std::string& out, double v) {
-  out += Platform::Format(v, u"0.000000E-00").toStdString();
+void AppendReal(std::string& out, const NumberMasks& m, double v) {
+  m.real.AppendUtf8(out, v);
   out.push_back(kTab);
 }
 
@@ -94,9 +102,12 @@ std::shared_ptr<Specimen> CopyWithSettings(const Specimen& s) {
 
 std::string WriteRecord(const Specimen& s) { return WriteRecord(s, OwnSettings(s)); }
 
-std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
-  std::string out;
-  out.reserve(512 + static_cast<std::size_t>(s.NumData > 0 ? s.NumData : 0) * 14);
+namespace {
+
+// Record sizes: the fields without the values, and one value at most.
+constexpr std::size_t kRecordRoom = 512, kValueRoom = 14;
+
+void AppendRecord(std::string& out, const Specimen& s, const ComputedWith& with, const NumberMasks& m) {
   AppendText(out, s.Id1);
   AppendText(out, s.Id2);
   AppendText(out, s.Id3);
@@ -105,11 +116,11 @@ std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
   // the field and shift every later one, so it is written as the 1931 word
   // that a reader takes for an unknown one anyway.
   AppendText(out, with.observer == 1 ? "1964 10-degree" : "1931 2-degree");
-  AppendWhole(out, with.illuminantIndex);
-  AppendReal(out, with.La);
-  AppendReal(out, with.ccoef);
-  AppendReal(out, with.Nc);
-  AppendReal(out, with.F);
+  AppendWhole(out, m, with.illuminantIndex);
+  AppendReal(out, m, with.La);
+  AppendReal(out, m, with.ccoef);
+  AppendReal(out, m, with.Nc);
+  AppendReal(out, m, with.F);
   AppendText(out, s.Material);
   AppendText(out, s.Manufacturer);
   AppendText(out, s.Model);
@@ -127,30 +138,95 @@ std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
   AppendText(out, s.Reference);
   AppendText(out, s.InstrIlluminant);
   AppendText(out, s.Backing);
-  AppendWhole(out, s.NMeasurements);
+  AppendWhole(out, m, s.NMeasurements);
   AppendText(out, s.AcquireNote);
-  AppendWhole(out, s.DataStart);
-  AppendWhole(out, s.DataEnd);
-  AppendWhole(out, s.DataInc);
+  AppendWhole(out, m, s.DataStart);
+  AppendWhole(out, m, s.DataEnd);
+  AppendWhole(out, m, s.DataInc);
   // Never more values than the specimen holds, and the count says so.
   const std::int64_t n = s.NumData > s.DataOriginal.Count() ? s.DataOriginal.Count() : s.NumData;
-  AppendWhole(out, n);
-  for (std::int64_t j = 0; j < n; ++j) AppendReal(out, s.DataOriginal(j));
+  AppendWhole(out, m, n);
+  for (std::int64_t j = 0; j < n; ++j) AppendReal(out, m, s.DataOriginal(j));
   out.pop_back();  // the TAB after the last field
   out.push_back(kFF);
+}
+
+std::size_t RoomFor(const Specimen& s) {
+  return kRecordRoom + static_cast<std::size_t>(s.NumData > 0 ? s.NumData : 0) * kValueRoom;
+}
+
+// The records of specimens [from, to) appended to `out`, grown once from
+// their sizes.
+template <class SettingsOf>
+void AppendRecords(std::string& out, const std::vector<const Specimen*>& specimens, std::size_t from, std::size_t to,
+                   SettingsOf settingsOf, const NumberMasks& masks) {
+  std::size_t room = out.size();
+  for (std::size_t k = from; k < to; ++k) room += RoomFor(*specimens[k]);
+  out.reserve(room);
+  for (std::size_t k = from; k < to; ++k) AppendRecord(out, *specimens[k], settingsOf(*specimens[k]), masks);
+}
+
+// Specimens a text is worth sharing among threads for, and the most threads.
+constexpr std::size_t kShareFrom = 4096;
+constexpr unsigned kMostThreads = 8;
+
+// The records written straight into one text, without a text per record or
+// per number. A long text is written by several threads at once, each a
+// stretch of the specimens in a text of its own, joined in order: the same
+// text one thread writes, in a fraction of the time (100,000 records hold
+// four million numbers).
+template <class SettingsOf>
+std::string WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settingsOf) {
+  const NumberMasks masks;
+  const std::size_t n = specimens.size();
+  const unsigned threads = n < kShareFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  std::string out;
+  if (threads == 1) {
+    AppendRecords(out, specimens, 0, n, settingsOf, masks);
+    return out;
+  }
+  std::vector<std::string> parts(threads);
+  std::vector<std::exception_ptr> failures(threads);
+  {
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        try {
+          AppendRecords(parts[t], specimens, n * t / threads, n * (t + 1) / threads, settingsOf, masks);
+        } catch (...) {
+          failures[t] = std::current_exception();
+        }
+      });
+    for (std::thread& w : workers) w.join();
+  }
+  for (const std::exception_ptr& e : failures)
+    if (e) std::rethrow_exception(e);
+  std::size_t size = 0;
+  for (const std::string& p : parts) size += p.size();
+  out.reserve(size);
+  for (std::string& p : parts) {
+    out += p;
+    std::string().swap(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
+  std::string out;
+  out.reserve(RoomFor(s));
+  AppendRecord(out, s, with, NumberMasks());
   return out;
 }
 
 std::string Write(const std::vector<const Specimen*>& specimens) {
-  std::string out;
-  for (const Specimen* s : specimens) out += WriteRecord(*s);
-  return out;
+  return WriteAll(specimens, [](const Specimen& s) { return OwnSettings(s); });
 }
 
 std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with) {
-  std::string out;
-  for (const Specimen* s : specimens) out += WriteRecord(*s, with);
-  return out;
+  return WriteAll(specimens, [&with](const Specimen&) { return with; });
 }
 
 std::vector<ReadRecord> Read(const std::string& text) {

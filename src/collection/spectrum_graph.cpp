@@ -190,11 +190,21 @@ void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, 
   // graph ends with (a row of a mixed selection that sets no scale would
   // otherwise be stored as logarithms under a final linear scale). The axis
   // follows the whole selection, drawn rows or not.
+  // A reflective or transmissive row sets the axis from its type alone, so a
+  // run of rows of one such type sets it as its first row did: the step is
+  // taken once for the run, with the same factor for every row of it.
   std::vector<double> factors;
   factors.reserve(drawn);
+  std::int64_t runType = -1;
+  double runFactor = 1;
   for (std::size_t row = 0; row < count; ++row) {
-    const double f = SetSpectrumGraphVAxisForSpecimen(g, *selected[row], sel, w, p, base);
-    if (factors.size() < drawn && row == DrawnRow(factors.size(), drawn, count)) factors.push_back(f);
+    const Specimen& s = *selected[row];
+    const bool byTypeAlone = s.Type == 3 || s.Type == 4;
+    if (!byTypeAlone || s.Type != runType) {
+      runFactor = SetSpectrumGraphVAxisForSpecimen(g, s, sel, w, p, base);
+      runType = byTypeAlone ? s.Type : -1;
+    }
+    if (factors.size() < drawn && row == DrawnRow(factors.size(), drawn, count)) factors.push_back(runFactor);
   }
   const bool logAxis = g.ScaleTypeV == "log";
 

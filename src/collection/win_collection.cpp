@@ -1,6 +1,7 @@
 #include "collection/win_collection.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QItemSelectionModel>
 #include <QTimer>
 
 #include "app/app.h"
@@ -260,6 +262,8 @@ void WinCollection::ProgressShow(std::int64_t maximum, const std::string& messag
 }
 void WinCollection::ProgressValue(std::int64_t value) { WinProgress::Step(value); }
 void WinCollection::ProgressHide() { WinProgress::End(); }
+// What the user does meanwhile waits until the work is done.
+void WinCollection::KeepDrawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void WinCollection::RepaintChromaticityGraph() { GraphChromaticity->update(); }
 
@@ -305,7 +309,7 @@ void WinCollection::ShowRow(std::int64_t row) {
 // row: new and changed rows are noted and shown together by FlushRows, at the
 // next change seen with the flag clear or once the event loop runs again.
 void WinCollection::RowAppended(std::int64_t row) {
-  if (UpdateInProgress || !pendingRows_.empty()) {
+  if (UpdateInProgress || holdRows_ || !pendingRows_.empty()) {
     NoteRow(row);
     return;
   }
@@ -314,7 +318,15 @@ void WinCollection::RowAppended(std::int64_t row) {
 }
 
 void WinCollection::NoteRow(std::int64_t row) {
-  if (pendingRows_.empty()) QTimer::singleShot(0, this, [this] { FlushRows(); });
+  // Rows noted during a long piece of work that lets the windows repaint join
+  // the widget when it is over, not at each repaint.
+  if (!flushArmed_) {
+    flushArmed_ = true;
+    QTimer::singleShot(0, this, [this] {
+      flushArmed_ = false;
+      if (!holdRows_ && !UpdateInProgress) FlushRows();
+    });
+  }
   pendingRows_.push_back(row);
 }
 
@@ -345,7 +357,7 @@ void WinCollection::RowRemoved(std::int64_t row) {
 
 void WinCollection::RowChanged(std::int64_t row) {
   if (!pendingRows_.empty()) {
-    if (!UpdateInProgress) FlushRows();
+    if (!UpdateInProgress && !holdRows_) FlushRows();
     return;
   }
   ShowRow(row);
@@ -393,8 +405,12 @@ void WinCollection::RowsReordered(const std::vector<std::int64_t>& order) {
 void WinCollection::ViewSelectionChanged() {
   FlushRows();
   std::vector<bool> sel(static_cast<std::size_t>(LstId.RowCount()), false);
-  for (int r = 0; r < LstIdView->topLevelItemCount() && r < static_cast<int>(sel.size()); ++r)
-    sel[static_cast<std::size_t>(r)] = LstIdView->topLevelItem(r)->isSelected();
+  // The widget's selection as its ranges of rows: one range for Select All,
+  // where asking every row whether it is selected costs a lookup each.
+  const int rows = std::min(LstIdView->topLevelItemCount(), static_cast<int>(sel.size()));
+  for (const QItemSelectionRange& range : LstIdView->selectionModel()->selection())
+    if (!range.parent().isValid())
+      for (int r = std::max(range.top(), 0); r <= range.bottom() && r < rows; ++r) sel[static_cast<std::size_t>(r)] = true;
   LstId.SetSelection(sel);
 }
 

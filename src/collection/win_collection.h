@@ -374,6 +374,7 @@ class WinCollection : public QMainWindow,
   void ProgressShow(std::int64_t maximum, const std::string& message) override;
   void ProgressValue(std::int64_t value) override;
   void ProgressHide() override;
+  void KeepDrawn() override;
   void RepaintChromaticityGraph() override;
 
   void closeEvent(QCloseEvent* event) override;
@@ -416,5 +417,10 @@ class WinCollection : public QMainWindow,
   QWidget* content_ = nullptr;
   std::vector<std::int64_t> pendingRows_;  // rows added or changed during a bulk change
   bool countPending_ = false;               // the count caption waits for the end of a bulk change
+  // Set while an import reads: its rows join the list widget together when
+  // it ends, not at each repaint its progress allows (each would lay out
+  // every row shown so far again).
+  bool holdRows_ = false;
+  bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
   bool closeApproved_ = false;
 };

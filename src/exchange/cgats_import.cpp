@@ -48,6 +48,7 @@ struct Held {
 void ImportCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
+  f.Watch(in);
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
 
   Held held;
@@ -198,6 +199,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
 
 void ImportPlainText(ImportFrame& f, const QString& path) {
   LineSource in;
+  f.Watch(in);
   QString error;
   if (!in.Open(path, &error)) {
     ImportFrame::Message(ImportFrame::CannotRead(path, error));

@@ -24,6 +24,9 @@ Exchange::ImportHooks WinCollection::ExchangeImportHooks() {
   h.countChanged = [this] { CountChanged(); };
   h.listFocus = [this] { ListFocus(); };
   h.redraw = [this] { update(); };
+  // A long import lets the windows repaint and shows its progress window
+  // (what the user does meanwhile waits until it is done).
+  h.progress = FeltProgressHooks("Importing " + windowTitle().remove(QStringLiteral("[*]")).toStdString());
   return h;
 }
 
@@ -43,16 +46,20 @@ Exchange::ExportHooks WinCollection::ExchangeExportHooks() const {
 }
 
 void WinCollection::RunExchangeImport(Exchange::ImportFrame::Reader reader) {
-  Exchange::ImportFrame f(*this, ExchangeImportHooks());
-  try {
-    f.ReadWhole(reader, Path(*this));
-  } catch (const std::exception& e) {
-    // A reader lets nothing escape on its own; this keeps the window
-    // consistent should a service below it fail (memory, say).
-    Exchange::ImportFrame::Message(QString::fromLatin1(InstrumentImport::kUnknownError) + QStringLiteral("\n\n") +
-                                   QString::fromUtf8(e.what()));
-    f.Finish();
+  {
+    FlagScope hold(holdRows_, true);
+    Exchange::ImportFrame f(*this, ExchangeImportHooks());
+    try {
+      f.ReadWhole(reader, Path(*this));
+    } catch (const std::exception& e) {
+      // A reader lets nothing escape on its own; this keeps the window
+      // consistent should a service below it fail (memory, say).
+      Exchange::ImportFrame::Message(QString::fromLatin1(InstrumentImport::kUnknownError) + QStringLiteral("\n\n") +
+                                     QString::fromUtf8(e.what()));
+      f.Finish();
+    }
   }
+  FlushRows();
 }
 
 std::string WinCollection::ConvertLine(const std::string& line) {

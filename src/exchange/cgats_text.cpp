@@ -157,6 +157,11 @@ struct LineSource::File {
   }
 };
 
+std::pair<std::int64_t, std::int64_t> LineSource::Position() const {
+  if (!file_) return {listPos_, lines_.size()};
+  return {file_->device->pos(), file_->device->size()};
+}
+
 LineSource::LineSource() = default;
 LineSource::LineSource(const QStringList& lines) : lines_(lines) { Advance(); }
 LineSource::~LineSource() = default;

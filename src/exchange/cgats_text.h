@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -107,6 +108,9 @@ class LineSource {
   // The number of lines, counted in a pass of its own (the reading position
   // stays where it was).
   qsizetype Count();
+  // How far the reading has come, for a progress display: the bytes of the
+  // file read so far and its size (lines given: lines read and their number).
+  std::pair<std::int64_t, std::int64_t> Position() const;
 
  private:
   void Advance();

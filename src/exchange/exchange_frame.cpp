@@ -1,5 +1,6 @@
 #include "exchange/exchange_frame.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -56,7 +57,9 @@ QString NoSpecimensMessage(const QString& path) {
 }
 
 ImportFrame::ImportFrame(CollectionStore& w, ImportHooks hooks)
-    : w_(w), hooks_(std::move(hooks)), messagesAtStart_(gImportMessages) {}
+    : w_(w), hooks_(std::move(hooks)), messagesAtStart_(gImportMessages), progress_(hooks_.progress) {}
+
+void ImportFrame::Watch(const CgatsText::LineSource& in) { watched_ = &in; }
 
 void ImportFrame::Message(const QString& text) {
   ++gImportMessages;
@@ -67,6 +70,7 @@ void ImportFrame::ReadWhole(Reader reader, const QString& path) {
   try {
     reader(*this, path);
   } catch (const CgatsText::ReadFailed& e) {
+    progress_.End();
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();
     Message(ReadFailedMessage(path, e.why));
@@ -115,6 +119,11 @@ void ImportFrame::Compute(std::int64_t index) {
       break;
     }
   }
+  progress_.Step([this] {
+    if (!watched_) return std::int64_t{0};
+    const auto [done, total] = watched_->Position();
+    return total > 0 ? std::clamp<std::int64_t>(done * 1000 / total, 0, 1000) : std::int64_t{0};
+  });
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -137,6 +146,8 @@ void ImportFrame::Finish() {
   } else if (!w_.TotalSpecimensCaption.empty()) {
     SetCount(0);
   }
+  // The progress stays up while the rows are shown, and goes before a message.
+  progress_.End();
   QStringList parts = notes_;
   if (!refused_.isEmpty())
     parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "

@@ -21,6 +21,7 @@
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
+#include "platform/felt_progress.h"
 
 namespace CgatsText {
 class LineSource;
@@ -58,6 +59,9 @@ struct ImportHooks {
   std::function<void()> countChanged;  // the count label follows TotalSpecimensCaption
   std::function<void()> listFocus;
   std::function<void()> redraw;
+  // An import long enough to be felt: repaints and its progress, in
+  // thousandths of the file read (Platform::FeltProgress).
+  Platform::FeltProgress::Hooks progress;
 };
 
 // One import into a collection window.
@@ -81,6 +85,9 @@ class ImportFrame {
   void Compute(std::int64_t index);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
+  // The source the reader reads the file from, whose position is the
+  // import's progress.
+  void Watch(const CgatsText::LineSource& in);
   // Notes a reason for the closing message (where reading stopped and why).
   void Note(const QString& text) { notes_.append(text); }
   // Ends the import: gnspec and the caption follow the rows; with at least
@@ -124,6 +131,8 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList refused_;
+  const CgatsText::LineSource* watched_ = nullptr;
+  Platform::FeltProgress progress_;
 };
 
 // The window side of an export.

@@ -152,6 +152,7 @@ QString NextNonBlank(LineSource& in) {
 
 void ImportMeasureTool(ImportFrame& f, const QString& path) {
   LineSource in;
+  f.Watch(in);
   if (!Open(in, path)) return;
   if (!ContainsBeforeEnd(in, "nm560")) {
     ImportFrame::Message(QStringLiteral("The import file did not contain any spectral data"));
@@ -273,6 +274,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
 
 void ImportStellarNet(ImportFrame& f, const QString& path) {
   LineSource in;
+  f.Watch(in);
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
     // The number of lines and the last one, in a pass that keeps only those.
@@ -340,6 +342,7 @@ void ImportStellarNet(ImportFrame& f, const QString& path) {
 
 void ImportSolarLaserSDH(ImportFrame& f, const QString& path) {
   LineSource in;
+  f.Watch(in);
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
     in.ReadLine();
@@ -356,6 +359,7 @@ void ImportSolarLaserSDH(ImportFrame& f, const QString& path) {
 
 void ImportRadInst(ImportFrame& f, const QString& path) {
   LineSource in;
+  f.Watch(in);
   if (!Open(in, path)) return;
   WithCatchAll(f, path, [&] {
     in.ReadLine();
@@ -412,6 +416,7 @@ struct SheetFormat {
 
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
+  f.Watch(in);
   if (!Open(in, path)) return;
   const std::int64_t n = in.Count() - fmt.headerLines;
   if (n < 1) {

@@ -90,6 +90,7 @@ bool TakeHeader(const QString& kw, const QString& line, Held& h) {
 void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
+  f.Watch(in);
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
   Held held;
   std::int64_t fieldCount = 0, pending = 0;
@@ -168,6 +169,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
 void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
+  f.Watch(in);
   if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("SOCS"))) return;
   Held held;
   std::int64_t fieldCount = 0, points = 0;

@@ -28,6 +28,11 @@ MultiColumnList::MultiColumnList(QWidget* parent) : QTreeWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   header()->setSectionsClickable(true);
+  // A heading is never drawn pressed for its column's selection: rows are
+  // what the lists select, and finding out whether a whole column is selected
+  // lists every selected cell at each paint of the headings (100,000 rows
+  // selected made that a second).
+  header()->setHighlightSections(false);
   header()->setStretchLastSection(false);
   header()->setSectionResizeMode(QHeaderView::Interactive);
   connect(header(), &QHeaderView::sectionClicked, this, [this](int c) { HeadingClicked(c); });

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -20,66 +21,71 @@ NumberFormat& Slot() {
 }
 
 // |x| as its shortest decimal digits: x = D[0].D[1..] x 10^exp, D without
-// leading zeros ("0" and exp 0 for zero).
+// leading zeros ("0" and exp 0 for zero). At most 17 digits, kept in place:
+// a writer of many numbers (the specimen clipboard) makes no heap text each.
 struct Decimal {
-  std::string digits;
+  char digits[24] = {'0'};
+  long size = 1;
   int exp = 0;
+  bool IsZero() const { return size == 1 && digits[0] == '0'; }
 };
 
 void SetSingle(Decimal& d, char c) {
-  d.digits.clear();
-  d.digits.push_back(c);
+  d.digits[0] = c;
+  d.size = 1;
 }
 
 Decimal ShortestDecimal(double ax) {
   Decimal d;
-  if (ax == 0) {
-    SetSingle(d, '0');
-    return d;
-  }
+  if (ax == 0) return d;
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
-  std::string s(buf, r.ptr);
-  const auto e = s.find('e');
-  for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits += s[i];
-  d.exp = std::stoi(s.substr(e + 1));
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  const auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific);
+  const char* e = std::find(buf, r.ptr, 'e');
+  d.size = 0;
+  for (const char* c = buf; c < e; ++c)
+    if (*c != '.') d.digits[d.size++] = *c;
+  const char* x = e + 1;
+  const bool negative = x < r.ptr && *x == '-';
+  if (x < r.ptr && (*x == '-' || *x == '+')) ++x;
+  int exp = 0;
+  std::from_chars(x, r.ptr, exp);
+  d.exp = negative ? -exp : exp;
+  while (d.size > 1 && d.digits[d.size - 1] == '0') --d.size;
   return d;
 }
 
 // Keeps the first `keep` digits, rounding half away from zero on the next one.
 void RoundTo(Decimal& d, long keep) {
-  if (keep >= static_cast<long>(d.digits.size())) return;
+  if (keep >= d.size) return;
   if (keep < 0) {
     SetSingle(d, '0');
     d.exp = 0;
     return;
   }
-  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.size = keep;
   if (up) {
     long i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i >= 0) {
-      ++d.digits[static_cast<size_t>(i)];
+      ++d.digits[i];
     } else {
       SetSingle(d, '1');  // every kept digit was a 9: 99.9 rounds to 100
       ++d.exp;
     }
   }
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty() || d.digits == "0") {
+  while (d.size > 1 && d.digits[d.size - 1] == '0') --d.size;
+  if (d.size == 0 || d.IsZero()) {
     SetSingle(d, '0');
     d.exp = 0;
   }
 }
 
-char DigitAt(const Decimal& d, long i) {
-  return (i >= 0 && i < static_cast<long>(d.digits.size())) ? d.digits[static_cast<size_t>(i)] : '0';
-}
+char DigitAt(const Decimal& d, long i) { return (i >= 0 && i < d.size) ? d.digits[i] : '0'; }
 
-struct Mask {
+}  // namespace
+
+struct MaskFormat::Mask {
   // Output pieces before and after the number; the sign goes at signAt (an index
   // into prefix) or, without "-", right before the digits.
   QString prefix, suffix;
@@ -94,10 +100,12 @@ struct Mask {
   int expDigits = 1;
 };
 
+namespace {
+
 bool IsNumberChar(QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; }
 
-Mask ParseMask(QStringView m) {
-  Mask k;
+MaskFormat::Mask ParseMask(QStringView m) {
+  MaskFormat::Mask k;
   const qsizetype n = m.size();
   qsizetype i = 0;
   QString* out = &k.prefix;
@@ -146,16 +154,6 @@ Mask ParseMask(QStringView m) {
   return k;
 }
 
-QString Grouped(const std::string& digits, const NumberFormat& fmt) {
-  QString s;
-  const size_t n = digits.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) s += fmt.group;
-    s += QLatin1Char(digits[i]);
-  }
-  return s;
-}
-
 QString NonFinite(double v) {
   if (std::isnan(v)) return QStringLiteral("NaN");
   return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
@@ -181,49 +179,123 @@ QString Format(double value, QStringView mask) { return Format(value, mask, Curr
 
 QString Format(double value, QStringView mask, const NumberFormat& fmt) {
   if (mask.isEmpty()) return NumberToText(value, fmt);
-  if (!std::isfinite(value)) return NonFinite(value);
-  const Mask k = ParseMask(mask);
+  return MaskFormat(mask, fmt).Text(value);
+}
+
+MaskFormat::MaskFormat(QStringView mask, const NumberFormat& fmt)
+    : mask_(std::make_shared<Mask>(ParseMask(mask))), empty_(mask.isEmpty()), fmt_(fmt) {
+  const qsizetype at = mask_->signAt >= 0 ? mask_->signAt : mask_->prefix.size();
+  beforeSign8_ = mask_->prefix.left(at).toStdString();
+  afterSign8_ = mask_->prefix.mid(at).toStdString();
+  suffix8_ = mask_->suffix.toStdString();
+  decimal8_ = fmt.decimal.toStdString();
+  group8_ = fmt.group.toStdString();
+}
+
+// The digits of |value| under the mask, with '.' for the decimal character
+// and ',' for the group separator (no other '.' or ',' is written here);
+// true when the value rounds to zero (no sign then).
+bool MaskFormat::Digits(double value, std::string& number) const {
+  const Mask& k = *mask_;
+  number.clear();
+  if (!k.hasNumber) return true;  // nothing of the value is shown, so no sign either
   Decimal d = ShortestDecimal(std::fabs(value));
-  QString number;
-  bool zero;
-  if (!k.hasNumber) {
-    zero = true;  // nothing of the value is shown, so no sign either
-  } else if (k.scientific) {
+  if (k.scientific) {
     RoundTo(d, 1 + k.fracMax);
-    zero = d.digits == "0";
-    number += QLatin1Char(d.digits[0]);
-    QString frac;
-    for (int j = 1; j <= k.fracMax; ++j) frac += QLatin1Char(DigitAt(d, j));
-    while (frac.size() > k.fracMin && frac.endsWith(u'0')) frac.chop(1);
-    if (!frac.isEmpty()) number += fmt.decimal + frac;
-    number += k.expLetter;
+    const bool zero = d.IsZero();
+    number.push_back(d.digits[0]);
+    AppendFraction(number, [&d](int j) { return DigitAt(d, j); });
+    number.push_back(static_cast<char>(k.expLetter.unicode()));
     const int e = zero ? 0 : d.exp;
-    if (e < 0) number += u'-';
-    else if (k.expPlus) number += u'+';
-    QString ed = QString::number(std::abs(e));
-    while (ed.size() < k.expDigits) ed.prepend(u'0');
-    number += ed;
-  } else {
-    RoundTo(d, static_cast<long>(d.exp) + k.fracMax + 1);
-    zero = d.digits == "0";
-    std::string intDigits;
-    for (long i = 0; i <= d.exp; ++i) intDigits += DigitAt(d, i);
-    if (zero) intDigits.clear();
-    const size_t minInt = static_cast<size_t>(std::max(1, k.intMin));
-    if (intDigits.size() < minInt) intDigits.insert(0, minInt - intDigits.size(), '0');
-    number = k.grouping ? Grouped(intDigits, fmt) : QString::fromLatin1(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
-    QString frac;
-    for (int j = 1; j <= k.fracMax; ++j) frac += QLatin1Char(DigitAt(d, d.exp + j));
-    while (frac.size() > k.fracMin && frac.endsWith(u'0')) frac.chop(1);
-    if (!frac.isEmpty()) number += fmt.decimal + frac;
+    if (e < 0)
+      number.push_back('-');
+    else if (k.expPlus)
+      number.push_back('+');
+    char ed[16];
+    const auto r = std::to_chars(ed, ed + sizeof ed, e < 0 ? -e : e);
+    for (long pad = k.expDigits - (r.ptr - ed); pad > 0; --pad) number.push_back('0');
+    number.append(ed, r.ptr);
+    return zero;
   }
+  RoundTo(d, static_cast<long>(d.exp) + k.fracMax + 1);
+  const bool zero = d.IsZero();
+  const long intDigits = zero || d.exp < 0 ? 0 : static_cast<long>(d.exp) + 1;
+  const long width = std::max<long>(intDigits, std::max(1, k.intMin));
+  // Leading zeros first, then the value's own integer digits.
+  for (long i = 0; i < width; ++i) {
+    if (k.grouping && i > 0 && (width - i) % 3 == 0) number.push_back(',');
+    const long own = i - (width - intDigits);
+    number.push_back(own >= 0 ? DigitAt(d, own) : '0');
+  }
+  AppendFraction(number, [&d](int j) { return DigitAt(d, d.exp + j); });
+  return zero;
+}
+
+template <class DigitOf>
+void MaskFormat::AppendFraction(std::string& number, DigitOf digitOf) const {
+  const Mask& k = *mask_;
+  const std::size_t dot = number.size();
+  number.push_back('.');
+  for (int j = 1; j <= k.fracMax; ++j) number.push_back(digitOf(j));
+  int places = k.fracMax;
+  while (places > k.fracMin && number.back() == '0') {
+    number.pop_back();
+    --places;
+  }
+  if (places == 0) number.resize(dot);
+}
+
+QString MaskFormat::Text(double value) const {
+  if (empty_) return NumberToText(value, fmt_);
+  if (!std::isfinite(value)) return NonFinite(value);
+  std::string number;
+  const bool zero = Digits(value, number);
+  QString out = mask_->prefix;
   const bool negative = value < 0 && !zero;
-  QString out = k.prefix;
-  if (negative && k.signAt >= 0) out.insert(k.signAt, u'-');
-  if (negative && k.signAt < 0) out += u'-';
-  out += number;
-  out += k.suffix;
+  if (negative && mask_->signAt >= 0) out.insert(mask_->signAt, u'-');
+  if (negative && mask_->signAt < 0) out += u'-';
+  for (char c : number) {
+    if (c == '.')
+      out += fmt_.decimal;
+    else if (c == ',')
+      out += fmt_.group;
+    else
+      out += QLatin1Char(c);
+  }
+  out += mask_->suffix;
   return out;
+}
+
+void MaskFormat::AppendUtf8(std::string& out, double value) const {
+  if (empty_ || !std::isfinite(value)) {
+    out += Text(value).toStdString();
+    return;
+  }
+  thread_local std::string number;
+  const bool zero = Digits(value, number);
+  out += beforeSign8_;
+  if (value < 0 && !zero) out.push_back('-');
+  out += afterSign8_;
+  if (decimal8_.size() == 1 && group8_.size() == 1) {
+    // One byte each (every European format): the digits go in whole.
+    for (char& c : number) {
+      if (c == '.')
+        c = decimal8_[0];
+      else if (c == ',')
+        c = group8_[0];
+    }
+    out += number;
+  } else {
+    for (char c : number) {
+      if (c == '.')
+        out += decimal8_;
+      else if (c == ',')
+        out += group8_;
+      else
+        out.push_back(c);
+    }
+  }
+  out += suffix8_;
 }
 
 QString NumberToText(double value) { return NumberToText(value, CurrentNumberFormat()); }

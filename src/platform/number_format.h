@@ -22,6 +22,8 @@
 // text of the value (so 0.125 with "0.00" is 0.13 and 2.5 with "#" is 3).
 // An empty mask gives NumberToText. NaN gives "NaN", infinities "INF" and "-INF".
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <QString>
 #include <QStringView>
 
@@ -60,6 +62,28 @@ class ScopedNumberFormat {
 // The value written with a mask in the given (default: current) number format.
 QString Format(double value, QStringView mask);
 QString Format(double value, QStringView mask, const NumberFormat& fmt);
+
+// A mask read once for many numbers (Format reads it for each): the same
+// texts as Format, in the number format given when it was made, also
+// appended as UTF-8 to a byte text without a QString for each number.
+class MaskFormat {
+ public:
+  explicit MaskFormat(QStringView mask, const NumberFormat& fmt = CurrentNumberFormat());
+  QString Text(double value) const;
+  void AppendUtf8(std::string& out, double value) const;
+
+  struct Mask;
+
+ private:
+  bool Digits(double value, std::string& number) const;
+  template <class DigitOf>
+  void AppendFraction(std::string& number, DigitOf digitOf) const;
+
+  std::shared_ptr<const Mask> mask_;
+  bool empty_ = false;
+  NumberFormat fmt_;
+  std::string beforeSign8_, afterSign8_, suffix8_, decimal8_, group8_;
+};
 
 // The general number-to-text conversion: the shortest text that reads back to the
 // same double, whole numbers without a decimal character ("5", "200", "0.2",

@@ -12,11 +12,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <sys/mman.h>
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 #include "app/app.h"
 #include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
@@ -88,109 +83,7 @@ bool ClearlyOutside(const Specimen& ref, const Specimen& s, double limit) {
   return SquaredDifference4(ref.Data1nm.data(), s.Data1nm.data()) > limit;
 }
 
-// The system's large page, and the smallest block laid on such pages.
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-constexpr std::size_t kLargeBlock = 16 * kLargePage;
-
 }  // namespace
-
-void* AllocatePackMemory(std::size_t bytes) {
-  if (bytes < kLargeBlock) return ::operator new(bytes);
-  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-  if (rounded < bytes) throw std::bad_alloc();
-  void* p = nullptr;
-  if (posix_memalign(&p, kLargePage, rounded) != 0) throw std::bad_alloc();
-  // Only advice: without large pages the block works the same, more slowly filled.
-  (void)madvise(p, rounded, MADV_HUGEPAGE);
-  return p;
-}
-
-void FreePackMemory(void* p, std::size_t bytes) noexcept {
-  if (bytes < kLargeBlock)
-    ::operator delete(p);
-  else
-    std::free(p);
-}
-
-namespace {
-
-// Writes the grid of s (NaN throughout when it has no whole grid) into the
-// packed row at dst. The stores go straight to memory: the row is read at a
-// later search, not now, and a store that first fetched the line it writes
-// would read the whole block once more.
-void PackRow(double* dst, const Specimen* s) {
-  const double* src = nullptr;
-  if (s) {
-    const DoubleArray& g = std::as_const(*s).Data1nm;
-    if (g.Count() >= kGridValues) src = g.data();
-  }
-#if defined(__SSE2__) && defined(__x86_64__)
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  const auto one = [](double* to, double v) {
-    long long bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    _mm_stream_si64(reinterpret_cast<long long*>(to), bits);
-  };
-  // Rows are 401 values long, so every other one starts half way into a
-  // 16-byte unit: one value alone, then pairs.
-  std::int64_t i = 0;
-  if (reinterpret_cast<std::uintptr_t>(dst) % 16 != 0) {
-    one(dst, src ? src[0] : nan);
-    i = 1;
-  }
-  const __m128d nans = _mm_set1_pd(nan);
-  for (; i + 2 <= kGridValues; i += 2) _mm_stream_pd(dst + i, src ? _mm_loadu_pd(src + i) : nans);
-  if (i < kGridValues) one(dst + i, src ? src[i] : nan);
-#else
-  if (src)
-    std::copy_n(src, kGridValues, dst);
-  else
-    std::fill_n(dst, kGridValues, std::numeric_limits<double>::quiet_NaN());
-#endif
-}
-
-// After the streaming stores of a packed copy, before the copy is read.
-void PackDone() {
-#if defined(__SSE2__) && defined(__x86_64__)
-  _mm_sfence();
-#endif
-}
-
-// Room for the packed rows of `count` candidates, left uninitialised; null
-// when there is no memory for them (the search then reads the specimens).
-double* PackRoom(const SearchSource& source) {
-  try {
-    source.packed = false;
-    const std::size_t size = source.specimens.size() * static_cast<std::size_t>(kGridValues);
-    // What a block too small holds is of no use: growing it would copy it.
-    if (source.grids.capacity() < size) decltype(source.grids)().swap(source.grids);
-    source.grids.resize(size);
-    return source.grids.data();
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  decltype(source.grids)().swap(source.grids);
-  source.packOnSearch = false;
-  return nullptr;
-}
-
-}  // namespace
-
-void SearchSource::PackSpectra() {
-  double* room = PackRoom(*this);
-  if (!room) return;
-  for (std::size_t j = 0; j < specimens.size(); ++j)
-    PackRow(room + j * static_cast<std::size_t>(kGridValues), specimens[j].get());
-  PackDone();
-  packed = true;
-  packOnSearch = false;
-}
-
-void SearchSource::Unpack() {
-  decltype(grids)().swap(grids);
-  packed = false;
-  packOnSearch = false;
-}
 
 void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
                    const std::vector<SearchSource>& sources, double tolerance,
@@ -211,7 +104,6 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     g.CollectionName = {};
     g.Metric1 = {};
   }
-  bool firstPass = true;
   for (std::int64_t i = 0; i < references.Count(); ++i) {
     const Specimen* ref = references(i).get();
     if (!ref) continue;
@@ -233,30 +125,12 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
       if (Platform::SameText(Q(s->Id1), refId)) return;
       g.SpecimenAdd(s, title, d);
     };
-    const double* refGrid = ref->Data1nm.Count() >= kGridValues ? ref->Data1nm.data() : nullptr;
-    // The first reference's pass reads every candidate: a source asked to be
-    // packed is copied from the values that pass reads anyway.
-    const bool packPass = firstPass;
-    firstPass = false;
     for (const SearchSource* sourcePtr : sources) {
       if (!sourcePtr) continue;
       const SearchSource& source = *sourcePtr;
       const std::size_t count = source.specimens.size();
-      if (source.Packed()) {
-        // The same screen on the same values as below, read from one block.
-        const double* grid = source.grids.data();
-        for (std::size_t j = 0; j < count; ++j, grid += kGridValues) {
-          const std::shared_ptr<Specimen>& s = source.specimens[j];
-          if (!s) continue;
-          if (tolerance >= 0.0 && refGrid && SquaredDifference4(refGrid, grid) > limit) continue;
-          measure(s, source.title);
-        }
-        continue;
-      }
-      double* pack = packPass && source.packOnSearch && count > 0 ? PackRoom(source) : nullptr;
       for (std::size_t j = 0; j < count; ++j) {
         const std::shared_ptr<Specimen>& s = source.specimens[j];
-        if (pack) PackRow(pack + j * static_cast<std::size_t>(kGridValues), s.get());
         if (!s) continue;
         // Each spectrum lies in its own block: ask for the next ones early,
         // so memory is not left waiting at every jump from block to block.
@@ -267,11 +141,6 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
         }
         if (tolerance >= 0.0 && ClearlyOutside(*ref, *s, limit)) continue;
         measure(s, source.title);
-      }
-      if (pack) {
-        PackDone();
-        source.packed = true;
-        source.packOnSearch = false;
       }
     }
     g.Sort();
@@ -431,20 +300,8 @@ const SearchSource& SearchStore::CandidatesOf(const CollectionStore& c, const st
   entry->source.title = title;
   const std::uint64_t now = c.ChangeCount();
   SearchSource& source = entry->source;
-  if (entry->changeCount == now) {
-    // Searched before as it stands, so likely searched again: worth a copy,
-    // which the coming search makes as it reads the specimens.
-    if (entry->searched && !source.Packed()) source.packOnSearch = true;
-    return source;
-  }
-  entry->searched = false;
+  if (entry->changeCount == now) return source;
   source.specimens.clear();
-  // A copy made before the change is of no use now; its memory is kept for
-  // the next one (unless the collection shrank to less than half), which is
-  // then written without asking the system for fresh pages.
-  source.packed = false;
-  source.packOnSearch = false;
-  if (source.grids.capacity() / 2 > static_cast<std::size_t>(c.LstId.RowCount()) * kGridValues) source.Unpack();
   const std::int64_t rows = c.LstId.RowCount();
   source.specimens.reserve(static_cast<std::size_t>(rows));
   for (std::int64_t row = 0; row < rows; ++row) {
@@ -474,12 +331,6 @@ void SearchStore::SearchIn(const std::vector<const SearchSource*>& sources) {
     Updating = false;
     throw;
   }
-  // Candidates a search has read are packed by the next one; a search
-  // without references read none.
-  bool read = false;
-  for (std::int64_t i = 0; i < spec.Count(); ++i) read = read || spec(i) != nullptr;
-  for (const auto& e : cache_)
-    if (read && std::find(sources.begin(), sources.end(), &e->source) != sources.end()) e->searched = true;
   SearchCompleted = true;
   Updating = false;
   if (LstReference.RowCount() >= 1) {

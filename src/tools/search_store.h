@@ -10,12 +10,10 @@
 // LstReference carries k in the hidden last column.
 #include <QString>
 #include <cstddef>
-#include <new>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,39 +31,6 @@ struct SearchCollectionRow {
   bool checked = true;
 };
 
-// Memory for packed copies: a block of a few hundred megabytes is laid on
-// the system's large pages where it offers them, so filling it takes a few
-// hundred page faults instead of tens of thousands.
-void* AllocatePackMemory(std::size_t bytes);
-void FreePackMemory(void* p, std::size_t bytes) noexcept;
-
-// Storage whose elements a resize leaves uninitialised: the packed copy is
-// written once, by the pass that fills it, not zeroed first.
-template <class T>
-struct PackAllocator {
-  using value_type = T;
-  PackAllocator() = default;
-  template <class U>
-  PackAllocator(const PackAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) {
-    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-    return static_cast<T*>(AllocatePackMemory(n * sizeof(T)));
-  }
-  void deallocate(T* p, std::size_t n) noexcept { FreePackMemory(p, n * sizeof(T)); }
-  template <class U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <class U>
-  bool operator==(const PackAllocator<U>&) const noexcept {
-    return true;
-  }
-};
-
 // The candidates of one collection window, in its list's display order.
 struct SearchSource {
   SearchSource() = default;
@@ -73,21 +38,6 @@ struct SearchSource {
       : title(std::move(t)), specimens(std::move(s)) {}
   std::string title;
   std::vector<std::shared_ptr<Specimen>> specimens;
-  // When packed: the 401 grid values of specimens[j] at grids[401 j], one
-  // block the search streams through instead of visiting every specimen's
-  // own array (NaN throughout for a specimen without a whole grid, so the
-  // search measures it itself). Only a copy of what the specimens hold, so a
-  // search may fill it without changing the source: see packOnSearch.
-  mutable std::vector<double, PackAllocator<double>> grids;
-  mutable bool packed = false;
-  // Set: the next search makes the copy from the values it reads anyway, in
-  // its first reference's pass, and later searches read the copy.
-  mutable bool packOnSearch = false;
-  bool Packed() const { return packed && !specimens.empty() && grids.size() == specimens.size() * 401; }
-  // Copies the specimens' grids into `grids` at once.
-  void PackSpectra();
-  // Drops the copy and its memory.
-  void Unpack();
 };
 
 class CollectionStore;
@@ -181,12 +131,10 @@ class SearchStore {
   void SearchIn(const std::vector<const SearchSource*>& sources);
   // The candidates of collection c in its list's display order. The list is
   // kept between searches and taken again only when c's ChangeCount differs
-  // from the one it was taken at. The first search of the collection as it
-  // stands reads the specimens themselves and copies nothing, so it costs
-  // what a search without a copy costs; once a search (SearchIn) has read
-  // them, the next search packs them in its own pass, and the searches after
-  // it read the packed copy. Copies of collections not asked for since the
-  // last ForgetUnusedSources are dropped then.
+  // from the one it was taken at. It shares the collection's specimens: every
+  // search reads their spectra where they are, so a repeated search costs
+  // what the first one costs and holds no copy of them. Lists of collections
+  // not asked for since the last ForgetUnusedSources are dropped then.
   const SearchSource& CandidatesOf(const CollectionStore& c, const std::string& title);
   void ForgetUnusedSources();
   // How many times CandidatesOf took a collection's candidates afresh (for tests).
@@ -241,7 +189,6 @@ class SearchStore {
     const CollectionStore* collection = nullptr;
     std::uint64_t changeCount = 0;
     bool used = false;
-    bool searched = false;  // a search has read these candidates since they were taken
     SearchSource source;
   };
   std::vector<std::unique_ptr<CachedSource>> cache_;

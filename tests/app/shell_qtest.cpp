@@ -26,6 +26,7 @@
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
 #include "collection/collection_file.h"
+#include "collection/colour_setup.h"
 #include "colour/colour_module.h"
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
@@ -657,6 +658,20 @@ class ShellTest : public QObject {
     QCOMPARE(w->gnspec, n);
     QVERIFY(list.HandleMenuCommand(QStringLiteral("EditCopy")));
     QVERIFY(!list.HandleMenuCommand(QStringLiteral("FileSave")));
+    // A copy is held as its UTF-8 bytes alone; the text, a paste back and the
+    // bytes other programs read all carry a name that is not ASCII whole.
+    const std::string name = "Gr\xC3\xBCn \xE2\x84\x96" "5";  // "Grün №5"
+    w->AddSpecimen(std::make_shared<Specimen>(CollectionTest::Reflective10nm(name, [](int nm) { return nm / 1000.0; })));
+    w->LstId.SetListIndex(w->LstId.RowCount() - 1);
+    const std::string copied = w->ProcessCopyString();
+    QVERIFY(list.EditCopy_Action());
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+             QByteArray::fromStdString(copied));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(copied));
+    QVERIFY(list.EditPaste_Action());
+    QCOMPARE(w->LstId.RowCount(), 2);
+    QCOMPARE(w->spec(w->LstId.StoreIndex(1))->Id1, name);
+    w->ResetListModified();
     // The 2D graph list with no graph window in front leaves the clipboard alone.
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     CustomListBoxGraph2D graphList;

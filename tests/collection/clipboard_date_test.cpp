@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
@@ -70,6 +72,29 @@ TEST(SpecimenClipboardText, ExactRecordInBothDecimalFormats) {
   const auto recs = SpecimenClipboard::Read(Expected(","));
   ASSERT_TRUE(recs[0].specimen);
   EXPECT_DOUBLE_EQ(recs[0].specimen->DataOriginal(0), 0.05);
+}
+
+// A text of thousands of records (the length a copy of a large collection
+// shares among threads) is its records in order, each as written alone, in
+// the number format in effect, with the specimens' own settings or the ones
+// given.
+TEST(SpecimenClipboardText, ManyRecordsAreTheRecordsInOrder) {
+  Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Comma());
+  std::vector<Specimen> many(10007, Small());
+  std::vector<const Specimen*> all;
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    many[i].Id1 = "S" + std::to_string(i);
+    many[i].DataOriginal(0) = 0.001 * static_cast<double>(i);
+    all.push_back(&many[i]);
+  }
+  const SpecimenClipboard::ComputedWith with{1, 6, 100, 0.59, 0.9, 0.8};
+  std::string own, given;
+  for (const Specimen& s : many) {
+    own += SpecimenClipboard::WriteRecord(s);
+    given += SpecimenClipboard::WriteRecord(s, with);
+  }
+  EXPECT_TRUE(SpecimenClipboard::Write(all) == own);
+  EXPECT_TRUE(SpecimenClipboard::Write(all, with) == given);
 }
 
 TEST(SpecimenClipboardText, ReadingRules) {

@@ -3,6 +3,7 @@
 // display order, the colorimetry settings, and the average of the selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include "app/app.h"
 #include "collection/collection_file.h"
 #include "collection/collection_store.h"
+#include "collection/specimen_clipboard.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
+#include "platform/ticks.h"
 
 namespace CF = CollectionFile;
 using CollectionTest::Bytes;
@@ -444,4 +447,58 @@ TEST(CollectionStore, SelectedSpecimenDisplay) {
   d = st.SelectedSpecimenDisplay();
   EXPECT_FALSE(d->typeKnown);  // type 9: the type display stays as it was
   EXPECT_EQ(field("Id1"), "a");
+}
+
+// A paste felt as long (30 ticks) shows "Pasting N specimens" with how many
+// records it has taken, in thousandths, and closes it once at the end; the
+// windows repaint every 10 ticks from the start. A short paste shows nothing.
+// The tick counter moves by one at each reading, one per specimen pasted.
+TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
+  class Watched : public Store {
+   public:
+    std::vector<std::string> shown;
+    std::vector<std::int64_t> values, drawnAt;
+    int hidden = 0;
+    std::int64_t* now = nullptr;
+    void ProgressShow(std::int64_t maximum, const std::string& message) override {
+      EXPECT_EQ(maximum, 1000);
+      shown.push_back(message);
+    }
+    void ProgressValue(std::int64_t v) override { values.push_back(v); }
+    void ProgressHide() override { ++hidden; }
+    void KeepDrawn() override { drawnAt.push_back(*now); }
+  };
+  struct Case {
+    int records;
+    bool shown;
+  };
+  for (const Case c : {Case{120, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.records);
+    std::vector<Specimen> made;
+    for (int i = 0; i < c.records; ++i) made.push_back(CollectionTest::MakeReflective36("p" + std::to_string(i)));
+    std::vector<const Specimen*> all;
+    for (const Specimen& s : made) all.push_back(&s);
+    const std::string text = SpecimenClipboard::Write(all);
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return ++now; });
+    Watched st;
+    st.now = &now;
+    st.ProcessPasteString(text);
+    EXPECT_EQ(st.gnspec, c.records);
+    for (std::size_t k = 1; k < st.drawnAt.size(); ++k) {
+      EXPECT_GE(st.drawnAt[k] - st.drawnAt[k - 1], Platform::FeltProgress::kEveryTicks);
+    }
+    if (c.shown) {
+      EXPECT_EQ(st.shown, std::vector<std::string>{"Pasting " + std::to_string(c.records) + " specimens"});
+      EXPECT_EQ(st.hidden, 1);
+      EXPECT_GE(st.drawnAt.size(), 8u);
+      ASSERT_GE(st.values.size(), 3u);
+      EXPECT_TRUE(std::is_sorted(st.values.begin(), st.values.end()));
+      EXPECT_GT(st.values.front(), 0);
+      EXPECT_LE(st.values.back(), 1000);
+    } else {
+      EXPECT_TRUE(st.shown.empty());
+      EXPECT_EQ(st.hidden, 0);
+    }
+  }
 }

@@ -3,8 +3,10 @@
 // rows in step) whatever they are given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <QFile>
 
@@ -13,6 +15,7 @@
 #include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
 #include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
 
 using namespace ExchangeTest;
 using Reader = std::function<void(Exchange::ImportFrame&, const QString&)>;
@@ -432,4 +435,57 @@ TEST(CgatsImport, KeepsOnlyTheSpectrumsValuesWithTheSameColourValues) {
   const auto last = reinterpret_cast<const char*>(&kept.ISO2dens) + sizeof(double);
   EXPECT_EQ(std::memcmp(first, &full.CCT, static_cast<std::size_t>(last - first)), 0);
   EXPECT_NE(kept.Lstar, 0.0);
+}
+
+// An import felt as long (30 ticks, half a second) shows how far it has read
+// the file from then on, at most every 10 ticks, and closes it once at the
+// end; the windows are let repaint every 10 ticks from the start. One
+// that ends sooner shows no progress at all. The tick counter here moves by
+// one at each reading, about one per specimen read.
+TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
+  struct Case {
+    int rows;
+    bool shown;
+  };
+  for (const Case c : {Case{200, true}, Case{12, false}}) {
+    SCOPED_TRACE(c.rows);
+    QByteArray file = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t5", "BEGIN_DATA_FORMAT",
+                             "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT"});
+    file += "NUMBER_OF_SETS\t" + QByteArray::number(c.rows) + "\r\nBEGIN_DATA\r\n";
+    // Rows of a kilobyte, so the file is read in several blocks.
+    for (int i = 0; i < c.rows; ++i)
+      file += "\"s" + QByteArray::number(i) + QByteArray(1000, 'x') + "\"\t380\t40\t390\t50\r\n";
+    file += "END_DATA\r\n";
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("long.txt"), file);
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return ++now; });
+    std::vector<std::int64_t> progress;
+    std::vector<std::int64_t> drawnAt;
+    int ends = 0;
+    Exchange::ImportHooks hooks;
+    hooks.progress.keepDrawn = [&] { drawnAt.push_back(now); };
+    hooks.progress.progress = [&](std::int64_t perMille) {
+      EXPECT_EQ(ends, 0);
+      progress.push_back(perMille);
+    };
+    hooks.progress.progressEnd = [&] { ++ends; };
+    RecordingDialogs dialogs;
+    Store w;
+    Exchange::ImportFrame f(w, hooks);
+    f.ReadWhole(CgatsExchange::ImportCGATS17, path);
+    EXPECT_EQ(w.gnspec, c.rows);
+    EXPECT_EQ(ends, c.shown ? 1 : 0);
+    for (std::size_t k = 1; k < drawnAt.size(); ++k) {
+      EXPECT_GE(drawnAt[k] - drawnAt[k - 1], Platform::FeltProgress::kEveryTicks);
+    }
+    if (c.shown) {
+      EXPECT_GE(drawnAt.size(), 10u);
+      ASSERT_GE(progress.size(), 3u);
+      EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+      EXPECT_LT(progress.front(), progress.back());
+    } else {
+      EXPECT_TRUE(progress.empty());
+    }
+  }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QLocale>
@@ -119,6 +120,24 @@ TEST(Format, MaskTable) {
   for (const auto& c : kFormatCases) {
     EXPECT_EQ(Format(c.value, QString::fromUtf8(c.mask), *c.fmt).toStdString(), c.expected)
         << "mask \"" << c.mask << "\" value " << c.value << " decimal " << c.fmt->decimal.toStdString();
+  }
+}
+
+// A mask read once writes every value of the table as Format does, as text
+// and appended as UTF-8 bytes; the Arabic decimal and group characters
+// (U+066B, U+066C) are two bytes each, the sign goes where the mask puts it.
+TEST(Format, MaskReadOnceWritesTheSameTexts) {
+  const NumberFormat arabic{QString(QChar(0x066B)), QString(QChar(0x066C))};
+  std::vector<FormatCase> cases(std::begin(kFormatCases), std::end(kFormatCases));
+  cases.push_back({"#,##0.00", -1234567.891, &arabic, "-1\xD9\xAC" "234\xD9\xAC" "567\xD9\xAB" "89"});
+  cases.push_back({"\\$-#,##0.0 kg", -1234.5, &arabic, "$-1\xD9\xAC" "234\xD9\xAB" "5 kg"});
+  cases.push_back({"0.000000E-00", 0.05, &arabic, "5\xD9\xAB" "000000E-02"});
+  for (const auto& c : cases) {
+    const MaskFormat mask(QString::fromUtf8(c.mask), *c.fmt);
+    EXPECT_EQ(mask.Text(c.value).toStdString(), c.expected) << "mask \"" << c.mask << "\" value " << c.value;
+    std::string appended = "x";
+    mask.AppendUtf8(appended, c.value);
+    EXPECT_EQ(appended, std::string("x") + c.expected) << "mask \"" << c.mask << "\" value " << c.value;
   }
 }
 

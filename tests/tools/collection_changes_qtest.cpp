@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The search keeps every searched collection's candidates, and from its
-// second search on a packed copy of their spectra, between searches, valid
-// while the collection's ChangeCount stays the same. Here every path that
-// adds, removes, reorders or edits a specimen of a collection window -- the
-// window's own handlers, the collection inspector, the calculator, the data
-// editor, the measurement hand-over and paste -- is driven once, and each
-// must move the count so the search takes the collection again and packs it
-// anew; what only looks (selecting a row, copying) must not.
+// The search keeps every searched collection's candidates between searches,
+// valid while the collection's ChangeCount stays the same. Here every path
+// that adds, removes, reorders or edits a specimen of a collection window --
+// the window's own handlers, the collection inspector, the calculator, the
+// data editor, the measurement hand-over and paste -- is driven once, and
+// each must move the count so the search takes the collection again; what
+// only looks (selecting a row, copying) must not.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QtTest>
-#include <bit>
 #include <functional>
 
 #include "app/app.h"
@@ -43,22 +41,18 @@ void Select(WinCollection& c, std::vector<std::int64_t> rows) {
   c.LstId.SetSelection(sel);
 }
 
-// The copy must be the collection as it now stands: its specimens in display
-// order and, once packed, their grids.
+// The candidates must be the collection as it now stands: its very
+// specimens, in display order.
 bool CopyMatches(const SearchSource& source, const WinCollection& c) {
   if (static_cast<std::int64_t>(source.specimens.size()) != c.LstId.RowCount()) return false;
   for (std::int64_t r = 0; r < c.LstId.RowCount(); ++r) {
     const Specimen& s = *c.spec(c.LstId.StoreIndex(r));
     if (source.specimens[static_cast<std::size_t>(r)].get() != &s) return false;
-    if (!source.Packed()) continue;
-    for (int i = 0; i <= 400; ++i)
-      if (source.grids[static_cast<std::size_t>(r) * 401 + static_cast<std::size_t>(i)] != s.Data1nm(i)) return false;
   }
   return true;
 }
 
-// The copy as the search window comes to hold it: the first search reads the
-// candidates as they are, the second packs them.
+// The candidates as the search window comes to hold them after two searches.
 const SearchSource& SearchedTwice(SearchStore& search, WinCollection& c) {
   search.SearchIn({&search.CandidatesOf(c, "C")});
   search.SearchIn({&search.CandidatesOf(c, "C")});
@@ -215,7 +209,6 @@ class CollectionChangesTest : public QObject {
     SearchStore search;
     search.AddSpecimen(Sloped("reference", 0.5));
     const SearchSource* copy = &SearchedTwice(search, *c);
-    QVERIFY(copy->Packed());
     QVERIFY(CopyMatches(*copy, *c));
     std::int64_t made = 0;
     for (const Path& p : paths) {
@@ -235,11 +228,9 @@ class CollectionChangesTest : public QObject {
       QVERIFY2(c->ChangeCount() != before, p.name);
       copy = &search.CandidatesOf(*c, "C");
       QVERIFY2(search.CandidateCopiesMade() == made + 1, p.name);
-      // Taken again, and nothing of the old packed copy read.
-      QVERIFY2(!copy->Packed(), p.name);
+      // Taken again, as the collection now stands.
       QVERIFY2(CopyMatches(*copy, *c), p.name);
       copy = &SearchedTwice(search, *c);
-      QVERIFY2(copy->Packed(), p.name);
       QVERIFY2(CopyMatches(*copy, *c), p.name);
       QVERIFY2(search.CandidateCopiesMade() == made + 1, p.name);
     }
@@ -255,74 +246,6 @@ class CollectionChangesTest : public QObject {
     CollectionTest::DiscardCollection(fresh);
     CollectionTest::DiscardCollection(other);
     if (WinEditData* e = WinEditData::Existing()) delete e;
-  }
-
-  // The search over packed copies, and the search that packs as it reads,
-  // find what the search over the specimens themselves finds: the same
-  // matches, RMSD and order; and the copy packed in a search is the copy
-  // packed at once.
-  void packedAndUnpackedSearchesAgree() {
-    std::vector<SearchSource> plain(2), packed(2);
-    for (int k = 0; k < 2; ++k) {
-      for (int j = 0; j < 40; ++j) {
-        auto s = std::make_shared<Specimen>(Sloped("s" + std::to_string(k) + "-" + std::to_string(j),
-                                                   0.45 + 0.0025 * ((j * 7 + k * 3) % 40)));
-        s->Init1nmData();
-        plain[static_cast<std::size_t>(k)].specimens.push_back(s);
-      }
-      // One spectrum of NaN (never a match) and one specimen missing altogether.
-      auto nan = std::make_shared<Specimen>(Sloped("nan", std::nan("")));
-      nan->Init1nmData();
-      plain[static_cast<std::size_t>(k)].specimens.push_back(nan);
-      plain[static_cast<std::size_t>(k)].specimens.push_back(nullptr);
-      plain[static_cast<std::size_t>(k)].title = "T" + std::to_string(k);
-      packed[static_cast<std::size_t>(k)] = plain[static_cast<std::size_t>(k)];
-      packed[static_cast<std::size_t>(k)].PackSpectra();
-      QVERIFY(packed[static_cast<std::size_t>(k)].Packed());
-    }
-    auto ref = std::make_shared<Specimen>(Sloped("ref", 0.5));
-    ref->Init1nmData();
-    CheckedArray<std::shared_ptr<Specimen>> refs{ref};
-    // Every collection holds the levels 0.45 + 0.0025 m for m = 0..39 once
-    // (7 is prime to 40), the slope of the reference's own: each lies
-    // 0.0025 |m - 20| from it. Strictly below 0.011 are |m - 20| <= 4, 9 a
-    // collection; below 1 all 40 (NaN never); 0.01 and 0.03 fall on levels
-    // (|m - 20| = 4 and 12), where rounding decides and both searches must
-    // decide alike.
-    struct Case {
-      double tolerance;
-      std::int64_t least, most;  // matches of both collections together
-    };
-    for (const Case& t : {Case{0.0, 0, 0}, Case{0.01, 14, 18}, Case{0.011, 18, 18}, Case{0.03, 46, 50},
-                          Case{1.0, 80, 80}, Case{-1.0, 0, 0}}) {
-      std::vector<SearchSource> packing = plain;
-      for (SearchSource& p : packing) p.packOnSearch = true;
-      CheckedArray<std::shared_ptr<SearchResultGroup>> a{std::make_shared<SearchResultGroup>()};
-      SearchSpectra(refs, plain, t.tolerance, a);
-      const std::int64_t found = a(0)->Specimens.Count();
-      QVERIFY2(t.least <= found && found <= t.most,
-               qPrintable(QStringLiteral("%1 matches at %2").arg(found).arg(t.tolerance)));
-      for (const std::vector<SearchSource>* other : {&packed, &packing}) {
-        CheckedArray<std::shared_ptr<SearchResultGroup>> b{std::make_shared<SearchResultGroup>()};
-        SearchSpectra(refs, *other, t.tolerance, b);
-        QCOMPARE(b(0)->Specimens.Count(), a(0)->Specimens.Count());
-        for (std::int64_t i = 0; i < a(0)->Specimens.Count(); ++i) {
-          QCOMPARE(b(0)->Specimens(i).get(), a(0)->Specimens(i).get());
-          QCOMPARE(b(0)->CollectionName(i), a(0)->CollectionName(i));
-          // Bit for bit, not within a tolerance.
-          QCOMPARE(std::bit_cast<std::uint64_t>(double(b(0)->Metric1(i))),
-                   std::bit_cast<std::uint64_t>(double(a(0)->Metric1(i))));
-        }
-      }
-      for (std::size_t k = 0; k < packing.size(); ++k) {
-        QVERIFY(packing[k].Packed());
-        QVERIFY(!packing[k].packOnSearch);
-        QCOMPARE(packing[k].grids.size(), packed[k].grids.size());
-        // NaN rows included: the same bits.
-        QVERIFY(std::memcmp(packing[k].grids.data(), packed[k].grids.data(), packed[k].grids.size() * sizeof(double)) ==
-                0);
-      }
-    }
   }
 };
 

@@ -216,46 +216,31 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
   EXPECT_EQ(s.matches(0)->Specimens.Count(), 0);
 }
 
-// The first search of a collection as it stands reads the specimens and
-// takes no copy of their spectra (no memory for one); the second packs them
-// in its own pass, the third reads the copy; all three find the same. A
-// change of the collection starts again from a first search. A search
+// Repeated searches of a collection read its specimens where they are: the
+// candidates kept between searches are the collection's very specimens in
+// display order (no copy of them or of their spectra), taken again only
+// after a change; every search finds the same, bit for bit. A search
 // without references reads nothing and does not count.
-TEST_F(Search, FirstSearchOfACollectionMakesNoCopy) {
+TEST_F(Search, RepeatedSearchesReadTheCollectionsOwnSpecimens) {
   CollectionTest::Store c;
   for (int k = 0; k < 30; ++k) c.AddSpecimen(Flat("c" + std::to_string(k), 0.403 + 0.01 * k));
   s.SearchIn({&s.CandidatesOf(c, "C")});
   s.AddSpecimen(*Flat("r", 0.5));
-  auto search = [&] {
-    const SearchSource& source = s.CandidatesOf(c, "C");
-    s.SearchIn({&source});
-    return &source;
-  };
   std::vector<std::vector<std::string>> found;
   std::vector<std::vector<double>> rmsd;
-  auto keep = [&] {
-    found.push_back(Ids(*s.matches(0)));
-    rmsd.emplace_back();
-    for (std::int64_t k = 0; k < s.matches(0)->Metric1.Count(); ++k) rmsd.back().push_back(s.matches(0)->Metric1(k));
-  };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round == 0 ? "opened" : "after a change");
-    const SearchSource* source = search();
-    EXPECT_FALSE(source->Packed());
-    if (round == 0) {
-      EXPECT_EQ(source->grids.capacity(), 0u);
+    for (int search = 0; search < 3; ++search) {
+      const SearchSource& source = s.CandidatesOf(c, "C");
+      ASSERT_EQ(source.specimens.size(), 30u);
+      for (std::int64_t row = 0; row < 30; ++row) {
+        EXPECT_EQ(source.specimens[static_cast<std::size_t>(row)].get(), c.spec(c.LstId.StoreIndex(row)).get());
+      }
+      s.SearchIn({&source});
+      found.push_back(Ids(*s.matches(0)));
+      rmsd.emplace_back();
+      for (std::int64_t k = 0; k < s.matches(0)->Metric1.Count(); ++k) rmsd.back().push_back(s.matches(0)->Metric1(k));
     }
-    keep();
-    source = search();
-    ASSERT_TRUE(source->Packed());
-    for (int k = 0; k < 30; ++k)
-      for (int i = 0; i <= 400; i += 100)
-        EXPECT_EQ(source->grids[static_cast<std::size_t>(k) * 401 + static_cast<std::size_t>(i)],
-                  std::as_const(*c.spec(k)).Data1nm(i));
-    keep();
-    source = search();
-    EXPECT_TRUE(source->Packed());
-    keep();
     c.NoteChange();
   }
   EXPECT_EQ(s.CandidateCopiesMade(), 2);  // once opened, once changed

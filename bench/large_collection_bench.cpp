@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: MIT
+// A collection of 100,000 reflectance spectra (380-730 nm by 10 nm, 36
+// values), offscreen, as a user works with it: File > Import of its CGATS
+// file, Select All, a click in the full selection, a sort by a column
+// heading, Copy of all, Paste of them into a new collection, closing that
+// one without saving, two searches with two references, deleting half, and
+// opening the collection saved; and opening a file of 10,000 spectra of 401
+// values. Each action is run through the window's own
+// handlers, followed by what the event loop does next (posted events, the
+// paint of the collection window with its panels and graphs), and measured
+// as the main thread's CPU time and its wall time.
+//
+// Target for every action: under 1 s of the main thread on an idle machine;
+// the import of the text file and the paste of 100,000 records (which read
+// and compute every spectrum) show their progress window drawn and keep the
+// windows repainting instead, so their longest_ms stays under 1 s. Copy of
+// all: no slower (wall) than the save of the same collection (save_wall_ms),
+// its memory the clipboard's text (text_MiB). Searches: the repeated one keeps
+// no copy of the spectra (repeated_peak_MiB far below their 306 MiB). longest_ms is the longest the
+// event loop waited between two of its turns during the action (the import
+// and the opening let it run while they work). peak_MiB: the most memory
+// (resident) the action held beyond what the process held before it;
+// import target at most 500 MiB; opening at most 4 times the file's size
+// (peak_over_file). Each figure is the median of the action's rounds; run
+// the program a few times on a loaded machine and take medians again.
+//
+// The benchmarks depend on each other's results and run in the order they
+// are registered (do not filter them).
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/collection/colour_setup.h"
+#include "app/app.h"
+#include "app/app_qt.h"
+#include "app/list_copy_paste.h"
+#include "app/window_links.h"
+#include "colour/colour_module.h"
+#include "collection/collection_file.h"
+#include "collection/win_collection.h"
+#include "windows_app.h"
+#include "platform/recording_dialogs.h"
+#include "tools/win_search.h"
+
+namespace {
+
+constexpr int kCount = 100000;
+constexpr int kValues = 36;  // 380..730 nm by 10 nm
+
+QApplication& App() { return Bench::WindowsApp(); }
+
+RecordingDialogs& Dialogs() {
+  static RecordingDialogs* d = new RecordingDialogs();
+  return *d;
+}
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir* d = new QTemporaryDir();
+  return *d;
+}
+
+// A CGATS.17 file of kCount smooth reflectance curves in percent, 97
+// different ones in turn, as an instrument's software writes them.
+QString WriteCgatsFile() {
+  const QString path = Folder().filePath(QStringLiteral("large.txt"));
+  std::ofstream out(path.toStdString(), std::ios::binary);
+  out << "CGATS.17\r\nORIGINATOR\t\"Bench\"\r\nCREATED\t\"2026-12-18\"\r\nNUMBER_OF_FIELDS\t" << 1 + 2 * kValues
+      << "\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
+  for (int j = 0; j < kValues; ++j) out << "\tSPECTRAL_NM\tSPECTRAL_PCT";
+  out << "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t" << kCount << "\r\nBEGIN_DATA\r\n";
+  char cell[32];
+  for (int i = 0; i < kCount; ++i) {
+    const int k = i % 97;
+    const double a = 0.05 + 0.9 * static_cast<double>((k * 37) % 101) / 100.0;
+    out << "\"S" << i << '"';
+    for (int j = 0; j < kValues; ++j) {
+      const double v = 100.0 * a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * k)));
+      std::snprintf(cell, sizeof cell, "\t%d\t%.4f", 380 + 10 * j, v);
+      out << cell;
+    }
+    out << "\r\n";
+  }
+  out << "END_DATA\r\n";
+  return path;
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The resident memory's highest point while an action runs, read every
+// millisecond by a thread of its own.
+class PeakSampler {
+ public:
+  PeakSampler() : start_(ResidentMiB()), peak_(start_) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        const double r = ResidentMiB();
+        double p = peak_.load();
+        while (r > p && !peak_.compare_exchange_weak(p, r)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+  }
+  ~PeakSampler() { Stop(); }
+  double Stop() {
+    if (thread_.joinable()) {
+      stop_ = true;
+      thread_.join();
+    }
+    return std::max(peak_.load(), ResidentMiB()) - start_;
+  }
+
+ private:
+  double start_;
+  std::atomic<double> peak_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The longest the event loop went without a turn: a zero timer that sets
+// itself again notes the time of every turn.
+class LoopWatch {
+ public:
+  LoopWatch() {
+    last_ = Clock::now();
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(); });
+    timer_.start();
+  }
+  double LongestMs() {
+    Turn();
+    return longest_;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void Turn() {
+    const auto now = Clock::now();
+    longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
+    last_ = now;
+  }
+  QTimer timer_;
+  Clock::time_point last_;
+  double longest_ = 0;
+};
+
+struct Measure {
+  double cpu = 0, wall = 0, peak = 0, longest = 0;
+};
+
+// What the event loop does after the action: every posted event, the
+// deferred deletions and the paints of what changed (the offscreen screen
+// paints shown windows as a real one does) among them.
+void Settle() {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+}
+
+template <class F>
+Measure Timed(F&& action) {
+  malloc_trim(0);
+  PeakSampler sampler;
+  LoopWatch watch;
+  const double cpu0 = ThreadCpuMs();
+  const auto wall0 = std::chrono::steady_clock::now();
+  action();
+  Settle();
+  Measure m;
+  m.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+  m.cpu = ThreadCpuMs() - cpu0;
+  m.longest = watch.LongestMs();
+  m.peak = sampler.Stop();
+  return m;
+}
+
+double Median(std::vector<double> x) {
+  std::sort(x.begin(), x.end());
+  return x.empty() ? 0.0 : x[x.size() / 2];
+}
+
+void Report(benchmark::State& state, const std::vector<Measure>& rounds) {
+  std::vector<double> cpu, wall, peak, longest;
+  for (const Measure& m : rounds) {
+    cpu.push_back(m.cpu);
+    wall.push_back(m.wall);
+    peak.push_back(m.peak);
+    longest.push_back(m.longest);
+  }
+  state.counters["cpu_ms"] = Median(cpu);
+  state.counters["wall_ms"] = Median(wall);
+  state.counters["longest_ms"] = Median(longest);
+  state.counters["peak_MiB"] = Median(peak);
+}
+
+WinCollection* gImported = nullptr;
+
+WinCollection& Imported(benchmark::State& state) {
+  if (!gImported) state.SkipWithError("the import did not run");
+  return *gImported;
+}
+
+void SelectAll(WinCollection& c) { c.LstIdView->selectAll(); }
+
+// A press and release of the left button on a row, as the mouse makes it.
+void Click(WinCollection& c, int row) {
+  QTreeWidget* v = c.LstIdView;
+  QTreeWidgetItem* it = v->topLevelItem(row);
+  v->scrollToItem(it);
+  const QPoint at = v->visualItemRect(it).center();
+  QWidget* port = v->viewport();
+  const QPointF local(at), global(port->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &release);
+}
+
+void BM_Import(benchmark::State& state) {
+  App();
+  Dialogs();
+  const QString path = WriteCgatsFile();
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    Dialogs().openAnswers.push_back(path);
+    rounds.push_back(Timed([] { App::ImportFile_Action(); }));
+    gImported = App::GetFrontDocWindow();
+    if (gImported) {
+      AppWindows::BringToFront(gImported);
+      Settle();
+    }
+  }
+  Report(state, rounds);
+  state.counters["file_MiB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+  state.counters["specimens"] = gImported ? static_cast<double>(gImported->LstId.RowCount()) : 0.0;
+  state.counters["messages"] = static_cast<double>(Dialogs().messages.size());
+}
+BENCHMARK(BM_Import)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAll(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      Click(c, 0);
+      Settle();
+      rounds.push_back(Timed([&c] { SelectAll(c); }));
+    }
+  }
+  Report(state, rounds);
+  state.counters["selected"] = static_cast<double>(c.LstId.SelCount());
+}
+BENCHMARK(BM_SelectAll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ClickInFullSelection(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      SelectAll(c);
+      Settle();
+      rounds.push_back(Timed([&c] { Click(c, 3); }));
+    }
+  }
+  Report(state, rounds);
+  state.counters["selected"] = static_cast<double>(c.LstId.SelCount());
+}
+BENCHMARK(BM_ClickInFullSelection)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SortByHeading(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    // Id1, in turn descending and ascending.
+    for (int round = 0; round < 5; ++round)
+      rounds.push_back(Timed([&c] { emit c.LstIdView->header()->sectionClicked(1); }));
+  }
+  Report(state, rounds);
+}
+BENCHMARK(BM_SortByHeading)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CopyAll(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      SelectAll(c);
+      Settle();
+      QApplication::clipboard()->clear();
+      rounds.push_back(Timed([&c] { c.LstIdView->EditCopy_Action(); }));
+    }
+  }
+  Report(state, rounds);
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  state.counters["text_MiB"] =
+      copied ? static_cast<double>(copied->data(QStringLiteral("text/plain")).size()) / (1024.0 * 1024.0) : 0.0;
+}
+BENCHMARK(BM_CopyAll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+WinCollection* gPasted = nullptr;
+
+void BM_PasteAll(benchmark::State& state) {
+  Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    App::FileNew_Action();
+    WinCollection* target = App::GetFrontDocWindow();
+    AppWindows::BringToFront(target);
+    Settle();
+    rounds.push_back(Timed([target] { target->LstIdView->EditPaste_Action(); }));
+    gPasted = target;
+  }
+  Report(state, rounds);
+  state.counters["specimens"] = gPasted ? static_cast<double>(gPasted->LstId.RowCount()) : 0.0;
+}
+BENCHMARK(BM_PasteAll)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The pasted collection of 100,000, closed with "Do Not Save".
+void BM_CloseDoNotSave(benchmark::State& state) {
+  if (!gPasted) state.SkipWithError("the paste did not run");
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    Dialogs().questionAnswers.push_back(DialogButton::Alternate);
+    WinCollection* w = gPasted;
+    rounds.push_back(Timed([w] { App::CloseThisWindow(w); }));
+    gPasted = nullptr;
+  }
+  Report(state, rounds);
+}
+BENCHMARK(BM_CloseDoNotSave)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Two references searched in the imported collection: the first search after
+// the search window opened, then the second and the third as they stand.
+void BM_Search(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  AppWindows::BringToFront(&c);
+  auto* search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
+  search->show();
+  Settle();
+  search->AddSpecimen(*c.spec(0));
+  search->AddSpecimen(*c.spec(5));
+  std::vector<Measure> first, repeated;
+  for (auto _ : state) {
+    first.push_back(Timed([search] { search->BtnSearch_Action(); }));
+    for (int round = 0; round < 2; ++round) repeated.push_back(Timed([search] { search->BtnSearch_Action(); }));
+  }
+  Report(state, first);
+  state.counters["first_cpu_ms"] = first[0].cpu;
+  state.counters["first_kept_MiB"] = first[0].peak;
+  std::vector<double> cpu, wall, peak;
+  for (const Measure& m : repeated) {
+    cpu.push_back(m.cpu);
+    wall.push_back(m.wall);
+    peak.push_back(m.peak);
+  }
+  state.counters["repeated_cpu_ms"] = Median(cpu);
+  state.counters["repeated_wall_ms"] = Median(wall);
+  state.counters["repeated_peak_MiB"] = Median(peak);
+  state.counters["matches"] = static_cast<double>(search->matches(0)->Metric1.Count());
+  search->close();
+  Settle();
+}
+BENCHMARK(BM_Search)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteHalf(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    QTreeWidget* v = c.LstIdView;
+    const int rows = v->topLevelItemCount();
+    v->setCurrentItem(v->topLevelItem(0));
+    QItemSelection half(v->model()->index(0, 0), v->model()->index(rows / 2 - 1, v->columnCount() - 1));
+    v->selectionModel()->select(half, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Settle();
+    Dialogs().questionAnswers.push_back(DialogButton::Action);
+    rounds.push_back(Timed([&c] { c.LstId_KeyDown(Qt::Key_Delete); }));
+  }
+  Report(state, rounds);
+  state.counters["left"] = static_cast<double>(c.LstId.RowCount());
+}
+BENCHMARK(BM_DeleteHalf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The imported collection saved whole and opened again from File > Open.
+void BM_SaveAndOpen(benchmark::State& state) {
+  Imported(state);
+  const QString path = Folder().filePath(QStringLiteral("large.quorvel"));
+  std::vector<Measure> save, open;
+  double fileMiB = 0;
+  for (auto _ : state) {
+    // A fresh import of the whole file, saved: the collection of 100,000.
+    Dialogs().openAnswers.push_back(Folder().filePath(QStringLiteral("large.txt")));
+    Dialogs().questionAnswers.push_back(DialogButton::Alternate);
+    App::CloseThisWindow(gImported);
+    Settle();
+    App::ImportFile_Action();
+    WinCollection* w = App::GetFrontDocWindow();
+    Settle();
+    w->wcollectionfile = path.toStdString();
+    save.push_back(Timed([w] { w->SaveCollectionV5(); }));
+    App::CloseThisWindow(w);
+    Settle();
+    fileMiB = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+    Dialogs().openAnswers.push_back(path);
+    open.push_back(Timed([] { App::FileOpen_Action(); }));
+    gImported = App::GetFrontDocWindow();
+  }
+  Report(state, open);
+  state.counters["save_cpu_ms"] = save[0].cpu;
+  state.counters["save_wall_ms"] = save[0].wall;
+  state.counters["file_MiB"] = fileMiB;
+  state.counters["peak_over_file"] = open[0].peak / fileMiB;
+  state.counters["specimens"] = gImported ? static_cast<double>(gImported->LstId.RowCount()) : 0.0;
+}
+BENCHMARK(BM_SaveAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// File > Open of a collection file of 10,000 spectra of 401 values (380-780
+// nm by 1 nm), the opening whose memory is measured against the file's size.
+void BM_Open401(benchmark::State& state) {
+  App();
+  const QString path = Folder().filePath(QStringLiteral("grid.quorvel"));
+  {
+    std::vector<Specimen> kinds(97);
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      Specimen& s = kinds[k];
+      s.Id1 = "Patch " + std::to_string(k);
+      s.Type = 3;
+      s.DataStart = 380;
+      s.DataEnd = 780;
+      s.DataInc = 1;
+      s.NumData = 401;
+      for (int j = 0; j <= 400; ++j) s.DataOriginal(j) = 0.2 + 0.6 * static_cast<double>((k * 7 + j) % 97) / 97.0;
+    }
+    std::vector<const Specimen*> specimens;
+    for (int i = 0; i < 10000; ++i) specimens.push_back(&kinds[static_cast<std::size_t>(i) % kinds.size()]);
+    const std::string bytes = CollectionFile::EncodeV50("bench", specimens);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+      state.SkipWithError("the file could not be written");
+  }
+  const double fileMiB = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+  std::vector<Measure> open;
+  WinCollection* w = nullptr;
+  for (auto _ : state) {
+    Dialogs().openAnswers.push_back(path);
+    open.push_back(Timed([] { App::FileOpen_Action(); }));
+    w = App::GetFrontDocWindow();
+  }
+  Report(state, open);
+  state.counters["file_MiB"] = fileMiB;
+  state.counters["peak_over_file"] = open[0].peak / fileMiB;
+  state.counters["specimens"] = w ? static_cast<double>(w->LstId.RowCount()) : 0.0;
+}
+BENCHMARK(BM_Open401)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
