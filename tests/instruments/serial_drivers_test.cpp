@@ -109,6 +109,9 @@ TEST_F(XTHTest, APressAfterArmingIsTakenAfterTheArmingCommand) {
   sim.SetFault(ReplyFault::Split);
   ASSERT_TRUE(ColorEyeXTH::SerConXTH->Write("v\r"));  // an answer that pauses half-way
   InstrumentTest::Settle();                             // the simulator is in that pause, reading nothing
+  // Settle sees the first half written as soon as it arrives; the simulator
+  // may not have begun its pause yet when its thread is kept waiting for a core.
+  for (int i = 0; i < 100000 && !sim.Pausing(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
   sim.SetFault(ReplyFault::None);
   ColorEyeXTH::ColorEyeXTH_Trigger(12);
   // The race itself: the instrument is still in its pause (which runs on the
