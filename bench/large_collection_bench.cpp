@@ -75,9 +75,10 @@ RecordingDialogs& Dialogs() {
   return *d;
 }
 
+// Removed with its files when the benchmark ends (each run writes some 80 MB).
 QTemporaryDir& Folder() {
-  static QTemporaryDir* d = new QTemporaryDir();
-  return *d;
+  static QTemporaryDir d;
+  return d;
 }
 
 // A CGATS.17 file of kCount smooth reflectance curves in percent, 97

@@ -271,7 +271,7 @@ void MaskFormat::AppendUtf8(std::string& out, double value) const {
     out += Text(value).toStdString();
     return;
   }
-  thread_local std::string number;
+  std::string number;  // a number's digits fit the string's own room: no allocation
   const bool zero = Digits(value, number);
   out += beforeSign8_;
   if (value < 0 && !zero) out.push_back('-');
