@@ -19,15 +19,7 @@
 
 // The sanitizers' allocator does not report through mallinfo2: the
 // measurement is made in the plain build only.
-#if defined(__SANITIZE_ADDRESS__)
-#define OPEN_MEMORY_UNMEASURED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OPEN_MEMORY_UNMEASURED 1
-#endif
-#endif
-
-#ifndef OPEN_MEMORY_UNMEASURED
+#ifndef QUORVEL_SANITIZED
 
 namespace {
 
@@ -85,4 +77,4 @@ TEST(OpenMemory, TheFilesBytesGoBeforeTheColourComputation) {
   EXPECT_LE(ratio, 3.5) << "peak " << (w.most - before) << " bytes for a file of " << fileSize;
 }
 
-#endif  // OPEN_MEMORY_UNMEASURED
+#endif  // QUORVEL_SANITIZED

@@ -12,6 +12,9 @@
 #include "lighting/lighting_clipboard.h"
 #include "tools/calc_clipboard.h"
 
+// The plain build measures; under the sanitizers its allocator does not report through mallinfo2.
+#ifndef QUORVEL_SANITIZED
+
 namespace {
 
 using CollectionTest::Store;
@@ -37,21 +40,9 @@ std::string OneValueRecords() {
 // texts and no values.
 std::string EmptyRecords(std::size_t n) { return std::string(n, '\f'); }
 
-bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 }  // namespace
 
 TEST(PasteMemory, RefusedRecordsCostNothingOnceRefused) {
-  if (Sanitized()) GTEST_SKIP() << "the sanitizer's allocator does not report through mallinfo2";
   const std::string oneValue = OneValueRecords();
   const std::string empty = EmptyRecords(kMegabyte / 8);
 
@@ -97,7 +88,6 @@ TEST(PasteMemory, RefusedRecordsCostNothingOnceRefused) {
 }
 
 TEST(PasteMemory, WhatACollectionKeepsFollowsItsSpecimens) {
-  if (Sanitized()) GTEST_SKIP() << "the sanitizer's allocator does not report through mallinfo2";
   // The same 2000 empty records (kept, as the format says), alone and with a
   // megabyte of refused one-value records: the memory kept is the same.
   const std::string kept = EmptyRecords(2000);
@@ -118,3 +108,5 @@ TEST(PasteMemory, WhatACollectionKeepsFollowsItsSpecimens) {
   }
   EXPECT_LT(mixed, alone + kMegabyte / 4) << "alone " << alone << ", with refused records " << mixed;
 }
+
+#endif  // QUORVEL_SANITIZED

@@ -34,20 +34,13 @@
 #include "measure/chart_file.h"
 #include "platform/recording_dialogs.h"
 
+// The plain build measures; under the sanitizers their allocators change what the process holds.
+#ifndef QUORVEL_SANITIZED
+
 namespace {
 
 using ExchangeTest::Store;
 
-bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
 
 constexpr std::int64_t kMegabyte = 1 << 20;
 // Large enough that a reader keeping the file (or a multiple of it) shows,
@@ -282,7 +275,6 @@ std::vector<Reader> Readers() {
 }  // namespace
 
 TEST(ReaderMemory, RefusedAndForeignFilesCostLittleWhateverTheirSizeOrClaim) {
-  if (Sanitized()) GTEST_SKIP() << "the sanitizers' allocators change what the process holds";
   if (!Measure([] { return std::string("x"); }).ran) GTEST_SKIP() << "the peak resident size cannot be reset here";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -320,7 +312,6 @@ TEST(ReaderMemory, RefusedAndForeignFilesCostLittleWhateverTheirSizeOrClaim) {
 // The largest chart a file can hold (10,000 patches, about 400 kB): what the
 // readers keep is its rows, a few megabytes, whatever is read on the way.
 TEST(ReaderMemory, TheLargestGoodChartCostsWhatItKeeps) {
-  if (Sanitized()) GTEST_SKIP() << "the sanitizers' allocators change what the process holds";
   if (!Measure([] { return std::string("x"); }).ran) GTEST_SKIP() << "the peak resident size cannot be reset here";
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("chart.txt"));
@@ -351,3 +342,5 @@ TEST(ReaderMemory, TheLargestGoodChartCostsWhatItKeeps) {
     EXPECT_LT(r->peakKb, 16 * 1024);
   }
 }
+
+#endif  // QUORVEL_SANITIZED
