@@ -453,20 +453,7 @@ void BM_Open401(benchmark::State& state) {
   App();
   const QString path = Folder().filePath(QStringLiteral("grid.quorvel"));
   {
-    std::vector<Specimen> kinds(97);
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-      Specimen& s = kinds[k];
-      s.Id1 = "Patch " + std::to_string(k);
-      s.Type = 3;
-      s.DataStart = 380;
-      s.DataEnd = 780;
-      s.DataInc = 1;
-      s.NumData = 401;
-      for (int j = 0; j <= 400; ++j) s.DataOriginal(j) = 0.2 + 0.6 * static_cast<double>((k * 7 + j) % 97) / 97.0;
-    }
-    std::vector<const Specimen*> specimens;
-    for (int i = 0; i < 10000; ++i) specimens.push_back(&kinds[static_cast<std::size_t>(i) % kinds.size()]);
-    const std::string bytes = CollectionFile::EncodeV50("bench", specimens);
+    const std::string bytes = CollectionTest::GridCollectionFile(10000, "bench");
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
       state.SkipWithError("the file could not be written");

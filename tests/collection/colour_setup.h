@@ -4,6 +4,7 @@
 // space, as the program's start-up leaves them. Header-only, so the fuzz
 // targets and benchmarks, which link no test helpers, include it as well.
 #include "app/app.h"
+#include "collection/collection_file.h"
 #include "collection/collection_store.h"
 #include "colour/density.h"
 #include "colour/illuminant_table.h"
@@ -12,6 +13,7 @@
 #include "colour/specimen.h"
 
 #include <string>
+#include <vector>
 
 namespace CollectionTest {
 
@@ -52,5 +54,25 @@ class Store : public CollectionStore {
     TakeSettingsFromApp();
   }
 };
+
+// A version-50 collection file of `count` spectra of 401 values (380 to 780
+// nm by 1 nm), 97 different ones in turn: the file whose opening's memory is
+// weighed against its size.
+inline std::string GridCollectionFile(int count, const std::string& name) {
+  std::vector<Specimen> kinds(97);
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    Specimen& s = kinds[k];
+    s.Id1 = "Patch " + std::to_string(k);
+    s.Type = 3;
+    s.DataStart = 380;
+    s.DataEnd = 780;
+    s.DataInc = 1;
+    s.NumData = 401;
+    for (int j = 0; j <= 400; ++j) s.DataOriginal(j) = 0.2 + 0.6 * static_cast<double>((k * 7 + j) % 97) / 97.0;
+  }
+  std::vector<const Specimen*> specimens;
+  for (int i = 0; i < count; ++i) specimens.push_back(&kinds[static_cast<std::size_t>(i) % kinds.size()]);
+  return CollectionFile::EncodeV50(name, specimens);
+}
 
 }  // namespace CollectionTest

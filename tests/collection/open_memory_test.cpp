@@ -44,24 +44,11 @@ class Watched : public CollectionTest::Store {
 // row); the file's bytes held beside it as well would make four. 3.5 is the
 // line between the two.
 TEST(OpenMemory, TheFilesBytesGoBeforeTheColourComputation) {
-  std::vector<Specimen> kinds(97);
-  for (std::size_t k = 0; k < kinds.size(); ++k) {
-    Specimen& s = kinds[k];
-    s.Id1 = "Patch " + std::to_string(k);
-    s.Type = 3;
-    s.DataStart = 380;
-    s.DataEnd = 780;
-    s.DataInc = 1;
-    s.NumData = 401;
-    for (int j = 0; j <= 400; ++j) s.DataOriginal(j) = 0.2 + 0.6 * static_cast<double>((k * 7 + j) % 97) / 97.0;
-  }
-  std::vector<const Specimen*> specimens;
-  for (int i = 0; i < 10000; ++i) specimens.push_back(&kinds[static_cast<std::size_t>(i) % kinds.size()]);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("grid.quorvel"));
   std::size_t fileSize = 0;
   {
-    const std::string bytes = CollectionFile::EncodeV50("memory", specimens);
+    const std::string bytes = CollectionTest::GridCollectionFile(10000, "memory");
     fileSize = bytes.size();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
