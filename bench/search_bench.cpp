@@ -8,6 +8,8 @@
 // of the two bytes_per_second figures holds however busy it is.
 // FirstAndRepeatedSearches: the first, second and later searches of a
 // collection of 100,000 side by side with the search that keeps no copy.
+// SearchMeasuredAt10nm: 100,000 spectra of 36 values, their grids let go as
+// a collection keeps them, against the same with every grid held.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../tests/collection/colour_setup.h"
@@ -74,6 +77,46 @@ void BM_SearchSpectra(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(static_cast<double>(state.iterations()) * count * kGridBytes));
 }
 BENCHMARK(BM_SearchSpectra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 reflectances measured at 10 nm (36 values each), searched as a
+// collection keeps them (range(1) = 1: each grid let go and made again for
+// the comparison alone) and with every grid held (0). held_MiB: what the
+// grids hold between searches (none once let go).
+void BM_SearchMeasuredAt10nm(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const int count = static_cast<int>(state.range(0));
+  const bool letGo = state.range(1) != 0;
+  std::vector<SearchSource> sources(1);
+  sources[0].title = "Bench";
+  const double before = static_cast<double>(mallinfo2().uordblks);
+  for (int n = 0; n < count; ++n) {
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "S" + std::to_string(n);
+    s->Type = 3;
+    s->DataStart = 380;
+    s->DataEnd = 730;
+    s->DataInc = 10;
+    s->NumData = 36;
+    const double a = 0.05 + 0.9 * static_cast<double>((n * 37) % 101) / 100.0;
+    for (int j = 0; j < 36; ++j) s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * (n % 97))));
+    s->Init1nmData();
+    s->KeepOwnValuesOnly();
+    if (!letGo) (void)std::as_const(*s).Data1nm.Values();  // read once: held from then on
+    sources[0].specimens.push_back(s);
+  }
+  const double held = static_cast<double>(mallinfo2().uordblks) - before;
+  auto ref = std::make_shared<Specimen>(*sources[0].specimens[5]);
+  ref->Id1 = "reference";
+  CheckedArray<std::shared_ptr<Specimen>> refs{ref};
+  CheckedArray<std::shared_ptr<SearchResultGroup>> groups{std::make_shared<SearchResultGroup>()};
+  for (auto _ : state) {
+    SearchSpectra(refs, sources, 0.05, groups);
+    benchmark::DoNotOptimize(groups(0)->Metric1.Count());
+  }
+  state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
+  state.counters["specimens_MiB"] = held / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_SearchMeasuredAt10nm)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond);
 
 // The plain sum over n x 401 doubles with four independent accumulators: one
 // accumulator would measure an add chain's latency, not the memory.

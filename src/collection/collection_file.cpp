@@ -473,8 +473,10 @@ std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
       w.I16(780);
       w.I16(10);
       w.I16(41);
+      DoubleArray scratch;  // a grid the collection let go is made for the save alone
+      const DoubleArray& grid = s.Data1nm.Values(scratch);
       for (std::int64_t k = 0; k <= 40; ++k) {
-        const double v = s.Data1nm(10 * k) * scale;
+        const double v = grid(10 * k) * scale;
         w.F32(v);
         w.F32(v);
         w.F32(v);

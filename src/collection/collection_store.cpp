@@ -614,8 +614,9 @@ void CollectionStore::AppendAverage() {
   }
 
   std::int64_t count = 0;
+  DoubleArray scratch;  // the grids of a whole selection are read, not kept
   for (const Specimen* s : sel) {
-    const DoubleArray& values = original ? s->DataOriginal : s->Data1nm;
+    const DoubleArray& values = original ? s->DataOriginal : s->Data1nm.Values(scratch);
     for (std::int64_t m = 0; m < n; ++m) {
       const double x = values(m);
       avg->DataOriginal(m) = x + avg->DataOriginal(m);

@@ -110,7 +110,8 @@ double SetSpectrumGraphVAxisForSpecimen(Graph2DModel& g, const Specimen& s, cons
         const double M = Top(w.DrawWithOriginalData ? sel.maxMeasured : sel.max1nm);
         CoveringScale(g, base, "linear", 0, M, M / 2, M / 10);
       } else if (w.ScaleEmissiveLight == 2) {
-        const double v = s.Data1nm(180);  // 560 nm
+        DoubleArray scratch;  // read for the scale, not kept
+        const double v = s.Data1nm.Values(scratch)(180);  // 560 nm
         factor = v > 1e-8 ? 1.0 / v : 1.0;
         CoveringScale(g, base, "linear", 0, 1, 0.5, 0.1);
       } else {
@@ -210,6 +211,7 @@ void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, 
 
   G2DPoint point;
   G2DGroup group;
+  DoubleArray scratch;  // the drawn grids are read, not kept
   for (std::size_t k = 0; k < drawn; ++k) {
     const Specimen& s = *selected[DrawnRow(k, drawn, count)];
     const double f = factors[k];
@@ -229,7 +231,8 @@ void PlotSpectra(Graph2DModel& g, const std::vector<const Specimen*>& selected, 
         add(static_cast<double>(s.DataStart + i * s.DataInc), s.DataOriginal(i));
     } else {
       group.Group.reserve(401);
-      for (std::int64_t i = 0; i <= 400; ++i) add(static_cast<double>(380 + i), s.Data1nm(i));
+      const DoubleArray& grid = s.Data1nm.Values(scratch);
+      for (std::int64_t i = 0; i <= 400; ++i) add(static_cast<double>(380 + i), grid(i));
     }
     const Color c = s.DrawWithSpecColor ? s.SpecColor : s.SpotColor;
     group.FillColor = c;

@@ -339,6 +339,38 @@ Resampler ResamplerFor(std::int64_t step) {
   }
 }
 
+bool GoesOntoGrid(std::int64_t step) { return step == 1 || ResamplerFor(step) != nullptr; }
+
+void ResampleOntoGrid(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                      std::int64_t count, DoubleArray& grid) {
+  constexpr std::int64_t kFirst = 380, kLast = 780;
+  const std::int64_t from = start > kFirst ? start : kFirst;
+  const std::int64_t to = end < kLast ? end : kLast;
+  if (step == 1) {
+    // An exact copy of the samples on the grid: negative values stay
+    // negative; grid values outside the measured range keep what they held.
+    (void)values(to - start);
+    (void)grid(kGridLast);
+    const double* src = values.data();
+    double* dst = grid.WritableData();
+    for (std::int64_t w = from; w <= to; ++w) dst[w - kFirst] = src[w - start];
+  } else if (start >= kFirst && end <= kLast) {
+    ResamplerFor(step)(values, start, end, step, count, grid);
+  } else {
+    // Sampled past the grid: interpolated over the whole measured range,
+    // whose samples beyond 380 or 780 nm are real neighbours of the ends,
+    // then cut to the grid.
+    const std::int64_t lo = start < kFirst ? start : kFirst;
+    const std::int64_t hi = end > kLast ? end : kLast;
+    DoubleArray wide(hi - lo + 1, 0.0);
+    const std::int64_t shift = kFirst - lo;  // the wide grid's wavelength lo sits at index 0
+    ResamplerFor(step)(values, start + shift, end + shift, step, count, wide);
+    (void)grid(kGridLast);
+    double* dst = grid.WritableData();
+    for (std::int64_t i = 0; i <= kGridLast; ++i) dst[i] = wide(shift + i);
+  }
+}
+
 bool SpragueWeights(int step, int k, double w[6], double& d) {
   auto take = [&](const auto& t) {
     if (k < 0 || k >= static_cast<int>(std::size(t.w))) return false;

@@ -40,6 +40,18 @@ bool SpragueWeights(int step, int k, double w[6], double& d);
 // The same evaluated from the CIE 167 polynomial, scaled by 24 step^5.
 bool SpragueWeightsFromPolynomial(int step, int k, double w[6], double& d);
 
+// The steps a specimen's spectrum is put on the grid from: 1 nm (a copy)
+// and every step with a member above.
+bool GoesOntoGrid(std::int64_t step);
+
+// Puts `count` samples at start + i * step nm (a step GoesOntoGrid takes,
+// sampling already checked) onto grid[0..400] as a specimen's grid is made:
+// a 1 nm spectrum is copied over the part of the grid it covers and the rest
+// keeps what it held; an interpolated one sets the whole grid, over the
+// whole measured range when that reaches past 380 or 780 nm, then cut.
+void ResampleOntoGrid(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                      std::int64_t count, DoubleArray& grid);
+
 // Samples every 1.3 nm from 380 nm, whatever start, end and step say (they
 // are not read); completes for 6 <= count <= 309.
 void Interpolate1_3To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, double step,

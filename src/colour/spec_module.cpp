@@ -185,7 +185,8 @@ void CopySpecimen(const Specimen& s, Specimen& d) {
     d.DataMin.Set(i, s.DataMin(i));
     d.DataStdDev.Set(i, s.DataStdDev(i));
   }
-  for (std::int64_t j = 0; j <= 400; ++j) d.Data1nm(j) = s.Data1nm(j);
+  // The grid as a whole: one its collection let go stays so in the copy.
+  d.Data1nm = s.Data1nm;
 
   d.Xt = s.Xt;
   d.Yt = s.Yt;

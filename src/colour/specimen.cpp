@@ -24,13 +24,8 @@ constexpr std::int64_t kGridFirst = 380, kGridLast = 780;
 
 // The steps Init1nmData resamples (1 nm is a copy), and the samples each
 // resampler needs.
-bool Resampled(std::int64_t step) { return step == 1 || ColorModule::ResamplerFor(step) != nullptr; }
+bool Resampled(std::int64_t step) { return ColorModule::GoesOntoGrid(step); }
 constexpr std::int64_t kSpragueSamples = 6;
-
-void Interpolate(std::int64_t step, const DoubleArray& values, std::int64_t start, std::int64_t end,
-                 std::int64_t count, DoubleArray& grid) {
-  ColorModule::ResamplerFor(step)(values, start, end, step, count, grid);
-}
 
 // The illuminant's white depends on the observer and the illuminant alone, and
 // a collection computes thousands of specimens under one pair. The white of the
@@ -128,8 +123,14 @@ void Specimen::KeepOwnValuesOnly() {
   // never replaced by different values).
   if (Data1nmAvailable && DataStart == kGridFirst && DataEnd == kGridLast && DataInc == 1 && NumData == 401 &&
       Data1nm.Count() == 401 && !Data1nm.SharesWith(DataOriginal) &&
-      std::memcmp(std::as_const(Data1nm).data(), std::as_const(DataOriginal).data(), 401 * sizeof(double)) == 0)
+      std::memcmp(std::as_const(Data1nm).data(), std::as_const(DataOriginal).data(), 401 * sizeof(double)) == 0) {
     Data1nm.ShareWith(DataOriginal);
+    return;
+  }
+  // Any other grid made from the samples is let go, to be made again from
+  // them when read (the release checks that it would come out the same).
+  if (Data1nmAvailable && Resampled(DataInc) && SamplingProblem().empty())
+    Data1nm.Release(DataOriginal, DataStart, DataEnd, DataInc, NumData);
 }
 
 void Specimen::MakeWorking() {
@@ -137,35 +138,12 @@ void Specimen::MakeWorking() {
 }
 
 void Specimen::Init1nmData() {
-  const bool resampled = Resampled(DataInc);
-  if (resampled) {
+  if (Resampled(DataInc)) {
     // Every check comes before any grid value is written, so a refused
-    // spectrum leaves the grid as it was.
+    // spectrum leaves the grid as it was. The original values stay as they
+    // were read.
     RefuseUnusableSampling();
-    const std::int64_t from = DataStart > kGridFirst ? DataStart : kGridFirst;
-    const std::int64_t to = DataEnd < kGridLast ? DataEnd : kGridLast;
-    if (DataInc == 1) {
-      // An exact copy of the samples on the grid: negative values stay
-      // negative; grid values outside the measured range keep what they held.
-      (void)std::as_const(DataOriginal)(to - DataStart);
-      (void)Data1nm(400);
-      const double* src = std::as_const(DataOriginal).data();
-      double* dst = Data1nm.WritableData();
-      for (std::int64_t w = from; w <= to; ++w) dst[w - kGridFirst] = src[w - DataStart];
-    } else if (DataStart >= kGridFirst && DataEnd <= kGridLast) {
-      Interpolate(DataInc, DataOriginal, DataStart, DataEnd, NumData, Data1nm);
-    } else {
-      // Sampled past the grid: interpolated over the whole measured range,
-      // whose samples beyond 380 or 780 nm are real neighbours of the ends,
-      // then cut to the grid. The original values stay as they were read.
-      const std::int64_t lo = DataStart < kGridFirst ? DataStart : kGridFirst;
-      const std::int64_t hi = DataEnd > kGridLast ? DataEnd : kGridLast;
-      DoubleArray wide(hi - lo + 1, 0.0);
-      const std::int64_t shift = kGridFirst - lo;  // the wide grid's wavelength lo sits at index 0
-      Interpolate(DataInc, DataOriginal, DataStart + shift, DataEnd + shift, NumData, wide);
-      (void)Data1nm(400);
-      for (std::int64_t i = 0; i <= 400; ++i) Data1nm.WritableData()[i] = wide(shift + i);
-    }
+    ColorModule::ResampleOntoGrid(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm.Writable());
   }
 
   // Of equal peaks the shortest wavelength wins (strictly greater replaces).
@@ -209,10 +187,15 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   // 3.
   observer = observerIndex;
 
+  // A grid the collection let go is made for this computation alone: a
+  // collection computed again under new settings keeps no grid it read.
+  DoubleArray scratch;
+  const DoubleArray& grid = std::as_const(Data1nm).Values(scratch);
+
   // Every original value and grid value read below lies in the arrays, checked
   // once here, so the loops read unchecked.
   if (n > 0) (void)std::as_const(DataOriginal)(n - 1);
-  (void)std::as_const(Data1nm)(400);
+  (void)grid(400);
   const double* orig = std::as_const(DataOriginal).data();
 
   // 4. Extremes of the original values; of equal maxima the first wins.
@@ -246,12 +229,12 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     case 0:
     case 1:
       if (!relative) {
-        SpectrumToXYZIllumAbs(Data1nm, observerIndex, X, Y, Z);
+        SpectrumToXYZIllumAbs(grid, observerIndex, X, Y, Z);
         Xt = X;
         Yt = Y;
         Zt = Z;
       } else {
-        SpectrumToXYZ(Data1nm, Type, observerIndex, illuminant, X, Y, Z);
+        SpectrumToXYZ(grid, Type, observerIndex, illuminant, X, Y, Z);
         if (!relativeReference) throw NilObjectException("relative colour values need a reference specimen");
         double Xr = 0.0, Yr = 0.0, Zr = 0.0;
         SpectrumToXYZ(relativeReference->Data1nm, relativeReference->Type, observerIndex, illuminant, Xr, Yr, Zr);
@@ -265,14 +248,14 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
       }
       break;
     case 2:
-      SpectrumToXYZ(Data1nm, 2, observerIndex, illuminant, X, Y, Z);
+      SpectrumToXYZ(grid, 2, observerIndex, illuminant, X, Y, Z);
       Xt = X;
       Yt = Y;
       Zt = Z;
       break;
     case 3:
     case 4:
-      SpectrumToXYZRefl(observerIndex, illuminant, Data1nm, X, Y, Z);
+      SpectrumToXYZRefl(observerIndex, illuminant, grid, X, Y, Z);
       Xt = X;
       Yt = Y;
       Zt = Z;
@@ -287,9 +270,9 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
     Photometric = Y;
-    const double* grid = std::as_const(Data1nm).data();
+    const double* g = grid.data();
     double s = 0.0;
-    for (std::int64_t i = 0; i <= 400; ++i) s += grid[i];
+    for (std::int64_t i = 0; i <= 400; ++i) s += g[i];
     SumSpectrum = s;
   }
 
@@ -337,11 +320,11 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
 
   // 17. Spectral neutrality of reflective and transmissive specimens only.
-  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(Data1nm, gridStart, gridEnd, 1);
+  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(grid, gridStart, gridEnd, 1);
 
   // 18. All eighteen densities are stored together after the sixth service.
   double d[18];
-  SpectrumtoStatusAll(Data1nm, gridStart, gridEnd, 1, d);
+  SpectrumtoStatusAll(grid, gridStart, gridEnd, 1, d);
   AdensR = d[0];
   AdensG = d[1];
   AdensB = d[2];

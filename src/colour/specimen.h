@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "colour/spectrum_grid.h"
 #include "platform/checked_array.h"
 
 namespace ColorModule {
@@ -35,8 +36,10 @@ class Specimen {
   // For a specimen that is kept (a collection's): DataOriginal keeps only the
   // NumData values the specimen has, and a spectrum that is the 380-780 nm
   // 1 nm grid itself lets Data1nm read the same block (each gets its own
-  // copy again the moment it is written). Values, counts and results are
-  // unchanged; an index past NumData then fails as one past any array does.
+  // copy again the moment it is written); a grid resampled from the samples
+  // lets its values go, to be resampled again when read (SpectrumGrid).
+  // Values, counts and results are unchanged; an index past NumData then
+  // fails as one past any array does.
   void KeepOwnValuesOnly();
   // The other way: a specimen about to be written as a working one (a copy
   // made over it, the values a data editor enters) gets every place of a
@@ -123,7 +126,7 @@ class Specimen {
   std::string AcquireDate;  // date and time of acquisition ("CREATED")
   std::string ProductionDate;  // production date of the specimen ("PROD_DATE")
   DoubleArray DataOriginal = DoubleArray(401);  // values in the original sampling
-  DoubleArray Data1nm = DoubleArray::SharedZeros(401);  // values on the spectral grid (storage of its own once written)
+  SpectrumGrid Data1nm;  // values on the spectral grid (storage of its own once written; let go by KeepOwnValuesOnly while they can be made again)
   DoubleArray DataMax = DoubleArray::SharedZeros(401);  // per original point, the largest of the repeated readings averaged into DataOriginal
   DoubleArray DataMin = DoubleArray::SharedZeros(401);  // per original point, the smallest of those readings
   DoubleArray DataStdDev = DoubleArray::SharedZeros(401);  // per original point, the standard deviation of those readings

@@ -29,12 +29,14 @@ double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t
   return 100.0 - 2.0 * std::pow(T / n, 1.0 / 3.0);
 }
 
-double RMSE(const Specimen& a, const Specimen& b) {
-  if (a.Data1nm.Count() < 401 || b.Data1nm.Count() < 401)
-    throw OutOfBoundsException("RMSE needs 401 grid values, got " + std::to_string(a.Data1nm.Count()) + " and " +
-                               std::to_string(b.Data1nm.Count()));
-  const double* pa = a.Data1nm.data();
-  const double* pb = b.Data1nm.data();
+double RMSE(const Specimen& a, const Specimen& b) { return RMSE(a.Data1nm.Values(), b.Data1nm.Values()); }
+
+double RMSE(const DoubleArray& a, const DoubleArray& b) {
+  if (a.Count() < 401 || b.Count() < 401)
+    throw OutOfBoundsException("RMSE needs 401 grid values, got " + std::to_string(a.Count()) + " and " +
+                               std::to_string(b.Count()));
+  const double* pa = a.data();
+  const double* pb = b.data();
   double s = 0.0;
   for (int i = 0; i <= 400; ++i) {
     const double d = pa[i] - pb[i];

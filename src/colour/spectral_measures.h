@@ -15,6 +15,8 @@ double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t
 
 // √(Σ (a(i) − b(i))² / 401) over the 401 grid values of Data1nm.
 double RMSE(const Specimen& a, const Specimen& b);
+// The same of two grids' values (fewer than 401 throws OutOfBoundsException).
+double RMSE(const DoubleArray& a, const DoubleArray& b);
 
 // Population standard deviation (divisor n) of values(0..n−1), two passes.
 // n = 0 gives NaN; n beyond the array throws OutOfBoundsException.

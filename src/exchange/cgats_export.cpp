@@ -102,8 +102,10 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
     t += QStringLiteral("BEGIN_DATA") + kEol;
 
     const std::int64_t S = first.DataStart, D = first.DataInc;
+    DoubleArray scratch;  // grids the collection let go are made for the row alone
     for (std::int64_t k : rows) {
       const Specimen& s = SpecimenAt(w, k);
+      const DoubleArray& grid = s.Data1nm.Values(scratch);
       QString r = Quoted(s.Id1) + kTab;
       auto add = [&](double v, const char* mask) { r += Num(v, mask) + kTab; };
       if (withXYZ) add(s.Xt, "#0.00"), add(s.Yt, "#0.00"), add(s.Zt, "#0.00");
@@ -115,7 +117,7 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
             add(s.hab, "#0.00");
       for (std::int64_t i = 0; i < pairs; ++i) {
         const std::int64_t wl = S + i * D;
-        const double v = GridValue(s.Data1nm, wl);
+        const double v = GridValue(grid, wl);
         r += Num(static_cast<double>(wl), "###") + kTab +
              (asDecimal ? Num(v, "0.000000") : Num(v * 100.0, "##0.0000")) + kTab;
       }
@@ -159,13 +161,14 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
     t += QStringLiteral("NUMBER_OF_SETS\t") + QString::number(rows.size()) + kEol;
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1;
+    DoubleArray scratch;  // grids the collection let go are made for the row alone
     for (std::int64_t idx : rows) {
       const Specimen& s = SpecimenAt(w, idx);
+      const DoubleArray& grid = relative ? s.Data1nmRel : s.Data1nm.Values(scratch);
       QString r = QString::number(number++) + kTab + Quoted(s.Id1);
       for (std::int64_t k = 0; k < n; ++k)
         // MeasureTool reads its values in the system's number format, unlike CGATS.
-        r += kTab + Platform::Format(GridValue(relative ? s.Data1nmRel : s.Data1nm, first.DataStart + 10 * k),
-                                     u"0.000000");
+        r += kTab + Platform::Format(GridValue(grid, first.DataStart + 10 * k), u"0.000000");
       t += r + kEol;
     }
     t += QStringLiteral("END_DATA") + kEol;

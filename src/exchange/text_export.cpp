@@ -302,10 +302,12 @@ void Row5(std::string& out, Kind k, const CollectionStore& w, std::int64_t index
       out += kEnd;
     }
   } else {
+    DoubleArray scratch;  // a grid the collection let go is made for the row alone
+    const DoubleArray& grid = s.Data1nm.Values(scratch);
     for (std::int64_t p = 0; p <= 400; ++p) {
       out += Num(static_cast<double>(380 + p), "###");
       out += '\t';
-      out += Num(s.Data1nm(p), "0.000000E+");
+      out += Num(grid(p), "0.000000E+");
       out += kEnd;
     }
   }
@@ -326,7 +328,8 @@ void Row3(std::string& out, Kind k, const CollectionStore& w, std::int64_t index
     out += Num(inc, "#0");
     const double q = (end - start) / inc;
     const std::int64_t n = std::isfinite(q) ? Platform::TruncToInt64(q) : -1;
-    const DoubleArray& values = original ? s.DataOriginal : s.Data1nm;
+    DoubleArray scratch;  // a grid the collection let go is made for the row alone
+    const DoubleArray& values = original ? s.DataOriginal : s.Data1nm.Values(scratch);
     for (std::int64_t p = 0; p <= n; ++p) {
       const double v = values(p);  // beyond the stored values: OutOfBoundsException, the export stops
       out += '\t';

@@ -287,11 +287,12 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
     t += QStringLiteral("NUMBER_OF_SETS\t") + QString::number(rows.size()) + kEol;
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1, column = 0;
+    DoubleArray scratch;  // grids the collection let go are made for the row alone
     for (std::int64_t k : rows) {
       const Specimen& s = Exchange::SpecimenAt(w, k);
       QString r = QString::number(number) + kTab + PatchName(number, rowLength, column) + kTab +
                   Num(s.Lstar, "-0.000") + kTab + Num(s.astar, "-0.000") + kTab + Num(s.bstar, "-0.000");
-      const DoubleArray& a = relativeData ? s.Data1nmRel : s.Data1nm;
+      const DoubleArray& a = relativeData ? s.Data1nmRel : s.Data1nm.Values(scratch);
       for (std::int64_t m = 0; m < n; ++m) {
         const std::int64_t i = first.DataStart - 380 + 10 * m;
         r += kTab + Num(i >= 0 && i <= 400 ? a(i) : 0.0, "0.000000");

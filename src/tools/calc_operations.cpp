@@ -181,7 +181,7 @@ void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, 
 }
 
 bool SpectrumFinite(const Specimen& R) {
-  for (const DoubleArray* a : {&R.DataOriginal, &R.Data1nm, &R.DataMin, &R.DataMax, &R.DataStdDev})
+  for (const DoubleArray* a : {&R.DataOriginal, &R.Data1nm.Values(), &R.DataMin, &R.DataMax, &R.DataStdDev})
     for (std::int64_t i = 0; i < kPoints && i < a->Count(); ++i)
       if (!std::isfinite((*a)(i))) return false;
   return true;

@@ -78,9 +78,9 @@ double SquaredDifference4(const double* a, const double* b) {
 // than a part in 1e9: a candidate screened out with that margin lies at or
 // above the tolerance by RMSE too. Every other candidate (NaN included) is
 // measured by RMSE itself, so matches and their RMSD are exactly RMSE's.
-bool ClearlyOutside(const Specimen& ref, const Specimen& s, double limit) {
-  if (s.Data1nm.Count() < kGridValues || ref.Data1nm.Count() < kGridValues) return false;
-  return SquaredDifference4(ref.Data1nm.data(), s.Data1nm.data()) > limit;
+bool ClearlyOutside(const DoubleArray& ref, const DoubleArray& s, double limit) {
+  if (s.Count() < kGridValues || ref.Count() < kGridValues) return false;
+  return SquaredDifference4(ref.data(), s.data()) > limit;
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     g.CollectionName = {};
     g.Metric1 = {};
   }
+  DoubleArray scratch;
   for (std::int64_t i = 0; i < references.Count(); ++i) {
     const Specimen* ref = references(i).get();
     if (!ref) continue;
@@ -112,9 +113,10 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     bool haveRefId = false;
     // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
     const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
+    const DoubleArray& refGrid = ref->Data1nm.Values();
     // Every candidate the screen lets through is measured by RMSE itself.
-    auto measure = [&](const std::shared_ptr<Specimen>& s, const std::string& title) {
-      const double d = ColorModule::RMSE(*ref, *s);
+    auto measure = [&](const std::shared_ptr<Specimen>& s, const DoubleArray& grid, const std::string& title) {
+      const double d = ColorModule::RMSE(refGrid, grid);
       // NaN is never below the tolerance, so it never matches.
       if (!(d < tolerance)) return;
       if (!haveRefId) {
@@ -136,11 +138,14 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
         // so memory is not left waiting at every jump from block to block.
         if (j + 2 < count && source.specimens[j + 2]) __builtin_prefetch(source.specimens[j + 2].get());
         if (j + 1 < count && source.specimens[j + 1]) {
-          const char* next = reinterpret_cast<const char*>(std::as_const(*source.specimens[j + 1]).Data1nm.data());
+          const char* next = static_cast<const char*>(source.specimens[j + 1]->Data1nm.Storage());
           for (int line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
         }
-        if (tolerance >= 0.0 && ClearlyOutside(*ref, *s, limit)) continue;
-        measure(s, source.title);
+        // A grid the collection let go is made for this comparison alone:
+        // a search keeps no grid it read.
+        const DoubleArray& grid = s->Data1nm.Values(scratch);
+        if (tolerance >= 0.0 && ClearlyOutside(refGrid, grid, limit)) continue;
+        measure(s, grid, source.title);
       }
     }
     g.Sort();

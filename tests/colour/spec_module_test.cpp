@@ -229,8 +229,8 @@ Specimen Distinct(double base) {
   s.IlluminantIndex = 4;
   s.SpecColor = Color{10, 20, 30};
   s.SpotColor = Color{40, 50, 60};
-  for (DoubleArray* a : {&s.DataOriginal, &s.Data1nm, &s.DataMax, &s.DataMin, &s.DataStdDev, &s.Data1nmRel,
-                         &s.Data1nmRef})
+  for (DoubleArray* a : {&s.DataOriginal, &s.Data1nm.Writable(), &s.DataMax, &s.DataMin, &s.DataStdDev,
+                         &s.Data1nmRel, &s.Data1nmRef})
     for (std::int64_t i = 0; i <= 400; ++i) (*a)(i) = base + 0.001 * static_cast<double>(i) + (v += 0.5);
   return s;
 }

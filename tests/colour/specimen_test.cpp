@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -10,8 +11,8 @@
 
 TEST(Specimen, NewSpecimenHoldsSevenZeroArrays) {
   Specimen s, t;
-  for (const DoubleArray* a : {&s.DataOriginal, &s.Data1nm, &s.DataMax, &s.DataMin, &s.DataStdDev, &s.Data1nmRel,
-                               &s.Data1nmRef}) {
+  for (const DoubleArray* a : std::initializer_list<const DoubleArray*>{
+           &s.DataOriginal, &s.Data1nm.Values(), &s.DataMax, &s.DataMin, &s.DataStdDev, &s.Data1nmRel, &s.Data1nmRef}) {
     ASSERT_EQ(a->LastIndex(), 400);
     for (double v : *a) EXPECT_EQ(v, 0.0);
   }

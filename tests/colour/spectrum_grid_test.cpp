@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// A kept specimen's grid lets its values go only when resampling its samples
+// gives them back bit for bit; read again, a released grid is the grid it
+// was, whichever way it is read, copied or written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "colour/specimen.h"
+
+namespace {
+
+Specimen Sampled(std::int64_t start, std::int64_t end, std::int64_t inc) {
+  Specimen s;
+  s.Id1 = "grid";
+  s.Type = 3;
+  s.DataStart = start;
+  s.DataEnd = end;
+  s.DataInc = inc;
+  s.NumData = (end - start) / inc + 1;
+  for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = 0.45 + 0.3 * std::sin(0.013 * double(k * inc));
+  return s;
+}
+
+bool SameBits(const DoubleArray& a, const DoubleArray& b) {
+  return a.Count() == b.Count() && std::memcmp(a.data(), b.data(), sizeof(double) * std::size_t(a.Count())) == 0;
+}
+
+struct Sampling {
+  std::int64_t start, end, inc;
+};
+
+std::string Name(const Sampling& c) {
+  return std::to_string(c.start) + ".." + std::to_string(c.end) + " by " + std::to_string(c.inc);
+}
+
+}  // namespace
+
+TEST(SpectrumGrid, AKeptGridIsLetGoAndReadBackBitForBit) {
+  // Every way a spectrum is put on the grid: interpolated at each step, a
+  // 1 nm copy over part of the grid, and ranges reaching past it. One
+  // scratch serves them all, as it does a reader walking a collection.
+  DoubleArray scratch;
+  for (const Sampling& c : {Sampling{380, 730, 10}, Sampling{400, 700, 5}, Sampling{380, 780, 2},
+                            Sampling{380, 779, 3}, Sampling{400, 780, 4}, Sampling{380, 776, 6},
+                            Sampling{380, 780, 8}, Sampling{400, 700, 1}, Sampling{360, 830, 5},
+                            Sampling{340, 800, 10}, Sampling{379, 700, 1}}) {
+    SCOPED_TRACE(Name(c));
+    Specimen s = Sampled(c.start, c.end, c.inc);
+    s.Init1nmData();
+    const DoubleArray held = s.Data1nm.Values();
+    s.KeepOwnValuesOnly();
+    ASSERT_TRUE(s.Data1nm.Released());
+    EXPECT_EQ(s.Data1nm.Count(), 401);
+
+    // Read through scratch: the same values, and nothing kept.
+    EXPECT_TRUE(SameBits(std::as_const(s.Data1nm).Values(scratch), held));
+    EXPECT_TRUE(s.Data1nm.Released());
+
+    // A copy is released too and reads the same; its writes are its own.
+    Specimen copy = s;
+    EXPECT_TRUE(copy.Data1nm.Released());
+    copy.Data1nm(200) = -1.0;
+    EXPECT_TRUE(s.Data1nm.Released());
+    EXPECT_EQ(std::as_const(copy.Data1nm)(200), -1.0);
+
+    // The samples written afterwards do not change the grid made from them.
+    s.DataOriginal(0) = 99.0;
+    EXPECT_TRUE(SameBits(std::as_const(s.Data1nm).Values(scratch), held));
+
+    // Any other read makes the values again and keeps them.
+    EXPECT_TRUE(SameBits(std::as_const(s.Data1nm).Values(), held));
+    EXPECT_FALSE(s.Data1nm.Released());
+  }
+}
+
+TEST(SpectrumGrid, AGridThatIsNotItsSamplesResampledIsKept) {
+  struct Case {
+    const char* what;
+    Sampling sampling;
+    void (*change)(Specimen&);
+  };
+  const Case cases[] = {
+      {"written after it was made", {380, 730, 10}, [](Specimen& s) { s.Data1nm(100) = 0.123; }},
+      {"a 1 nm copy over values from before", {400, 700, 1}, [](Specimen&) {}},
+      {"a step that is not resampled", {380, 772, 7}, [](Specimen&) {}},
+      {"samples changed after the grid was made", {380, 730, 10}, [](Specimen& s) { s.DataOriginal(3) = 0.9; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Specimen s = Sampled(c.sampling.start, c.sampling.end, c.sampling.inc);
+    if (c.sampling.inc == 1) s.Data1nm.Fill(7.0);  // held before, outside the new range
+    s.Init1nmData();
+    c.change(s);
+    const DoubleArray held = s.Data1nm.Values();
+    s.KeepOwnValuesOnly();
+    EXPECT_FALSE(s.Data1nm.Released());
+    EXPECT_TRUE(SameBits(std::as_const(s.Data1nm).Values(), held));
+  }
+}
+
+TEST(SpectrumGrid, AGridOnTheSamplesThemselvesSharesThem) {
+  // 380 to 780 nm by 1 nm: the grid is the samples, read from their block.
+  Specimen s = Sampled(380, 780, 1);
+  s.Init1nmData();
+  s.KeepOwnValuesOnly();
+  EXPECT_FALSE(s.Data1nm.Released());
+  EXPECT_TRUE(s.Data1nm.SharesWith(s.DataOriginal));
+}
+
+TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
+  Specimen s = Sampled(380, 730, 10);
+  s.Init1nmData();
+  const DoubleArray held = s.Data1nm.Values();
+  s.KeepOwnValuesOnly();
+  ASSERT_TRUE(s.Data1nm.Released());
+  s.Data1nm(7) = 2.0;
+  EXPECT_FALSE(s.Data1nm.Released());
+  for (std::int64_t i = 0; i <= 400; ++i) {
+    if (i == 7) continue;
+    ASSERT_EQ(std::as_const(s.Data1nm)(i), held(i)) << i;
+  }
+  // Released again only for what the samples give: not after that write.
+  s.KeepOwnValuesOnly();
+  EXPECT_FALSE(s.Data1nm.Released());
+  EXPECT_EQ(std::as_const(s.Data1nm)(7), 2.0);
+
+  // A whole new grid assigned, or moved in, replaces the released one.
+  Specimen t = Sampled(380, 730, 10);
+  t.Init1nmData();
+  t.KeepOwnValuesOnly();
+  ASSERT_TRUE(t.Data1nm.Released());
+  t.Data1nm = DoubleArray(401, 0.5);
+  EXPECT_EQ(t.Data1nm, DoubleArray(401, 0.5));
+  Specimen u = std::move(t);
+  EXPECT_EQ(u.Data1nm, DoubleArray(401, 0.5));
+}
