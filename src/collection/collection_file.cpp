@@ -75,7 +75,7 @@ class RecordReader::Cursor {
     return p;
   }
   void Fill(std::size_t n) {
-    std::memmove(block_.data(), block_.data() + pos_, have_ - pos_);
+    if (have_ > pos_) std::memmove(block_.data(), block_.data() + pos_, have_ - pos_);
     base_ += pos_;
     have_ -= pos_;
     pos_ = 0;
