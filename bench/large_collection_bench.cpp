@@ -11,9 +11,11 @@
 // as the main thread's CPU time and its wall time.
 //
 // Target for every action: under 1 s of the main thread on an idle machine;
-// the import of the text file and the paste of 100,000 records (which read
-// and compute every spectrum) show their progress window drawn and keep the
-// windows repainting instead, so their longest_ms stays under 1 s. Copy of
+// the import of the text file, the paste of 100,000 records and the opening
+// of the collection saved (which read and compute every spectrum) show their
+// progress window drawn and keep the windows repainting instead, so their
+// longest_ms stays under 1 s (the opening's well under: it lets the loop
+// turn every sixth of a second or so, its rows joining the list included). Copy of
 // all: no slower (wall) than the save of the same collection (save_wall_ms),
 // its memory the clipboard's text (text_MiB). Searches: the repeated one keeps
 // no copy of the spectra (repeated_peak_MiB far below their 306 MiB). longest_ms is the longest the

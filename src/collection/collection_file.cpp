@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include <QIODevice>
 #include <QString>
 
 #include "platform/text.h"
@@ -18,57 +20,85 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 
 // Thrown by the cursor when a field would run past the end of the input.
 struct Truncated {};
+// Thrown when the bytes cannot be read (the system's reason).
+struct ReadFailed {
+  std::string why;
+};
 // Thrown when a record declares more points than a specimen can hold.
 struct TooManyPoints {
   std::int64_t numData;
 };
 
-class Cursor {
- public:
-  Cursor(const char* data, std::size_t size) : p_(reinterpret_cast<const unsigned char*>(data)), size_(size) {}
+}  // namespace
 
-  std::size_t Offset() const { return pos_; }
-  std::size_t Remaining() const { return size_ - pos_; }
+// The fields of the file in order, from a few blocks of it at a time: the
+// unread end of a block moves to the front before the next one is read, so a
+// field (at most 255 bytes) never needs more than one block beyond it.
+class RecordReader::Cursor {
+ public:
+  Cursor(ByteSource source, std::uint64_t size) : source_(std::move(source)), size_(size) {}
+
+  std::uint64_t Offset() const { return base_ + pos_; }
+  std::uint64_t Remaining() const { return size_ > Offset() ? size_ - Offset() : 0; }
 
   std::int16_t I16() {
-    Need(2);
-    const std::uint16_t v = static_cast<std::uint16_t>(p_[pos_] | (p_[pos_ + 1] << 8));
-    pos_ += 2;
-    return static_cast<std::int16_t>(v);
+    const unsigned char* p = Take(2);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
   }
-  std::int32_t I32() {
-    Need(4);
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | p_[pos_ + static_cast<std::size_t>(k)];
-    pos_ += 4;
-    return static_cast<std::int32_t>(v);
-  }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
   double F32() {
-    Need(4);
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | p_[pos_ + static_cast<std::size_t>(k)];
-    pos_ += 4;
+    const std::uint32_t v = U32();
     float f;
     std::memcpy(&f, &v, sizeof f);
     return static_cast<double>(f);
   }
   std::string Str() {
-    Need(1);
-    const std::size_t n = p_[pos_++];
-    Need(n);
-    std::string s(reinterpret_cast<const char*>(p_ + pos_), n);
-    pos_ += n;
-    return s;
+    const std::size_t n = *Take(1);
+    const unsigned char* p = Take(n);
+    return std::string(reinterpret_cast<const char*>(p), n);
   }
 
  private:
-  void Need(std::size_t n) const {
-    if (size_ - pos_ < n) throw Truncated{};
+  static constexpr std::size_t kBlock = 64 * 1024;
+
+  std::uint32_t U32() {
+    const unsigned char* p = Take(4);
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | p[k];
+    return v;
   }
-  const unsigned char* p_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
+  // The next n bytes, read from the source when the block holds fewer.
+  const unsigned char* Take(std::size_t n) {
+    if (have_ - pos_ < n) Fill(n);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(block_.data()) + pos_;
+    pos_ += n;
+    return p;
+  }
+  void Fill(std::size_t n) {
+    if (have_ > pos_) std::memmove(block_.data(), block_.data() + pos_, have_ - pos_);
+    base_ += pos_;
+    have_ -= pos_;
+    pos_ = 0;
+    if (block_.size() < kBlock) block_.resize(kBlock);
+    while (have_ < n) {
+      std::string why;
+      const std::int64_t got =
+          source_(block_.data() + have_, static_cast<std::int64_t>(block_.size() - have_), why);
+      if (got < 0) throw ReadFailed{why};
+      if (got == 0) throw Truncated{};
+      have_ += std::min(static_cast<std::size_t>(got), block_.size() - have_);
+    }
+  }
+
+  ByteSource source_;
+  std::uint64_t size_;
+  std::vector<char> block_;
+  std::size_t have_ = 0;    // bytes of the block read from the source
+  std::size_t pos_ = 0;     // bytes of the block taken
+  std::uint64_t base_ = 0;  // the file's bytes before the block
 };
+
+namespace {
 
 constexpr std::int64_t kPoints = 401;
 
@@ -85,6 +115,7 @@ void SetStatistics(Specimen& s, std::int64_t j, double mn, double mx, double sd)
 }
 
 // Version 1: type, filter and geometry are codes; one float per point.
+template <class Cursor>
 void ReadRecordV1(Cursor& c, Specimen& s) {
   s.Id1 = c.Str();
   s.AcquireDate = c.Str();
@@ -137,6 +168,7 @@ void ReadRecordV1(Cursor& c, Specimen& s) {
 
 // Version 2: a reserved text, mapped type codes, four floats per point and
 // the emissive scale rule of two instruments.
+template <class Cursor>
 void ReadRecordV2(Cursor& c, Specimen& s) {
   s.Id1 = c.Str();
   s.Id2 = c.Str();
@@ -184,6 +216,7 @@ void ReadRecordV2(Cursor& c, Specimen& s) {
 
 // Versions 3, 31, 32, 5, 50 and 51: optional Model (from 31), Aperture (from
 // 32) and InstrSerNum (5x); four floats per point before version 5.
+template <class Cursor>
 void ReadRecordV3to51(Cursor& c, Specimen& s, std::int64_t version) {
   const bool hasModel = version != 3;
   const bool hasInstrSerNum = version == 5 || version == 50 || version == 51;
@@ -285,10 +318,16 @@ std::int64_t MinRecordSize(std::int64_t version) {
   }
 }
 
-ReadResult Decode(const char* data, std::size_t size, const std::function<void(std::int64_t)>& onRecord) {
-  ReadResult r;
-  Cursor c(data, size);
-  std::int64_t index = -1;
+RecordReader::RecordReader(ByteSource source, std::uint64_t size)
+    : in_(std::make_unique<Cursor>(std::move(source), size)) {}
+
+RecordReader::~RecordReader() = default;
+
+std::uint64_t RecordReader::Consumed() const { return in_->Offset(); }
+
+bool RecordReader::ReadHeader() {
+  ReadResult& r = result_;
+  Cursor& c = *in_;
   try {
     r.version = c.I16();
     r.headerCount = c.I32();
@@ -296,40 +335,81 @@ ReadResult Decode(const char* data, std::size_t size, const std::function<void(s
       r.failed = true;
       r.failedOffset = 0;
       r.problem = "unknown file version " + std::to_string(r.version);
-      return r;
+      return false;
     }
     r.hasNote = r.version != 1 && r.version != 2;
     if (r.hasNote) r.note = c.Str();
     const std::int64_t minRecord = MinRecordSize(r.version);
-    if (r.headerCount < 0 || r.headerCount > static_cast<std::int64_t>(c.Remaining()) / minRecord) {
+    if (r.headerCount < 0 ||
+        static_cast<std::uint64_t>(r.headerCount) > c.Remaining() / static_cast<std::uint64_t>(minRecord)) {
       r.failed = true;
       r.failedOffset = 2;
       r.problem = "the header announces " + std::to_string(r.headerCount) + " specimens, more than the file can hold";
-      return r;
+      return false;
     }
-    r.specimens.reserve(static_cast<std::size_t>(r.headerCount));
-    for (index = 0; index < r.headerCount; ++index) {
-      if (onRecord) onRecord(index);
-      auto s = std::make_shared<Specimen>();
-      if (r.version == 1)
-        ReadRecordV1(c, *s);
-      else if (r.version == 2)
-        ReadRecordV2(c, *s);
-      else
-        ReadRecordV3to51(c, *s, r.version);
-      r.specimens.push_back(std::move(s));
-    }
+    return true;
   } catch (const Truncated&) {
-    r.failed = true;
-    r.failedRecord = index;
-    r.failedOffset = static_cast<std::int64_t>(c.Offset());
-    r.problem = index < 0 ? "the file ends inside its header" : "the file ends inside the record";
+    r.problem = "the file ends inside its header";
+  } catch (const ReadFailed& e) {
+    r.problem = e.why;
+  }
+  r.failed = true;
+  r.failedRecord = -1;
+  r.failedOffset = static_cast<std::int64_t>(c.Offset());
+  return false;
+}
+
+std::shared_ptr<Specimen> RecordReader::Next() {
+  ReadResult& r = result_;
+  if (r.failed || next_ >= r.headerCount) return nullptr;
+  Cursor& c = *in_;
+  try {
+    auto s = std::make_shared<Specimen>();
+    if (r.version == 1)
+      ReadRecordV1(c, *s);
+    else if (r.version == 2)
+      ReadRecordV2(c, *s);
+    else
+      ReadRecordV3to51(c, *s, r.version);
+    ++next_;
+    return s;
+  } catch (const Truncated&) {
+    r.problem = "the file ends inside the record";
+  } catch (const ReadFailed& e) {
+    r.problem = e.why;
   } catch (const TooManyPoints& t) {
-    r.failed = true;
-    r.failedRecord = index;
-    r.failedOffset = static_cast<std::int64_t>(c.Offset());
     r.problem = "the record declares " + std::to_string(t.numData) + " points, more than 401";
   }
+  r.failed = true;
+  r.failedRecord = next_;
+  r.failedOffset = static_cast<std::int64_t>(c.Offset());
+  return nullptr;
+}
+
+ByteSource MemorySource(const char* data, std::size_t size) {
+  return [data, size, at = std::size_t{0}](char* into, std::int64_t n, std::string&) mutable {
+    const std::size_t k = std::min(static_cast<std::size_t>(n), size - at);
+    if (k > 0) std::memcpy(into, data + at, k);
+    at += k;
+    return static_cast<std::int64_t>(k);
+  };
+}
+
+ByteSource DeviceSource(QIODevice& device) {
+  return [&device](char* into, std::int64_t n, std::string& why) {
+    const qint64 got = device.read(into, n);
+    if (got < 0) why = device.errorString().toStdString();
+    return static_cast<std::int64_t>(got);
+  };
+}
+
+ReadResult Decode(const char* data, std::size_t size) {
+  RecordReader in(MemorySource(data, size), size);
+  std::vector<std::shared_ptr<Specimen>> specimens;
+  if (in.ReadHeader())
+    while (std::shared_ptr<Specimen> s = in.Next()) specimens.push_back(std::move(s));
+  ReadResult r = in.Result();
+  r.specimens = std::move(specimens);
   return r;
 }
 

@@ -17,6 +17,8 @@
 
 #include "colour/specimen.h"
 
+class QIODevice;
+
 namespace CollectionFile {
 
 // Versions the reader accepts, and the three the writers produce.
@@ -45,11 +47,52 @@ struct ReadResult {
   std::string problem;             // what was wrong, in words
 };
 
-// Decodes a whole file. onRecord, when given, is called with each record's
-// index before it is read (the progress display). Never throws on bad input;
-// the count is checked against what the remaining bytes can hold before any
-// specimen is made.
-ReadResult Decode(const char* data, std::size_t size, const std::function<void(std::int64_t)>& onRecord = {});
+// Where a reader takes a file's bytes from, in order: puts up to `n` bytes at
+// `into` and returns how many (0 only at the end of the file), or -1 when
+// they cannot be read, with the system's reason in `why`.
+using ByteSource = std::function<std::int64_t(char* into, std::int64_t n, std::string& why)>;
+
+// Reads a file one record at a time, holding a few blocks of its bytes, never
+// the whole file: a caller finishes each specimen as it comes. Never throws
+// on bad input; the header's count is checked against what the rest of the
+// file can hold before any specimen is made.
+class RecordReader {
+ public:
+  // `size`: the file's size in bytes, which the header's count must fit.
+  RecordReader(ByteSource source, std::uint64_t size);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // Reads the header; false when the file is refused for it (Result() says
+  // why), true when its records follow.
+  bool ReadHeader();
+  // The next record's specimen; null once the header's count is read, or
+  // when a record cannot be read (Result().failed, with where and why; no
+  // later call reads on).
+  std::shared_ptr<Specimen> Next();
+  // Version, count, note and what stopped the reading; `specimens` stays
+  // empty (the caller keeps them).
+  const ReadResult& Result() const { return result_; }
+  // The bytes of the file taken so far, to show how far the reading has come.
+  std::uint64_t Consumed() const;
+
+ private:
+  class Cursor;
+  std::unique_ptr<Cursor> in_;
+  ReadResult result_;
+  std::int64_t next_ = 0;  // index of the record Next reads
+};
+
+// The bytes of a file held in memory, as a reader takes them (`data` stays
+// valid while it reads).
+ByteSource MemorySource(const char* data, std::size_t size);
+// The bytes of an open device from where it stands; a read that fails gives
+// the device's reason.
+ByteSource DeviceSource(QIODevice& device);
+
+// Decodes a whole file held in memory (through RecordReader).
+ReadResult Decode(const char* data, std::size_t size);
 
 // The longest header a file has: version, count and a note of 255 bytes.
 constexpr std::size_t kLongestHeader = 2 + 4 + 1 + 255;

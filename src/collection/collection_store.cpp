@@ -334,8 +334,8 @@ bool CollectionStore::OpenCollection() {
     ShowMessage(CannotOpenMessage(path));
     return false;
   }
-  // No collection the program can hold comes near this; a larger file is
-  // not one of ours and is not read into memory.
+  // No collection the program can hold comes near this: a larger file is
+  // not one of ours.
   constexpr qint64 kLargest = qint64{1} << 31;
   if (f.size() >= kLargest) {
     ShowMessage(std::string(kReadError) + "\n\n" + name + ": the file is too large to be a collection.");
@@ -365,42 +365,41 @@ bool CollectionStore::OpenCollection() {
     ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + f.errorString().toStdString() + ".");
     return false;
   }
-  QByteArray bytes;
-  try {
-    bytes = f.readAll();
-  } catch (const std::bad_alloc&) {
-    ShowMessage(std::string(kReadError) + "\n\n" + name + ": not enough memory to read it.");
-    return false;
-  }
-  if (f.error() != QFileDevice::NoError) {
-    ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + f.errorString().toStdString() + ".");
-    return false;
-  }
-  f.close();
-  CollectionFile::ReadResult r = CollectionFile::Decode(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  // The file's bytes are of no use once decoded: the colour computation of
-  // the specimens, where the opening holds the most, runs without them.
-  bytes = QByteArray();
-  return OpenDecoded(std::move(r), name);
+  // The file is read a few blocks at a time as its records are made into
+  // specimens: its bytes are never held beside the specimens they become.
+  const auto size = static_cast<std::uint64_t>(f.size());
+  CollectionFile::RecordReader in(CollectionFile::DeviceSource(f), size);
+  return OpenRecords(in, size, name);
 }
 
 bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, const std::string& displayName) {
-  return OpenDecoded(CollectionFile::Decode(data, size), displayName);
+  CollectionFile::RecordReader in(CollectionFile::MemorySource(data, size), size);
+  return OpenRecords(in, size, displayName);
 }
 
-bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName) {
-  if (r.hasNote) Description = r.note;
+bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_t size,
+                                  const std::string& displayName) {
+  // Reading the records (each decoded, computed and given its row) takes
+  // about nine tenths of a long opening, the rows' joining the list the rest.
+  constexpr std::int64_t kReadingPerMille = 900;
+  Platform::FeltProgress progress(FeltProgressHooks("Opening collection: " + displayName));
+  // The window's list takes the rows once they are read, in pieces, and not
+  // at each repaint the reading allows (each would lay out every row so far).
+  struct Hold {
+    CollectionStore& st;
+    explicit Hold(CollectionStore& s) : st(s) { st.HoldRows(true); }
+    ~Hold() { st.HoldRows(false); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  } hold(*this);
 
-  const std::int64_t total = static_cast<std::int64_t>(r.specimens.size());
-  // The specimens are all there already: the store and the rows grow once,
-  // without the spare room (and the copies) of growing one by one.
-  spec.WritableVec().reserve(static_cast<std::size_t>(spec.Count() + total));
-  LstId.Reserve(LstId.RowCount() + total);
-  ProgressShow(total - 1, "Opening collection: " + displayName);
+  const bool readable = in.ReadHeader();
+  if (in.Result().hasNote) Description = in.Result().note;
   std::int64_t done = 0;
-  for (; done < total; ++done) {
-    ProgressValue(done);
-    std::shared_ptr<Specimen>& s = r.specimens[static_cast<std::size_t>(done)];
+  std::string computeProblem;
+  while (readable) {
+    std::shared_ptr<Specimen> s = in.Next();
+    if (!s) break;
     s->observer = observerindex;
     s->IlluminantIndex = illuminantindex;
     s->CIECAM02La = LuminanceAmbient;
@@ -411,10 +410,7 @@ bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::strin
       // Absolute values while reading, whatever the window's relative setting.
       ComputeSpecimenAbsolute(*s);
     } catch (const std::exception& e) {
-      r.failed = true;
-      r.failedRecord = done;
-      r.failedOffset = -1;
-      r.problem = std::string("its colour values could not be computed (") + e.what() + ")";
+      computeProblem = std::string("its colour values could not be computed (") + e.what() + ")";
       break;
     }
     s->DrawWithSpecColor = App::CollSpecDrawWithSpecimenColor;
@@ -425,11 +421,25 @@ bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::strin
     LstId.SetCell(row, 1, s->Id1);
     LstId.SetCell(row, LstId.ColumnCount() - 1, std::to_string(k));
     LstId.SetRowPicture(row, MakeColorBox(*s));
+    ++done;
+    progress.Step([&] {
+      return size > 0 ? static_cast<std::int64_t>(std::min(in.Consumed(), size) * kReadingPerMille / size)
+                      : kReadingPerMille;
+    });
+  }
+  CollectionFile::ReadResult r = in.Result();
+  if (!computeProblem.empty()) {
+    r.failed = true;
+    r.failedRecord = done;
+    r.failedOffset = -1;
+    r.problem = computeProblem;
   }
   // The count is the number of specimens actually made, never the header's.
   gnspec = LstId.RowCount();
   SetCountCaption();
-  ProgressHide();
+  ShowHeldRows([&](std::int64_t shown, std::int64_t total) {
+    progress.Step([&] { return kReadingPerMille + (total > 0 ? shown * (1000 - kReadingPerMille) / total : 0); });
+  });
 
   // What was read is shown and selected like any opened collection, also
   // behind the message of a file that stopped early; such a file is never
@@ -443,6 +453,9 @@ bool CollectionStore::OpenDecoded(CollectionFile::ReadResult r, const std::strin
     ListFocus();
     ListRefresh();
   }
+  // The progress stays up while the rows and the selection are shown, and
+  // goes before a message.
+  progress.End();
 
   if (r.failed) {
     std::string where = displayName;

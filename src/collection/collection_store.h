@@ -29,7 +29,7 @@
 
 class Graph2DModel;
 namespace CollectionFile {
-struct ReadResult;
+class RecordReader;
 }  // namespace CollectionFile
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
@@ -250,6 +250,12 @@ class CollectionStore {
   virtual void ProgressHide() {}
   // Lets the windows repaint in the middle of a long piece of work.
   virtual void KeepDrawn() {}
+  // An opening's rows wait while it reads (HoldRows(true)) and join the
+  // window's list afterwards in ShowHeldRows, a piece at a time with
+  // step(rows shown, rows to show) after each piece, so that the windows
+  // repaint meanwhile. The model has no list widget: nothing waits.
+  virtual void HoldRows(bool /*hold*/) {}
+  virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}
   // Work on the main thread long enough to be felt: the repaints above and,
   // from half a second on, the progress window with `message`, in thousandths.
   Platform::FeltProgress::Hooks FeltProgressHooks(std::string message);
@@ -276,8 +282,10 @@ class CollectionStore {
 
  private:
   bool SaveAs(std::int16_t version);
-  // The opening of a decoded collection file (OpenCollectionData after its decoding).
-  bool OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName);
+  // The opening of a collection file of `size` bytes from its reader: each
+  // record becomes a specimen with its colour values and its row as it is
+  // read; a long opening shows its progress and lets the windows repaint.
+  bool OpenRecords(CollectionFile::RecordReader& in, std::uint64_t size, const std::string& displayName);
   void SetCountCaption();
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();

@@ -1,5 +1,7 @@
 #include "collection/win_collection.h"
 
+#include <limits>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -330,23 +332,28 @@ void WinCollection::NoteRow(std::int64_t row) {
   pendingRows_.push_back(row);
 }
 
-void WinCollection::FlushRows() {
+void WinCollection::FlushRows(const std::function<void(std::int64_t shown, std::int64_t total)>& step) {
   if (countPending_) {
     countPending_ = false;
     TxtTotalSpecimens->setText(Q(TotalSpecimensCaption));
   }
   if (pendingRows_.empty()) return;
-  pendingRows_.clear();
   const QSignalBlocker block(LstIdView);
   const int have = LstIdView->topLevelItemCount();
   const auto want = static_cast<int>(LstId.RowCount());
   for (int r = 0; r < have && r < want; ++r) ShowRow(r);
-  if (have < want) {
+  // The windows repaint between two pieces (step), and rows that come
+  // meanwhile are noted: the rows still missing are counted again each time.
+  const int piece = step ? kRowsPerPiece : std::numeric_limits<int>::max();
+  for (int from = have; from < static_cast<int>(LstId.RowCount()); from = LstIdView->topLevelItemCount()) {
+    const int to = static_cast<int>(std::min<std::int64_t>(LstId.RowCount(), std::int64_t{from} + piece));
     QList<QTreeWidgetItem*> items;
-    items.reserve(want - have);
-    for (int r = have; r < want; ++r) items.append(MakeRowItem(r));
+    items.reserve(to - from);
+    for (int r = from; r < to; ++r) items.append(MakeRowItem(r));
     LstIdView->addTopLevelItems(items);
+    if (step) step(to - have, std::max(want - have, to - have));
   }
+  pendingRows_.clear();
 }
 
 void WinCollection::RowRemoved(std::int64_t row) {

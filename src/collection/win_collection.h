@@ -82,6 +82,9 @@ class WinCollection : public QMainWindow,
   // left no specimen the window closes itself, so no empty window is left
   // behind; false in every failure.
   bool OpenCollection();
+  // The rows a long opening adds join the list a piece of this many at a
+  // time (some tens of milliseconds of work), the windows repainting between.
+  static constexpr int kRowsPerPiece = 4096;
   // Closes the window when it holds no specimen: a window made for a file
   // that gave nothing (its reader has said why) is not left behind empty.
   // True when it closed.
@@ -375,6 +378,10 @@ class WinCollection : public QMainWindow,
   void ProgressValue(std::int64_t value) override;
   void ProgressHide() override;
   void KeepDrawn() override;
+  void HoldRows(bool hold) override { holdRows_ = hold; }
+  void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& step) override {
+    FlushRows(step);
+  }
   void RepaintChromaticityGraph() override;
 
   void closeEvent(QCloseEvent* event) override;
@@ -402,7 +409,9 @@ class WinCollection : public QMainWindow,
   void ShowRow(std::int64_t row);
   QTreeWidgetItem* MakeRowItem(std::int64_t row);
   void NoteRow(std::int64_t row);
-  void FlushRows();
+  // The rows noted join the widget; with a step, the new ones join a piece
+  // at a time (kRowsPerPiece), step(rows shown, rows to show) after each.
+  void FlushRows(const std::function<void(std::int64_t shown, std::int64_t total)>& step = {});
   void ViewSelectionChanged();
   bool SaveByExtension();
   // Plain text fields of the metadata pages.
@@ -417,9 +426,9 @@ class WinCollection : public QMainWindow,
   QWidget* content_ = nullptr;
   std::vector<std::int64_t> pendingRows_;  // rows added or changed during a bulk change
   bool countPending_ = false;               // the count caption waits for the end of a bulk change
-  // Set while an import reads: its rows join the list widget together when
-  // it ends, not at each repaint its progress allows (each would lay out
-  // every row shown so far again).
+  // Set while an import or an opening reads: its rows join the list widget
+  // when it ends, not at each repaint its progress allows (each would lay
+  // out every row shown so far again).
   bool holdRows_ = false;
   bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
   bool closeApproved_ = false;

@@ -3,10 +3,15 @@
 // builder), a round trip through the three writers, and the bad-input table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "collection/collection_file.h"
 #include "collection_support.h"
+#include "platform/failing_device.h"
 
 using CollectionTest::Bytes;
 namespace CF = CollectionFile;
@@ -449,5 +454,87 @@ TEST(CollectionFileReader, TruncationAtEveryRecordBoundary) {
       EXPECT_EQ(r.specimens.size(), k);  // only whole records, never a half-read one
       if (!r.specimens.empty()) { EXPECT_EQ(r.failedRecord, static_cast<std::int64_t>(k)); }
     }
+  }
+}
+
+// A reader takes the file a few blocks at a time. Whatever pieces its source
+// gives (a byte, a few, a block and one more), it reads every record as the
+// file in one piece gives it, and a file cut short stops at the same record
+// and byte with the same words. The file's notes are long, so its records
+// cross several blocks.
+TEST(CollectionFileReader, ReadsTheSameFromPiecesOfAnySize) {
+  std::vector<Specimen> made;
+  for (int i = 0; i < 300; ++i) {
+    made.push_back(CollectionTest::MakeReflective36("r" + std::to_string(i)));
+    made.back().Note = std::string(200 + i % 50, static_cast<char>('a' + i % 26));
+  }
+  std::vector<const Specimen*> all;
+  for (const Specimen& m : made) all.push_back(&m);
+  const std::string file = CF::EncodeV50("pieces", all);
+  ASSERT_GT(file.size(), std::size_t{2 * 65536});
+  for (const std::size_t cut : {file.size(), file.size() - 3, std::size_t{65536 + 100}, std::size_t{5}}) {
+    const CF::ReadResult whole = CF::Decode(file.data(), cut);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{65536 + 1}}) {
+      SCOPED_TRACE(std::to_string(cut) + " bytes in pieces of " + std::to_string(piece));
+      std::size_t at = 0;
+      CF::RecordReader in(
+          [&](char* into, std::int64_t n, std::string&) {
+            const std::size_t k = std::min({static_cast<std::size_t>(n), piece, cut - at});
+            std::memcpy(into, file.data() + at, k);
+            at += k;
+            return static_cast<std::int64_t>(k);
+          },
+          cut);
+      std::vector<std::shared_ptr<Specimen>> read;
+      if (in.ReadHeader())
+        while (std::shared_ptr<Specimen> s = in.Next()) read.push_back(s);
+      const CF::ReadResult& r = in.Result();
+      EXPECT_EQ(r.failed, whole.failed);
+      EXPECT_EQ(r.failedRecord, whole.failedRecord);
+      EXPECT_EQ(r.failedOffset, whole.failedOffset);
+      EXPECT_EQ(r.problem, whole.problem);
+      EXPECT_EQ(r.note, whole.note);
+      ASSERT_EQ(read.size(), whole.specimens.size());
+      for (std::size_t k = 0; k < read.size(); ++k) {
+        EXPECT_EQ(read[k]->Id1, made[k].Id1);
+        EXPECT_EQ(read[k]->Note, made[k].Note);
+        EXPECT_EQ(read[k]->DataOriginal.vec(), whole.specimens[k]->DataOriginal.vec());
+      }
+      if (!r.failed) { EXPECT_EQ(in.Consumed(), file.size()); }
+    }
+  }
+  EXPECT_EQ(CF::Decode(file.data(), file.size()).specimens.size(), made.size());
+}
+
+// A file that cannot be read to its end stops the reading where its bytes
+// fail, with the system's reason, and keeps the records read whole before
+// it; a file that fails inside its header gives none.
+TEST(CollectionFileReader, AReadErrorStopsWithTheSystemsReason) {
+  Specimen a = CollectionTest::MakeReflective36("a");
+  const std::string file = CF::EncodeV50("note", {&a, &a, &a});
+  const std::size_t header = 2 + 4 + 1 + 4, record = (file.size() - header) / 3;
+  struct Case {
+    std::size_t good;  // bytes read before the failure
+    std::int64_t record;
+    std::size_t specimens;
+  } cases[] = {{3, -1, 0}, {header + record + 10, 1, 1}, {header + 2 * record, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.good);
+    Platform::FailingDevice device(QByteArray(file.data(), static_cast<qsizetype>(file.size())),
+                                   static_cast<qint64>(c.good));
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    CF::RecordReader in(CF::DeviceSource(device), file.size());
+    std::size_t read = 0;
+    if (in.ReadHeader())
+      while (in.Next()) ++read;
+    const CF::ReadResult& r = in.Result();
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.problem, "Input/output error");
+    EXPECT_EQ(r.failedRecord, c.record);
+    EXPECT_EQ(read, c.specimens);
+    // The field that needed the bytes past the failure.
+    EXPECT_LE(r.failedOffset, static_cast<std::int64_t>(c.good));
+    EXPECT_GT(r.failedOffset + 256, static_cast<std::int64_t>(c.good));
+    EXPECT_EQ(in.Next(), nullptr);  // nothing is read past a failure
   }
 }

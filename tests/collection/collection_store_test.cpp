@@ -502,3 +502,86 @@ TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
     }
   }
 }
+
+// An opening felt as long (30 ticks) shows "Opening collection: <name>" with
+// how far it has read the file, in thousandths, and closes it once, after
+// the rows and the first selection are shown; the windows repaint every 10
+// ticks from the start, while the records are read. A short opening shows
+// nothing. Either way the rows are shown before the first selection, which
+// runs as it always has: the list's selection event, then the specimen's
+// display and the list's focus. The tick counter moves by one at each
+// reading, one per specimen read.
+TEST(CollectionStore, ALongOpeningShowsItsProgressAndRepaints) {
+  class Watched : public Store {
+   public:
+    std::vector<std::string> shown, events;
+    std::vector<std::int64_t> values, drawnAt;
+    int hidden = 0;
+    std::int64_t* now = nullptr;
+    void ProgressShow(std::int64_t maximum, const std::string& message) override {
+      EXPECT_EQ(maximum, 1000);
+      shown.push_back(message);
+    }
+    void ProgressValue(std::int64_t v) override { values.push_back(v); }
+    void ProgressHide() override {
+      ++hidden;
+      events.push_back("progress closed");
+    }
+    void KeepDrawn() override {
+      drawnAt.push_back(*now);
+      // Only while the records are read: the rows wait, nothing is selected.
+      EXPECT_TRUE(events.empty());
+    }
+    void ShowHeldRows(const std::function<void(std::int64_t, std::int64_t)>&) override { events.push_back("rows"); }
+    void UpdateList() override { events.push_back("selection event"); }
+    void SelectSpecimen() override { events.push_back("specimen " + std::to_string(LstId.ListIndex())); }
+    void ListFocus() override { events.push_back("focus"); }
+  };
+  struct Case {
+    int specimens;
+    bool shown;
+  };
+  QTemporaryDir dir;
+  for (const Case c : {Case{120, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.specimens);
+    std::vector<Specimen> made;
+    for (int i = 0; i < c.specimens; ++i) made.push_back(CollectionTest::MakeReflective36("o" + std::to_string(i)));
+    std::vector<const Specimen*> all;
+    for (const Specimen& s : made) all.push_back(&s);
+    const std::string path = dir.filePath(QStringLiteral("long.quorvel")).toStdString();
+    std::ofstream(path, std::ios::binary) << CF::EncodeV50("", all);
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return ++now; });
+    Watched st;
+    st.now = &now;
+    st.wcollectionfile = path;
+    ASSERT_TRUE(st.OpenCollection());
+    ASSERT_EQ(st.gnspec, c.specimens);
+    for (int r = 0; r < c.specimens; ++r) {
+      EXPECT_EQ(st.LstId.Cell(r, 1), "o" + std::to_string(r));
+      EXPECT_EQ(st.LstId.StoreIndex(r), r);
+    }
+    EXPECT_EQ(st.LstId.ListIndex(), 0);
+    EXPECT_EQ(st.LstId.SelCount(), 1);
+    for (std::size_t k = 1; k < st.drawnAt.size(); ++k) {
+      EXPECT_GE(st.drawnAt[k] - st.drawnAt[k - 1], Platform::FeltProgress::kEveryTicks);
+    }
+    const std::vector<std::string> shownRows = {"rows", "selection event", "specimen 0", "focus"};
+    if (c.shown) {
+      EXPECT_EQ(st.shown, std::vector<std::string>{"Opening collection: long.quorvel"});
+      EXPECT_EQ(st.hidden, 1);
+      EXPECT_GE(st.drawnAt.size(), 10u);
+      ASSERT_GE(st.values.size(), 3u);
+      EXPECT_TRUE(std::is_sorted(st.values.begin(), st.values.end()));
+      EXPECT_GT(st.values.front(), 0);
+      EXPECT_LE(st.values.back(), 1000);
+      std::vector<std::string> events = shownRows;
+      events.push_back("progress closed");
+      EXPECT_EQ(st.events, events);
+    } else {
+      EXPECT_TRUE(st.shown.empty());
+      EXPECT_EQ(st.hidden, 0);
+      EXPECT_EQ(st.events, shownRows);
+    }
+  }
+}

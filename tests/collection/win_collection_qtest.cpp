@@ -1,7 +1,7 @@
 // The collection window on the offscreen platform: opening a file into the
-// list, refusing a foreign file without leaving an empty window, Save As by
-// extension, a failed save that keeps the collection modified, and the list
-// selection reaching the model.
+// list (a long opening letting the event loop run), refusing a foreign file
+// without leaving an empty window, Save As by extension, a failed save that
+// keeps the collection modified, and the list selection reaching the model.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -9,17 +9,47 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "collection/collection_file.h"
+#include "app/color_patch.h"
 #include "app/list_copy_paste.h"
+#include "app/shell_windows.h"
 #include "collection/win_collection.h"
 #include "collection_support.h"
 #include "graph/graph2d.h"
+#include "platform/felt_progress.h"
 #include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
+
+namespace {
+
+// Paint events that reach a window or any of its controls while `on` is set.
+class PaintCount : public QObject {
+ public:
+  PaintCount(QWidget* window, const bool& on) : window_(window), on_(on) { qApp->installEventFilter(this); }
+  ~PaintCount() override { qApp->removeEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (on_ && e->type() == QEvent::Paint && o->isWidgetType() &&
+        (o == window_ || window_->isAncestorOf(static_cast<QWidget*>(o))))
+      ++paints;
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  const bool& on_;
+};
+
+}  // namespace
 
 class WinCollectionTest : public QObject {
   Q_OBJECT
@@ -60,6 +90,71 @@ class WinCollectionTest : public QObject {
     QVERIFY(w->ListModified);
     QVERIFY(w->isWindowModified());
     w->ResetListModified();
+    delete w;
+  }
+
+  // An opening felt as long lets the event loop run (input waits) with the
+  // window drawn and the progress window up; its rows join the list a piece
+  // at a time between two turns, and the list, its selection and the panels
+  // come out as after a short opening. Each reading of the tick counter moves
+  // it on by a repaint's interval, so the opening repaints at every step.
+  void aLongOpeningLetsTheEventLoopRun() {
+    RecordingDialogs dialogs;
+    const int count = 2 * WinCollection::kRowsPerPiece + 10;
+    Specimen a = CollectionTest::MakeReflective36("first"), b = CollectionTest::MakeReflective36("second");
+    std::vector<const Specimen*> all;
+    for (int i = 0; i < count; ++i) all.push_back(i % 2 == 0 ? &a : &b);
+    const QString path = WriteFile("long.quorvel", CollectionFile::EncodeV50("long note", all));
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+    auto* w = new WinCollection();
+    w->wcollectionfile = path.toStdString();
+
+    // What the event loop finds at each of its turns during the opening.
+    struct Turn {
+      int rows;       // rows in the list widget
+      bool progress;  // the progress window shows the opening
+    };
+    std::vector<Turn> turns;
+    bool opening = true, postedRan = false;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&] {
+      if (!opening) return;
+      const WinProgress* p = WinProgress::Existing();
+      const bool shown = p && p->isVisible() && p->TxtMessage->text() == QStringLiteral("Opening collection: long.quorvel");
+      turns.push_back({w->LstIdView->topLevelItemCount(), shown});
+    });
+    everyTurn.start();
+    QMetaObject::invokeMethod(this, [&] { postedRan = opening; }, Qt::QueuedConnection);
+    PaintCount drawn(w, opening);
+    QVERIFY(w->OpenCollection());
+    opening = false;
+    everyTurn.stop();
+
+    QVERIFY(postedRan);
+    QVERIFY2(turns.size() >= 10, qPrintable(QString::number(turns.size())));
+    QVERIFY(std::any_of(turns.begin(), turns.end(), [](const Turn& t) { return t.progress; }));
+    QVERIFY(std::any_of(turns.begin(), turns.end(), [count](const Turn& t) { return t.rows > 0 && t.rows < count; }));
+    QVERIFY(drawn.paints > 0);
+    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
+    QVERIFY(dialogs.messages.isEmpty());
+
+    QCOMPARE(w->LstIdView->topLevelItemCount(), count);
+    QCOMPARE(w->LstIdView->topLevelItem(0)->text(1), QStringLiteral("first"));
+    QCOMPARE(w->LstIdView->topLevelItem(count - 1)->text(1), QStringLiteral("second"));
+    QCOMPARE(w->LstIdView->topLevelItem(count - 1)->text(w->LstIdView->columnCount() - 1), QString::number(count - 1));
+    QVERIFY(!w->LstIdView->topLevelItem(count - 1)->icon(0).isNull());
+    QCOMPARE(w->TxtTotalSpecimens->text(), QStringLiteral("%1 specimens").arg(count));
+    QCOMPARE(w->LstIdView->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(w->LstIdView->topLevelItem(0)->isSelected());
+    QCOMPARE(w->LstIdView->currentItem(), w->LstIdView->topLevelItem(0));
+    QCOMPARE(w->LstId.ListIndex(), 0);
+    QCOMPARE(w->FldIdentifier1->text(), QStringLiteral("first"));
+    QCOMPARE(w->TxtIdentifier2->text(), QStringLiteral("first-2"));
+    QCOMPARE(w->TxtDescription->text(), QStringLiteral("long note"));
+    QCOMPARE(w->ColorPatch1->RefSpecimen, w->spec(0));
+    QVERIFY(w->BtnAppendAverage->isHidden());
     delete w;
   }
 
