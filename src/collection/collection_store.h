@@ -250,9 +250,9 @@ class CollectionStore {
   virtual void ProgressHide() {}
   // Lets the windows repaint in the middle of a long piece of work.
   virtual void KeepDrawn() {}
-  // An opening's rows wait while it reads (HoldRows(true)) and join the
-  // window's list afterwards in ShowHeldRows, a piece at a time with
-  // step(rows shown, rows to show) after each piece, so that the windows
+  // An opening's rows (and an import's) wait while it reads (HoldRows(true))
+  // and join the window's list afterwards in ShowHeldRows, a piece at a time
+  // with step(rows shown, rows to show) after each piece, so that the windows
   // repaint meanwhile. The model has no list widget: nothing waits.
   virtual void HoldRows(bool /*hold*/) {}
   virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}

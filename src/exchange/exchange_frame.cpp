@@ -138,6 +138,9 @@ void ImportFrame::Finish() {
     w_.EnableSaveAs = true;
     w_.SetListModified();
     SetCount(w_.gnspec);
+    // The rows read join the window's list a piece at a time, the windows
+    // repainting between two pieces (the file is read: the progress is full).
+    if (hooks_.showHeldRows) hooks_.showHeldRows([this] { progress_.Step([] { return std::int64_t{1000}; }); });
     w_.LstId.SetListIndex(0);
     w_.SelectSpecimen();
     if (hooks_.listFocus) hooks_.listFocus();

@@ -17,6 +17,16 @@ bool StartsWithText(const QString& line, const QString& prefix) {
 
 bool ContainsText(const QString& line, const QString& part) { return line.contains(part, Qt::CaseInsensitive); }
 
+// Whether a line's bytes hold "NM380" in any letter case. No other character
+// folds to those letters or digits, and they are the same bytes in UTF-8 and
+// Windows-1252, so only such a line can contain the X-Rite marker: the
+// others, nearly every line of a large file, are passed over undecoded.
+bool MayHoldXRiteMarker(const QByteArray& raw) {
+  for (qsizetype at = raw.indexOf("380", 2); at >= 2; at = raw.indexOf("380", at + 1))
+    if ((raw[at - 2] | 0x20) == 'n' && (raw[at - 1] | 0x20) == 'm') return true;
+  return false;
+}
+
 // How a first line names its format, in the order the prefixes are tried, and
 // the format's name in messages.
 struct FirstLineRule {
@@ -104,7 +114,8 @@ ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLin
   // second line.
   while (lines.NextBytes(raw)) {
     if (failed()) return ImportFormat::Unknown;
-    if (ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380"))) return ImportFormat::XRiteCGATS;
+    if (MayHoldXRiteMarker(raw) && ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380")))
+      return ImportFormat::XRiteCGATS;
   }
   return failed() ? ImportFormat::Unknown : ImportFormat::CGATS;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "collection/collection_file.h"
@@ -63,6 +64,50 @@ class WinCollectionTest : public QObject {
     return path;
   }
 
+  // What the event loop finds at each of its turns while a long piece of
+  // work runs: the rows in the list widget, and whether the progress window
+  // shows `message`; whether an event posted before the work ran during it,
+  // and the paints of the window meanwhile.
+  struct Turn {
+    int rows;
+    bool progress;
+  };
+  struct Watched {
+    std::vector<Turn> turns;
+    bool postedRan = false;
+    int paints = 0;
+  };
+  Watched WatchTurns(WinCollection* w, const QString& message, const std::function<void()>& work) {
+    Watched watched;
+    bool working = true;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&] {
+      if (!working) return;
+      const WinProgress* p = WinProgress::Existing();
+      const bool shown = p && p->isVisible() && p->TxtMessage->text() == message;
+      watched.turns.push_back({w->LstIdView->topLevelItemCount(), shown});
+    });
+    everyTurn.start();
+    QMetaObject::invokeMethod(this, [&] { watched.postedRan = working; }, Qt::QueuedConnection);
+    PaintCount drawn(w, working);
+    work();
+    working = false;
+    watched.paints = drawn.paints;
+    return watched;
+  }
+  // The work let the loop turn, drew the window and its progress, and the
+  // rows joined the list in pieces between two turns; the progress is gone.
+  static void ExpectLetRun(const Watched& watched, int count) {
+    const std::vector<Turn>& turns = watched.turns;
+    QVERIFY(watched.postedRan);
+    QVERIFY2(turns.size() >= 10, qPrintable(QString::number(turns.size())));
+    QVERIFY(std::any_of(turns.begin(), turns.end(), [](const Turn& t) { return t.progress; }));
+    QVERIFY(std::any_of(turns.begin(), turns.end(), [count](const Turn& t) { return t.rows > 0 && t.rows < count; }));
+    QVERIFY(watched.paints > 0);
+    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
+  }
+
  private slots:
   void initTestCase() { CollectionTest::InitColour(); }
 
@@ -109,35 +154,9 @@ class WinCollectionTest : public QObject {
     Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
     auto* w = new WinCollection();
     w->wcollectionfile = path.toStdString();
-
-    // What the event loop finds at each of its turns during the opening.
-    struct Turn {
-      int rows;       // rows in the list widget
-      bool progress;  // the progress window shows the opening
-    };
-    std::vector<Turn> turns;
-    bool opening = true, postedRan = false;
-    QTimer everyTurn;
-    everyTurn.setInterval(0);
-    connect(&everyTurn, &QTimer::timeout, this, [&] {
-      if (!opening) return;
-      const WinProgress* p = WinProgress::Existing();
-      const bool shown = p && p->isVisible() && p->TxtMessage->text() == QStringLiteral("Opening collection: long.quorvel");
-      turns.push_back({w->LstIdView->topLevelItemCount(), shown});
-    });
-    everyTurn.start();
-    QMetaObject::invokeMethod(this, [&] { postedRan = opening; }, Qt::QueuedConnection);
-    PaintCount drawn(w, opening);
-    QVERIFY(w->OpenCollection());
-    opening = false;
-    everyTurn.stop();
-
-    QVERIFY(postedRan);
-    QVERIFY2(turns.size() >= 10, qPrintable(QString::number(turns.size())));
-    QVERIFY(std::any_of(turns.begin(), turns.end(), [](const Turn& t) { return t.progress; }));
-    QVERIFY(std::any_of(turns.begin(), turns.end(), [count](const Turn& t) { return t.rows > 0 && t.rows < count; }));
-    QVERIFY(drawn.paints > 0);
-    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
+    const Watched watched = WatchTurns(w, QStringLiteral("Opening collection: long.quorvel"),
+                                       [w] { QVERIFY(w->OpenCollection()); });
+    ExpectLetRun(watched, count);
     QVERIFY(dialogs.messages.isEmpty());
 
     QCOMPARE(w->LstIdView->topLevelItemCount(), count);
@@ -155,6 +174,41 @@ class WinCollectionTest : public QObject {
     QCOMPARE(w->TxtDescription->text(), QStringLiteral("long note"));
     QCOMPARE(w->ColorPatch1->RefSpecimen, w->spec(0));
     QVERIFY(w->BtnAppendAverage->isHidden());
+    delete w;
+  }
+
+  // A long import too: its rows join the list a piece at a time between two
+  // turns of the event loop, and the list and its selection come out whole.
+  void aLongImportJoinsItsRowsInPieces() {
+    RecordingDialogs dialogs;
+    const int count = 2 * WinCollection::kRowsPerPiece + 10;
+    std::string text = "CGATS.17\r\nNUMBER_OF_FIELDS\t73\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
+    for (int j = 0; j < 36; ++j) text += "\tSPECTRAL_NM\tSPECTRAL_PCT";
+    text += "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t" + std::to_string(count) + "\r\nBEGIN_DATA\r\n";
+    for (int i = 0; i < count; ++i) {
+      text += "\"S" + std::to_string(i) + "\"";
+      for (int j = 0; j < 36; ++j) text += "\t" + std::to_string(380 + 10 * j) + "\t" + std::to_string(20 + j + i % 7);
+      text += "\r\n";
+    }
+    text += "END_DATA\r\n";
+    const QString path = WriteFile("long.txt", text);
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+    auto* w = new WinCollection();
+    w->setWindowTitle(QStringLiteral("long.txt[*]"));
+    w->wcollectionfile = path.toStdString();
+    const Watched watched =
+        WatchTurns(w, QStringLiteral("Importing long.txt"), [w] { w->ImportCGATS17_ASCII(); });
+    ExpectLetRun(watched, count);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0)));
+    QCOMPARE(w->LstIdView->topLevelItemCount(), count);
+    QCOMPARE(w->LstIdView->topLevelItem(count - 1)->text(1), QStringLiteral("S%1").arg(count - 1));
+    QVERIFY(!w->LstIdView->topLevelItem(count - 1)->icon(0).isNull());
+    QCOMPARE(w->TxtTotalSpecimens->text(), QStringLiteral("%1 specimens").arg(count));
+    QCOMPARE(w->LstIdView->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(w->LstIdView->topLevelItem(0)->isSelected());
+    QCOMPARE(w->FldIdentifier1->text(), QStringLiteral("S0"));
+    w->ResetListModified();
     delete w;
   }
 

@@ -57,6 +57,11 @@ TEST(ImportDispatch, ReadsTheFileAsItStands) {
   // The search for the spectral column starts on the second line.
   EXPECT_EQ(Detect("CGATS.17 SPECTRAL_NM380\nBEGIN_DATA\n"), ImportFormat::CGATS);
   EXPECT_EQ(Detect("CGATS.17\rspectral_nm380\r"), ImportFormat::XRiteCGATS);  // CR line ends, any case
+  // Letter case counts for nothing, as in every comparison of texts: a long
+  // s (U+017F, in UTF-8 and in a file that is not) folds to an s.
+  EXPECT_EQ(Detect("CGATS.17\n\tSPECTRAL_Nm380\n"), ImportFormat::XRiteCGATS);
+  EXPECT_EQ(Detect("CGATS.17\nx\xC5\xBFPECTRAL_NM380\n"), ImportFormat::XRiteCGATS);
+  EXPECT_EQ(Detect("CGATS.17\nSPECTRAL_NM38\nSPECTRAL_N380\nSPECTRAL_NM 380\n"), ImportFormat::CGATS);
   EXPECT_EQ(Detect("\xEF\xBB\xBFQuorvel 5.0\r\n"), ImportFormat::Quorvel5);     // BOM skipped
   EXPECT_EQ(Detect(""), ImportFormat::Unknown);
   EXPECT_EQ(Detect("\n\nQuorvel 5.0"), ImportFormat::Unknown);  // only the first line counts
