@@ -14,8 +14,11 @@
 // the import of the text file and the paste of 100,000 records (which read
 // and compute every spectrum) show their progress window drawn and keep the
 // windows repainting instead, so their longest_ms stays under 1 s. Copy of
-// all: no slower (wall) than the save of the same collection (save_wall_ms),
-// its memory the clipboard's text (text_MiB). Searches: the repeated one keeps
+// all: clearly faster (wall) than the save of the same collection
+// (save_wall_ms of the same run, on an idle and on a busy machine), its
+// memory the clipboard's text (peak_MiB about text_MiB); its cpu_ms is the
+// main thread's share of the writing, which it does beside its helper
+// threads. Searches: the repeated one keeps
 // no copy of the spectra (repeated_peak_MiB far below their 306 MiB). longest_ms is the longest the
 // event loop waited between two of its turns during the action (the import
 // and the opening let it run while they work). peak_MiB: the most memory

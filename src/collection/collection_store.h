@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 #include "collection/specimen_list.h"
@@ -31,6 +32,9 @@ class Graph2DModel;
 namespace CollectionFile {
 struct ReadResult;
 }  // namespace CollectionFile
+namespace SpecimenClipboard {
+struct ComputedWith;
+}  // namespace SpecimenClipboard
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
 // when the scope is left by an exception.
@@ -218,8 +222,10 @@ class CollectionStore {
   bool SaveCollectionV2();
   static std::string RemoveFileExtensionFromString(const std::string& text);
 
-  // Specimen clipboard text of the selected rows, in display order.
+  // Specimen clipboard text of the selected rows, in display order; and the
+  // same text written straight into the bytes the clipboard keeps (Copy).
   std::string ProcessCopyString() const;
+  QByteArray ProcessCopyBytes() const;
   // Appends the specimens of a clipboard text. A record that cannot become a
   // specimen (too many values, a sampling the colour computation refuses) is
   // skipped and named in one message; the others are added.
@@ -276,6 +282,10 @@ class CollectionStore {
 
  private:
   bool SaveAs(std::int16_t version);
+  // What a copy holds: the selected rows' specimens in display order, and
+  // the settings the window shows them under now.
+  std::vector<const Specimen*> CopiedSpecimens() const;
+  SpecimenClipboard::ComputedWith CopiedWith() const;
   // The opening of a decoded collection file (OpenCollectionData after its decoding).
   bool OpenDecoded(CollectionFile::ReadResult r, const std::string& displayName);
   void SetCountCaption();
