@@ -55,12 +55,14 @@ class PutBytes {
  public:
   explicit PutBytes(char* at) : at_(at) {}
   void Text(const std::string& text) {
-    std::memcpy(at_, text.data(), text.size());
-    // Records split at form feed and fields at TAB only, so a multi-line note
-    // keeps its line breaks; most texts hold neither and keep their bytes.
-    if (text.find_first_of("\t\f") != std::string::npos)
-      Platform::BlankOut(std::span<char>(at_, text.size()), "\t\f");
-    at_ += text.size();
+    if (!text.empty()) {  // most fields of most specimens
+      std::memcpy(at_, text.data(), text.size());
+      // Records split at form feed and fields at TAB only, so a multi-line
+      // note keeps its line breaks; most texts hold neither and keep their bytes.
+      if (std::any_of(text.begin(), text.end(), [](char c) { return c == kTab || c == kFF; }))
+        Platform::BlankOut(std::span<char>(at_, text.size()), "\t\f");
+      at_ += text.size();
+    }
     *at_++ = kTab;
   }
   void Number(const Platform::MaskFormat& mask, double v) {

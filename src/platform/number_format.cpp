@@ -114,9 +114,9 @@ constexpr std::array<std::uint64_t, kMostScale + 1> kTens = [] {
 // longer than that multiple, is that multiple itself; without one, no
 // multiple lies between D and ax, and D's digits down to 10^-j are ax's own.
 // Only the multiple right above ax can lie in the interval and change ax's
-// own floor. None lies on an end of the interval (halfway between ax and its
+// own floor. None lies on an end of the interval: halfway between ax and its
 // neighbour, (2m + 1) x 2^-(s+1), is a multiple of 10^-j only where 2^(s+1)
-// divides 10^j, beyond the narrow interval asked for), so which end would
+// divides 10^j, so 10^j > 2^s, an interval refused below; which end would
 // read back as ax never matters. False where the numbers do not fit or the
 // interval is too wide: the caller then writes the shortest text.
 inline bool ShortestFloorScaled(double ax, int j, std::uint64_t& out) {
@@ -128,8 +128,8 @@ inline bool ShortestFloorScaled(double ax, int j, std::uint64_t& out) {
   if (s <= 0 || s > 120) return false;
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const std::uint64_t p = kTens[static_cast<std::size_t>(j)];
-  const U128 one = U128{1} << s;  // one step of 10^-j, in units of ax's step (2^-s) x 10^j
-  if (p >= one) return false;     // ax's step is not below 10^-j
+  const U128 one = U128{1} << s;  // a unit of ax x 10^j, counted in 2^-s
+  if (p >= one) return false;     // ax's step (2^-s) is not below 10^-j
   const U128 y = U128{m} * p;     // ax x 10^j in units of 2^-s
   const U128 whole = y >> s;
   if (whole >= (U128{1} << 62)) return false;
@@ -140,21 +140,30 @@ inline bool ShortestFloorScaled(double ax, int j, std::uint64_t& out) {
   return true;
 }
 
-// `r`'s `count` digits (r < 10^count) as the digits of d, the first at
-// 10^exp. Trailing zeros may stay: they read as the zeros beyond the end.
-void SetDigits(Decimal& d, std::uint64_t r, int count, int exp) {
+// The `count` digits of r, the last right before `end`.
+void WriteDigitsBefore(char* end, std::uint64_t r, int count) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  int i = count;
-  for (; i >= 2; i -= 2) {
+  for (; count >= 2; count -= 2) {
     const std::size_t pair = static_cast<std::size_t>(r % 100) * 2;
     r /= 100;
-    d.digits[i - 1] = kPairs[pair + 1];
-    d.digits[i - 2] = kPairs[pair];
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
   }
-  if (i == 1) d.digits[0] = static_cast<char>('0' + r);
+  if (count == 1) *--end = static_cast<char>('0' + r % 10);
+}
+
+char* WriteString(char* at, const std::string& s) {
+  for (char c : s) *at++ = c;  // a byte or two, mostly none
+  return at;
+}
+
+// `r`'s `count` digits (r < 10^count) as the digits of d, the first at
+// 10^exp. Trailing zeros may stay: they read as the zeros beyond the end.
+void SetDigits(Decimal& d, std::uint64_t r, int count, int exp) {
+  WriteDigitsBefore(d.digits + count, r, count);
   d.size = count;
   d.exp = exp;
 }
@@ -183,12 +192,13 @@ constexpr std::array<double, 2 * kGuessed + 1> kTenPowers = [] {
 double TenPower(int e) { return kTenPowers[static_cast<std::size_t>(e + kGuessed)]; }
 
 // floor(log10(ax)) for ax > 0, from its binary exponent and the table; off
-// by one only right at a power of ten. False beyond the table.
+// by one only right at a power of ten. False beyond the table (10^(exp + 1)
+// is in it too).
 bool GuessExponent(double ax, int& exp) {
   const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
   exp = (binary * 78913) >> 18;  // floor(binary x log10(2))
-  if (exp < -kGuessed || exp >= kGuessed) return false;
-  if (ax >= TenPower(exp + 1)) ++exp;
+  if (exp < -kGuessed || exp > kGuessed - 2) return false;
+  exp += static_cast<int>(ax >= TenPower(exp + 1));  // no branch: either way is as likely
   return true;
 }
 
@@ -425,9 +435,7 @@ struct CountBytes {
 struct WriteBytes {
   char* at;
   void Put(char c) { *at++ = c; }
-  void Put(const std::string& s) {
-    for (char c : s) *at++ = c;  // a byte or two, mostly none
-  }
+  void Put(const std::string& s) { at = WriteString(at, s); }
 };
 struct AppendBytes {
   std::string& out;
@@ -492,21 +500,34 @@ void MaskFormat::AppendUtf8(std::string& out, double value) const {
   PutUtf8(value, bytes);
 }
 
+// A scientific mask that writes all its places writes as many bytes for
+// every value of one decimal exponent. A value clear of the powers of ten,
+// where neither its shortest text nor its rounding can take it to another
+// exponent, has that exponent: measured by it alone, and written from its
+// digits without the general layout (a writer of millions of numbers measures
+// each before it writes it).
+bool MaskFormat::ClearExponent(double ax, int& exp) const {
+  if (fixedSize_ == 0 || !(ax > 0) || !GuessExponent(ax, exp)) return false;
+  return static_cast<bool>(static_cast<int>(ax >= TenPower(exp) * (1 + 1e-12)) &
+                           static_cast<int>(ax < TenPower(exp + 1) * clearBelow_));
+}
+
+namespace {
+
+int DigitCount(int e) {
+  int count = 1;
+  for (; e >= 10; e /= 10) ++count;
+  return count;
+}
+
+}  // namespace
+
 std::size_t MaskFormat::Utf8Size(double value) const {
-  // A scientific mask that writes all its places writes as many bytes for
-  // every value of one decimal exponent. A value clear of the powers of ten,
-  // where neither its shortest text nor its rounding can take it to another
-  // exponent, is measured by its exponent alone (a writer of many numbers
-  // measures each before it writes it).
-  const double ax = std::fabs(value);
   int exp = 0;
-  if (fixedSize_ > 0 && ax > 0 && GuessExponent(ax, exp) && ax >= TenPower(exp) * (1 + 1e-12) &&
-      ax < TenPower(exp + 1) * clearBelow_) {
+  if (ClearExponent(std::fabs(value), exp)) {
     const Mask& k = *mask_;
-    int expDigits = 1;
-    for (int e = exp < 0 ? -exp : exp; e >= 10; e /= 10) ++expDigits;
     return fixedSize_ + (value < 0 ? 1 : 0) + (exp < 0 || k.expPlus ? 1 : 0) +
-           static_cast<std::size_t>(std::max(expDigits, k.expDigits));
+           static_cast<std::size_t>(std::max(DigitCount(exp < 0 ? -exp : exp), k.expDigits));
   }
   CountBytes bytes;
   PutUtf8(value, bytes);
@@ -514,6 +535,36 @@ std::size_t MaskFormat::Utf8Size(double value) const {
 }
 
 char* MaskFormat::WriteUtf8(char* at, double value) const {
+  const double ax = std::fabs(value);
+  int exp = 0;
+  std::uint64_t scaled = 0;
+  const Mask& k = *mask_;
+  const int keep = 1 + k.fracMax;
+  if (ClearExponent(ax, exp) && ShortestFloorScaled(ax, keep - exp, scaled) &&
+      scaled >= kTens[static_cast<std::size_t>(keep)] && scaled < kTens[static_cast<std::size_t>(keep) + 1]) {
+    // keep + 1 digits of the shortest text at this exponent, rounded into
+    // keep digits that stay below 10^keep: no carry this far from 10^(exp + 1).
+    const std::uint64_t r = RoundLast(scaled);
+    const std::uint64_t places = kTens[static_cast<std::size_t>(k.fracMax)];
+    at = WriteString(at, beforeSign8_);
+    if (value < 0) *at++ = '-';
+    at = WriteString(at, afterSign8_);
+    *at++ = static_cast<char>('0' + r / places);
+    if (k.fracMax > 0) {
+      at = WriteString(at, decimal8_);
+      at += k.fracMax;
+      WriteDigitsBefore(at, r % places, k.fracMax);
+    }
+    *at++ = static_cast<char>(k.expLetter.unicode());
+    if (exp < 0)
+      *at++ = '-';
+    else if (k.expPlus)
+      *at++ = '+';
+    const int e = exp < 0 ? -exp : exp;
+    at += std::max(DigitCount(e), k.expDigits);
+    WriteDigitsBefore(at, static_cast<std::uint64_t>(e), std::max(DigitCount(e), k.expDigits));
+    return WriteString(at, suffix8_);
+  }
   WriteBytes bytes{at};
   PutUtf8(value, bytes);
   return bytes.at;

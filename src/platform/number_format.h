@@ -82,6 +82,7 @@ class MaskFormat {
  private:
   template <class Bytes>
   void PutUtf8(double value, Bytes& bytes) const;
+  bool ClearExponent(double ax, int& exp) const;
 
   std::shared_ptr<const Mask> mask_;
   bool empty_ = false;

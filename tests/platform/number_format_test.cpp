@@ -424,6 +424,12 @@ std::vector<double> AwkwardValues(int significant) {
     v.push_back(380 + n * 0.1);
   }
   for (int e = -60; e <= 60; ++e) withNeighbours(std::ldexp(1.0, e));
+  // Beyond the magnitudes a shortcut may know of.
+  for (int exp = -46; exp <= 46; ++exp) {
+    withNeighbours(std::pow(10.0, exp));
+    withNeighbours(3 * std::pow(10.0, exp));
+    withNeighbours(9.5 * std::pow(10.0, exp));
+  }
   v.push_back(0);
   v.push_back(1e-300);
   v.push_back(5e-324);
