@@ -14,10 +14,13 @@
 // the import of the text file, the paste of 100,000 records and the opening
 // of the collection saved (which read and compute every spectrum) show their
 // progress window drawn and keep the windows repainting instead, so their
-// longest_ms stays under 1 s (the opening's well under: it lets the loop
-// turn every sixth of a second or so, its rows joining the list included). Copy of
-// all: no slower (wall) than the save of the same collection (save_wall_ms),
-// its memory the clipboard's text (text_MiB). Searches: the repeated one keeps
+// longest_ms stays under 1 s (the opening's and the import's well under: they
+// let the loop turn every sixth of a second or so, their rows joining the list
+// included). Copy of all: clearly faster (wall) than the save of the same
+// collection (save_wall_ms of the same run, on an idle and on a busy machine),
+// its memory the clipboard's text (peak_MiB about text_MiB); its cpu_ms is the
+// main thread's share of the writing, which it does beside its helper
+// threads. Searches: the repeated one keeps
 // no copy of the spectra (repeated_peak_MiB far below their 306 MiB). longest_ms is the longest the
 // event loop waited between two of its turns during the action (the import
 // and the opening let it run while they work). peak_MiB: the most memory

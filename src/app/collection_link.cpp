@@ -40,7 +40,7 @@ void SetEnableSaveAs(WinCollection* w, bool on) { w->EnableSaveAs = on; }
 void OpenCollection(WinCollection* w) { w->OpenCollection(); }
 bool Import(WinCollection* w, Exchange::ImportFormat format) { return RunImporter(*w, format); }
 bool CloseIfNothingRead(WinCollection* w) { return w->CloseIfNothingRead(); }
-std::string ProcessCopyString(WinCollection* w) { return w->ProcessCopyString(); }
+QByteArray ProcessCopyBytes(WinCollection* w) { return w->ProcessCopyBytes(); }
 void ProcessPasteString(WinCollection* w, const std::string& text) { w->ProcessPasteString(text); }
 
 

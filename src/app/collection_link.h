@@ -2,6 +2,7 @@
 // Every call the application shell makes into the collection window, in one
 // place, so the shell's commands read as their steps and the window's own
 // interface can change without touching them.
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -30,7 +31,7 @@ bool Import(WinCollection* w, Exchange::ImportFormat format);
 // Closes a window that holds no specimen; true when it closed.
 bool CloseIfNothingRead(WinCollection* w);
 
-std::string ProcessCopyString(WinCollection* w);
+QByteArray ProcessCopyBytes(WinCollection* w);
 void ProcessPasteString(WinCollection* w, const std::string& text);
 
 }  // namespace CollectionLink

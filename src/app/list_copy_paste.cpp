@@ -24,22 +24,22 @@ bool ClipboardHasText() {
 const QString kPlainText = QStringLiteral("text/plain");
 
 // A collection's clipboard text, kept once as the UTF-8 bytes it was written
-// in: the clipboard hands out those very bytes (a QString of it would be
-// twice their size, kept beside them), and makes a QString only when one is
-// asked for.
+// in: the clipboard hands out those very bytes, shared (a QString of it would
+// be twice their size, kept beside them), and makes a QString only when one
+// is asked for.
 class SpecimenTextMime : public QMimeData {
  public:
-  explicit SpecimenTextMime(std::string text) : text_(std::move(text)) {}
+  explicit SpecimenTextMime(QByteArray text) : text_(std::move(text)) {}
   QStringList formats() const override { return {kPlainText}; }
 
  protected:
   QVariant retrieveData(const QString& format, QMetaType) const override {
     if (format != kPlainText) return {};
-    return QByteArray::fromRawData(text_.data(), static_cast<qsizetype>(text_.size()));
+    return text_;
   }
 
  private:
-  const std::string text_;
+  const QByteArray text_;
 };
 
 // The clipboard's text as UTF-8 bytes: those of our own copy as they stand,
@@ -61,7 +61,7 @@ SpecimenClipboardWindow* FrontCopyWindowOf(const char* className) {
 
 bool CopyFromFrontCollection() {
   if (WinCollection* c = CollectionLink::AsCollection(App::GetFrontCopyWindow()))
-    Clipboard()->setMimeData(new SpecimenTextMime(CollectionLink::ProcessCopyString(c)));
+    Clipboard()->setMimeData(new SpecimenTextMime(CollectionLink::ProcessCopyBytes(c)));
   return true;
 }
 

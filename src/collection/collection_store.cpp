@@ -526,15 +526,26 @@ bool CollectionStore::SaveAs(std::int16_t version) {
 
 // ---- Specimen clipboard text ---------------------------------------------------
 
-std::string CollectionStore::ProcessCopyString() const {
+std::vector<const Specimen*> CollectionStore::CopiedSpecimens() const {
   std::vector<const Specimen*> rows;
   for (std::int64_t r = 0; r < LstId.RowCount(); ++r)
     if (LstId.Selected(r))
       if (const Specimen* s = RowSpecimen(r)) rows.push_back(s);
-  // The copies carry the settings this window shows them under now, not the
-  // ones a specimen arrived with.
-  return SpecimenClipboard::Write(
-      rows, {observerindex, illuminantindex, LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt});
+  return rows;
+}
+
+// The copies carry the settings this window shows them under now, not the
+// ones a specimen arrived with.
+SpecimenClipboard::ComputedWith CollectionStore::CopiedWith() const {
+  return {observerindex, illuminantindex, LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt};
+}
+
+std::string CollectionStore::ProcessCopyString() const {
+  return SpecimenClipboard::Write(CopiedSpecimens(), CopiedWith());
+}
+
+QByteArray CollectionStore::ProcessCopyBytes() const {
+  return SpecimenClipboard::WriteBytes(CopiedSpecimens(), CopiedWith());
 }
 
 Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string message) {

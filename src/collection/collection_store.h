@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 #include "collection/specimen_list.h"
@@ -31,6 +32,9 @@ class Graph2DModel;
 namespace CollectionFile {
 class RecordReader;
 }  // namespace CollectionFile
+namespace SpecimenClipboard {
+struct ComputedWith;
+}  // namespace SpecimenClipboard
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
 // when the scope is left by an exception.
@@ -218,8 +222,10 @@ class CollectionStore {
   bool SaveCollectionV2();
   static std::string RemoveFileExtensionFromString(const std::string& text);
 
-  // Specimen clipboard text of the selected rows, in display order.
+  // Specimen clipboard text of the selected rows, in display order; and the
+  // same text written straight into the bytes the clipboard keeps (Copy).
   std::string ProcessCopyString() const;
+  QByteArray ProcessCopyBytes() const;
   // Appends the specimens of a clipboard text. A record that cannot become a
   // specimen (too many values, a sampling the colour computation refuses) is
   // skipped and named in one message; the others are added.
@@ -286,6 +292,10 @@ class CollectionStore {
   // record becomes a specimen with its colour values and its row as it is
   // read; a long opening shows its progress and lets the windows repaint.
   bool OpenRecords(CollectionFile::RecordReader& in, std::uint64_t size, const std::string& displayName);
+  // What a copy holds: the selected rows' specimens in display order, and
+  // the settings the window shows them under now.
+  std::vector<const Specimen*> CopiedSpecimens() const;
+  SpecimenClipboard::ComputedWith CopiedWith() const;
   void SetCountCaption();
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();

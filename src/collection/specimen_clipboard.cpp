@@ -1,9 +1,16 @@
 #include "collection/specimen_clipboard.h"
 
+#include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <mutex>
+#include <numeric>
+#include <span>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -24,31 +31,50 @@ bool SameNoCase(const std::string& a, const char* b) {
   return Platform::SameText(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())), QString::fromUtf8(b));
 }
 
-void AppendText(std::string& out, const std::string& text) {
-  // Records split at form feed and fields at TAB only, so a multi-line note
-  // keeps its line breaks; most texts hold neither and keep their bytes.
-  if (text.find_first_of("\t\f") == std::string::npos)
-    out += text;
-  else
-    out += Platform::BlankOut(text, "\t\f");
-  out.push_back(kTab);
-}
-
 // The two masks of the record's numbers, read once for a whole text.
 struct NumberMasks {
   Platform::MaskFormat whole{u"#"};
   Platform::MaskFormat real{u"0.000000E-00"};
 };
 
-void AppendWhole(std::string& out, const NumberMasks& m, std::int64_t v) {
-  m.whole.AppendUtf8(out, static_cast<double>(v));
-  out.push_back(kTab);
-}
+// A record's fields, each followed by a TAB, are counted by one pass and
+// written by the next, both through the one layout of PutRecord, so that a
+// text is made in one buffer of its exact size, each record in its place.
+class CountBytes {
+ public:
+  void Text(const std::string& text) { size_ += text.size() + 1; }
+  void Number(const Platform::MaskFormat& mask, double v) { size_ += mask.Utf8Size(v) + 1; }
+  void EndRecord() {}
+  std::size_t size() const { return size_; }
 
-void AppendReal(std::string& out, const NumberMasks& m, double v) {
-  m.real.AppendUtf8(out, v);
-  out.push_back(kTab);
-}
+ private:
+  std::size_t size_ = 0;
+};
+
+class PutBytes {
+ public:
+  explicit PutBytes(char* at) : at_(at) {}
+  void Text(const std::string& text) {
+    if (!text.empty()) {  // most fields of most specimens
+      std::memcpy(at_, text.data(), text.size());
+      // Records split at form feed and fields at TAB only, so a multi-line
+      // note keeps its line breaks; most texts hold neither and keep their bytes.
+      if (std::any_of(text.begin(), text.end(), [](char c) { return c == kTab || c == kFF; }))
+        Platform::BlankOut(std::span<char>(at_, text.size()), "\t\f");
+      at_ += text.size();
+    }
+    *at_++ = kTab;
+  }
+  void Number(const Platform::MaskFormat& mask, double v) {
+    at_ = mask.WriteUtf8(at_, v);
+    *at_++ = kTab;
+  }
+  void EndRecord() { at_[-1] = kFF; }  // in place of the TAB after the last field
+  const char* at() const { return at_; }
+
+ private:
+  char* at_;
+};
 
 double Number(const std::string& field) {
   if (field.empty()) return 0.0;
@@ -104,129 +130,152 @@ std::string WriteRecord(const Specimen& s) { return WriteRecord(s, OwnSettings(s
 
 namespace {
 
-// Record sizes: the fields without the values, and one value at most.
-constexpr std::size_t kRecordRoom = 512, kValueRoom = 14;
-
-void AppendRecord(std::string& out, const Specimen& s, const ComputedWith& with, const NumberMasks& m) {
-  AppendText(out, s.Id1);
-  AppendText(out, s.Id2);
-  AppendText(out, s.Id3);
-  AppendText(out, TypeWord(s.Type));
+template <class Bytes>
+void PutRecord(Bytes& out, const Specimen& s, const ComputedWith& with, const NumberMasks& m) {
+  const auto whole = [&out, &m](std::int64_t v) { out.Number(m.whole, static_cast<double>(v)); };
+  const auto real = [&out, &m](double v) { out.Number(m.real, v); };
+  out.Text(s.Id1);
+  out.Text(s.Id2);
+  out.Text(s.Id3);
+  out.Text(TypeWord(s.Type));
   // Only observers 0 and 1 have a word; any other value would otherwise drop
   // the field and shift every later one, so it is written as the 1931 word
   // that a reader takes for an unknown one anyway.
-  AppendText(out, with.observer == 1 ? "1964 10-degree" : "1931 2-degree");
-  AppendWhole(out, m, with.illuminantIndex);
-  AppendReal(out, m, with.La);
-  AppendReal(out, m, with.ccoef);
-  AppendReal(out, m, with.Nc);
-  AppendReal(out, m, with.F);
-  AppendText(out, s.Material);
-  AppendText(out, s.Manufacturer);
-  AppendText(out, s.Model);
-  AppendText(out, s.SerialNumber);
-  AppendText(out, s.ProductionDate);
-  AppendText(out, s.Surface);
-  AppendText(out, s.Originator);
-  AppendText(out, s.AcquireDate);
-  AppendText(out, s.Note);
-  AppendText(out, s.Instrument);
-  AppendText(out, s.InstrSerNum);
-  AppendText(out, s.Filter);
-  AppendText(out, s.Geometry);
-  AppendText(out, s.Aperture);
-  AppendText(out, s.Reference);
-  AppendText(out, s.InstrIlluminant);
-  AppendText(out, s.Backing);
-  AppendWhole(out, m, s.NMeasurements);
-  AppendText(out, s.AcquireNote);
-  AppendWhole(out, m, s.DataStart);
-  AppendWhole(out, m, s.DataEnd);
-  AppendWhole(out, m, s.DataInc);
+  static const std::string k1964 = "1964 10-degree", k1931 = "1931 2-degree";
+  out.Text(with.observer == 1 ? k1964 : k1931);
+  whole(with.illuminantIndex);
+  real(with.La);
+  real(with.ccoef);
+  real(with.Nc);
+  real(with.F);
+  out.Text(s.Material);
+  out.Text(s.Manufacturer);
+  out.Text(s.Model);
+  out.Text(s.SerialNumber);
+  out.Text(s.ProductionDate);
+  out.Text(s.Surface);
+  out.Text(s.Originator);
+  out.Text(s.AcquireDate);
+  out.Text(s.Note);
+  out.Text(s.Instrument);
+  out.Text(s.InstrSerNum);
+  out.Text(s.Filter);
+  out.Text(s.Geometry);
+  out.Text(s.Aperture);
+  out.Text(s.Reference);
+  out.Text(s.InstrIlluminant);
+  out.Text(s.Backing);
+  whole(s.NMeasurements);
+  out.Text(s.AcquireNote);
+  whole(s.DataStart);
+  whole(s.DataEnd);
+  whole(s.DataInc);
   // Never more values than the specimen holds, and the count says so.
   const std::int64_t n = s.NumData > s.DataOriginal.Count() ? s.DataOriginal.Count() : s.NumData;
-  AppendWhole(out, m, n);
-  for (std::int64_t j = 0; j < n; ++j) AppendReal(out, m, s.DataOriginal(j));
-  out.pop_back();  // the TAB after the last field
-  out.push_back(kFF);
+  whole(n);
+  for (std::int64_t j = 0; j < n; ++j) real(s.DataOriginal(j));
+  out.EndRecord();
 }
 
-std::size_t RoomFor(const Specimen& s) {
-  return kRecordRoom + static_cast<std::size_t>(s.NumData > 0 ? s.NumData : 0) * kValueRoom;
-}
-
-// The records of specimens [from, to) appended to `out`, grown once from
-// their sizes.
-template <class SettingsOf>
-void AppendRecords(std::string& out, const std::vector<const Specimen*>& specimens, std::size_t from, std::size_t to,
-                   SettingsOf settingsOf, const NumberMasks& masks) {
-  std::size_t room = out.size();
-  for (std::size_t k = from; k < to; ++k) room += RoomFor(*specimens[k]);
-  out.reserve(room);
-  for (std::size_t k = from; k < to; ++k) AppendRecord(out, *specimens[k], settingsOf(*specimens[k]), masks);
-}
-
-// Specimens a text is worth sharing among threads for, and the most threads.
+// Specimens a text is worth sharing among threads for, the most threads, and
+// the records a thread takes at a time.
 constexpr std::size_t kShareFrom = 4096;
 constexpr unsigned kMostThreads = 8;
+constexpr std::size_t kStretch = 256;
 
-// The records written straight into one text, without a text per record or
-// per number. A long text is written by several threads at once, each a
-// stretch of the specimens in a text of its own, joined in order: the same
-// text one thread writes, in a fraction of the time (100,000 records hold
-// four million numbers).
-template <class SettingsOf>
-std::string WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settingsOf) {
+// work(k) for every k in [0, count), on up to `threads` threads, this one
+// among them. Each takes the next k when it is done with one, so a thread
+// the system holds back (other programs at work) leaves its share to the
+// others instead of keeping them all waiting. The first failure stops the
+// work and is thrown here, once every thread has ended.
+template <class Work>
+void ShareOut(std::size_t count, unsigned threads, const Work& work) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  const auto run = [&] {
+    try {
+      for (std::size_t k = next++; k < count && !failed; k = next++) work(k);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failureLock);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  helpers.reserve(threads);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(run);
+    } catch (...) {
+      break;  // no more threads to be had: the ones running do the rest
+    }
+  }
+  run();
+  for (std::thread& h : helpers) h.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+char* BytesOf(std::string& text) { return text.data(); }
+char* BytesOf(QByteArray& text) { return text.data(); }
+
+// The text in one buffer of its exact size. Every record is measured first,
+// then written straight into its place: no text per record or number, no
+// parts joined at the end, no cleared buffer. A long text is measured and
+// written by several threads at once, a stretch of records at a time (100,000
+// records hold four million numbers).
+template <class Text, class SettingsOf>
+Text WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settingsOf, Text (*make)(std::size_t)) {
   const NumberMasks masks;
   const std::size_t n = specimens.size();
+  const std::size_t stretches = (n + kStretch - 1) / kStretch;
   const unsigned threads = n < kShareFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-  std::string out;
-  if (threads == 1) {
-    AppendRecords(out, specimens, 0, n, settingsOf, masks);
-    return out;
-  }
-  std::vector<std::string> parts(threads);
-  std::vector<std::exception_ptr> failures(threads);
-  {
-    std::vector<std::thread> workers;
-    workers.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t)
-      workers.emplace_back([&, t] {
-        try {
-          AppendRecords(parts[t], specimens, n * t / threads, n * (t + 1) / threads, settingsOf, masks);
-        } catch (...) {
-          failures[t] = std::current_exception();
-        }
-      });
-    for (std::thread& w : workers) w.join();
-  }
-  for (const std::exception_ptr& e : failures)
-    if (e) std::rethrow_exception(e);
-  std::size_t size = 0;
-  for (const std::string& p : parts) size += p.size();
-  out.reserve(size);
-  for (std::string& p : parts) {
-    out += p;
-    std::string().swap(p);
-  }
-  return out;
+  const auto each = [&](std::size_t k, auto& out) {
+    const std::size_t end = std::min(n, (k + 1) * kStretch);
+    for (std::size_t i = k * kStretch; i < end; ++i) PutRecord(out, *specimens[i], settingsOf(*specimens[i]), masks);
+  };
+  // at[k] is where stretch k begins; at[stretches] is the text's length.
+  std::vector<std::size_t> at(stretches + 1, 0);
+  ShareOut(stretches, threads, [&](std::size_t k) {
+    CountBytes count;
+    each(k, count);
+    at[k + 1] = count.size();
+  });
+  std::partial_sum(at.begin(), at.end(), at.begin());
+  Text text = make(at.back());
+  char* const base = BytesOf(text);
+  ShareOut(stretches, threads, [&](std::size_t k) {
+    PutBytes put(base + at[k]);
+    each(k, put);
+    if (put.at() != base + at[k + 1]) throw std::logic_error("a clipboard record was not as long as measured");
+  });
+  return text;
 }
+
+std::string ClearedString(std::size_t size) { return std::string(size, '\0'); }
+
+// Left as it is allocated: every byte is written next.
+QByteArray UnclearedBytes(std::size_t size) { return QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized); }
+
+const auto kOwnSettings = [](const Specimen& s) { return OwnSettings(s); };
 
 }  // namespace
 
 std::string WriteRecord(const Specimen& s, const ComputedWith& with) {
-  std::string out;
-  out.reserve(RoomFor(s));
-  AppendRecord(out, s, with, NumberMasks());
-  return out;
+  return WriteAll({&s}, [&with](const Specimen&) { return with; }, &ClearedString);
 }
 
 std::string Write(const std::vector<const Specimen*>& specimens) {
-  return WriteAll(specimens, [](const Specimen& s) { return OwnSettings(s); });
+  return WriteAll(specimens, kOwnSettings, &ClearedString);
 }
 
 std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with) {
-  return WriteAll(specimens, [&with](const Specimen&) { return with; });
+  return WriteAll(specimens, [&with](const Specimen&) { return with; }, &ClearedString);
+}
+
+QByteArray WriteBytes(const std::vector<const Specimen*>& specimens, const ComputedWith& with) {
+  return WriteAll(specimens, [&with](const Specimen&) { return with; }, &UnclearedBytes);
 }
 
 std::vector<ReadRecord> Read(const std::string& text) {

@@ -4,6 +4,7 @@
 // copies of it. One record per specimen, each ended by a form feed; fields
 // separated by TABs; 33 fields and then the NumData original values. Numbers
 // use the framework's masks in the system's number format.
+#include <QByteArray>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ std::string WriteRecord(const Specimen& s);
 std::string WriteRecord(const Specimen& s, const ComputedWith& with);
 std::string Write(const std::vector<const Specimen*>& specimens);
 std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
+// The same text as the bytes the clipboard keeps: written straight into them,
+// by several threads when it is long (a collection of 100,000 specimens makes
+// 57 MB), and never cleared, copied or joined from parts on the way.
+QByteArray WriteBytes(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
 
 // One record as read. `specimen` is set when the record could be read; a
 // record whose value count exceeds what a specimen holds, whose values have

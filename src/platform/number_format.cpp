@@ -1,6 +1,8 @@
 #include "platform/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +84,166 @@ void RoundTo(Decimal& d, long keep) {
 }
 
 char DigitAt(const Decimal& d, long i) { return (i >= 0 && i < d.size) ? d.digits[i] : '0'; }
+
+// ---- The rounded digits straight from the value's bits ------------------------
+// A mask shows the first digits of the value's shortest decimal text, rounded
+// on the next one. Those digits follow from the binary value itself, without
+// writing the shortest text first: a writer of millions of numbers (the
+// specimen clipboard) spends most of its time there otherwise.
+
+using U128 = unsigned __int128;
+
+// Powers of ten that fit 64 bits: a significand (< 2^53) times one of them
+// stays below 2^117.
+constexpr int kMostScale = 19;
+constexpr std::array<std::uint64_t, kMostScale + 1> kTens = [] {
+  std::array<std::uint64_t, kMostScale + 1> p{};
+  std::uint64_t v = 1;
+  for (std::uint64_t& x : p) {
+    x = v;
+    v *= 10;
+  }
+  return p;
+}();
+
+// floor(D x 10^j) for the shortest decimal text D of ax (finite, > 0): D's
+// digits down to the one at 10^-j, as ShortestDecimal gives them. D is the
+// shortest text that reads back as ax, that is the shortest inside the
+// interval of half a step of ax on either side. When that interval is
+// narrower than 10^-j it holds at most one multiple of 10^-j, and D, never
+// longer than that multiple, is that multiple itself; without one, no
+// multiple lies between D and ax, and D's digits down to 10^-j are ax's own.
+// Only the multiple right above ax can lie in the interval and change ax's
+// own floor. None lies on an end of the interval: halfway between ax and its
+// neighbour, (2m + 1) x 2^-(s+1), is a multiple of 10^-j only where 2^(s+1)
+// divides 10^j, so 10^j > 2^s, an interval refused below; which end would
+// read back as ax never matters. False where the numbers do not fit or the
+// interval is too wide: the caller then writes the shortest text.
+inline bool ShortestFloorScaled(double ax, int j, std::uint64_t& out) {
+  if (j < 0 || j > kMostScale) return false;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(ax);
+  const int biased = static_cast<int>(bits >> 52);
+  if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, not finite
+  const int s = 1075 - biased;                       // ax = m x 2^-s
+  if (s <= 0 || s > 120) return false;
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t p = kTens[static_cast<std::size_t>(j)];
+  const U128 one = U128{1} << s;  // a unit of ax x 10^j, counted in 2^-s
+  if (p >= one) return false;     // ax's step (2^-s) is not below 10^-j
+  const U128 y = U128{m} * p;     // ax x 10^j in units of 2^-s
+  const U128 whole = y >> s;
+  if (whole >= (U128{1} << 62)) return false;
+  // In halves of 2^-s: the next multiple of 10^-j lies 2 (one - rest) above
+  // ax, the interval's upper end half a step of ax, p.
+  const U128 toNext = 2 * (one - (y & (one - 1)));
+  out = static_cast<std::uint64_t>(whole) + (toNext < p ? 1 : 0);
+  return true;
+}
+
+// The `count` digits of r, the last right before `end`.
+void WriteDigitsBefore(char* end, std::uint64_t r, int count) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = static_cast<std::size_t>(r % 100) * 2;
+    r /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (count == 1) *--end = static_cast<char>('0' + r % 10);
+}
+
+char* WriteString(char* at, const std::string& s) {
+  for (char c : s) *at++ = c;  // a byte or two, mostly none
+  return at;
+}
+
+// `r`'s `count` digits (r < 10^count) as the digits of d, the first at
+// 10^exp. Trailing zeros may stay: they read as the zeros beyond the end.
+void SetDigits(Decimal& d, std::uint64_t r, int count, int exp) {
+  WriteDigitsBefore(d.digits + count, r, count);
+  d.size = count;
+  d.exp = exp;
+}
+
+// The digit at 10^-j rounds half away from zero into the one above it.
+std::uint64_t RoundLast(std::uint64_t scaled) { return scaled / 10 + (scaled % 10 >= 5 ? 1 : 0); }
+
+// The most significant digits a mask may show for its length to be told from
+// the value's exponent: the table's powers are off by far less than half a
+// unit of the last one.
+constexpr int kMostClearDigits = 12;
+
+// 10^e as a double near enough to guess a decimal exponent with, for e in
+// [-kGuessed, kGuessed].
+constexpr int kGuessed = 40;
+constexpr std::array<double, 2 * kGuessed + 1> kTenPowers = [] {
+  std::array<double, 2 * kGuessed + 1> p{};
+  p[kGuessed] = 1;
+  for (int e = 1; e <= kGuessed; ++e) {
+    p[kGuessed + e] = p[kGuessed + e - 1] * 10;
+    p[kGuessed - e] = p[kGuessed - e + 1] / 10;
+  }
+  return p;
+}();
+
+double TenPower(int e) { return kTenPowers[static_cast<std::size_t>(e + kGuessed)]; }
+
+// floor(log10(ax)) for ax > 0, from its binary exponent and the table; off
+// by one only right at a power of ten. False beyond the table (10^(exp + 1)
+// is in it too).
+bool GuessExponent(double ax, int& exp) {
+  const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  exp = (binary * 78913) >> 18;  // floor(binary x log10(2))
+  if (exp < -kGuessed || exp > kGuessed - 2) return false;
+  exp += static_cast<int>(ax >= TenPower(exp + 1));  // no branch: either way is as likely
+  return true;
+}
+
+// RoundTo(ShortestDecimal(ax), keep) for `keep` significant digits (at most
+// 14, so that half a step of ax stays below a step of the next digit).
+bool FastSignificant(double ax, int keep, Decimal& d) {
+  if (keep < 1 || keep > 14) return false;
+  // D's exponent: a guess; the digits themselves say whether it holds (there
+  // must be keep + 1 of them).
+  int exp = 0;
+  if (!GuessExponent(ax, exp)) return false;
+  for (int tries = 0; tries < 3; ++tries) {
+    std::uint64_t scaled = 0;
+    if (!ShortestFloorScaled(ax, keep - exp, scaled)) return false;
+    if (scaled < kTens[static_cast<std::size_t>(keep)]) {
+      --exp;
+    } else if (scaled >= kTens[static_cast<std::size_t>(keep) + 1]) {
+      ++exp;
+    } else {
+      std::uint64_t r = RoundLast(scaled);
+      if (r == kTens[static_cast<std::size_t>(keep)]) {  // 9.9999996 rounds to 10
+        r /= 10;
+        ++exp;
+      }
+      SetDigits(d, r, keep, exp);
+      return true;
+    }
+  }
+  return false;
+}
+
+// RoundTo(ShortestDecimal(ax), exp + places + 1): the digits down to 10^-places.
+bool FastPlaces(double ax, int places, Decimal& d) {
+  std::uint64_t scaled = 0;
+  if (places < 0 || !ShortestFloorScaled(ax, places + 1, scaled)) return false;
+  const std::uint64_t r = RoundLast(scaled);
+  if (r == 0) {
+    d = Decimal();
+    return true;
+  }
+  int count = 1;
+  while (count <= kMostScale && r >= kTens[static_cast<std::size_t>(count)]) ++count;
+  SetDigits(d, r, count, count - 1 - places);
+  return true;
+}
 
 }  // namespace
 
@@ -190,112 +352,222 @@ MaskFormat::MaskFormat(QStringView mask, const NumberFormat& fmt)
   suffix8_ = mask_->suffix.toStdString();
   decimal8_ = fmt.decimal.toStdString();
   group8_ = fmt.group.toStdString();
+  const Mask& k = *mask_;
+  if (!empty_ && k.hasNumber && k.scientific && k.fracMin == k.fracMax && k.fracMax + 1 <= kMostClearDigits) {
+    // The first digit, the places, the exponent's letter.
+    fixedSize_ = beforeSign8_.size() + afterSign8_.size() + suffix8_.size() + 1 +
+                 (k.fracMax > 0 ? decimal8_.size() + static_cast<std::size_t>(k.fracMax) : 0) + 1;
+    // Rounding to fracMax + 1 digits carries into the next exponent only
+    // within half a unit of the last digit below a power of ten.
+    clearBelow_ = 1 - 2 * std::pow(10.0, -(k.fracMax + 1));
+  }
 }
 
-// The digits of |value| under the mask, with '.' for the decimal character
-// and ',' for the group separator (no other '.' or ',' is written here);
-// true when the value rounds to zero (no sign then).
-bool MaskFormat::Digits(double value, std::string& number) const {
-  const Mask& k = *mask_;
-  number.clear();
-  if (!k.hasNumber) return true;  // nothing of the value is shown, so no sign either
-  Decimal d = ShortestDecimal(std::fabs(value));
+namespace {
+
+// |value| rounded to what the mask shows of it: the shortest decimal text,
+// rounded half away from zero after the last digit shown. The digits come
+// straight from the value's bits where they fit (nearly every number), from
+// the shortest text otherwise; both give the same digits.
+Decimal Rounded(const MaskFormat::Mask& k, double ax) {
+  Decimal d;
   if (k.scientific) {
-    RoundTo(d, 1 + k.fracMax);
-    const bool zero = d.IsZero();
-    number.push_back(d.digits[0]);
-    AppendFraction(number, [&d](int j) { return DigitAt(d, j); });
-    number.push_back(static_cast<char>(k.expLetter.unicode()));
+    if (!FastSignificant(ax, 1 + k.fracMax, d)) {
+      d = ShortestDecimal(ax);
+      RoundTo(d, 1 + k.fracMax);
+    }
+  } else if (!FastPlaces(ax, k.fracMax, d)) {
+    d = ShortestDecimal(ax);
+    RoundTo(d, static_cast<long>(d.exp) + k.fracMax + 1);
+  }
+  return d;
+}
+
+// The fraction: its digits 1.. from digitOf, the trailing zeros beyond the
+// mask's required places dropped, and no decimal character without a digit.
+template <class DigitOf, class Put>
+void PutFraction(const MaskFormat::Mask& k, DigitOf digitOf, Put& put) {
+  int places = k.fracMax;
+  while (places > k.fracMin && digitOf(places) == '0') --places;
+  if (places == 0) return;
+  put('.');
+  for (int j = 1; j <= places; ++j) put(digitOf(j));
+}
+
+// The digits of the rounded value under the mask, through put, with '.' for
+// the decimal character and ',' for the group separator (no other '.' or ','
+// is put here).
+template <class Put>
+void PutDigits(const MaskFormat::Mask& k, const Decimal& d, Put& put) {
+  const bool zero = d.IsZero();
+  if (k.scientific) {
+    put(d.digits[0]);
+    PutFraction(k, [&d](int j) { return DigitAt(d, j); }, put);
+    put(static_cast<char>(k.expLetter.unicode()));
     const int e = zero ? 0 : d.exp;
     if (e < 0)
-      number.push_back('-');
+      put('-');
     else if (k.expPlus)
-      number.push_back('+');
+      put('+');
     char ed[16];
     const auto r = std::to_chars(ed, ed + sizeof ed, e < 0 ? -e : e);
-    for (long pad = k.expDigits - (r.ptr - ed); pad > 0; --pad) number.push_back('0');
-    number.append(ed, r.ptr);
-    return zero;
+    for (long pad = k.expDigits - (r.ptr - ed); pad > 0; --pad) put('0');
+    for (const char* c = ed; c < r.ptr; ++c) put(*c);
+    return;
   }
-  RoundTo(d, static_cast<long>(d.exp) + k.fracMax + 1);
-  const bool zero = d.IsZero();
   const long intDigits = zero || d.exp < 0 ? 0 : static_cast<long>(d.exp) + 1;
   const long width = std::max<long>(intDigits, std::max(1, k.intMin));
   // Leading zeros first, then the value's own integer digits.
   for (long i = 0; i < width; ++i) {
-    if (k.grouping && i > 0 && (width - i) % 3 == 0) number.push_back(',');
+    if (k.grouping && i > 0 && (width - i) % 3 == 0) put(',');
     const long own = i - (width - intDigits);
-    number.push_back(own >= 0 ? DigitAt(d, own) : '0');
+    put(own >= 0 ? DigitAt(d, own) : '0');
   }
-  AppendFraction(number, [&d](int j) { return DigitAt(d, d.exp + j); });
-  return zero;
+  PutFraction(k, [&d](int j) { return DigitAt(d, d.exp + j); }, put);
 }
 
-template <class DigitOf>
-void MaskFormat::AppendFraction(std::string& number, DigitOf digitOf) const {
-  const Mask& k = *mask_;
-  const std::size_t dot = number.size();
-  number.push_back('.');
-  for (int j = 1; j <= k.fracMax; ++j) number.push_back(digitOf(j));
-  int places = k.fracMax;
-  while (places > k.fracMin && number.back() == '0') {
-    number.pop_back();
-    --places;
-  }
-  if (places == 0) number.resize(dot);
-}
+// UTF-8 bytes counted, written to memory with room for them, or appended.
+struct CountBytes {
+  std::size_t size = 0;
+  void Put(char) { ++size; }
+  void Put(const std::string& s) { size += s.size(); }
+};
+struct WriteBytes {
+  char* at;
+  void Put(char c) { *at++ = c; }
+  void Put(const std::string& s) { at = WriteString(at, s); }
+};
+struct AppendBytes {
+  std::string& out;
+  void Put(char c) { out.push_back(c); }
+  void Put(const std::string& s) { out += s; }
+};
+
+}  // namespace
 
 QString MaskFormat::Text(double value) const {
   if (empty_) return NumberToText(value, fmt_);
   if (!std::isfinite(value)) return NonFinite(value);
-  std::string number;
-  const bool zero = Digits(value, number);
-  QString out = mask_->prefix;
-  const bool negative = value < 0 && !zero;
-  if (negative && mask_->signAt >= 0) out.insert(mask_->signAt, u'-');
-  if (negative && mask_->signAt < 0) out += u'-';
-  for (char c : number) {
+  const Mask& k = *mask_;
+  QString out = k.prefix;
+  if (!k.hasNumber) return out + k.suffix;  // nothing of the value is shown, so no sign either
+  const Decimal d = Rounded(k, std::fabs(value));
+  const bool negative = value < 0 && !d.IsZero();
+  if (negative && k.signAt >= 0) out.insert(k.signAt, u'-');
+  if (negative && k.signAt < 0) out += u'-';
+  auto put = [this, &out](char c) {
     if (c == '.')
       out += fmt_.decimal;
     else if (c == ',')
       out += fmt_.group;
     else
       out += QLatin1Char(c);
-  }
-  out += mask_->suffix;
+  };
+  PutDigits(k, d, put);
+  out += k.suffix;
   return out;
 }
 
-void MaskFormat::AppendUtf8(std::string& out, double value) const {
+template <class Bytes>
+void MaskFormat::PutUtf8(double value, Bytes& bytes) const {
   if (empty_ || !std::isfinite(value)) {
-    out += Text(value).toStdString();
+    bytes.Put(Text(value).toStdString());
     return;
   }
-  std::string number;  // a number's digits fit the string's own room: no allocation
-  const bool zero = Digits(value, number);
-  out += beforeSign8_;
-  if (value < 0 && !zero) out.push_back('-');
-  out += afterSign8_;
-  if (decimal8_.size() == 1 && group8_.size() == 1) {
-    // One byte each (every European format): the digits go in whole.
-    for (char& c : number) {
+  const Mask& k = *mask_;
+  bytes.Put(beforeSign8_);
+  if (k.hasNumber) {
+    const Decimal d = Rounded(k, std::fabs(value));
+    if (value < 0 && !d.IsZero()) bytes.Put('-');
+    bytes.Put(afterSign8_);
+    auto put = [this, &bytes](char c) {
       if (c == '.')
-        c = decimal8_[0];
+        bytes.Put(decimal8_);
       else if (c == ',')
-        c = group8_[0];
-    }
-    out += number;
-  } else {
-    for (char c : number) {
-      if (c == '.')
-        out += decimal8_;
-      else if (c == ',')
-        out += group8_;
+        bytes.Put(group8_);
       else
-        out.push_back(c);
-    }
+        bytes.Put(c);
+    };
+    PutDigits(k, d, put);
+  } else {
+    bytes.Put(afterSign8_);
   }
-  out += suffix8_;
+  bytes.Put(suffix8_);
+}
+
+void MaskFormat::AppendUtf8(std::string& out, double value) const {
+  AppendBytes bytes{out};
+  PutUtf8(value, bytes);
+}
+
+// A scientific mask that writes all its places writes as many bytes for
+// every value of one decimal exponent. A value clear of the powers of ten,
+// where neither its shortest text nor its rounding can take it to another
+// exponent, has that exponent: measured by it alone, and written from its
+// digits without the general layout (a writer of millions of numbers measures
+// each before it writes it).
+bool MaskFormat::ClearExponent(double ax, int& exp) const {
+  if (fixedSize_ == 0 || !(ax > 0) || !GuessExponent(ax, exp)) return false;
+  return static_cast<bool>(static_cast<int>(ax >= TenPower(exp) * (1 + 1e-12)) &
+                           static_cast<int>(ax < TenPower(exp + 1) * clearBelow_));
+}
+
+namespace {
+
+int DigitCount(int e) {
+  int count = 1;
+  for (; e >= 10; e /= 10) ++count;
+  return count;
+}
+
+}  // namespace
+
+std::size_t MaskFormat::Utf8Size(double value) const {
+  int exp = 0;
+  if (ClearExponent(std::fabs(value), exp)) {
+    const Mask& k = *mask_;
+    return fixedSize_ + (value < 0 ? 1 : 0) + (exp < 0 || k.expPlus ? 1 : 0) +
+           static_cast<std::size_t>(std::max(DigitCount(exp < 0 ? -exp : exp), k.expDigits));
+  }
+  CountBytes bytes;
+  PutUtf8(value, bytes);
+  return bytes.size;
+}
+
+char* MaskFormat::WriteUtf8(char* at, double value) const {
+  const double ax = std::fabs(value);
+  int exp = 0;
+  std::uint64_t scaled = 0;
+  const Mask& k = *mask_;
+  const int keep = 1 + k.fracMax;
+  if (ClearExponent(ax, exp) && ShortestFloorScaled(ax, keep - exp, scaled) &&
+      scaled >= kTens[static_cast<std::size_t>(keep)] && scaled < kTens[static_cast<std::size_t>(keep) + 1]) {
+    // keep + 1 digits of the shortest text at this exponent, rounded into
+    // keep digits that stay below 10^keep: no carry this far from 10^(exp + 1).
+    const std::uint64_t r = RoundLast(scaled);
+    const std::uint64_t places = kTens[static_cast<std::size_t>(k.fracMax)];
+    at = WriteString(at, beforeSign8_);
+    if (value < 0) *at++ = '-';
+    at = WriteString(at, afterSign8_);
+    *at++ = static_cast<char>('0' + r / places);
+    if (k.fracMax > 0) {
+      at = WriteString(at, decimal8_);
+      at += k.fracMax;
+      WriteDigitsBefore(at, r % places, k.fracMax);
+    }
+    *at++ = static_cast<char>(k.expLetter.unicode());
+    if (exp < 0)
+      *at++ = '-';
+    else if (k.expPlus)
+      *at++ = '+';
+    const int e = exp < 0 ? -exp : exp;
+    at += std::max(DigitCount(e), k.expDigits);
+    WriteDigitsBefore(at, static_cast<std::uint64_t>(e), std::max(DigitCount(e), k.expDigits));
+    return WriteString(at, suffix8_);
+  }
+  WriteBytes bytes{at};
+  PutUtf8(value, bytes);
+  return bytes.at;
 }
 
 QString NumberToText(double value) { return NumberToText(value, CurrentNumberFormat()); }

@@ -71,18 +71,28 @@ class MaskFormat {
   explicit MaskFormat(QStringView mask, const NumberFormat& fmt = CurrentNumberFormat());
   QString Text(double value) const;
   void AppendUtf8(std::string& out, double value) const;
+  // The UTF-8 text's length, and the text written at `at`, which has room
+  // for that many bytes (a writer that places many numbers in one buffer
+  // measures first); returns the end of what it wrote.
+  std::size_t Utf8Size(double value) const;
+  char* WriteUtf8(char* at, double value) const;
 
   struct Mask;
 
  private:
-  bool Digits(double value, std::string& number) const;
-  template <class DigitOf>
-  void AppendFraction(std::string& number, DigitOf digitOf) const;
+  template <class Bytes>
+  void PutUtf8(double value, Bytes& bytes) const;
+  bool ClearExponent(double ax, int& exp) const;
 
   std::shared_ptr<const Mask> mask_;
   bool empty_ = false;
   NumberFormat fmt_;
   std::string beforeSign8_, afterSign8_, suffix8_, decimal8_, group8_;
+  // A scientific mask with no optional places: its bytes but the sign and the
+  // exponent's digits and sign, and how far below a power of ten a value
+  // still keeps its exponent once rounded.
+  std::size_t fixedSize_ = 0;
+  double clearBelow_ = 0;
 };
 
 // The general number-to-text conversion: the shortest text that reads back to the

@@ -43,10 +43,14 @@ QString Excerpt(const QString& text, qsizetype maxChars) {
 }
 
 std::string BlankOut(std::string text, std::string_view chars) {
+  BlankOut(std::span<char>(text), chars);
+  return text;
+}
+
+void BlankOut(std::span<char> text, std::string_view chars) {
   // ASCII bytes never occur inside a UTF-8 sequence, so bytes can be replaced in place.
   for (char& c : text)
     if (chars.find(c) != std::string_view::npos) c = ' ';
-  return text;
 }
 
 QString DecodeWindows1252(const QByteArray& bytes) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ QString CleanField(const QString& field);
 // fields whose format keeps the others: a quoted value keeps its TABs, a
 // clipboard record (split at TAB and form feed only) keeps its line breaks.
 std::string BlankOut(std::string text, std::string_view chars);
+// The same in place, for a writer that has already put the text where it goes.
+void BlankOut(std::span<char> text, std::string_view chars);
 
 // Text taken from a file into a message: at most `maxChars` characters (a
 // longer text ends in "…"), white space of any kind as a blank, and every

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
@@ -16,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -43,6 +48,14 @@ QStringList WindowMenuTexts() {
   for (QAction* a : MenuBar1().Menu(QStringLiteral("WindowMenu"))->actions()) out.append(a->text());
   return out;
 }
+
+#ifndef QUORVEL_SANITIZED
+// Bytes the allocator holds for the program right now.
+std::size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+#endif
 
 void ProcessDeferred() {
   QCoreApplication::processEvents();
@@ -677,6 +690,41 @@ class ShellTest : public QObject {
     CustomListBoxGraph2D graphList;
     QVERIFY(graphList.EditCopy_Action());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  }
+
+  // Copy of a long list (one the writer shares among threads) leaves the
+  // clipboard holding its text once: the bytes written, handed out shared
+  // on every request, with nothing kept beside them.
+  void copyOfALongListHoldsItsTextOnce() {
+    App::FileNew_Action();
+    auto* w = App::GetFrontDocWindow();
+    QVERIFY(w);
+    for (int i = 0; i < 5000; ++i)
+      w->AddSpecimen(std::make_shared<Specimen>(
+          CollectionTest::Reflective10nm("Patch " + std::to_string(i), [i](int nm) { return (nm + i % 97) / 1000.0; })));
+    w->LstId.SetSelection(std::vector<bool>(static_cast<std::size_t>(w->LstId.RowCount()), true));
+    QGuiApplication::clipboard()->clear();
+#ifndef QUORVEL_SANITIZED
+    const std::size_t before = HeapInUse();
+#endif
+    QVERIFY(w->LstIdView->EditCopy_Action());
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(held);
+    const QByteArray bytes = held->data(QStringLiteral("text/plain"));
+    QVERIFY(bytes.size() > 2'000'000);
+    QVERIFY(held->data(QStringLiteral("text/plain")).constData() == bytes.constData());
+#ifndef QUORVEL_SANITIZED
+    // The text and the clipboard's own small objects; a second copy of the
+    // text (a QString of it, parts joined, a converted array) would double it.
+    const std::size_t grown = HeapInUse() - std::min(HeapInUse(), before);
+    QVERIFY2(grown >= static_cast<std::size_t>(bytes.size()) && grown < static_cast<std::size_t>(bytes.size()) + (256 << 10),
+             qPrintable(QStringLiteral("%1 bytes held for a text of %2").arg(grown).arg(bytes.size())));
+#endif
+    QCOMPARE(bytes, QByteArray::fromStdString(w->ProcessCopyString()));
+    QGuiApplication::clipboard()->clear();
+    w->ResetListModified();
+    App::CloseThisWindow(w);
+    ProcessDeferred();
   }
 
   void picturesLoadOnceAndRetryWhenMissing() {

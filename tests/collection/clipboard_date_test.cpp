@@ -3,7 +3,9 @@
 // left set), and the date check of the two date fields.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,16 +77,20 @@ TEST(SpecimenClipboardText, ExactRecordInBothDecimalFormats) {
 }
 
 // A text of thousands of records (the length a copy of a large collection
-// shares among threads) is its records in order, each as written alone, in
-// the number format in effect, with the specimens' own settings or the ones
-// given.
+// measures and writes on several threads, each record straight into its
+// place) is its records in order, each as written alone, in the number format
+// in effect, with the specimens' own settings or the ones given, also as the
+// clipboard's bytes. The records differ in length (names, texts with TABs,
+// values whose texts grow a sign or change exponent when rounded).
 TEST(SpecimenClipboardText, ManyRecordsAreTheRecordsInOrder) {
   Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Comma());
   std::vector<Specimen> many(10007, Small());
   std::vector<const Specimen*> all;
   for (std::size_t i = 0; i < many.size(); ++i) {
     many[i].Id1 = "S" + std::to_string(i);
+    if (i % 7 == 0) many[i].Note = std::string(i % 300, 'n') + "\t" + std::to_string(i);
     many[i].DataOriginal(0) = 0.001 * static_cast<double>(i);
+    many[i].DataOriginal(1) = (i % 2 ? -9.9999995 : 9.9999994) * std::pow(10.0, static_cast<int>(i % 201) - 100);
     all.push_back(&many[i]);
   }
   const SpecimenClipboard::ComputedWith with{1, 6, 100, 0.59, 0.9, 0.8};
@@ -95,6 +101,8 @@ TEST(SpecimenClipboardText, ManyRecordsAreTheRecordsInOrder) {
   }
   EXPECT_TRUE(SpecimenClipboard::Write(all) == own);
   EXPECT_TRUE(SpecimenClipboard::Write(all, with) == given);
+  EXPECT_TRUE(SpecimenClipboard::WriteBytes(all, with) == QByteArray::fromStdString(given));
+  EXPECT_TRUE(SpecimenClipboard::WriteBytes({}, with).isEmpty());
 }
 
 TEST(SpecimenClipboardText, ReadingRules) {

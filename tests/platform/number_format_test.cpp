@@ -1,10 +1,12 @@
 // Number masks, the general number-to-text conversion and the readings of text,
 // checked against the mask rules (every expected text follows from the rule,
 // not from a run of the code).
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <string>
 #include <limits>
 #include <vector>
@@ -319,4 +321,174 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
       ++checked;
     }
   EXPECT_EQ(checked, 18 * 4000);
+}
+
+namespace {
+
+// The documented rounding applied by hand, for masks of `places` fixed
+// places, scientific ("0.00…E-00") or not ("0.00…"): the shortest decimal
+// text of |v| (std::to_chars), rounded half away from zero after the last
+// digit shown, in decimal digits.
+std::string ByTheRule(double v, int places, bool scientific) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string text(buf, r.ptr);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') digits += text[i];
+  int exp = std::stoi(text.substr(e + 1));
+  const bool zeroValue = v == 0;
+  // The digits kept: `places` after the first one, or down to 10^-places.
+  const long keep = scientific ? 1 + places : exp + places + 1;
+  bool zero = zeroValue;
+  if (!zeroValue && keep < static_cast<long>(digits.size())) {
+    const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+    digits.resize(static_cast<std::size_t>(std::max(keep, 0L)));
+    if (up) {
+      long i = static_cast<long>(digits.size()) - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      if (i >= 0) {
+        ++digits[static_cast<std::size_t>(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++exp;
+      }
+    }
+    if (digits.find_first_not_of('0') == std::string::npos) zero = true;
+  }
+  if (zero) {
+    digits = "0";
+    exp = 0;
+  }
+  auto digitAt = [&digits](long i) { return i >= 0 && i < static_cast<long>(digits.size()) ? digits[static_cast<std::size_t>(i)] : '0'; };
+  std::string out = v < 0 && !zero ? "-" : "";
+  if (scientific) {
+    out += digits[0];
+    if (places > 0) out += '.';
+    for (int j = 1; j <= places; ++j) out += digitAt(j);
+    out += 'E';
+    if (exp < 0) out += '-';
+    const std::string e10 = std::to_string(std::abs(exp));
+    return out + (e10.size() < 2 ? "0" : "") + e10;
+  }
+  if (exp < 0 || zero) {
+    out += '0';
+  } else {
+    for (long i = 0; i <= exp; ++i) out += digitAt(i);
+  }
+  if (places > 0) out += '.';
+  for (int j = 1; j <= places; ++j) out += digitAt(exp + j);
+  return out;
+}
+
+// Values where a formatter that reads the value's bits instead of its
+// shortest text goes wrong first: ties of the first digit not shown, just
+// above and below, in texts short and long; the edges of powers of ten, where
+// a value's text and its rounding change exponent; whole numbers and halves;
+// powers of two; and doubles of random bits over the magnitudes spectra,
+// settings and wavelengths take.
+std::vector<double> AwkwardValues(int significant) {
+  std::vector<double> v;
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  auto withNeighbours = [&v](double x) {
+    v.push_back(x);
+    v.push_back(std::nextafter(x, 0.0));
+    v.push_back(std::nextafter(x, 1e308));
+  };
+  for (int exp = -16; exp <= 16; ++exp) {
+    withNeighbours(std::pow(10.0, exp));
+    // 9.99…95 x 10^exp with `significant` nines: the rounding carries into the next exponent.
+    withNeighbours(std::stod(std::string(static_cast<std::size_t>(significant), '9') + "5e" +
+                             std::to_string(exp - significant)));
+    for (int round = 0; round < 60; ++round) {
+      // A text of significant + 1 digits ending in 5, and one shorter.
+      std::string digits = std::to_string(1 + next() % 9);
+      for (int d = 1; d < significant; ++d) digits += static_cast<char>('0' + next() % 10);
+      withNeighbours(std::stod(digits + "5e" + std::to_string(exp - significant)));
+      withNeighbours(std::stod(digits + "e" + std::to_string(exp - significant + 1)));
+      // Random bits of this magnitude.
+      const double x = std::pow(10.0, exp) * (1 + 9 * static_cast<double>(next() >> 11) / 9007199254740992.0);
+      v.push_back(x);
+    }
+  }
+  for (int n = 0; n < 2000; ++n) {
+    withNeighbours(n + 0.5);
+    v.push_back(n);
+    v.push_back(380 + n * 0.1);
+  }
+  for (int e = -60; e <= 60; ++e) withNeighbours(std::ldexp(1.0, e));
+  // Beyond the magnitudes a shortcut may know of.
+  for (int exp = -46; exp <= 46; ++exp) {
+    withNeighbours(std::pow(10.0, exp));
+    withNeighbours(3 * std::pow(10.0, exp));
+    withNeighbours(9.5 * std::pow(10.0, exp));
+  }
+  v.push_back(0);
+  v.push_back(1e-300);
+  v.push_back(5e-324);
+  v.push_back(1.7976931348623157e308);
+  const std::size_t n = v.size();
+  for (std::size_t i = 0; i < n; ++i) v.push_back(-v[i]);
+  return v;
+}
+
+struct RuleCase {
+  const char* mask;
+  int places;
+  bool scientific;
+};
+
+const RuleCase kRuleCases[] = {
+    {"0.000000E-00", 6, true},  // the specimen clipboard's and the exports' numbers
+    {"0.00000000E-00", 8, true},
+    {"0.0000000000000E-00", 13, true},  // the most digits a double's bits tell exactly
+    {"0.00000000000000E-00", 14, true},  // one more: the shortest text decides
+    {"0E-00", 0, true},
+    {"#", 0, false},
+    {"0.00", 2, false},
+    {"#0.00000", 5, false},
+    {"0.000000000000", 12, false},
+};
+
+}  // namespace
+
+// Every text of a mask follows the rounding rule from the shortest decimal
+// text, for values chosen to tell a formatter that shortcuts the shortest
+// text from one that does not; and a text's UTF-8 bytes are as many as
+// measured, in both decimal characters, so a writer that measures before it
+// writes puts every number exactly in its place.
+TEST(Format, MaskTextsFollowTheRuleAndTheirMeasure) {
+  for (const RuleCase& c : kRuleCases) {
+    const std::vector<double> values = AwkwardValues(c.scientific ? c.places + 1 : 7);
+    const MaskFormat period(QString::fromUtf8(c.mask), kPeriod);
+    const MaskFormat comma(QString::fromUtf8(c.mask), kComma);
+    int wrong = 0;
+    for (double v : values) {
+      const std::string expected = ByTheRule(v, c.places, c.scientific);
+      std::string appended;
+      period.AppendUtf8(appended, v);
+      if (appended != expected && ++wrong <= 5) ADD_FAILURE() << "mask " << c.mask << " value " << std::setprecision(17) << v << ": " << appended << ", the rule gives " << expected;
+      for (const MaskFormat* mask : {&period, &comma}) {
+        char written[400];  // the largest double has 309 digits
+        const std::size_t length = static_cast<std::size_t>(mask->WriteUtf8(written, v) - written);
+        std::string text;
+        mask->AppendUtf8(text, v);
+        if ((mask->Utf8Size(v) != length || std::string(written, length) != text) && ++wrong <= 5)
+          ADD_FAILURE() << "mask " << c.mask << " value " << std::setprecision(17) << v << ": measured "
+                        << mask->Utf8Size(v) << ", wrote \"" << std::string(written, length) << "\", appended \"" << text << "\"";
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "mask " << c.mask << " over " << values.size() << " values";
+  }
+  // Text gives the same characters.
+  const MaskFormat comma(u"0.000000E-00", kComma);
+  EXPECT_EQ(comma.Text(1.0000005).toStdString(), "1,000001E00");
+  EXPECT_EQ(comma.Text(-9.9999995e-3).toStdString(), "-1,000000E-02");
 }
