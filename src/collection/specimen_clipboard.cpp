@@ -51,10 +51,14 @@ class CountBytes {
   std::size_t size_ = 0;
 };
 
+// Writes into the measured room of a stretch of records and never past it:
+// a number longer than measured stops the text with an error instead of
+// writing into the next stretch, which another thread may be writing.
 class PutBytes {
  public:
-  explicit PutBytes(char* at) : at_(at) {}
+  PutBytes(char* at, char* end) : at_(at), end_(end) {}
   void Text(const std::string& text) {
+    Room(text.size() + 1);
     if (!text.empty()) {  // most fields of most specimens
       std::memcpy(at_, text.data(), text.size());
       // Records split at form feed and fields at TAB only, so a multi-line
@@ -66,14 +70,32 @@ class PutBytes {
     *at_++ = kTab;
   }
   void Number(const Platform::MaskFormat& mask, double v) {
-    at_ = mask.WriteUtf8(at_, v);
+    if (end_ - at_ > kMostNumberBytes) {
+      at_ = mask.WriteUtf8(at_, v);
+    } else {
+      char number[kMostNumberBytes];
+      const std::size_t size = static_cast<std::size_t>(mask.WriteUtf8(number, v) - number);
+      Room(size + 1);
+      std::memcpy(at_, number, size);
+      at_ += size;
+    }
+    Room(1);
     *at_++ = kTab;
   }
   void EndRecord() { at_[-1] = kFF; }  // in place of the TAB after the last field
   const char* at() const { return at_; }
 
  private:
+  // More than any number of the record's two masks takes (a whole number of
+  // 64 bits, or a value in 0.000000E-00, with a decimal character of several
+  // bytes).
+  static constexpr std::ptrdiff_t kMostNumberBytes = 64;
+  void Room(std::size_t bytes) const {
+    if (static_cast<std::size_t>(end_ - at_) < bytes)
+      throw std::logic_error("a clipboard record was longer than measured");
+  }
   char* at_;
+  char* const end_;
 };
 
 double Number(const std::string& field) {
@@ -246,9 +268,9 @@ Text WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settings
   Text text = make(at.back());
   char* const base = BytesOf(text);
   ShareOut(stretches, threads, [&](std::size_t k) {
-    PutBytes put(base + at[k]);
+    PutBytes put(base + at[k], base + at[k + 1]);
     each(k, put);
-    if (put.at() != base + at[k + 1]) throw std::logic_error("a clipboard record was not as long as measured");
+    if (put.at() != base + at[k + 1]) throw std::logic_error("a clipboard record was shorter than measured");
   });
   return text;
 }
