@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "colour/specimen.h"
+#include "sampled_specimen.h"
 
 TEST(Specimen, NewSpecimenHoldsSevenZeroArrays) {
   Specimen s, t;
@@ -27,20 +28,7 @@ TEST(Specimen, NewSpecimenHoldsSevenZeroArrays) {
 
 // ---- Resampling onto the 1 nm grid ----------------------------------------
 
-namespace {
-
-Specimen Sampled(std::int64_t start, std::int64_t end, std::int64_t inc) {
-  Specimen s;
-  s.DataStart = start;
-  s.DataEnd = end;
-  s.DataInc = inc;
-  s.NumData = (end - start) / inc + 1;
-  // A smooth, positive curve so the interpolation has no reason to clip.
-  for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = 0.5 + 0.3 * std::sin(0.02 * double(k * inc));
-  return s;
-}
-
-}  // namespace
+using ColourTest::Sampled;
 
 TEST(SpecimenInit1nmData, SampledRangesLandOnTheirWavelengths) {
   struct Case {

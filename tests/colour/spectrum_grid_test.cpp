@@ -10,18 +10,14 @@
 #include <utility>
 
 #include "colour/specimen.h"
+#include "sampled_specimen.h"
 
 namespace {
 
 Specimen Sampled(std::int64_t start, std::int64_t end, std::int64_t inc) {
-  Specimen s;
+  Specimen s = ColourTest::Sampled(start, end, inc);
   s.Id1 = "grid";
   s.Type = 3;
-  s.DataStart = start;
-  s.DataEnd = end;
-  s.DataInc = inc;
-  s.NumData = (end - start) / inc + 1;
-  for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = 0.45 + 0.3 * std::sin(0.013 * double(k * inc));
   return s;
 }
 
