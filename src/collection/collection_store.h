@@ -245,6 +245,13 @@ class CollectionStore {
   // Messages shown through ShowMessage, kept for tests (a window shows them).
   std::vector<std::string> Messages;
 
+  // An opening's rows (and an import's) wait while it reads (HoldRows(true))
+  // and join the window's list afterwards in ShowHeldRows, a piece at a time
+  // with step(rows shown, rows to show) after each piece, so that the windows
+  // repaint meanwhile. The model has no list widget: nothing waits.
+  virtual void HoldRows(bool /*hold*/) {}
+  virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}
+
  protected:
   // ---- Hooks for the window; the defaults keep the model usable alone ------
   virtual void ShowMessage(const std::string& text) { Messages.push_back(text); }
@@ -256,12 +263,6 @@ class CollectionStore {
   virtual void ProgressHide() {}
   // Lets the windows repaint in the middle of a long piece of work.
   virtual void KeepDrawn() {}
-  // An opening's rows (and an import's) wait while it reads (HoldRows(true))
-  // and join the window's list afterwards in ShowHeldRows, a piece at a time
-  // with step(rows shown, rows to show) after each piece, so that the windows
-  // repaint meanwhile. The model has no list widget: nothing waits.
-  virtual void HoldRows(bool /*hold*/) {}
-  virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}
   // Work on the main thread long enough to be felt: the repaints above and,
   // from half a second on, the progress window with `message`, in thousandths.
   Platform::FeltProgress::Hooks FeltProgressHooks(std::string message);

@@ -22,9 +22,7 @@ namespace {
 
 constexpr std::int64_t kGridFirst = 380, kGridLast = 780;
 
-// The steps Init1nmData resamples (1 nm is a copy), and the samples each
-// resampler needs.
-bool Resampled(std::int64_t step) { return ColorModule::GoesOntoGrid(step); }
+// The samples each resampler needs.
 constexpr std::int64_t kSpragueSamples = 6;
 
 // The illuminant's white depends on the observer and the illuminant alone, and
@@ -100,7 +98,7 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
   if (first > end || first > kGridLast) return "its spectrum " + range() + " has no sample between 380 and 780 nm";
   if (span / inc + 1 > capacity)
     return "its spectrum " + range() + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
-  if (Resampled(inc) && inc != 1 && count < kSpragueSamples)
+  if (ColorModule::GoesOntoGrid(inc) && inc != 1 && count < kSpragueSamples)
     return "its spectrum " + range() + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";
   return {};
@@ -129,7 +127,7 @@ void Specimen::KeepOwnValuesOnly() {
   }
   // Any other grid made from the samples is let go, to be made again from
   // them when read (the release checks that it would come out the same).
-  if (Data1nmAvailable && Resampled(DataInc) && SamplingProblem().empty())
+  if (Data1nmAvailable && ColorModule::GoesOntoGrid(DataInc) && SamplingProblem().empty())
     Data1nm.Release(DataOriginal, DataStart, DataEnd, DataInc, NumData);
 }
 
@@ -138,7 +136,7 @@ void Specimen::MakeWorking() {
 }
 
 void Specimen::Init1nmData() {
-  if (Resampled(DataInc)) {
+  if (ColorModule::GoesOntoGrid(DataInc)) {
     // Every check comes before any grid value is written, so a refused
     // spectrum leaves the grid as it was. The original values stay as they
     // were read.

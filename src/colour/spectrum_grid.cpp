@@ -103,25 +103,15 @@ bool SpectrumGrid::Release(DoubleArray& samples, std::int64_t start, std::int64_
   // A grid reading a shared block costs nothing to keep; one of another
   // length was never made from samples.
   if (values_.IsShared() || values_.Count() != kValues) return false;
-  if (count < 1 || count > samples.Count() || !ColorModule::GoesOntoGrid(step)) return false;
-  const DoubleArray& held = values_;
-  DoubleArray kept = samples.Count() == count ? DoubleArray() : DoubleArray(count);
+  if (count < 1 || count != samples.Count() || !ColorModule::GoesOntoGrid(step)) return false;
   DoubleArray made(kValues, 0.0);
   try {
-    if (samples.Count() == count) {
-      ColorModule::ResampleOntoGrid(samples, start, end, step, count, made);
-    } else {
-      std::copy_n(std::as_const(samples).data(), count, kept.WritableData());
-      ColorModule::ResampleOntoGrid(kept, start, end, step, count, made);
-    }
+    ColorModule::ResampleOntoGrid(samples, start, end, step, count, made);
   } catch (const std::exception&) {
     return false;
   }
-  if (!SameBits(made, held)) return false;
-  if (samples.Count() == count)
-    samples_.ShareWith(samples);
-  else
-    samples_ = std::move(kept);
+  if (!SameBits(made, values_)) return false;
+  samples_.ShareWith(samples);
   start_ = start;
   end_ = end;
   step_ = step;

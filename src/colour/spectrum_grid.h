@@ -82,12 +82,12 @@ class SpectrumGrid {
   DoubleArray& Writable() { return Own(); }
 
   // ---- Letting the values go -----------------------------------------------
-  // Lets the values go when resampling `samples` (count values from start nm
-  // by step nm, as Specimen::Init1nmData resamples them) gives exactly the
-  // values held: the grid then keeps `samples` instead, sharing their block
-  // (they become shared storage too, copied on their next write). A grid
-  // whose values came from anywhere else, or that reads a shared block,
-  // keeps them. Returns whether the grid is released.
+  // Lets the values go when resampling `samples` (all `count` of them, from
+  // start nm by step nm, as Specimen::Init1nmData resamples them) gives
+  // exactly the values held: the grid then keeps `samples` instead, sharing
+  // their block (they become shared storage too, copied on their next write).
+  // A grid whose values came from anywhere else, or that reads a shared
+  // block, keeps them. Returns whether the grid is released.
   bool Release(DoubleArray& samples, std::int64_t start, std::int64_t end, std::int64_t step, std::int64_t count);
   bool Released() const { return released_.load(std::memory_order_acquire); }
 

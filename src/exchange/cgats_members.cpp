@@ -27,9 +27,6 @@ Exchange::ImportHooks WinCollection::ExchangeImportHooks() {
   // A long import lets the windows repaint and shows its progress window
   // (what the user does meanwhile waits until it is done).
   h.progress = FeltProgressHooks("Importing " + windowTitle().remove(QStringLiteral("[*]")).toStdString());
-  h.showHeldRows = [this](const std::function<void()>& step) {
-    ShowHeldRows([&step](std::int64_t, std::int64_t) { step(); });
-  };
   return h;
 }
 

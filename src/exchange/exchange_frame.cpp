@@ -140,7 +140,7 @@ void ImportFrame::Finish() {
     SetCount(w_.gnspec);
     // The rows read join the window's list a piece at a time, the windows
     // repainting between two pieces (the file is read: the progress is full).
-    if (hooks_.showHeldRows) hooks_.showHeldRows([this] { progress_.Step([] { return std::int64_t{1000}; }); });
+    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
     w_.LstId.SetListIndex(0);
     w_.SelectSpecimen();
     if (hooks_.listFocus) hooks_.listFocus();

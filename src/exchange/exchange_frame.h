@@ -62,9 +62,6 @@ struct ImportHooks {
   // An import long enough to be felt: repaints and its progress, in
   // thousandths of the file read (Platform::FeltProgress).
   Platform::FeltProgress::Hooks progress;
-  // The rows read join the window's list, step() between two pieces
-  // (CollectionStore::ShowHeldRows); without it they join as they are shown.
-  std::function<void(const std::function<void()>& step)> showHeldRows;
 };
 
 // One import into a collection window.
