@@ -16,6 +16,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
+#include <vector>
+
 #include "app/app.h"
 #include "app/shared_controls.h"
 #include "collection/collection_support.h"
@@ -331,6 +334,61 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(c->illuminantindex, 2);
     c->close();
     delete c;
+  }
+
+  // The Collection settings a new collection window does not take: whatever
+  // they hold, the window starts from its own values, and the manual names
+  // each of them where it says so rather than calling them the defaults of
+  // new windows.
+  void collectionSettingsKeptButNotApplied() {
+    struct Kept {
+      const char* named;  // as the manual names it
+      std::function<void()> setOffDefault;
+      std::function<bool(const WinCollection&)> startsOwnValue;
+    };
+    const std::vector<Kept> kept = {
+        {"vertical axis", [] { App::CollSpecYAxisScaling = 1; },
+         [](const WinCollection& c) { return c.YAxisScaling == 0; }},
+        {"**Emissive Scaling**", [] { App::CollSpecScaleEmissiveLight = 2; },
+         [](const WinCollection& c) { return c.ScaleEmissiveLight == 0; }},
+        {"**Show 1 nm data**", [] { App::CollSpecDrawWithOriginalData = false; },
+         [](const WinCollection& c) { return c.DrawWithOriginalData; }},
+        {"background colour", [] { App::CollSpecBackgroundColor = {7, 8, 9}; },
+         [](const WinCollection& c) { return c.SpectrumBackgroundColor == Color{255, 255, 255}; }},
+        {"light and monitor units", [] { App::CollLightUnits = App::CollMonitorUnits = 1; },
+         [](const WinCollection& c) { return c.LightUnits == 0 && c.MonitorUnits == 0; }},
+        {"CIECAM02 ambient luminance and surround",
+         [] {
+           App::CollLuminanceAmbient = 318;
+           App::CollCcoef = 0.59;
+           App::CollChromInductFactor = App::CollDegreeOfAdapt = 0.9;
+         },
+         [](const WinCollection& c) {
+           return c.LuminanceAmbient == 200 && c.Ccoef == 0.69 && c.ChromInductFactor == 1.0 &&
+                  c.DegreeOfAdapt == 1.0;
+         }},
+    };
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll());
+    const qsizetype from = manual.indexOf(QStringLiteral("## 14. Preferences"));
+    QVERIFY(from >= 0);
+    const QString section =
+        manual.mid(from, manual.indexOf(QStringLiteral("\n## "), from + 1) - from).simplified();
+    QVERIFY2(!section.contains(QStringLiteral("defaults of new windows")), qPrintable(section));
+    const QString said = QStringLiteral("are kept in the preferences file but not applied");
+    const qsizetype at = section.indexOf(said);
+    QVERIFY2(at >= 0, qPrintable(section));
+    const qsizetype start = section.lastIndexOf(QStringLiteral(". "), at);
+    const QString sentence = section.mid(start, at - start);
+    for (const Kept& k : kept) {
+      ResetAppSettings();
+      k.setOffDefault();
+      auto* c = new WinCollection();
+      QVERIFY2(k.startsOwnValue(*c), k.named);
+      delete c;
+      QVERIFY2(sentence.contains(QString::fromUtf8(k.named)), k.named);
+    }
   }
 
   // ---- Round trip and failures --------------------------------------------------------------
