@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -246,8 +247,13 @@ class WinPreferencesTest : public QObject {
         default: break;
       }
       QVERIFY2(kindOk, qPrintable(r.name));
-      // Every control stands where its row puts it, in window coordinates.
-      if (r.kind != PreferencesForm::Kind::SegmentedControl)
+      // Every control stands where its row puts it, in window coordinates;
+      // the "∆E" labels and their suffixes stand by their texts' widths
+      // (deltaESuffixesStandClear).
+      bool placedByText = false;
+      for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields())
+        if (t.subLabel && (r.name == QLatin1String(t.label) || r.name == QLatin1String(t.subLabel))) placedByText = true;
+      if (r.kind != PreferencesForm::Kind::SegmentedControl && !placedByText)
         QCOMPARE(QRect(c->mapTo(w, QPoint(0, 0)), c->size()), QRect(r.x, r.y, r.w, r.h));
     }
     QVERIFY_THROWS_EXCEPTION(NilObjectException, w->Control<QLineEdit>(QStringLiteral("PopHAxis")));
@@ -389,6 +395,40 @@ class WinPreferencesTest : public QObject {
       delete c;
       QVERIFY2(sentence.contains(QString::fromUtf8(k.named)), k.named);
     }
+  }
+
+  // The Difference page's "∆E" labels: each suffix ("ab", "94", "CMC",
+  // "2000") stands after its "∆E" and before its field, and neither text
+  // runs into another control's.
+  void deltaESuffixesStandClear() {
+    WinPreferences* w = WinPreferences::Instance();
+    // Where a control's text (a label's) or the control itself is drawn, in its parent.
+    auto extent = [](const QWidget* c) {
+      const auto* l = qobject_cast<const QLabel*>(c);
+      if (!l) return c->geometry();
+      const QSize text(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+      return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text,
+                                 l->contentsRect().translated(l->pos()));
+    };
+    int pairs = 0;
+    for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields()) {
+      if (!t.subLabel) continue;
+      ++pairs;
+      auto* delta = C<QLabel>(w, t.label);
+      auto* sub = C<QLabel>(w, t.subLabel);
+      QLineEdit* field = F(w, t.field);
+      QVERIFY(delta && sub && field && delta->parentWidget() == field->parentWidget());
+      const QRect d = extent(delta), s = extent(sub);
+      QVERIFY2(d.right() < s.left(), t.field);
+      QVERIFY2(s.right() < field->x(), t.field);
+      for (const QWidget* other : delta->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == delta || other == sub || other->isHidden()) continue;
+        const QRect o = extent(other);
+        QVERIFY2(!o.intersects(d) && !o.intersects(s), qPrintable(QString::fromLatin1(t.field) + u' ' +
+                                                                  other->objectName()));
+      }
+    }
+    QCOMPARE(pairs, 4);
   }
 
   // ---- Round trip and failures --------------------------------------------------------------
