@@ -115,7 +115,8 @@ void WinEditData::CreateControls() {
   digits(TxtNmInc, 2);
   LblDefaultValue = b.Label(c, QStringLiteral("LblDefaultValue"), QStringLiteral("Default Value"), {5, 145, 85, 20}, right);
   // In the system's number format, as Done reads the rows Enter fills with it.
-  TxtDefaultValue = b.Field(c, QStringLiteral("TxtDefaultValue"), DataEntryRules::EditValueText(0.0), {95, 145, 60, 20});
+  TxtDefaultValue =
+      b.Field(c, QStringLiteral("TxtDefaultValue"), DataEntryRules::EditValueText(0.0), {95, 145, 60, 20});
   LblDataRange = b.Label(c, QStringLiteral("LblDataRange"), QStringLiteral("Data range"), {5, 170, 85, 20}, right);
   PopDataRange = b.Popup(c, QStringLiteral("PopDataRange"), {QStringLiteral("0-1"), QStringLiteral("0-100")},
                          {95, 170, 70, 20}, 0);

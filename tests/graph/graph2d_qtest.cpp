@@ -221,8 +221,10 @@ class Graph2DTest : public QObject {
     for (int y = 200; y < 220; ++y)
       for (int x = 0; x < 420; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
     // One pixel of each blend, red to white and grey, along the bottom rows.
-    for (int k = 0; k < blends; ++k)
-      img.setPixel(k % 420, 250 + k / 420, k % 2 ? qRgb(255, 1 + k / 2, 1 + k / 2) : qRgb(1 + k / 2, 1 + k / 2, 2 + k / 2));
+    for (int k = 0; k < blends; ++k) {
+      const int v = 1 + k / 2;
+      img.setPixel(k % 420, 250 + k / 420, k % 2 ? qRgb(255, v, v) : qRgb(v, v, v + 1));
+    }
     QSet<QRgb> drawn;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) drawn.insert(img.pixel(x, y));

@@ -252,7 +252,8 @@ class WinPreferencesTest : public QObject {
       // (deltaESuffixesStandClear).
       bool placedByText = false;
       for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields())
-        if (t.subLabel && (r.name == QLatin1String(t.label) || r.name == QLatin1String(t.subLabel))) placedByText = true;
+        if (t.subLabel && (r.name == QLatin1String(t.label) || r.name == QLatin1String(t.subLabel)))
+          placedByText = true;
       if (r.kind != PreferencesForm::Kind::SegmentedControl && !placedByText)
         QCOMPARE(QRect(c->mapTo(w, QPoint(0, 0)), c->size()), QRect(r.x, r.y, r.w, r.h));
     }
