@@ -24,6 +24,7 @@
 #include "app/shared_controls.h"
 #include "collection/collection_support.h"
 #include "collection/win_collection.h"
+#include "graph/graph2d.h"
 #include "platform/beep.h"
 #include "platform/recording_dialogs.h"
 #include "platform/up_down_arrows.h"
@@ -360,6 +361,8 @@ class WinPreferencesTest : public QObject {
          [](const WinCollection& c) { return c.ScaleEmissiveLight == 0; }},
         {"**Show 1 nm data**", [] { App::CollSpecDrawWithOriginalData = false; },
          [](const WinCollection& c) { return c.DrawWithOriginalData; }},
+        {"grid colour", [] { App::CollSpecGridLineColor = {1, 2, 3}; },
+         [](const WinCollection& c) { return c.SpectrumGraph->GridLineColor == Color{224, 224, 224}; }},
         {"background colour", [] { App::CollSpecBackgroundColor = {7, 8, 9}; },
          [](const WinCollection& c) { return c.SpectrumBackgroundColor == Color{255, 255, 255}; }},
         {"light and monitor units", [] { App::CollLightUnits = App::CollMonitorUnits = 1; },
