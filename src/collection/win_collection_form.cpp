@@ -355,6 +355,7 @@ void WinCollection::_CreateControls4() {
   LstIdView->setIconSize(QSize(20, 11));
   LstIdView->SetHeadings({QStringLiteral(" "), QStringLiteral("ID1"), QString()});
   LstIdView->SetColumnWidths(QStringLiteral("22,*,0"));
+  LstIdView->FocusRing = true;
   Place(*Placement, LstIdView, "LstId", 10, 110, 200, 570, LTRB);
   auto canvas = [&](CanvasButton*& b, const char* name, const QImage& pic, int x, int y, int w, int h, Anchors a,
                     const char* tip) { b = Canvas(*Placement, c, name, pic, x, y, w, h, a, tip); };

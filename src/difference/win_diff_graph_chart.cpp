@@ -186,7 +186,9 @@ void WinDiffGraphChart::Event_EnableMenuItems() {
 
 void WinDiffGraphChart::Event_Close() {
   if (QAction* a = MenuItem("FilePrint")) a->setText(QStringLiteral("Print..."));
-  if (QWidget* inspector = DiffLinks::WinDiffInspector()) inspector->close();
+  // Only an inspector that is open: asking for one would make it, and with it
+  // a Difference window the user had closed.
+  DiffLinks::CloseDiffInspector();
 }
 
 void WinDiffGraphChart::closeEvent(QCloseEvent* e) {

@@ -485,15 +485,13 @@ void WinDiffInspector::FldCIECAM02La_LostFocus() {
   }
   D().LuminanceAmbient = v;
   SldLa->setValue(InspectorRules::LaSliderPosition(v));
-  D().RecalcColorimetry();
-  D().CalculateDeltas();
+  ColorimetryChanged(false);
 }
 
 void WinDiffInspector::SldLa_ValueChanged() {
   FldCIECAM02La->setText(Platform::IntToText(SldLa->value()));
   D().LuminanceAmbient = SldLa->value();
-  D().RecalcColorimetry();
-  D().CalculateDeltas();
+  ColorimetryChanged(false);
 }
 
 void WinDiffInspector::PopObserver_Change() {
@@ -501,9 +499,7 @@ void WinDiffInspector::PopObserver_Change() {
   if (index < 0) return;  // an emptied popup names no observer
   D().observer = index;
   D().UpdateObsIllum();
-  D().RecalcColorimetry();
-  D().CalculateDeltas();
-  D().CalculatePassFail();
+  ColorimetryChanged(true);
 }
 
 void WinDiffInspector::PopIlluminant_Change() {
@@ -512,9 +508,7 @@ void WinDiffInspector::PopIlluminant_Change() {
   D().IlluminantIndex = k;
   for (std::int64_t i = 0; i <= 400; ++i) D().ColorimetryIlluminant(i) = ColorModule::gcillum(k, i);
   D().UpdateObsIllum();
-  D().RecalcColorimetry();
-  D().CalculateDeltas();
-  D().CalculatePassFail();
+  ColorimetryChanged(true);
 }
 
 void WinDiffInspector::PopViewCond_Change() {
@@ -523,9 +517,18 @@ void WinDiffInspector::PopViewCond_Change() {
     D().ChromInductFactor = s->Nc;
     D().DegreeOfAdapt = s->F;
   }
-  D().RecalcColorimetry();
-  D().CalculateDeltas();
-  D().CalculatePassFail();
+  ColorimetryChanged(true);
+}
+
+// The colour values under the window's new settings, their differences, the
+// verdicts where asked, and the selected pair's panel: a panel that kept the
+// values of the settings before showed them under the new caption.
+void WinDiffInspector::ColorimetryChanged(bool judgeAgain) {
+  WinDifference& d = D();
+  d.RecalcColorimetry();
+  d.CalculateDeltas();
+  if (judgeAgain) d.CalculatePassFail();
+  d.SelectTest(d.LstTest.ListIndex());
 }
 
 // ---- Graph page --------------------------------------------------------------------------------------

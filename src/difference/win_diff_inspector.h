@@ -105,6 +105,7 @@ class WinDiffInspector : public QWidget, public MenuCommandHandler {
   WinDiffInspector();
   void PageButton(int page, QToolButton* pressed, int height);
   void RepaintGraph();
+  void ColorimetryChanged(bool judgeAgain);
   // The form, in creation order.
   void CreateColorimetryPage(QWidget* page);
   void CreateGraphPage(QWidget* page);

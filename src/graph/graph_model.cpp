@@ -285,8 +285,11 @@ void Graph2DModel::BindGraphAttributes() {
   MapWnToVp1D(ScrollPosV, ScrollMinV, ScrollMaxV, static_cast<double>(ScrVBar.Maximum),
               static_cast<double>(ScrVBar.Minimum), r);
   ScrVBar.Value = SpecModule::TruncToInt64(r);
-  ScrHBar.Visible = WorldRangeH > ScaleRangeH;
-  ScrVBar.Visible = WorldRangeV > ScaleRangeV;
+  // A bar pans a zoomed-in view only: at a magnification of 1 or less the
+  // graph shows its whole default range, wherever its limits lie, and a
+  // redraw keeps the bar hidden as applying the magnification left it.
+  ScrHBar.Visible = MagH > 1 && WorldRangeH > ScaleRangeH;
+  ScrVBar.Visible = MagV > 1 && WorldRangeV > ScaleRangeV;
   ScrollBarsChanged();
 }
 

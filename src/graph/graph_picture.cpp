@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
@@ -43,6 +45,43 @@ QByteArray QtFormatName(PictureFormat f) {
       return "tiff";
     default:
       return {};
+  }
+}
+
+// The quantizer keeps five bits of each primary (a graph's white came back
+// as 248, 248, 248): each palette entry takes instead the colour most of its
+// pixels have, so the flat colours of a picture stay exactly as drawn and
+// the palette holds only colours the picture has.
+void KeepCommonestColours(const QImage& rgb, const std::vector<GifByteType>& index,
+                          std::vector<GifColorType>& palette) {
+  QHash<quint64, std::size_t> counts;  // entry and colour -> pixels
+  // Counted by runs: a graph is mostly long stretches of one colour.
+  quint64 last = ~quint64{0};
+  std::size_t run = 0;
+  const int w = rgb.width();
+  for (int y = 0; y < rgb.height(); ++y) {
+    const uchar* row = rgb.constScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const quint64 colour = (quint64(row[3 * x]) << 16) | (quint64(row[3 * x + 1]) << 8) | row[3 * x + 2];
+      const quint64 key = (quint64(index[static_cast<size_t>(y) * w + x]) << 24) | colour;
+      if (key == last) {
+        ++run;
+        continue;
+      }
+      if (run != 0) counts[last] += run;
+      last = key;
+      run = 1;
+    }
+  }
+  if (run != 0) counts[last] += run;
+  std::vector<std::size_t> most(palette.size(), 0);
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+    const auto entry = static_cast<size_t>(it.key() >> 24);
+    if (entry >= palette.size() || it.value() <= most[entry]) continue;
+    most[entry] = it.value();
+    const quint64 c = it.key();
+    palette[entry] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
+                                  static_cast<GifByteType>(c)};
   }
 }
 
@@ -105,6 +144,8 @@ QString WriteGif(const QImage& picture, QIODevice& device) {
     if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &size, r.data(), g.data(), b.data(),
                           index.data(), palette.data()) == GIF_ERROR)
       return QStringLiteral("the picture could not be reduced to 256 colours");
+    palette.resize(static_cast<size_t>(std::clamp(size, 1, 256)));
+    KeepCommonestColours(rgb, index, palette);
   }
   // A GIF palette holds a power of two entries.
   int bits = 1;

@@ -90,6 +90,32 @@ void MultiColumnList::resizeEvent(QResizeEvent* event) {
   ApplyWidths();
 }
 
+bool MultiColumnList::event(QEvent* event) {
+  const bool handled = QTreeWidget::event(event);
+  // The frame is the list's own paint; the rows and headings lie inside it.
+  if (event->type() == QEvent::Paint && FocusRing && hasFocus()) {
+    QPainter p(this);
+    const int w = std::max(1, frameWidth());
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), w);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const qreal half = w / 2.0;
+    p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+  }
+  return handled;
+}
+
+void MultiColumnList::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  if (FocusRing) update();
+}
+
+void MultiColumnList::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  if (FocusRing) update();
+}
+
 void MultiColumnList::MoveRows(const std::vector<std::int64_t>& order) {
   QTreeWidgetItem* root = invisibleRootItem();
   const bool blocked = blockSignals(true);

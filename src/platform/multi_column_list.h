@@ -59,6 +59,9 @@ class MultiColumnList : public QTreeWidget {
   // Rows are dragged only to reorder them within this list: the drag carries
   // no text, so nothing else takes it (DragText is then not used).
   bool DragWithinOnly = false;
+  // The frame is drawn in the highlight colour while the list has the
+  // keyboard focus (the toolkit's own frame shows no focus).
+  bool FocusRing = false;
 
   static constexpr QRgb kEvenRow = 0xFFFFFFFF;
   static constexpr QRgb kOddRow = 0xFFF8F8F8;
@@ -72,6 +75,9 @@ class MultiColumnList : public QTreeWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   bool Acceptable(const QDropEvent* event) const;

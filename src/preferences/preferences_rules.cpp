@@ -348,6 +348,12 @@ QString RangeMessage(const Range& range) {
 std::span<const ThresholdField> ThresholdFields() { return kThresholds; }
 const ThresholdField* FindThresholdField(QStringView f) { return FindBy(ThresholdFields(), &ThresholdField::field, f); }
 
+SubscriptPlace PlaceSubscript(int fieldX, int deltaDesignX, int deltaTextWidth, int subTextWidth) {
+  const int subX = fieldX - kSubscriptGap - subTextWidth;
+  const int deltaX = std::min(deltaDesignX, subX - deltaTextWidth);
+  return {deltaX, subX - deltaX, subX, subTextWidth};
+}
+
 std::span<const NumberField> NumberFields() { return NumberFieldTable(); }
 const NumberField* FindNumberField(QStringView f) { return FindBy(NumberFields(), &NumberField::field, f); }
 

@@ -79,6 +79,18 @@ struct ThresholdField {
 std::span<const ThresholdField> ThresholdFields();
 const ThresholdField* FindThresholdField(QStringView field);
 
+// Where a "∆E" label and its lowered suffix stand before their field, from
+// the widths of their texts in the window's font: the suffix ends
+// kSubscriptGap pixels before the field and the "∆E" ends where the suffix
+// begins, so the two never overlap; the "∆E" keeps its design place when
+// the pair fits after it. Horizontal places and widths, in pixels.
+inline constexpr int kSubscriptGap = 4;
+struct SubscriptPlace {
+  int deltaX, deltaWidth;
+  int subX, subWidth;
+};
+SubscriptPlace PlaceSubscript(int fieldX, int deltaDesignX, int deltaTextWidth, int subTextWidth);
+
 // A text field whose lost focus stores its number unchanged (the thresholds,
 // the weighting factors and the search tolerance).
 struct NumberField {

@@ -184,6 +184,29 @@ WinPreferences::~WinPreferences() = default;
 
 QWidget* WinPreferences::Registered(const QString& name) const { return controls_.value(name.toCaseFolded(), nullptr); }
 
+namespace {
+
+// A "∆E" threshold label or its suffix is placed by its texts' widths in
+// the font it is drawn in; any other control keeps its design rectangle.
+QRect PlacedRect(const Row& r, const QFont& font, const QRect& design) {
+  if (r.kind != Kind::Label) return design;
+  for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields()) {
+    if (!t.subLabel) continue;
+    const bool delta = r.name == QLatin1String(t.label), sub = r.name == QLatin1String(t.subLabel);
+    if (!delta && !sub) continue;
+    const Row* deltaRow = PreferencesForm::FindRow(QString::fromLatin1(t.label));
+    if (!deltaRow) return design;
+    const QFontMetrics m(font);
+    const PreferencesRules::SubscriptPlace p = PreferencesRules::PlaceSubscript(
+        t.x, deltaRow->x, m.horizontalAdvance(deltaRow->text), m.horizontalAdvance(QString::fromLatin1(t.subText)));
+    return delta ? QRect(p.deltaX, design.y(), p.deltaWidth, design.height())
+                 : QRect(p.subX, design.y(), p.subWidth, design.height());
+  }
+  return design;
+}
+
+}  // namespace
+
 void WinPreferences::CreateControls() {
   const QFont base = font();
   for (const Row& r : PreferencesForm::Rows()) {
@@ -301,7 +324,7 @@ void WinPreferences::CreateControls() {
     if (r.flags & PreferencesForm::Hidden) w->setVisible(false);
     controls_.insert(r.name.toCaseFolded(), w);
     const int width = r.kind == Kind::SegmentedControl ? w->width() : r.w;
-    placement_->Add(w, QRect(r.x, r.y, width, r.h), Anchors{});
+    placement_->Add(w, PlacedRect(r, f, QRect(r.x, r.y, width, r.h)), Anchors{});
   }
 }
 

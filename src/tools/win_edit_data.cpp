@@ -114,7 +114,9 @@ void WinEditData::CreateControls() {
   TxtNmInc = b.Field(c, QStringLiteral("TxtNmInc"), QString(), {95, 120, 60, 20});
   digits(TxtNmInc, 2);
   LblDefaultValue = b.Label(c, QStringLiteral("LblDefaultValue"), QStringLiteral("Default Value"), {5, 145, 85, 20}, right);
-  TxtDefaultValue = b.Field(c, QStringLiteral("TxtDefaultValue"), QStringLiteral("0.0"), {95, 145, 60, 20});
+  // In the system's number format, as Done reads the rows Enter fills with it.
+  TxtDefaultValue =
+      b.Field(c, QStringLiteral("TxtDefaultValue"), DataEntryRules::EditValueText(0.0), {95, 145, 60, 20});
   LblDataRange = b.Label(c, QStringLiteral("LblDataRange"), QStringLiteral("Data range"), {5, 170, 85, 20}, right);
   PopDataRange = b.Popup(c, QStringLiteral("PopDataRange"), {QStringLiteral("0-1"), QStringLiteral("0-100")},
                          {95, 170, 70, 20}, 0);
@@ -364,9 +366,11 @@ void WinEditData::Done() {
     const QString text = valueText(r);
     if (!DataEntryRules::AcceptValue(text, App::DecimalChar)) {
       Platform::Beep();
-      EditValue(r);
       const QString nm = LstData->item(r, 0) ? LstData->item(r, 0)->text() : QString();
       Dialogs::instance().MsgBox(DataEntryRules::NumericFormatMessage(nm + QStringLiteral(" nm")), this);
+      // Opened after the message: the message takes the focus, which would
+      // close an editor opened before it.
+      EditValue(r);
       return;
     }
     s.DataOriginal(r) = Platform::TextToNumber(text) * scale;

@@ -29,6 +29,7 @@
 #include "collection_support.h"
 #include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_spec_emis.h"
+#include "platform/multi_column_list.h"
 #include "platform/recording_dialogs.h"
 
 namespace {
@@ -227,6 +228,73 @@ class WinCollectionFormTest : public QObject {
       w->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+
+  // The specimen list shows a focus ring while it has the keyboard focus,
+  // and only then.
+  void specimenListShowsItsFocusRing() {
+    WinCollection* w = WindowWith({"a", "b"});
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    MultiColumnList* list = w->LstIdView;
+    const QRgb ring = list->palette().color(QPalette::Active, QPalette::Highlight).rgb() & 0xFFFFFF;
+    // The ring colour on each side of the list's frame.
+    auto ringed = [&] {
+      const QImage img = list->grab().toImage();
+      const int midX = img.width() / 2, midY = img.height() / 2;
+      const QPoint sides[4] = {{0, midY}, {img.width() - 1, midY}, {midX, 0}, {midX, img.height() - 1}};
+      for (const QPoint& p : sides)
+        if ((img.pixel(p) & 0xFFFFFF) != ring) return false;
+      return true;
+    };
+    w->FldIdentifier1->setFocus();
+    QVERIFY(!list->hasFocus());
+    QVERIFY(!ringed());
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(list->hasFocus());
+    QVERIFY(ringed());
+    Discard(w);
+  }
+
+  // Tabbing onto the spectrum graph releases the Tab key over it: a key that
+  // leaves the magnification at 1 shows no scroll bar, however often the
+  // graph is drawn again.
+  void tabOntoTheSpectrumGraphShowsNoScrollBar() {
+    WinCollection* w = WindowWith({"a", "b"});
+    Select(w, {0});
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget* canvas = w->SpectrumGraph->findChild<QWidget*>(QStringLiteral("CanGraph"));
+    QVERIFY(canvas);
+    auto barShown = [&] {
+      for (QScrollBar* bar : w->SpectrumGraph->findChildren<QScrollBar*>())
+        if (bar->isVisibleTo(w->SpectrumGraph)) return true;
+      return false;
+    };
+    QCoreApplication::processEvents();
+    QVERIFY(!barShown());
+    canvas->setFocus(Qt::TabFocusReason);
+    QVERIFY(w->SpectrumGraph->GraphHasFocus);
+    QTest::keyRelease(canvas, Qt::Key_Tab);
+    for (int i = 0; i < 2; ++i) {
+      w->update();
+      w->SpectrumGraph->NeedsRedrawing = true;
+      w->SpectrumGraph->repaint();
+      canvas->repaint();
+      QCoreApplication::processEvents();
+      QVERIFY(!barShown());
+    }
+    QCOMPARE(w->SpectrumGraph->MagV, 1.0);
+    // Zoomed in, the bar is there to pan with; back at 1 it goes again.
+    QTest::keyRelease(canvas, Qt::Key_Plus, Qt::ControlModifier);
+    canvas->repaint();
+    QVERIFY(barShown());
+    QTest::keyRelease(canvas, Qt::Key_0, Qt::ControlModifier);
+    canvas->repaint();
+    QVERIFY(!barShown());
+    Discard(w);
   }
 
   void editsReachEverySelectedSpecimenAndOnlyEdits() {

@@ -117,7 +117,34 @@ class WinDiffGraphChartTest : public QObject {
     Flush();
     QVERIFY(c.isNull());
     QCOMPARE(MenuBar1().Item(QStringLiteral("FilePrint"))->text(), QStringLiteral("Print..."));
-    QVERIFY(!WinDiffInspector::Existing());  // created hidden and closed again
+    QVERIFY(!WinDiffInspector::Existing());
+  }
+
+  // Closing the chart closes what is open of the difference windows and
+  // opens none: not a Difference window closed before it (an inspector made
+  // to be closed made a new, empty one), nor an inspector.
+  void closingTheChartClosesOnlyWhatIsOpen_data() {
+    QTest::addColumn<bool>("inspectorOpen");
+    QTest::addColumn<bool>("differenceOpen");
+    QTest::newRow("chart alone") << false << false;
+    QTest::newRow("difference window open") << false << true;
+    QTest::newRow("inspector and difference window open") << true << true;
+  }
+  void closingTheChartClosesOnlyWhatIsOpen() {
+    QFETCH(bool, inspectorOpen);
+    QFETCH(bool, differenceOpen);
+    WinDifference::Instance()->BtnShowChart_Action();
+    QPointer<WinDiffGraphChart> chart = WinDiffGraphChart::Existing();
+    QVERIFY(chart);
+    if (inspectorOpen) WinDiffInspector::Instance()->show();
+    if (!differenceOpen) WinDifference::Existing()->close();
+    Flush();
+    QCOMPARE(WinDifference::Existing() != nullptr, differenceOpen);
+    chart->close();
+    Flush();
+    QVERIFY(chart.isNull());
+    QVERIFY(!WinDiffInspector::Existing());
+    QCOMPARE(WinDifference::Existing() != nullptr, differenceOpen);
   }
 
   // The canvas paints no map before a chart is opened: the window's own

@@ -336,6 +336,50 @@ class WinDiffInspectorTest : public QObject {
     QCOMPARE(p->FldCIECAM02La->text(), QStringLiteral("40"));
   }
 
+  // A change of the colorimetry (illuminant, observer, surround, adapting
+  // luminance by the slider or the field) shows the selected pair's values
+  // under the new settings at once: the panel is what choosing the row
+  // again shows, and the value that the change moves has moved.
+  void panelFollowsEachColorimetryChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("moved");  // a label whose value the change moves
+    QTest::newRow("illuminant") << QStringLiteral("illuminant") << QStringLiteral("LbldEab");
+    QTest::newRow("observer") << QStringLiteral("observer") << QStringLiteral("LbldEab");
+    QTest::newRow("surround") << QStringLiteral("surround") << QStringLiteral("LbldJCIE");
+    QTest::newRow("luminance slider") << QStringLiteral("slider") << QStringLiteral("LbldCCIE");
+    QTest::newRow("luminance field") << QStringLiteral("field") << QStringLiteral("LbldCCIE");
+  }
+  void panelFollowsEachColorimetryChange() {
+    QFETCH(QString, change);
+    QFETCH(QString, moved);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    // A yellowish reference and a bluish test, whose difference depends on the light.
+    d.AddReference(Flat("r", 3, 0.2, 0.01));
+    d.AddTest(Flat("t", 3, 0.6, -0.01));
+    d.CalculateDeltas();
+    d.CalculatePassFail();
+    d.LstTest.SetListIndex(0);
+    d.SelectTest(0);
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    const std::string before = d.Labels[moved.toStdString()].text;
+    if (change == u"illuminant")
+      p->PopIlluminant->setCurrentIndex(0);  // A
+    else if (change == u"observer")
+      p->PopObserver->setCurrentIndex(1);
+    else if (change == u"surround")
+      p->PopViewCond->setCurrentIndex(0);  // dark
+    else if (change == u"slider")
+      p->SldLa->setValue(5);
+    else
+      Type(p->FldCIECAM02La, QStringLiteral("7"));
+    const auto shown = d.Labels;
+    QVERIFY(shown.at(moved.toStdString()).text != before);
+    d.SelectTest(0);
+    for (const auto& [name, label] : d.Labels)
+      QVERIFY2(shown.count(name) && shown.at(name) == label, name.c_str());
+  }
+
   void graphPageWritesTheGraphAndTheLine() {
     WinDifference& d = WithOnePair();
     WinDiffInspector* p = WinDiffInspector::Instance();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QtTest>
 
 #include "graph/graph2d.h"
@@ -198,6 +199,54 @@ class Graph2DTest : public QObject {
     g.SaveGraph();
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
     QVERIFY(!QImageReader(proposed).read().isNull());
+  }
+
+  // A GIF keeps a picture of 256 colours or fewer exactly; one of more keeps
+  // the colours most of its pixels have (a graph's background, lines and
+  // text) exactly, the blends between them near, and holds no colour the
+  // picture does not. Before, the quantizer kept five bits of each primary
+  // and a graph's white came back 248, 248, 248.
+  void gifKeepsItsColours_data() {
+    QTest::addColumn<int>("blends");  // distinct colours in a strip besides white, red and black
+    QTest::newRow("three colours") << 0;
+    QTest::newRow("256 colours") << 253;
+    QTest::newRow("a graph's colours among 400 blends") << 400;
+  }
+  void gifKeepsItsColours() {
+    QFETCH(int, blends);
+    QImage img(420, 300, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    for (int y = 100; y < 200; ++y)
+      for (int x = 0; x < 420; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+    for (int y = 200; y < 220; ++y)
+      for (int x = 0; x < 420; ++x) img.setPixel(x, y, qRgb(0, 0, 0));
+    // One pixel of each blend, red to white and grey, along the bottom rows.
+    for (int k = 0; k < blends; ++k) {
+      const int v = 1 + k / 2;
+      img.setPixel(k % 420, 250 + k / 420, k % 2 ? qRgb(255, v, v) : qRgb(v, v, v + 1));
+    }
+    QSet<QRgb> drawn;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) drawn.insert(img.pixel(x, y));
+    QCOMPARE(drawn.size(), blends + 3);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    QCOMPARE(WriteGif(img, buf), QString());
+    buf.close();
+    buf.open(QIODevice::ReadOnly);
+    const QImage back = QImageReader(&buf, "gif").read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(back.size(), img.size());
+    for (const QPoint p : {QPoint(5, 5), QPoint(400, 150), QPoint(200, 210), QPoint(419, 299)})
+      QCOMPARE(QColor(back.pixel(p)), QColor(img.pixel(p)));
+    int changed = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        QVERIFY(drawn.contains(back.pixel(x, y)));
+        if (back.pixel(x, y) != img.pixel(x, y)) ++changed;
+      }
+    if (drawn.size() <= 256) {
+      QCOMPARE(changed, 0);
+    }
   }
 
   void gifOfManyColours() {

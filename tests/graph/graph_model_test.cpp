@@ -179,6 +179,8 @@ TEST(GraphScales, BindScrollState) {
   EXPECT_EQ(g.ScrollMinH, 50);
   EXPECT_EQ(g.ScrollMaxH, 50);
   EXPECT_FALSE(g.ScrHBar.Visible);
+  // Zoomed in by 4 and panned: a quarter of the limits shows, with a bar.
+  g.MagH = 4;
   g.ScaleMinH = 25;
   g.ScaleMaxH = 50;
   g.WorldRangeH = 100;
@@ -188,6 +190,15 @@ TEST(GraphScales, BindScrollState) {
   EXPECT_EQ(g.ScrollPosH, 37.5);
   EXPECT_EQ(g.ScrHBar.Value, 3333);
   EXPECT_TRUE(g.ScrHBar.Visible);
+  // At a magnification of 1 the default range shows whole, and limits wider
+  // than it (known once a zoom key set the world range) show no bar.
+  g.MagH = 1;
+  g.SetScaleLimitsH(0, 400);
+  g.WorldRangeH = 400;
+  g.ScaleMinH = 0;
+  g.ScaleMaxH = 100;
+  g.BindGraphAttributes();
+  EXPECT_FALSE(g.ScrHBar.Visible);
   EXPECT_EQ(g.ScaleLineRectH, g.DataRectX - g.DataRectSpacing);
 }
 

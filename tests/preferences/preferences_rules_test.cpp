@@ -185,6 +185,33 @@ TEST(PreferencesForm, ThresholdPairsAndDefaultsDiffer) {
 
 // ---- The white reference --------------------------------------------------------------------
 
+// A "∆E" and its suffix before a field at 536 whose design puts the "∆E" at
+// 504: the suffix ends 4 pixels before the field, the "∆E" ends where the
+// suffix begins and keeps 504 while the pair fits after it.
+TEST(PreferencesWindowRules, DeltaESuffixStandsAfterTheDeltaE) {
+  struct Case {
+    const char* name;
+    int deltaWidth, subWidth;
+    PR::SubscriptPlace expected;
+  };
+  const Case cases[] = {
+      {"narrow texts keep the design place", 14, 12, {504, 16, 520, 12}},
+      {"exactly the room there is", 16, 12, {504, 16, 520, 12}},
+      {"wider texts move the pair left", 18, 16, {498, 18, 516, 16}},
+      {"a long suffix", 18, 30, {484, 18, 502, 30}},
+  };
+  for (const Case& c : cases) {
+    const PR::SubscriptPlace p = PR::PlaceSubscript(536, 504, c.deltaWidth, c.subWidth);
+    EXPECT_EQ(p.deltaX, c.expected.deltaX) << c.name;
+    EXPECT_EQ(p.deltaWidth, c.expected.deltaWidth) << c.name;
+    EXPECT_EQ(p.subX, c.expected.subX) << c.name;
+    EXPECT_EQ(p.subWidth, c.expected.subWidth) << c.name;
+    EXPECT_EQ(p.subX + p.subWidth, 536 - PR::kSubscriptGap) << c.name;
+    EXPECT_GE(p.deltaWidth, c.deltaWidth) << c.name;  // the "∆E" is drawn whole, up to the suffix
+    EXPECT_EQ(p.deltaX + p.deltaWidth, p.subX) << c.name;
+  }
+}
+
 namespace {
 
 struct Sampling {

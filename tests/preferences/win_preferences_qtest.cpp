@@ -12,14 +12,19 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+#include <vector>
 
 #include "app/app.h"
 #include "app/shared_controls.h"
 #include "collection/collection_support.h"
 #include "collection/win_collection.h"
+#include "graph/graph2d.h"
 #include "platform/beep.h"
 #include "platform/recording_dialogs.h"
 #include "platform/up_down_arrows.h"
@@ -243,8 +248,14 @@ class WinPreferencesTest : public QObject {
         default: break;
       }
       QVERIFY2(kindOk, qPrintable(r.name));
-      // Every control stands where its row puts it, in window coordinates.
-      if (r.kind != PreferencesForm::Kind::SegmentedControl)
+      // Every control stands where its row puts it, in window coordinates;
+      // the "∆E" labels and their suffixes stand by their texts' widths
+      // (deltaESuffixesStandClear).
+      bool placedByText = false;
+      for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields())
+        if (t.subLabel && (r.name == QLatin1String(t.label) || r.name == QLatin1String(t.subLabel)))
+          placedByText = true;
+      if (r.kind != PreferencesForm::Kind::SegmentedControl && !placedByText)
         QCOMPARE(QRect(c->mapTo(w, QPoint(0, 0)), c->size()), QRect(r.x, r.y, r.w, r.h));
     }
     QVERIFY_THROWS_EXCEPTION(NilObjectException, w->Control<QLineEdit>(QStringLiteral("PopHAxis")));
@@ -331,6 +342,97 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(c->illuminantindex, 2);
     c->close();
     delete c;
+  }
+
+  // The Collection settings a new collection window does not take: whatever
+  // they hold, the window starts from its own values, and the manual names
+  // each of them where it says so rather than calling them the defaults of
+  // new windows.
+  void collectionSettingsKeptButNotApplied() {
+    struct Kept {
+      const char* named;  // as the manual names it
+      std::function<void()> setOffDefault;
+      std::function<bool(const WinCollection&)> startsOwnValue;
+    };
+    const std::vector<Kept> kept = {
+        {"vertical axis", [] { App::CollSpecYAxisScaling = 1; },
+         [](const WinCollection& c) { return c.YAxisScaling == 0; }},
+        {"**Emissive Scaling**", [] { App::CollSpecScaleEmissiveLight = 2; },
+         [](const WinCollection& c) { return c.ScaleEmissiveLight == 0; }},
+        {"**Show 1 nm data**", [] { App::CollSpecDrawWithOriginalData = false; },
+         [](const WinCollection& c) { return c.DrawWithOriginalData; }},
+        {"grid colour", [] { App::CollSpecGridLineColor = {1, 2, 3}; },
+         [](const WinCollection& c) { return c.SpectrumGraph->GridLineColor == Color{224, 224, 224}; }},
+        {"background colour", [] { App::CollSpecBackgroundColor = {7, 8, 9}; },
+         [](const WinCollection& c) { return c.SpectrumBackgroundColor == Color{255, 255, 255}; }},
+        {"light and monitor units", [] { App::CollLightUnits = App::CollMonitorUnits = 1; },
+         [](const WinCollection& c) { return c.LightUnits == 0 && c.MonitorUnits == 0; }},
+        {"CIECAM02 ambient luminance and surround",
+         [] {
+           App::CollLuminanceAmbient = 318;
+           App::CollCcoef = 0.59;
+           App::CollChromInductFactor = App::CollDegreeOfAdapt = 0.9;
+         },
+         [](const WinCollection& c) {
+           return c.LuminanceAmbient == 200 && c.Ccoef == 0.69 && c.ChromInductFactor == 1.0 &&
+                  c.DegreeOfAdapt == 1.0;
+         }},
+    };
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll());
+    const qsizetype from = manual.indexOf(QStringLiteral("## 14. Preferences"));
+    QVERIFY(from >= 0);
+    const QString section =
+        manual.mid(from, manual.indexOf(QStringLiteral("\n## "), from + 1) - from).simplified();
+    QVERIFY2(!section.contains(QStringLiteral("defaults of new windows")), qPrintable(section));
+    const QString said = QStringLiteral("are kept in the preferences file but not applied");
+    const qsizetype at = section.indexOf(said);
+    QVERIFY2(at >= 0, qPrintable(section));
+    const qsizetype start = section.lastIndexOf(QStringLiteral(". "), at);
+    const QString sentence = section.mid(start, at - start);
+    for (const Kept& k : kept) {
+      ResetAppSettings();
+      k.setOffDefault();
+      auto* c = new WinCollection();
+      QVERIFY2(k.startsOwnValue(*c), k.named);
+      delete c;
+      QVERIFY2(sentence.contains(QString::fromUtf8(k.named)), k.named);
+    }
+  }
+
+  // The Difference page's "∆E" labels: each suffix ("ab", "94", "CMC",
+  // "2000") stands after its "∆E" and before its field, and neither text
+  // runs into another control's.
+  void deltaESuffixesStandClear() {
+    WinPreferences* w = WinPreferences::Instance();
+    // Where a control's text (a label's) or the control itself is drawn, in its parent.
+    auto extent = [](const QWidget* c) {
+      const auto* l = qobject_cast<const QLabel*>(c);
+      if (!l) return c->geometry();
+      const QSize text(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+      return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text,
+                                 l->contentsRect().translated(l->pos()));
+    };
+    int pairs = 0;
+    for (const PreferencesRules::ThresholdField& t : PreferencesRules::ThresholdFields()) {
+      if (!t.subLabel) continue;
+      ++pairs;
+      auto* delta = C<QLabel>(w, t.label);
+      auto* sub = C<QLabel>(w, t.subLabel);
+      QLineEdit* field = F(w, t.field);
+      QVERIFY(delta && sub && field && delta->parentWidget() == field->parentWidget());
+      const QRect d = extent(delta), s = extent(sub);
+      QVERIFY2(d.right() < s.left(), t.field);
+      QVERIFY2(s.right() < field->x(), t.field);
+      for (const QWidget* other : delta->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other == delta || other == sub || other->isHidden()) continue;
+        const QRect o = extent(other);
+        QVERIFY2(!o.intersects(d) && !o.intersects(s), qPrintable(QString::fromLatin1(t.field) + u' ' +
+                                                                  other->objectName()));
+      }
+    }
+    QCOMPARE(pairs, 4);
   }
 
   // ---- Round trip and failures --------------------------------------------------------------

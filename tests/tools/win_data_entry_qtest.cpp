@@ -2,6 +2,7 @@
 // against real collection windows: the openers, Enter, the value editor's
 // keys, the data-range switch, Done's checks and hand-off, edit mode on a
 // copy, and Create with its refusals and its front-window choice.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,40 @@ QLineEdit* EditCell(WinEditData* e, int row) {
   auto* editor = qobject_cast<QLineEdit*>(e->ValueEditor());
   return editor;
 }
+
+// A message that takes the keyboard focus while it is up and gives it back
+// to its window when it closes, as a message box does.
+class FocusTakingDialogs : public RecordingDialogs {
+ public:
+  void MsgBox(const QString& text, QWidget* parent = nullptr) override {
+    RecordingDialogs::MsgBox(text, parent);
+    QLineEdit box;
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.setFocus();
+    QCoreApplication::processEvents();
+    box.close();
+    if (parent) {
+      parent->window()->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(parent->window()));
+    }
+  }
+};
+
+// The system's number format for a scope, as the program takes it at start.
+struct ScopedSystemLocale {
+  explicit ScopedSystemLocale(const QLocale& locale) : format(Platform::NumberFormat::FromLocale(locale)) {
+    QLocale::setDefault(locale);
+    App::DecimalChar = Platform::CurrentNumberFormat().decimal.toStdString();
+  }
+  ~ScopedSystemLocale() {
+    QLocale::setDefault(previous);
+    App::DecimalChar = ".";
+  }
+  QLocale previous;
+  Platform::ScopedNumberFormat format;
+};
 
 }  // namespace
 
@@ -299,6 +334,60 @@ class WinDataEntryTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!WinEditData::Existing());  // closed with the hand-off
     Discard(c);
+  }
+
+  // Under a decimal comma the form's Default Value is one that Done reads:
+  // Enter and Done give a specimen of its rows. A value that is no number in
+  // that format is refused, and after the message, which took the focus, its
+  // cell is open for correction: what is typed goes into it.
+  void decimalCommaDefaultAndCorrection() {
+    ScopedSystemLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(App::DecimalChar, std::string(","));
+    WinCollection* c = Collection();
+    const std::unique_ptr<WinCollection, void (*)(WinCollection*)> owned(c, &Discard);
+    c->BtnAddSpecimen_Action();
+    WinEditData* e = WinEditData::Existing();
+    QVERIFY(e);
+    QCOMPARE(e->TxtDefaultValue->text(), QStringLiteral("0,0"));
+    e->BtnEnter_Action();
+    e->PopType->setCurrentIndex(3);
+    {
+      RecordingDialogs dialogs;
+      e->BtnDone_Action();
+      QCOMPARE(dialogs.messages, QStringList{});
+    }
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(c->spec(0)->DataOriginal(0), 0.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    c->BtnAddSpecimen_Action();
+    e = WinEditData::Existing();
+    e->BtnEnter_Action();
+    e->PopType->setCurrentIndex(3);
+    e->LstData->item(2, 1)->setText(QStringLiteral("0.5"));
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    {
+      FocusTakingDialogs dialogs;
+      e->BtnDone_Action();
+      QCOMPARE(dialogs.messages, QStringList{QStringLiteral("A numeric format error was discovered for 400 nm.")});
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(e->LstData->currentRow(), 2);
+    QVERIFY(e->ValueEditor() && e->ValueEditor()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), e->ValueEditor());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(e->LstData->item(2, 1)->text(), QStringLiteral("0,5"));
+    QCOMPARE(e->LstData->item(3, 1)->text(), QStringLiteral("0,0"));  // the selection did not move instead
+    {
+      RecordingDialogs dialogs;
+      e->BtnDone_Action();
+      QCOMPARE(dialogs.messages, QStringList{});
+    }
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(c->spec(1)->DataOriginal(2), 0.5);
   }
 
   // The editor's specimen, once kept by a collection (its own values only),
