@@ -302,14 +302,6 @@ std::int64_t WritablePoints(const Specimen& s, std::int64_t arrayCount) {
 
 bool IsKnownVersion(std::int64_t v) { return v == 1 || v == 2 || v == 3 || v == 31 || v == 32 || v == 5 || v == 50 || v == 51; }
 
-namespace {
-
-std::string NegativeCount(std::int64_t count) {
-  return "the header announces a negative number of specimens (" + std::to_string(count) + ")";
-}
-
-}  // namespace
-
 RecordReader::RecordReader(ByteSource source) : in_(std::make_unique<Cursor>(std::move(source))) {}
 
 RecordReader::~RecordReader() = default;
@@ -334,7 +326,7 @@ bool RecordReader::ReadHeader() {
     if (r.headerCount < 0) {
       r.failed = true;
       r.failedOffset = 2;
-      r.problem = NegativeCount(r.headerCount);
+      r.problem = "the header announces a negative number of specimens (" + std::to_string(r.headerCount) + ")";
       return false;
     }
     return true;
