@@ -1,5 +1,5 @@
 // Any bytes as a collection file, through the whole opening path of a
-// collection: decoding, the count check, colour values, rows. Inputs are
+// collection: decoding, colour values, rows. Inputs are
 // capped so that one run stays quick; every record still costs a full
 // specimen, as in the program.
 #include <cstddef>

@@ -38,6 +38,27 @@ bool Answered(const QCommandLineParser& parser, Outcome& o) {
   return false;
 }
 
+// The framework's options that take a value (the documented ones of its
+// application objects and of X11), with one dash or two as it accepts them.
+// Given last, with no value after it, the framework either takes such an
+// option silently (-platform) or leaves it as one it does not know (-style):
+// it is named here, before the framework sees it.
+QString WithoutValue(const QStringList& arguments) {
+  static const QStringList takesValue = {
+      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+      QStringLiteral("plugin"),     QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+      QStringLiteral("qwindowtitle"), QStringLiteral("session"),          QStringLiteral("display"),
+      QStringLiteral("geometry"),   QStringLiteral("style"),              QStringLiteral("stylesheet")};
+  if (arguments.size() < 2) return {};
+  for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == QStringLiteral("--")) return {};  // the last argument is a file
+  const QString& last = arguments.last();
+  QString name = last;
+  if (name.startsWith(QStringLiteral("--"))) name.remove(0, 1);
+  if (!name.startsWith(u'-')) return {};
+  return takesValue.contains(name.mid(1)) ? last : QString();
+}
+
 }  // namespace
 
 Outcome Early(const QStringList& arguments) {
@@ -47,7 +68,13 @@ Outcome Early(const QStringList& arguments) {
   // judged before the framework has taken its own.
   parser.parse(arguments);
   Outcome o;
-  Answered(parser, o);
+  if (Answered(parser, o)) return o;
+  if (const QString option = WithoutValue(arguments); !option.isEmpty()) {
+    o.exit = true;
+    o.exitCode = kUsageError;
+    o.err = QStringLiteral("%1: option %2 needs a value\nTry '%1 --help' for more information.\n")
+                .arg(QCoreApplication::applicationName().toLower(), option);
+  }
   return o;
 }
 

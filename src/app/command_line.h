@@ -5,7 +5,9 @@
 // in use accepts, in whatever version is installed):
 //  - Early, before it: `--help` and `--version` print and end the program,
 //    winning over everything else given with them, on a terminal without a
-//    display too; `--help-all` asks for the framework's options as well.
+//    display too; `--help-all` asks for the framework's options as well. A
+//    framework option that takes a value, given last without one, is named
+//    and ends the program with exit code 2.
 //  - Parse, after it, on what the framework left (QCoreApplication::
 //    arguments()): an option still there is one neither knows; it is named
 //    and ends the program with exit code 2. Every other argument is a
@@ -31,7 +33,8 @@ struct Outcome {
 };
 
 // `arguments` as main receives them (the program's own name first). Decides
-// only help and version; everything else waits for the framework.
+// help, version and a framework option left without its value; everything
+// else waits for the framework.
 Outcome Early(const QStringList& arguments);
 // `arguments` as the framework left them.
 Outcome Parse(const QStringList& arguments);

@@ -255,12 +255,15 @@ void WinProgress::ShowDrawn() {
   raise();
   // A window is drawn on the screen only once the window system shows
   // (exposes) it, which it says through an event: without waiting for it
-  // the window stays an empty frame for the whole operation. Input waits,
-  // as it would for the operation itself.
+  // the window stays an empty frame for the whole operation. The window
+  // system may call the window exposed before that event has reached the
+  // widget, which paints nothing until it has (a second showing often
+  // finds it so). Input waits, as it would for the operation itself.
   QWindow* handle = windowHandle();
-  for (int pass = 0; pass < kShowPasses && !isMinimized() && !(handle && handle->isExposed()); ++pass) {
+  const auto drawable = [this, handle] { return handle && handle->isExposed() && testAttribute(Qt::WA_Mapped); };
+  for (int pass = 0; pass < kShowPasses && !isMinimized() && !drawable(); ++pass) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (handle && handle->isExposed()) break;
+    if (drawable()) break;
     Platform::PauseForTick();
   }
   repaint();

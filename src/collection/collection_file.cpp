@@ -36,10 +36,9 @@ struct TooManyPoints {
 // field (at most 255 bytes) never needs more than one block beyond it.
 class RecordReader::Cursor {
  public:
-  Cursor(ByteSource source, std::uint64_t size) : source_(std::move(source)), size_(size) {}
+  explicit Cursor(ByteSource source) : source_(std::move(source)) {}
 
   std::uint64_t Offset() const { return base_ + pos_; }
-  std::uint64_t Remaining() const { return size_ > Offset() ? size_ - Offset() : 0; }
 
   std::int16_t I16() {
     const unsigned char* p = Take(2);
@@ -91,7 +90,6 @@ class RecordReader::Cursor {
   }
 
   ByteSource source_;
-  std::uint64_t size_;
   std::vector<char> block_;
   std::size_t have_ = 0;    // bytes of the block read from the source
   std::size_t pos_ = 0;     // bytes of the block taken
@@ -304,26 +302,9 @@ std::int64_t WritablePoints(const Specimen& s, std::int64_t arrayCount) {
 
 bool IsKnownVersion(std::int64_t v) { return v == 1 || v == 2 || v == 3 || v == 31 || v == 32 || v == 5 || v == 50 || v == 51; }
 
-std::int64_t MinRecordSize(std::int64_t version) {
-  switch (version) {
-    case 1: return 30;
-    case 2: return 31;
-    case 3: return 30;
-    case 31: return 31;
-    case 32: return 32;
-    case 5:
-    case 50:
-    case 51: return 33;
-    default: return 0;
-  }
-}
-
-RecordReader::RecordReader(ByteSource source, std::uint64_t size)
-    : in_(std::make_unique<Cursor>(std::move(source), size)) {}
+RecordReader::RecordReader(ByteSource source) : in_(std::make_unique<Cursor>(std::move(source))) {}
 
 RecordReader::~RecordReader() = default;
-
-std::uint64_t RecordReader::Consumed() const { return in_->Offset(); }
 
 bool RecordReader::ReadHeader() {
   ReadResult& r = result_;
@@ -339,12 +320,13 @@ bool RecordReader::ReadHeader() {
     }
     r.hasNote = r.version != 1 && r.version != 2;
     if (r.hasNote) r.note = c.Str();
-    const std::int64_t minRecord = MinRecordSize(r.version);
-    if (r.headerCount < 0 ||
-        static_cast<std::uint64_t>(r.headerCount) > c.Remaining() / static_cast<std::uint64_t>(minRecord)) {
+    // A count larger than the file holds is not checked here: the records
+    // are read one by one, so such a file is one cut short, and every whole
+    // record in it is read before the reader says where it ends.
+    if (r.headerCount < 0) {
       r.failed = true;
       r.failedOffset = 2;
-      r.problem = "the header announces " + std::to_string(r.headerCount) + " specimens, more than the file can hold";
+      r.problem = "the header announces a negative number of specimens (" + std::to_string(r.headerCount) + ")";
       return false;
     }
     return true;
@@ -363,6 +345,7 @@ std::shared_ptr<Specimen> RecordReader::Next() {
   ReadResult& r = result_;
   if (r.failed || next_ >= r.headerCount) return nullptr;
   Cursor& c = *in_;
+  const std::uint64_t start = c.Offset();
   try {
     auto s = std::make_shared<Specimen>();
     if (r.version == 1)
@@ -374,7 +357,8 @@ std::shared_ptr<Specimen> RecordReader::Next() {
     ++next_;
     return s;
   } catch (const Truncated&) {
-    r.problem = "the file ends inside the record";
+    // A field that cannot be read leaves the cursor where it begins.
+    r.problem = c.Offset() == start ? "the file ends before the record" : "the file ends inside the record";
   } catch (const ReadFailed& e) {
     r.problem = e.why;
   } catch (const TooManyPoints& t) {
@@ -404,7 +388,7 @@ ByteSource DeviceSource(QIODevice& device) {
 }
 
 ReadResult Decode(const char* data, std::size_t size) {
-  RecordReader in(MemorySource(data, size), size);
+  RecordReader in(MemorySource(data, size));
   std::vector<std::shared_ptr<Specimen>> specimens;
   if (in.ReadHeader())
     while (std::shared_ptr<Specimen> s = in.Next()) specimens.push_back(std::move(s));
@@ -569,20 +553,13 @@ std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
 
 // The header alone, as Decode judges it, so a file that is not a collection
 // is refused before the rest of it is read.
-bool HeaderRefuses(const char* head, std::size_t headSize, std::uint64_t fileSize) {
+bool HeaderRefuses(const char* head, std::size_t headSize) {
   if (headSize < 6) return false;  // Decode reports where the file ends
   const auto byte = [head](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(head[i])); };
   const auto version = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(0) | (byte(1) << 8)));
   if (!IsKnownVersion(version)) return true;
   const auto count = static_cast<std::int32_t>(byte(2) | (byte(3) << 8) | (byte(4) << 16) | (byte(5) << 24));
-  std::uint64_t headerBytes = 6;
-  if (version != 1 && version != 2) {
-    if (headSize < 7) return false;
-    headerBytes += 1 + byte(6);
-  }
-  if (fileSize < headerBytes) return false;
-  return count < 0 || static_cast<std::uint64_t>(count) > (fileSize - headerBytes) /
-                                                              static_cast<std::uint64_t>(MinRecordSize(version));
+  return count < 0;
 }
 
 }  // namespace CollectionFile

@@ -27,10 +27,6 @@ constexpr std::int16_t kVersion50 = 50;
 constexpr std::int16_t kVersion32 = 32;
 constexpr std::int16_t kVersion2 = 2;
 
-// Smallest record of a version (every text empty, no points); 0 for an
-// unknown version.
-std::int64_t MinRecordSize(std::int64_t version);
-
 // What a decode produced. `specimens` holds only records that were read
 // whole; a record that ends early or declares more points than a specimen
 // holds is not among them.
@@ -54,12 +50,12 @@ using ByteSource = std::function<std::int64_t(char* into, std::int64_t n, std::s
 
 // Reads a file one record at a time, holding a few blocks of its bytes, never
 // the whole file: a caller finishes each specimen as it comes. Never throws
-// on bad input; the header's count is checked against what the rest of the
-// file can hold before any specimen is made.
+// on bad input. Nothing is made or kept from the header's count: a count
+// larger than the file holds is a file cut short, read to its last whole
+// record.
 class RecordReader {
  public:
-  // `size`: the file's size in bytes, which the header's count must fit.
-  RecordReader(ByteSource source, std::uint64_t size);
+  explicit RecordReader(ByteSource source);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -74,8 +70,6 @@ class RecordReader {
   // Version, count, note and what stopped the reading; `specimens` stays
   // empty (the caller keeps them).
   const ReadResult& Result() const { return result_; }
-  // The bytes of the file taken so far, to show how far the reading has come.
-  std::uint64_t Consumed() const;
 
  private:
   class Cursor;
@@ -96,11 +90,11 @@ ReadResult Decode(const char* data, std::size_t size);
 
 // The longest header a file has: version, count and a note of 255 bytes.
 constexpr std::size_t kLongestHeader = 2 + 4 + 1 + 255;
-// Whether Decode would refuse a file of `fileSize` bytes for its header alone
-// (an unknown version, a count the file cannot hold), judged from its first
-// bytes `head` (up to kLongestHeader of them). Decoding `head` alone then
-// gives the same refusal, with no more of the file read.
-bool HeaderRefuses(const char* head, std::size_t headSize, std::uint64_t fileSize);
+// Whether Decode would refuse a file for its header alone (an unknown
+// version, a negative count), judged from its first bytes `head` (up to
+// kLongestHeader of them). Decoding `head` alone then gives the same
+// refusal, with no more of the file read.
+bool HeaderRefuses(const char* head, std::size_t headSize);
 
 // Writers. Each returns the complete file content for the specimens in the
 // order given (the list's display order). Texts longer than 255 bytes are cut

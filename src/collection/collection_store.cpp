@@ -344,8 +344,7 @@ bool CollectionStore::OpenCollection() {
   // The header first: a file that is not a collection (a disk image, a log)
   // is refused from its first bytes, however large it is.
   const QByteArray head = f.read(static_cast<qint64>(CollectionFile::kLongestHeader));
-  if (CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()),
-                                    static_cast<std::uint64_t>(f.size()))) {
+  if (CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()))) {
     // A text file File > Import reads (a CGATS chart, an export of ours)
     // often comes to File Open: the message sends the user there.
     QString readError;
@@ -367,22 +366,23 @@ bool CollectionStore::OpenCollection() {
   }
   // The file is read a few blocks at a time as its records are made into
   // specimens: its bytes are never held beside the specimens they become.
-  const auto size = static_cast<std::uint64_t>(f.size());
-  CollectionFile::RecordReader in(CollectionFile::DeviceSource(f), size);
-  return OpenRecords(in, size, name);
+  CollectionFile::RecordReader in(CollectionFile::DeviceSource(f));
+  return OpenRecords(in, name);
 }
 
 bool CollectionStore::OpenCollectionData(const char* data, std::size_t size, const std::string& displayName) {
-  CollectionFile::RecordReader in(CollectionFile::MemorySource(data, size), size);
-  return OpenRecords(in, size, displayName);
+  CollectionFile::RecordReader in(CollectionFile::MemorySource(data, size));
+  return OpenRecords(in, displayName);
 }
 
-bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_t size,
-                                  const std::string& displayName) {
-  // Reading the records (each decoded, computed and given its row) takes
-  // about nine tenths of a long opening, the rows' joining the list the rest.
-  constexpr std::int64_t kReadingPerMille = 900;
-  Platform::FeltProgress progress(FeltProgressHooks("Opening collection: " + displayName));
+bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, const std::string& displayName) {
+  // The windows repaint now and then while the records are read and while
+  // their rows join the list; the opening's own progress window is shown
+  // from the start instead of after half a second.
+  Platform::FeltProgress::Hooks drawn;
+  drawn.keepDrawn = [this] { KeepDrawn(); };
+  Platform::FeltProgress progress(std::move(drawn));
+  const auto keepDrawn = [&progress] { progress.Step([] { return std::int64_t{0}; }); };
   // The window's list takes the rows once they are read, in pieces, and not
   // at each repaint the reading allows (each would lay out every row so far).
   struct Hold {
@@ -394,10 +394,25 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_
   } hold(*this);
 
   const bool readable = in.ReadHeader();
+  // The bar runs over the records the header announces, one step per record;
+  // a count larger than the file holds sets only how far it could go.
+  const std::int64_t announced = in.Result().headerCount;
+  ProgressShow(announced - 1, "Opening collection: " + displayName);
+  struct Shown {
+    CollectionStore& st;
+    bool up = true;
+    void Hide() {
+      if (up) st.ProgressHide();
+      up = false;
+    }
+    ~Shown() { Hide(); }
+  } shown{*this};
   if (in.Result().hasNote) Description = in.Result().note;
   std::int64_t done = 0;
   std::string computeProblem;
-  while (readable) {
+  while (readable && done < announced) {
+    // The bar shows the record being read.
+    ProgressValue(done);
     std::shared_ptr<Specimen> s = in.Next();
     if (!s) break;
     s->observer = observerindex;
@@ -422,10 +437,7 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_
     LstId.SetCell(row, LstId.ColumnCount() - 1, std::to_string(k));
     LstId.SetRowPicture(row, MakeColorBox(*s));
     ++done;
-    progress.Step([&] {
-      return size > 0 ? static_cast<std::int64_t>(std::min(in.Consumed(), size) * kReadingPerMille / size)
-                      : kReadingPerMille;
-    });
+    keepDrawn();
   }
   CollectionFile::ReadResult r = in.Result();
   if (!computeProblem.empty()) {
@@ -437,9 +449,7 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_
   // The count is the number of specimens actually made, never the header's.
   gnspec = LstId.RowCount();
   SetCountCaption();
-  ShowHeldRows([&](std::int64_t shown, std::int64_t total) {
-    progress.Step([&] { return kReadingPerMille + (total > 0 ? shown * (1000 - kReadingPerMille) / total : 0); });
-  });
+  ShowHeldRows([&](std::int64_t, std::int64_t) { keepDrawn(); });
 
   // What was read is shown and selected like any opened collection, also
   // behind the message of a file that stopped early; such a file is never
@@ -455,7 +465,7 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, std::uint64_
   }
   // The progress stays up while the rows and the selection are shown, and
   // goes before a message.
-  progress.End();
+  shown.Hide();
 
   if (r.failed) {
     std::string where = displayName;

@@ -289,10 +289,10 @@ class CollectionStore {
 
  private:
   bool SaveAs(std::int16_t version);
-  // The opening of a collection file of `size` bytes from its reader: each
-  // record becomes a specimen with its colour values and its row as it is
-  // read; a long opening shows its progress and lets the windows repaint.
-  bool OpenRecords(CollectionFile::RecordReader& in, std::uint64_t size, const std::string& displayName);
+  // The opening of a collection file from its reader: each record becomes a
+  // specimen with its colour values and its row as it is read, under the
+  // progress window, shown from the start, and the windows repaint meanwhile.
+  bool OpenRecords(CollectionFile::RecordReader& in, const std::string& displayName);
   // What a copy holds: the selected rows' specimens in display order, and
   // the settings the window shows them under now.
   std::vector<const Specimen*> CopiedSpecimens() const;

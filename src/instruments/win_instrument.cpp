@@ -389,10 +389,11 @@ void WinInstrument::PopInstrument_Change() {
   } else if (name == "ColorEye XTH") {
     ports(true, false, true);
     App::SpectrumType = 3;
-  } else if (name == "PR-655" || name == "PR-670") {
-    ports(true, false, false);
-  } else if (name == "Spectrolino") {
-    ports(true, true, false);
+  } else if (name == "PR-655" || name == "PR-670" || name == "Spectrolino") {
+    // A port still chosen from the instrument before is a port picked: the
+    // same port chosen again changes nothing, so no port handler would
+    // enable Connect.
+    ports(true, name == "Spectrolino", PopPort_->currentIndex() >= 0);
   }
   GrpConnection_->show();
 }
@@ -978,12 +979,13 @@ void WinInstrument::CalibratePR() {
     QPushButton* b;
     ~Enable() { b->setEnabled(true); }
   } enable{BtnCalibrate_};
-  ShowWorking(false);
+  // Only the reflective and transmissive types calibrate: for the others
+  // (the monitor needs none) the prompt stays as it was, since nothing would
+  // ever end a "Calibrating...".
   const QString type = PopType_->currentText();
-  bool ok = false;
-  if (type == "Reflective") ok = PR655::PR655_Calibrate_Refl();
-  else if (type == "Transmissive") ok = PR655::PR655_Calibrate_Trans();
-  else return;
+  if (type != "Reflective" && type != "Transmissive") return;
+  ShowWorking(false);
+  const bool ok = type == "Reflective" ? PR655::PR655_Calibrate_Refl() : PR655::PR655_Calibrate_Trans();
   if (ok) success_ = true;
   else ShowCalibrationFailed("Calibration failed.");
 }

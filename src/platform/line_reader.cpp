@@ -17,13 +17,6 @@ bool IsAscii(const QByteArray& bytes) {
   return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Whether the bytes are valid UTF-8 by the same decoder DecodeText uses.
-bool ValidUtf8(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString ignored = utf8.decode(bytes);
-  return !utf8.hasError();
-}
-
 }  // namespace
 
 LineReader::LineReader(QIODevice& device, qsizetype maxLineBytes)

@@ -21,7 +21,7 @@ QString CleanField(const QString& field) {
   return s;
 }
 
-QString Excerpt(const QString& text, qsizetype maxChars) {
+QString Excerpt(const QString& text, qsizetype maxChars, ExcerptChars chars) {
   QString out;
   qsizetype shown = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -35,7 +35,7 @@ QString Excerpt(const QString& text, qsizetype maxChars) {
       ++i;
     }
     if (QChar::isSpace(c)) out += u' ';
-    else if (!QChar::isPrint(c) || c == 0xFFFD) out += u'?';
+    else if (!QChar::isPrint(c) || c == 0xFFFD || (chars == ExcerptChars::Ascii && c > 0x7E)) out += u'?';
     else out += QString::fromUcs4(&c, 1);
     ++shown;
   }
@@ -75,6 +75,12 @@ QString DecodeText(const QByteArray& bytes) {
   QString s = utf8.decode(b);
   if (!utf8.hasError()) return s;
   return DecodeWindows1252(b);
+}
+
+bool ValidUtf8(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString ignored = utf8.decode(bytes);
+  return !utf8.hasError();
 }
 
 QByteArray EncodeText(const QString& text, LineEnd lineEnd) {

@@ -29,18 +29,26 @@ std::string BlankOut(std::string text, std::string_view chars);
 // The same in place, for a writer that has already put the text where it goes.
 void BlankOut(std::span<char> text, std::string_view chars);
 
+// Which characters an excerpt keeps as they are: every one that shows a
+// glyph, or only the printable ASCII ones, for a text decoded from bytes that
+// are no UTF-8, where every other character is a guess at a byte (of a binary
+// file, mojibake).
+enum class ExcerptChars { Printable, Ascii };
 // Text taken from a file into a message: at most `maxChars` characters (a
 // longer text ends in "…"), white space of any kind as a blank, and every
 // character that shows no glyph (a control or format character, an unassigned
-// or private code point, a lone surrogate, the replacement character) as "?",
-// so that a damaged or binary file reads as a short line, never as boxes.
-QString Excerpt(const QString& text, qsizetype maxChars = 40);
+// or private code point, a lone surrogate, the replacement character) or that
+// `chars` leaves out as "?", so that a damaged or binary file reads as a short
+// line, never as boxes.
+QString Excerpt(const QString& text, qsizetype maxChars = 40, ExcerptChars chars = ExcerptChars::Printable);
 
 enum class LineEnd { CrLf, Lf };
 
 // Bytes of a text file to text: skips a UTF-8 BOM; invalid UTF-8 is read as
 // Windows-1252. Line ends are kept as they are.
 QString DecodeText(const QByteArray& bytes);
+// Whether the bytes are valid UTF-8, by the decoder DecodeText uses.
+bool ValidUtf8(QByteArrayView bytes);
 // Text to file bytes: UTF-8 without BOM; every line end (CR LF, LF or CR) in
 // `text` becomes `lineEnd`.
 QByteArray EncodeText(const QString& text, LineEnd lineEnd = LineEnd::CrLf);

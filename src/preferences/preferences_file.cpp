@@ -49,7 +49,9 @@ class Refused : public std::runtime_error {
 
 class Line {
  public:
-  explicit Line(const QString& text) : fields_(text.split(u'\t')) {
+  // `chars`: what a message may quote of the line as it stands.
+  explicit Line(const QString& text, Platform::ExcerptChars chars = Platform::ExcerptChars::Printable)
+      : fields_(text.split(u'\t')), chars_(chars) {
     // The quoted field: between the first and the second double quote, the
     // rest of the line after a lone quote, empty without one.
     const qsizetype q1 = text.indexOf(u'"');
@@ -62,6 +64,8 @@ class Line {
   // TAB field n, counted from 1 (the key); empty past the end of the line.
   QString Field(qsizetype n) const { return n >= 1 && n <= fields_.size() ? fields_[n - 1] : QString(); }
   const QString& Quoted() const { return quoted_; }
+  // A piece of the line as a message quotes it.
+  QString Excerpt(const QString& piece) const { return Platform::Excerpt(piece, 40, chars_); }
   // Numbers are written in the system's format; a file carried over from a
   // system with the other decimal character still reads, since either is taken.
   double Number(qsizetype n = 2) const { return Platform::FileTextToNumber(Field(n)); }
@@ -78,6 +82,7 @@ class Line {
 
  private:
   QStringList fields_;
+  Platform::ExcerptChars chars_;
   QString quoted_;
 };
 
@@ -178,10 +183,10 @@ T InRange(const Line& l, qsizetype n, double v, const T& setting) {
   if (!range) return static_cast<T>(v);
   const QString text = l.Field(n).trimmed();
   if (!Platform::IsNumeric(text, Platform::NumberReading::DotOrComma))
-    throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(Platform::Excerpt(text)));
+    throw Refused(QStringLiteral("the value \"%1\" is not a number").arg(l.Excerpt(text)));
   if (!PreferencesRules::Takes(*range, v, static_cast<double>(setting))) {
     throw Refused(QStringLiteral("the value %1 is %2 %3")
-                      .arg(Platform::Excerpt(text), range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
+                      .arg(l.Excerpt(text), range->Bounded() ? QStringLiteral("outside") : QStringLiteral("not"), range->Describe()));
   }
   return static_cast<T>(v);
 }
@@ -280,7 +285,7 @@ void ReadWhiteReferenceValues(const Line& l, ReadState& state) {
       RefuseWhiteReference();
       throw Refused(
           QStringLiteral("the white reference was refused: its value \"%1\" at point %2 is not a finite number")
-              .arg(Platform::Excerpt(text))
+              .arg(l.Excerpt(text))
               .arg(i + 1));
     }
     ref.DataOriginal(i) = v;
@@ -348,7 +353,7 @@ std::vector<Entry> BuildTable() {
                  // The working space has no stored primaries: only a named space
                  // gives it a matrix, so any other name keeps the space in use.
                  if (!IsNamedSpace(l.Quoted()))
-                   throw Refused(QStringLiteral("\"%1\" is not a named RGB space").arg(Platform::Excerpt(l.Quoted())));
+                   throw Refused(QStringLiteral("\"%1\" is not a named RGB space").arg(l.Excerpt(l.Quoted())));
                  App::grgbname = Std(l.Quoted());
                  ColorModule::CreateXYZtoRGBMatrix(App::grgbname, 0, 0, 0, 0, 0, 0, 0, 0, 0, App::gXYZtoRGB,
                                                    App::ginvgamma);
@@ -359,7 +364,7 @@ std::vector<Entry> BuildTable() {
                [](const Line& l, ReadState&) {
                  const QString name = l.Quoted();
                  if (!IsNamedSpace(name) && !Platform::SameText(name, QStringLiteral("Custom")))
-                   throw Refused(QStringLiteral("\"%1\" is not an RGB space").arg(Platform::Excerpt(name)));
+                   throw Refused(QStringLiteral("\"%1\" is not an RGB space").arg(l.Excerpt(name)));
                  App::MonRGBName = Std(name);
                  if (Platform::SameText(name, QStringLiteral("sRGB")))
                    App::MonCompand = 1;
@@ -435,7 +440,7 @@ std::vector<Entry> BuildTable() {
                  // The window's two scales: 0-1 and 0-100 %.
                  const double v = l.Number();
                  if (v != 1.0 && v != 100.0)
-                   throw Refused(QStringLiteral("the scale factor %1 is neither 1 nor 100").arg(Platform::Excerpt(l.Field(2))));
+                   throw Refused(QStringLiteral("the scale factor %1 is neither 1 nor 100").arg(l.Excerpt(l.Field(2))));
                  App::CollSpecRTScaleFactor = v;
                }});
   t.push_back(Choice("COLLECTION_SPECTRUM_EMISSIVE_SCALING", App::CollSpecScaleEmissiveLight,
@@ -697,7 +702,9 @@ QStringList WriteLines() {
   return out;
 }
 
-ReadReport ReadLines(const QStringList& lines) {
+namespace {
+
+ReadReport ReadLines(const QStringList& lines, Platform::ExcerptChars chars) {
   ReadReport report;
   ReadState state;
   const auto& index = KeyIndex();
@@ -705,7 +712,7 @@ ReadReport ReadLines(const QStringList& lines) {
     ++report.lines;
     const QString& text = lines[i];
     if (text.isEmpty()) continue;
-    const Line line(text);
+    const Line line(text, chars);
     // The key must stand exactly: spaces around it make it no key.
     const Entry* entry = index.value(line.Key().toCaseFolded(), nullptr);
     if (!entry) continue;
@@ -721,31 +728,41 @@ ReadReport ReadLines(const QStringList& lines) {
   return report;
 }
 
+}  // namespace
+
+ReadReport ReadLines(const QStringList& lines) { return ReadLines(lines, Platform::ExcerptChars::Printable); }
+
 ReadReport ReadBytes(const QByteArray& bytes) {
   const QString text = Platform::DecodeText(bytes);
+  // Bytes that are no UTF-8 were read as Windows-1252: of a damaged or
+  // binary file, a message quotes only what is plainly text.
+  const Platform::ExcerptChars chars =
+      Platform::ValidUtf8(bytes) ? Platform::ExcerptChars::Printable : Platform::ExcerptChars::Ascii;
   QStringList lines = Platform::SplitLines(text);
   // Every line the writer writes ends with its line end: one without it was
   // cut short, its value perhaps with it ("100" cut to "10").
   const bool cut = !bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r') && !lines.isEmpty();
   const QString cutLine = cut ? lines.takeLast() : QString();
-  ReadReport report = ReadLines(lines);
-  if (cut) {
-    ++report.lines;
-    report.problems << QStringLiteral("line %1 (%2): the file ends inside it; it was not read")
-                           .arg(report.lines)
-                           .arg(Platform::Excerpt(Line(cutLine).Key()));
-  }
+  ReadReport report = ReadLines(lines, chars);
   if (report.settings == 0 && !text.trimmed().isEmpty()) {
     // What the file begins with tells the user what it is (another
     // program's file, a picture): its first line that is not blank, cleaned.
+    // It comes before the line cut short, as in the file.
     qsizetype first = 0;
     while (first < lines.size() && lines[first].trimmed().isEmpty()) ++first;
     if (first < lines.size())
       report.problems << QStringLiteral("the file holds no setting; line %1 reads \"%2\"")
                              .arg(first + 1)
-                             .arg(Platform::Excerpt(lines[first]));
+                             .arg(Platform::Excerpt(lines[first], 40, chars));
     else
       report.problems << QStringLiteral("the file holds no setting");
+  }
+  if (cut) {
+    ++report.lines;
+    const Line last(cutLine, chars);
+    report.problems << QStringLiteral("line %1 (%2): the file ends inside it; it was not read")
+                           .arg(report.lines)
+                           .arg(last.Excerpt(last.Key()));
   }
   return report;
 }

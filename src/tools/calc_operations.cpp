@@ -188,7 +188,14 @@ bool SpectrumFinite(const Specimen& R) {
 }
 
 bool ColourFinite(const Specimen& R) {
-  for (double v : {R.SumSpectrum, R.Radiometric, R.Photometric, R.Xt, R.Yt, R.Zt})
+  // Every colour value the collection shows of it. Not the densities: a
+  // black result (the difference of two equal spectra) has an infinite
+  // density by their definition, and is a result the user asked for.
+  for (double v : {R.SumSpectrum, R.Radiometric, R.Photometric, R.Xt,      R.Yt,     R.Zt,      R.xc,
+                   R.yc,          R.Lstar,       R.astar,       R.bstar,   R.Cstarab, R.hab,     R.ustar,
+                   R.vstar,       R.Cstaruv,     R.huv,         R.suv,     R.uprime,  R.vprime,  R.JCAM02,
+                   R.CCAM02,      R.HCAM02,      R.aCAM02,      R.bCAM02,  R.CCT,     R.domwave, R.pe,
+                   R.SNI})
     if (!std::isfinite(v)) return false;
   return true;
 }

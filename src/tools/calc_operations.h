@@ -80,9 +80,10 @@ void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, 
 
 // Whether a result can be kept. Its spectrum, and its minimum, maximum and
 // spread, must be finite numbers at every point: a product or sum that
-// overflows, or a division by zero, is not. The sums and tristimulus values
-// computed from a finite spectrum can still overflow; ColourFinite checks
-// them once the receiving collection has computed them.
+// overflows, or a division by zero, is not. The sums and colour values
+// computed from a finite spectrum can still overflow (a spectrum scaled by
+// 1e300 has a finite X, Y and Z but no finite spectral neutrality);
+// ColourFinite checks them once the receiving collection has computed them.
 bool SpectrumFinite(const Specimen& R);
 bool ColourFinite(const Specimen& R);
 

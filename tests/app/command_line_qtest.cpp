@@ -69,6 +69,22 @@ class CommandLineTest : public QObject {
         << 0 << "" << "" << none << false;
     QTest::newRow("early: help-all asks the framework")
         << true << QStringList{"quorvel", "--help-all"} << 0 << "" << "" << none << true;
+    // A framework option that takes a value, given last without one, is named
+    // before the framework would take it silently or call it unknown.
+    const QString needs = QStringLiteral("quorvel: option %1 needs a value\nTry 'quorvel --help' for more information.\n");
+    QTest::newRow("early: -style without its value")
+        << true << QStringList{"quorvel", "-style"} << 2 << "" << needs.arg("-style") << none << false;
+    QTest::newRow("early: -platform without its value, after a file")
+        << true << QStringList{"quorvel", "a.qvc", "-platform"} << 2 << "" << needs.arg("-platform") << none << false;
+    QTest::newRow("early: --display without its value")
+        << true << QStringList{"quorvel", "-platform", "offscreen", "--display"} << 2 << ""
+        << needs.arg("--display") << none << false;
+    QTest::newRow("early: help wins over an option without its value")
+        << true << QStringList{"quorvel", "--help", "-style"} << 0 << "Usage:" << "" << none << false;
+    QTest::newRow("early: a file after -- is no option")
+        << true << QStringList{"quorvel", "--", "-style"} << 0 << "" << "" << none << false;
+    QTest::newRow("early: an option with its value waits for the framework")
+        << true << QStringList{"quorvel", "-style", "fusion"} << 0 << "" << "" << none << false;
   }
   void parsing() {
     QFETCH(bool, early);
@@ -168,6 +184,14 @@ class CommandLineTest : public QObject {
         << "Unknown option 'frobnicate'";
     QTest::newRow("unknown after a file") << "" << QStringList{"-platform", "offscreen", "a.qvc", "-x"} << 2 << ""
                                           << "Unknown option 'x'";
+    // An option of the framework without its value is named, with or without
+    // a display: -platform alone once started the program without a word.
+    const QString needs = QStringLiteral("quorvel: option %1 needs a value\nTry 'quorvel --help' for more information.\n");
+    QTest::newRow("-style without its value") << "" << QStringList{"-platform", "offscreen", "-style"} << 2 << ""
+                                              << needs.arg("-style");
+    QTest::newRow("-platform without its value") << "" << QStringList{"-platform"} << 2 << "" << needs.arg("-platform");
+    QTest::newRow("-display without its value") << ":86420" << QStringList{"a.quorvel", "-display"} << 2 << ""
+                                                << needs.arg("-display");
   }
   void theProgram() {
     QFETCH(QString, display);

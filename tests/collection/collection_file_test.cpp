@@ -411,29 +411,40 @@ TEST(CollectionFileReader, ErrorTable) {
   nd402.I16(1).Str("").I16(380).I16(780).I16(1).I16(402);
   for (int j = 0; j < 402; ++j) nd402.F32(1.0);
 
+  // A count larger than the file holds is a file cut short: its whole
+  // records are read, and the reading stops where the next one should be.
+  const std::string cutInFourth = withCount(1000) + "\x05" "abc";
   struct Case {
     const char* name;
     std::string bytes;
     bool failed;
     std::size_t specimens;
+    std::int64_t failedRecord;
+    std::string problem;  // empty: any words
   } cases[] = {
-      {"empty file", "", true, 0},
-      {"half a header", std::string("\x32\x00\x01", 3), true, 0},
-      {"unknown version", v4.b, true, 0},
-      {"count 0", count0.b, false, 0},
-      {"NumData 402", nd402.b, true, 0},
-      {"huge count", withCount(0x7FFFFFFF), true, 0},
-      {"count beyond the bytes", withCount(1000), true, 0},
-      {"negative count", withCount(-1), true, 0},
-      {"most negative count", withCount(INT32_MIN), true, 0},
-      {"whole file", good, false, 3},
+      {"empty file", "", true, 0, -1, "the file ends inside its header"},
+      {"half a header", std::string("\x32\x00\x01", 3), true, 0, -1, "the file ends inside its header"},
+      {"unknown version", v4.b, true, 0, -1, "unknown file version 4"},
+      {"count 0", count0.b, false, 0, -1, ""},
+      {"NumData 402", nd402.b, true, 0, 0, "the record declares 402 points, more than 401"},
+      {"huge count", withCount(0x7FFFFFFF), true, 3, 3, "the file ends before the record"},
+      {"count beyond the bytes", withCount(1000), true, 3, 3, "the file ends before the record"},
+      {"count beyond the bytes, cut inside a record", cutInFourth, true, 3, 3, "the file ends inside the record"},
+      {"negative count", withCount(-1), true, 0, -1, "the header announces a negative number of specimens (-1)"},
+      {"most negative count", withCount(INT32_MIN), true, 0, -1,
+       "the header announces a negative number of specimens (-2147483648)"},
+      {"whole file", good, false, 3, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto r = CF::Decode(c.bytes.data(), c.bytes.size());
     EXPECT_EQ(r.failed, c.failed) << r.problem;
     EXPECT_EQ(r.specimens.size(), c.specimens);
-    if (c.failed) { EXPECT_FALSE(r.problem.empty()); }
+    EXPECT_EQ(r.failedRecord, c.failedRecord);
+    if (c.failed) { EXPECT_EQ(r.problem, c.problem); }
+    // The header alone refuses what Decode refuses for its header.
+    EXPECT_EQ(CF::HeaderRefuses(c.bytes.data(), std::min(c.bytes.size(), CF::kLongestHeader)),
+              c.failed && c.specimens == 0 && c.failedRecord < 0 && c.bytes.size() >= 7);
   }
   const auto r0 = CF::Decode(count0.b.data(), count0.b.size());
   EXPECT_EQ(r0.note, "note only");
@@ -483,8 +494,7 @@ TEST(CollectionFileReader, ReadsTheSameFromPiecesOfAnySize) {
             std::memcpy(into, file.data() + at, k);
             at += k;
             return static_cast<std::int64_t>(k);
-          },
-          cut);
+          });
       std::vector<std::shared_ptr<Specimen>> read;
       if (in.ReadHeader())
         while (std::shared_ptr<Specimen> s = in.Next()) read.push_back(s);
@@ -500,7 +510,6 @@ TEST(CollectionFileReader, ReadsTheSameFromPiecesOfAnySize) {
         EXPECT_EQ(read[k]->Note, made[k].Note);
         EXPECT_EQ(read[k]->DataOriginal.vec(), whole.specimens[k]->DataOriginal.vec());
       }
-      if (!r.failed) { EXPECT_EQ(in.Consumed(), file.size()); }
     }
   }
   EXPECT_EQ(CF::Decode(file.data(), file.size()).specimens.size(), made.size());
@@ -523,7 +532,7 @@ TEST(CollectionFileReader, AReadErrorStopsWithTheSystemsReason) {
     Platform::FailingDevice device(QByteArray(file.data(), static_cast<qsizetype>(file.size())),
                                    static_cast<qint64>(c.good));
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    CF::RecordReader in(CF::DeviceSource(device), file.size());
+    CF::RecordReader in(CF::DeviceSource(device));
     std::size_t read = 0;
     if (in.ReadHeader())
       while (in.Next()) ++read;

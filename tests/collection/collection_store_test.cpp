@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 
 #include <QTemporaryDir>
 
@@ -32,8 +33,22 @@ class Store : public CollectionStore {
   }
   int updateListCalls = 0;
   std::vector<std::string> titles;
+  // What the progress window was told, with the rows and messages there were then.
+  std::vector<std::string> progress;
   void UpdateList() override { ++updateListCalls; }
   void TitleChanged(const std::string& t) override { titles.push_back(t); }
+
+ protected:
+  void ProgressShow(std::int64_t maximum, const std::string& message) override {
+    progress.push_back("show 0.." + std::to_string(maximum) + " \"" + message + "\"" + Now());
+  }
+  void ProgressValue(std::int64_t value) override { progress.push_back("at " + std::to_string(value) + Now()); }
+  void ProgressHide() override { progress.push_back("hide" + Now()); }
+
+ private:
+  std::string Now() const {
+    return " (" + std::to_string(LstId.RowCount()) + " rows, " + std::to_string(Messages.size()) + " messages)";
+  }
 };
 
 std::shared_ptr<Specimen> Refl(const std::string& id) {
@@ -140,6 +155,10 @@ TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
   std::string huge = three;
   huge.replace(2, 4, std::string("\xff\xff\xff\x7f", 4));
   const std::string inSecond = three.substr(0, header + record + 10), inThird = three.substr(0, header + 2 * record + 10);
+  // Fifty specimens cut short early, seven of them whole: far fewer bytes
+  // than the header's count needs.
+  const std::vector<const Specimen*> fifty(50, &a);
+  const std::string cutEarly = CF::EncodeV50("kept note", fifty).substr(0, header + 7 * record + 10);
   const std::string error = "An error was encountered reading the file\n\nf.quorvel";
 
   struct Case {
@@ -159,29 +178,90 @@ TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
        error + ", specimen 3 of 3, byte " + std::to_string(inThird.size()) +
            ": the file ends inside the record.\nThe 2 specimens before it were read.",
        "kept note"},
+      {"cut short early", cutEarly, false, 7,
+       error + ", specimen 8 of 50, byte " + std::to_string(cutEarly.size()) +
+           ": the file ends inside the record.\nThe 7 specimens before it were read.",
+       "kept note"},
       {"truncated in the header", three.substr(0, 4), false, 0, error + ", byte 2: the file ends inside its header.", ""},
       // A version no collection has: the file is of another kind.
       {"unknown version", v4.b, false, 0,
        "f.quorvel is not a Quorvel collection.\n\nf.quorvel, byte 0: unknown file version 4.", ""},
-      {"huge count", huge, false, 0,
-       error + ", byte 2: the header announces 2147483647 specimens, more than the file can hold.", "kept note"},
+      // A count the file cannot hold: every record there is is read.
+      {"huge count", huge, false, 3,
+       error + ", specimen 4 of 2147483647, byte " + std::to_string(huge.size()) +
+           ": the file ends before the record.\nThe 3 specimens before it were read.",
+       "kept note"},
       {"count 0", count0.b, true, 0, "", "just a note"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("f.quorvel").toStdString();
+  for (const Case& c : cases) {
+    // Bytes in memory, and the same bytes as a file opened from the disk,
+    // whose header is judged before the rest of it is read.
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fromFile ? ", from a file" : ""));
+      Store st;
+      if (fromFile) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        st.wcollectionfile = path;
+        EXPECT_EQ(st.OpenCollection(), c.ok);
+        App::RecentCollections.clear();
+      } else {
+        EXPECT_EQ(st.OpenCollectionData(c.bytes.data(), c.bytes.size(), "f.quorvel"), c.ok);
+      }
+      EXPECT_EQ(st.gnspec, c.rows);
+      EXPECT_EQ(st.LstId.RowCount(), c.rows);
+      // The store holds what was read, never what the header announced.
+      EXPECT_EQ(st.spec.Count(), c.rows);
+      EXPECT_FALSE(st.EnableSave);
+      EXPECT_EQ(st.TotalSpecimensCaption, std::to_string(c.rows) + (c.rows == 1 ? " specimen" : " specimens"));
+      EXPECT_EQ(st.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      EXPECT_EQ(st.Description, c.note);
+      // What was read is shown from its first specimen and can be kept under
+      // another name (Save As); Save never writes part of a file over it.
+      EXPECT_EQ(st.LstId.ListIndex(), c.rows > 0 ? 0 : -1);
+      EXPECT_EQ(st.EnableSaveAs, c.rows > 0);
+    }
+  }
+}
+
+// The opening shows its progress window before the first record is read,
+// its bar over the records the header announces, moved to each record
+// before that record is read, and hides it before a message; a count of 0,
+// a version no collection has and a count larger than the file holds show
+// and hide it too.
+TEST(CollectionStore, OpeningShowsItsProgressFromTheStartOneStepPerRecord) {
+  Specimen a = CollectionTest::MakeReflective36("a");
+  const std::string three = CF::EncodeV50("", {&a, &a, &a});
+  const std::size_t header = 2 + 4 + 1, record = (three.size() - header) / 3;
+  Bytes v4;
+  v4.I16(4).I32(5).Str("");
+  Bytes count0;
+  count0.I16(50).I32(0).Str("");
+  const std::string cutEarly =
+      CF::EncodeV50("", std::vector<const Specimen*>(50, &a)).substr(0, header + 2 * record + record / 2);
+  const std::string show = "show 0..";
+  const std::string opening = " \"Opening collection: f.quorvel\" (0 rows, 0 messages)";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> progress;
+  } cases[] = {
+      {"three specimens", three,
+       {show + "2" + opening, "at 0 (0 rows, 0 messages)", "at 1 (1 rows, 0 messages)", "at 2 (2 rows, 0 messages)",
+        "hide (3 rows, 0 messages)"}},
+      {"count 0", count0.b, {show + "-1" + opening, "hide (0 rows, 0 messages)"}},
+      {"version 4", v4.b, {show + "4" + opening, "hide (0 rows, 0 messages)"}},
+      {"50 announced, 2 whole", cutEarly,
+       {show + "49" + opening, "at 0 (0 rows, 0 messages)", "at 1 (1 rows, 0 messages)", "at 2 (2 rows, 0 messages)",
+        "hide (2 rows, 0 messages)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store st;
-    EXPECT_EQ(st.OpenCollectionData(c.bytes.data(), c.bytes.size(), "f.quorvel"), c.ok);
-    EXPECT_EQ(st.gnspec, c.rows);
-    EXPECT_EQ(st.LstId.RowCount(), c.rows);
-    EXPECT_EQ(st.spec.Count(), c.rows);
-    EXPECT_FALSE(st.EnableSave);
-    EXPECT_EQ(st.TotalSpecimensCaption, std::to_string(c.rows) + (c.rows == 1 ? " specimen" : " specimens"));
-    EXPECT_EQ(st.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    EXPECT_EQ(st.Description, c.note);
-    // What was read is shown from its first specimen and can be kept under
-    // another name (Save As); Save never writes part of a file over it.
-    EXPECT_EQ(st.LstId.ListIndex(), c.rows > 0 ? 0 : -1);
-    EXPECT_EQ(st.EnableSaveAs, c.rows > 0);
+    st.OpenCollectionData(c.bytes.data(), c.bytes.size(), "f.quorvel");
+    EXPECT_EQ(st.progress, c.progress);
   }
 }
 
@@ -460,8 +540,9 @@ TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
     std::vector<std::int64_t> values, drawnAt;
     int hidden = 0;
     std::int64_t* now = nullptr;
-    void ProgressShow(std::int64_t maximum, const std::string& message) override {
-      EXPECT_EQ(maximum, 1000);
+    std::int64_t maximum = 0;
+    void ProgressShow(std::int64_t m, const std::string& message) override {
+      maximum = m;
       shown.push_back(message);
     }
     void ProgressValue(std::int64_t v) override { values.push_back(v); }
@@ -503,14 +584,13 @@ TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
   }
 }
 
-// An opening felt as long (30 ticks) shows "Opening collection: <name>" with
-// how far it has read the file, in thousandths, and closes it once, after
-// the rows and the first selection are shown; the windows repaint every 10
-// ticks from the start, while the records are read. A short opening shows
-// nothing. Either way the rows are shown before the first selection, which
-// runs as it always has: the list's selection event, then the specimen's
-// display and the list's focus. The tick counter moves by one at each
-// reading, one per specimen read.
+// An opening, long or short, shows "Opening collection: <name>" from its
+// start, its bar over the records, and closes it once, after the rows and the
+// first selection are shown; the windows repaint every 10 ticks from the
+// start, while the records are read. The rows are shown before the first
+// selection, which runs as it always has: the list's selection event, then
+// the specimen's display and the list's focus. The tick counter moves by one
+// at each reading, one per specimen read.
 TEST(CollectionStore, ALongOpeningShowsItsProgressAndRepaints) {
   class Watched : public Store {
    public:
@@ -518,8 +598,9 @@ TEST(CollectionStore, ALongOpeningShowsItsProgressAndRepaints) {
     std::vector<std::int64_t> values, drawnAt;
     int hidden = 0;
     std::int64_t* now = nullptr;
-    void ProgressShow(std::int64_t maximum, const std::string& message) override {
-      EXPECT_EQ(maximum, 1000);
+    std::int64_t maximum = 0;
+    void ProgressShow(std::int64_t m, const std::string& message) override {
+      maximum = m;
       shown.push_back(message);
     }
     void ProgressValue(std::int64_t v) override { values.push_back(v); }
@@ -539,10 +620,10 @@ TEST(CollectionStore, ALongOpeningShowsItsProgressAndRepaints) {
   };
   struct Case {
     int specimens;
-    bool shown;
+    std::size_t repaints;  // at least
   };
   QTemporaryDir dir;
-  for (const Case c : {Case{120, true}, Case{20, false}}) {
+  for (const Case c : {Case{120, 10}, Case{20, 1}}) {
     SCOPED_TRACE(c.specimens);
     std::vector<Specimen> made;
     for (int i = 0; i < c.specimens; ++i) made.push_back(CollectionTest::MakeReflective36("o" + std::to_string(i)));
@@ -566,22 +647,13 @@ TEST(CollectionStore, ALongOpeningShowsItsProgressAndRepaints) {
     for (std::size_t k = 1; k < st.drawnAt.size(); ++k) {
       EXPECT_GE(st.drawnAt[k] - st.drawnAt[k - 1], Platform::FeltProgress::kEveryTicks);
     }
-    const std::vector<std::string> shownRows = {"rows", "selection event", "specimen 0", "focus"};
-    if (c.shown) {
-      EXPECT_EQ(st.shown, std::vector<std::string>{"Opening collection: long.quorvel"});
-      EXPECT_EQ(st.hidden, 1);
-      EXPECT_GE(st.drawnAt.size(), 10u);
-      ASSERT_GE(st.values.size(), 3u);
-      EXPECT_TRUE(std::is_sorted(st.values.begin(), st.values.end()));
-      EXPECT_GT(st.values.front(), 0);
-      EXPECT_LE(st.values.back(), 1000);
-      std::vector<std::string> events = shownRows;
-      events.push_back("progress closed");
-      EXPECT_EQ(st.events, events);
-    } else {
-      EXPECT_TRUE(st.shown.empty());
-      EXPECT_EQ(st.hidden, 0);
-      EXPECT_EQ(st.events, shownRows);
-    }
+    EXPECT_GE(st.drawnAt.size(), c.repaints);
+    EXPECT_EQ(st.shown, std::vector<std::string>{"Opening collection: long.quorvel"});
+    EXPECT_EQ(st.maximum, c.specimens - 1);
+    std::vector<std::int64_t> steps(static_cast<std::size_t>(c.specimens));
+    std::iota(steps.begin(), steps.end(), 0);
+    EXPECT_EQ(st.values, steps);
+    EXPECT_EQ(st.hidden, 1);
+    EXPECT_EQ(st.events, (std::vector<std::string>{"rows", "selection event", "specimen 0", "focus", "progress closed"}));
   }
 }

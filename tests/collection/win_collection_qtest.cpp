@@ -138,6 +138,59 @@ class WinCollectionTest : public QObject {
     delete w;
   }
 
+  // Every opening, however short, shows its progress window before the first
+  // record is read, drawn with its message and its bar over the records, the
+  // bar drawn again at each record; the window is gone afterwards. The second
+  // opening shows the window again, drawn as the first. The clock stands
+  // still: nothing here is felt as long.
+  void anOpeningShowsItsProgressDrawnFromTheStart() {
+    RecordingDialogs dialogs;
+    Specimen a = CollectionTest::MakeReflective36("a");
+    Platform::ScopedTickSource ticks([] { return std::int64_t{0}; });
+    WinProgress* p = WinProgress::Instance();
+    // What each paint of the progress window's message and bar showed, with
+    // the specimens read by then.
+    struct Drawn {
+      QString message;
+      int maximum, value;
+      std::int64_t read;
+      bool operator==(const Drawn&) const = default;
+    };
+    for (const QString& name : {QStringLiteral("three.quorvel"), QStringLiteral("again.quorvel")}) {
+      const QString path = WriteFile(name, CollectionFile::EncodeV50("", {&a, &a, &a}));
+      auto* w = new WinCollection();
+      w->wcollectionfile = path.toStdString();
+      std::vector<Drawn> label, bar;
+      struct Watch : QObject {
+        std::function<void(QObject*)> paint;
+        bool eventFilter(QObject* o, QEvent* e) override {
+          if (e->type() == QEvent::Paint) paint(o);
+          return false;
+        }
+      } watch;
+      watch.paint = [&](QObject* o) {
+        const Drawn d{p->TxtMessage->text(), p->ProgressBar1->maximum(), p->ProgressBar1->value(), w->LstId.RowCount()};
+        if (o == p->TxtMessage) label.push_back(d);
+        if (o == p->ProgressBar1) bar.push_back(d);
+      };
+      p->TxtMessage->installEventFilter(&watch);
+      p->ProgressBar1->installEventFilter(&watch);
+      QVERIFY(w->OpenCollection());
+      p->TxtMessage->removeEventFilter(&watch);
+      p->ProgressBar1->removeEventFilter(&watch);
+      const QString message = QStringLiteral("Opening collection: ") + name;
+      QVERIFY2(!label.empty(), qPrintable(name));
+      QCOMPARE(label.front(), (Drawn{message, 2, 0, 0}));
+      for (std::int64_t k = 0; k < 3; ++k)
+        QVERIFY2(std::find(bar.begin(), bar.end(), Drawn{message, 2, static_cast<int>(k), k}) != bar.end(),
+                 qPrintable(name + QString::number(k)));
+      QVERIFY(!p->isVisible());
+      QCOMPARE(w->LstIdView->topLevelItemCount(), 3);
+      delete w;
+    }
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
   // An opening felt as long lets the event loop run (input waits) with the
   // window drawn and the progress window up; its rows join the list a piece
   // at a time between two turns, and the list, its selection and the panels

@@ -616,23 +616,44 @@ class WinInstrumentTest : public QObject {
     QVERIFY(!Shown(w->PopPort()));
   }
 
+  // The monitor type needs no calibration: choosing it opens the measuring
+  // window, and a click on Calibrate then runs nothing and leaves the prompt
+  // as it was (it once read "Calibrating..." for ever).
+  void prMonitorNeedsNoCalibration_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<QString>("connected");
+    QTest::newRow("PR-655") << "PR-655" << static_cast<int>(Standin::Protocol::PR655)
+                            << "Connected to PR-655 SN SIMULATOR-PR-655";
+    QTest::newRow("PR-670") << "PR-670" << static_cast<int>(Standin::Protocol::PR670)
+                            << "Connected to PR-670 SN SIMULATOR-PR-670";
+  }
   void prMonitorNeedsNoCalibration() {
-    InstrumentTest::SimulatedPort port(Standin::Protocol::PR655);
+    QFETCH(QString, row);
+    QFETCH(int, protocol);
+    QFETCH(QString, connected);
+    InstrumentTest::SimulatedPort port(static_cast<Standin::Protocol>(protocol));
     FakeWindow mon;
     mon.Register("WinMeasSpecEmisMon");
     WinInstrument* w = Open();
-    Choose(w->PopInstrument(), "PR-655");
+    Choose(w->PopInstrument(), row);
     w->PopPort()->setCurrentIndex(0);
     w->BtnConnect_Action();
-    QCOMPARE(w->TxtConnect()->text(), QString("Connected to PR-655 SN SIMULATOR-PR-655"));
+    QCOMPARE(w->TxtConnect()->text(), connected);
     QCOMPARE(w->PopType()->count(), 3);
     Choose(w->PopType(), "Reflective");
-    QCOMPARE(w->TxtCalibrate()->text(), QString("Aim the PR-655 at the white calibration tile, then click Calibrate."));
+    QCOMPARE(w->TxtCalibrate()->text(), "Aim the " + row + " at the white calibration tile, then click Calibrate.");
     QVERIFY(dialogs_->messages.last().startsWith("The reference file for the white tile has not been opened."));
     Choose(w->PopType(), "Emissive-Monitor");
     QVERIFY(App::InstrumentConnected);
     QCOMPARE(mon.opened, 1);
     QCOMPARE(App::InstrumentAperture, std::string("1°"));
+    const QString prompt = w->TxtCalibrate()->text();
+    QVERIFY(w->BtnCalibrate()->isEnabled());
+    w->BtnCalibrate()->click();
+    QCOMPARE(w->TxtCalibrate()->text(), prompt);
+    QVERIFY(w->BtnCalibrate()->isEnabled());
+    QCOMPARE(mon.opened, 1);
     Close(w);
     delete mon.w;
   }
@@ -649,9 +670,13 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
     QVERIFY(w->PopInstrument()->isEnabled());  // another instrument may be chosen
     QVERIFY(!PR655::SerConPR->IsOpen());
+    // The port chosen for the PR-670 is still chosen for the next instrument
+    // that needs one: choosing it again would change nothing, so Connect is
+    // usable at once.
     Choose(w->PopInstrument(), "Spectrolino");
-    w->PopPort()->setCurrentIndex(0);
-    w->BtnConnect_Action();
+    QCOMPARE(w->PopPort()->currentIndex(), 0);
+    QVERIFY(w->BtnConnect()->isEnabled());
+    w->BtnConnect()->click();
     QCOMPARE(dialogs_->messages.last(), QString("Unable to connect to the Spectrolino."));
     QVERIFY(!Spectrolino::SerConLino->IsOpen());
   }

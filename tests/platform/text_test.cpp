@@ -63,6 +63,10 @@ TEST(Excerpt, CleanAndShort) {
   };
   for (const auto& c : cases) EXPECT_EQ(Excerpt(c.text).toStdString(), c.shown.toStdString()) << c.name;
   EXPECT_EQ(Excerpt(QStringLiteral("abcdef"), 3), QStringLiteral("abc\u2026"));
+  // Of bytes that are no UTF-8 (read as Windows-1252) only printable ASCII
+  // stands as it is: the other characters are guesses at bytes.
+  EXPECT_EQ(Excerpt(QStringLiteral("\u2030PNG~ \u00FF\u00FE\x01\U0001F600"), 40, ExcerptChars::Ascii),
+            QStringLiteral("?PNG~ ????"));
 }
 
 TEST(TextEncoding, DecodeAndEncode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -686,6 +687,10 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
   for (int i = 0; i < 300; ++i)
     if (char b = static_cast<char>((i * 73 + 11) % 256); b != '\n' && b != '\r') binary += b;
   ASSERT_TRUE(binary.contains('\0'));
+  // The same bytes over several lines, the last one cut short.
+  QByteArray binaryLines;
+  for (qsizetype i = 0; i < binary.size(); ++i) binaryLines += (i % 40 == 39) ? '\n' : binary[i];
+  ASSERT_FALSE(binaryLines.endsWith('\n'));
   QByteArray binaryValue = whole;
   binaryValue.replace("GRAPH2D_PAIR_LINE_WIDTH\t5\r\n",
                       "GRAPH2D_PAIR_LINE_WIDTH\t" + QByteArray(binary).replace('\t', ' ') + "\r\n");
@@ -701,9 +706,13 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
          QStringList now = Preferences::WriteLines();
          EXPECT_EQ(now.mid(0, now.size() - 1), changed.mid(0, changed.size() - 1));
        }},
+      // Bytes that are no UTF-8 are quoted as what is plainly text in them,
+      // not as the Windows-1252 characters they would be.
       {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\xff\xfe", 18),
-       "holds no setting; line 1 reads \"\u2030PNG\"", [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+       "holds no setting; line 1 reads \"?PNG\"", [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
       {"binary bytes", binary, "line 1 (", [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
+      {"binary bytes over several lines", binaryLines, "line 8 (",
+       [&] { EXPECT_EQ(Preferences::WriteLines(), defaults); }},
       {"binary bytes as a value", binaryValue, "is not a number", [&] { EXPECT_EQ(App::Graph2DPairLineWidth, 1); }},
       {"a line width the window refuses", wide, "GRAPH2D_PAIR_LINE_WIDTH",
        [&] {
@@ -725,12 +734,19 @@ TEST_F(PreferencesTest, ADamagedFileIsSaidOnceAndKept) {
     App::Open_Preferences();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.says))) << messages[0].toStdString();
-    // What the file holds is quoted cleaned and short: every character shows
-    // a glyph, and no quoted piece runs on.
+    // What the file holds is quoted cleaned and short: every character is
+    // printable ASCII (or the "…" of a piece cut short), and no quoted piece
+    // runs on. The lines named come in the order of the file.
+    std::vector<int> named;
     for (const QString& line : messages[0].split(u'\n')) {
       EXPECT_LE(line.size(), 300) << line.toStdString();
-      for (QChar ch : line) EXPECT_TRUE(ch.isPrint()) << line.toStdString();
+      for (QChar ch : line) {
+        EXPECT_TRUE((ch.unicode() >= 0x20 && ch.unicode() < 0x7F) || ch == QChar(0x2026)) << line.toStdString();
+      }
+      const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\bline (\\d+)\\b")).match(line);
+      if (m.hasMatch()) named.push_back(m.captured(1).toInt());
     }
+    EXPECT_TRUE(std::is_sorted(named.begin(), named.end())) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path_ + QStringLiteral(".bak"))))
         << messages[0].toStdString();
     c.inForce();

@@ -223,22 +223,26 @@ class WinCalculateTest : public QObject {
     QTest::addColumn<QString>("refused");  // the message's tail after the operation
     const QString one = QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) "
                                        "for %1; that result was not added.");
-    QTest::newRow("scale: the spectrum overflows") << 6 << QStringLiteral("1e308") << QList<double>{5, 1e-10}
+    QTest::newRow("scale: the spectrum overflows") << 6 << QStringLiteral("1e308") << QList<double>{5, 1e-220}
                                                    << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
     QTest::newRow("scale: its sums overflow") << 6 << QStringLiteral("1e308") << QList<double>{0.5} << QList<int>{1}
                                               << 0 << one.arg(QStringLiteral("\"A\""));
+    // Sums and X, Y, Z finite, the spectral neutrality not (it was added,
+    // reading "SNI: -INF").
+    QTest::newRow("scale: a colour value overflows") << 6 << QStringLiteral("1e300") << QList<double>{0.5, 1e-220}
+                                                     << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
     QTest::newRow("normalize by 560 nm: zero there") << 5 << QStringLiteral("560 nm") << QList<double>{0, 0.5}
                                                      << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
     QTest::newRow("average") << 4 << QString() << QList<double>{1e308, 1e308} << QList<int>{1, 1} << 0
                              << one.arg(QStringLiteral("\"List1 Average\""));
     QTest::newRow("average by rows") << 7 << QString() << QList<double>{1e308, 1e308} << QList<int>{1, 2} << 0
                                      << one.arg(QStringLiteral("\"A averaged\""));
-    QTest::newRow("multiply two lists") << 2 << QString() << QList<double>{1e200, 1e200, 1} << QList<int>{1, 2, 2}
+    QTest::newRow("multiply two lists") << 2 << QString() << QList<double>{1e200, 1e200, 1e-150} << QList<int>{1, 2, 2}
                                         << 1 << one.arg(QStringLiteral("\"A*B\""));
     QTest::newRow("divide three lists by zero") << 3 << QString() << QList<double>{1, 0, 1} << QList<int>{1, 2, 3}
                                                 << 0 << one.arg(QStringLiteral("\"A/B/C\""));
     QTest::newRow("several refused")
-        << 6 << QStringLiteral("1e308") << QList<double>{5, 6, 7, 8, 9, 10, 11, 1e-10} << QList<int>{1, 1, 1, 1, 1, 1, 1, 1}
+        << 6 << QStringLiteral("1e308") << QList<double>{5, 6, 7, 8, 9, 10, 11, 1e-220} << QList<int>{1, 1, 1, 1, 1, 1, 1, 1}
         << 1
         << QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) for \"A\", "
                           "\"B\", \"C\", \"D\", \"E\" and 2 more; those results were not added.");
@@ -277,7 +281,7 @@ class WinCalculateTest : public QObject {
     QCOMPARE(c->gnspec - before, std::int64_t{added});
     for (std::int64_t k = before; k < c->gnspec; ++k) {
       const Specimen& r = *c->spec(k);
-      for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar}) QVERIFY(std::isfinite(v));
+      for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar, r.JCAM02, r.SNI}) QVERIFY(std::isfinite(v));
     }
     QVERIFY(!c->UpdateInProgress);
     Discard(c);
