@@ -84,7 +84,7 @@ void BM_ReadReflective10000(benchmark::State& state) {
   const QByteArray bytes = ChartFile::Bytes(chart);
   for (auto _ : state) {
     const ChartFile::ReadResult r =
-        ChartFile::Read(bytes, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+        ChartFile::Read(bytes, ChartFile::ChartType::Reflective, ChartFile::Reader::Measuring);
     if (r.chart.Rows.size() != 10000) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(r);
   }

@@ -1,8 +1,8 @@
 // A chart definition file is chosen by the user and may come from anywhere:
-// read it as each of the three chart types, both with and without the first
-// row of a block that has no count. Whatever is accepted has whole rows, no
-// more rows than the file has lines, and writes a file that reads back into
-// the same chart. A display chart gives one patch per row.
+// read it as each of the three chart types, both as the definition windows
+// read it and as the measuring windows do. Whatever is accepted has whole
+// rows, no more rows than the file has lines, and writes a file that reads
+// back into the same chart. A display chart gives one patch per row.
 #include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qsizetype lines = Platform::SplitLines(Platform::DecodeText(bytes)).size();
   using namespace ChartFile;
   for (ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
-    for (UncountedBlock uncounted : {UncountedBlock::FirstRow, UncountedBlock::NoRows}) {
-      const ReadResult r = Read(bytes, type, uncounted);
+    for (Reader reader : {Reader::Definition, Reader::Measuring}) {
+      const ReadResult r = Read(bytes, type, reader);
       if (r.status != ReadStatus::Ok) {
         if (r.message.isEmpty() || r.chart.Held != 0 || !r.chart.Rows.empty()) std::abort();
         continue;
@@ -29,13 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The display chart window's patches are exactly the rows.
       if (type == ChartType::EmissiveMonitor && MonitorChart::FromFile(r.chart).size() != r.chart.Rows.size())
         std::abort();
-      // A chart of no patches is never written (its count would be 0), nor
-      // one without a size (the definition windows refuse to save it).
+      // A chart of no patches is never written (its count would be 0). The
+      // definition windows save whatever they hold and read it back; a file
+      // without its size lines is written with empty sizes, which the
+      // measuring reader refuses.
       if (r.chart.Rows.empty()) continue;
-      if (type != ChartType::EmissiveMonitor && (!IsChartSize(r.chart.Width) || !IsChartSize(r.chart.Height)))
+      if (reader == Reader::Measuring && type != ChartType::EmissiveMonitor &&
+          (!IsChartSize(r.chart.Width) || !IsChartSize(r.chart.Height)))
         continue;
       const QByteArray written = Bytes(r.chart);
-      const ReadResult back = Read(written, type, uncounted);
+      const ReadResult back = Read(written, type, reader);
       if (back.status != ReadStatus::Ok || back.chart.Rows.size() != r.chart.Rows.size()) std::abort();
       if (Bytes(back.chart) != written) std::abort();
     }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   previous.ymax = 10;
   previous.patches = {ChartWalk::Patch{"P", "S", 1, 1, 2, 2}};
   for (ChartType type : {ChartType::Reflective, ChartType::Transmissive}) {
-    const ReadResult r = Read(bytes, type, UncountedBlock::NoRows);
+    const ReadResult r = Read(bytes, type, Reader::Measuring);
     if (r.status != ReadStatus::Ok) {
       if (r.message.isEmpty() || !r.chart.Rows.empty() || r.chart.Held != 0) std::abort();
       continue;

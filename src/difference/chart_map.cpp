@@ -56,7 +56,7 @@ ReadResult ReadChart(QIODevice& in, Chart& chart, const QString& fileName) {
   ReadResult result;
   using ChartFile::ReadStatus;
   const ChartFile::ReadResult read =
-      ChartFile::Read(in, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows, fileName);
+      ChartFile::Read(in, ChartFile::ChartType::Reflective, ChartFile::Reader::Measuring, fileName);
   if (read.status != ReadStatus::Ok) {
     result.status = read.status == ReadStatus::WrongType ? ChartMap::ReadStatus::NotReflective
                                                          : ChartMap::ReadStatus::NotAChart;

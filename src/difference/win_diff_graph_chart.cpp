@@ -109,9 +109,9 @@ void WinDiffGraphChart::Layout() {
   pal.setColor(QPalette::Window, QColor(204, 204, 204));
   content->setPalette(pal);
   setCentralWidget(content);
-  // Small enough to leave the chart little room, never so small that the
-  // panel of controls on the left is cut off.
-  content->setMinimumSize(250, 220);
+  // Down to 200 x 200 the window shows the part of the control panel that
+  // fits; the panel never moves.
+  setMinimumSize(200, 200);
   setMaximumSize(32000, 32000);
   resize(DesignSize());
 }

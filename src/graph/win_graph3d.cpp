@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_1_1>
 #include <QOpenGLVersionFunctionsFactory>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <cmath>
 #include <new>
@@ -29,6 +30,13 @@ QFont SmallFont() {
   f.setPointSize(10);
   return f;
 }
+
+// The check-box columns of the group list: ticked, never typed into.
+class CheckBoxColumn : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
+};
 
 struct AxisVertex {
   float r, g, b, x, y, z;
@@ -93,8 +101,11 @@ WinGraph3D::WinGraph3D(QWidget* parent) : QMainWindow(parent) {
   content->resize(kWidth, kHeight);
   Placement = new AnchoredLayout(content, QSize(kWidth, kHeight));
   const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
-  // Never smaller than the form: the lists and popups stay whole and apart.
-  setMinimumSize(kWidth, kHeight + bar);
+  // Below its form the window shows the part of the form that fits: the
+  // content keeps the form's size, so the lists and popups stay whole and
+  // apart instead of running into one another.
+  content->setMinimumSize(kWidth, kHeight);
+  setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
   resize(kWidth, kHeight + bar);
   CreateControls();
@@ -168,7 +179,10 @@ void WinGraph3D::CreateControls() {
 
 void WinGraph3D::LstGroup_Open() {
   LstGroup->setAcceptDrops(true);
-  LstGroup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Columns 0 to 2 are check boxes; the name in column 3 is edited in place.
+  for (int c = 0; c < 3; ++c) LstGroup->setItemDelegateForColumn(c, new CheckBoxColumn(LstGroup));
+  LstGroup->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed);
 }
 
 void WinGraph3D::LstSpecimen_Open() { LstSpecimen->setAcceptDrops(true); }

@@ -603,6 +603,9 @@ void WinInstrument::Disconnect(const std::string& name) {
     ShowFailure(e);  // the window is reset all the same
   }
   ShowDisconnected(name);
+  // The user's own disconnection leaves the status line empty; "No
+  // instrument connected" is for an instrument the window lost.
+  SetStatus("", 0, 0, 0);
 }
 
 void WinInstrument::ResetOptions() {
@@ -899,11 +902,9 @@ void WinInstrument::CalibrateFD7() {
       return;
     }
   }
-  // The FD-7 calibrates when its own button is pressed: the prompt says so
-  // for as long as the press is awaited.
-  SetColour(TxtCalibrate_, 0, 0, 0);
-  TxtCalibrate_->setText("Press the FD-7's button to calibrate.");
-  TxtCalibrate_->repaint();
+  // The FD-7 calibrates when its own button is pressed; the prompt reads
+  // "Calibrating..." for as long as the press is awaited.
+  ShowWorking(true);
   cancelWait_ = false;
   const std::string error = InstrumentSession::CalibrateFD7(reflective, cancelWait_);
   cancelWait_ = false;

@@ -99,16 +99,6 @@ QString ArbitraryPatchProblem(const QString& x, const QString& y, const QString&
 
 bool SizeDefined(const QString& text) { return ChartFile::IsChartSize(text); }
 
-QString UnsavableSize(const QString& width, const QString& height) {
-  for (const bool w : {true, false}) {
-    const QString& size = w ? width : height;
-    if (!ChartFile::IsChartSize(size))
-      return (w ? QStringLiteral("Chart size: H ") : QStringLiteral("Chart size: V ")) +
-             ChartFile::SizeFaultText(size, w) + QStringLiteral(" The chart was not saved.");
-  }
-  return {};
-}
-
 Cell NextEditorCell(Cell at, int rows, EditKey key) {
   const bool last = at.row >= rows - 1;
   if (key == EditKey::Tab) {

@@ -72,9 +72,6 @@ QString ArbitraryPatchProblem(const QString& x, const QString& y, const QString&
 // The chart-size rule: a size counts as defined when its text reads as a
 // number greater than 0 (ChartFile::IsChartSize, the rule of every reader).
 bool SizeDefined(const QString& text);
-// Why a chart of this width and height (the "Chart size:" H and V fields)
-// cannot be saved: every chart reader would refuse the file. Empty when it can.
-QString UnsavableSize(const QString& width, const QString& height);
 
 // The in-place editor's next cell after Tab or Return in (row, column) of a
 // list of `rows` rows.

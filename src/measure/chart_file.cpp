@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -242,7 +243,7 @@ QString RectFaultText(const RectFault& fault, const QString& value) {
       .arg(Shown(value), fault.cell == RectFault::kWidth ? QStringLiteral("width") : QStringLiteral("height"));
 }
 
-ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const QString& fileName) {
+ReadResult Read(QIODevice& in, ChartType type, Reader who, const QString& fileName) {
   Platform::LineReader reader(in, kMaxLineBytes);
   // A damaged file: what it is, then where and what was wrong.
   const auto damaged = [&](const QString& what) {
@@ -268,7 +269,10 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const Q
   Chart& chart = result.chart;
   chart.Type = type;
   const bool emissive = type == ChartType::EmissiveMonitor;
-  const bool checked = !emissive;  // the monitor chart has no size and no rectangles
+  // Only the Measuring reader judges what the file holds; the monitor chart
+  // has no size and no rectangles to judge.
+  const bool measuring = who == Reader::Measuring;
+  const bool checked = measuring && !emissive;
   const int firstRect = FirstRectCell(type);
   const QStringList& names = FieldNames(type);
   const QString most = Platform::IntToText(kMaxRows);
@@ -284,10 +288,11 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const Q
     } else if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
       blockOpen = true;
-      // The count read so far (at least 1) limits this block; without one
-      // the block takes its first row or none, as the reader was asked.
+      // The Measuring reader's count is at least 1 and limits the block,
+      // which without one takes no row; for the definition windows a block
+      // takes at least its first row.
       const bool counted = chart.Holds(kCount);
-      const std::int64_t limit = counted ? chart.Count : uncounted == UncountedBlock::FirstRow ? 1 : 0;
+      const std::int64_t limit = measuring ? (counted ? chart.Count : 0) : std::max<std::int64_t>(chart.Count, 1);
       std::int64_t taken = 0;
       bool lastRowWhole = true;  // the row read last ended with its line end
       while (taken < limit) {
@@ -298,7 +303,7 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const Q
           // A count the rows fall short of: the file lost its end or was
           // edited by hand, and its chart is not the one it announces. A
           // file cut inside a row holds one row fewer whole.
-          if (counted)
+          if (measuring && counted)
             return damaged(QStringLiteral("NUMBER_OF_SETS announces %1 patches, but %2 after %3.")
                                .arg(Platform::IntToText(chart.Count),
                                     more ? QStringLiteral("END_DATA comes") : QStringLiteral("the file ends"),
@@ -327,10 +332,10 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const Q
       chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(TabField(line, 2)));
       // Every chart written holds a patch: a count below 1 is no count the
       // rows after it could be read by.
-      if (chart.Count < 1)
+      if (measuring && chart.Count < 1)
         return damaged(QStringLiteral("NUMBER_OF_SETS is \"%1\"; a chart holds at least one patch.")
                            .arg(Shown(TabField(line, 2))));
-      if (chart.Count > kMaxRows)
+      if (measuring && chart.Count > kMaxRows)
         return damaged(QStringLiteral("NUMBER_OF_SETS is %1, more patches than a chart can hold (%2).")
                            .arg(Shown(TabField(line, 2)), most));
     } else if (IsKey(keyword, "CHART_NAME")) {
@@ -353,24 +358,24 @@ ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const Q
     }
   }
   if (!reader.Good()) return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
-  if (!chart.Holds(kRowBlock)) return damaged(QStringLiteral("the file ends before its BEGIN_DATA line."));
-  if (blockOpen) return damaged(QStringLiteral("the file ends before the END_DATA line of its patches."));
+  if (measuring && !chart.Holds(kRowBlock)) return damaged(QStringLiteral("the file ends before its BEGIN_DATA line."));
+  if (measuring && blockOpen) return damaged(QStringLiteral("the file ends before the END_DATA line of its patches."));
   return result;
 }
 
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted) {
+ReadResult Read(const QByteArray& bytes, ChartType type, Reader reader) {
   QByteArray copy = bytes;  // shares the bytes; QBuffer wants a non-const array
   QBuffer buffer(&copy);
   buffer.open(QIODevice::ReadOnly);
-  return Read(buffer, type, uncounted);
+  return Read(buffer, type, reader);
 }
 
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted) {
+ReadResult ReadFile(const QString& path, ChartType type, Reader reader) {
   QFile file(path);
   // A folder opens on some systems; it is no file to read.
   if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
     return Refused(ReadStatus::CannotOpen, QString::fromLatin1(kCannotOpen));
-  return Read(file, type, uncounted, QFileInfo(path).fileName());
+  return Read(file, type, reader, QFileInfo(path).fileName());
 }
 
 }  // namespace ChartFile

@@ -85,10 +85,19 @@ bool WriteFile(const QString& path, const Chart& chart);
 
 // ---- reading ------------------------------------------------------------------------
 
-// What a row block takes when no count stands before it: the chart
-// definition windows take its first row, the chart measurement windows and
-// the chart map none.
-enum class UncountedBlock { FirstRow, NoRows };
+// Who reads the file, which decides what a reader makes of a file its
+// writer would not have written.
+//   Definition: the chart definition windows, where a user opens a chart to
+//     mend it, read it as the format has it: a line that cannot be
+//     interpreted is never an error. A row block takes rows up to the count,
+//     its END_DATA line or the end of the file, whichever comes first; a count
+//     of 0 or less, or none before the block, takes its first row; a missing
+//     field is empty; sizes and cells are taken as they stand.
+//   Measuring: the chart measurement windows and the chart map, which size
+//     their patch storage from the count and place every patch, refuse a file
+//     whose count and rows disagree or whose chart they cannot place (below);
+//     a block without a count before it takes no row.
+enum class Reader { Definition, Measuring };
 
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };
 
@@ -106,33 +115,34 @@ inline constexpr qsizetype kMaxLineBytes = qsizetype{1} << 20;
 
 // Reads the file line by line, keeping only the chart; the emissive-monitor
 // reader knows only "CHART_NAME" and "NUMBER_OF_SETS" of the keywords. Every
-// window that reads a chart, the definition windows included, refuses the
-// same files with the same message.
+// reader refuses a file that is no chart file of its type (its first or
+// second line) with kNotAChart or its type's message, and refuses as damaged
+// (NotAChart with kDamaged, the line and what was wrong) a line longer than
+// kMaxLineBytes and a chart of more than kMaxRows patches.
 //
-// A damaged file is refused (NotAChart) with kDamaged and the line and what
-// was wrong: a line longer than kMaxLineBytes, a count below 1, a count or a
-// number of rows above kMaxRows, a counted row block that ends before its
-// count (the message counts the rows the file holds whole: a last row the
-// file cuts off is not one), a file that ends before its first "BEGIN_DATA"
-// line or inside a row block (before its "END_DATA"), and a reflective or
-// transmissive chart whose width or height is not a number greater than 0 or
-// one of whose patches breaks the patch rule (CheckPatchRect).
-ReadResult Read(QIODevice& in, ChartType type, UncountedBlock uncounted, const QString& fileName = {});
-ReadResult Read(const QByteArray& bytes, ChartType type, UncountedBlock uncounted);
+// The Measuring reader also refuses as damaged a count below 1, a count
+// above kMaxRows, a counted row block that ends before its count (the
+// message counts the rows the file holds whole: a last row the file cuts off
+// is not one), a file that ends before its first "BEGIN_DATA" line or inside
+// a row block (before its "END_DATA"), and a reflective or transmissive chart
+// whose width or height is not a number greater than 0 or one of whose
+// patches breaks the patch rule (CheckPatchRect).
+ReadResult Read(QIODevice& in, ChartType type, Reader reader, const QString& fileName = {});
+ReadResult Read(const QByteArray& bytes, ChartType type, Reader reader);
 // Reads the file at `path`; CannotOpen with kCannotOpen when it cannot be read.
 // Messages about a damaged file name the file.
-ReadResult ReadFile(const QString& path, ChartType type, UncountedBlock uncounted);
+ReadResult ReadFile(const QString& path, ChartType type, Reader reader);
 
-// The size rule, for the readers and for the definition windows that write a
-// chart: a reflective or transmissive chart's width and height are numbers
-// greater than 0 (a chart of no size draws nothing and has nowhere to put a
-// patch). What is wrong after the value's name: `is "0"; the chart's width
+// The size rule, for the Measuring reader and for the definition windows'
+// size flags: a reflective or transmissive chart's width and height are
+// numbers greater than 0 (a chart of no size draws nothing and has nowhere to
+// put a patch). What is wrong after the value's name: `is "0"; the chart's width
 // must be a number greater than 0.`
 bool IsChartSize(const QString& text);
 QString SizeFaultText(const QString& value, bool width);
 
-// The patch rule, for the readers and for the definition windows that make
-// patches: a patch's left and top are numbers and its width and height
+// The patch rule, for the Measuring reader and for the definition windows that
+// make patches: a patch's left and top are numbers and its width and height
 // numbers greater than 0 (a patch of no area is drawn as a line and measured
 // nowhere). The first of the four texts that breaks it, or none.
 struct RectFault {

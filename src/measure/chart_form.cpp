@@ -344,7 +344,7 @@ std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartT
   request.parent = window;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
-  ChartFile::ReadResult read = ChartFile::ReadFile(path, type, ChartFile::UncountedBlock::FirstRow);
+  ChartFile::ReadResult read = ChartFile::ReadFile(path, type, ChartFile::Reader::Definition);
   if (read.status != ChartFile::ReadStatus::Ok) {
     Dialogs::instance().MsgBox(read.message, window);
     return std::nullopt;

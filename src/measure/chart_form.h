@@ -111,9 +111,10 @@ void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& 
 // Asks for a file (proposing the chart name and ".txt") and writes the chart;
 // true when the file was written. A failure shows the file's message.
 bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::Chart& chart);
-// Asks for a file and reads it as the window's chart type, a row block
-// without a count taking its first row; none when the dialog was cancelled,
-// the file is missing, or the file was refused (its message shown).
+// Asks for a file and reads it as the window's chart type, as the
+// definition windows read it (ChartFile::Reader::Definition); none when the
+// dialog was cancelled, the file is missing, or the file was refused (its
+// message shown), so the window keeps its chart.
 std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartType type);
 
 }  // namespace ChartForm

@@ -533,13 +533,6 @@ void WinDefineChartRect::ShowChart(const ChartFile::Chart& chart) {
 
 void WinDefineChartRect::ChartSave() {
   if (RowCount() == 0) return;
-  // A chart without a size would be written into a file no chart window
-  // opens, this one included; it stays modified, so closing keeps it.
-  if (const QString problem = ChartDefinition::UnsavableSize(FldChartSizeH->text(), FldChartSizeV->text());
-      !problem.isEmpty()) {
-    Dialogs::instance().MsgBox(problem, this);
-    return;
-  }
   if (SaveChartFile(this, FldChartName->text(), ChartValue())) ResetChartModified();
 }
 

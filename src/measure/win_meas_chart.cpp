@@ -221,7 +221,7 @@ void WinMeasChart::ChartOpen() {
 }
 
 bool WinMeasChart::ChartOpenFile(const QString& path) {
-  const ChartFile::ReadResult read = ChartFile::ReadFile(path, type_, ChartFile::UncountedBlock::NoRows);
+  const ChartFile::ReadResult read = ChartFile::ReadFile(path, type_, ChartFile::Reader::Measuring);
   if (read.status != ChartFile::ReadStatus::Ok) {
     Dialogs::instance().MsgBox(read.message, this);
     return false;

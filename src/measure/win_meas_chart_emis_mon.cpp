@@ -244,7 +244,7 @@ void WinMeasChartEmisMon::ChartOpen() {
 
 bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
   const ChartFile::ReadResult read =
-      ChartFile::ReadFile(path, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
+      ChartFile::ReadFile(path, ChartFile::ChartType::EmissiveMonitor, ChartFile::Reader::Measuring);
   if (read.status != ChartFile::ReadStatus::Ok) {
     Dialogs::instance().MsgBox(read.message, this);
     return false;

@@ -1,5 +1,6 @@
 #include "tools/data_entry_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "colour/light_metrics.h"
@@ -89,7 +90,11 @@ QString IlluminantId(double cct, bool planckian) {
 
 CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalChar) {
   CctReading r;
-  if (IsMalformedNumber(text, decimalChar)) {
+  // Text without a digit holds no number and reads as 0, as an empty field
+  // does; a number with more around it ("1,5" on a "." system) is refused
+  // rather than read as its leading part.
+  const bool holdsDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (holdsDigit && IsMalformedNumber(text, decimalChar)) {
     r.problem = NumericFormatMessage(QStringLiteral("the CCT"));
     return r;
   }
@@ -98,8 +103,10 @@ CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalC
     r.problem = QStringLiteral("Error: CCT values must be greater than 0.");
     return r;
   }
-  if (!planckian && !(r.cct >= kDaylightLowestCct && r.cct <= kDaylightHighestCct)) {
-    r.problem = QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000.");
+  // Below 4000 K the daylight formula leaves the daylight locus (D1500 comes
+  // out green); above 25000 K it goes on towards the locus's end.
+  if (!planckian && !(r.cct >= kDaylightLowestCct)) {
+    r.problem = QStringLiteral("Error: D-Series CCT values must be 4000 or more.");
     return r;
   }
   // Planck's law overflows or underflows at the ends of the scale (30 K,
@@ -109,8 +116,9 @@ CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalC
     (void)ColorModule::CreatePlanckianIlluminant(r.cct, spectrum);
   else
     (void)ColorModule::CreateDIlluminant(r.cct, spectrum);
+  // An infinite temperature has no name to give the specimen.
   for (std::int64_t i = 0; i <= 400; ++i)
-    if (!(std::isfinite(spectrum(i)) && spectrum(i) > 0)) {
+    if (!std::isfinite(r.cct) || !(std::isfinite(spectrum(i)) && spectrum(i) > 0)) {
       r.problem = QStringLiteral("Error: CCT values must give a spectrum that is finite and greater than 0 at every "
                                  "wavelength.");
       return r;

@@ -67,16 +67,15 @@ QString EditValueText(double value);
 // nm by 1 nm, its 1 nm data already made.
 QString IlluminantId(double cct, bool planckian);
 // Create's reading of the CCT field. `problem` is the message that refuses it
-// (empty when a specimen can be made): text that is not wholly a number; a
-// CCT of 0 or less (an empty field too); a D-series CCT outside the range
-// over which CIE 15 defines the daylight locus; a CCT whose spectrum is not
-// finite and positive at every wavelength.
+// (empty when a specimen can be made): a number with more text around it; a
+// CCT of 0 or less (an empty field and text that holds no number too); a
+// D-series CCT below the daylight locus of CIE 15; a CCT whose spectrum is
+// not finite and positive at every wavelength.
 struct CctReading {
   double cct = 0;
   QString problem;
 };
 inline constexpr double kDaylightLowestCct = 4000.0;
-inline constexpr double kDaylightHighestCct = 25000.0;
 CctReading ReadCct(QStringView text, bool planckian, const std::string& decimalChar);
 std::shared_ptr<Specimen> MakeIlluminant(double cct, bool planckian, const std::string& acquireDate);
 

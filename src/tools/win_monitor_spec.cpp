@@ -1,7 +1,6 @@
 #include "tools/win_monitor_spec.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -23,43 +22,12 @@ class SwatchCanvas : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     // Every paint fills the whole canvas: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The cursor tells the moving middle from the resizing band.
-    setMouseTracking(true);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter g(this);
     owner_->CanSwatch_Paint(g);
-  }
-
-  // Without a title bar the window manager offers no handle: the window asks
-  // it to move or resize the window from here.
-  void mousePressEvent(QMouseEvent* e) override {
-    QWindow* w = owner_->windowHandle();
-    if (e->button() != Qt::LeftButton || w == nullptr) return QWidget::mousePressEvent(e);
-    const Qt::Edges edges = WinMonitorSpec::GripEdges(e->position().toPoint(), size());
-    owner_->UserPlaced = true;
-    if (edges) w->startSystemResize(edges);
-    else w->startSystemMove();
-    e->accept();
-  }
-
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (e->buttons() == Qt::NoButton) setCursor(CursorFor(WinMonitorSpec::GripEdges(e->position().toPoint(), size())));
-    QWidget::mouseMoveEvent(e);
-  }
-
- private:
-  static Qt::CursorShape CursorFor(Qt::Edges e) {
-    const bool h = e & (Qt::LeftEdge | Qt::RightEdge), v = e & (Qt::TopEdge | Qt::BottomEdge);
-    if (h && v) {
-      const bool main = e == (Qt::TopEdge | Qt::LeftEdge) || e == (Qt::BottomEdge | Qt::RightEdge);
-      return main ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
-    }
-    if (h) return Qt::SizeHorCursor;
-    if (v) return Qt::SizeVerCursor;
-    return Qt::SizeAllCursor;
   }
 
  private:
@@ -78,13 +46,9 @@ WinMonitorSpec* WinMonitorSpec::Instance() {
 }
 
 WinMonitorSpec::WinMonitorSpec() : QWidget(nullptr) {
-  // A tool window that stays on top of everything, without a close box. A
-  // title bar would bring one (openbox puts a close box on every title bar
-  // whatever the Motif hints say), so the window asks for no frame
-  // decorations: CustomizeWindowHint without WindowTitleHint, the one request
-  // every window manager honours.
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
-  SetFrameKind(this, FrameKind::Floating);
+  // A global floating window the user can minimise and maximise; no close
+  // box is asked for and no full-screen mode offered.
+  MakeFloating(this, Qt::WindowMinMaxButtonsHint);
   setWindowTitle(QStringLiteral("Measure Monitor"));
   resize(400, 400);
   setMinimumSize(64, 64);
@@ -116,26 +80,25 @@ void WinMonitorSpec::ShowSwatch() {
     if (QWindow* h = windowHandle()) h->setFramePosition(pos());
     show();
   }
+  // A minimised patch shows nothing to measure: brought back as it was
+  // (maximised stays maximised).
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   CanSwatch->repaint();
 }
 
+bool WinMonitorSpec::UserPlaced() const {
+  // Judged when the patch is placed again, not as the window manager reports
+  // moves: it reports its own placement of a new window the same way.
+  return placed_ && (isMaximized() || isMinimized() || *placed_ != QRect(pos(), size()));
+}
+
 void WinMonitorSpec::PlaceBeside(const QWidget* owner) {
-  if (UserPlaced || owner == nullptr) return;
+  if (UserPlaced() || owner == nullptr) return;
   const QRect area = FormFit::AvailableArea(owner);
   const QPoint at = FormFit::BesidePosition(owner->frameGeometry(), frameGeometry().size(), area, kBesideGap);
   // The widget's own position: ShowSwatch shows a hidden patch again there.
   move(at);
-}
-
-Qt::Edges WinMonitorSpec::GripEdges(QPoint p, QSize size) {
-  // A window too small for two bands and a middle keeps a middle to move by.
-  const int band = std::min(kGripBand, std::min(size.width(), size.height()) / 4);
-  Qt::Edges e;
-  if (p.x() < band) e |= Qt::LeftEdge;
-  if (p.x() >= size.width() - band) e |= Qt::RightEdge;
-  if (p.y() < band) e |= Qt::TopEdge;
-  if (p.y() >= size.height() - band) e |= Qt::BottomEdge;
-  return e;
+  placed_ = QRect(at, size());
 }
 
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {

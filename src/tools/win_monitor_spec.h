@@ -3,16 +3,17 @@
 // the whole window, floating above every window (other programs' too), so
 // that an instrument placed on the display measures the colour the display
 // produces. The measurement windows set the three components, repaint the
-// canvas at once, and show and hide the window; the user can move and resize
-// it but not close it. One instance lives for the rest of the program.
+// canvas at once, and show and hide the window; the user can move, resize,
+// minimise and maximise it (a maximised patch covers the instrument's whole
+// field) but not close it. One instance lives for the rest of the program.
 //
-// Window managers draw a close box on every title bar they draw (openbox
-// ignores the Motif hint that asks for none), so the window asks for no title
-// bar at all, which they all honour; the patch itself is the handle: dragging
-// inside it moves the window, dragging its outer band resizes it.
+// The title bar asks for no close box; a window manager that draws one
+// anyway (openbox ignores the Motif hint that asks for none) only hides the
+// patch with it.
 #include <QColor>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -39,22 +40,19 @@ class WinMonitorSpec : public QWidget {
   // component out of range never makes the colour invalid.
   static QColor SwatchColour(std::int64_t r, std::int64_t g, std::int64_t b);
   // Shows the window again if anything hid it (a window manager that still
-  // offers to close it) and repaints the patch: every caller that sets a colour
-  // or takes a reading calls it, so nothing is measured that the screen never
-  // showed.
+  // offers to close it) or the user minimised it, and repaints the patch:
+  // every caller that sets a colour or takes a reading calls it, so nothing
+  // is measured that the screen never showed.
   void ShowSwatch();
 
   // Puts the patch beside `owner` (the measuring window that shows it),
   // inside the screen, so that it covers none of that window's controls;
-  // once the user has moved or resized the patch it stays where it was put.
+  // once the user has moved, resized, minimised or maximised the patch it
+  // stays as it was put.
   void PlaceBeside(const QWidget* owner);
   static constexpr int kBesideGap = 8;
-  bool UserPlaced = false;  // the user has moved or resized the patch
-
-  // The window edges a press at `p` (canvas coordinates) grabs for resizing:
-  // those within `kGripBand` pixels; none means the press moves the window.
-  static constexpr int kGripBand = 8;
-  static Qt::Edges GripEdges(QPoint p, QSize size);
+  // The patch is no longer where and as large as PlaceBeside left it.
+  bool UserPlaced() const;
 
  protected:
   // A close request of the window manager only hides the window.
@@ -62,4 +60,5 @@ class WinMonitorSpec : public QWidget {
 
  private:
   WinMonitorSpec();
+  std::optional<QRect> placed_;  // the place (frame's corner) and size PlaceBeside left last
 };

@@ -223,7 +223,7 @@ std::vector<Reader> Readers() {
       {"chart file", chart, chartClaim, chartBlock, chartRow,
        [](const QString& path) {
          const ChartFile::ReadResult r =
-             ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+             ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::Reader::Measuring);
          return r.status == ChartFile::ReadStatus::Ok ? "read, " + std::to_string(r.chart.Rows.size()) + " patches"
                                                       : r.message.toStdString();
        }},
@@ -325,7 +325,7 @@ TEST(ReaderMemory, TheLargestGoodChartCostsWhatItKeeps) {
   f.close();
   const Reading file = Measure([&] {
     const ChartFile::ReadResult r =
-        ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::UncountedBlock::NoRows);
+        ChartFile::ReadFile(path, ChartFile::ChartType::Reflective, ChartFile::Reader::Measuring);
     return std::to_string(r.chart.Rows.size());
   });
   const Reading map = Measure([&] {

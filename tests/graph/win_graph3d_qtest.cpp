@@ -1,5 +1,6 @@
 // The 3D graph window's form and drops on the offscreen platform (no GL
-// context is needed): Group 0 then Group 1 with the name open for editing,
+// context is needed): its form down to 64 x 64, Group 0 then Group 1 with the
+// name open for editing, names the user edits in place,
 // drops on the specimen list, a front collection window titled "Graph 3D",
 // no collection window, and the specimen storage.
 #include <QComboBox>
@@ -66,8 +67,64 @@ class WinGraph3DTest : public QObject {
     w->resize(w->width() + 40, w->height() + 60);
     QCOMPARE(w->LstGroup->geometry(), group.translated(0, 60).adjusted(0, 0, 40, 0));
     QCOMPARE(w->LstSpecimen->geometry(), specimen.translated(40, 60));
+    // Down to 64 x 64 the window shows the part of the form that fits: the
+    // form keeps its size and its controls their places.
+    QCOMPARE(w->minimumSize(), QSize(64, 64));
+    w->resize(64, 64);
+    QCOMPARE(w->size(), QSize(64, 64));
+    QCOMPARE(w->centralWidget()->size(), QSize(410, 520));
+    QCOMPARE(w->LstGroup->geometry(), group);
+    QCOMPARE(w->LstSpecimen->geometry(), specimen);
     c->ResetListModified();
     delete c;
+  }
+
+  // The user renames a group in place (a double click, the edit key); the
+  // check-box columns are ticked, never typed into.
+  void groupNamesEditable() {
+    struct Front {  // gone however the test ends, so no later drop finds it
+      WinCollection* c = Collection();
+      ~Front() {
+        c->ResetListModified();
+        delete c;
+      }
+    } front;
+    WinGraph3D* w = WinGraph3D::Instance();
+    w->LstGroup_DropObject(QStringLiteral("0"));
+    w->LstGroup_DropObject(QStringLiteral("0"));
+    MultiColumnList* list = w->LstGroup;
+    // The editor open on the list, if any (a closed one may await deletion).
+    auto editor = [list]() -> QLineEdit* {
+      for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+      return nullptr;
+    };
+    auto closeEditor = [&] {
+      if (QLineEdit* e = editor()) QTest::keyClick(e, Qt::Key_Escape);
+    };
+    closeEditor();
+    QVERIFY(!editor());
+    auto cell = [list](int row, int column) { return list->visualRect(list->model()->index(row, column)).center(); };
+    auto doubleClick = [list](QPoint at) {
+      list->clearSelection();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(cell(0, 1));
+    QVERIFY(!editor());
+    doubleClick(cell(0, 3));
+    QVERIFY(editor());
+    QCOMPARE(editor()->text(), QStringLiteral("Group 0"));
+    closeEditor();
+    for (const int column : {3, 0}) {
+      list->setCurrentIndex(list->model()->index(1, column));
+      QTest::keyClick(list, Qt::Key_F2);
+      QCOMPARE(editor() != nullptr, column == 3);
+      if (column == 3) {
+        QCOMPARE(editor()->text(), QStringLiteral("Group 1"));
+      }
+      closeEditor();
+    }
   }
 
   void dropsAddNamedGroups() {

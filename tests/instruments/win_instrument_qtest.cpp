@@ -189,7 +189,7 @@ class WinInstrumentTest : public QObject {
     std::function<void(const QString&)> choose;
     std::function<void()> connect;
     std::function<QString()> status;
-    QString connected, none;
+    QString connected, none, disconnected;
     if (importWindow) {
       auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
       QVERIFY(w);
@@ -198,7 +198,7 @@ class WinInstrumentTest : public QObject {
       connect = [w] { w->BtnConnect()->click(); };
       status = [w] { return w->TxtConnect()->text(); };
       connected = "Connected to SIMULATOR-PR-655";
-      none = "No PR-655 connected";
+      none = disconnected = "No PR-655 connected";
     } else {
       WinInstrument* w = Open();
       ports = w->PopPort();
@@ -210,6 +210,7 @@ class WinInstrumentTest : public QObject {
       status = [w] { return w->TxtConnect()->text(); };
       connected = "Connected to PR-655 SN SIMULATOR-PR-655";
       none = "No instrument connected";
+      disconnected = "";  // the user's own disconnection says nothing
     }
     QCOMPARE(ports->count(), 2);
     // The first instrument is switched off: the system lists the other.
@@ -220,7 +221,7 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(status(), connected);
     QVERIFY(dialogs_->messages.isEmpty());
     connect();  // disconnected
-    QCOMPARE(status(), none);
+    QCOMPARE(status(), disconnected);
 
     // The list the window still shows names the gone port: choosing it says
     // the port is gone, and nothing else is opened in its place.
@@ -412,12 +413,13 @@ class WinInstrumentTest : public QObject {
     I1ProModule::I1SetGlobalOption("SimFault", "");
 
     // Disconnection closes the measurement window and resets the window; the
-    // status line says that nothing is connected.
+    // status line is empty and black (an instrument that went away is said
+    // in red: instrument_lost_qtest).
     w->BtnConnect_Action();
     QVERIFY(!refl.w->isVisible());
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
-    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
-    QCOMPARE(TextColour(w->TxtConnect()), QColor(224, 0, 0));
+    QCOMPARE(w->TxtConnect()->text(), QString());
+    QCOMPARE(TextColour(w->TxtConnect()), QColor(0, 0, 0));
     QVERIFY(w->PopInstrument()->isEnabled());
     QVERIFY(!Shown(w->GrpOptions()) && !Shown(w->GrpCalibration()) && !Shown(w->GrpConnection()));
     QVERIFY(!App::InstrumentConnected);
@@ -532,8 +534,9 @@ class WinInstrumentTest : public QObject {
     Platform::SetDoEventsHook(previous);
     QVERIFY(passes >= 3);
     QVERIFY(stillOpen);
-    // The window said what it waited for: the FD-7's own button.
-    QCOMPARE(prompt, QString("Press the FD-7's button to calibrate."));
+    // While the FD-7's own button is awaited, the prompt says the
+    // calibration is under way.
+    QCOMPARE(prompt, QString("Calibrating..."));
     QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
     QVERIFY(w->BtnCalibrate()->isEnabled());  // a calibration that did not happen can be tried again
     QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));  // still connected; a click now disconnects

@@ -177,16 +177,27 @@ TEST(ChartFileRead, CasesTable) {
       {"no material", Join(ReflFile({"CHART_NAME\t\"n\""}, "1", Rows(1))), ReadStatus::Ok, 1,
        [](const Chart& c) { EXPECT_FALSE(c.Holds(kMaterial)); }, {}},
       {"count 3, five rows", Join(ReflFile(full, "3", Rows(5))), ReadStatus::Ok, 3, nullptr, {}},
-      // A count the rows fall short of is a damaged file, refused naming the line.
-      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::NotAChart, 0, nullptr,
-       damaged + "Line 20: NUMBER_OF_SETS announces 5 patches, but END_DATA comes after 3."},
+      // A count the rows fall short of: the rows up to END_DATA.
+      {"count 5, three rows", Join(ReflFile(full, "5", Rows(3))), ReadStatus::Ok, 3,
+       [](const Chart& c) { EXPECT_EQ(c.Count, 5); }, {}},
       {"count 2.9", Join(ReflFile(full, "2.9", Rows(5))), ReadStatus::Ok, 2,
        [](const Chart& c) { EXPECT_EQ(c.Count, 2); }, {}},
-      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::NotAChart, 0, nullptr,
-       damaged + "Line 15: NUMBER_OF_SETS is 1e12, more patches than a chart can hold (10000)."},
-      // Rows without their rectangle draw nothing: refused.
-      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::NotAChart, 0, nullptr,
-       damaged + "Line 17: PATCH_TOP of patch \"A\" is \"\", not a number."},
+      {"count 1e12", Join(ReflFile(full, "1e12", Rows(3))), ReadStatus::Ok, 3, nullptr, {}},
+      // Missing fields are empty texts.
+      {"short rows", Join(ReflFile(full, "2", {"\"A\"\t\"gloss\"\t1", "\"B"})), ReadStatus::Ok, 2,
+       [](const Chart& c) {
+         EXPECT_EQ(c.Rows[0], (QStringList{"A", "gloss", "1", "", "", ""}));
+         EXPECT_EQ(c.Rows[1], (QStringList{"B", "", "", "", "", ""}));
+       }, {}},
+      // Cells and sizes are texts, taken as they stand.
+      {"cells that are no numbers",
+       Join(ReflFile({"CHART_WIDTH\twide", "CHART_HEIGHT\t0"}, "1", {"\"A\"\t\"m\"\tx\t-1\t0\t"})), ReadStatus::Ok,
+       1,
+       [](const Chart& c) {
+         EXPECT_EQ(c.Width, "wide");
+         EXPECT_EQ(c.Height, "0");
+         EXPECT_EQ(c.Rows[0], (QStringList{"A", "m", "x", "-1", "0", ""}));
+       }, {}},
       {"unknown keys and a second type line",
        Join(ReflFile({"FOO\t\"bar\"", "CHART_TYPE\t\"transmissive\"", "", "CHART_NAME\t\"n\""}, "1", Rows(1))),
        ReadStatus::Ok, 1, [](const Chart& c) { EXPECT_EQ(c.Name, "n"); }, {}},
@@ -198,7 +209,7 @@ TEST(ChartFileRead, CasesTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ReadResult r = Read(c.bytes, ChartType::Reflective, UncountedBlock::FirstRow);
+    const ReadResult r = Read(c.bytes, ChartType::Reflective, Reader::Definition);
     EXPECT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
       EXPECT_EQ(r.message.toStdString(), c.message.toStdString());
@@ -209,17 +220,18 @@ TEST(ChartFileRead, CasesTable) {
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(static_cast<int>(r.chart.Rows.size()), c.rows);
     for (const QStringList& row : r.chart.Rows) EXPECT_EQ(row.size(), 6);
-    if (c.check) c.check(r.chart);
+    if (c.check && static_cast<int>(r.chart.Rows.size()) == c.rows) c.check(r.chart);
   }
 }
 
-// A block without a count before it: the definition windows take its first
-// row, the measurement windows none; every block ends at its END_DATA line.
+// A block without a count before it, or after a count of 0 or less: the
+// definition windows take its first row, the measurement windows none (a
+// count below 1 they refuse); every block ends at its END_DATA line.
 TEST(ChartFileRead, RowBlockWithoutCount) {
   struct Case {
     const char* what;
     QStringList lines;
-    int firstRow, noRows;
+    int definition, measuring;
   } cases[] = {
       {"no count", ReflFile({}, QString(), Rows(3)), 1, 0},
       {"BEGIN_DATA before the count",
@@ -229,121 +241,138 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
       {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
       {"a second block counts afresh",
        ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 4},
+      {"count 0", ReflFile({}, "0", Rows(3)), 1, -1},
+      {"count -2", ReflFile({}, "-2", Rows(3)), 1, -1},
+      {"count in letters", ReflFile({}, "many", Rows(3)), 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QByteArray bytes = Join(c.lines);
     // How many rows a block takes, whatever they hold.
-    const ReadResult first = Read(bytes, ChartType::Reflective, UncountedBlock::FirstRow);
-    const ReadResult none = Read(bytes, ChartType::Reflective, UncountedBlock::NoRows);
+    const ReadResult first = Read(bytes, ChartType::Reflective, Reader::Definition);
+    const ReadResult none = Read(bytes, ChartType::Reflective, Reader::Measuring);
     ASSERT_EQ(first.status, ReadStatus::Ok);
-    EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.firstRow);
-    EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.noRows);
+    EXPECT_EQ(static_cast<int>(first.chart.Rows.size()), c.definition);
+    if (c.measuring >= 0) {
+      EXPECT_EQ(none.status, ReadStatus::Ok);
+      EXPECT_EQ(static_cast<int>(none.chart.Rows.size()), c.measuring);
+    } else {
+      EXPECT_EQ(none.status, ReadStatus::NotAChart);
+    }
     EXPECT_TRUE(first.chart.Holds(kRowBlock));
   }
   // The count after the data is still the chart's count.
-  const ReadResult late = Read(Join(cases[1].lines), ChartType::Reflective, UncountedBlock::FirstRow);
+  const ReadResult late = Read(Join(cases[1].lines), ChartType::Reflective, Reader::Definition);
   EXPECT_EQ(late.chart.Count, 2);
   ASSERT_EQ(late.chart.Rows.size(), 1u);
   EXPECT_EQ(late.chart.Rows[0][0], "A");
 }
 
-// A damaged file is refused as damaged, then the line and what was wrong;
-// the file is never taken as a smaller or blank chart, or as one whose count
-// is no count.
+// The measuring windows and the chart map refuse a damaged file as damaged,
+// then the line and what was wrong: the file is never taken as a smaller or
+// blank chart, or as one whose count is no count. The definition windows
+// open the same files as they stand.
 TEST(ChartFileRead, DamagedFiles) {
   const QString head = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
+  constexpr int kRefused = -1;
   struct Case {
     const char* what;
+    int definition;  // the rows the definition windows take, or kRefused alike
     QByteArray bytes;
     ChartType type;
-    QString message;  // empty: read (Ok)
+    QString message;  // the Measuring reader's; empty: read (Ok)
   } cases[] = {
-      {"count 6, four rows", Join(ReflFile({}, "6", Rows(4))), ChartType::Reflective,
+      {"count 6, four rows", 4, Join(ReflFile({}, "6", Rows(4))), ChartType::Reflective,
        "Line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4."},
-      {"count 6, the file ends after four rows", Join(ReflFile({}, "6", Rows(4)).mid(0, 13)), ChartType::Reflective,
+      {"count 6, the file ends after four rows", 4, Join(ReflFile({}, "6", Rows(4)).mid(0, 13)), ChartType::Reflective,
        "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 4."},
       // The fourth row lost the end of its height and its line end: three
       // patches are whole.
-      {"count 6, the file cut inside the fourth row",
+      {"count 6, the file cut inside the fourth row", 4,
        Join(ReflFile({}, "6", Rows(3) + QStringList{"\"P3\"\t\"matte\"\t3\t0\t1\t12"}).mid(0, 13)).chopped(2),
        ChartType::Reflective, "Line 13: NUMBER_OF_SETS announces 6 patches, but the file ends after 3."},
-      {"count 2, END_DATA after one row", Join(ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3))),
+      {"count 2, END_DATA after one row", 1, Join(ReflFile({}, "2", Rows(1) + QStringList{"END_DATA"} + Rows(3))),
        ChartType::Reflective, "Line 11: NUMBER_OF_SETS announces 2 patches, but END_DATA comes after 1."},
       // A count below 1 is no count: the rows after it are not the chart's.
-      {"count -4, twelve rows", Join(ReflFile({}, "-4", Rows(12))), ChartType::Reflective,
+      {"count -4, twelve rows", 1, Join(ReflFile({}, "-4", Rows(12))), ChartType::Reflective,
        "Line 8: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
-      {"count 0", Join(ReflFile({}, "0", Rows(3))), ChartType::Reflective,
+      {"count 0", 1, Join(ReflFile({}, "0", Rows(3))), ChartType::Reflective,
        "Line 8: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch."},
-      {"count in letters", Join(ReflFile({}, "many", Rows(3))), ChartType::Reflective,
+      {"count in letters", 1, Join(ReflFile({}, "many", Rows(3))), ChartType::Reflective,
        "Line 8: NUMBER_OF_SETS is \"many\"; a chart holds at least one patch."},
-      {"a monitor chart of count -1",
+      {"a monitor chart of count -1", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t-1", "BEGIN_DATA",
              "\"M\"\t1\t2\t3", "END_DATA"}),
        ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a chart holds at least one patch."},
       // Cut short: before its rows, or inside them.
-      {"the file ends after its type", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""}), ChartType::Reflective,
+      {"the file ends after its type", 0, Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""}), ChartType::Reflective,
        "Line 2: the file ends before its BEGIN_DATA line."},
-      {"the file ends before BEGIN_DATA", Join(ReflFile({"CHART_WIDTH\t8"}, "2", Rows(2)).mid(0, 9)),
+      {"the file ends before BEGIN_DATA", 0, Join(ReflFile({"CHART_WIDTH\t8"}, "2", Rows(2)).mid(0, 9)),
        ChartType::Reflective, "Line 9: the file ends before its BEGIN_DATA line."},
-      {"the file ends after BEGIN_DATA", Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}),
+      {"the file ends after BEGIN_DATA", 0, Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA"}),
        ChartType::Reflective, "Line 3: the file ends before the END_DATA line of its patches."},
-      {"a block without a count cut short",
+      {"a block without a count cut short", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\"", "BEGIN_DATA", "\"A\"\t\"m\"\t0\t0\t1\t1",
              "\"B\"\t\"m\"\t1\t0\t1\t1"}),
        ChartType::Reflective, "Line 5: the file ends before the END_DATA line of its patches."},
-      {"a counted block without END_DATA", Join(ReflFile({}, "2", Rows(3)).mid(0, 12)), ChartType::Reflective,
+      {"a counted block without END_DATA", 2, Join(ReflFile({}, "2", Rows(3)).mid(0, 12)), ChartType::Reflective,
        "Line 12: the file ends before the END_DATA line of its patches."},
-      {"width 0", Join(ReflFile({"CHART_WIDTH\t0", "CHART_HEIGHT\t4"}, "1", Rows(1))), ChartType::Reflective,
+      {"width 0", 1, Join(ReflFile({"CHART_WIDTH\t0", "CHART_HEIGHT\t4"}, "1", Rows(1))), ChartType::Reflective,
        "Line 3: CHART_WIDTH is \"0\"; the chart's width must be a number greater than 0."},
-      {"height 0", Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t0"}, "1", Rows(1))), ChartType::Reflective,
+      {"height 0", 1, Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t0"}, "1", Rows(1))), ChartType::Reflective,
        "Line 4: CHART_HEIGHT is \"0\"; the chart's height must be a number greater than 0."},
-      {"height in letters", Join(ReflFile({"CHART_HEIGHT\tfour"}, "1", Rows(1))), ChartType::Reflective,
+      {"height in letters", 1, Join(ReflFile({"CHART_HEIGHT\tfour"}, "1", Rows(1))), ChartType::Reflective,
        "Line 3: CHART_HEIGHT is \"four\"; the chart's height must be a number greater than 0."},
-      {"negative width", Join(ReflFile({"CHART_WIDTH\t-8"}, "1", Rows(1))), ChartType::Reflective,
+      {"negative width", 1, Join(ReflFile({"CHART_WIDTH\t-8"}, "1", Rows(1))), ChartType::Reflective,
        "Line 3: CHART_WIDTH is \"-8\"; the chart's width must be a number greater than 0."},
-      {"letters in a patch size", Join(ReflFile({}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\tw\t1"})),
+      {"letters in a patch size", 2, Join(ReflFile({}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\tw\t1"})),
        ChartType::Reflective, "Line 11: PATCH_WIDTH of patch \"B\" is \"w\", not a number."},
       // A patch of no area is drawn as a line and measured nowhere.
-      {"a patch of width 0",
+      {"a patch of width 0", 2,
        Join(ReflFile({"CHART_WIDTH\t8", "CHART_HEIGHT\t4"}, "2", {"\"A\"\t\"m\"\t0\t0\t1\t1", "\"B\"\t\"m\"\t1\t0\t0\t1"})),
        ChartType::Reflective, "Line 13: PATCH_WIDTH of patch \"B\" is \"0\"; a patch's width must be a number greater "
        "than 0."},
-      {"a transmissive patch of negative height",
+      {"a transmissive patch of negative height", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3\t-4",
              "END_DATA"}),
        ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"-4\"; a patch's height must be a number "
        "greater than 0."},
-      {"a transmissive patch without its height",
+      {"a transmissive patch without its height", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"T\"\t1\t2\t3",
              "END_DATA"}),
        ChartType::Transmissive, "Line 5: PATCH_HEIGHT of patch \"T\" is \"\", not a number."},
-      {"a count above any chart", Join(ReflFile({}, "10001", Rows(1))), ChartType::Reflective,
+      {"a count above any chart", 1, Join(ReflFile({}, "10001", Rows(1))), ChartType::Reflective,
        "Line 8: NUMBER_OF_SETS is 10001, more patches than a chart can hold (10000)."},
-      {"the largest chart", Join(ReflFile({}, "10000", Rows(10000))), ChartType::Reflective, QString()},
-      {"a line of two megabytes", Join(ReflFile({"CHART_NAME\t\"" + QString(2 << 20, 'x') + "\""}, "1", Rows(1))),
+      {"the largest chart", 10000, Join(ReflFile({}, "10000", Rows(10000))), ChartType::Reflective, QString()},
+      {"a line of two megabytes", kRefused, Join(ReflFile({"CHART_NAME\t\"" + QString(2 << 20, 'x') + "\""}, "1", Rows(1))),
        ChartType::Reflective, "Line 3: the line is longer than any line of a chart file."},
       // The monitor chart has no size: the keys are not its own.
-      {"monitor with a width 0 line",
+      {"monitor with a width 0 line", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "CHART_WIDTH\t0", "NUMBER_OF_SETS\t1", "BEGIN_DATA",
              "\"M\"\t1\t2\t3", "END_DATA"}),
        ChartType::EmissiveMonitor, QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The measuring windows and the chart map take no row of a block without
-    // a count, the definition windows its first: both refuse the same files
-    // with the same message.
-    for (UncountedBlock uncounted : {UncountedBlock::NoRows, UncountedBlock::FirstRow}) {
-      const ReadResult r = Read(c.bytes, c.type, uncounted);
-      if (c.message.isEmpty()) {
-        EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
-      } else {
-        EXPECT_EQ(r.status, ReadStatus::NotAChart);
-        EXPECT_EQ(r.message.toStdString(), (head + c.message).toStdString());
-        EXPECT_EQ(r.chart.Held, 0u);
-        EXPECT_TRUE(r.chart.Rows.empty());
-      }
+    const ReadResult r = Read(c.bytes, c.type, Reader::Measuring);
+    if (c.message.isEmpty()) {
+      EXPECT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
+    } else {
+      EXPECT_EQ(r.status, ReadStatus::NotAChart);
+      EXPECT_EQ(r.message.toStdString(), (head + c.message).toStdString());
+      EXPECT_EQ(r.chart.Held, 0u);
+      EXPECT_TRUE(r.chart.Rows.empty());
+    }
+    // The definition windows open what the file holds, unless it is larger
+    // than any chart.
+    const ReadResult d = Read(c.bytes, c.type, Reader::Definition);
+    if (c.definition == kRefused) {
+      EXPECT_EQ(d.status, ReadStatus::NotAChart);
+      EXPECT_EQ(d.message.toStdString(), (head + c.message).toStdString());
+      EXPECT_TRUE(d.chart.Rows.empty());
+    } else {
+      EXPECT_EQ(d.status, ReadStatus::Ok) << d.message.toStdString();
+      EXPECT_EQ(static_cast<int>(d.chart.Rows.size()), c.definition);
     }
   }
 
@@ -351,7 +380,7 @@ TEST(ChartFileRead, DamagedFiles) {
   // windows take one row of each.
   QStringList blocks{"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""};
   for (int i = 0; i <= kMaxRows; ++i) blocks << "BEGIN_DATA" << "\"P\"\t\"m\"\t0\t0\t1\t1" << "END_DATA";
-  const ReadResult many = Read(Join(blocks), ChartType::Reflective, UncountedBlock::FirstRow);
+  const ReadResult many = Read(Join(blocks), ChartType::Reflective, Reader::Definition);
   EXPECT_EQ(many.status, ReadStatus::NotAChart);
   EXPECT_TRUE(many.message.endsWith(": the chart has more than 10000 patches, more than a chart can hold."))
       << many.message.toStdString();
@@ -363,44 +392,44 @@ TEST(ChartFileRead, DamagedFiles) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(Join(ReflFile({}, "6", Rows(4))));
   f.close();
-  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::NoRows).message.toStdString(),
+  EXPECT_EQ(ReadFile(path, ChartType::Reflective, Reader::Measuring).message.toStdString(),
             (head + "short.txt, line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.").toStdString());
 }
 
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   const QStringList trans{"quorvel 5 chart", "CHART_TYPE\t\"TRANSMISSIVE\"", "CHART_UNITS\t\"cm\"",
                           "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5\t6\t7\t8", "END_DATA"};
-  const ReadResult t = Read(Join(trans), ChartType::Transmissive, UncountedBlock::FirstRow);
+  const ReadResult t = Read(Join(trans), ChartType::Transmissive, Reader::Definition);
   ASSERT_EQ(t.status, ReadStatus::Ok);
   EXPECT_EQ(t.chart.ChartUnits, Units::Centimetres);
   ASSERT_EQ(t.chart.Rows.size(), 2u);
   EXPECT_EQ(t.chart.Rows[0], (QStringList{"T1", "1", "2", "3", "4"}));
   EXPECT_EQ(t.chart.Rows[1], (QStringList{"T2", "5", "6", "7", "8"}));
-  EXPECT_EQ(Read(Join(trans), ChartType::Reflective, UncountedBlock::FirstRow).message, "Error, not a reflective chart file");
-  EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, UncountedBlock::FirstRow).message, "Error, not an emissive-monitor chart file");
+  EXPECT_EQ(Read(Join(trans), ChartType::Reflective, Reader::Definition).message, "Error, not a reflective chart file");
+  EXPECT_EQ(Read(Join(trans), ChartType::EmissiveMonitor, Reader::Definition).message, "Error, not an emissive-monitor chart file");
 
   // The monitor reader knows only the name and the count; levels stay text.
   const QStringList mon{"Quorvel 5 Chart", "CHART_TYPE\t\"emissive_monitor\"", "CHART_NAME\t\"Screen\"",
                         "CHART_UNITS\t\"CM\"", "CHART_WIDTH\t8", "UL_DESCRIPTION\t\"x\"", "NUMBER_OF_SETS\t1",
                         "BEGIN_DATA", "\"M\"\t-3\t300\tabc", "END_DATA"};
-  const ReadResult m = Read(Join(mon), ChartType::EmissiveMonitor, UncountedBlock::FirstRow);
+  const ReadResult m = Read(Join(mon), ChartType::EmissiveMonitor, Reader::Definition);
   ASSERT_EQ(m.status, ReadStatus::Ok);
   EXPECT_EQ(m.chart.Name, "Screen");
   EXPECT_EQ(m.chart.Held, unsigned(kName | kCount | kRowBlock));
   EXPECT_EQ(m.chart.Rows[0], (QStringList{"M", "-3", "300", "abc"}));
-  EXPECT_EQ(Read(Join(mon), ChartType::Transmissive, UncountedBlock::FirstRow).message, "Error, not a transmissive chart file");
+  EXPECT_EQ(Read(Join(mon), ChartType::Transmissive, Reader::Definition).message, "Error, not a transmissive chart file");
 }
 
 TEST(ChartFileRead, FilesThatCannotBeOpened) {
   QTemporaryDir dir;
-  const ReadResult missing = ReadFile(dir.filePath("none.txt"), ChartType::Reflective, UncountedBlock::FirstRow);
+  const ReadResult missing = ReadFile(dir.filePath("none.txt"), ChartType::Reflective, Reader::Definition);
   EXPECT_EQ(missing.status, ReadStatus::CannotOpen);
   EXPECT_EQ(missing.message, "Error, unable to open chart file.");
-  const ReadResult folder = ReadFile(dir.path(), ChartType::Reflective, UncountedBlock::FirstRow);
+  const ReadResult folder = ReadFile(dir.path(), ChartType::Reflective, Reader::Definition);
   EXPECT_EQ(folder.status, ReadStatus::CannotOpen);
   const QString path = dir.filePath("c.txt");
   ASSERT_TRUE(WriteFile(path, GlossTest(ChartType::Reflective)));
-  EXPECT_EQ(ReadFile(path, ChartType::Reflective, UncountedBlock::FirstRow).chart.Rows.size(), 2u);
+  EXPECT_EQ(ReadFile(path, ChartType::Reflective, Reader::Definition).chart.Rows.size(), 2u);
   EXPECT_FALSE(WriteFile(dir.filePath("no/such/folder/c.txt"), GlossTest(ChartType::Reflective)));
 }
 
@@ -435,7 +464,7 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     }
     c.Rows = {row, empty};
 
-    const ReadResult r = Read(Bytes(c), type, UncountedBlock::NoRows);
+    const ReadResult r = Read(Bytes(c), type, Reader::Measuring);
     ASSERT_EQ(r.status, ReadStatus::Ok);
     const Chart& b = r.chart;
     EXPECT_EQ(b.Name, safe);
@@ -467,7 +496,7 @@ TEST(ChartFileRoundTrip, EveryTypeWithQuotesTabsLineBreaksAndNonAscii) {
     EXPECT_EQ(b.Material, safe);
     // A second round changes nothing more.
     Chart again = b;
-    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, UncountedBlock::NoRows).chart));
+    EXPECT_EQ(Bytes(again), Bytes(Read(Bytes(again), type, Reader::Measuring).chart));
   }
 }
 

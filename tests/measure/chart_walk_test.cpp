@@ -552,7 +552,7 @@ TEST(MonitorChart, ThePatchesAreTheRowsRead) {
       "Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Grey\"\r\n"
       "NUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n\"A\"\t12.9\t300\t-4\r\n\"B\"\t7\r\n\"C\"\t1\t2\t3\r\nEND_DATA\r\n";
   const ChartFile::ReadResult r =
-      ChartFile::Read(file, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
+      ChartFile::Read(file, ChartFile::ChartType::EmissiveMonitor, ChartFile::Reader::Measuring);
   ASSERT_EQ(r.status, ChartFile::ReadStatus::Ok);
   const std::vector<MonitorChart::Patch> p = MonitorChart::FromFile(r.chart);
   ASSERT_EQ(p.size(), 2u);
@@ -571,7 +571,7 @@ TEST(MonitorChart, ThePatchesAreTheRowsRead) {
   const QByteArray huge =
       "Quorvel 3 Chart\nCHART_TYPE\t\"EMISSIVE_MONITOR\"\nNUMBER_OF_SETS\t999999999999\nBEGIN_DATA\n\"A\"\t1\t2\t3\n";
   const ChartFile::ReadResult h =
-      ChartFile::Read(huge, ChartFile::ChartType::EmissiveMonitor, ChartFile::UncountedBlock::NoRows);
+      ChartFile::Read(huge, ChartFile::ChartType::EmissiveMonitor, ChartFile::Reader::Measuring);
   ASSERT_EQ(h.status, ChartFile::ReadStatus::NotAChart);
   EXPECT_TRUE(h.chart.Rows.empty());
 }

@@ -332,6 +332,33 @@ class WinDefineChartEmisMonTest : public QObject {
     MenuBar1().UpdateEnabling();
     QVERIFY(!SaveAs()->isEnabled());
 
+    // A count the rows fall short of, or below 1: what the file holds.
+    struct Hand {
+      const char* count;
+      QByteArray rows;
+      int opened;
+    } hands[] = {
+        {"5", "\"a\"\t1\t2\t3\n\"b\"\t4\t5\n", 2},  // the end of the file ends the block
+        {"5", "\"a\"\t1\t2\t3\n\"b\"\t4\t5\nEND_DATA\n\"c\"\t1\t1\t1\n", 2},
+        {"-1", "\"a\"\t1\t2\t3\n\"b\"\t4\t5\t6\nEND_DATA\n", 1},
+    };
+    for (const Hand& h : hands) {
+      QFile hand(dir_.filePath("hand.txt"));
+      QVERIFY(hand.open(QIODevice::WriteOnly));
+      hand.write("Quorvel 5 Chart\nCHART_TYPE\t\"Emissive_monitor\"\nNUMBER_OF_SETS\t" + QByteArray(h.count) +
+                 "\nBEGIN_DATA\n" + h.rows);
+      hand.close();
+      dialogs_->messages.clear();
+      dialogs_->openAnswers = {hand.fileName()};
+      w->BtnOpen_Action();
+      QCOMPARE(dialogs_->messages, QStringList{});
+      QCOMPARE(w->RowCount(), h.opened);
+      QCOMPARE(Row(w, 0), (QStringList{"1", "2", "3", "a"}));
+      if (h.opened > 1) {
+        QCOMPARE(Row(w, 1), (QStringList{"4", "5", "0", "b"}));  // a missing level reads as 0
+      }
+    }
+
     dialogs_->openAnswers = {path};
     w->BtnOpen_Action();
     QCOMPARE(w->RowCount(), 2);

@@ -508,14 +508,6 @@ class WinDefineChartTest : public QObject {
     w->LstPatches->SelectRows({false, false, false, false, false, true});
     w->LstPatches->ReorderRows(0);
     QCOMPARE(w->Row(0).value(0), QString("Untitled-5"));
-    // A chart without a size is not written: no chart window would open it.
-    w->FldChartSizeV->clear();
-    w->ChartSave();
-    for (const auto& c : dialogs_->calls) QVERIFY(c.kind != RecordingDialogs::Kind::Save);
-    QCOMPARE(dialogs_->messages, QStringList{"Chart size: V is \"\"; the chart's height must be a number greater "
-                                             "than 0. The chart was not saved."});
-    QVERIFY(w->ChartModified);
-    w->FldChartSizeV->setText("15");
     const QString path = Path(refl ? "refl.txt" : "trans.txt");
     dialogs_->saveAnswers.push_back(path);
     w->ChartSave();
@@ -561,8 +553,103 @@ class WinDefineChartTest : public QObject {
     QVERIFY(refl ? !WinDefineChartRefl::Existing() : !WinDefineChartTrans::Existing());
   }
 
-  // Mended: the file is read before the chart is touched, so a refused or
-  // unreadable file shows its message and changes nothing.
+  // A chart opens as the file holds it, so that a chart edited by hand can be
+  // mended here: rows up to the count, END_DATA or the end of the file, the
+  // first row alone for a count of 0 or less, missing fields empty, cells and
+  // sizes as they stand; Save writes back what the window holds.
+  void opensWhatTheFileHolds_data() {
+    QTest::addColumn<bool>("refl");
+    QTest::addColumn<QByteArray>("rows");  // after the lines up to BEGIN_DATA (none: the file ends there)
+    QTest::addColumn<QString>("count");    // the NUMBER_OF_SETS value, or none
+    QTest::addColumn<QStringList>("ids");  // the patches opened
+    const QByteArray twelve = [] {
+      QByteArray b;
+      for (int i = 0; i < 12; ++i) b += "\"T" + QByteArray::number(i) + "\"\t\"m\"\t1\t1\t1\t1\r\n";
+      return b + "END_DATA\r\n";
+    }();
+    for (const bool refl : {true, false}) {
+      // A transmissive row has no surface: its fields stand one to the left.
+      QByteArray rows = twelve;
+      if (!refl) rows.replace("\t\"m\"", "");
+      const char* kind = refl ? "reflective" : "transmissive";
+      QTest::addRow("%s, count -4, twelve rows", kind) << refl << rows << "-4" << QStringList{"T0"};
+      QTest::addRow("%s, count 0", kind) << refl << rows << "0" << QStringList{"T0"};
+      QTest::addRow("%s, no count", kind) << refl << rows << QString() << QStringList{"T0"};
+      QTest::addRow("%s, count 3 of twelve", kind) << refl << rows << "3" << QStringList{"T0", "T1", "T2"};
+      QTest::addRow("%s, count 5, two rows", kind)
+          << refl << rows.left(rows.indexOf("\"T2\"")) + "END_DATA\r\n" << "5" << QStringList{"T0", "T1"};
+      QTest::addRow("%s, count 5, the file ends after two rows", kind)
+          << refl << rows.left(rows.indexOf("\"T2\"")) << "5" << QStringList{"T0", "T1"};
+      QTest::addRow("%s, the file ends before its rows", kind) << refl << QByteArray() << "2" << QStringList{};
+    }
+  }
+  void opensWhatTheFileHolds() {
+    QFETCH(bool, refl);
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, count);
+    QFETCH(QStringList, ids);
+    WinDefineChartRect* w = Make(refl);
+    ArbitraryPatch(w, "earlier");
+    QByteArray bytes = "Quorvel 5 Chart\r\nCHART_TYPE\t\"" + QByteArray(refl ? "Reflective" : "transmissive") +
+                       "\"\r\nCHART_NAME\t\"Film\"\r\nCHART_WIDTH\t0\r\n";
+    if (!count.isNull()) bytes += "NUMBER_OF_SETS\t" + count.toLatin1() + "\r\n";
+    if (!rows.isNull()) bytes += "BEGIN_DATA\r\n" + rows;
+    QFile f(Path("hand.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    dialogs_->openAnswers.push_back(f.fileName());
+    w->BtnOpen_Action();
+    QCOMPARE(dialogs_->messages, QStringList{});
+    QStringList opened;
+    for (int r = 0; r < w->RowCount(); ++r) opened << w->Row(r).value(0);
+    QCOMPARE(opened, ids);
+    QCOMPARE(w->FldChartName->text(), QString("Film"));
+    QCOMPARE(w->FldChartSizeH->text(), QString("0"));  // as it stands, though no chart of that width is drawn
+    QVERIFY(!w->ChartModified);
+  }
+
+  // Cells are not validated, and Save writes what the window holds: cells
+  // that are no numbers, a missing field and a chart of no size.
+  void savesWhatTheWindowHolds_data() { saveAndOpenRoundTrip_data(); }
+  void savesWhatTheWindowHolds() {
+    QFETCH(bool, refl);
+    WinDefineChartRect* w = Make(refl);
+    QFile f(Path("cells.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(refl ? "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nNUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n"
+                   "\"A\"\t\"m\"\tleft\t0\t0\t-1\r\n\"B\"\t\"gloss\"\t1\r\nEND_DATA\r\n"
+                 : "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n"
+                   "\"A\"\tleft\t0\t0\t-1\r\n\"B\"\t1\r\nEND_DATA\r\n");
+    f.close();
+    dialogs_->openAnswers.push_back(f.fileName());
+    w->BtnOpen_Action();
+    QCOMPARE(dialogs_->messages, QStringList{});
+    QCOMPARE(w->RowCount(), 2);
+    const QStringList a = refl ? QStringList{"A", "m", "left", "0", "0", "-1"} : QStringList{"A", "left", "0", "0", "-1"};
+    const QStringList b = refl ? QStringList{"B", "gloss", "1", "", "", ""} : QStringList{"B", "1", "", "", ""};
+    QCOMPARE(w->Row(0), a);
+    QCOMPARE(w->Row(1), b);
+    w->FldChartSizeH->clear();
+    w->FldChartSizeV->setText("tall");
+    w->SetChartModified();
+    const QString path = Path("saved.txt");
+    dialogs_->saveAnswers.push_back(path);
+    w->ChartSave();
+    QCOMPARE(dialogs_->messages, QStringList{});
+    QVERIFY(!w->ChartModified);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    QVERIFY(bytes.contains("CHART_WIDTH\t\r\nCHART_HEIGHT\ttall\r\n"));
+    QVERIFY(bytes.contains(refl ? "NUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n\"A\"\t\"m\"\tleft\t0\t0\t-1\r\n"
+                                  "\"B\"\t\"gloss\"\t1\t\t\t\r\nEND_DATA\r\n"
+                                : "NUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n\"A\"\tleft\t0\t0\t-1\r\n"
+                                  "\"B\"\t1\t\t\t\r\nEND_DATA\r\n"));
+  }
+
+  // Mended: the file is read before the chart is touched, so a file that is
+  // no chart file of the window's type shows its message and changes nothing.
   void refusedFileKeepsTheChart() {
     WinDefineChartRect* t = Make(false);
     ArbitraryPatch(t, "keep");
@@ -579,28 +666,22 @@ class WinDefineChartTest : public QObject {
       f.write(bytes);
       return f.fileName();
     };
-    const QString junk = write("junk.txt", "CGATS.17\n");
-    // Damaged files: a count below 1 before twelve rows, and a file cut short
-    // before its rows. Neither opens as a chart of one patch or of none.
-    QByteArray negative = "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t-4\r\nBEGIN_DATA\r\n";
-    for (int i = 0; i < 12; ++i) negative += "\"T" + QByteArray::number(i) + "\"\t1\t1\t1\t1\r\n";
-    negative += "END_DATA\r\n";
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary += char((i * 131 + 7) % 256);
     const QString damaged = QStringLiteral("Error, the Quorvel chart file is damaged\n\n");
     struct Case {
       QString path;
       QString message;
     } cases[] = {
         {refl, "Error, not a transmissive chart file"},
-        {junk, "Error, not a recognized Quorvel chart file"},
-        {write("negative.txt", negative),
-         damaged + "negative.txt, line 3: NUMBER_OF_SETS is \"-4\"; a chart holds at least one patch."},
-        {write("cut.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"Film\"\r\n"),
-         damaged + "cut.txt, line 3: the file ends before its BEGIN_DATA line."},
-        // A patch of no width: refused as the measuring windows refuse it.
-        {write("zero.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nNUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n"
-                           "\"A\"\t0\t0\t1\t1\r\n\"B\"\t1\t0\t0\t1\r\nEND_DATA\r\n"),
-         damaged + "zero.txt, line 6: PATCH_WIDTH of patch \"B\" is \"0\"; a patch's width must be a number greater "
-                   "than 0."},
+        {write("junk.txt", "CGATS.17\n"), "Error, not a recognized Quorvel chart file"},
+        {write("binary.bin", binary), "Error, not a recognized Quorvel chart file"},
+        {write("untyped.txt", "Quorvel 5 Chart\r\nCHART_TYPE\ttransmissive\r\nNUMBER_OF_SETS\t1\r\n"),
+         "Error, not a transmissive chart file"},
+        // Larger than any chart the program holds.
+        {write("long.txt", "Quorvel 5 Chart\r\nCHART_TYPE\t\"transmissive\"\r\nCHART_NAME\t\"" +
+                               QByteArray(2 << 20, 'x') + "\"\r\n"),
+         damaged + "long.txt, line 3: the line is longer than any line of a chart file."},
     };
     for (const Case& c : cases) {
       dialogs_->messages.clear();

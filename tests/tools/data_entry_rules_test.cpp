@@ -179,18 +179,19 @@ TEST(DataEntryRules, IlluminantIdentifiersAndTheDaylightSeries) {
   EXPECT_NE(d->DataOriginal(0), d1500->DataOriginal(0));
 }
 
-// Create's reading of the CCT field. Text that is not wholly a number in the
-// system's format is a format error (before, "1,5" on a "." system made a
-// P1 illuminant); Planck's law gives no finite, positive spectrum at 30 K or
-// 1e300 K (before: NaN values and a 301-digit name); CIE 15 defines the
-// daylight locus from 4000 K to 25000 K (before, D100 was bright green).
+// Create's reading of the CCT field. Text that holds no number reads as 0;
+// a number with more text around it is a format error (before, "1,5" on a
+// "." system made a P1 illuminant); Planck's law gives no finite, positive
+// spectrum at 30 K or 1e300 K (before: NaN values and a 301-digit name); the
+// daylight formula of CIE 15 leaves the daylight locus below 4000 K (before,
+// D100 was bright green) and has no upper end.
 TEST(DataEntryRules, CreateRefusesTemperaturesWithoutAUsableSpectrum) {
   ColorModule::SetColorDefaults1();
   ColorModule::SetColorDefaults3();
   ColorModule::SetColorDefaults4();
   const QString format = QStringLiteral("A numeric format error was discovered for the CCT.");
   const QString positive = QStringLiteral("Error: CCT values must be greater than 0.");
-  const QString daylight = QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000.");
+  const QString daylight = QStringLiteral("Error: D-Series CCT values must be 4000 or more.");
   const QString spectrum =
       QStringLiteral("Error: CCT values must give a spectrum that is finite and greater than 0 at every wavelength.");
   struct Case {
@@ -205,7 +206,10 @@ TEST(DataEntryRules, CreateRefusesTemperaturesWithoutAUsableSpectrum) {
       {"  ", false, true, positive, 0},
       {"0", false, true, positive, 0},
       {"-100", false, false, positive, 0},
-      {"abc", false, true, format, 0},
+      {"abc", false, true, positive, 0},
+      {"abc", false, false, positive, 0},
+      {"-", false, true, positive, 0},
+      {",", true, true, positive, 0},
       {"6500K", false, true, format, 0},
       {"1,5", false, true, format, 0},
       {"6500.5", true, true, format, 0},
@@ -214,10 +218,12 @@ TEST(DataEntryRules, CreateRefusesTemperaturesWithoutAUsableSpectrum) {
       {"1e999", false, true, spectrum, 0},
       {"100", false, false, daylight, 0},
       {"3999.9", false, false, daylight, 0},
-      {"25000.1", false, false, daylight, 0},
-      {"1e300", false, false, daylight, 0},
+      {"1e999", false, false, spectrum, 0},
       {"4000", false, false, {}, 4000},
       {"25000", false, false, {}, 25000},
+      {"25000.1", false, false, {}, 25000.1},
+      {"40000", false, false, {}, 40000},
+      {"100000", false, false, {}, 100000},
       {" 6500 ", false, false, {}, 6500},
       {"6500,5", true, false, {}, 6500.5},
       {"6500", false, true, {}, 6500},

@@ -465,14 +465,15 @@ class WinDataEntryTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Create Illuminant"));
     QVERIFY(w->RdoPlanckian->isChecked() && w->FldCCT->text().isEmpty());
     RecordingDialogs dialogs;
-    for (const char* refused : {"", "0", "-100"}) {
+    // Text that holds no number reads as 0.
+    for (const char* refused : {"", "0", "-100", "abc"}) {
       w->FldCCT->setText(QString::fromLatin1(refused));
       w->BtnCreate_Action();
       QCOMPARE(dialogs.messages.last(), QStringLiteral("Error: CCT values must be greater than 0."));
     }
-    // Text that holds no number is a format error of the field, and a
+    // A number with more around it is a format error of the field, and a
     // temperature without a usable spectrum adds nothing either.
-    w->FldCCT->setText(QStringLiteral("abc"));
+    w->FldCCT->setText(QStringLiteral("1,5"));
     w->BtnCreate_Action();
     QCOMPARE(dialogs.messages.last(), QStringLiteral("A numeric format error was discovered for the CCT."));
     w->FldCCT->setText(QStringLiteral("30"));
@@ -481,9 +482,9 @@ class WinDataEntryTest : public QObject {
     w->RdoDSeries->setChecked(true);
     w->FldCCT->setText(QStringLiteral("100"));
     w->BtnCreate_Action();
-    QCOMPARE(dialogs.messages.last(), QStringLiteral("Error: D-Series CCT values must be from 4000 to 25000."));
+    QCOMPARE(dialogs.messages.last(), QStringLiteral("Error: D-Series CCT values must be 4000 or more."));
     w->RdoPlanckian->setChecked(true);
-    QCOMPARE(dialogs.messages.size(), qsizetype{6});
+    QCOMPARE(dialogs.messages.size(), qsizetype{7});
     QCOMPARE(front->gnspec + back->gnspec, std::int64_t{0});
 
     w->FldCCT->setText(QStringLiteral("6500"));
@@ -527,6 +528,12 @@ class WinDataEntryTest : public QObject {
     w->RdoPlanckian->setChecked(true);
     w->BtnCreate_Action();
     QCOMPARE(back->spec(0)->Id1, std::string("P2855"));
+    // The daylight series has no upper end.
+    w->FldCCT->setText(QStringLiteral("30000"));
+    w->RdoDSeries->setChecked(true);
+    w->BtnCreate_Action();
+    QCOMPARE(back->gnspec, std::int64_t{2});
+    QCOMPARE(back->spec(1)->Id1, std::string("D30000"));
     Discard(front);
     Discard(back);
     w->BtnCreate_Action();

@@ -1,7 +1,8 @@
 // The monitor patch window on the offscreen platform: one instance that
-// floats on top without a close button, a patch that fills the whole window
-// in the colour of its three components (black until set, clamped when out of
-// range), and a close request that only hides it.
+// floats on top with minimise and maximise boxes and no close box, placed
+// beside its measuring window until the user places it, a patch that fills
+// the whole window in the colour of its three components (black until set,
+// clamped when out of range), and a close request that only hides it.
 #include <QCloseEvent>
 #include <QImage>
 #include <QtTest>
@@ -26,15 +27,17 @@ class WinMonitorSpecTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Measure Monitor"));
     QCOMPARE(w->size(), QSize(400, 400));
     QCOMPARE(w->minimumSize(), QSize(64, 64));
+    QCOMPARE(w->maximumSize(), QSize(32000, 32000));
+    // A title bar with minimise and maximise boxes (maximised, the patch
+    // covers the instrument's whole field); no close box, no full screen.
     const Qt::WindowFlags f = w->windowFlags();
     QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(f.testFlag(Qt::WindowTitleHint));
+    QVERIFY(f.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(f.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!f.testFlag(Qt::WindowCloseButtonHint));
-    // No title bar either: window managers such as openbox draw a close box on
-    // every title bar, whatever the Motif hints ask. Without WindowTitleHint
-    // the hints ask for no decorations, which every window manager honours.
-    QVERIFY(!f.testFlag(Qt::WindowTitleHint));
-    QVERIFY(!f.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!f.testFlag(Qt::WindowFullscreenButtonHint));
     QCOMPARE(w->windowType(), Qt::Tool);
     QCOMPARE(w->CanSwatch->geometry(), QRect(0, 0, 400, 400));
     QCOMPARE(w->CanSwatch->focusPolicy(), Qt::NoFocus);
@@ -76,28 +79,37 @@ class WinMonitorSpecTest : public QObject {
     w->resize(400, 400);
   }
 
-  // Without a title bar the patch is the handle: its outer band resizes the
-  // window from that side, the rest moves it.
-  void thePatchIsTheHandle() {
-    const QSize size(400, 300);
-    struct Case {
-      QPoint at;
-      Qt::Edges edges;
-    } cases[] = {
-        {{200, 150}, {}},
-        {{0, 150}, Qt::Edges(Qt::LeftEdge)},
-        {{399, 150}, Qt::Edges(Qt::RightEdge)},
-        {{200, 0}, Qt::Edges(Qt::TopEdge)},
-        {{200, 299}, Qt::Edges(Qt::BottomEdge)},
-        {{3, 296}, Qt::LeftEdge | Qt::BottomEdge},
-        {{396, 2}, Qt::RightEdge | Qt::TopEdge},
-        {{WinMonitorSpec::kGripBand, 150}, {}},
-    };
-    for (const Case& c : cases) QCOMPARE(WinMonitorSpec::GripEdges(c.at, size), c.edges);
-    // The smallest window keeps a middle to move it by.
-    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(32, 32), QSize(64, 64)), Qt::Edges());
-    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(7, 32), QSize(64, 64)), Qt::Edges(Qt::LeftEdge));
-    QCOMPARE(WinMonitorSpec::GripEdges(QPoint(8, 32), QSize(64, 64)), Qt::Edges());
+  // Beside its measuring window until the user moves, resizes or maximises
+  // it; from then on it stays as the user left it (the one window lives on,
+  // so the user's first move ends the following for good).
+  void placedBesideUntilTheUserPlacesIt() {
+    WinMonitorSpec* w = WinMonitorSpec::Instance();
+    QWidget owner;
+    owner.setGeometry(100, 100, 300, 500);
+    owner.show();
+    w->move(900, 500);
+    w->PlaceBeside(&owner);
+    const QPoint beside = w->pos();
+    QVERIFY(!w->frameGeometry().intersects(owner.frameGeometry()));
+    owner.move(owner.pos() + QPoint(20, 0));
+    w->PlaceBeside(&owner);
+    QVERIFY(w->pos() != beside);
+    QVERIFY(!w->UserPlaced());
+
+    w->move(w->pos() + QPoint(40, 30));  // the user drags it over the instrument
+    QVERIFY(w->UserPlaced());
+    const QPoint dragged = w->pos();
+    owner.move(owner.pos() + QPoint(20, 0));
+    w->PlaceBeside(&owner);
+    QCOMPARE(w->pos(), dragged);
+
+    w->showMaximized();
+    const QRect maximised = w->geometry();
+    w->PlaceBeside(&owner);
+    QVERIFY(w->isMaximized());
+    QCOMPARE(w->geometry(), maximised);
+    w->showNormal();
+    w->resize(400, 400);
   }
 
   // Whatever hid the patch (a window manager's close box), showing its colour
@@ -112,6 +124,13 @@ class WinMonitorSpecTest : public QObject {
     QVERIFY(w->isVisible());
     QCOMPARE(w->pos(), QPoint(300, 200));
     QCOMPARE(PixelAt(w, 5, 5), qRgb(255, 12, 200));
+    // Minimised by the user, it comes back as it was.
+    w->showMaximized();
+    w->showMinimized();
+    w->ShowSwatch();
+    QVERIFY(!w->isMinimized());
+    QVERIFY(w->isMaximized());
+    w->showNormal();
   }
 
   void aCloseRequestOnlyHidesIt() {

@@ -9,6 +9,9 @@
 //     top of the window manager's stacking order
 //     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
 //     it belongs to.
+//   - The monitor patch has a title bar with minimise and maximise boxes,
+//     fills the screen when maximised, and only hides when the window
+//     manager's close box (which openbox adds anyway) closes it.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -39,6 +42,7 @@
 #include "instruments/win_import_pr655_type.h"
 #include "measure/win_define_chart_emis_mon.h"
 #include "platform/dialogs.h"
+#include "tools/win_monitor_spec.h"
 #include "window_manager_support.h"
 
 namespace {
@@ -76,6 +80,52 @@ QList<xcb_window_t> Stacking() {
   for (int i = 0; i < n; ++i) out.append(ids[i]);
   std::free(r);
   return out;
+}
+
+xcb_atom_t Atom(const char* name) {
+  xcb_connection_t* c = Connection();
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(r);
+  return a;
+}
+
+// What the window manager lets the user do with the window
+// (_NET_WM_ALLOWED_ACTIONS), as atom names.
+QStringList AllowedActions(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  QStringList out;
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), Atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
+                          0, 64),
+      nullptr);
+  if (!r) return out;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+  const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_atom_t));
+  for (int i = 0; i < n; ++i) {
+    xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+    if (name)
+      out << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+    std::free(name);
+  }
+  std::free(r);
+  return out;
+}
+
+// Asks the window manager to close the window, as its close box does.
+void CloseByWindowManager(const QWidget* w) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = static_cast<xcb_window_t>(w->winId());
+  e.type = Atom("_NET_CLOSE_WINDOW");
+  e.data.data32[0] = XCB_CURRENT_TIME;
+  e.data.data32[1] = 2;  // from a pager or the user's own action
+  xcb_send_event(Connection(), 0, Root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(Connection());
 }
 
 bool Managed(const QWidget* w) {
@@ -339,6 +389,46 @@ class FloatingWindowsTest : public QObject {
       floating->hide();
   }
 
+  // The monitor patch has a title bar with minimise and maximise boxes and
+  // can be maximised to fill the screen, so that it covers the instrument's
+  // whole field; openbox adds a close box whatever the window asks, and
+  // closing with it only hides the patch.
+  void monitorPatchFramedAndMaximised() {
+    auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
+    QVERIFY(patch);
+    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
+                             kWindowManagerBound),
+             "the patch was never framed");
+    const QRect frame = FrameOnScreen(patch), own = OnScreen(patch);
+    QVERIFY2(own.top() - frame.top() >= 10,
+             qPrintable(QStringLiteral("no title bar: frame top %1, window top %2").arg(frame.top()).arg(own.top())));
+    const QStringList actions = AllowedActions(patch);
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                               "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MOVE"})
+      QVERIFY2(actions.contains(QLatin1String(action)), qPrintable(action + QStringLiteral(": ") + actions.join(' ')));
+    QVERIFY2(!actions.contains(QStringLiteral("_NET_WM_ACTION_FULLSCREEN")), qPrintable(actions.join(' ')));
+
+    patch->SwatchRed = 255, patch->SwatchGreen = 0, patch->SwatchBlue = 0;
+    patch->showMaximized();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(patch) == screen; }, kWindowManagerBound),
+             qPrintable(QStringLiteral("maximised frame %1,%2 %3x%4")
+                            .arg(FrameOnScreen(patch).x()).arg(FrameOnScreen(patch).y())
+                            .arg(FrameOnScreen(patch).width()).arg(FrameOnScreen(patch).height())));
+    QVERIFY2(QTest::qWaitFor([&] { return patch->size() == OnScreen(patch).size() &&
+                                          OnScreen(patch).width() == screen.width(); }, kWindowManagerBound),
+             "the patch does not fill the screen's width");
+    QCOMPARE(patch->CanSwatch->size(), patch->size());  // the patch fills the maximised window
+
+    CloseByWindowManager(patch);
+    QVERIFY2(QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound),
+             "the window manager's close did not hide the patch");
+    QCOMPARE(WindowLinks::WinMonitorSpec(), static_cast<QWidget*>(patch));  // the one window lives on
+    patch->ShowSwatch();
+    QVERIFY(patch->isVisible());
+    patch->showNormal();
+    patch->hide();
+  }
 };
 
 QTEST_MAIN(FloatingWindowsTest)

@@ -145,6 +145,8 @@ class WindowsKeyboardTest : public QObject {
         {"WinEditData", Kind::Document, {380, 360}, true, {}, 1},
         {"WinMakeIlluminant", Kind::Document, {316, 180}, true, {64, 64}, 1},
         {"WinMonitorSpec", Kind::Floating, {400, 400}, true, {64, 64}, 0},
+        {"WinDiffGraphChart", Kind::Document, {750, 500}, true, {200, 200}, 1},
+        {"WinGraph3D", Kind::Document, {410, 520}, true, {64, 64}, 1},
         {"WinRGBPrimaries", Kind::Document, {200, 221}, false, {}, 1},
         {"WinMakeImageFromSpecimens", Kind::Document, {870, 650}, true, {64, 64}, 1},
         {"WinMetamerism", Kind::Document, {800, 580}, false, {}, 1},

@@ -594,7 +594,8 @@ class WindowsTestCase : public QObject {
     // Only these windows may be made smaller than their form (down to 64 x 64);
     // they then show the part that fits.
     static const QSet<QString> smallerThanForm = {QStringLiteral("WinMakeIlluminant"), QStringLiteral("WinExperiment"),
-                                                  QStringLiteral("WinMakeImageFromSpecimens")};
+                                                  QStringLiteral("WinMakeImageFromSpecimens"), QStringLiteral("WinGraph3D"),
+                                                  QStringLiteral("WinDiffGraphChart")};
     const bool mayBeSmaller = smallerThanForm.contains(AllWindows()[static_cast<size_t>(index)].name);
     const QList<QWidget*> controls = Controls(w);
     auto overlaps = [&] {
