@@ -134,39 +134,43 @@ bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevi
 // ---- Written as made -----------------------------------------------------------
 
 namespace {
-// A write that failed, on its way from SaveSink::Put out of the writer.
-struct SinkStopped {};
 // Bytes held before they go to the file: few system calls, little memory.
-constexpr qsizetype kSinkBuffer = qsizetype{1} << 18;
+constexpr qsizetype kHeldBytes = qsizetype{1} << 18;
 }  // namespace
 
-void SaveSink::Put(std::string_view bytes) {
-  held_.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  if (held_.size() < kSinkBuffer) return;
-  if (!drain_(held_, &reason_)) throw SinkStopped{};
-  held_.resize(0);  // keeps its room for the next buffer's worth
+struct FileAsMade::State {
+  explicit State(const QString& path) : save(path) {}
+  Save save;
+  QByteArray held;
+  QString reason;
+  bool failed = false;
+};
+
+FileAsMade::FileAsMade(const QString& path) : state_(std::make_unique<State>(path)) {
+  state_->failed = !state_->save.Open(&state_->reason);
 }
 
-bool SaveFileAsMade(const QString& path, const std::function<QString(SaveSink&)>& write, QString* reason) {
-  Save save(path);
-  if (!save.Open(reason)) return false;
-  SaveSink sink([&save](const QByteArray& bytes, QString* why) { return save.Write(bytes.constData(), bytes.size(), why); });
-  QString failed;
-  try {
-    failed = write(sink);
-  } catch (const SinkStopped&) {
-    if (reason) *reason = sink.reason_;
-    return false;
-  } catch (...) {
-    save.File().cancelWriting();
-    throw;
-  }
-  if (!failed.isEmpty()) {
-    save.File().cancelWriting();
-    if (reason) *reason = failed;
-    return false;
-  }
-  return save.Write(sink.held_.constData(), sink.held_.size(), reason) && save.Commit(reason);
+// An uncommitted QSaveFile removes its temporary file.
+FileAsMade::~FileAsMade() = default;
+
+void FileAsMade::Put(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failed) return;
+  s.held.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (s.held.size() < kHeldBytes) return;
+  s.failed = !s.save.Write(s.held.constData(), s.held.size(), &s.reason);
+  s.held.resize(0);  // keeps its room for the next buffer's worth
+}
+
+bool FileAsMade::Failed() const { return state_->failed; }
+
+bool FileAsMade::Commit(QString* reason) {
+  State& s = *state_;
+  if (!s.failed && s.save.Write(s.held.constData(), s.held.size(), &s.reason) && s.save.Commit(&s.reason))
+    return true;
+  s.failed = true;
+  if (reason) *reason = s.reason;
+  return false;
 }
 
 }  // namespace Platform

@@ -18,8 +18,8 @@
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string_view>
-#include <utility>
 
 namespace Platform {
 
@@ -34,28 +34,30 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* r
 bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
                         QString* reason = nullptr);
 
-// Where a writer puts a file too large to hold whole (an export of a large
-// collection): each piece goes to the temporary file as it is made, a
-// buffer's worth at a time, every write checked.
-class SaveSink {
+// A file too large to hold whole (an export of a large collection), written
+// as it is made: each piece goes to the temporary file a buffer's worth at a
+// time, every write checked, and the file replaces the old one only at a
+// Commit after which every write succeeded. Destroyed without a Commit (the
+// writer failed or threw), it leaves the old file as it was and nothing else.
+class FileAsMade {
  public:
-  // A failed write ends the writer here: Put does not return, and the save
-  // reports the system's reason.
+  explicit FileAsMade(const QString& path);
+  ~FileAsMade();
+  FileAsMade(const FileAsMade&) = delete;
+  FileAsMade& operator=(const FileAsMade&) = delete;
+
+  // After a failure (the file could not be opened, a write failed) pieces
+  // are no longer written: Commit reports the first failure.
   void Put(std::string_view bytes);
   void Put(const QByteArray& bytes) { Put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); }
+  bool Failed() const;
+  // False with the system's reason in *reason when the file could not be
+  // written whole.
+  bool Commit(QString* reason = nullptr);
 
  private:
-  friend bool SaveFileAsMade(const QString&, const std::function<QString(SaveSink&)>&, QString*);
-  using Drain = std::function<bool(const QByteArray& bytes, QString* reason)>;
-  explicit SaveSink(Drain drain) : drain_(std::move(drain)) {}
-  Drain drain_;
-  QByteArray held_;
-  QString reason_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
-
-// Replaces `path` with what `write` puts into the sink, as the first form
-// does; `write` returns an empty string, or its own reason for failing. An
-// exception `write` throws passes on, the old file left as it was.
-bool SaveFileAsMade(const QString& path, const std::function<QString(SaveSink&)>& write, QString* reason = nullptr);
 
 }  // namespace Platform

@@ -158,14 +158,14 @@ TEST(SaveFileAtomically, SavingOverAFileKeepsItsPermissionsAndRefusesAReadOnlyOn
       ASSERT_TRUE(Platform::SaveFileAtomically(path, old));
       ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
       QString reason;
-      const bool saved = streamed ? Platform::SaveFileAsMade(
-                                        path,
-                                        [](Platform::SaveSink& out) {
-                                          out.Put(std::string_view("new"));
-                                          return QString();
-                                        },
-                                        &reason)
-                                  : Platform::SaveFileAtomically(path, QByteArrayLiteral("new"), &reason);
+      bool saved;
+      if (streamed) {
+        Platform::FileAsMade file(path);
+        file.Put(std::string_view("new"));
+        saved = file.Commit(&reason);
+      } else {
+        saved = Platform::SaveFileAtomically(path, QByteArrayLiteral("new"), &reason);
+      }
       const FileState after = StateOf(path);
       EXPECT_EQ(saved, c.writable) << reason.toStdString();
       EXPECT_EQ(after.mode, c.mode);
@@ -198,10 +198,11 @@ TEST(SaveFileAtomically, SavingOverAFileKeepsItsOwnerAndGroup) {
   EXPECT_EQ(after.mode, mode_t{0664});
 }
 
-// A file written as it is made: a write that fails part way ends the writer
-// there with the system's reason, and an exception of the writer's own passes
-// on; either way the old file stays whole and nothing else is left behind.
-TEST(SaveFileAsMade, AFailureOrAnExceptionPartWayKeepsTheOldFile) {
+// A file written as it is made: a write that fails part way writes nothing
+// more and the commit gives the system's reason; a writer that throws (and
+// so never commits) leaves nothing. Either way the old file stays whole and
+// nothing else is left behind.
+TEST(FileAsMade, AFailureOrAnExceptionPartWayKeepsTheOldFile) {
   const QByteArray good = QByteArrayLiteral("a good file\r\n");
   const std::string piece(64 * 1024, 'x');
   for (const bool throws : {false, true}) {
@@ -210,28 +211,29 @@ TEST(SaveFileAsMade, AFailureOrAnExceptionPartWayKeepsTheOldFile) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("f.txt"));
     ASSERT_TRUE(Platform::SaveFileAtomically(path, good));
-    int puts = 0;
-    QString reason;
-    bool saved = true;
-    auto write = [&](Platform::SaveSink& out) {
-      for (; puts < 200; ++puts) {
+    auto write = [&](Platform::FileAsMade& file) {
+      for (int puts = 0; puts < 200; ++puts) {
         if (throws && puts == 50) throw std::runtime_error("the writer's own failure");
-        out.Put(piece);
+        file.Put(piece);
+        // The failure shows at the first write, long before the end.
+        if (!throws && puts == 10) { EXPECT_TRUE(file.Failed()); }
       }
-      return QString();
     };
     if (throws) {
-      EXPECT_THROW(Platform::SaveFileAsMade(path, write, &reason), std::runtime_error);
+      EXPECT_THROW(
+          {
+            Platform::FileAsMade file(path);
+            write(file);
+          },
+          std::runtime_error);
     } else {
       FileSizeLimit limit(1024);
       ASSERT_TRUE(limit.ok());
-      saved = Platform::SaveFileAsMade(path, write, &reason);
-    }
-    if (!throws) {
-      EXPECT_FALSE(saved);
+      Platform::FileAsMade file(path);
+      write(file);
+      QString reason;
+      EXPECT_FALSE(file.Commit(&reason));
       EXPECT_EQ(reason, QString::fromLocal8Bit(FileSizeLimit::Reason()));
-      // Stopped at the first write that failed, not at the end of the text.
-      EXPECT_LT(puts, 10);
     }
     EXPECT_EQ(ReadAll(path), good);
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("f.txt")});
@@ -240,13 +242,24 @@ TEST(SaveFileAsMade, AFailureOrAnExceptionPartWayKeepsTheOldFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("f.txt"));
   QByteArray expected;
-  ASSERT_TRUE(Platform::SaveFileAsMade(path, [&](Platform::SaveSink& out) {
-    for (int i = 0; i < 40; ++i) {
-      const std::string p = std::to_string(i) + std::string(20000, char('a' + i % 26)) + "\r\n";
-      expected += QByteArray::fromStdString(p);
-      out.Put(p);
-    }
-    return QString();
-  }));
+  Platform::FileAsMade file(path);
+  for (int i = 0; i < 40; ++i) {
+    const std::string p = std::to_string(i) + std::string(20000, char('a' + i % 26)) + "\r\n";
+    expected += QByteArray::fromStdString(p);
+    file.Put(p);
+  }
+  ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadAll(path), expected);
+}
+
+// A file that cannot be opened (a folder that does not exist) says why at
+// its commit, whatever was put into it.
+TEST(FileAsMade, AFileThatCannotBeOpenedSaysWhy) {
+  QTemporaryDir dir;
+  Platform::FileAsMade file(dir.filePath(QStringLiteral("none/f.txt")));
+  EXPECT_TRUE(file.Failed());
+  file.Put(std::string_view("text"));
+  QString reason;
+  EXPECT_FALSE(file.Commit(&reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("No such file or directory"))) << reason.toStdString();
 }
