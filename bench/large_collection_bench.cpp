@@ -27,11 +27,14 @@
 // (resident) the action held beyond what the process held before it;
 // import target at most 500 MiB; opening at most 4 times the file's size
 // (peak_over_file); an export at most 4 times the size of the file it writes.
-// longest_cpu_ms is the main thread's CPU time in that longest stretch. Each figure is the median of the action's rounds; run
-// the program a few times on a loaded machine and take medians again.
+// longest_cpu_ms: the most CPU time the main thread spent between two turns
+// of the event loop (what a busy machine does not inflate). Each figure is
+// the median of the action's rounds; run the program a few times on a loaded
+// machine and take medians again.
 //
 // The benchmarks depend on each other's results and run in the order they
-// are registered (do not filter them).
+// are registered (do not filter them; the exports need only the import:
+// --benchmark_filter='BM_Import|BM_Export').
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

@@ -100,7 +100,8 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
     return "its spectrum " + range() + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
   // Kept, it would give every colour value of a spectrum of zeros.
   if (!ColorModule::GoesOntoGrid(inc))
-    return "its step of " + std::to_string(inc) + " nm cannot be resampled onto the 1 nm grid (steps of 1 to 20 nm can)";
+    return "its step of " + std::to_string(inc) +
+           " nm cannot be resampled onto the 1 nm grid (steps of 1 to 20 nm can)";
   if (inc != 1 && count < kSpragueSamples)
     return "its spectrum " + range() + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";

@@ -256,7 +256,8 @@ Platform::FeltProgress::Hooks DrawnFirst(Platform::FeltProgress::Hooks hooks) {
 }  // namespace
 
 ExportOut::ExportOut(CollectionStore& w, const QString& path, std::int64_t specimens)
-    : progress_(DrawnFirst(w.WritingProgressHooks("Exporting " + QFileInfo(path).fileName().toStdString(), specimens))),
+    : progress_(
+          DrawnFirst(w.WritingProgressHooks("Exporting " + QFileInfo(path).fileName().toStdString(), specimens))),
       file_(path) {}
 
 bool ExportOut::Commit(QString* error) {

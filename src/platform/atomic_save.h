@@ -49,7 +49,9 @@ class FileAsMade {
   // After a failure (the file could not be opened, a write failed) pieces
   // are no longer written: Commit reports the first failure.
   void Put(std::string_view bytes);
-  void Put(const QByteArray& bytes) { Put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))); }
+  void Put(const QByteArray& bytes) {
+    Put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  }
   bool Failed() const;
   // False with the system's reason in *reason when the file could not be
   // written whole.

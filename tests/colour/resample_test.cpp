@@ -266,7 +266,8 @@ std::vector<Member> PolynomialMembers() {
   std::vector<Member> m = {{"3nm", ColorModule::Interpolate3To1nm, 3},
                            {"6nm", ColorModule::Interpolate6To1nm, 6},
                            {"8nm", ColorModule::Interpolate8To1nm, 8}};
-  for (int step : {7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) m.push_back({"", ColorModule::ResamplerFor(step), step});
+  for (int step : {7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    m.push_back({"", ColorModule::ResamplerFor(step), step});
   return m;
 }
 
