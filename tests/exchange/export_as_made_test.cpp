@@ -167,3 +167,49 @@ TEST(ExportAsMade, EveryExportIsWrittenAsItIsMadeAndFeltAsAnImportIs) {
     EXPECT_EQ(w.hidden, 1);
   }
 }
+
+// An export that stops part way (a specimen near the end whose values its
+// sampling overruns) has already sent most of its text to the save's own
+// file: that file goes, the old one stays whole, and the export says it
+// failed.
+TEST(ExportAsMade, AnExportThatStopsPartWayLeavesTheOldFileWhole) {
+  for (const TextExchange::Version v : {TextExchange::Version::V5, TextExchange::Version::V3}) {
+    SCOPED_TRACE(v == TextExchange::Version::V5 ? "Quorvel 5" : "Quorvel 3");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Watched w;
+    w.folder = dir.path();
+    w.target = dir.filePath(QStringLiteral("out.txt"));
+    for (int i = 0; i < kSpecimens; ++i) AddFixed(w, "P" + std::to_string(i), 3, 380, 10, 41);
+    // The last but one claims more values than it holds.
+    Specimen& overrun = *w.spec(kSpecimens - 2);
+    overrun.NumData = 45;
+    overrun.DataEnd = 380 + 44 * 10;
+    {
+      QFile old(w.target);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write(kOld);
+    }
+    RecordingDialogs dialogs;
+    dialogs.saveAnswers.push_back(w.target);
+    std::int64_t now = 0;
+    w.now = &now;
+    std::string said;
+    TextExchange::ExportOptions o;
+    o.RdoAll = true;
+    o.fields.ChkSpectrum = true;
+    bool exported;
+    {
+      Platform::ScopedTickSource ticks([&now] { return ++now; });
+      exported = TextExchange::RunTextExport(w, v, o, "Coll", [&said](const std::string& m) { said = m; });
+    }
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(said, TextExchange::kExportFailed);
+    ASSERT_FALSE(w.repaints.empty());
+    EXPECT_GT(w.repaints.back().writtenElsewhere, 0) << "the export did not stop part way";
+    EXPECT_EQ(ReadBytes(w.target), kOld);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("out.txt")});
+    EXPECT_EQ(w.hidden, 1);  // the progress closed before the message
+  }
+}
