@@ -5,7 +5,7 @@
 // heading, Copy of all, Paste of them into a new collection, closing that
 // one without saving, two searches with two references, deleting half, and
 // opening the collection saved; and opening a file of 10,000 spectra of 401
-// values. Each action is run through the window's own
+// values; then File > Export of the collection in each format. Each action is run through the window's own
 // handlers, followed by what the event loop does next (posted events, the
 // paint of the collection window with its panels and graphs), and measured
 // as the main thread's CPU time and its wall time.
@@ -26,11 +26,15 @@
 // and the opening let it run while they work). peak_MiB: the most memory
 // (resident) the action held beyond what the process held before it;
 // import target at most 500 MiB; opening at most 4 times the file's size
-// (peak_over_file). Each figure is the median of the action's rounds; run
-// the program a few times on a loaded machine and take medians again.
+// (peak_over_file); an export at most 4 times the size of the file it writes.
+// longest_cpu_ms: the most CPU time the main thread spent between two turns
+// of the event loop (what a busy machine does not inflate). Each figure is
+// the median of the action's rounds; run the program a few times on a loaded
+// machine and take medians again.
 //
 // The benchmarks depend on each other's results and run in the order they
-// are registered (do not filter them).
+// are registered (do not filter them; the exports need only the import:
+// --benchmark_filter='BM_Import|BM_Export').
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -169,6 +173,9 @@ class LoopWatch {
     Turn();
     return longest_;
   }
+  // The main thread's CPU time between two turns as well: on a busy
+  // machine the wall time of a stretch says more about the others' work.
+  double LongestCpuMs() const { return longestCpu_; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -176,14 +183,18 @@ class LoopWatch {
     const auto now = Clock::now();
     longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
     last_ = now;
+    const double cpu = ThreadCpuMs();
+    longestCpu_ = std::max(longestCpu_, cpu - lastCpu_);
+    lastCpu_ = cpu;
   }
   QTimer timer_;
   Clock::time_point last_;
   double longest_ = 0;
+  double lastCpu_ = ThreadCpuMs(), longestCpu_ = 0;
 };
 
 struct Measure {
-  double cpu = 0, wall = 0, peak = 0, longest = 0;
+  double cpu = 0, wall = 0, peak = 0, longest = 0, longestCpu = 0;
 };
 
 // What the event loop does after the action: every posted event, the
@@ -209,6 +220,7 @@ Measure Timed(F&& action) {
   m.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
   m.cpu = ThreadCpuMs() - cpu0;
   m.longest = watch.LongestMs();
+  m.longestCpu = watch.LongestCpuMs();
   m.peak = sampler.Stop();
   return m;
 }
@@ -219,16 +231,18 @@ double Median(std::vector<double> x) {
 }
 
 void Report(benchmark::State& state, const std::vector<Measure>& rounds) {
-  std::vector<double> cpu, wall, peak, longest;
+  std::vector<double> cpu, wall, peak, longest, longestCpu;
   for (const Measure& m : rounds) {
     cpu.push_back(m.cpu);
     wall.push_back(m.wall);
     peak.push_back(m.peak);
     longest.push_back(m.longest);
+    longestCpu.push_back(m.longestCpu);
   }
   state.counters["cpu_ms"] = Median(cpu);
   state.counters["wall_ms"] = Median(wall);
   state.counters["longest_ms"] = Median(longest);
+  state.counters["longest_cpu_ms"] = Median(longestCpu);
   state.counters["peak_MiB"] = Median(peak);
 }
 
@@ -477,5 +491,65 @@ void BM_Open401(benchmark::State& state) {
   state.counters["specimens"] = w ? static_cast<double>(w->LstId.RowCount()) : 0.0;
 }
 BENCHMARK(BM_Open401)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// File > Export of the collection of 100,000 in every format, all
+// specimens, through the window's members (the export dialog's choices with
+// the spectrum). Targets: longest_cpu_ms under 1 s (a long export shows its
+// progress and lets the windows repaint), peak_over_file at most 4.
+enum class ExportFormat { Quorvel5, Quorvel3, MeasureTool, XRite, Cgats17, DataOnly };
+
+void RunExport(WinCollection& c, ExportFormat f) {
+  switch (f) {
+    case ExportFormat::Quorvel5:
+    case ExportFormat::Quorvel3: {
+      const bool v5 = f == ExportFormat::Quorvel5;
+      // All specimens, the spectrum and nothing else (the dialog's Reset).
+      auto run = v5 ? &WinCollection::ExportQuorvel5 : &WinCollection::ExportQuorvel3;
+      (c.*run)(true, true, false, false, false, false, false, false, false, false, false, false, false, false,
+               false, false, false, false, false, false, false, false, false, false, false, false);
+      break;
+    }
+    case ExportFormat::MeasureTool: c.ExportMeasureTool(true, false); break;
+    case ExportFormat::XRite: c.ExportXRiteCGATS(true, false, QStringLiteral("Spot"), c.gnspec, 0); break;
+    case ExportFormat::Cgats17: c.ExportCGATS17_ASCII(true, true, true, false, false, false, false, false); break;
+    case ExportFormat::DataOnly: c.ExportDataOnly(true); break;
+  }
+}
+
+void BM_Export(benchmark::State& state, ExportFormat f, const char* file) {
+  WinCollection& c = Imported(state);
+  AppWindows::BringToFront(&c);
+  Settle();
+  const QString path = Folder().filePath(QString::fromLatin1(file));
+  std::vector<Measure> rounds;
+  const std::size_t messages = Dialogs().messages.size();
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round) {
+      QFile::remove(path);
+      Dialogs().saveAnswers.push_back(path);
+      rounds.push_back(Timed([&c, f] { RunExport(c, f); }));
+    }
+  }
+  Report(state, rounds);
+  const double fileMiB = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+  state.counters["file_MiB"] = fileMiB;
+  std::vector<double> peaks;
+  for (const Measure& m : rounds) peaks.push_back(m.peak);
+  state.counters["peak_over_file"] = fileMiB > 0 ? Median(peaks) / fileMiB : 0.0;
+  state.counters["messages"] = static_cast<double>(Dialogs().messages.size() - messages);
+  QFile::remove(path);
+}
+BENCHMARK_CAPTURE(BM_Export, Quorvel5, ExportFormat::Quorvel5, "export5.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, Quorvel3, ExportFormat::Quorvel3, "export3.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, MeasureTool, ExportFormat::MeasureTool, "measuretool.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, XRiteCGATS, ExportFormat::XRite, "xrite.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, CGATS17ASCII, ExportFormat::Cgats17, "cgats17.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, DataOnly, ExportFormat::DataOnly, "dataonly.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,10 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 3; ++i) {
     auto s = std::make_shared<Specimen>();
     s->Id1 = "c" + std::to_string(i);
+    // A spectrum of zeros on a sampling the grid takes: a collection holds
+    // no other with colour values.
     s->DataStart = 380;
     s->DataEnd = 780;
-    s->DataInc = 400;
-    s->NumData = 2;
+    s->DataInc = 20;
+    s->NumData = 21;
     collection.Append(s);
   }
   store.DropSpecimens(text, collection);

@@ -570,6 +570,24 @@ Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string mes
   return h;
 }
 
+Platform::FeltProgress::Hooks CollectionStore::WritingProgressHooks(std::string message, std::int64_t total) {
+  Platform::FeltProgress::Hooks h;
+  h.keepDrawn = [this] { KeepDrawn(); };
+  h.progress = [this, message = std::move(message), total, shown = false](std::int64_t written) mutable {
+    const std::string text =
+        message + "\n" + std::to_string(written) + " of " + std::to_string(total) + " specimens written";
+    if (shown) {
+      ProgressMessage(text);
+    } else {
+      ProgressShow(total, text);
+      shown = true;
+    }
+    ProgressValue(written);
+  };
+  h.progressEnd = [this] { ProgressHide(); };
+  return h;
+}
+
 void CollectionStore::ProcessPasteString(const std::string& text) {
   SpecimenClipboard::Pasted pasted;
   {

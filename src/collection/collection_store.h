@@ -252,6 +252,11 @@ class CollectionStore {
   virtual void HoldRows(bool /*hold*/) {}
   virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}
 
+  // Writing `total` specimens long enough to be felt (an export): the
+  // repaints and, from half a second on, the progress window with `message`
+  // and how many of them are written (FeltProgress's count).
+  Platform::FeltProgress::Hooks WritingProgressHooks(std::string message, std::int64_t total);
+
  protected:
   // ---- Hooks for the window; the defaults keep the model usable alone ------
   virtual void ShowMessage(const std::string& text) { Messages.push_back(text); }
@@ -261,6 +266,8 @@ class CollectionStore {
   virtual void ProgressShow(std::int64_t /*maximum*/, const std::string& /*message*/) {}
   virtual void ProgressValue(std::int64_t /*value*/) {}
   virtual void ProgressHide() {}
+  // A new message for the progress window shown.
+  virtual void ProgressMessage(const std::string& /*message*/) {}
   // Lets the windows repaint in the middle of a long piece of work.
   virtual void KeepDrawn() {}
   // Work on the main thread long enough to be felt: the repaints above and,

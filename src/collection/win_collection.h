@@ -377,6 +377,7 @@ class WinCollection : public QMainWindow,
   void ProgressShow(std::int64_t maximum, const std::string& message) override;
   void ProgressValue(std::int64_t value) override;
   void ProgressHide() override;
+  void ProgressMessage(const std::string& message) override;
   void KeepDrawn() override;
   void HoldRows(bool hold) override { holdRows_ = hold; }
   void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& step) override {

@@ -2,7 +2,9 @@
 // polynomial at each sub-step, times the denominator D; end extension over 209).
 #include "colour/resample.h"
 
+#include <array>
 #include <iterator>
+#include <utility>
 #include <string>
 
 namespace ColorModule {
@@ -43,7 +45,8 @@ constexpr SpragueTable<4> kW4{{{0, 0, 8192, 0, 0, 0},
 
 constexpr SpragueTable<2> kW2{{{0, 0, 256, 0, 0, 0}, {3, -25, 150, 150, -25, 3}}, 256.0};
 
-// Steps with no printed table (3, 6 and 8 nm, which the data editor offers)
+// Steps with no printed table (3, 6 and 8 nm, which the data editor offers,
+// and every other step up to 20 nm that instruments and other programs write)
 // take their weights from the same fifth-degree polynomial the printed tables
 // come from, evaluated at x = k / S: weight j = 24 S^5 * (coefficient of p_j),
 // D = 24 S^5, all integers, so the table is exact.
@@ -79,9 +82,11 @@ constexpr SpragueTable<S> FromPolynomial() {
   return t;
 }
 
-constexpr SpragueTable<3> kW3 = FromPolynomial<3>();
-constexpr SpragueTable<6> kW6 = FromPolynomial<6>();
-constexpr SpragueTable<8> kW8 = FromPolynomial<8>();
+// The longest step a spectrum is resampled from.
+constexpr int kLongestStep = 20;
+
+template <int S>
+constexpr SpragueTable<S> kPolynomialTable = FromPolynomial<S>();
 
 // 1.3 nm data go through a 0.1 nm fine grid: 13 sub-steps, D = 13^5.
 constexpr SpragueTable<13> kW13{{{0, 0, 371293, 0, 0, 0},
@@ -313,30 +318,50 @@ void Interpolate2To1nm(const DoubleArray& values, std::int64_t start, std::int64
 
 void Interpolate3To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid) {
-  Sprague<3, kW3>(values, start, end, step, count, grid);
+  Sprague<3, kPolynomialTable<3>>(values, start, end, step, count, grid);
 }
 
 void Interpolate6To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid) {
-  Sprague<6, kW6>(values, start, end, step, count, grid);
+  Sprague<6, kPolynomialTable<6>>(values, start, end, step, count, grid);
 }
 
 void Interpolate8To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid) {
-  Sprague<8, kW8>(values, start, end, step, count, grid);
+  Sprague<8, kPolynomialTable<8>>(values, start, end, step, count, grid);
 }
 
+namespace {
+
+template <int S>
+void InterpolateFromPolynomial(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
+                               std::int64_t count, DoubleArray& grid) {
+  Sprague<S, kPolynomialTable<S>>(values, start, end, step, count, grid);
+}
+
+// No member for no step (0) and the plain copy (1); the printed tables for
+// their steps, the polynomial's for every other.
+template <int S>
+constexpr Resampler MemberFor() {
+  if constexpr (S < 2) return nullptr;
+  else if constexpr (S == 2) return Interpolate2To1nm;
+  else if constexpr (S == 4) return Interpolate4To1nm;
+  else if constexpr (S == 5) return Interpolate5To1nm;
+  else if constexpr (S == 10) return Interpolate10To1nm;
+  else return InterpolateFromPolynomial<S>;
+}
+
+template <std::size_t... S>
+constexpr std::array<Resampler, sizeof...(S)> Members(std::index_sequence<S...>) {
+  return {MemberFor<static_cast<int>(S)>()...};
+}
+
+constexpr std::array<Resampler, kLongestStep + 1> kMembers = Members(std::make_index_sequence<kLongestStep + 1>());
+
+}  // namespace
+
 Resampler ResamplerFor(std::int64_t step) {
-  switch (step) {
-    case 2: return Interpolate2To1nm;
-    case 3: return Interpolate3To1nm;
-    case 4: return Interpolate4To1nm;
-    case 5: return Interpolate5To1nm;
-    case 6: return Interpolate6To1nm;
-    case 8: return Interpolate8To1nm;
-    case 10: return Interpolate10To1nm;
-    default: return nullptr;
-  }
+  return step >= 2 && step <= kLongestStep ? kMembers[static_cast<std::size_t>(step)] : nullptr;
 }
 
 bool GoesOntoGrid(std::int64_t step) { return step == 1 || ResamplerFor(step) != nullptr; }
@@ -380,18 +405,16 @@ bool SpragueWeights(int step, int k, double w[6], double& d) {
   };
   switch (step) {
     case 2: return take(kW2);
-    case 3: return take(kW3);
     case 4: return take(kW4);
     case 5: return take(kW5);
-    case 6: return take(kW6);
-    case 8: return take(kW8);
     case 10: return take(kW10);
-    default: return false;
+    // The other members' tables are the polynomial's own weights.
+    default: return ResamplerFor(step) != nullptr && SpragueWeightsFromPolynomial(step, k, w, d);
   }
 }
 
 bool SpragueWeightsFromPolynomial(int step, int k, double w[6], double& d) {
-  if (step < 1 || step > 10 || k < 0 || k >= step) return false;
+  if (step < 1 || step > kLongestStep || k < 0 || k >= step) return false;
   double dd = 24;
   for (int e = 0; e < 5; ++e) dd *= step;
   for (int j = 0; j < 6; ++j) w[j] = static_cast<double>(PolynomialWeight(step, k, j));

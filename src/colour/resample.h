@@ -21,7 +21,8 @@ void Interpolate4To1nm(const DoubleArray& values, std::int64_t start, std::int64
 void Interpolate2To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid);
 // Steps with no printed weight table; their weights come from the CIE 167
-// polynomial at k / step (SpragueWeightsFromPolynomial).
+// polynomial at k / step (SpragueWeightsFromPolynomial), as do those of every
+// other step up to 20 nm (ResamplerFor).
 void Interpolate3To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid);
 void Interpolate6To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
@@ -29,7 +30,7 @@ void Interpolate6To1nm(const DoubleArray& values, std::int64_t start, std::int64
 void Interpolate8To1nm(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                        std::int64_t count, DoubleArray& grid);
 
-// The member for a step (2, 3, 4, 5, 6, 8 or 10 nm), or none.
+// The member for a step of 2 to 20 nm, or none.
 using Resampler = void (*)(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step,
                            std::int64_t count, DoubleArray& grid);
 Resampler ResamplerFor(std::int64_t step);
@@ -41,7 +42,7 @@ bool SpragueWeights(int step, int k, double w[6], double& d);
 bool SpragueWeightsFromPolynomial(int step, int k, double w[6], double& d);
 
 // The steps a specimen's spectrum is put on the grid from: 1 nm (a copy)
-// and every step with a member above.
+// and every step with a member above (1 to 20 nm).
 bool GoesOntoGrid(std::int64_t step);
 
 // Puts `count` samples at start + i * step nm (a step GoesOntoGrid takes,

@@ -98,7 +98,11 @@ std::string Specimen::SamplingProblem(std::int64_t start, std::int64_t end, std:
   if (first > end || first > kGridLast) return "its spectrum " + range() + " has no sample between 380 and 780 nm";
   if (span / inc + 1 > capacity)
     return "its spectrum " + range() + " needs more values than the " + std::to_string(capacity) + " a spectrum holds";
-  if (ColorModule::GoesOntoGrid(inc) && inc != 1 && count < kSpragueSamples)
+  // Kept, it would give every colour value of a spectrum of zeros.
+  if (!ColorModule::GoesOntoGrid(inc))
+    return "its step of " + std::to_string(inc) +
+           " nm cannot be resampled onto the 1 nm grid (steps of 1 to 20 nm can)";
+  if (inc != 1 && count < kSpragueSamples)
     return "its spectrum " + range() + " has " + std::to_string(count) + " values, too few to interpolate (at least " +
            std::to_string(kSpragueSamples) + ")";
   return {};
@@ -158,8 +162,8 @@ void Specimen::Init1nmData() {
   }
   MaxVal1nm = peak;
   NmMax1nm = static_cast<double>(380 + at);
-  // Marked for every step: a step with no resampling (7, 0 or negative)
-  // leaves the grid as it was, and resampling it again at every colour
+  // Marked for every step: a step with no resampling (past 20 nm, 0 or
+  // negative) leaves the grid as it was, and resampling it again at every colour
   // computation would change nothing.
   Data1nmAvailable = true;
 }

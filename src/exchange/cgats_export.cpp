@@ -103,6 +103,8 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
 
     const std::int64_t S = first.DataStart, D = first.DataInc;
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
+    out.Put(t);
     for (std::int64_t k : rows) {
       const Specimen& s = SpecimenAt(w, k);
       const DoubleArray& grid = s.Data1nm.Values(scratch);
@@ -121,10 +123,11 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
         r += Num(static_cast<double>(wl), "###") + kTab +
              (asDecimal ? Num(v, "0.000000") : Num(v * 100.0, "##0.0000")) + kTab;
       }
-      t += r + kEol;
+      out.Put(r + kEol);
+      out.Written();
     }
-    t += QStringLiteral("END_DATA") + kEol;
-    Exchange::WriteExport(path, t);
+    out.Put(QStringLiteral("END_DATA") + kEol);
+    Exchange::FinishExport(out);
   });
 }
 
@@ -162,6 +165,8 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1;
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
+    out.Put(t);
     for (std::int64_t idx : rows) {
       const Specimen& s = SpecimenAt(w, idx);
       const DoubleArray& grid = relative ? s.Data1nmRel : s.Data1nm.Values(scratch);
@@ -169,10 +174,11 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
       for (std::int64_t k = 0; k < n; ++k)
         // MeasureTool reads its values in the system's number format, unlike CGATS.
         r += kTab + Platform::Format(GridValue(grid, first.DataStart + 10 * k), u"0.000000");
-      t += r + kEol;
+      out.Put(r + kEol);
+      out.Written();
     }
-    t += QStringLiteral("END_DATA") + kEol;
-    Exchange::WriteExport(path, t);
+    out.Put(QStringLiteral("END_DATA") + kEol);
+    Exchange::FinishExport(out);
   });
 }
 
@@ -180,18 +186,23 @@ void ExportDataOnly(CollectionStore& w, const ExportHooks& h, bool all) {
   Guarded([&] {
     const QString path = Exchange::AskExportFile(w, h);
     if (path.isEmpty()) return;
+    const std::vector<std::int64_t> rows = Exchange::RowsToExport(w, all);
+    Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
     QString t;
-    for (std::int64_t k : Exchange::RowsToExport(w, all)) {
+    for (std::int64_t k : rows) {
       const Specimen& s = SpecimenAt(w, k);
       std::int64_t wl = s.DataStart;
+      t.resize(0);
       const std::int64_t n = std::min<std::int64_t>(s.NumData, s.DataOriginal.Count());
       for (std::int64_t j = 0; j < n; ++j) {
         t += Num(static_cast<double>(wl), "000") + kTab + Num(s.DataOriginal(j), "0.00000000E+") + kEol;
         wl += s.DataInc;
       }
       if (w.gnspec > 1) t += kEol;
+      out.Put(t);
+      out.Written();
     }
-    Exchange::WriteExport(path, t);
+    Exchange::FinishExport(out);
   });
 }
 

@@ -247,6 +247,32 @@ bool WriteExport(const QString& path, const QString& text) {
   return false;
 }
 
+namespace {
+// The file dialog that just closed is repainted away before the writing.
+Platform::FeltProgress::Hooks DrawnFirst(Platform::FeltProgress::Hooks hooks) {
+  if (hooks.keepDrawn) hooks.keepDrawn();
+  return hooks;
+}
+}  // namespace
+
+ExportOut::ExportOut(CollectionStore& w, const QString& path, std::int64_t specimens)
+    : progress_(
+          DrawnFirst(w.WritingProgressHooks("Exporting " + QFileInfo(path).fileName().toStdString(), specimens))),
+      file_(path) {}
+
+bool ExportOut::Commit(QString* error) {
+  const bool written = file_.Commit(error);
+  progress_.End();
+  return written;
+}
+
+bool FinishExport(ExportOut& out) {
+  QString error;
+  if (out.Commit(&error)) return true;
+  ExportFailed(error);
+  return false;
+}
+
 QString Num(double v, const char* mask) {
   return Platform::Format(v, QString::fromLatin1(mask), Platform::NumberFormat::Period());
 }

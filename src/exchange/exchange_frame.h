@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -22,6 +23,7 @@
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
 #include "platform/felt_progress.h"
+#include "platform/text.h"
 
 namespace CgatsText {
 class LineSource;
@@ -155,6 +157,37 @@ QString AskExportFile(CollectionStore& w, const ExportHooks& hooks);
 // Writes the whole text atomically (UTF-8, the CR LF ends it holds); false
 // after the message "** Error ** Unable to open export file.".
 bool WriteExport(const QString& path, const QString& text);
+
+// Where an exporter writes its file as it makes it, a specimen's rows at a
+// time, so that memory holds a piece of the text and never all of it; the
+// pieces end at line ends and are encoded as WriteExport encodes a whole
+// text, so the file is byte for byte the one the whole text would make. It
+// goes through the atomic save: an export that fails or throws part way
+// leaves no half file and the old file whole. The windows are drawn before
+// the first byte (the file dialog gone), and a long export is felt as an
+// import is: they repaint, and from half a second on the progress says
+// "Exporting <file>" and how many of its `specimens` are written.
+class ExportOut {
+ public:
+  ExportOut(CollectionStore& w, const QString& path, std::int64_t specimens);
+  void Put(const QString& piece) { file_.Put(piece); }
+  void Put(std::string_view piece) { file_.Put(piece); }
+  // After each specimen.
+  void Written() {
+    ++written_;
+    progress_.Step([this] { return written_; });
+  }
+  // False with the reason in *error when the file could not be written.
+  bool Commit(QString* error);
+
+ private:
+  Platform::FeltProgress progress_;
+  Platform::TextFileAsMade file_;
+  std::int64_t written_ = 0;
+};
+// Commits the export; false after the export's failure message with the reason.
+bool FinishExport(ExportOut& out);
+
 // The export's failure message.
 void ExportFailed(const QString& why = {});
 

@@ -1,12 +1,14 @@
 #include "exchange/text_export.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QString>
 
 #include "app/file_types.h"
 #include "collection/collection_store.h"
+#include "exchange/exchange_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -369,7 +371,11 @@ TypeWriters WritersFor(std::int64_t type, Version v) {
   }
 }
 
-std::string Compose(const CollectionStore& w, const ExportOptions& o, Version v) {
+// Hands the text over as it is made: after each specimen (`specimen` true)
+// and once at the end, each piece ending at a line end.
+using Pieces = std::function<void(std::string& piece, bool specimen)>;
+
+void Compose(const CollectionStore& w, const ExportOptions& o, Version v, const Pieces& pieces) {
   std::string out = v == Version::V5 ? "Quorvel\t5.0" : "Quorvel\t3.0";
   out += kEnd;
   if (!w.Description.empty()) TextLine(out, "FILE_DESCRIPTOR", w.Description);
@@ -390,11 +396,28 @@ std::string Compose(const CollectionStore& w, const ExportOptions& o, Version v)
         blockWritten = true;
       }
       writers.row(out, w, index, c);
+      pieces(out, true);
+      out.clear();
     }
     previous = index;
   }
   Bare(out, "END_DATA");
-  return out;
+  pieces(out, false);
+}
+
+std::string Compose(const CollectionStore& w, const ExportOptions& o, Version v) {
+  std::string whole;
+  Compose(w, o, v, [&whole](std::string& piece, bool) { whole += piece; });
+  return whole;
+}
+
+// The number of specimens an export writes.
+std::int64_t Exported(const CollectionStore& w, const ExportOptions& o) {
+  std::int64_t n = 0;
+  for (std::int64_t r = 0; r < w.gnspec; ++r)
+    if (o.RdoAll || w.LstId.Selected(r))
+      if (WritersFor(SpecimenAt(w, w.LstId.StoreIndex(r)).Type, Version::V5).block) ++n;
+  return n;
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -529,9 +552,15 @@ bool RunTextExport(CollectionStore& w, Version version, const ExportOptions& opt
   const QString path = Dialogs::instance().SaveFile(request);
   w.wexportfile = path.toStdString();
   if (path.isEmpty()) return false;
-  std::string text;
+  QString error;
+  bool written = false;
   try {
-    text = Compose(w, options, version);
+    Exchange::ExportOut file(w, path, Exported(w, options));
+    Compose(w, options, version, [&file](std::string& piece, bool specimen) {
+      file.Put(piece);
+      if (specimen) file.Written();
+    });
+    written = file.Commit(&error);
   } catch (const NilObjectException&) {
     message(kExportFailed);
     return false;
@@ -539,8 +568,7 @@ bool RunTextExport(CollectionStore& w, Version version, const ExportOptions& opt
     message(kExportFailed);
     return false;
   }
-  QString error;
-  if (!Platform::WriteTextFile(path, QString::fromStdString(text), Platform::LineEnd::CrLf, &error)) {
+  if (!written) {
     message(std::string(kExportFailed) + "\n\n" + error.toStdString());
     return false;
   }

@@ -288,6 +288,8 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1, column = 0;
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
+    out.Put(t);
     for (std::int64_t k : rows) {
       const Specimen& s = Exchange::SpecimenAt(w, k);
       QString r = QString::number(number) + kTab + PatchName(number, rowLength, column) + kTab +
@@ -297,11 +299,12 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
         const std::int64_t i = first.DataStart - 380 + 10 * m;
         r += kTab + Num(i >= 0 && i <= 400 ? a(i) : 0.0, "0.000000");
       }
-      t += r + kEol;
+      out.Put(r + kEol);
+      out.Written();
       ++number;
     }
-    t += QStringLiteral("END_DATA") + kEol;
-    Exchange::WriteExport(path, t);
+    out.Put(QStringLiteral("END_DATA") + kEol);
+    Exchange::FinishExport(out);
   } catch (const NilObjectException& e) {
     Exchange::ExportFailed(QString::fromUtf8(e.what()));
   } catch (const OutOfBoundsException& e) {

@@ -1,9 +1,14 @@
 #include "platform/atomic_save.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -18,46 +23,102 @@ QString Reason(const QFileDevice& f, int savedErrno) {
   return qt.isEmpty() ? QStringLiteral("the file could not be written") : qt;
 }
 
+// Whether the file's permissions let this user write it. The system decides
+// for everyone but the superuser, whom it lets write anything: for them a file
+// without any write permission is one its owner made read-only, and stays so.
+bool MayWrite(const QString& path, const struct stat& st) {
+  if (::geteuid() != 0) return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The save of one file: the checks before the first byte and the steps after
+// the last.
+class Save {
+ public:
+  explicit Save(const QString& path) : file_(path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st{};
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) existing_ = st;
+  }
+
+  QSaveFile& File() { return file_; }
+
+  bool Open(QString* reason) {
+    if (existing_ && !MayWrite(file_.fileName(), *existing_)) {
+      if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
+      return false;
+    }
+    // Unbuffered: each write reaches the system at once, so its failure is seen
+    // here and not first inside commit(), after the point of no return.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      if (reason) *reason = Reason(file_, errno);
+      return false;
+    }
+    return true;
+  }
+
+  // Writes all of `data`; false, the temporary file removed, on the first
+  // write that fails.
+  bool Write(const char* data, qint64 left, QString* reason) {
+    while (left > 0) {
+      errno = 0;
+      const qint64 n = file_.write(data, left);
+      if (n <= 0) {
+        // A short write leaves the cause in errno only when the next write is
+        // tried; a failed one has it at once.
+        if (reason) *reason = Reason(file_, errno);
+        file_.cancelWriting();
+        return false;
+      }
+      data += n;
+      left -= n;
+    }
+    return true;
+  }
+
+  bool Commit(QString* reason) {
+    errno = 0;
+    if (!file_.flush()) {
+      if (reason) *reason = Reason(file_, errno);
+      file_.cancelWriting();
+      return false;
+    }
+    KeepWhatTheFileWas();
+    errno = 0;
+    if (!file_.commit()) {
+      if (reason) *reason = Reason(file_, errno);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // The new file takes the old one's owner and group where the system allows
+  // (only the superuser may give a file away; a user may give it a group of
+  // theirs), then its permissions, after the owner: a change of owner clears
+  // the set-id bits.
+  void KeepWhatTheFileWas() {
+    if (!existing_) return;
+    const int fd = file_.handle();
+    if (fd < 0) return;
+    if (::fchown(fd, existing_->st_uid, existing_->st_gid) != 0)
+      (void)::fchown(fd, static_cast<uid_t>(-1), existing_->st_gid);
+    (void)::fchmod(fd, existing_->st_mode & 07777);
+  }
+
+  QSaveFile file_;
+  std::optional<struct stat> existing_;
+};
+
 }  // namespace
 
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
-  QSaveFile f(path);
-  // Unbuffered: each write reaches the system at once, so its failure is seen
-  // here and not first inside commit(), after the point of no return.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (reason) *reason = Reason(f, errno);
-    return false;
-  }
-  const char* data = bytes.constData();
-  qint64 left = bytes.size();
-  while (left > 0) {
-    errno = 0;
-    const qint64 n = f.write(data, left);
-    if (n <= 0) {
-      // A short write leaves the cause in errno only when the next write is
-      // tried; a failed one has it at once.
-      if (reason) *reason = Reason(f, errno);
-      f.cancelWriting();
-      return false;
-    }
-    data += n;
-    left -= n;
-  }
-  errno = 0;
-  if (!f.flush()) {
-    if (reason) *reason = Reason(f, errno);
-    f.cancelWriting();
-    return false;
-  }
-  errno = 0;
-  if (!f.commit()) {
-    if (reason) *reason = Reason(f, errno);
-    return false;
-  }
-  return true;
+  Save save(path);
+  return save.Open(reason) && save.Write(bytes.constData(), bytes.size(), reason) && save.Commit(reason);
 }
 
 bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write, QString* reason) {
+  // Held whole: an encoder may go back in its file (TIFF does).
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -68,6 +129,48 @@ bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevi
     return false;
   }
   return SaveFileAtomically(path, bytes, reason);
+}
+
+// ---- Written as made -----------------------------------------------------------
+
+namespace {
+// Bytes held before they go to the file: few system calls, little memory.
+constexpr qsizetype kHeldBytes = qsizetype{1} << 18;
+}  // namespace
+
+struct FileAsMade::State {
+  explicit State(const QString& path) : save(path) {}
+  Save save;
+  QByteArray held;
+  QString reason;
+  bool failed = false;
+};
+
+FileAsMade::FileAsMade(const QString& path) : state_(std::make_unique<State>(path)) {
+  state_->failed = !state_->save.Open(&state_->reason);
+}
+
+// An uncommitted QSaveFile removes its temporary file.
+FileAsMade::~FileAsMade() = default;
+
+void FileAsMade::Put(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failed) return;
+  s.held.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  if (s.held.size() < kHeldBytes) return;
+  s.failed = !s.save.Write(s.held.constData(), s.held.size(), &s.reason);
+  s.held.resize(0);  // keeps its room for the next buffer's worth
+}
+
+bool FileAsMade::Failed() const { return state_->failed; }
+
+bool FileAsMade::Commit(QString* reason) {
+  State& s = *state_;
+  if (!s.failed && s.save.Write(s.held.constData(), s.held.size(), &s.reason) && s.save.Commit(&s.reason))
+    return true;
+  s.failed = true;
+  if (reason) *reason = s.reason;
+  return false;
 }
 
 }  // namespace Platform

@@ -9,10 +9,17 @@
 // file stays byte for byte as it was (or, when there was none, no file
 // appears), and the caller gets the system's reason ("No space left on
 // device", "File too large", "Permission denied") for its message.
+//
+// A file that is there already keeps what it was: its permissions, and its
+// owner and group where the system lets the program give them. One its
+// permissions keep the user from writing is refused ("Permission denied") and
+// left as it is: the user made it read-only, and replacing it would undo that.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 namespace Platform {
 
@@ -26,5 +33,33 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* r
 // checked path above.
 bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
                         QString* reason = nullptr);
+
+// A file too large to hold whole (an export of a large collection), written
+// as it is made: each piece goes to the temporary file a buffer's worth at a
+// time, every write checked, and the file replaces the old one only at a
+// Commit after which every write succeeded. Destroyed without a Commit (the
+// writer failed or threw), it leaves the old file as it was and nothing else.
+class FileAsMade {
+ public:
+  explicit FileAsMade(const QString& path);
+  ~FileAsMade();
+  FileAsMade(const FileAsMade&) = delete;
+  FileAsMade& operator=(const FileAsMade&) = delete;
+
+  // After a failure (the file could not be opened, a write failed) pieces
+  // are no longer written: Commit reports the first failure.
+  void Put(std::string_view bytes);
+  void Put(const QByteArray& bytes) {
+    Put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  }
+  bool Failed() const;
+  // False with the system's reason in *reason when the file could not be
+  // written whole.
+  bool Commit(QString* reason = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace Platform

@@ -140,6 +140,12 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
+namespace {
+QString WriteFailed(const QString& path, const QString& reason) {
+  return QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
+}
+}  // namespace
+
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QString* error) {
   return WriteFileBytes(path, EncodeText(text, lineEnd), error);
 }
@@ -147,7 +153,20 @@ bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QS
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QString reason;
   if (SaveFileAtomically(path, bytes, &reason)) return true;
-  if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
+  if (error) *error = WriteFailed(path, reason);
+  return false;
+}
+
+void TextFileAsMade::Put(const QString& piece) { file_.Put(EncodeText(piece, lineEnd_)); }
+
+void TextFileAsMade::Put(std::string_view piece) {
+  Put(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+}
+
+bool TextFileAsMade::Commit(QString* error) {
+  QString reason;
+  if (file_.Commit(&reason)) return true;
+  if (error) *error = WriteFailed(path_, reason);
   return false;
 }
 

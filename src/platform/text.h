@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/atomic_save.h"
+
 namespace Platform {
 
 // Case-insensitive comparison (full Unicode case folding): <0, 0, >0.
@@ -70,6 +72,26 @@ bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd = L
                    QString* error = nullptr);
 // The same for bytes that are written as they stand.
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// A text written to its file as it is made (FileAsMade), for texts too large
+// to hold whole (exports of large collections). Each piece is encoded as
+// WriteTextFile encodes a whole text; pieces that end at line ends (as a
+// writer's rows do) make the file the whole text would have made.
+class TextFileAsMade {
+ public:
+  explicit TextFileAsMade(const QString& path, LineEnd lineEnd = LineEnd::CrLf)
+      : file_(path), path_(path), lineEnd_(lineEnd) {}
+  void Put(const QString& piece);
+  // UTF-8 (what is not is read as QString::fromUtf8 reads it).
+  void Put(std::string_view piece);
+  // False with WriteTextFile's message in *error when the file could not be
+  // written whole; the old file is then as it was.
+  bool Commit(QString* error = nullptr);
+
+ private:
+  FileAsMade file_;
+  QString path_;
+  LineEnd lineEnd_;
+};
 // Every line followed by the line end.
 bool WriteTextLines(const QString& path, const QStringList& lines, LineEnd lineEnd = LineEnd::CrLf,
                     QString* error = nullptr);

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include "../collection/colour_setup.h"
 #include "../platform/file_size_limit.h"
@@ -223,6 +227,44 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       EXPECT_EQ(Entries(dir.path()), before);
       if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
+  }
+}
+
+// Every saver over a file the user made read-only (mode 444) refuses it with
+// its own message and leaves it as it was; over one of mode 640 it saves and
+// the file stays 640.
+TEST_F(Savers, EverySaverKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
+  const QByteArray good = QByteArrayLiteral("a good file\r\n");
+  const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+  for (const Saver& s : All()) {
+    SCOPED_TRACE(s.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(s.file));
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(good);
+    }
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    dialogs.clear();
+    QString said;
+    EXPECT_FALSE(s.save(path, said));
+    EXPECT_TRUE(said.contains(denied)) << said.toStdString();
+    EXPECT_EQ(ReadAll(path), good);
+    struct stat st{};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QString::fromLatin1(s.file)});
+
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    dialogs.clear();
+    said.clear();
+    EXPECT_TRUE(s.save(path, said)) << said.toStdString();
+    EXPECT_NE(ReadAll(path), good);
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
   }
 }
 

@@ -88,6 +88,28 @@ TEST_F(SpecimenPasteTest, TheLoopNamesEveryRecordItLeavesOut) {
   }
 }
 
+// Every step up to 20 nm comes onto the 1 nm grid with its colour; a longer
+// one is left out and named, never pasted as a spectrum of zeros.
+TEST_F(SpecimenPasteTest, EveryStepUpTo20nmIsTakenAndALongerOneIsNamed) {
+  const std::string text = Record("fine", 4, 21, 20) + Record("coarse", 4, 17, 25);
+  std::vector<std::shared_ptr<Specimen>> handed;
+  const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(
+      text,
+      [&](std::shared_ptr<Specimen> s) {
+        handed.push_back(std::move(s));
+        return std::string();
+      },
+      true);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0]->Id1, "fine");
+  // A flat reflectance of 0.5 over the whole grid: Y is 50.
+  EXPECT_NEAR(handed[0]->Yt, 50.0, 1e-9);
+  ASSERT_EQ(pasted.problems.size(), 1u);
+  EXPECT_EQ(pasted.problems[0],
+            "record 2 (\"coarse\"): its step of 25 nm cannot be resampled onto the 1 nm grid (steps of 1 to 20 nm "
+            "can)");
+}
+
 // A record with neither a step nor values is a specimen without a spectrum,
 // not a damaged one: it is still taken.
 TEST_F(SpecimenPasteTest, ARecordWithoutASpectrumIsTaken) {

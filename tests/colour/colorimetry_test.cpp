@@ -151,6 +151,54 @@ TEST_F(Colorimetry, SampleAt10nmMatchesTheSameAt5nm) {
   }
 }
 
+// Steps with no printed weight table, as instruments and other programs write
+// them (CIE 167 allows its interpolation at any uniform step), give the colour
+// of their spectrum, never that of a spectrum of zeros.
+TEST_F(Colorimetry, SpectraAtEveryStepUpTo20nmGiveThePublishedColours) {
+  // Illuminant A as a light: CIE 15:2004 Table T.3 gives x 0.44757, y 0.40745
+  // (2°). A is smooth, so any step keeps its chromaticity.
+  const auto a = ReadColumn("illuminant_A_1nm.csv", 1);
+  for (int step : {3, 7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) {
+    Specimen light = FromTable(a, 0, 380, 380 + (400 / step) * step, step);
+    Compute(light, d65);
+    EXPECT_NEAR(light.xc, 0.44757, 2e-4) << step << " nm";
+    EXPECT_NEAR(light.yc, 0.40745, 2e-4) << step << " nm";
+  }
+  // The CIE 13.3 test colour samples, published at 5 nm (the interval CIE 15
+  // recommends): their 15 and 20 nm subsets under D65 stay well inside one
+  // CIELAB unit of the 5 nm colour, as the 10 nm subset does (test above).
+  for (int step : {15, 20}) {
+    for (int column = 1; column <= 14; ++column) {
+      const auto tcs = ReadColumn("tcs_cie13_3_5nm.csv", column);
+      Specimen at5 = FromTable(tcs, 3, 380, 780, 5);
+      Specimen coarse = FromTable(tcs, 3, 380, 780, step);
+      Compute(at5, d65);
+      Compute(coarse, d65);
+      EXPECT_GT(coarse.Yt, 1.0) << "TCS" << column << " at " << step << " nm";
+      const double dE =
+          std::hypot(at5.Lstar - coarse.Lstar, at5.astar - coarse.astar, at5.bstar - coarse.bstar);
+      EXPECT_LT(dE, 0.5) << "TCS" << column << " at " << step << " nm";
+    }
+  }
+}
+
+// A step the grid cannot take is refused with the specimen's name, never
+// computed as a spectrum of zeros.
+TEST_F(Colorimetry, AStepPast20nmIsRefusedNamingTheSpecimen) {
+  Specimen s = Flat(0.5, 3, 380, 780, 25);
+  s.Id1 = "coarse tile";
+  try {
+    Compute(s, d65);
+    ADD_FAILURE() << "a 25 nm spectrum was computed";
+  } catch (const OutOfBoundsException& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("\"coarse tile\""), std::string::npos) << what;
+    EXPECT_NE(what.find("step of 25 nm"), std::string::npos) << what;
+  }
+  EXPECT_EQ(Specimen::SamplingProblem(380, 780, 21, 20).find("its step of 21 nm cannot be resampled"), 0u);
+  EXPECT_EQ(Specimen::SamplingProblem(380, 780, 20, 21), "");
+}
+
 TEST_F(Colorimetry, LightSourceRelativeToItself) {
   const auto spd = ReadColumn("illuminant_D65_5nm.csv", 1);
   Specimen abs = FromTable(spd, 0, 380, 780, 5);
@@ -326,7 +374,9 @@ TEST_F(Colorimetry, SpectraThatGiveNoGridValuesAreRefusedByName) {
       {-1000000000, 1000000000, 1000000000, 3, "has no sample between"},
       {375, 785, 10, 42, ""},  // 385 ... 775 lie on the grid
       {-5, 780, std::numeric_limits<std::int64_t>::max(), 1, "has no sample between"},  // its one sample is at -5 nm
-      {400, 780, std::numeric_limits<std::int64_t>::max(), 1, ""},  // one sample, at 400 nm: allowed, not resampled
+      // One sample at 400 nm, but a step no grid takes: it would be computed
+      // as a spectrum of zeros.
+      {400, 780, std::numeric_limits<std::int64_t>::max(), 1, "cannot be resampled onto the 1 nm grid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " by " + std::to_string(c.inc));

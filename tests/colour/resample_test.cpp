@@ -246,39 +246,54 @@ TEST(Resample, ThePolynomialGivesThePrintedTenFiveFourAndTwoNmWeights) {
   EXPECT_DOUBLE_EQ(w[0] / d, 3.0 / 256);
   EXPECT_DOUBLE_EQ(w[2] / d, 150.0 / 256);
   // Every table's weights add up to its denominator (constants are kept).
-  for (int step : {3, 6, 8}) {
+  for (int step = 3; step <= 20; ++step) {
     for (int k = 0; k < step; ++k) {
-      ASSERT_TRUE(ColorModule::SpragueWeights(step, k, w, d));
+      ASSERT_TRUE(ColorModule::SpragueWeights(step, k, w, d)) << step;
       EXPECT_EQ(w[0] + w[1] + w[2] + w[3] + w[4] + w[5], d) << step << " " << k;
     }
   }
-  EXPECT_FALSE(ColorModule::SpragueWeights(7, 0, w, d));
+  // No member past 20 nm, nor for no step.
+  EXPECT_FALSE(ColorModule::SpragueWeights(21, 0, w, d));
+  EXPECT_FALSE(ColorModule::SpragueWeights(0, 0, w, d));
+  for (std::int64_t step : {0, 1, 21, 25, 50, -5}) EXPECT_EQ(ColorModule::ResamplerFor(step), nullptr) << step;
+  EXPECT_TRUE(ColorModule::GoesOntoGrid(1));
+  EXPECT_FALSE(ColorModule::GoesOntoGrid(21));
 }
 
-TEST(Resample, ThreeSixAndEightNmReproduceAQuarticAndAgreeWithThePolynomial) {
-  const Member added[] = {{"3nm", ColorModule::Interpolate3To1nm, 3},
-                          {"6nm", ColorModule::Interpolate6To1nm, 6},
-                          {"8nm", ColorModule::Interpolate8To1nm, 8}};
+// Every step up to 20 nm without a printed table: the data editor's 3, 6 and
+// 8 nm, and the others instruments and programs write.
+std::vector<Member> PolynomialMembers() {
+  std::vector<Member> m = {{"3nm", ColorModule::Interpolate3To1nm, 3},
+                           {"6nm", ColorModule::Interpolate6To1nm, 6},
+                           {"8nm", ColorModule::Interpolate8To1nm, 8}};
+  for (int step : {7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    m.push_back({"", ColorModule::ResamplerFor(step), step});
+  return m;
+}
+
+TEST(Resample, EveryStepWithoutAPrintedTableReproducesAQuarticAndAgreesWithThePolynomial) {
+  const std::vector<Member> added = PolynomialMembers();
   auto quartic = [](double l) {
     const double x = (l - 580) / 200;
     return 1.0 + 0.3 * x + 0.5 * x * x - 0.2 * x * x * x + 0.4 * x * x * x * x;
   };
   for (const Member& m : added) {
+    ASSERT_NE(m.fn, nullptr) << m.step << " nm";
     const int count = 400 / m.step + 1;  // 380 .. 779, 776 or 780 nm
     const int end = 380 + (count - 1) * m.step;
     DoubleArray v = Sample(quartic, 380, m.step, count);
     DoubleArray out(401, 7.0);
     m.fn(v, 380, end, m.step, count, out);
     for (int k = 2 * m.step; k < (count - 3) * m.step; ++k)
-      EXPECT_NEAR(out(k), quartic(380 + k), 1e-13) << m.name << " at " << 380 + k;
+      EXPECT_NEAR(out(k), quartic(380 + k), 1e-13) << m.step << " nm at " << 380 + k;
     const std::vector<double> ref = Reference(v, 380, m.step, count);
-    for (int k = 0; k <= end - 380; ++k) EXPECT_NEAR(out(k), ref[k], 1e-13) << m.name << " at " << 380 + k;
-    for (int k = end - 380 + 1; k <= 400; ++k) EXPECT_EQ(out(k), 0.0) << m.name << " beyond the end at " << k;
+    for (int k = 0; k <= end - 380; ++k) EXPECT_NEAR(out(k), ref[k], 1e-13) << m.step << " nm at " << 380 + k;
+    for (int k = end - 380 + 1; k <= 400; ++k) EXPECT_EQ(out(k), 0.0) << m.step << " nm beyond the end at " << k;
   }
 }
 
-TEST(Resample, SpecimensWithThreeSixOrEightNmStepsGetTheirGrid) {
-  for (int step : {3, 6, 8}) {
+TEST(Resample, SpecimensWithEveryStepUpTo20nmGetTheirGrid) {
+  for (int step = 2; step <= 20; ++step) {
     Specimen s;
     s.DataStart = 380;
     s.NumData = 400 / step + 1;

@@ -69,10 +69,10 @@ TEST(SpecimenInit1nmData, InterpolationClipsNegativesButNotTheLastValue) {
 }
 
 TEST(SpecimenInit1nmData, UnhandledStepLeavesTheGridAndMarksIt) {
-  // Step 7 has no resampling: the grid is left as it was (zeros in a new
-  // specimen) and marked filled all the same, so a colour computation does
-  // not resample it again.
-  Specimen s = Sampled(380, 772, 7);
+  // A step past 20 nm has no resampling: the grid is left as it was (zeros
+  // in a new specimen) and marked filled all the same, so a colour
+  // computation does not resample it again (it refuses the spectrum).
+  Specimen s = Sampled(380, 780, 25);
   s.Init1nmData();
   EXPECT_TRUE(s.Data1nmAvailable);
   EXPECT_EQ(s.Data1nm, DoubleArray(401));

@@ -82,7 +82,7 @@ TEST(SpectrumGrid, AGridThatIsNotItsSamplesResampledIsKept) {
   const Case cases[] = {
       {"written after it was made", {380, 730, 10}, [](Specimen& s) { s.Data1nm(100) = 0.123; }},
       {"a 1 nm copy over values from before", {400, 700, 1}, [](Specimen&) {}},
-      {"a step that is not resampled", {380, 772, 7}, [](Specimen&) {}},
+      {"a step that is not resampled", {380, 780, 25}, [](Specimen&) {}},
       {"samples changed after the grid was made", {380, 730, 10}, [](Specimen& s) { s.DataOriginal(3) = 0.9; }},
   };
   for (const Case& c : cases) {

@@ -87,7 +87,7 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
       {"no form feed: no record, said so", "a\tReflective", {}, true},
       {"only a record followed by a form feed counts", Record("a", "Reflective", "4", "41", Values(41)) + "b\tReflective",
        {"a"}, false},
-      {"capitals and the copy's words", Record("b", "TRANSMISSIVE", "2", "3", Values(3), "400\t440\t20"), {"b"}, false},
+      {"capitals and the copy's words", Record("b", "TRANSMISSIVE", "2", "6", Values(6), "400\t500\t20"), {"b"}, false},
       {"illuminant 2.9 reads as 2", Record("c", "reflective", "2.9", "41", Values(41)), {"c"}, false},
       {"an empty record is a specimen", "\f", {""}, false},
       {"an identifier alone is a specimen", "only\f", {"only"}, false},
@@ -117,14 +117,14 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
 
 TEST_F(DiffClipboardTest, PasteReadsFieldsAsTheSharedReaderDoes) {
   d.SelectedList = 1;
-  // x: 400 to 480 nm by 20 is five values, of which three are present.
-  const std::string text = Record("x", "Unknown", "4", "5", Values(3), "400\t480\t20") +
+  // x: 400 to 500 nm by 20 is six values, of which three are present.
+  const std::string text = Record("x", "Unknown", "4", "6", Values(3), "400\t500\t20") +
                            Record("y", " reflective", "2.9", "41", Values(41));
   EXPECT_EQ(DiffClipboard::Paste(d, text), "");
   ASSERT_EQ(d.LstReference.RowCount(), 2);
   const Specimen& x = *d.ref(d.LstReference.StoreIndex(0));
   EXPECT_EQ(x.Type, -1);
-  EXPECT_EQ(x.NumData, 5);
+  EXPECT_EQ(x.NumData, 6);
   EXPECT_EQ(x.DataOriginal(2), 0.5);
   EXPECT_EQ(x.DataOriginal(3), 0.0);  // missing values are 0
   EXPECT_EQ(d.ref(d.LstReference.StoreIndex(1))->Type, 0);  // a leading blank matches no word

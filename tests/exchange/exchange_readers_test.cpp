@@ -489,3 +489,37 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
     }
   }
 }
+
+// A spectrum at a step with no printed interpolation table (20 nm here) comes
+// onto the 1 nm grid and has its colour; a step the grid cannot take (25 nm)
+// is named in the import's message, never given the colour of a spectrum of
+// zeros without a word.
+TEST(CgatsImport, Every20nmSpectrumHasItsColourAndA25nmOneIsNamed) {
+  const QByteArray fixture =
+      ReadBytes(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/fixtures/cgats17_pairs_20nm_25nm.txt"));
+  ASSERT_FALSE(fixture.isEmpty());
+  Result r = Read(CgatsExchange::ImportCGATS17, fixture);
+  ASSERT_EQ(r.w->gnspec, 2);
+  const Specimen& grey = *r.w->spec(0);
+  EXPECT_EQ(grey.DataInc, 20);
+  // The interpolation keeps a constant: the colour of the same grey sampled
+  // every 10 nm over the same range.
+  Specimen twin;
+  twin.DataStart = 400;
+  twin.DataEnd = 700;
+  twin.DataInc = 10;
+  twin.NumData = 31;
+  twin.Type = 3;
+  for (int k = 0; k < 31; ++k) twin.DataOriginal(k) = 0.5;
+  r.w->ComputeSpecimenAbsolute(twin);
+  EXPECT_GT(twin.Yt, 10.0);
+  EXPECT_DOUBLE_EQ(grey.Xt, twin.Xt);
+  EXPECT_DOUBLE_EQ(grey.Yt, twin.Yt);
+  EXPECT_DOUBLE_EQ(grey.Zt, twin.Zt);
+  EXPECT_DOUBLE_EQ(grey.Lstar, twin.Lstar);
+  ASSERT_EQ(r.messages.size(), 1);
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("\"coarse 25 nm\" (400 to 775 nm by 25 nm)")))
+      << r.messages[0].toStdString();
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("its step of 25 nm cannot be resampled onto the 1 nm grid")));
+  EXPECT_FALSE(r.messages[0].contains(QStringLiteral("grey 20 nm")));
+}

@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
+#include <string>
 
 #include "file_size_limit.h"
 #include "platform/atomic_save.h"
 #include "platform/text.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,4 +111,155 @@ TEST(WriteTextFile, AFailedWriteNamesTheFileAndTheReason) {
   EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2")
                        .arg(path, QString::fromLocal8Bit(FileSizeLimit::Reason())));
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("kept\r\n"));
+}
+
+namespace {
+
+struct FileState {
+  QByteArray bytes;
+  mode_t mode = 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+FileState StateOf(const QString& path) {
+  FileState s;
+  s.bytes = ReadAll(path);
+  struct stat st{};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    s.mode = st.st_mode & 07777;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+  }
+  return s;
+}
+
+}  // namespace
+
+// Saving over a file keeps what the file was; one its permissions keep the
+// user from writing (judged by the permission bits, as the superuser, whom the
+// system lets write anything, sees them) is refused and left as it was.
+TEST(SaveFileAtomically, SavingOverAFileKeepsItsPermissionsAndRefusesAReadOnlyOne) {
+  const struct {
+    mode_t mode;
+    bool writable;
+  } cases[] = {{0640, true}, {0600, true}, {0664, true}, {0604, true}, {0755, true},
+               // Writable by its group only: the owner kept from writing it stays so.
+               {0464, true},
+               // No write permission: the file was made read-only.
+               {0444, false}, {0400, false}, {0555, false}};
+  const QByteArray old = QByteArrayLiteral("old\r\n");
+  for (const auto& c : cases) {
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(QString::number(c.mode, 8).toStdString() + (streamed ? " (written as made)" : ""));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QStringLiteral("f.quorvel"));
+      ASSERT_TRUE(Platform::SaveFileAtomically(path, old));
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+      QString reason;
+      bool saved;
+      if (streamed) {
+        Platform::FileAsMade file(path);
+        file.Put(std::string_view("new"));
+        saved = file.Commit(&reason);
+      } else {
+        saved = Platform::SaveFileAtomically(path, QByteArrayLiteral("new"), &reason);
+      }
+      const FileState after = StateOf(path);
+      EXPECT_EQ(saved, c.writable) << reason.toStdString();
+      EXPECT_EQ(after.mode, c.mode);
+      EXPECT_EQ(after.bytes, c.writable ? QByteArrayLiteral("new") : old);
+      if (!c.writable) { EXPECT_EQ(reason, QStringLiteral("Permission denied")); }
+      EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("f.quorvel")});
+    }
+  }
+}
+
+// The owner and group stay where the system lets the program keep them (the
+// superuser may give a file to anyone; a user only to a group of theirs).
+TEST(SaveFileAtomically, SavingOverAFileKeepsItsOwnerAndGroup) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("f.dat"));
+  ASSERT_TRUE(Platform::SaveFileAtomically(path, "old"));
+  const QByteArray native = QFile::encodeName(path);
+  const bool superuser = ::geteuid() == 0;
+  // Another user's file, when the test may make one; else the user's own.
+  const uid_t uid = superuser ? 54321 : ::geteuid();
+  const gid_t gid = superuser ? 54322 : ::getegid();
+  ASSERT_EQ(::chown(native.constData(), uid, gid), 0);
+  ASSERT_EQ(::chmod(native.constData(), 0664), 0);
+  ASSERT_TRUE(Platform::SaveFileAtomically(path, "new"));
+  const FileState after = StateOf(path);
+  EXPECT_EQ(after.bytes, QByteArrayLiteral("new"));
+  EXPECT_EQ(after.uid, uid);
+  EXPECT_EQ(after.gid, gid);
+  EXPECT_EQ(after.mode, mode_t{0664});
+}
+
+// A file written as it is made: a write that fails part way writes nothing
+// more and the commit gives the system's reason; a writer that throws (and
+// so never commits) leaves nothing. Either way the old file stays whole and
+// nothing else is left behind.
+TEST(FileAsMade, AFailureOrAnExceptionPartWayKeepsTheOldFile) {
+  const QByteArray good = QByteArrayLiteral("a good file\r\n");
+  const std::string piece(64 * 1024, 'x');
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "the writer throws" : "the disk is full");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("f.txt"));
+    ASSERT_TRUE(Platform::SaveFileAtomically(path, good));
+    auto write = [&](Platform::FileAsMade& file) {
+      for (int puts = 0; puts < 200; ++puts) {
+        if (throws && puts == 50) throw std::runtime_error("the writer's own failure");
+        file.Put(piece);
+        // The failure shows at the first write, long before the end.
+        if (!throws && puts == 10) { EXPECT_TRUE(file.Failed()); }
+      }
+    };
+    if (throws) {
+      EXPECT_THROW(
+          {
+            Platform::FileAsMade file(path);
+            write(file);
+          },
+          std::runtime_error);
+    } else {
+      FileSizeLimit limit(1024);
+      ASSERT_TRUE(limit.ok());
+      Platform::FileAsMade file(path);
+      write(file);
+      QString reason;
+      EXPECT_FALSE(file.Commit(&reason));
+      EXPECT_EQ(reason, QString::fromLocal8Bit(FileSizeLimit::Reason()));
+    }
+    EXPECT_EQ(ReadAll(path), good);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("f.txt")});
+  }
+  // With room, the pieces make the file in their order.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("f.txt"));
+  QByteArray expected;
+  Platform::FileAsMade file(path);
+  for (int i = 0; i < 40; ++i) {
+    const std::string p = std::to_string(i) + std::string(20000, char('a' + i % 26)) + "\r\n";
+    expected += QByteArray::fromStdString(p);
+    file.Put(p);
+  }
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadAll(path), expected);
+}
+
+// A file that cannot be opened (a folder that does not exist) says why at
+// its commit, whatever was put into it.
+TEST(FileAsMade, AFileThatCannotBeOpenedSaysWhy) {
+  QTemporaryDir dir;
+  Platform::FileAsMade file(dir.filePath(QStringLiteral("none/f.txt")));
+  EXPECT_TRUE(file.Failed());
+  file.Put(std::string_view("text"));
+  QString reason;
+  EXPECT_FALSE(file.Commit(&reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("No such file or directory"))) << reason.toStdString();
 }

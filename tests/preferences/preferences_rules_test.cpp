@@ -310,7 +310,8 @@ TEST(WhiteReference, SamplingsTheResamplingCannotUseAreRefused) {
       {{380, 400, 10, 3}, false},  // three values at 10 nm
       {{380, 780, 10, 40}, false}, // count disagrees with the range
       {{380, 779, 3, 134}, true},  {{380, 776, 6, 67}, true},   {{380, 780, 8, 51}, true},  // every step resampled
-      {{380, 779, 7, 58}, false},  {{380, 780, 20, 21}, false},  // steps without a resampling
+      {{380, 779, 7, 58}, true},   {{380, 780, 20, 21}, true},   // every step up to 20 nm
+      {{380, 780, 25, 17}, false}, {{380, 779, 21, 20}, false},  // steps without a resampling
       {{370, 780, 10, 42}, false}, {{380, 790, 10, 42}, false}, {{380, 780, 3, 134}, false},
       {{380, 780, 0, 41}, false},  {{500, 400, 10, 11}, false}, {{380, 780, 10, -1}, false},
       {{380, 780, 1, 402}, false},

@@ -284,8 +284,10 @@ class WinSearchTest : public QObject {
 
   void pasteGoesToTheReferenceList() {
     WinSearch* w = WinSearch::Instance();
-    const std::string text = std::string("pasted\t\t\tReflective\t1931 2-degree\t4\t200\t0.69\t1\t1") +
-                             std::string(17, '\t') + "\t1\t\t380\t780\t400\t2\t0.4\t0.4\f";
+    std::string text = std::string("pasted\t\t\tReflective\t1931 2-degree\t4\t200\t0.69\t1\t1") +
+                       std::string(17, '\t') + "\t1\t\t380\t780\t20\t21";
+    for (int k = 0; k < 21; ++k) text += "\t0.4";
+    text += "\f";
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     QVERIFY(w->LstReferenceView->EditPaste_Action());
     QCOMPARE(w->LstReferenceView->topLevelItemCount(), 1);
