@@ -9,6 +9,14 @@
 //     top of the window manager's stacking order
 //     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
 //     it belongs to.
+//   - The user's sequence of a paste that takes nothing, with the inspector
+//     just shown and asking for the focus, puts the message on top twenty
+//     times in a row, once the window manager and the program have done all
+//     they asked of each other.
+//   - A message stays on top only while the program is in use: another
+//     program's window (a second connection to the server) comes over it when
+//     the user turns to it, and the message is on top again when the user
+//     comes back.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
