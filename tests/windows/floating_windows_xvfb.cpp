@@ -229,6 +229,19 @@ QRect FrameOnScreen(const QWidget* w) {
   return r;
 }
 
+// The dialog up (the active modal window) once the window manager manages
+// and frames it, or none when it never does.
+QWidget* FramedDialog() {
+  QWidget* d = nullptr;
+  const bool framed = QTest::qWaitFor(
+      [&d] {
+        d = QApplication::activeModalWidget();
+        return Managed(d) && FrameOnScreen(d) != OnScreen(d);
+      },
+      kWindowManagerBound);
+  return framed ? d : nullptr;
+}
+
 // The server's framebuffer: an XWD file whose header is big-endian.
 QImage Framebuffer() {
   QFile f(QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")));
@@ -380,13 +393,9 @@ class FloatingWindowsTest : public QObject {
     QRect frame;
     bool looked = false;
     auto look = [&] {
-      QWidget* d = nullptr;
-      looked = QTest::qWaitFor(
-          [&d] {
-            d = QApplication::activeModalWidget();
-            return Managed(d) && FrameOnScreen(d) != OnScreen(d);
-          },
-          kWindowManagerBound);
+      QWidget* d = FramedDialog();
+      looked = d != nullptr;
+      if (!d) d = QApplication::activeModalWidget();
       if (looked) {
         stacking = Stacking();
         shown = static_cast<xcb_window_t>(d->internalWinId());
@@ -471,14 +480,12 @@ class FloatingWindowsTest : public QObject {
       QString text;
       bool looked = false, settled = false;
       QTimer::singleShot(0, this, [&] {
-        QWidget* shown = nullptr;
-        looked = QTest::qWaitFor(
-            [&shown] {
-              shown = QApplication::activeModalWidget();
-              return Managed(shown) && FrameOnScreen(shown) != OnScreen(shown);
-            },
-            kWindowManagerBound);
-        if (!shown) return;
+        QWidget* shown = FramedDialog();
+        looked = shown != nullptr;
+        if (!shown) {
+          if (QWidget* d = QApplication::activeModalWidget()) d->close();
+          return;
+        }
         settled = Settle();
         stacking = Stacking();
         active = ActiveWindow();
@@ -516,15 +523,10 @@ class FloatingWindowsTest : public QObject {
 
     QString failure;
     QTimer::singleShot(0, this, [&] {
-      QWidget* shown = nullptr;
-      if (!QTest::qWaitFor(
-              [&shown] {
-                shown = QApplication::activeModalWidget();
-                return Managed(shown) && FrameOnScreen(shown) != OnScreen(shown);
-              },
-              kWindowManagerBound)) {
+      QWidget* shown = FramedDialog();
+      if (!shown) {
         failure = QStringLiteral("the message never came up");
-        if (shown) shown->close();
+        if (QWidget* d = QApplication::activeModalWidget()) d->close();
         return;
       }
       const auto message = static_cast<xcb_window_t>(shown->internalWinId());
