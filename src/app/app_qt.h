@@ -79,7 +79,7 @@ WindowMenuItem* EntryFor(const QWidget* window);
 }  // namespace AppWindows
 
 // One Window-menu entry: stands for one collection window and brings it to
-// the front when chosen. Its text is the window's title when registered.
+// the front when chosen. Its text is the window's title, and follows it.
 class WindowMenuItem : public QAction {
   Q_OBJECT
  public:

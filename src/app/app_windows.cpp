@@ -230,9 +230,10 @@ WindowMenuItem* EntryFor(const QWidget* window) {
 
 WindowMenuItem::WindowMenuItem(QWidget* window, QObject* parent) : QAction(parent), mWin(window) {
   if (window) {
-    QString t = window->windowTitle();
-    t.remove(QStringLiteral("[*]"));
-    setText(t);
+    setText(AppWindows::DocumentName(window));
+    // Saving under a new name retitles the window: the entry says the name
+    // the user now sees in the title bar, so open collections stay apart.
+    connect(window, &QWidget::windowTitleChanged, this, [this] { setText(AppWindows::DocumentName(mWin.data())); });
     connect(window, &QObject::destroyed, this, [this] {
       if (QMenu* m = MenuBar1().Menu(QStringLiteral("WindowMenu"))) m->removeAction(this);
       deleteLater();

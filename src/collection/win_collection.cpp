@@ -380,6 +380,10 @@ void WinCollection::SelectionChanged() {
   std::vector<bool> sel(static_cast<std::size_t>(LstId.RowCount()));
   for (std::int64_t r = 0; r < LstId.RowCount(); ++r) sel[static_cast<std::size_t>(r)] = LstId.Selected(r);
   LstIdView->SelectRows(sel);
+  // A selection the user made in the list keeps the row clicked or moved to
+  // current, and the list where it is; only one the program made moves the
+  // current row to the first selected, and the list to it.
+  if (viewSelecting_) return;
   const std::int64_t cur = LstId.ListIndex();
   if (cur >= 0)
     LstIdView->setCurrentItem(LstIdView->topLevelItem(static_cast<int>(cur)), 0, QItemSelectionModel::NoUpdate);
@@ -422,6 +426,7 @@ void WinCollection::ViewSelectionChanged() {
   for (const QItemSelectionRange& range : LstIdView->selectionModel()->selection())
     if (!range.parent().isValid())
       for (int r = std::max(range.top(), 0); r <= range.bottom() && r < rows; ++r) sel[static_cast<std::size_t>(r)] = true;
+  const FlagScope fromView(viewSelecting_, true);
   LstId.SetSelection(sel);
 }
 

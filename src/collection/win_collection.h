@@ -432,5 +432,6 @@ class WinCollection : public QMainWindow,
   // out every row shown so far again).
   bool holdRows_ = false;
   bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
+  bool viewSelecting_ = false;  // the model takes a selection the user made in the list
   bool closeApproved_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/form_fit.h"
 
@@ -17,17 +18,32 @@ namespace {
 Dialogs* g_installed = nullptr;
 
 // Centres its dialog as the dialog is shown: the dialog's own show handling
-// runs first, so the size it takes then is the size centred.
+// runs first, so the size it takes then is the size centred. Keeps it above
+// the program's windows while the program is the one in use.
 class CentreOnShow : public QObject {
  public:
   CentreOnShow(QWidget* dialog, const QWidget* actedIn) : QObject(dialog), dialog_(dialog), actedIn_(actedIn) {
     setObjectName(QStringLiteral("CentreOnShow"));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (!dialog_->isVisible()) return;
+      StayOnTop(state);
+      // Back in the program: over its floating windows again.
+      if (state == Qt::ApplicationActive) dialog_->raise();
+    });
   }
   void SetActedIn(const QWidget* actedIn) { actedIn_ = actedIn; }
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o != dialog_ || e->type() != QEvent::Show) return false;
     static_cast<QObject*>(dialog_)->event(e);
+    if (QWindow* w = dialog_->windowHandle()) {
+      // A dialog that belongs to one window is raised by the window manager
+      // as part of that window, which is under the floating windows: one
+      // that belongs to the program as a whole is raised on its own, above
+      // them, whatever the window manager activates while it comes up.
+      w->setTransientParent(nullptr);
+      StayOnTop(QGuiApplication::applicationState());
+    }
     const QWidget* over = actedIn_.data();
     if (over == dialog_ || (over && !over->isVisible())) over = nullptr;
     const QRect area = FormFit::AvailableArea(over ? over : dialog_);
@@ -39,6 +55,13 @@ class CentreOnShow : public QObject {
   }
 
  private:
+  // Above every window while the program is in use; once the user turns to
+  // another program, that program's windows may come over it.
+  void StayOnTop(Qt::ApplicationState state) {
+    if (QWindow* w = dialog_->windowHandle())
+      w->setFlag(Qt::WindowStaysOnTopHint, state == Qt::ApplicationActive);
+  }
+
   QWidget* dialog_;
   QPointer<const QWidget> actedIn_;
 };

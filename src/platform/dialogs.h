@@ -58,7 +58,9 @@ class Dialogs {
 // dialogs, its own modal windows) goes through this before it is shown. The
 // floating windows stay on top of the others, so a dialog does too: it opens
 // above every window of the program, the floating ones included, and no
-// floating window raised while it is open comes over it. It opens centred
+// floating window raised while it is open comes over it. It stays on top
+// only while the program is in use: when the user turns to another program,
+// that program's windows may come over it. It opens centred
 // on the window the user acted in: `actedIn` when given, else the window
 // holding the keyboard focus as it is called, else the screen; centred once
 // it has its size (a message box takes its size as it is shown).

@@ -29,6 +29,7 @@
 #include "app/menu_bar.h"
 #include "app/pictures.h"
 #include "app/shared_controls.h"
+#include "app/collection_link.h"
 #include "app/shell_windows.h"
 #include "collection/collection_file.h"
 #include "collection/colour_setup.h"
@@ -256,6 +257,40 @@ class ShellTest : public QObject {
     QCOMPARE(FrontDoc(), w0);
     QVERIFY(item->IsWindow(w0));
     QVERIFY(!item->IsWindow(FrontDoc() == w0 ? nullptr : FrontDoc()));
+  }
+
+  // Saving under a new name retitles the window, and its Window-menu entry
+  // says the new name, in the menu every window shows; the other entries
+  // keep theirs and their places.
+  void windowMenuEntryFollowsTheTitle() {
+    App::FileNew_Action();
+    QWidget* renamed = FrontDoc();
+    App::FileNew_Action();
+    QWidget* other = FrontDoc();
+    const QString otherTitle = other->windowTitle().remove(QStringLiteral("[*]"));
+    renamed->activateWindow();
+    AppWindows::BringToFront(renamed);
+    QCOMPARE(FrontDoc(), renamed);
+    const QStringList before = WindowMenuTexts();
+    const qsizetype place = before.indexOf(renamed->windowTitle().remove(QStringLiteral("[*]")));
+    QVERIFY(place >= 0);
+
+    dialogs_->saveAnswers.push_back(QDir(dir_.path()).filePath(QStringLiteral("c1.quorvel")));
+    MenuBar1().Dispatch(QStringLiteral("FileSaveAs"));
+    QCOMPARE(renamed->windowTitle().remove(QStringLiteral("[*]")), QStringLiteral("c1"));
+    QStringList expected = before;
+    expected[place] = QStringLiteral("c1");
+    QCOMPARE(WindowMenuTexts(), expected);
+    QCOMPARE(AppWindows::EntryFor(renamed)->text(), QStringLiteral("c1"));
+    QCOMPARE(AppWindows::EntryFor(other)->text(), otherTitle);
+    // The menu the other window shows is the same menu.
+    QCOMPARE(static_cast<QMainWindow*>(other)->menuBar()->actions().at(2)->menu(),
+             MenuBar1().Menu(QStringLiteral("WindowMenu")));
+    for (QWidget* w : {renamed, other}) {
+      CollectionLink::AsCollection(w)->ResetListModified();
+      App::CloseThisWindow(w);
+    }
+    ProcessDeferred();
   }
 
   void frontWindowsSkipHiddenPalettesAndOtherDocuments() {

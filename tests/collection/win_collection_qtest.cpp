@@ -1,12 +1,14 @@
 // The collection window on the offscreen platform: opening a file into the
 // list (a long opening letting the event loop run), refusing a foreign file
 // without leaving an empty window, Save As by extension, a failed save that
-// keeps the collection modified, and the list selection reaching the model.
+// keeps the collection modified, the list selection reaching the model, and
+// a selection in a long list that leaves the list where the user acted.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -55,6 +57,8 @@ class PaintCount : public QObject {
 class WinCollectionTest : public QObject {
   Q_OBJECT
  private:
+  // Rows enough to scroll 2,000 rows down from the top.
+  static constexpr int kLongList = 2400;
   QTemporaryDir dir;
 
   QString WriteFile(const QString& name, const std::string& bytes) {
@@ -366,6 +370,66 @@ class WinCollectionTest : public QObject {
     QCOMPARE(dialogs.messages.size(), 1);
     w->ResetListModified();
     delete w;
+  }
+
+  // Selecting in a long list leaves it where the user acted: a Shift+click
+  // or Ctrl+click on a row far below the first selected one, or a selection
+  // extended by keys, keeps the row acted on current and in view (the model
+  // still takes the first selected row as its list index), and a click
+  // scrolls nothing.
+  void selectingKeepsTheListWhereTheUserActed_data() {
+    QTest::addColumn<int>("act");  // the row clicked, or -1 for a key
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedCurrent");
+    QTest::addColumn<int>("expectedSelected");
+    const int far = 2050, last = kLongList - 1;
+    QTest::newRow("Shift+click") << far << int(Qt::ShiftModifier) << 0 << far << far - 2 + 1;
+    QTest::newRow("Ctrl+click") << far << int(Qt::ControlModifier) << 0 << far << 2;
+    QTest::newRow("Shift+End") << -1 << int(Qt::ShiftModifier) << int(Qt::Key_End) << last << last - 2 + 1;
+    QTest::newRow("Shift+Page Down") << -1 << int(Qt::ShiftModifier) << int(Qt::Key_PageDown) << -1 << -1;
+  }
+  void selectingKeepsTheListWhereTheUserActed() {
+    QFETCH(int, act);
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(int, expectedCurrent);
+    QFETCH(int, expectedSelected);
+    WinCollection w;
+    for (int i = 0; i < kLongList; ++i)
+      w.AddSpecimen(std::make_shared<Specimen>(CollectionTest::MakeReflective36("tile " + std::to_string(i))));
+    w.show();
+    QTreeWidget* list = w.LstIdView;
+    list->setFocus();
+    auto click = [list](int row, Qt::KeyboardModifiers m) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, m, list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    list->scrollToTop();
+    click(2, Qt::NoModifier);
+    QCOMPARE(w.LstId.ListIndex(), std::int64_t{2});
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    int scrolled = -1;
+    if (act >= 0) {
+      list->scrollToItem(list->topLevelItem(act));
+      scrolled = list->verticalScrollBar()->value();
+      QVERIFY(scrolled > 0);
+      click(act, mods);
+    } else {
+      QTest::keyClick(list, Qt::Key(key), mods);
+    }
+    QTreeWidgetItem* current = list->currentItem();
+    QVERIFY(current);
+    const int currentRow = list->indexOfTopLevelItem(current);
+    if (expectedCurrent >= 0) QCOMPARE(currentRow, expectedCurrent);
+    QVERIFY2(currentRow > 2, "the current row went back to the first selected one");
+    QVERIFY2(list->viewport()->rect().intersects(list->visualItemRect(current)), "the row acted on is out of view");
+    if (scrolled >= 0) QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+    // The model has the selection the list shows.
+    const int selected = static_cast<int>(list->selectionModel()->selectedRows().size());
+    if (expectedSelected >= 0) QCOMPARE(selected, expectedSelected);
+    QCOMPARE(w.LstId.SelCount(), std::int64_t{selected});
+    QCOMPARE(w.LstId.ListIndex(), std::int64_t{2});
+    w.ResetListModified();
   }
 
   // File > Save Graph proposes the graph's one group's name; the chromaticity

@@ -12,6 +12,14 @@
 //   - The monitor patch has a title bar with minimise and maximise boxes,
 //     fills the screen when maximised, and only hides when the window
 //     manager's close box (which openbox adds anyway) closes it.
+//   - The user's sequence of a paste that takes nothing, with the inspector
+//     just shown and asking for the focus, puts the message on top twenty
+//     times in a row, once the window manager and the program have done all
+//     they asked of each other.
+//   - A message stays on top only while the program is in use: another
+//     program's window (a second connection to the server) comes over it when
+//     the user turns to it, and the message is on top again when the user
+//     comes back.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -21,6 +29,8 @@
 // ending as soon as it has done what is waited for; their bound only turns a
 // window manager that never answers into a failure.
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -29,13 +39,17 @@
 #include <QtEndian>
 #include <QtTest>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <xcb/xcb.h>
 
 #include "app/app.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
+#include "app/menu_bar.h"
+#include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
+#include "collection/win_collection_inspector.h"
 #include "difference/diff_links.h"
 #include "graph/graph2d.h"
 #include "instruments/instrument_dialogs.h"
@@ -128,6 +142,88 @@ void CloseByWindowManager(const QWidget* w) {
   xcb_flush(Connection());
 }
 
+// The window the window manager says is active.
+xcb_window_t ActiveWindow() {
+  xcb_connection_t* c = Connection();
+  static const xcb_atom_t atom = Atom("_NET_ACTIVE_WINDOW");
+  xcb_get_property_reply_t* r =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Root(), atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  xcb_window_t id = 0;
+  if (r && xcb_get_property_value_length(r) >= static_cast<int>(sizeof id))
+    id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+  std::free(r);
+  return id;
+}
+
+// Asks the window manager to activate the window as a user's click does
+// (source 2: on the user's behalf), from the connection of its program.
+void Activate(xcb_window_t window, xcb_connection_t* from) {
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = window;
+  e.type = Atom("_NET_ACTIVE_WINDOW");
+  e.data.data32[0] = 2;
+  e.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(from, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(from);
+}
+
+// Returns once the window manager has handled every request the server
+// passed on to it before (false when it never answers): it answers a
+// frame-extents request for a window that it does not manage, in the order
+// of its events.
+bool WindowManagerDone() {
+  xcb_connection_t* c = Connection();
+  static const xcb_atom_t request = Atom("_NET_REQUEST_FRAME_EXTENTS"), extents = Atom("_NET_FRAME_EXTENTS");
+  const xcb_window_t probe = xcb_generate_id(c);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = probe;
+  e.type = request;
+  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  xcb_flush(c);
+  const bool answered = QTest::qWaitFor(
+      [c, probe] {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool set = r && xcb_get_property_value_length(r) > 0;
+        std::free(r);
+        return set;
+      },
+      kWindowManagerBound);
+  xcb_destroy_window(c, probe);
+  Sync();
+  return answered;
+}
+
+// Lets the program and the window manager answer each other until neither
+// has anything left to do: each request the window manager carries out may
+// give the program an event it answers with another request (a window
+// blocked by the message hands the focus on to it), so the two take turns
+// until the stacking and the active window stay as they are.
+// False when the window manager stopped answering.
+bool Settle() {
+  QList<xcb_window_t> before;
+  xcb_window_t activeBefore = 0;
+  for (int turn = 0; turn < 50; ++turn) {
+    if (!WindowManagerDone()) return false;
+    QCoreApplication::processEvents();
+    if (!WindowManagerDone()) return false;
+    const QList<xcb_window_t> now = Stacking();
+    const xcb_window_t active = ActiveWindow();
+    if (turn >= 3 && now == before && active == activeBefore) return true;
+    before = now;
+    activeBefore = active;
+  }
+  return false;
+}
+
 bool Managed(const QWidget* w) {
   return w && w->internalWinId() && Stacking().contains(static_cast<xcb_window_t>(w->internalWinId()));
 }
@@ -172,6 +268,19 @@ QRect FrameOnScreen(const QWidget* w) {
   const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
   std::free(g);
   return r;
+}
+
+// The dialog up (the active modal window) once the window manager manages
+// and frames it, or none when it never does.
+QWidget* FramedDialog() {
+  QWidget* d = nullptr;
+  const bool framed = QTest::qWaitFor(
+      [&d] {
+        d = QApplication::activeModalWidget();
+        return Managed(d) && FrameOnScreen(d) != OnScreen(d);
+      },
+      kWindowManagerBound);
+  return framed ? d : nullptr;
 }
 
 // The server's framebuffer: an XWD file whose header is big-endian.
@@ -325,13 +434,9 @@ class FloatingWindowsTest : public QObject {
     QRect frame;
     bool looked = false;
     auto look = [&] {
-      QWidget* d = nullptr;
-      looked = QTest::qWaitFor(
-          [&d] {
-            d = QApplication::activeModalWidget();
-            return Managed(d) && FrameOnScreen(d) != OnScreen(d);
-          },
-          kWindowManagerBound);
+      QWidget* d = FramedDialog();
+      looked = d != nullptr;
+      if (!d) d = QApplication::activeModalWidget();
       if (looked) {
         stacking = Stacking();
         shown = static_cast<xcb_window_t>(d->internalWinId());
@@ -429,6 +534,114 @@ class FloatingWindowsTest : public QObject {
     patch->showNormal();
     patch->hide();
   }
+
+  // The user's own sequence, twenty times over: the collection window in
+  // front, its list holding the focus, the inspector shown from the window's
+  // button (which asks for the focus for it, a request carried out once the
+  // window manager has mapped it, after the message came up), then Edit >
+  // Paste of a text that holds no specimen. Once the window manager has done
+  // all that was asked, the message is on top, each time.
+  void pasteMessageAboveInspector() {
+    auto* doc = static_cast<WinCollection*>(doc_);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a note, no specimen"));
+    QAction* paste = MenuBar1().Item(QStringLiteral("EditPaste"));
+    QVERIFY(paste);
+    for (int round = 1; round <= 20; ++round) {
+      if (QWidget* inspector = WinCollectionInspector::Existing()) inspector->hide();
+      App::ToolInspectorValue = false;
+      ShowAndRaise(doc_);
+      QVERIFY2(QTest::qWaitFor([doc] { return doc->isActiveWindow(); }, kWindowManagerBound),
+               "the collection window never became active");
+      doc->LstIdView->setFocus();
+      doc->CanBtnInspector_Action();
+      QWidget* inspector = WinCollectionInspector::Existing();
+      QVERIFY(inspector && inspector->isVisible());
+
+      QList<xcb_window_t> stacking;
+      xcb_window_t message = 0, active = 0;
+      QString text;
+      bool looked = false, settled = false;
+      QTimer::singleShot(0, this, [&] {
+        QWidget* shown = FramedDialog();
+        looked = shown != nullptr;
+        if (!shown) {
+          if (QWidget* d = QApplication::activeModalWidget()) d->close();
+          return;
+        }
+        settled = Settle();
+        stacking = Stacking();
+        active = ActiveWindow();
+        message = static_cast<xcb_window_t>(shown->internalWinId());
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) text = box->text();
+        shown->close();
+      });
+      paste->trigger();
+      QVERIFY2(looked, qPrintable(QStringLiteral("round %1: the message never came up").arg(round)));
+      QVERIFY2(settled, "the window manager and the program never came to rest");
+      QCOMPARE(text, QString::fromLatin1(SpecimenClipboard::kNothingToPaste));
+      QVERIFY2(stacking.contains(static_cast<xcb_window_t>(inspector->internalWinId())), "the inspector");
+      QVERIFY2(!stacking.isEmpty() && stacking.last() == message,
+               qPrintable(QStringLiteral("round %1: %2").arg(round).arg(Titles(stacking))));
+      QCOMPARE(active, message);
+    }
+    if (QWidget* inspector = WinCollectionInspector::Existing()) inspector->hide();
+    App::ToolInspectorValue = false;
+  }
+
+  // A message is above the program's windows, the floating ones included,
+  // while the program is in use; when the user turns to another program,
+  // that program's window comes over the message, and when the user comes
+  // back, the message is on top again.
+  void messageLetsOtherProgramsOver() {
+    QWidget* inspector = Shown(WindowLinks::WinCollectionInspector());
+    QVERIFY2(QTest::qWaitFor([inspector] { return Managed(inspector); }, kWindowManagerBound), "the inspector");
+    xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+    QVERIFY(other && !xcb_connection_has_error(other));
+    const xcb_window_t window = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, Root(), 200, 200, 400, 300, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(other, window);
+    xcb_flush(other);
+
+    QString failure;
+    QTimer::singleShot(0, this, [&] {
+      QWidget* shown = FramedDialog();
+      if (!shown) {
+        failure = QStringLiteral("the message never came up");
+        if (QWidget* d = QApplication::activeModalWidget()) d->close();
+        return;
+      }
+      const auto message = static_cast<xcb_window_t>(shown->internalWinId());
+      auto above = [message](xcb_window_t lower) {
+        const QList<xcb_window_t> s = Stacking();
+        return s.contains(lower) && s.indexOf(message) > s.indexOf(lower);
+      };
+      if (!Settle()) failure = QStringLiteral("the window manager and the program never came to rest");
+      else if (!above(static_cast<xcb_window_t>(inspector->internalWinId())) || !above(window)) {
+        failure = QStringLiteral("in the program: ") + Titles(Stacking());
+      } else {
+        // The user turns to the other program: the window manager activates its window.
+        Activate(window, other);
+        if (!QTest::qWaitFor([&] { return !above(window); }, kWindowManagerBound))
+          failure = QStringLiteral("in the other program: ") + Titles(Stacking());
+        else if (!QTest::qWaitFor([&] { return ActiveWindow() == window; }, kWindowManagerBound))
+          failure = QStringLiteral("the other program's window never became active");
+      }
+      if (failure.isEmpty()) {
+        // Back in the program, by a click on the collection window.
+        Activate(static_cast<xcb_window_t>(doc_->internalWinId()), Connection());
+        if (!QTest::qWaitFor([&] { return above(window) && above(static_cast<xcb_window_t>(inspector->internalWinId())); },
+                             kWindowManagerBound))
+          failure = QStringLiteral("back in the program: ") + Titles(Stacking());
+      }
+      shown->close();
+    });
+    Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
+    xcb_disconnect(other);
+    inspector->hide();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
 };
 
 QTEST_MAIN(FloatingWindowsTest)
