@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "collection/collection_file.h"
 #include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
+#include "colour/illuminant_table.h"
+#include "colour/spec_module.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
 #include "platform/ticks.h"
@@ -322,6 +325,50 @@ TEST(CollectionStore, RecalculationFollowsTheObserver) {
   EXPECT_EQ(st.spec(0)->observer, 0);
   EXPECT_GT(st.spec(2)->Yt, 1.0);
   EXPECT_EQ(st.spec(1)->Yt, 0.0);
+}
+
+// What a computation gives a specimen, every number by its bits.
+std::vector<std::uint64_t> ComputedBits(const Specimen& s) {
+  std::vector<std::uint64_t> v;
+  for (const double x :
+       {s.Xt, s.Yt, s.Zt, s.xc, s.yc, s.Lstar, s.astar, s.bstar, s.Cstarab, s.hab, s.ustar, s.vstar, s.uprime,
+        s.vprime, s.suv, s.Cstaruv, s.huv, s.domwave, s.pe, s.CCT, s.SNI, s.JCAM02, s.CCAM02, s.HCAM02, s.aCAM02,
+        s.bCAM02, s.Photometric, s.Radiometric, s.SumSpectrum, s.MaxVal, s.MinVal, s.NmMax, s.SDev, s.Xn, s.Yn,
+        s.Zn, s.AdensR, s.AdensG, s.AdensB, s.EdensR, s.EdensG, s.EdensB, s.IdensR, s.IdensG, s.IdensB, s.MdensR,
+        s.MdensG, s.MdensB, s.TdensR, s.TdensG, s.TdensB, s.Vdens, s.ISO1dens, s.ISO2dens})
+    v.push_back(std::bit_cast<std::uint64_t>(x));
+  v.push_back((std::uint64_t{s.SpecColor.r} << 16) | (std::uint64_t{s.SpecColor.g} << 8) | s.SpecColor.b);
+  v.push_back(static_cast<std::uint64_t>(s.RGBClipped));
+  v.push_back(static_cast<std::uint64_t>(s.observer));
+  v.push_back(static_cast<std::uint64_t>(s.IlluminantIndex));
+  return v;
+}
+
+// A recalculation of many specimens shares them among threads, a piece at a
+// time: each ends with exactly the values it gets computed alone under the
+// new settings, also a specimen the store holds twice.
+TEST(CollectionStore, RecalculationOfManyGivesEachSpecimenItsOwnValues) {
+  Store st;
+  constexpr int kCount = 9000;  // more than one piece, of many stretches each
+  for (int i = 0; i < kCount; ++i) {
+    auto s = Refl("s" + std::to_string(i));
+    s->Type = i % 3 == 0 ? 4 : 3;
+    for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.05 + 0.9 * ((i * 37 + j * 11) % 100) / 100.0;
+    s->Init1nmData();
+    st.AddSpecimen(s);
+  }
+  st.spec.Append(st.spec(5));  // the same specimen in a second row
+  st.gnspec = kCount + 1;
+  st.observerindex = 1;
+  st.illuminantindex = 2;  // D50
+  for (std::int64_t w = 0; w <= 400; ++w) st.CurrentIlluminant(w) = ColorModule::gcillum(2, w);
+  st.RecalcColorimetry();
+  for (std::int64_t i = 0; i <= kCount; ++i) {
+    Specimen alone;
+    SpecModule::CopySpecimen(*st.spec(i), alone);
+    st.ComputeSpecimen(alone);
+    ASSERT_EQ(ComputedBits(*st.spec(i)), ComputedBits(alone)) << "specimen " << i;
+  }
 }
 
 TEST(CollectionStore, AverageInOriginalSampling) {
