@@ -20,6 +20,7 @@
 #include "colour/spec_module.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
+#include "platform/number_format.h"
 #include "platform/ticks.h"
 
 namespace CF = CollectionFile;
@@ -546,6 +547,65 @@ TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
     } else {
       EXPECT_TRUE(st.shown.empty());
       EXPECT_EQ(st.hidden, 0);
+    }
+  }
+}
+
+// Computing every colour value again, filling the list's cells and its
+// colour boxes, felt as long (30 ticks), each show what they do with how far
+// they have come, in thousandths, and close it once; the windows repaint
+// every 10 ticks from the start, a piece of specimens at a time (the counter
+// moves by 10 at each reading, once a piece). Short ones show nothing.
+TEST(CollectionStore, LongWorkOnEverySpecimenShowsItsProgressAndRepaints) {
+  class Watched : public Store {
+   public:
+    std::vector<std::string> shown;
+    std::vector<std::int64_t> values;
+    int hidden = 0, drawn = 0;
+    void ProgressShow(std::int64_t maximum, const std::string& message) override {
+      EXPECT_EQ(maximum, 1000);
+      shown.push_back(message);
+    }
+    void ProgressValue(std::int64_t v) override { values.push_back(v); }
+    void ProgressHide() override { ++hidden; }
+    void KeepDrawn() override { ++drawn; }
+  };
+  struct Case {
+    const char* what;
+    void (CollectionStore::*work)();
+    int specimens;
+    int drawnAtLeast;  // 0: nothing shown
+    std::int64_t firstValueAtMost;  // the computing is 800 thousandths of a recalculation
+    bool fillsCells;
+  } cases[] = {
+      {"Computing the colour values of", &CollectionStore::RecalcColorimetry, 20000, 6, 800, true},
+      {"Filling the list of", &CollectionStore::ListRefresh, 20000, 3, 1000, true},
+      {"Filling the list of", &CollectionStore::UpdateListColorBoxes, 20000, 3, 1000, false},
+      {"", &CollectionStore::RecalcColorimetry, 20, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.specimens));
+    Watched st;
+    for (int i = 0; i < c.specimens; ++i) st.AddSpecimen(Refl("w" + std::to_string(i)));
+    st.LstId.SetDataColumns({"L*", "a*"});
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += 10; });
+    (st.*c.work)();
+    if (c.drawnAtLeast > 0) {
+      EXPECT_EQ(st.shown, std::vector<std::string>{std::string(c.what) + " " + std::to_string(c.specimens) + " specimens"});
+      EXPECT_EQ(st.hidden, 1);
+      EXPECT_GE(st.drawn, c.drawnAtLeast);
+      ASSERT_GE(st.values.size(), 1u);
+      EXPECT_TRUE(std::is_sorted(st.values.begin(), st.values.end()));
+      EXPECT_LE(st.values.front(), c.firstValueAtMost);
+      EXPECT_EQ(st.values.back(), 1000);
+    } else {
+      EXPECT_TRUE(st.shown.empty());
+      EXPECT_EQ(st.hidden, 0);
+    }
+    if (c.fillsCells) {
+      EXPECT_EQ(st.LstId.Cell(c.specimens - 1, 3),
+                Platform::Format(st.spec(c.specimens - 1)->astar, u"-#0.00").toStdString());
     }
   }
 }
