@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -68,6 +69,8 @@
 #include "colour/colour_module.h"
 #include "collection/collection_file.h"
 #include "collection/win_collection.h"
+#include "collection/win_collection_inspector.h"
+#include "difference/win_difference.h"
 #include "windows_app.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_search.h"
@@ -465,6 +468,122 @@ void BM_SaveAndOpen(benchmark::State& state) {
   state.counters["specimens"] = gImported ? static_cast<double>(gImported->LstId.RowCount()) : 0.0;
 }
 BENCHMARK(BM_SaveAndOpen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The collection inspector's list page on the collection of 100,000: three
+// columns added, the first made to show a* and then b*, a sort by that
+// column; then the observer 1964 10\xC2\xB0 and the illuminant D50, each of
+// which computes every specimen's colour values again. Target: longest_ms
+// under 1 s each (a recalculation may take longer on the whole when its
+// progress is drawn and the windows repaint from half a second on).
+WinCollectionInspector& Inspector(WinCollection& c) {
+  AppWindows::BringToFront(&c);
+  WinCollectionInspector* ins = WinCollectionInspector::Instance();
+  ins->show();
+  ins->SettingsPush(c);
+  Settle();
+  return *ins;
+}
+
+void BM_InspectorAddColumns(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  WinCollectionInspector& ins = Inspector(c);
+  std::vector<Measure> rounds;
+  for (auto _ : state) rounds.push_back(Timed([&ins] { ins.PopNCol->setCurrentIndex(3); }));
+  Report(state, rounds);
+  state.counters["columns"] = static_cast<double>(c.LstId.ColumnCount());
+}
+BENCHMARK(BM_InspectorAddColumns)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InspectorColumnShows(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  WinCollectionInspector& ins = Inspector(c);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    for (const char* item : {"a*", "b*"})
+      rounds.push_back(Timed([&ins, item] { ins.PopCol3->setCurrentIndex(ins.PopCol3->findText(QString::fromUtf8(item))); }));
+  }
+  Report(state, rounds);
+  state.counters["astar_cpu_ms"] = rounds[0].cpu;
+  state.counters["astar_longest_ms"] = rounds[0].longest;
+}
+BENCHMARK(BM_InspectorColumnShows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The heading of the column that shows b*, in turn descending and ascending.
+void BM_SortByAddedColumn(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round)
+      rounds.push_back(Timed([&c] { emit c.LstIdView->header()->sectionClicked(2); }));
+  }
+  Report(state, rounds);
+}
+BENCHMARK(BM_SortByAddedColumn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InspectorObserver(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  WinCollectionInspector& ins = Inspector(c);
+  std::vector<Measure> rounds;
+  for (auto _ : state) rounds.push_back(Timed([&ins] { ins.PopObserver->setCurrentIndex(1); }));
+  Report(state, rounds);
+  state.counters["observer"] = static_cast<double>(c.observerindex);
+}
+BENCHMARK(BM_InspectorObserver)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InspectorIlluminant(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  WinCollectionInspector& ins = Inspector(c);
+  std::vector<Measure> rounds;
+  for (auto _ : state)
+    rounds.push_back(Timed([&ins] { ins.PopIlluminant->setCurrentIndex(ins.PopIlluminant->findText(QStringLiteral("D50"))); }));
+  Report(state, rounds);
+  state.counters["illuminant"] = static_cast<double>(c.illuminantindex);
+  ins.hide();
+  Settle();
+}
+BENCHMARK(BM_InspectorIlluminant)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Difference window: the first range(0) specimens of the collection
+// dropped on one list (untimed, but for the figure of a drop onto an empty
+// list), then as many dropped on the other. Target: the second drop under
+// 1 s at 2,000 onto 2,000; at 20,000 onto 20,000 its longest_ms under 1 s.
+std::string DropText(std::int64_t count) {
+  std::string t;
+  for (std::int64_t k = 0; k < count; ++k) t += (k ? "\t" : "") + std::to_string(k);
+  return t;
+}
+
+void BM_DifferenceDrop(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  const std::int64_t n = state.range(0);
+  const bool testsFirst = n > 2000;  // 2,000 tests onto references; 20,000 references onto tests
+  std::vector<Measure> rounds;
+  Measure first;
+  WinDifference* d = nullptr;
+  for (auto _ : state) {
+    AppWindows::BringToFront(&c);
+    d = WinDifference::Instance();
+    d->show();
+    Settle();
+    const QString text = QString::fromStdString(DropText(n));
+    first = Timed([d, &text, testsFirst] {
+      testsFirst ? d->LstTest_DropObject(text) : d->LstReference_DropObject(text);
+    });
+    rounds.push_back(Timed([d, &text, testsFirst] {
+      testsFirst ? d->LstReference_DropObject(text) : d->LstTest_DropObject(text);
+    }));
+  }
+  Report(state, rounds);
+  state.counters["first_drop_cpu_ms"] = first.cpu;
+  state.counters["first_drop_longest_ms"] = first.longest;
+  if (d) {
+    state.counters["references"] = static_cast<double>(d->LstReference.RowCount());
+    state.counters["tests"] = static_cast<double>(d->LstTest.RowCount());
+    d->close();
+    Settle();
+  }
+}
+BENCHMARK(BM_DifferenceDrop)->Arg(2000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // File > Open of a collection file of 10,000 spectra of 401 values (380-780
 // nm by 1 nm), the opening whose memory is measured against the file's size.

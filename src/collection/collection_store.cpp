@@ -18,6 +18,7 @@
 #include "exchange/import_format.h"
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
+#include "platform/share_out.h"
 
 namespace {
 
@@ -101,17 +102,62 @@ void CollectionStore::ComputeSpecimenAbsolute(Specimen& s) const {
                        ChromInductFactor, DegreeOfAdapt, matXYZtoRGB, minvgamma, compand);
 }
 
+namespace {
+
+// Specimens computed again at a time between two turns of the event loop (a
+// few tens of milliseconds of work on one thread), and the stretch of them a
+// thread takes at once.
+constexpr std::int64_t kRecalcPiece = 8192;
+constexpr std::size_t kRecalcStretch = 256;
+constexpr unsigned kRecalcThreads = 8;
+// Rows whose cells are written between two turns of the event loop.
+constexpr std::int64_t kRefreshPiece = 8192;
+
+// "<what> 1 specimen", "<what> 100000 specimens": what a long piece of work
+// on every specimen says it does.
+std::string OfSpecimens(const char* what, std::int64_t n) {
+  return what + (" " + std::to_string(n)) + (n == 1 ? " specimen" : " specimens");
+}
+
+}  // namespace
+
 void CollectionStore::RecalcColorimetry() {
   if (gnspec < 1) return;
   NoteChange();  // recomputing may resample the grids
+  const std::int64_t n = std::min(gnspec, spec.Count());
+  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Computing the colour values of", n)));
+  // Each specimen's values depend on it and the settings alone, so several
+  // threads compute them exactly as one would; one that the store holds
+  // twice is computed by one thread only, in order.
+  std::vector<Specimen*> each(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) each[static_cast<std::size_t>(i)] = spec(i).get();
+  std::vector<Specimen*> distinct = each;
+  std::sort(distinct.begin(), distinct.end());
+  const bool shared = std::adjacent_find(distinct.begin(), distinct.end(), [](Specimen* a, Specimen* b) {
+                        return a && a == b;
+                      }) != distinct.end();
+  distinct = {};
+  const unsigned threads = shared ? 1u : Platform::ShareThreads(kRecalcThreads);
   // A specimen an importer kept without colour values (its sampling gives no
   // grid values) keeps having none; it never stops the others' recalculation.
-  for (std::int64_t i = 0; i < gnspec && i < spec.Count(); ++i)
-    if (spec(i) && (spec(i)->DataInc == 0 || spec(i)->SamplingProblem().empty())) {
-      ComputeSpecimen(*spec(i));
-      spec(i)->KeepOwnValuesOnly();
+  const auto compute = [this](Specimen* s) {
+    if (s && (s->DataInc == 0 || s->SamplingProblem().empty())) {
+      ComputeSpecimen(*s);
+      s->KeepOwnValuesOnly();
     }
-  ListRefresh();
+  };
+  constexpr std::int64_t kComputingPerMille = 800;
+  for (std::int64_t from = 0; from < n; from += kRecalcPiece) {
+    const std::int64_t to = std::min(n, from + kRecalcPiece);
+    const auto stretches = static_cast<std::size_t>((to - from + kRecalcStretch - 1) / kRecalcStretch);
+    Platform::ShareOut(stretches, threads, [&](std::size_t k) {
+      const std::int64_t a = from + static_cast<std::int64_t>(k * kRecalcStretch);
+      const std::int64_t b = std::min(to, a + static_cast<std::int64_t>(kRecalcStretch));
+      for (std::int64_t i = a; i < b; ++i) compute(each[static_cast<std::size_t>(i)]);
+    });
+    progress.Step([&] { return to * kComputingPerMille / n; });
+  }
+  RefreshRows(progress, kComputingPerMille);
 }
 
 void CollectionStore::UpdateObsIllum() {
@@ -140,8 +186,12 @@ void CollectionStore::UpdateRGB(const std::string& name, double xr_, double yr_,
 Picture CollectionStore::MakeColorBox(const Specimen& s) const { return SpecModule::MakeColorBox(s, observerindex); }
 
 void CollectionStore::UpdateListColorBoxes() {
-  for (std::int64_t r = 0; r < gnspec && r < LstId.RowCount(); ++r) {
-    if (Specimen* s = RowSpecimen(r)) LstId.SetRowPicture(r, MakeColorBox(*s));
+  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Filling the list of", LstId.RowCount())));
+  for (std::int64_t from = 0; from < gnspec && from < LstId.RowCount(); from += kRefreshPiece) {
+    const std::int64_t to = std::min({gnspec, LstId.RowCount(), from + kRefreshPiece});
+    for (std::int64_t r = from; r < to; ++r)
+      if (Specimen* s = RowSpecimen(r)) LstId.SetRowPicture(r, MakeColorBox(*s));
+    progress.Step([&] { return to * 1000 / std::max<std::int64_t>(1, std::min(gnspec, LstId.RowCount())); });
   }
 }
 
@@ -186,8 +236,19 @@ void CollectionStore::AddComputedSpecimen(std::shared_ptr<Specimen> specimen) {
 }
 
 void CollectionStore::ListRefresh() {
+  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Filling the list of", LstId.RowCount())));
+  RefreshRows(progress, 0);
+}
+
+void CollectionStore::RefreshRows(Platform::FeltProgress& progress, std::int64_t donePerMille) {
   // Every row, whatever the selection: a recalculation changes every specimen.
-  for (std::int64_t i = 0; i < LstId.RowCount(); ++i) FillColumnData(i);
+  // A long list is filled a piece at a time, the windows repainting between.
+  const std::int64_t rows = LstId.RowCount();
+  for (std::int64_t from = 0; from < LstId.RowCount(); from += kRefreshPiece) {
+    const std::int64_t to = std::min(LstId.RowCount(), from + kRefreshPiece);
+    for (std::int64_t i = from; i < to; ++i) FillColumnData(i);
+    progress.Step([&] { return donePerMille + (rows > 0 ? std::min(to, rows) * (1000 - donePerMille) / rows : 0); });
+  }
 }
 
 void CollectionStore::FillColumnData(std::int64_t row) {
@@ -461,7 +522,7 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, const std::s
     LstId.SetListIndex(0);
     SelectSpecimen();
     ListFocus();
-    ListRefresh();
+    RefreshRows(progress, 1000);
   }
   // The progress stays up while the rows and the selection are shown, and
   // goes before a message.

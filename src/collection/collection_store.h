@@ -165,7 +165,8 @@ class CollectionStore {
   // The same for a specimen whose values ComputeSpecimen has just computed
   // (a caller that looks at them before it adds the specimen).
   void AddComputedSpecimen(std::shared_ptr<Specimen> specimen);
-  // Refills the data columns of every row.
+  // Refills the data columns of every row; a long list a piece at a time,
+  // the windows repainting between and, from half a second on, a progress.
   void ListRefresh();
   void DeselectAll();
   void SetListModified();
@@ -305,6 +306,8 @@ class CollectionStore {
   std::vector<const Specimen*> CopiedSpecimens() const;
   SpecimenClipboard::ComputedWith CopiedWith() const;
   void SetCountCaption();
+  // ListRefresh's filling under a progress that has come donePerMille far.
+  void RefreshRows(Platform::FeltProgress& progress, std::int64_t donePerMille);
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
 };

@@ -51,10 +51,11 @@ void SpecimenListMirror::RowsReordered(const std::vector<std::int64_t>& order) {
 }
 
 void SpecimenListMirror::RefreshPainted() {
-  for (std::int64_t r = 0; r < model_.RowCount(); ++r) Fill(r);
+  // Only the texts can answer differently: the pictures are the rows' own.
+  for (std::int64_t r = 0; r < model_.RowCount(); ++r) Fill(r, false);
 }
 
-void SpecimenListMirror::Fill(std::int64_t row) {
+void SpecimenListMirror::Fill(std::int64_t row, bool withPicture) {
   QTreeWidgetItem* item = view_->topLevelItem(static_cast<int>(row));
   if (!item) return;
   const QSignalBlocker block(view_);
@@ -66,7 +67,7 @@ void SpecimenListMirror::Fill(std::int64_t row) {
     }
     item->setText(static_cast<int>(c), text);
   }
-  item->setIcon(0, view_->PictureIcon(model_.RowPicture(row)));
+  if (withPicture) item->setIcon(0, view_->PictureIcon(model_.RowPicture(row)));
 }
 
 void SpecimenListMirror::ViewSelectionChanged() {

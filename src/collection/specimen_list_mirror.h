@@ -31,7 +31,7 @@ class SpecimenListMirror : public SpecimenList::Observer {
   void RowsReordered(const std::vector<std::int64_t>& order) override;
 
  private:
-  void Fill(std::int64_t row);
+  void Fill(std::int64_t row, bool withPicture = true);
   void ViewSelectionChanged();
 
   SpecimenList& model_;

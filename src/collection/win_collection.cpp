@@ -89,7 +89,14 @@ WinCollection::WinCollection(QWidget* parent) : QMainWindow(parent) {
   show();
 }
 
-WinCollection::~WinCollection() { LstId.SetObserver(nullptr); }
+WinCollection::~WinCollection() {
+  LstId.SetObserver(nullptr);
+  // The list's items read the rows, which go before the widgets do.
+  if (LstIdView) {
+    const QSignalBlocker block(LstIdView);
+    LstIdView->clear();
+  }
+}
 
 void WinCollection::Layout() {
   MenuBar1().AttachTo(this);
@@ -275,41 +282,54 @@ void WinCollection::RepaintChromaticityGraph() { GraphChromaticity->update(); }
 
 // ---- The list widget follows the model ------------------------------------------
 
-// An item made complete before it joins the widget: cells written into an
-// item the widget already shows each send a change through the widget's
-// model, which costs more than the item itself.
-QTreeWidgetItem* WinCollection::MakeRowItem(std::int64_t row) {
-  auto* it = new QTreeWidgetItem();
-  const std::int64_t n = LstId.ColumnCount();
-  for (std::int64_t c = 1; c < n; ++c) {
-    const std::string& t = LstId.Cell(row, c);
-    if (!t.empty()) it->setText(static_cast<int>(c), CellQ(t));
-  }
-  const Picture& pic = LstId.RowPicture(row);
-  const std::uint64_t key = MultiColumnList::PictureKey(pic);
-  it->setData(0, Qt::UserRole, static_cast<qulonglong>(key));
-  it->setIcon(0, LstIdView->PictureIcon(pic, key));
-  return it;
-}
+namespace {
 
-// A row's picture is identified by its pixels, so a row whose cells change
-// keeps its icon instead of converting the same colour box again.
-void WinCollection::ShowRow(std::int64_t row) {
-  QTreeWidgetItem* it = LstIdView->topLevelItem(static_cast<int>(row));
-  if (!it) return;
-  const std::int64_t n = LstId.ColumnCount();
-  for (std::int64_t c = 1; c < n; ++c) {
-    const QString t = CellQ(LstId.Cell(row, c));
-    if (it->text(static_cast<int>(c)) != t) it->setText(static_cast<int>(c), t);
+// A row of the list widget that keeps no text or picture of its own: it reads
+// them from the window's rows when the widget asks, which it does for the
+// rows it paints. A change of every row (a recalculation, a column that shows
+// something else) then costs the widget one repaint, however many rows there
+// are, and a long list holds no second copy of its cells. The widget's rows
+// are the model's first rows in the same order (rows waiting to join it come
+// after them), so the item's place in the widget is its model row.
+class ModelRowItem final : public QTreeWidgetItem {
+ public:
+  ModelRowItem(const WinCollection& window, std::int64_t row) : window_(window), hint_(static_cast<int>(row)) {}
+
+  QVariant data(int column, int role) const override {
+    const bool text = (role == Qt::DisplayRole || role == Qt::EditRole) && column >= 1;
+    const bool picture = role == Qt::DecorationRole && column == 0;
+    if (!text && !picture) return QTreeWidgetItem::data(column, role);
+    const std::int64_t row = Row();
+    const SpecimenList& rows = window_.LstId;
+    if (row < 0 || row >= rows.RowCount()) return QTreeWidgetItem::data(column, role);
+    if (picture) return window_.LstIdView->PictureIcon(rows.RowPicture(row));
+    if (column >= rows.ColumnCount()) return QVariant();
+    const std::string t = rows.Cell(row, column);
+    return t.empty() ? QVariant() : QVariant(CellQ(t));
   }
-  const Picture& pic = LstId.RowPicture(row);
-  const qulonglong key = MultiColumnList::PictureKey(pic);
-  const QVariant old = it->data(0, Qt::UserRole);
-  if (!old.isValid() || old.toULongLong() != key) {
-    it->setData(0, Qt::UserRole, key);
-    it->setIcon(0, LstIdView->PictureIcon(pic, key));
+
+ private:
+  // The place found last, checked before it is used again: rows that were
+  // moved or removed make the item look for itself once.
+  std::int64_t Row() const {
+    QTreeWidget* view = treeWidget();
+    if (!view) return -1;
+    if (hint_ < 0 || hint_ >= view->topLevelItemCount() || view->topLevelItem(hint_) != this)
+      hint_ = view->indexOfTopLevelItem(const_cast<ModelRowItem*>(this));
+    return hint_;
   }
-}
+
+  const WinCollection& window_;
+  mutable int hint_;
+};
+
+}  // namespace
+
+QTreeWidgetItem* WinCollection::MakeRowItem(std::int64_t row) { return new ModelRowItem(*this, row); }
+
+// The items read the rows as they are painted: a changed row only needs the
+// list painted again (one repaint for any number of rows).
+void WinCollection::ShowRow(std::int64_t /*row*/) { LstIdView->viewport()->update(); }
 
 // During a bulk change (UpdateInProgress) the widget is not touched row by
 // row: new and changed rows are noted and shown together by FlushRows, at the
@@ -345,7 +365,7 @@ void WinCollection::FlushRows(const std::function<void(std::int64_t shown, std::
   const QSignalBlocker block(LstIdView);
   const int have = LstIdView->topLevelItemCount();
   const auto want = static_cast<int>(LstId.RowCount());
-  for (int r = 0; r < have && r < want; ++r) ShowRow(r);
+  if (have > 0) ShowRow(0);
   // The windows repaint between two pieces (step), and rows that come
   // meanwhile are noted: the rows still missing are counted again each time.
   const int piece = step ? kRowsPerPiece : std::numeric_limits<int>::max();
@@ -403,11 +423,18 @@ void WinCollection::Reset() {
   } else {
     LstIdView->setHeaderLabels(headings);
   }
-  LstIdView->clear();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(LstId.RowCount()));
-  for (std::int64_t r = 0; r < LstId.RowCount(); ++r) items.append(MakeRowItem(r));
-  LstIdView->addTopLevelItems(items);
+  // The items read their rows when painted: as many items as rows show the
+  // rows whatever changed in them, so only a change of their number makes
+  // the items again.
+  if (LstIdView->topLevelItemCount() != LstId.RowCount()) {
+    LstIdView->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(LstId.RowCount()));
+    for (std::int64_t r = 0; r < LstId.RowCount(); ++r) items.append(MakeRowItem(r));
+    LstIdView->addTopLevelItems(items);
+  } else {
+    ShowRow(0);
+  }
   SelectionChanged();
 }
 

@@ -25,15 +25,26 @@ std::string CopyText(const DifferenceStore& d) {
   return {};
 }
 
-std::string Paste(DifferenceStore& d, const std::string& text) {
-  const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(text, [&d](std::shared_ptr<Specimen> s) {
-    // The list is read for every record, as the focus decides it.
-    if (d.SelectedList == 1)
-      d.AddReference(*s);
-    else if (d.SelectedList == 2)
-      d.AddTest(*s);
-    return std::string();
-  });
+std::string Paste(DifferenceStore& d, const std::string& text, const std::function<void()>& step) {
+  // The records join the list the focus chose all at once, after the last
+  // is read: the pairs are computed once.
+  std::vector<std::shared_ptr<Specimen>> records;
+  const SpecimenClipboard::Pasted pasted =
+      SpecimenClipboard::Paste(text, [&records, &step](std::shared_ptr<Specimen> s) {
+        records.push_back(std::move(s));
+        if (step) step();
+        return std::string();
+      });
+  std::vector<const Specimen*> each;
+  each.reserve(records.size());
+  for (const auto& s : records) each.push_back(s.get());
+  const DifferenceStore::Stored stored = [&step](std::int64_t) {
+    if (step) step();
+  };
+  if (d.SelectedList == 1)
+    d.AddReferences(each, stored);
+  else if (d.SelectedList == 2)
+    d.AddTests(each, stored);
   d.EnableDiffExport = true;
   return SpecimenClipboard::PasteMessage(pasted.taken, pasted.problems);
 }

@@ -5,6 +5,7 @@
 // Paste adds the records of a text to that list. Widget-free: both work on
 // the window's model.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ std::string CopyText(const DifferenceStore& d);
 // SpecimenClipboard::Paste) to the reference list (SelectedList 1) or the
 // test list (2), in the order of the text, and then makes the export
 // available. Returns the message for the records left out, or for a text that
-// held nothing to paste; empty text when every record was taken.
-std::string Paste(DifferenceStore& d, const std::string& text);
+// held nothing to paste; empty text when every record was taken. `step` runs
+// after each record read and each specimen added (a long paste lets the
+// windows repaint).
+std::string Paste(DifferenceStore& d, const std::string& text, const std::function<void()>& step = {});
 
 }  // namespace DiffClipboard

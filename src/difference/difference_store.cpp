@@ -18,6 +18,13 @@ std::string Fmt(double v, const char* mask) { return Platform::Format(v, QString
 
 const DiffLabel kEmptyLabel{};
 
+std::vector<const Specimen*> Survivors(const CheckedArray<std::shared_ptr<Specimen>>& kept) {
+  std::vector<const Specimen*> out;
+  out.reserve(static_cast<std::size_t>(kept.Count()));
+  for (std::int64_t i = 0; i < kept.Count(); ++i) out.push_back(kept(i).get());
+  return out;
+}
+
 }  // namespace
 
 std::string SpecimenCountCaption(std::int64_t count) {
@@ -241,8 +248,8 @@ bool DifferenceStore::ResizeTest(std::int64_t count) {
   }
 }
 
-void DifferenceStore::AddReference(const Specimen& s) {
-  if (!ResizeRef(1)) return;
+bool DifferenceStore::StoreReference(const Specimen& s) {
+  if (!ResizeRef(1)) return false;
   const std::int64_t k = ref.LastIndex();
   ref(k) = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(s, *ref(k));
@@ -252,17 +259,11 @@ void DifferenceStore::AddReference(const Specimen& s) {
   LstReference.SetCell(row, 1, ref(k)->Id1);
   LstReference.SetCell(row, LstReference.ColumnCount() - 1, std::to_string(k));
   LstReference.SetRowPicture(row, SpecModule::MakeColorBox(*ref(k), observer));
-  SetCountCaptions();
-  PanelChanged();
-  if (LstTest.RowCount() >= 1) {
-    CalculateDeltas();
-    CalculatePassFail();
-    if (LstReference.SelCount() == 0) LstReference.SetListIndex(0);
-  }
+  return true;
 }
 
-void DifferenceStore::AddTest(const Specimen& s) {
-  if (!ResizeTest(1)) return;
+bool DifferenceStore::StoreTest(const Specimen& s) {
+  if (!ResizeTest(1)) return false;
   const std::int64_t k = test.LastIndex();
   test(k) = std::make_shared<Specimen>();
   SpecModule::CopySpecimen(s, *test(k));
@@ -272,6 +273,45 @@ void DifferenceStore::AddTest(const Specimen& s) {
   LstTest.SetCell(row, 2, "");
   LstTest.SetCell(row, LstTest.ColumnCount() - 1, std::to_string(k));
   LstTest.SetRowPicture(row, SpecModule::MakeColorBox(*test(k), observer));
+  return true;
+}
+
+void DifferenceStore::AddReference(const Specimen& s) { AddReferences({&s}); }
+void DifferenceStore::AddTest(const Specimen& s) { AddTests({&s}); }
+
+// Adding references one at a time computes every pair after each; what the
+// last computation leaves is what these computations leave, once.
+void DifferenceStore::AddReferences(const std::vector<const Specimen*>& specimens, const Stored& stored) {
+  const std::int64_t before = LstReference.RowCount();
+  std::int64_t added = 0;
+  for (std::size_t i = 0; i < specimens.size(); ++i) {
+    if (specimens[i] && StoreReference(*specimens[i])) ++added;
+    if (stored) stored(static_cast<std::int64_t>(i) + 1);
+  }
+  if (added == 0) return;
+  SetCountCaptions();
+  PanelChanged();
+  if (LstTest.RowCount() < 1) return;
+  // The first reference of an empty list was every test's reference: a test
+  // past the last reference, or of another type than its own, keeps what
+  // that first pairing gave it.
+  if (before == 0 && LstReference.RowCount() > 1) {
+    const Specimen& first = ReferenceOfRow(0);
+    CalculateDeltaRows(0, LstTest.RowCount(), &first);
+    JudgeRows(0, LstTest.RowCount(), &first);
+  }
+  CalculateDeltas();
+  CalculatePassFail();
+  if (LstReference.SelCount() == 0) LstReference.SetListIndex(0);
+}
+
+void DifferenceStore::AddTests(const std::vector<const Specimen*>& specimens, const Stored& stored) {
+  std::int64_t added = 0;
+  for (std::size_t i = 0; i < specimens.size(); ++i) {
+    if (specimens[i] && StoreTest(*specimens[i])) ++added;
+    if (stored) stored(static_cast<std::int64_t>(i) + 1);
+  }
+  if (added == 0) return;
   SetCountCaptions();
   PanelChanged();
   if (LstReference.RowCount() >= 1) {
@@ -279,8 +319,11 @@ void DifferenceStore::AddTest(const Specimen& s) {
     CalculatePassFail();
     EnableDiffExport = true;
     if (LstTest.SelCount() == 0) {
+      // Chosen after the first test, which a test added after it judges
+      // again: the statistics are those of every test.
       LstTest.SetListIndex(0);
       SelectTest(0);
+      if (added > 1) CalculatePassFail();
     }
   } else {
     EnableDiffExport = false;
@@ -325,7 +368,7 @@ void DifferenceStore::DeleteRefSpecimens() {
   LstReference.RemoveAllRows();
   ref = {};
   SetCountCaptions();
-  for (std::int64_t i = 0; i < tref.Count(); ++i) AddReference(*tref(i));
+  AddReferences(Survivors(tref));
   tref = {};
   ClearDifferences();
   CalculateDeltas();
@@ -356,7 +399,7 @@ void DifferenceStore::DeleteTestSpecimens() {
   // specimens now and must not be shown for them.
   ResetTestArrays();
   SetCountCaptions();
-  for (std::int64_t i = 0; i < ttest.Count(); ++i) AddTest(*ttest(i));
+  AddTests(Survivors(ttest));
   ttest = {};
   LstTest.SetListIndex(-1);
   ClearDifferences();
@@ -402,10 +445,14 @@ std::int64_t DifferenceStore::PairedRowCount() const {
 }
 
 void DifferenceStore::CalculateDeltas() {
-  const std::int64_t rows = PairedRowCount();
-  for (std::int64_t i = 0; i < rows; ++i) {
+  CalculateDeltaRows(0, PairedRowCount(), nullptr);
+  PanelChanged();
+}
+
+void DifferenceStore::CalculateDeltaRows(std::int64_t from, std::int64_t to, const Specimen* only) {
+  for (std::int64_t i = from; i < to; ++i) {
     const Specimen& T = TestOfRow(i);
-    const Specimen& R = ReferenceOfRow(i);
+    const Specimen& R = only ? *only : ReferenceOfRow(i);
     if (T.Type != R.Type) {
       Mismatch(i) = true;
       LstTest.SetCell(i, 2, "");
@@ -464,7 +511,6 @@ void DifferenceStore::CalculateDeltas() {
     dE2000(i) = ColorModule::DeltaE2000(T.Lstar, T.astar, T.bstar, R.Lstar, R.astar, R.bstar, kL2000, kC2000,
                                         kH2000);
   }
-  PanelChanged();
 }
 
 namespace {
@@ -488,11 +534,10 @@ const Verdict* FindVerdict(const std::string& name) {
 }
 }  // namespace
 
-void DifferenceStore::CalculatePassFail() {
-  const std::int64_t n = PairedRowCount();
+void DifferenceStore::JudgeRows(std::int64_t from, std::int64_t to, const Specimen* only) {
   const Verdict* metric = FindVerdict(PassFail);
-  for (std::int64_t i = 0; i < n; ++i) {
-    if (TestOfRow(i).Type != ReferenceOfRow(i).Type) {
+  for (std::int64_t i = from; i < to; ++i) {
+    if (TestOfRow(i).Type != (only ? *only : ReferenceOfRow(i)).Type) {
       Mismatch(i) = true;
       LstTest.SetCell(i, 2, "");
       continue;
@@ -504,6 +549,12 @@ void DifferenceStore::CalculatePassFail() {
       testpf(i) = (metric->magnitude ? std::fabs(v) : v) <= this->*(metric->threshold);
     }
   }
+}
+
+void DifferenceStore::CalculatePassFail() {
+  const std::int64_t n = PairedRowCount();
+  const Verdict* metric = FindVerdict(PassFail);
+  JudgeRows(0, n, nullptr);
   Labels["LblMetric"].text = PassFail;
   double mean = 0, minimum = 0, maximum = 0, deviation = 0;
   if (metric) SpecModule::CalculateStatistics(n, this->*(metric->array), mean, minimum, maximum, deviation);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -173,6 +174,13 @@ class DifferenceStore {
   // ---- Storage ------------------------------------------------------------------------------
   void AddReference(const Specimen& s);
   void AddTest(const Specimen& s);
+  // Many specimens at once (a drop, a paste, the rows a deletion leaves):
+  // the rows, differences, verdicts and statistics that adding them one by
+  // one gives, with the pairs computed once, after the last. A null entry is
+  // passed over. `stored(n)` runs after each entry, n of them done so far.
+  using Stored = std::function<void(std::int64_t done)>;
+  void AddReferences(const std::vector<const Specimen*>& specimens, const Stored& stored = {});
+  void AddTests(const std::vector<const Specimen*>& specimens, const Stored& stored = {});
   bool ResizeRef(std::int64_t count);
   bool ResizeTest(std::int64_t count);
   void DeleteRefSpecimens();
@@ -213,6 +221,14 @@ class DifferenceStore {
 
  private:
   void ComputeColour(Specimen& s, const double (*matrix)[3], double inverseGamma, std::int64_t companding) const;
+  // A copy of the specimen, its colour values and its row; false (said) when
+  // there is no room for it.
+  bool StoreReference(const Specimen& s);
+  bool StoreTest(const Specimen& s);
+  // The differences and verdicts of test rows [from, to), each against its
+  // reference, or all against `only`.
+  void CalculateDeltaRows(std::int64_t from, std::int64_t to, const Specimen* only);
+  void JudgeRows(std::int64_t from, std::int64_t to, const Specimen* only);
   void SetCountCaptions();
   void SetValueLabel(const std::string& name, double v, double threshold, const char* mask, const char* suffix = "");
   void ClearGraph();

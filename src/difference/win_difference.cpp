@@ -1,6 +1,7 @@
 #include "difference/win_difference.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
 #include "platform/dialogs.h"
+#include "platform/felt_progress.h"
 
 namespace {
 
@@ -273,15 +275,27 @@ void WinDifference::Drop(const QString& text, bool onTest) {
   SpecimenList& target = onTest ? LstTest : LstReference;
   SpecimenList& other = onTest ? LstReference : LstTest;
   const auto n = static_cast<std::int64_t>(indexes->size());
+  // Held here while the windows repaint: nothing the collection does
+  // meanwhile takes a dropped specimen away.
+  std::vector<std::shared_ptr<Specimen>> held;
+  std::vector<const Specimen*> dropped;
+  held.reserve(indexes->size());
+  dropped.reserve(indexes->size());
+  for (const std::int64_t k : *indexes) {
+    held.push_back(F->spec(k));
+    dropped.push_back(held.back().get());
+  }
   WinProgress::Begin(n, QStringLiteral("Copying %1 specimens").arg(n));
-  for (std::int64_t i = 0; i < n; ++i) {
-    WinProgress::Step(i + 1);
-    const auto& s = F->spec((*indexes)[static_cast<std::size_t>(i)]);
-    if (!s) continue;
+  {
+    Platform::FeltProgress felt({[] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, {}, {}});
+    const Stored stored = [&felt](std::int64_t done) {
+      WinProgress::Step(done);
+      felt.Step([] { return std::int64_t{0}; });
+    };
     if (onTest)
-      AddTest(*s);
+      AddTests(dropped, stored);
     else
-      AddReference(*s);
+      AddReferences(dropped, stored);
   }
   WinProgress::End();
   Labels[onTest ? "LblNTestSpecimens" : "LblNRefSpecimens"].text = SpecimenCountCaption(target.RowCount());

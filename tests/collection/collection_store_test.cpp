@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -16,8 +17,11 @@
 #include "collection/collection_file.h"
 #include "collection/collection_store.h"
 #include "collection/specimen_clipboard.h"
+#include "colour/illuminant_table.h"
+#include "colour/spec_module.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
+#include "platform/number_format.h"
 #include "platform/ticks.h"
 
 namespace CF = CollectionFile;
@@ -404,6 +408,50 @@ TEST(CollectionStore, RecalculationFollowsTheObserver) {
   EXPECT_EQ(st.spec(1)->Yt, 0.0);
 }
 
+// What a computation gives a specimen, every number by its bits.
+std::vector<std::uint64_t> ComputedBits(const Specimen& s) {
+  std::vector<std::uint64_t> v;
+  for (const double x :
+       {s.Xt, s.Yt, s.Zt, s.xc, s.yc, s.Lstar, s.astar, s.bstar, s.Cstarab, s.hab, s.ustar, s.vstar, s.uprime,
+        s.vprime, s.suv, s.Cstaruv, s.huv, s.domwave, s.pe, s.CCT, s.SNI, s.JCAM02, s.CCAM02, s.HCAM02, s.aCAM02,
+        s.bCAM02, s.Photometric, s.Radiometric, s.SumSpectrum, s.MaxVal, s.MinVal, s.NmMax, s.SDev, s.Xn, s.Yn,
+        s.Zn, s.AdensR, s.AdensG, s.AdensB, s.EdensR, s.EdensG, s.EdensB, s.IdensR, s.IdensG, s.IdensB, s.MdensR,
+        s.MdensG, s.MdensB, s.TdensR, s.TdensG, s.TdensB, s.Vdens, s.ISO1dens, s.ISO2dens})
+    v.push_back(std::bit_cast<std::uint64_t>(x));
+  v.push_back((std::uint64_t{s.SpecColor.r} << 16) | (std::uint64_t{s.SpecColor.g} << 8) | s.SpecColor.b);
+  v.push_back(static_cast<std::uint64_t>(s.RGBClipped));
+  v.push_back(static_cast<std::uint64_t>(s.observer));
+  v.push_back(static_cast<std::uint64_t>(s.IlluminantIndex));
+  return v;
+}
+
+// A recalculation of many specimens shares them among threads, a piece at a
+// time: each ends with exactly the values it gets computed alone under the
+// new settings, also a specimen the store holds twice.
+TEST(CollectionStore, RecalculationOfManyGivesEachSpecimenItsOwnValues) {
+  Store st;
+  constexpr int kCount = 9000;  // more than one piece, of many stretches each
+  for (int i = 0; i < kCount; ++i) {
+    auto s = Refl("s" + std::to_string(i));
+    s->Type = i % 3 == 0 ? 4 : 3;
+    for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.05 + 0.9 * ((i * 37 + j * 11) % 100) / 100.0;
+    s->Init1nmData();
+    st.AddSpecimen(s);
+  }
+  st.spec.Append(st.spec(5));  // the same specimen in a second row
+  st.gnspec = kCount + 1;
+  st.observerindex = 1;
+  st.illuminantindex = 2;  // D50
+  for (std::int64_t w = 0; w <= 400; ++w) st.CurrentIlluminant(w) = ColorModule::gcillum(2, w);
+  st.RecalcColorimetry();
+  for (std::int64_t i = 0; i <= kCount; ++i) {
+    Specimen alone;
+    SpecModule::CopySpecimen(*st.spec(i), alone);
+    st.ComputeSpecimen(alone);
+    ASSERT_EQ(ComputedBits(*st.spec(i)), ComputedBits(alone)) << "specimen " << i;
+  }
+}
+
 TEST(CollectionStore, AverageInOriginalSampling) {
   Store st;
   auto a = Refl("a"), b = Refl("b");
@@ -580,6 +628,65 @@ TEST(CollectionStore, ALongPasteShowsItsProgressAndRepaints) {
     } else {
       EXPECT_TRUE(st.shown.empty());
       EXPECT_EQ(st.hidden, 0);
+    }
+  }
+}
+
+// Computing every colour value again, filling the list's cells and its
+// colour boxes, felt as long (30 ticks), each show what they do with how far
+// they have come, in thousandths, and close it once; the windows repaint
+// every 10 ticks from the start, a piece of specimens at a time (the counter
+// moves by 10 at each reading, once a piece). Short ones show nothing.
+TEST(CollectionStore, LongWorkOnEverySpecimenShowsItsProgressAndRepaints) {
+  class Watched : public Store {
+   public:
+    std::vector<std::string> shown;
+    std::vector<std::int64_t> values;
+    int hidden = 0, drawn = 0;
+    void ProgressShow(std::int64_t maximum, const std::string& message) override {
+      EXPECT_EQ(maximum, 1000);
+      shown.push_back(message);
+    }
+    void ProgressValue(std::int64_t v) override { values.push_back(v); }
+    void ProgressHide() override { ++hidden; }
+    void KeepDrawn() override { ++drawn; }
+  };
+  struct Case {
+    const char* what;
+    void (CollectionStore::*work)();
+    int specimens;
+    int drawnAtLeast;  // 0: nothing shown
+    std::int64_t firstValueAtMost;  // the computing is 800 thousandths of a recalculation
+    bool fillsCells;
+  } cases[] = {
+      {"Computing the colour values of", &CollectionStore::RecalcColorimetry, 20000, 6, 800, true},
+      {"Filling the list of", &CollectionStore::ListRefresh, 20000, 3, 1000, true},
+      {"Filling the list of", &CollectionStore::UpdateListColorBoxes, 20000, 3, 1000, false},
+      {"", &CollectionStore::RecalcColorimetry, 20, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.specimens));
+    Watched st;
+    for (int i = 0; i < c.specimens; ++i) st.AddSpecimen(Refl("w" + std::to_string(i)));
+    st.LstId.SetDataColumns({"L*", "a*"});
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += 10; });
+    (st.*c.work)();
+    if (c.drawnAtLeast > 0) {
+      EXPECT_EQ(st.shown, std::vector<std::string>{std::string(c.what) + " " + std::to_string(c.specimens) + " specimens"});
+      EXPECT_EQ(st.hidden, 1);
+      EXPECT_GE(st.drawn, c.drawnAtLeast);
+      ASSERT_GE(st.values.size(), 1u);
+      EXPECT_TRUE(std::is_sorted(st.values.begin(), st.values.end()));
+      EXPECT_LE(st.values.front(), c.firstValueAtMost);
+      EXPECT_EQ(st.values.back(), 1000);
+    } else {
+      EXPECT_TRUE(st.shown.empty());
+      EXPECT_EQ(st.hidden, 0);
+    }
+    if (c.fillsCells) {
+      EXPECT_EQ(st.LstId.Cell(c.specimens - 1, 3),
+                Platform::Format(st.spec(c.specimens - 1)->astar, u"-#0.00").toStdString());
     }
   }
 }

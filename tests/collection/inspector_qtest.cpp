@@ -497,6 +497,48 @@ class InspectorTest : public QObject {
     Discard(w);
   }
 
+  // The list widget shows the rows as they stand after every change of
+  // the columns, the values, the order and the number of rows: each cell the
+  // text of its row's cell, each row its colour box.
+  void theListShowsItsRowsAfterEveryChange() {
+    RecordingDialogs dialogs;
+    WinCollection* w = MakeWindow(9);
+    ins->SettingsPush(*w);
+    const auto shown = [w](const char* step) {
+      QTreeWidget* view = w->LstIdView;
+      QCOMPARE(view->topLevelItemCount(), static_cast<int>(w->LstId.RowCount()));
+      QCOMPARE(view->columnCount(), static_cast<int>(w->LstId.ColumnCount()));
+      for (int r = 0; r < view->topLevelItemCount(); ++r) {
+        for (int c = 1; c < view->columnCount(); ++c)
+          QVERIFY2(view->topLevelItem(r)->text(c) == QString::fromStdString(w->LstId.Cell(r, c)),
+                   qPrintable(QStringLiteral("%1: row %2, column %3").arg(QLatin1String(step)).arg(r).arg(c)));
+        QVERIFY2(!view->topLevelItem(r)->icon(0).isNull(), step);
+      }
+    };
+    shown("opened");
+    ins->PopNCol->setCurrentIndex(3);
+    shown("three columns");
+    ins->PopCol3->setCurrentText(QStringLiteral("a*"));
+    ins->PopCol4->setCurrentText(QStringLiteral("ID2"));
+    ins->PopCol5->setCurrentText(QStringLiteral("Y"));
+    shown("columns chosen");
+    const std::string before = w->LstId.Cell(0, 4);
+    ins->PopObserver->setCurrentIndex(1);
+    QVERIFY(w->LstId.Cell(0, 4) != before);
+    shown("observer");
+    w->LstId_SortColumn(2, false);
+    shown("sorted by a*");
+    w->LstId_SortColumn(1, false);
+    QCOMPARE(w->LstId.Cell(0, 1), std::string("s8"));
+    shown("sorted by the identifier");
+    w->LstId.SetListIndex(4);
+    w->DeleteSpecimens();
+    shown("a row deleted");
+    ins->PopNCol->setCurrentIndex(1);
+    shown("one column");
+    Discard(w);
+  }
+
   void transposeReordersRowsNotSpecimens() {
     RecordingDialogs dialogs;
     WinCollection* w = MakeWindow(6);

@@ -6,8 +6,11 @@
 // published formulas' worked values quoted beside them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -581,3 +584,162 @@ TEST_F(DiffStore, ClearDifferencesEmptiesEveryValueLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything the window shows or exports of a difference store, with every
+// stored number by its bits: two stores that give the same are the same to
+// the user.
+struct DiffState {
+  std::vector<std::vector<std::string>> refCells, testCells;
+  std::vector<bool> refSelected, testSelected;
+  std::vector<std::uint64_t> numbers;  // every per-test array, row by row, by bits
+  std::vector<bool> mismatch, verdict;
+  std::vector<std::string> passFailCells;
+  std::map<std::string, DiffLabel> labels;
+  bool exportEnabled = false, patchVisible = false;
+  std::int64_t page = 0, patchColours = 0;
+  bool operator==(const DiffState&) const = default;
+};
+
+std::vector<std::vector<std::string>> CellsOf(const SpecimenList& l) {
+  std::vector<std::vector<std::string>> out;
+  for (std::int64_t r = 0; r < l.RowCount(); ++r) {
+    out.emplace_back();
+    for (std::int64_t c = 0; c < l.ColumnCount(); ++c) out.back().push_back(l.Cell(r, c));
+  }
+  return out;
+}
+
+DiffState StateOf(const DifferenceStore& d) {
+  DiffState s;
+  s.refCells = CellsOf(d.LstReference);
+  s.testCells = CellsOf(d.LstTest);
+  for (std::int64_t r = 0; r < d.LstReference.RowCount(); ++r) s.refSelected.push_back(d.LstReference.Selected(r));
+  for (std::int64_t r = 0; r < d.LstTest.RowCount(); ++r) {
+    s.testSelected.push_back(d.LstTest.Selected(r));
+    s.passFailCells.push_back(d.PassFailCell(r));
+    s.mismatch.push_back(d.Mismatch(r));
+    s.verdict.push_back(d.testpf(r));
+    for (const auto& [member, name] : DifferenceStore::DiffArrays())
+      s.numbers.push_back(std::bit_cast<std::uint64_t>(static_cast<double>((d.*member)(r))));
+  }
+  s.labels = d.Labels;
+  s.exportEnabled = d.EnableDiffExport;
+  s.patchVisible = d.PatchVisible;
+  s.page = d.PnlDensityValue;
+  s.patchColours = d.PatchNumColorsToShow;
+  return s;
+}
+
+// Reflective specimens of different levels and slopes, every third one
+// transmissive, so that some pairs are of mismatched types.
+std::vector<Specimen> Varied(const std::string& prefix, int count, int firstTransmissive) {
+  std::vector<Specimen> v;
+  for (int i = 0; i < count; ++i)
+    v.push_back(Flat(prefix + std::to_string(i), (i - firstTransmissive) % 3 == 0 && i >= firstTransmissive ? 4 : 3,
+                     0.2 + 0.05 * (i % 7), 0.002 * (i % 5)));
+  return v;
+}
+
+}  // namespace
+
+// A drop or a paste adds its specimens at once and computes the pairs after
+// the last: what it leaves (rows, every difference and verdict, the unpaired
+// rows' entries, the statistics and the panel) is what adding them one by one
+// leaves.
+TEST_F(DiffStore, ManyAddedAtOnceLeaveWhatOneByOneLeaves) {
+  struct Case {
+    const char* name;
+    int refs, tests;    // in the lists before
+    bool ontoTests;     // the new specimens are tests
+    int added;
+    int firstTransmissive;  // of the new ones: every third from here is transmissive
+    const char* metric;
+  } cases[] = {
+      // The first reference pairs with every test, later ones with one each.
+      {"references onto more tests", 0, 7, false, 3, 1, "dE2000"},
+      {"one reference onto tests", 0, 4, false, 1, 0, "dE(ab)"},
+      {"references onto references", 2, 6, false, 3, 0, "dE94"},
+      // Row 0 mismatched: showing it clears the statistics of the first test.
+      {"tests onto references, the first mismatched", 3, 0, true, 5, 0, "dE2000"},
+      {"tests onto references and tests", 2, 2, true, 4, 1, "dE(CMC)"},
+      {"tests onto no reference", 0, 1, true, 4, 2, "dE(ab)"},
+      {"tests onto one reference", 1, 0, true, 3, 2, "dCCT"},
+  };
+  for (const Case& c : cases) {
+    DifferenceStore one, many;
+    for (DifferenceStore* d : {&one, &many}) {
+      d->OpenSettings();
+      d->PassFail = c.metric;
+      for (const Specimen& s : Varied("r", c.refs, 1)) d->AddReference(s);
+      for (const Specimen& s : Varied("t", c.tests, 0)) d->AddTest(s);
+    }
+    const std::vector<Specimen> added = Varied("n", c.added, c.firstTransmissive);
+    std::vector<const Specimen*> all;
+    for (const Specimen& s : added) {
+      all.push_back(&s);
+      c.ontoTests ? one.AddTest(s) : one.AddReference(s);
+    }
+    std::int64_t reported = 0;
+    const DifferenceStore::Stored count = [&reported](std::int64_t done) { reported = done; };
+    c.ontoTests ? many.AddTests(all, count) : many.AddReferences(all, count);
+    EXPECT_EQ(reported, c.added) << c.name;
+    const DiffState a = StateOf(one), b = StateOf(many);
+    EXPECT_EQ(a.testCells, b.testCells) << c.name;
+    EXPECT_EQ(a.refCells, b.refCells) << c.name;
+    EXPECT_EQ(a.numbers, b.numbers) << c.name;
+    EXPECT_EQ(a.mismatch, b.mismatch) << c.name;
+    EXPECT_EQ(a.verdict, b.verdict) << c.name;
+    EXPECT_EQ(a.passFailCells, b.passFailCells) << c.name;
+    EXPECT_EQ(a.labels, b.labels) << c.name;
+    EXPECT_TRUE(a == b) << c.name;
+  }
+}
+
+// Deleting some rows adds the others again at once: what it leaves is what
+// adding them again one by one left.
+TEST_F(DiffStore, DeletingSomeRowsLeavesWhatAddingTheRestOneByOneLeaves) {
+  const auto filled = [](int tests) {
+    auto s = std::make_unique<DifferenceStore>();
+    s->OpenSettings();
+    s->PassFail = "dE2000";
+    for (const Specimen& r : Varied("r", 5, 1)) s->AddReference(r);
+    for (const Specimen& t : Varied("t", tests, 0)) s->AddTest(t);
+    return s;
+  };
+  for (const bool tests : {false, true}) {
+    const auto deleted = filled(8);
+    SpecimenList& list = tests ? deleted->LstTest : deleted->LstReference;
+    std::vector<bool> sel(static_cast<std::size_t>(list.RowCount()), false);
+    sel[1] = sel[3] = true;
+    list.SetSelection(sel);
+    std::vector<Specimen> survivors;
+    for (std::int64_t r = 0; r < list.RowCount(); ++r)
+      if (!sel[static_cast<std::size_t>(r)]) survivors.push_back(tests ? deleted->TestOfRow(r) : *deleted->ref(r));
+    tests ? deleted->DeleteTestSpecimens() : deleted->DeleteRefSpecimens();
+    ASSERT_EQ(list.RowCount(), tests ? 6 : 3);
+    // Tests: the survivors join zeroed results with every reference there, as
+    // tests added to the references alone. References: every reference
+    // deleted, then the survivors added one at a time.
+    const auto again = filled(tests ? 0 : 8);
+    if (tests) {
+      for (const Specimen& t : survivors) again->AddTest(t);
+      again->LstTest.SetListIndex(-1);
+    } else {
+      again->LstReference.SetSelection(std::vector<bool>(5, true));
+      again->DeleteRefSpecimens();
+      for (const Specimen& r : survivors) again->AddReference(r);
+    }
+    again->ClearDifferences();
+    again->CalculateDeltas();
+    again->CalculatePassFail();
+    const DiffState a = StateOf(*again), b = StateOf(*deleted);
+    EXPECT_EQ(a.testCells, b.testCells) << tests;
+    EXPECT_EQ(a.refCells, b.refCells) << tests;
+    EXPECT_EQ(a.numbers, b.numbers) << tests;
+    EXPECT_EQ(a.mismatch, b.mismatch) << tests;
+    EXPECT_EQ(a.verdict, b.verdict) << tests;
+    EXPECT_EQ(a.labels, b.labels) << tests;
+  }
+}

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
+#include <bit>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -139,6 +140,51 @@ class WinDifferenceTest : public QObject {
     QCOMPARE(w->LblNTestSpecimens->text(), QStringLiteral("1 specimen"));
     QCOMPARE(w->LblPassFail->text(), QString());
 
+    w->close();
+    c->ResetListModified();
+    c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  // Many rows dropped at once leave what the same specimens added one by one
+  // leave: every difference and verdict, the painted P/F cells and the
+  // statistics. References onto more tests, some of another type.
+  void aDropOfManyLeavesWhatOneByOneLeaves() {
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    auto* c = new WinCollection();
+    for (int i = 0; i < 32; ++i)
+      c->AddSpecimen(std::make_shared<Specimen>(
+          Flat("s" + std::to_string(i), i % 5 == 2 ? 4 : 3, 0.2 + 0.03 * (i % 9), 0.001 * (i % 4))));
+    c->show();
+    AppWindows::BringToFront(c);
+    QString tests, refs;
+    for (int i = 0; i < 20; ++i) tests += (i ? QStringLiteral("\t") : QString()) + QString::number(i);
+    for (int i = 20; i < 32; ++i) refs += (i > 20 ? QStringLiteral("\t") : QString()) + QString::number(i);
+
+    WinDifference* w = WinDifference::Instance();
+    DifferenceStore one;
+    one.OpenSettings();
+    w->PassFail = one.PassFail = "dE2000";
+    w->LstTest_DropObject(tests);
+    w->LstReference_DropObject(refs);
+    for (int i = 0; i < 20; ++i) one.AddTest(*c->spec(i));
+    for (int i = 20; i < 32; ++i) one.AddReference(*c->spec(i));
+    QCOMPARE(w->LstTest.RowCount(), std::int64_t{20});
+    QCOMPARE(w->LstReference.RowCount(), std::int64_t{12});
+    for (std::int64_t r = 0; r < 20; ++r) {
+      for (const auto& [member, name] : DifferenceStore::DiffArrays())
+        QVERIFY2(std::bit_cast<std::uint64_t>(static_cast<double>((w->*member)(r))) ==
+                     std::bit_cast<std::uint64_t>(static_cast<double>((one.*member)(r))),
+                 qPrintable(QStringLiteral("%1 of row %2").arg(QLatin1String(name)).arg(r)));
+      QCOMPARE(static_cast<bool>(w->Mismatch(r)), static_cast<bool>(one.Mismatch(r)));
+      QCOMPARE(w->LstTestView->topLevelItem(static_cast<int>(r))->text(2), QString::fromStdString(one.PassFailCell(r)));
+    }
+    QVERIFY(!w->LblMean->text().isEmpty());
+    QCOMPARE(w->LblMean->text(), QString::fromStdString(one.Label("LblMean").text));
+    QCOMPARE(w->LblStdDev->text(), QString::fromStdString(one.Label("LblStdDev").text));
+    QCOMPARE(w->LblMaximum->text(), QString::fromStdString(one.Label("LblMaximum").text));
     w->close();
     c->ResetListModified();
     c->close();
