@@ -3,15 +3,11 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <exception>
-#include <mutex>
 #include <numeric>
 #include <span>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -19,6 +15,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "platform/number_format.h"
+#include "platform/share_out.h"
 #include "platform/text.h"
 
 namespace SpecimenClipboard {
@@ -205,40 +202,6 @@ constexpr std::size_t kShareFrom = 4096;
 constexpr unsigned kMostThreads = 8;
 constexpr std::size_t kStretch = 256;
 
-// work(k) for every k in [0, count), on up to `threads` threads, this one
-// among them. Each takes the next k when it is done with one, so a thread
-// the system holds back (other programs at work) leaves its share to the
-// others instead of keeping them all waiting. The first failure stops the
-// work and is thrown here, once every thread has ended.
-template <class Work>
-void ShareOut(std::size_t count, unsigned threads, const Work& work) {
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex failureLock;
-  std::exception_ptr failure;
-  const auto run = [&] {
-    try {
-      for (std::size_t k = next++; k < count && !failed; k = next++) work(k);
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failureLock);
-      if (!failure) failure = std::current_exception();
-      failed = true;
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(run);
-    } catch (...) {
-      break;  // no more threads to be had: the ones running do the rest
-    }
-  }
-  run();
-  for (std::thread& h : helpers) h.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
 char* BytesOf(std::string& text) { return text.data(); }
 char* BytesOf(QByteArray& text) { return text.data(); }
 
@@ -252,14 +215,14 @@ Text WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settings
   const NumberMasks masks;
   const std::size_t n = specimens.size();
   const std::size_t stretches = (n + kStretch - 1) / kStretch;
-  const unsigned threads = n < kShareFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  const unsigned threads = n < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads);
   const auto each = [&](std::size_t k, auto& out) {
     const std::size_t end = std::min(n, (k + 1) * kStretch);
     for (std::size_t i = k * kStretch; i < end; ++i) PutRecord(out, *specimens[i], settingsOf(*specimens[i]), masks);
   };
   // at[k] is where stretch k begins; at[stretches] is the text's length.
   std::vector<std::size_t> at(stretches + 1, 0);
-  ShareOut(stretches, threads, [&](std::size_t k) {
+  Platform::ShareOut(stretches, threads, [&](std::size_t k) {
     CountBytes count;
     each(k, count);
     at[k + 1] = count.size();
@@ -267,7 +230,7 @@ Text WriteAll(const std::vector<const Specimen*>& specimens, SettingsOf settings
   std::partial_sum(at.begin(), at.end(), at.begin());
   Text text = make(at.back());
   char* const base = BytesOf(text);
-  ShareOut(stretches, threads, [&](std::size_t k) {
+  Platform::ShareOut(stretches, threads, [&](std::size_t k) {
     PutBytes put(base + at[k], base + at[k + 1]);
     each(k, put);
     if (put.at() != base + at[k + 1]) throw std::logic_error("a clipboard record was shorter than measured");
