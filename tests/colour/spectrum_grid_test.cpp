@@ -4,10 +4,13 @@
 // was, whichever way it is read, copied or written.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "colour/specimen.h"
 #include "sampled_specimen.h"
@@ -133,4 +136,39 @@ TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
   EXPECT_EQ(t.Data1nm, DoubleArray(401, 0.5));
   Specimen u = std::move(t);
   EXPECT_EQ(u.Data1nm, DoubleArray(401, 0.5));
+}
+
+// Several threads reading one released grid at once (a search shares its
+// candidates among threads): one of them makes the values again, and every
+// one reads them whole, never a grid another thread is still making or is
+// replacing under it. Each round lets the threads go at one fresh released
+// grid together, all waiting on one word so they start within moments of
+// each other; a read is judged by the values it gives.
+TEST(SpectrumGrid, AReleasedGridReadFromSeveralThreadsAtOnceReadsWhole) {
+  Specimen s = Sampled(380, 730, 10);
+  s.Init1nmData();
+  const DoubleArray held = s.Data1nm.Values();
+  s.KeepOwnValuesOnly();
+  ASSERT_TRUE(s.Data1nm.Released());
+  constexpr int kThreads = 5;
+  constexpr std::size_t kRounds = 2000;
+  std::vector<SpectrumGrid> grids(kRounds, s.Data1nm);  // copies of a released grid are released
+  for (const SpectrumGrid& g : grids) ASSERT_TRUE(g.Released());
+  std::atomic<std::size_t> ready{0}, go{0}, wrong{0};
+  const auto read = [&] {
+    for (std::size_t round = 0; round < kRounds; ++round) {
+      ++ready;
+      while (go.load() <= round) std::this_thread::yield();
+      if (!SameBits(grids[round].Values(), held)) ++wrong;
+    }
+  };
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) readers.emplace_back(read);
+  for (std::size_t round = 0; round < kRounds; ++round) {
+    while (ready.load() < (round + 1) * kThreads) std::this_thread::yield();
+    go.store(round + 1);
+  }
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(wrong.load(), 0u) << "of " << kRounds * kThreads << " reads";
+  for (const SpectrumGrid& g : grids) EXPECT_FALSE(g.Released());
 }
