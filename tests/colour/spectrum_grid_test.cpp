@@ -28,6 +28,21 @@ bool SameBits(const DoubleArray& a, const DoubleArray& b) {
   return a.Count() == b.Count() && std::memcmp(a.data(), b.data(), sizeof(double) * std::size_t(a.Count())) == 0;
 }
 
+// A specimen sampled from 380 to 730 nm by 10 nm, its grid let go, and the
+// values the grid held.
+struct Released {
+  Specimen s;
+  DoubleArray held;
+};
+
+Released LetGo() {
+  Released r{Sampled(380, 730, 10), {}};
+  r.s.Init1nmData();
+  r.held = r.s.Data1nm.Values();
+  r.s.KeepOwnValuesOnly();
+  return r;
+}
+
 struct Sampling {
   std::int64_t start, end, inc;
 };
@@ -111,10 +126,9 @@ TEST(SpectrumGrid, AGridOnTheSamplesThemselvesSharesThem) {
 }
 
 TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
-  Specimen s = Sampled(380, 730, 10);
-  s.Init1nmData();
-  const DoubleArray held = s.Data1nm.Values();
-  s.KeepOwnValuesOnly();
+  Released r = LetGo();
+  Specimen& s = r.s;
+  const DoubleArray& held = r.held;
   ASSERT_TRUE(s.Data1nm.Released());
   s.Data1nm(7) = 2.0;
   EXPECT_FALSE(s.Data1nm.Released());
@@ -128,9 +142,7 @@ TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
   EXPECT_EQ(std::as_const(s.Data1nm)(7), 2.0);
 
   // A whole new grid assigned, or moved in, replaces the released one.
-  Specimen t = Sampled(380, 730, 10);
-  t.Init1nmData();
-  t.KeepOwnValuesOnly();
+  Specimen t = LetGo().s;
   ASSERT_TRUE(t.Data1nm.Released());
   t.Data1nm = DoubleArray(401, 0.5);
   EXPECT_EQ(t.Data1nm, DoubleArray(401, 0.5));
@@ -145,10 +157,9 @@ TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
 // grid together, all waiting on one word so they start within moments of
 // each other; a read is judged by the values it gives.
 TEST(SpectrumGrid, AReleasedGridReadFromSeveralThreadsAtOnceReadsWhole) {
-  Specimen s = Sampled(380, 730, 10);
-  s.Init1nmData();
-  const DoubleArray held = s.Data1nm.Values();
-  s.KeepOwnValuesOnly();
+  const Released r = LetGo();
+  const Specimen& s = r.s;
+  const DoubleArray& held = r.held;
   ASSERT_TRUE(s.Data1nm.Released());
   constexpr int kThreads = 5;
   constexpr std::size_t kRounds = 2000;

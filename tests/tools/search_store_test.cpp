@@ -264,15 +264,9 @@ TEST_F(Search, RepeatedSearchesReadTheCollectionsOwnSpecimens) {
 // grids are let go as a collection lets them go, some are NaN, some empty
 // places, one candidate bears a reference's name.
 TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
+  // Resampled from its samples, as a collection keeps it, and let go.
   auto released = [](const std::string& id, double level) {
-    auto c = std::make_shared<Specimen>();
-    c->Id1 = id;
-    c->Type = 3;
-    c->DataStart = 380;
-    c->DataEnd = 730;
-    c->DataInc = 10;
-    c->NumData = 36;
-    for (int i = 0; i < 36; ++i) c->DataOriginal(i) = level + 0.002 * (i % 3);
+    std::shared_ptr<Specimen> c = Flat(id, level);
     c->Init1nmData();
     c->KeepOwnValuesOnly();
     return c;
