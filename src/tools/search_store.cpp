@@ -397,27 +397,41 @@ const SearchSource& SearchStore::CandidatesOf(const CollectionStore& c, const st
   const std::uint64_t now = c.ChangeCount();
   SearchSource& source = entry->source;
   if (entry->changeCount == now) return source;
-  const std::size_t rows = static_cast<std::size_t>(std::max<std::int64_t>(c.LstId.RowCount(), 0));
-  std::vector<std::int64_t> indexes(rows);
-  for (std::size_t row = 0; row < rows; ++row) indexes[row] = c.LstId.StoreIndex(static_cast<std::int64_t>(row));
-  // Each place takes its row's specimen only where it holds another: the
-  // count of a specimen's holders lies with the specimen, one block of
-  // memory per specimen, so a list taken again after a change touches only
-  // the specimens that moved, a stretch of places on each thread.
+  // The count of a specimen's holders lies with the specimen, one block of
+  // memory per specimen: a list taken again after a change moves the
+  // specimens it already held into their new places, which touches none of
+  // them, and takes a new holder only of the specimens that joined it, on
+  // several threads when there are many.
+  std::vector<std::shared_ptr<Specimen>> held = std::move(source.specimens);
+  const std::vector<std::int64_t> heldIndexes = std::move(entry->indexes);
+  const std::int64_t stored = c.spec.Count();
+  std::vector<std::int64_t> placeOf(static_cast<std::size_t>(std::max<std::int64_t>(stored, 0)), -1);
+  for (std::size_t p = 0; p < held.size() && p < heldIndexes.size(); ++p)
+    if (heldIndexes[p] >= 0 && heldIndexes[p] < stored) placeOf[static_cast<std::size_t>(heldIndexes[p])] = static_cast<std::int64_t>(p);
+  const std::int64_t rows = c.LstId.RowCount();
   std::vector<std::shared_ptr<Specimen>>& list = source.specimens;
-  list.resize(rows);
-  static const std::shared_ptr<Specimen> kNone;
-  const auto take = [&](std::size_t piece) {
-    const std::size_t end = std::min(rows, (piece + 1) * kStretch);
-    for (std::size_t row = piece * kStretch; row < end; ++row) {
-      const std::int64_t k = indexes[row];
-      const std::shared_ptr<Specimen>& s = k >= 0 && k <= c.spec.LastIndex() ? c.spec(k) : kNone;
-      if (list[row] != s) list[row] = s;
+  list.clear();
+  list.reserve(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  entry->indexes.clear();
+  std::vector<std::size_t> joined;  // places still to take their specimen
+  for (std::int64_t row = 0; row < rows; ++row) {
+    const std::int64_t k = c.LstId.StoreIndex(row);
+    if (k < 0 || k >= stored || !c.spec(k)) continue;
+    const std::int64_t p = placeOf[static_cast<std::size_t>(k)];
+    if (p >= 0 && held[static_cast<std::size_t>(p)].get() == c.spec(k).get()) {
+      list.push_back(std::move(held[static_cast<std::size_t>(p)]));  // a second row naming k takes its own
+    } else {
+      joined.push_back(list.size());
+      list.emplace_back();
     }
+    entry->indexes.push_back(k);
+  }
+  const auto take = [&](std::size_t piece) {
+    const std::size_t end = std::min(joined.size(), (piece + 1) * kStretch);
+    for (std::size_t j = piece * kStretch; j < end; ++j) list[joined[j]] = c.spec(entry->indexes[joined[j]]);
   };
-  Platform::ShareOut((rows + kStretch - 1) / kStretch, rows < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads),
-                     take);
-  std::erase(list, nullptr);  // rows naming no specimen (none in a sound list)
+  Platform::ShareOut((joined.size() + kStretch - 1) / kStretch,
+                     joined.size() < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads), take);
   entry->changeCount = now;
   ++copiesMade_;
   return source;

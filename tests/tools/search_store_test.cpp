@@ -320,6 +320,33 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
   EXPECT_EQ(groups(3)->Specimens.Count(), 0);
 }
 
+// The candidates taken again after a change are the collection's specimens
+// in its new display order (rows sorted, one specimen replaced, a row gone,
+// one added), each held once by the list and by nothing else of the search.
+TEST_F(Search, CandidatesTakenAgainFollowTheList) {
+  CollectionTest::Store c;
+  for (int k = 0; k < 30; ++k) c.AddSpecimen(Flat("c" + std::to_string(k), 0.5));
+  (void)s.CandidatesOf(c, "C");
+  std::vector<std::int64_t> reversed;
+  for (std::int64_t row = 29; row >= 0; --row) reversed.push_back(row);
+  c.LstId.Reorder(reversed);
+  const std::shared_ptr<Specimen> replaced = c.spec(7);
+  c.spec(7) = Flat("new 7", 0.5);
+  const std::int64_t gone = c.LstId.StoreIndex(4);
+  c.LstId.RemoveRow(4);
+  c.AddSpecimen(Flat("c30", 0.5));
+  c.NoteChange();
+  const SearchSource& source = s.CandidatesOf(c, "C");
+  ASSERT_EQ(source.specimens.size(), 30u);
+  for (std::int64_t row = 0; row < 30; ++row) {
+    const std::shared_ptr<Specimen>& candidate = source.specimens[static_cast<std::size_t>(row)];
+    EXPECT_EQ(candidate.get(), c.spec(c.LstId.StoreIndex(row)).get()) << row;
+    EXPECT_EQ(candidate.use_count(), 2) << row;  // the collection and the list
+  }
+  EXPECT_EQ(replaced.use_count(), 1);
+  EXPECT_EQ(c.spec(gone).use_count(), 1);  // its row went
+}
+
 TEST_F(Search, ClearEmptiesReferencesAndResults) {
   s.AddSpecimen(*Flat("r", 0.5));
   s.Search({{"Coll A", {Flat("a", 0.51)}}});
