@@ -10,6 +10,8 @@
 // collection of 100,000 side by side with the search that keeps no copy.
 // SearchMeasuredAt10nm: 100,000 spectra of 36 values, their grids let go as
 // a collection keeps them, against the same with every grid held.
+// SearchAgainstSum: the window's first and repeated searches of a collection
+// at 10,000 and 100,000, its grids held or let go, against the plain sum.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -176,6 +178,126 @@ void BM_SearchVsContiguousSum(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(groups(0)->Metric1.Count());
 }
 BENCHMARK(BM_SearchVsContiguousSum)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The search window's first search after the collection changed (its list
+// turned upside down, so every candidate is taken afresh) and a repeated
+// one, each against the plain four-sum over as many contiguous
+// doubles (401 a specimen), at 10,000 and 100,000 specimens opened from a
+// file: measured at 1 nm (range(1) = 1: every grid held, the samples
+// themselves) and at 10 nm (10: 36 values from 380 to 730 nm, every grid let
+// go and made again by each search). Nine rounds in this one process, each
+// timing the sum, the first search and the repeated one in turn;
+// first_ratio and repeated_ratio are the medians of (sum time / search
+// time). kept_MiB: the heap a search window opened afresh holds after two
+// searches beyond what it held before them.
+void BM_SearchAgainstSum(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const int count = static_cast<int>(state.range(0));
+  const int step = static_cast<int>(state.range(1));
+  const int values = step == 1 ? 401 : 36;
+  std::string file;
+  {
+    std::vector<Specimen> made(static_cast<std::size_t>(count));
+    std::vector<const Specimen*> specimens;
+    std::uint32_t seed = 12345;
+    auto rnd = [&seed](double lo, double hi) {
+      seed = seed * 1664525u + 1013904223u;
+      return lo + (hi - lo) * (seed >> 8) / double(1u << 24);
+    };
+    for (int n = 0; n < count; ++n) {
+      Specimen& s = made[static_cast<std::size_t>(n)];
+      s.Id1 = "S" + std::to_string(n);
+      s.Type = 3;
+      s.DataStart = 380;
+      s.DataEnd = 380 + (values - 1) * step;
+      s.DataInc = step;
+      s.NumData = values;
+      const double offset = rnd(-0.5, 0.5), tilt = rnd(-0.2, 0.2);
+      for (int i = 0; i < values; ++i) s.DataOriginal(i) = 0.5 + offset + tilt * (i * step - 200) / 400.0;
+      specimens.push_back(&s);
+    }
+    file = CollectionFile::EncodeV50("bench", specimens);
+  }
+  CollectionStore collection;
+  collection.TakeSettingsFromApp();
+  if (!collection.OpenCollectionData(file.data(), file.size(), "bench.quorvel")) state.SkipWithError("open failed");
+  // The reference flat at 0.5, sampled as the candidates are.
+  Specimen reference;
+  reference.Id1 = "reference";
+  reference.Type = 3;
+  reference.DataStart = 380;
+  reference.DataEnd = 380 + (values - 1) * step;
+  reference.DataInc = step;
+  reference.NumData = values;
+  for (int i = 0; i < values; ++i) reference.DataOriginal(i) = 0.5;
+  auto open = [&reference](SearchStore& store) {
+    store.OpenSettings({"Bench"});
+    store.Tolerance = 0.05;
+    store.AddSpecimen(reference);
+  };
+  // The search itself: the window's candidates, taken afresh after a change,
+  // and their comparison with the reference (the result rows the window then
+  // makes for the matches are timed in FirstAndRepeatedSearches).
+  auto search = [&collection](SearchStore& store) {
+    SearchSpectraIn(store.spec, {&store.CandidatesOf(collection, "Bench")}, store.Tolerance, store.matches);
+  };
+  auto heap = [] { return static_cast<double>(mallinfo2().uordblks); };
+  // The change before each first search: the list turned upside down (as a
+  // sort does), so the search takes every one of its candidates afresh.
+  std::vector<std::int64_t> reversed(static_cast<std::size_t>(count));
+  for (int row = 0; row < count; ++row) reversed[static_cast<std::size_t>(row)] = count - 1 - row;
+  SearchStore store;
+  open(store);
+  search(store);
+  double kept = 0;
+  {
+    SearchStore fresh;
+    open(fresh);
+    const double before = heap();
+    search(fresh);
+    search(fresh);
+    kept = heap() - before;
+  }
+  const std::vector<double> v(static_cast<std::size_t>(count) * 401, 0.5);
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& run) {
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  };
+  std::vector<double> sums, firsts, repeats, firstRatios, repeatRatios;
+  for (auto _ : state) {
+    for (int round = 0; round < 9; ++round) {
+      const double sum = timed([&] { benchmark::DoNotOptimize(ContiguousSum4(v)); });
+      collection.LstId.Reorder(reversed);
+      collection.NoteChange();
+      const double first = timed([&] { search(store); });
+      const double repeated = timed([&] { search(store); });
+      sums.push_back(sum);
+      firsts.push_back(first);
+      repeats.push_back(repeated);
+      firstRatios.push_back(sum / first);
+      repeatRatios.push_back(sum / repeated);
+    }
+  }
+  state.counters["first_ratio"] = Median(firstRatios);
+  state.counters["repeated_ratio"] = Median(repeatRatios);
+  state.counters["sum_ms"] = Median(sums);
+  state.counters["first_ms"] = Median(firsts);
+  state.counters["repeated_ms"] = Median(repeats);
+  state.counters["kept_MiB"] = kept / (1024.0 * 1024.0);
+  state.counters["grids_released"] = static_cast<double>(
+      std::count_if(collection.spec.begin(), collection.spec.end(),
+                    [](const std::shared_ptr<Specimen>& s) { return s && s->Data1nm.Released(); }));
+  state.counters["matches"] = static_cast<double>(store.matches(0)->Metric1.Count());
+}
+BENCHMARK(BM_SearchAgainstSum)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 10})
+    ->Args({100000, 10})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SearchStoreSearch(benchmark::State& state) {
   CollectionTest::InitColour();

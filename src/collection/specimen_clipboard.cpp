@@ -259,6 +259,11 @@ std::string Write(const std::vector<const Specimen*>& specimens, const ComputedW
   return WriteAll(specimens, [&with](const Specimen&) { return with; }, &ClearedString);
 }
 
+std::string Write(const std::vector<const Specimen*>& specimens,
+                  const std::function<ComputedWith(const Specimen&)>& settingsOf) {
+  return WriteAll(specimens, settingsOf, &ClearedString);
+}
+
 QByteArray WriteBytes(const std::vector<const Specimen*>& specimens, const ComputedWith& with) {
   return WriteAll(specimens, [&with](const Specimen&) { return with; }, &UnclearedBytes);
 }

@@ -40,6 +40,13 @@ std::string WriteRecord(const Specimen& s);
 std::string WriteRecord(const Specimen& s, const ComputedWith& with);
 std::string Write(const std::vector<const Specimen*>& specimens);
 std::string Write(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
+// The text with each record's settings from settingsOf, which is asked once
+// to measure the record and once more to write it (from several threads for
+// a long text) and must give the same both times: a record that comes out
+// longer than measured stops the text with std::logic_error before any byte
+// of it lands outside the room measured for its stretch of records.
+std::string Write(const std::vector<const Specimen*>& specimens,
+                  const std::function<ComputedWith(const Specimen&)>& settingsOf);
 // The same text as the bytes the clipboard keeps: written straight into them,
 // by several threads when it is long (a collection of 100,000 specimens makes
 // 57 MB), and never cleared, copied or joined from parts on the way.

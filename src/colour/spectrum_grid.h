@@ -16,6 +16,7 @@
 // where a const DoubleArray& is asked for); writes give the grid its values
 // first and then write them as a DoubleArray's writes do.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,11 +58,14 @@ class SpectrumGrid {
   auto begin() const { return Values().begin(); }
   auto end() const { return Values().end(); }
   // Where the values a read through Values(scratch) starts from lie (the
-  // grid's own, or the samples of a released one), to ask memory for them
-  // ahead of the read; never null.
+  // grid's own, or the samples of a released one), and how many bytes they
+  // take, to ask memory for them ahead of the read; never null.
   const void* Storage() const {
     const DoubleArray& from = Released() ? samples_ : values_;
     return from.Count() > 0 ? static_cast<const void*>(from.data()) : static_cast<const void*>(this);
+  }
+  std::size_t StorageBytes() const {
+    return static_cast<std::size_t>((Released() ? samples_ : values_).Count()) * sizeof(double);
   }
   bool IsShared() const { return !Released() && values_.IsShared(); }
   bool SharesWith(const DoubleArray& o) const { return !Released() && values_.SharesWith(o); }

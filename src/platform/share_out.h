@@ -7,22 +7,32 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace Platform {
 
+namespace ShareOutDetail {
+// Hands `task` to `helpers` of the threads kept waiting for work, starting
+// more of them (up to a fixed number) when too few are waiting. A task that
+// a helper takes only once its work is over finds nothing left to do.
+void Offer(const std::function<void()>& task, unsigned helpers);
+unsigned Cores();
+}  // namespace ShareOutDetail
+
 // How many threads to share work among: the system's cores, at most `most`.
-inline unsigned ShareThreads(unsigned most) { return std::clamp(std::thread::hardware_concurrency(), 1u, most); }
+inline unsigned ShareThreads(unsigned most) { return std::clamp(ShareOutDetail::Cores(), 1u, most); }
 
 // work(k) for every k in [0, count), on up to `threads` threads, this one
-// among them. Each takes the next k when it is done with one, so a thread
-// the system holds back (other programs at work) leaves its share to the
-// others instead of keeping them all waiting; a helper that starts only once
-// every piece is taken finds nothing to do and ends on its own, unwaited for.
-// The first failure stops the work (pieces not begun are left undone) and is
-// thrown here, once every piece begun has ended.
+// among them; the others are helpers kept waiting between calls, since
+// starting a thread costs more than many a piece of work. Each takes the next
+// k when it is done with one, so a thread the system holds back (other
+// programs at work) leaves its share to the others instead of keeping them
+// all waiting; a helper that comes only once every piece is taken finds
+// nothing to do and is not waited for. The first failure stops the work
+// (pieces not begun are left undone) and is thrown here, once every piece
+// begun has ended.
 template <class Work>
 void ShareOut(std::size_t count, unsigned threads, const Work& work) {
   // What a helper reads after the last piece ended outlives this call.
@@ -49,14 +59,14 @@ void ShareOut(std::size_t count, unsigned threads, const Work& work) {
       if (shared->ended.fetch_add(1, std::memory_order_acq_rel) + 1 == count) shared->ended.notify_all();
     }
   };
-  // No more threads than pieces: a thread started for nothing costs as much
+  // No more threads than pieces: a helper called for nothing costs as much
   // as a piece of work.
   threads = static_cast<unsigned>(std::min<std::size_t>(threads, count));
-  for (unsigned t = 1; t < threads; ++t) {
+  if (threads > 1) {
     try {
-      std::thread(run).detach();
+      ShareOutDetail::Offer(run, threads - 1);
     } catch (...) {
-      break;  // no more threads to be had: the ones running do the rest
+      // No helpers to be had: this thread does the work alone.
     }
   }
   run();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "graph/graph_model.h"
 #include "graph/graph_types.h"
 #include "platform/number_format.h"
+#include "platform/share_out.h"
 #include "platform/text.h"
 
 namespace {
@@ -94,6 +96,88 @@ void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
   SearchSpectraIn(references, list, tolerance, groups);
 }
 
+namespace {
+
+// Comparisons (candidates times references) a search is worth sharing among
+// threads for, the most threads, and the candidates a thread takes at a time.
+constexpr std::size_t kShareFrom = 4096;
+constexpr unsigned kMostThreads = 8;
+constexpr std::size_t kStretch = 256;
+// How many candidates ahead a stretch asks memory for a specimen's grid, and
+// for its values.
+constexpr std::size_t kAskSpecimen = 8, kAskValues = 2;
+
+// What one stretch of candidates holds for one reference, in the candidates'
+// order: those below the tolerance by RMSE, and what stopped the comparison
+// with that reference, if anything did (the search stops there, as it does
+// on one thread, so nothing after it counts).
+struct Found {
+  struct Match {
+    std::size_t j;  // the candidate's place in its source
+    double d;
+  };
+  std::vector<Match> matches;
+  std::exception_ptr failure;
+};
+
+struct Stretch {
+  const SearchSource* source = nullptr;
+  std::size_t begin = 0, end = 0;
+  std::vector<Found> found;  // one per searched reference
+};
+
+struct SearchedReference {
+  const Specimen* specimen = nullptr;
+  SearchResultGroup* group = nullptr;
+  const DoubleArray* grid = nullptr;
+};
+
+// Compares the candidates of one stretch with every reference, reading each
+// candidate's grid once. A grid the collection let go is made for this
+// comparison alone: a search keeps no grid it read.
+void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, double tolerance, double limit) {
+  stretch.found.resize(refs.size());
+  DoubleArray scratch;
+  const std::vector<std::shared_ptr<Specimen>>& specimens = stretch.source->specimens;
+  const std::size_t count = specimens.size();
+  for (std::size_t j = stretch.begin; j < stretch.end; ++j) {
+    const std::shared_ptr<Specimen>& s = specimens[j];
+    if (!s) continue;
+    // Each spectrum lies in its own block, found through its specimen: ask
+    // for the specimen's grid well ahead, and for the values themselves
+    // (every line of them) two candidates ahead, so memory is not left
+    // waiting at every jump from block to block.
+    if (j + kAskSpecimen < count && specimens[j + kAskSpecimen]) {
+      const char* grid = reinterpret_cast<const char*>(&specimens[j + kAskSpecimen]->Data1nm);
+      __builtin_prefetch(grid);
+      __builtin_prefetch(grid + sizeof(SpectrumGrid) - 1);
+    }
+    if (j + kAskValues < count && specimens[j + kAskValues]) {
+      const SpectrumGrid& next = specimens[j + kAskValues]->Data1nm;
+      const char* values = static_cast<const char*>(next.Storage());
+      const std::size_t bytes = next.StorageBytes();
+      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(values + at);
+    }
+    const DoubleArray* grid = nullptr;
+    for (std::size_t r = 0; r < refs.size(); ++r) {
+      Found& found = stretch.found[r];
+      if (found.failure) continue;
+      try {
+        if (!grid) grid = &s->Data1nm.Values(scratch);
+        // Every candidate the screen lets through is measured by RMSE itself.
+        if (tolerance >= 0.0 && ClearlyOutside(*refs[r].grid, *grid, limit)) continue;
+        const double d = ColorModule::RMSE(*refs[r].grid, *grid);
+        // NaN is never below the tolerance, so it never matches.
+        if (d < tolerance) found.matches.push_back({j, d});
+      } catch (...) {
+        found.failure = std::current_exception();
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
                      const std::vector<const SearchSource*>& sources, double tolerance,
                      CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
@@ -104,52 +188,59 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     g.CollectionName = {};
     g.Metric1 = {};
   }
-  DoubleArray scratch;
+  // The references up to the first one without a group, which fails once
+  // the ones before it have their matches.
+  std::vector<SearchedReference> refs;
+  std::int64_t ungrouped = -1;
   for (std::int64_t i = 0; i < references.Count(); ++i) {
     const Specimen* ref = references(i).get();
     if (!ref) continue;
-    SearchResultGroup& g = *groups(i);
+    if (i >= groups.Count()) {
+      ungrouped = i;
+      break;
+    }
+    refs.push_back({ref, groups(i).get(), &ref->Data1nm.Values()});
+  }
+  // Every candidate, a stretch at a time, in the sources' order: the
+  // stretches' findings joined in that order are the matches in the order a
+  // single pass over the candidates finds them.
+  std::vector<Stretch> stretches;
+  std::size_t candidates = 0;
+  for (const SearchSource* source : sources) {
+    if (!source) continue;
+    const std::size_t count = source->specimens.size();
+    candidates += count;
+    for (std::size_t b = 0; b < count; b += kStretch) stretches.push_back({source, b, std::min(count, b + kStretch), {}});
+  }
+  // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
+  const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
+  if (!refs.empty()) {
+    const unsigned threads = candidates * refs.size() < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads);
+    Platform::ShareOut(stretches.size(), threads,
+                       [&](std::size_t k) { CompareStretch(stretches[k], refs, tolerance, limit); });
+  }
+  for (std::size_t r = 0; r < refs.size(); ++r) {
+    const Specimen& ref = *refs[r].specimen;
+    SearchResultGroup& g = *refs[r].group;
     QString refId;  // made only when a candidate lies close enough
     bool haveRefId = false;
-    // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
-    const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
-    const DoubleArray& refGrid = ref->Data1nm.Values();
-    // Every candidate the screen lets through is measured by RMSE itself.
-    auto measure = [&](const std::shared_ptr<Specimen>& s, const DoubleArray& grid, const std::string& title) {
-      const double d = ColorModule::RMSE(refGrid, grid);
-      // NaN is never below the tolerance, so it never matches.
-      if (!(d < tolerance)) return;
-      if (!haveRefId) {
-        refId = Q(ref->Id1);
-        haveRefId = true;
-      }
-      // A reference that also lies in a searched collection does not find itself.
-      if (Platform::SameText(Q(s->Id1), refId)) return;
-      g.SpecimenAdd(s, title, d);
-    };
-    for (const SearchSource* sourcePtr : sources) {
-      if (!sourcePtr) continue;
-      const SearchSource& source = *sourcePtr;
-      const std::size_t count = source.specimens.size();
-      for (std::size_t j = 0; j < count; ++j) {
-        const std::shared_ptr<Specimen>& s = source.specimens[j];
-        if (!s) continue;
-        // Each spectrum lies in its own block: ask for the next ones early,
-        // so memory is not left waiting at every jump from block to block.
-        if (j + 2 < count && source.specimens[j + 2]) __builtin_prefetch(source.specimens[j + 2].get());
-        if (j + 1 < count && source.specimens[j + 1]) {
-          const char* next = static_cast<const char*>(source.specimens[j + 1]->Data1nm.Storage());
-          for (int line = 0; line < 8; ++line) __builtin_prefetch(next + 64 * line);
+    for (const Stretch& stretch : stretches) {
+      const Found& found = stretch.found[r];
+      for (const Found::Match& m : found.matches) {
+        const std::shared_ptr<Specimen>& s = stretch.source->specimens[m.j];
+        if (!haveRefId) {
+          refId = Q(ref.Id1);
+          haveRefId = true;
         }
-        // A grid the collection let go is made for this comparison alone:
-        // a search keeps no grid it read.
-        const DoubleArray& grid = s->Data1nm.Values(scratch);
-        if (tolerance >= 0.0 && ClearlyOutside(refGrid, grid, limit)) continue;
-        measure(s, grid, source.title);
+        // A reference that also lies in a searched collection does not find itself.
+        if (Platform::SameText(Q(s->Id1), refId)) continue;
+        g.SpecimenAdd(s, stretch.source->title, m.d);
       }
+      if (found.failure) std::rethrow_exception(found.failure);
     }
     g.Sort();
   }
+  if (ungrouped >= 0) (void)groups(ungrouped);
 }
 
 SearchStore::SearchStore() {
@@ -306,13 +397,41 @@ const SearchSource& SearchStore::CandidatesOf(const CollectionStore& c, const st
   const std::uint64_t now = c.ChangeCount();
   SearchSource& source = entry->source;
   if (entry->changeCount == now) return source;
-  source.specimens.clear();
+  // The count of a specimen's holders lies with the specimen, one block of
+  // memory per specimen: a list taken again after a change moves the
+  // specimens it already held into their new places, which touches none of
+  // them, and takes a new holder only of the specimens that joined it, on
+  // several threads when there are many.
+  std::vector<std::shared_ptr<Specimen>> held = std::move(source.specimens);
+  const std::vector<std::int64_t> heldIndexes = std::move(entry->indexes);
+  const std::int64_t stored = c.spec.Count();
+  std::vector<std::int64_t> placeOf(static_cast<std::size_t>(std::max<std::int64_t>(stored, 0)), -1);
+  for (std::size_t p = 0; p < held.size() && p < heldIndexes.size(); ++p)
+    if (heldIndexes[p] >= 0 && heldIndexes[p] < stored) placeOf[static_cast<std::size_t>(heldIndexes[p])] = static_cast<std::int64_t>(p);
   const std::int64_t rows = c.LstId.RowCount();
-  source.specimens.reserve(static_cast<std::size_t>(rows));
+  std::vector<std::shared_ptr<Specimen>>& list = source.specimens;
+  list.clear();
+  list.reserve(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+  entry->indexes.clear();
+  std::vector<std::size_t> joined;  // places still to take their specimen
   for (std::int64_t row = 0; row < rows; ++row) {
     const std::int64_t k = c.LstId.StoreIndex(row);
-    if (k >= 0 && k <= c.spec.LastIndex() && c.spec(k)) source.specimens.push_back(c.spec(k));
+    if (k < 0 || k >= stored || !c.spec(k)) continue;
+    const std::int64_t p = placeOf[static_cast<std::size_t>(k)];
+    if (p >= 0 && held[static_cast<std::size_t>(p)].get() == c.spec(k).get()) {
+      list.push_back(std::move(held[static_cast<std::size_t>(p)]));  // a second row naming k takes its own
+    } else {
+      joined.push_back(list.size());
+      list.emplace_back();
+    }
+    entry->indexes.push_back(k);
   }
+  const auto take = [&](std::size_t piece) {
+    const std::size_t end = std::min(joined.size(), (piece + 1) * kStretch);
+    for (std::size_t j = piece * kStretch; j < end; ++j) list[joined[j]] = c.spec(entry->indexes[joined[j]]);
+  };
+  Platform::ShareOut((joined.size() + kStretch - 1) / kStretch,
+                     joined.size() < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads), take);
   entry->changeCount = now;
   ++copiesMade_;
   return source;

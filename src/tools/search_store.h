@@ -190,6 +190,7 @@ class SearchStore {
     std::uint64_t changeCount = 0;
     bool used = false;
     SearchSource source;
+    std::vector<std::int64_t> indexes;  // the store index of each candidate
   };
   std::vector<std::unique_ptr<CachedSource>> cache_;
   std::int64_t copiesMade_ = 0;

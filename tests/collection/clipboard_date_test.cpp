@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,10 @@ TEST(SpecimenClipboardText, ExactRecordInBothDecimalFormats) {
 // place) is its records in order, each as written alone, in the number format
 // in effect, with the specimens' own settings or the ones given, also as the
 // clipboard's bytes. The records differ in length (names, texts with TABs,
-// values whose texts grow a sign or change exponent when rounded).
+// values whose texts grow a sign or change exponent when rounded). 10,007
+// records are 40 stretches of 256 and a piece of one, several for each of
+// the at most 8 threads, so every thread writes stretches that follow
+// another thread's.
 TEST(SpecimenClipboardText, ManyRecordsAreTheRecordsInOrder) {
   Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Comma());
   std::vector<Specimen> many(10007, Small());
@@ -103,6 +108,49 @@ TEST(SpecimenClipboardText, ManyRecordsAreTheRecordsInOrder) {
   EXPECT_TRUE(SpecimenClipboard::Write(all, with) == given);
   EXPECT_TRUE(SpecimenClipboard::WriteBytes(all, with) == QByteArray::fromStdString(given));
   EXPECT_TRUE(SpecimenClipboard::WriteBytes({}, with).isEmpty());
+}
+
+// A record whose text comes out longer than it was measured (here its
+// settings change between the measure and the writing) stops the copy with
+// that error instead of running into the room of the records after it,
+// which another thread may be writing; one that comes out shorter stops it
+// too, instead of leaving unwritten bytes in the text. On one thread (300
+// records) and on several (10,007); the record lies inside the text, so
+// that overrunning its room would not leave the text.
+TEST(SpecimenClipboardText, ARecordNotAsMeasuredStopsTheCopy) {
+  Platform::ScopedNumberFormat fmt(Platform::NumberFormat::Period());
+  struct Case {
+    std::size_t records;
+    std::int64_t measured, written;  // the record's illuminant index in each pass
+    const char* error;
+  };
+  const Case cases[] = {
+      {300, 4, 4000000, "a clipboard record was longer than measured"},
+      {10007, 4, 4000000, "a clipboard record was longer than measured"},
+      {300, 4000000, 4, "a clipboard record was shorter than measured"},
+      {10007, 4000000, 4, "a clipboard record was shorter than measured"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, " + c.error);
+    std::vector<Specimen> many(c.records, Small());
+    std::vector<const Specimen*> all;
+    for (const Specimen& s : many) all.push_back(&s);
+    const Specimen* changing = all[c.records / 2];
+    // Every record is measured before any is written.
+    std::atomic<std::size_t> asked{0};
+    const auto settingsOf = [&](const Specimen& s) {
+      SpecimenClipboard::ComputedWith with = SpecimenClipboard::OwnSettings(s);
+      const bool writing = asked++ >= c.records;
+      if (&s == changing) with.illuminantIndex = writing ? c.written : c.measured;
+      return with;
+    };
+    try {
+      (void)SpecimenClipboard::Write(all, settingsOf);
+      ADD_FAILURE() << "the copy went on";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 TEST(SpecimenClipboardText, ReadingRules) {

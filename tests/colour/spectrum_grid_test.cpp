@@ -4,10 +4,13 @@
 // was, whichever way it is read, copied or written.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "colour/specimen.h"
 #include "sampled_specimen.h"
@@ -23,6 +26,21 @@ Specimen Sampled(std::int64_t start, std::int64_t end, std::int64_t inc) {
 
 bool SameBits(const DoubleArray& a, const DoubleArray& b) {
   return a.Count() == b.Count() && std::memcmp(a.data(), b.data(), sizeof(double) * std::size_t(a.Count())) == 0;
+}
+
+// A specimen sampled from 380 to 730 nm by 10 nm, its grid let go, and the
+// values the grid held.
+struct Released {
+  Specimen s;
+  DoubleArray held;
+};
+
+Released LetGo() {
+  Released r{Sampled(380, 730, 10), {}};
+  r.s.Init1nmData();
+  r.held = r.s.Data1nm.Values();
+  r.s.KeepOwnValuesOnly();
+  return r;
 }
 
 struct Sampling {
@@ -108,10 +126,9 @@ TEST(SpectrumGrid, AGridOnTheSamplesThemselvesSharesThem) {
 }
 
 TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
-  Specimen s = Sampled(380, 730, 10);
-  s.Init1nmData();
-  const DoubleArray held = s.Data1nm.Values();
-  s.KeepOwnValuesOnly();
+  Released r = LetGo();
+  Specimen& s = r.s;
+  const DoubleArray& held = r.held;
   ASSERT_TRUE(s.Data1nm.Released());
   s.Data1nm(7) = 2.0;
   EXPECT_FALSE(s.Data1nm.Released());
@@ -125,12 +142,44 @@ TEST(SpectrumGrid, WritesToAReleasedGridStartFromItsValues) {
   EXPECT_EQ(std::as_const(s.Data1nm)(7), 2.0);
 
   // A whole new grid assigned, or moved in, replaces the released one.
-  Specimen t = Sampled(380, 730, 10);
-  t.Init1nmData();
-  t.KeepOwnValuesOnly();
+  Specimen t = LetGo().s;
   ASSERT_TRUE(t.Data1nm.Released());
   t.Data1nm = DoubleArray(401, 0.5);
   EXPECT_EQ(t.Data1nm, DoubleArray(401, 0.5));
   Specimen u = std::move(t);
   EXPECT_EQ(u.Data1nm, DoubleArray(401, 0.5));
+}
+
+// Several threads reading one released grid at once (a search shares its
+// candidates among threads): one of them makes the values again, and every
+// one reads them whole, never a grid another thread is still making or is
+// replacing under it. Each round lets the threads go at one fresh released
+// grid together, all waiting on one word so they start within moments of
+// each other; a read is judged by the values it gives.
+TEST(SpectrumGrid, AReleasedGridReadFromSeveralThreadsAtOnceReadsWhole) {
+  const Released r = LetGo();
+  const Specimen& s = r.s;
+  const DoubleArray& held = r.held;
+  ASSERT_TRUE(s.Data1nm.Released());
+  constexpr int kThreads = 5;
+  constexpr std::size_t kRounds = 2000;
+  std::vector<SpectrumGrid> grids(kRounds, s.Data1nm);  // copies of a released grid are released
+  for (const SpectrumGrid& g : grids) ASSERT_TRUE(g.Released());
+  std::atomic<std::size_t> ready{0}, go{0}, wrong{0};
+  const auto read = [&] {
+    for (std::size_t round = 0; round < kRounds; ++round) {
+      ++ready;
+      while (go.load() <= round) std::this_thread::yield();
+      if (!SameBits(grids[round].Values(), held)) ++wrong;
+    }
+  };
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t) readers.emplace_back(read);
+  for (std::size_t round = 0; round < kRounds; ++round) {
+    while (ready.load() < (round + 1) * kThreads) std::this_thread::yield();
+    go.store(round + 1);
+  }
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(wrong.load(), 0u) << "of " << kRounds * kThreads << " reads";
+  for (const SpectrumGrid& g : grids) EXPECT_FALSE(g.Released());
 }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,8 +21,10 @@
 #include "collection/colour_setup.h"
 #include "collection/specimen_clipboard.h"
 #include "colour/illuminant_table.h"
+#include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "tools/search_store.h"
 
 namespace {
@@ -250,6 +253,98 @@ TEST_F(Search, RepeatedSearchesReadTheCollectionsOwnSpecimens) {
     EXPECT_EQ(found[k], found[0]);
     EXPECT_EQ(0, std::memcmp(rmsd[k].data(), rmsd[0].data(), rmsd[0].size() * sizeof(double)));
   }
+}
+
+// A search of many candidates (shared among threads, a stretch of them at a
+// time) finds what one pass over them in order finds by the rule: for each
+// reference, every candidate below the tolerance by RMSE whose Id1 is not the
+// reference's, ranked by RMSD, equal ones in the order found; the RMSD
+// bit for bit. The candidates take few levels, so nearly every match ties
+// with hundreds of others and their order shows every stretch's place; some
+// grids are let go as a collection lets them go, some are NaN, some empty
+// places, one candidate bears a reference's name.
+TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
+  // Resampled from its samples, as a collection keeps it, and let go.
+  auto released = [](const std::string& id, double level) {
+    std::shared_ptr<Specimen> c = Flat(id, level);
+    c->Init1nmData();
+    c->KeepOwnValuesOnly();
+    return c;
+  };
+  std::vector<SearchSource> sources = {{"Coll A", {}}, {"Coll B", {}}, {"Coll C", {}}};
+  for (int n = 0; n < 9000; ++n) {
+    const double level = 0.45 + 0.01 * (n % 11);
+    const std::string id = "c" + std::to_string(n);
+    SearchSource& to = sources[n < 5000 ? 0 : n < 5003 ? 1 : 2];
+    if (n % 97 == 0) {
+      to.specimens.push_back(nullptr);
+    } else if (n % 5 == 0) {
+      to.specimens.push_back(released(id, level));
+      ASSERT_TRUE(to.specimens.back()->Data1nm.Released());
+    } else {
+      to.specimens.push_back(Flat(n == 4321 ? "R2" : n % 89 == 0 ? id + "nan" : id, n % 89 == 0 ? NAN : level));
+    }
+  }
+  CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r1", 0.5), nullptr, Flat("r2", 0.47), Flat("far", 9.0)};
+  CheckedArray<std::shared_ptr<SearchResultGroup>> groups(4);
+  SearchSpectra(refs, sources, 0.05, groups);
+
+  for (std::int64_t i = 0; i < refs.Count(); ++i) {
+    SCOPED_TRACE(i);
+    struct Match {
+      const Specimen* s;
+      std::string collection;
+      double d;
+    };
+    std::vector<Match> expected;
+    if (refs(i)) {
+      for (const SearchSource& source : sources)
+        for (const auto& c : source.specimens) {
+          if (!c) continue;
+          const double d = ColorModule::RMSE(refs(i)->Data1nm.Values(), c->Data1nm.Values());
+          if (d < 0.05 && !Platform::SameText(QString::fromStdString(c->Id1), QString::fromStdString(refs(i)->Id1)))
+            expected.push_back({c.get(), source.title, d});
+        }
+      std::stable_sort(expected.begin(), expected.end(), [](const Match& a, const Match& b) { return a.d < b.d; });
+    }
+    const SearchResultGroup& g = *groups(i);
+    ASSERT_EQ(g.Specimens.Count(), static_cast<std::int64_t>(expected.size()));
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const auto at = static_cast<std::int64_t>(k);
+      ASSERT_EQ(g.Specimens(at).get(), expected[k].s) << k;
+      ASSERT_EQ(g.CollectionName(at), expected[k].collection) << k;
+      ASSERT_EQ(std::memcmp(&g.Metric1(at), &expected[k].d, sizeof(double)), 0) << k;
+    }
+  }
+  EXPECT_GT(groups(0)->Specimens.Count(), 2000);
+  EXPECT_EQ(groups(3)->Specimens.Count(), 0);
+}
+
+// The candidates taken again after a change are the collection's specimens
+// in its new display order (rows sorted, one specimen replaced, a row gone,
+// one added), each held once by the list and by nothing else of the search.
+TEST_F(Search, CandidatesTakenAgainFollowTheList) {
+  CollectionTest::Store c;
+  for (int k = 0; k < 30; ++k) c.AddSpecimen(Flat("c" + std::to_string(k), 0.5));
+  (void)s.CandidatesOf(c, "C");
+  std::vector<std::int64_t> reversed;
+  for (std::int64_t row = 29; row >= 0; --row) reversed.push_back(row);
+  c.LstId.Reorder(reversed);
+  const std::shared_ptr<Specimen> replaced = c.spec(7);
+  c.spec(7) = Flat("new 7", 0.5);
+  const std::int64_t gone = c.LstId.StoreIndex(4);
+  c.LstId.RemoveRow(4);
+  c.AddSpecimen(Flat("c30", 0.5));
+  c.NoteChange();
+  const SearchSource& source = s.CandidatesOf(c, "C");
+  ASSERT_EQ(source.specimens.size(), 30u);
+  for (std::int64_t row = 0; row < 30; ++row) {
+    const std::shared_ptr<Specimen>& candidate = source.specimens[static_cast<std::size_t>(row)];
+    EXPECT_EQ(candidate.get(), c.spec(c.LstId.StoreIndex(row)).get()) << row;
+    EXPECT_EQ(candidate.use_count(), 2) << row;  // the collection and the list
+  }
+  EXPECT_EQ(replaced.use_count(), 1);
+  EXPECT_EQ(c.spec(gone).use_count(), 1);  // its row went
 }
 
 TEST_F(Search, ClearEmptiesReferencesAndResults) {
