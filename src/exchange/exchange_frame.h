@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -53,6 +54,12 @@ class ImportStart {
 QString ReadFailedMessage(const QString& path, const QString& why);
 // The message of an import that found no specimen and said nothing else.
 QString NoSpecimensMessage(const QString& path);
+// The message of an import whose rows hold no spectral value: nothing of it
+// is kept, rather than specimens of nothing.
+QString NoSpectralValuesMessage(const QString& path);
+// The closing note of the specimens an import left out, each "line N: why"
+// (the first few, then how many more).
+QString LeftOutNote(const QStringList& leftOut);
 
 // The window side of an import: everything is optional.
 struct ImportHooks {
@@ -83,6 +90,12 @@ class ImportFrame {
   // of the row. A specimen the computation refuses keeps its data and is
   // named in the closing message.
   void Compute(std::int64_t index);
+  // Append and Compute for a specimen read from the file, unless a value of
+  // its spectrum is not a finite number: that specimen is left out, and the
+  // closing message names it with the line of that value when each value has
+  // a line of its own from line `valuesFrom` on, else with the line its row
+  // ended on.
+  void Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom = -1);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -94,7 +107,8 @@ class ImportFrame {
   // one specimen the collection is offered for Save As, marked modified, row 0
   // selected and shown, the list focused and refreshed. Then one message with
   // the notes, if any; an import that made nothing and said nothing says that
-  // the file holds no specimens.
+  // the file holds no specimens. Specimens none of which holds a spectral
+  // value are taken back, and the message says that the file holds none.
   void Finish();
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
@@ -131,6 +145,7 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList refused_;
+  QStringList leftOut_;
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;
 };
@@ -168,8 +183,13 @@ QString TodayMdy();
 // empty for any other index.
 QString IlluminantName(std::int64_t index);
 
-// A quoted text value: CR, LF and TAB become blanks so the file keeps its
-// lines and fields; everything else is written as held.
+// A text value between double quotes, as every writer of ours quotes one:
+// the characters of `blanked` become blanks, so the file keeps its lines and
+// fields, and a quote mark inside is doubled, as CGATS readers (ours among
+// them) take it, so the value neither ends early nor loses its quote marks;
+// everything else is written as held. UTF-8 in and out.
+std::string QuotedText(std::string_view text, std::string_view blanked);
+// The same with CR, LF and TAB blanked.
 QString Quoted(const std::string& text);
 QString Quoted(const QString& text);
 

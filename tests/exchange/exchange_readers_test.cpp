@@ -152,8 +152,9 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
        "(1999999998 missing)"},
       {"as many as announced", file("2", {"\"A\"", "\"B\""}), {"A", "B"}, ""},
       {"a negative count", file("-3", {"\"A\""}), {}, "NUMBER_OF_SETS is -3, which announces no data rows"},
-      // Identifiers as most programs write them: unquoted, taken as they stand.
-      {"unquoted identifiers", file("3", {"1", "A01", "\"quoted \"\"x\""}), {"1", "A01", "quoted "}, ""},
+      // Identifiers as most programs write them: unquoted, taken as they
+      // stand; a quoted one with a quote mark inside doubled, read as one.
+      {"unquoted identifiers", file("3", {"1", "A01", "\"quoted \"\"x\""}), {"1", "A01", "quoted \"x"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
