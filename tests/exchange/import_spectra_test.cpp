@@ -138,8 +138,7 @@ TEST(SpectralColumns, RowsWithoutSpectralValuesAreRefused) {
                                            : WriteFile(dir, QStringLiteral("in.txt"), c.bytes);
     const Imported r = ImportPath(c.reader, path);
     EXPECT_EQ(r.w->gnspec, 0);
-    ASSERT_EQ(r.messages.size(), 1) << r.messages.join(u'\n').toStdString();
-    EXPECT_EQ(r.messages[0], Exchange::NoSpectralValuesMessage(path));
+    EXPECT_EQ(r.messages, QStringList{Exchange::NoSpectralValuesMessage(path)});
   }
 }
 
@@ -232,8 +231,9 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
         r.w->gnspec > 0) {
       EXPECT_EQ(r.w->spec(0)->DataOriginal(5), 0.0);  // "x" holds no number
     }
-    ASSERT_EQ(r.messages.size(), 1);
-    EXPECT_TRUE(r.messages[0].contains(QString::fromUtf8(c.leftOut))) << r.messages[0].toStdString();
-    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("left out"))) << r.messages[0].toStdString();
+    EXPECT_EQ(r.messages.size(), 1);
+    const QString said = r.messages.join(u'\n');
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.leftOut))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("left out"))) << said.toStdString();
   }
 }
