@@ -303,21 +303,7 @@ QString IlluminantName(std::int64_t index) {
   return QString::fromLatin1(kNames[index]);
 }
 
-std::string QuotedText(std::string_view text, std::string_view blanked) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  for (const char c : text) {
-    if (c == '"')
-      out += "\"\"";
-    else
-      out += blanked.find(c) == std::string_view::npos ? c : ' ';
-  }
-  out += '"';
-  return out;
-}
-
-QString Quoted(const std::string& text) { return QString::fromStdString(QuotedText(text, "\t\r\n")); }
+QString Quoted(const std::string& text) { return QString::fromStdString(Platform::QuotedText(text, "\t\r\n")); }
 
 QString Quoted(const QString& text) { return Quoted(text.toStdString()); }
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -183,13 +182,8 @@ QString TodayMdy();
 // empty for any other index.
 QString IlluminantName(std::int64_t index);
 
-// A text value between double quotes, as every writer of ours quotes one:
-// the characters of `blanked` become blanks, so the file keeps its lines and
-// fields, and a quote mark inside is doubled, as CGATS readers (ours among
-// them) take it, so the value neither ends early nor loses its quote marks;
-// everything else is written as held. UTF-8 in and out.
-std::string QuotedText(std::string_view text, std::string_view blanked);
-// The same with CR, LF and TAB blanked.
+// A quoted text value (Platform::QuotedText): CR, LF and TAB become blanks
+// so the file keeps its lines and fields, a quote mark inside is doubled.
 QString Quoted(const std::string& text);
 QString Quoted(const QString& text);
 

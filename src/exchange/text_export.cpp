@@ -7,7 +7,6 @@
 
 #include "app/file_types.h"
 #include "collection/collection_store.h"
-#include "exchange/exchange_frame.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -41,11 +40,11 @@ const Specimen& SpecimenAt(const CollectionStore& w, std::int64_t index) {
 
 // A text field of a tab-delimited row, quoted: TAB, CR, LF and form feed
 // inside it would split the record when read back.
-std::string QuotedField(const std::string& text) { return Exchange::QuotedText(text, "\t\r\n\f"); }
+std::string QuotedField(const std::string& text) { return Platform::QuotedText(text, "\t\r\n\f"); }
 
 // A quoted keyword value ends at its line, so only line breaks are blanked;
 // a TAB stays inside the quotes, where the reader keeps it.
-std::string QuotedValue(const std::string& text) { return Exchange::QuotedText(text, "\r\n\f"); }
+std::string QuotedValue(const std::string& text) { return Platform::QuotedText(text, "\r\n\f"); }
 
 std::string Num(double v, const char* mask) { return Platform::Format(v, QString::fromLatin1(mask)).toStdString(); }
 

@@ -45,12 +45,6 @@ Result Read(const Reader& reader, const QByteArray& bytes) {
   return r;
 }
 
-QByteArray Lines(std::initializer_list<const char*> lines) {
-  QByteArray b;
-  for (const char* l : lines) b += QByteArray(l) + "\r\n";
-  return b;
-}
-
 const QByteArray kCgats = Lines({"CGATS.17", "ORIGINATOR\t\"me\"", "POLARIZATION\t\"yes\"", "FILTER\t\"UV\"",
                                  "NUMBER_OF_FIELDS\t7", "BEGIN_DATA_FORMAT", "SAMPLE_ID SPECTRAL_NM",
                                  "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT", "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT",

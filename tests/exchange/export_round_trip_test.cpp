@@ -125,17 +125,20 @@ void Import(Store& r, const QString& path, Exchange::ImportFormat format, Record
   }
 }
 
-class ExportRoundTrip : public ::testing::TestWithParam<FormatCase> {};
+// Every export answers the save dialog with one file of a folder of its own.
+class ExportRoundTrip : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  ExportRoundTrip() { dialogs.saveAnswers.push_back(path); }
+  Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+  RecordingDialogs dialogs;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("export.txt"));
+};
 
 }  // namespace
 
 TEST_P(ExportRoundTrip, NamesAndValuesComeBack) {
   const FormatCase& c = GetParam();
-  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-  RecordingDialogs dialogs;
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("export.txt"));
-  dialogs.saveAnswers.push_back(path);
 
   Store w;
   w.DrawWithOriginalData = true;  // the text exports write the specimens' own samples
@@ -206,11 +209,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, ExportRoundTrip, ::testing::ValuesIn(Forma
 // exported and imported back: each format gives back the names it carries.
 TEST_P(ExportRoundTrip, NamesFromAnXRiteFileComeBack) {
   const FormatCase& c = GetParam();
-  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-  RecordingDialogs dialogs;
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("export.txt"));
-  dialogs.saveAnswers.push_back(path);
   Store w;
   Exchange::ImportFrame in(w);
   in.ReadWhole(XRiteExchange::ImportXRiteCGATS17,

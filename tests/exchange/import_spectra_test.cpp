@@ -51,12 +51,6 @@ void TextReader(Exchange::ImportFrame& f, const QString& path) {
   Read(f.Window(), hooks);
 }
 
-QByteArray Lines(std::initializer_list<const char*> lines) {
-  QByteArray b;
-  for (const char* l : lines) b += QByteArray(l) + "\r\n";
-  return b;
-}
-
 Exchange::ImportFormat DetectFile(const QString& path) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
