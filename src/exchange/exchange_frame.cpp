@@ -62,10 +62,17 @@ QString NoSpectralValuesMessage(const QString& path) {
          QStringLiteral(" holds no spectral values: its data rows have no spectral columns, so nothing was imported.");
 }
 
-QString LeftOutNote(const QStringList& leftOut) {
+QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad) {
+  return QStringLiteral("line %1 (\"%2\"): %3")
+      .arg(line)
+      .arg(QString::fromStdString(s.Id1), QString::fromStdString(Specimen::NotFiniteProblem(bad + 1)));
+}
+
+QString LeftOutNote(const QString& path, const QStringList& leftOut) {
   constexpr qsizetype kShown = 10;
-  QString text = QStringLiteral("%1 left out:").arg(leftOut.size() == 1 ? QStringLiteral("This specimen was")
-                                                                         : QStringLiteral("These specimens were"));
+  QString text = QStringLiteral("%1: %2 left out:")
+                     .arg(path, leftOut.size() == 1 ? QStringLiteral("This specimen was")
+                                                    : QStringLiteral("These specimens were"));
   for (qsizetype i = 0; i < std::min(leftOut.size(), kShown); ++i) text += QLatin1Char('\n') + leftOut[i];
   if (leftOut.size() > kShown) text += QStringLiteral("\nand %1 more.").arg(leftOut.size() - kShown);
   return text;
@@ -148,9 +155,7 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
     return;
   }
   const std::int64_t line = valuesFrom >= 0 ? valuesFrom + bad : watched_ ? watched_->LineNumber() : 0;
-  leftOut_.append(QStringLiteral("line %1 (\"%2\"): %3")
-                      .arg(line)
-                      .arg(QString::fromStdString(s->Id1), QString::fromStdString(Specimen::NotFiniteProblem(bad + 1))));
+  leftOut_.append(NotFiniteEntry(line, *s, bad));
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -189,7 +194,7 @@ void ImportFrame::Finish() {
   // The progress stays up while the rows are shown, and goes before a message.
   progress_.End();
   QStringList parts = notes_;
-  if (!leftOut_.isEmpty()) parts.append(QString::fromStdString(w_.wcollectionfile) + QStringLiteral(": ") + LeftOutNote(leftOut_));
+  if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
   if (!refused_.isEmpty())
     parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "
                                 "resampled:\n") +

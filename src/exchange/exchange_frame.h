@@ -56,9 +56,12 @@ QString NoSpecimensMessage(const QString& path);
 // The message of an import whose rows hold no spectral value: nothing of it
 // is kept, rather than specimens of nothing.
 QString NoSpectralValuesMessage(const QString& path);
-// The closing note of the specimens an import left out, each "line N: why"
-// (the first few, then how many more).
-QString LeftOutNote(const QStringList& leftOut);
+// A specimen left out because value `bad` (from 0) of its spectrum is not a
+// finite number, for LeftOutNote: the line, the name and why.
+QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad);
+// The closing note of the specimens an import of `path` left out (the first
+// few entries, then how many more).
+QString LeftOutNote(const QString& path, const QStringList& leftOut);
 
 // The window side of an import: everything is optional.
 struct ImportHooks {

@@ -298,10 +298,7 @@ class Reader {
         // Left out as paste leaves such a record out; the row still counts
         // among those NUMBER_OF_SETS announced. A version-5 row gives each
         // value a line of its own after the row's first.
-        leftOut_.append(QStringLiteral("line %1 (\"%2\"): %3")
-                            .arg(v5_ ? rowLine + 1 + bad : rowLine)
-                            .arg(QString::fromStdString(s->Id1),
-                                 QString::fromStdString(Specimen::NotFiniteProblem(bad + 1))));
+        leftOut_.append(Exchange::NotFiniteEntry(v5_ ? rowLine + 1 + bad : rowLine, *s, bad));
         ++made_;
         continue;
       }
@@ -408,9 +405,13 @@ class Reader {
             LeftOutText());
   }
 
+  std::string LeftOutNote() const {
+    return Exchange::LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_).toStdString();
+  }
+
   // The specimens left out, after a blank line; empty when there are none.
   std::string LeftOutText() const {
-    return leftOut_.isEmpty() ? std::string() : "\n\n" + Exchange::LeftOutNote(leftOut_).toStdString();
+    return leftOut_.isEmpty() ? std::string() : "\n\n" + LeftOutNote();
   }
 
   bool AnySpectralValue() const {
@@ -433,7 +434,7 @@ class Reader {
     if (w_.gnspec < 1) {
       // Its window goes again: the user is told why.
       if (!leftOut_.isEmpty())
-        Message(path.toStdString() + ": " + Exchange::LeftOutNote(leftOut_).toStdString());
+        Message(LeftOutNote());
       else if (!spoke_)
         Message(Exchange::NoSpecimensMessage(path).toStdString());
       return;
@@ -446,7 +447,7 @@ class Reader {
     if (hooks_.focusList) hooks_.focusList();
     w_.ListRefresh();
     if (hooks_.redraw) hooks_.redraw();
-    if (!leftOut_.isEmpty()) Message(path.toStdString() + ": " + Exchange::LeftOutNote(leftOut_).toStdString());
+    if (!leftOut_.isEmpty()) Message(LeftOutNote());
   }
 
   CollectionStore& w_;
