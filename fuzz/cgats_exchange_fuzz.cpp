@@ -1,7 +1,7 @@
 // Every reader of the CGATS and instrument-software exchange on any bytes:
 // the first byte chooses the reader, the rest is the file. Whatever it reads,
 // the collection stays consistent (count, store and rows in step, every row
-// naming its own specimen) and nothing escapes.
+// naming its own specimen, no value that is not finite) and nothing escapes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QByteArray& line : bytes.split('\n')) {
       const QString t = CgatsText::ConvertLine(QString::fromUtf8(line));
       (void)CgatsText::GetQuotedString(t);
+      (void)CgatsText::QuotedOrRest(CgatsText::Field(t, 1));
     }
     return 0;
   }
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::int64_t r = 0; r < w.gnspec; ++r) {
     const std::int64_t k = w.LstId.StoreIndex(r);
     if (k != r || !w.spec(k) || w.spec(k)->NumData > 401 || w.spec(k)->NumData < 0) std::abort();
+    // A value that is no finite number never reaches a kept specimen.
+    if (w.spec(k)->FirstValueNotFinite() >= 0) std::abort();
   }
   return 0;
 }

@@ -359,7 +359,7 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
       // An overflowing number reads as infinite: every colour value computed
       // from it would be NaN, so the record is left out instead.
       if (!std::isfinite(orig[j]))
-        rec.problem = "value " + std::to_string(j + 1) + " of its spectrum is not a finite number";
+        rec.problem = Specimen::NotFiniteProblem(j + 1);
     }
     if (rec.problem.empty()) rec.specimen = std::move(s);
     take(rec);

@@ -1,6 +1,7 @@
 #include "colour/specimen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -137,6 +138,17 @@ void Specimen::KeepOwnValuesOnly() {
 
 void Specimen::MakeWorking() {
   if (DataOriginal.Count() < kMaxValues) DataOriginal.ResizeTo(kMaxValues - 1);
+}
+
+std::int64_t Specimen::FirstValueNotFinite() const {
+  const std::int64_t n = std::clamp<std::int64_t>(NumData, 0, DataOriginal.Count());
+  for (std::int64_t k = 0; k < n; ++k)
+    if (!std::isfinite(DataOriginal(k))) return k;
+  return -1;
+}
+
+std::string Specimen::NotFiniteProblem(std::int64_t valueNumber) {
+  return "value " + std::to_string(valueNumber) + " of its spectrum is not a finite number";
 }
 
 void Specimen::Init1nmData() {

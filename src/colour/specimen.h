@@ -46,6 +46,13 @@ class Specimen {
   // spectrum again, its values kept.
   void MakeWorking();
 
+  // The index of the first of the NumData values of DataOriginal that is not
+  // a finite number (a number too large for a double reads as infinite, and
+  // every colour value computed from it would be NaN), or -1. Every way a
+  // spectrum enters refuses such a value, saying NotFiniteProblem.
+  std::int64_t FirstValueNotFinite() const;
+  static std::string NotFiniteProblem(std::int64_t valueNumber);  // valueNumber from 1
+
   // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
   // positive step, no sample between 380 and 780 nm, more values than a
   // spectrum holds, too few to interpolate), or empty text when they can.

@@ -26,16 +26,12 @@ double Num(QStringView t) { return Platform::FileTextToNumber(t); }
 std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 
-// A sample identifier: the text between the first and the second double
-// quote when it is quoted (as this program writes it), else the field as it
-// stands, trimmed (1, A01, as most programs write it). A lone quote gives
-// empty text.
-QString Identifier(const QString& field) {
-  const qsizetype a = field.indexOf(QLatin1Char('"'));
-  if (a < 0) return field.trimmed();
-  const qsizetype b = field.indexOf(QLatin1Char('"'), a + 1);
-  if (b < 0) return {};
-  return field.mid(a + 1, b - a - 1);
+// A sample identifier: the quoted text when it is quoted (as this program
+// writes it, a quote mark inside doubled), else the field as it stands,
+// trimmed (1, A01, as most programs write it). A lone quote gives empty text.
+QString Identifier(QStringView field) {
+  if (!field.contains(QLatin1Char('"'))) return field.trimmed().toString();
+  return CgatsText::Unquoted(field, CgatsText::LoneQuote::Keep);
 }
 
 struct Held {
@@ -85,7 +81,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // The fields view the row itself, trimmed in place of a trimmed copy.
         const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = idColumn > 0 ? Identifier(field(idColumn).toString()).toStdString() : std::string();
+        s->Id1 = idColumn > 0 ? Identifier(field(idColumn)).toStdString() : std::string();
         s->Type = 3;
         std::int64_t pairs = formatOk ? pairCount : 0;
         if (pairs > kMaxValues) {
@@ -119,8 +115,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Material = held.material.toStdString();
         s->ProductionDate = held.prodDate.toStdString();
         s->SerialNumber = held.serial.toStdString();
-        const std::int64_t k = f.Append(s);
-        f.Compute(k);
+        f.Take(s);
       }
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       QString names;
@@ -238,9 +233,9 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
       break;
     }
     s->NumData = std::max<std::int64_t>(0, m);
+    const std::int64_t valuesFrom = in.LineNumber() + 1;
     for (std::int64_t k = 0; k < m; ++k) s->DataOriginal(k) = Num(head(in.ReadLine()));
-    const std::int64_t idx = f.Append(s);
-    f.Compute(idx);
+    f.Take(s, valuesFrom);
   }
   f.Finish();
 }

@@ -76,13 +76,33 @@ QString ConvertLine(const QString& line) {
   return out;
 }
 
-QString GetQuotedString(const QString& line) {
-  const QStringList parts = line.split(QLatin1Char('"'));
+QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }
+
+QString Unquoted(QStringView text, LoneQuote lone) {
+  const qsizetype first = text.indexOf(QLatin1Char('"'));
+  const qsizetype last = text.lastIndexOf(QLatin1Char('"'));
+  if (first < 0 || last <= first) return {};
+  const QStringView inner = text.mid(first + 1, last - first - 1);
   QString r;
-  for (qsizetype i = 1; i + 1 < parts.size(); ++i) r += parts[i].isEmpty() ? QStringLiteral("\"") : parts[i];
-  if (r.endsWith(QLatin1String("\"\""))) r = r.left(r.indexOf(QLatin1String("\"\""))) + QLatin1Char('"');
-  if (r == QLatin1String("\"")) r.clear();
+  r.reserve(inner.size());
+  for (qsizetype i = 0; i < inner.size(); ++i) {
+    if (inner[i] != QLatin1Char('"')) {
+      r += inner[i];
+    } else if (i + 1 < inner.size() && inner[i + 1] == QLatin1Char('"')) {
+      r += QLatin1Char('"');
+      ++i;
+    } else if (lone == LoneQuote::Keep) {
+      r += QLatin1Char('"');
+    }
+  }
   return r;
+}
+
+QString QuotedOrRest(QStringView text) {
+  const qsizetype a = text.indexOf(QLatin1Char('"'));
+  if (a < 0) return {};
+  if (text.indexOf(QLatin1Char('"'), a + 1) < 0) return text.mid(a + 1).toString();
+  return Unquoted(text, LoneQuote::Keep);
 }
 
 QString Field(const QString& text, qsizetype n, QChar sep) {

@@ -25,9 +25,23 @@ namespace CgatsText {
 QString ConvertLine(const QString& line);
 
 // The text between the first and the last double quote of a line; a doubled
-// quote inside stands for one quote. Empty when the line has fewer than two
-// quote marks or the quoted value is empty.
+// quote inside stands for one quote, a lone one is dropped. Empty when the
+// line has fewer than two quote marks or the quoted value is empty.
 QString GetQuotedString(const QString& line);
+
+// What a quote mark inside a quoted text stands for when it is not one of a
+// pair: nothing (a keyword line) or itself (a data field, where a file of an
+// older writer may hold one).
+enum class LoneQuote { Drop, Keep };
+// The text between the first and the last double quote of `text`, each pair
+// of quote marks inside read as one, left to right: our writers, as CGATS
+// writers do, double a quote mark inside a quoted value, so that the value
+// keeps its fields and reads back whole. Empty with fewer than two quote marks.
+QString Unquoted(QStringView text, LoneQuote lone);
+// Unquoted(text, LoneQuote::Keep) of a text with two quote marks or more;
+// with one, the text after it (a value whose closing quote was lost); empty
+// with none.
+QString QuotedOrRest(QStringView text);
 
 // Field n (from 1) of a text split at `sep`; empty beyond the last field.
 QString Field(const QString& text, qsizetype n, QChar sep = QLatin1Char('\t'));

@@ -56,6 +56,28 @@ QString NoSpecimensMessage(const QString& path) {
   return (name.isEmpty() ? QStringLiteral("The file") : name) + QStringLiteral(" holds no specimens: nothing was imported.");
 }
 
+QString NoSpectralValuesMessage(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  return (name.isEmpty() ? QStringLiteral("The file") : name) +
+         QStringLiteral(" holds no spectral values: its data rows have no spectral columns, so nothing was imported.");
+}
+
+QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad) {
+  return QStringLiteral("line %1 (\"%2\"): %3")
+      .arg(line)
+      .arg(QString::fromStdString(s.Id1), QString::fromStdString(Specimen::NotFiniteProblem(bad + 1)));
+}
+
+QString LeftOutNote(const QString& path, const QStringList& leftOut) {
+  constexpr qsizetype kShown = 10;
+  QString text = QStringLiteral("%1: %2 left out:")
+                     .arg(path, leftOut.size() == 1 ? QStringLiteral("This specimen was")
+                                                    : QStringLiteral("These specimens were"));
+  for (qsizetype i = 0; i < std::min(leftOut.size(), kShown); ++i) text += QLatin1Char('\n') + leftOut[i];
+  if (leftOut.size() > kShown) text += QStringLiteral("\nand %1 more.").arg(leftOut.size() - kShown);
+  return text;
+}
+
 ImportFrame::ImportFrame(CollectionStore& w, ImportHooks hooks)
     : w_(w), hooks_(std::move(hooks)), messagesAtStart_(gImportMessages), progress_(hooks_.progress) {}
 
@@ -126,12 +148,32 @@ void ImportFrame::Compute(std::int64_t index) {
   });
 }
 
+void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom) {
+  const std::int64_t bad = s->FirstValueNotFinite();
+  if (bad < 0) {
+    Compute(Append(s));
+    return;
+  }
+  const std::int64_t line = valuesFrom >= 0 ? valuesFrom + bad : watched_ ? watched_->LineNumber() : 0;
+  leftOut_.append(NotFiniteEntry(line, *s, bad));
+}
+
 void ImportFrame::SetCount(std::int64_t n) {
   w_.TotalSpecimensCaption = std::to_string(n) + (n == 1 ? " specimen" : " specimens");
   if (hooks_.countChanged) hooks_.countChanged();
 }
 
 void ImportFrame::Finish() {
+  bool anySpectralValue = false;
+  for (std::int64_t r = start_.Rows(); r < w_.LstId.RowCount() && !anySpectralValue; ++r)
+    if (const Specimen* s = w_.RowSpecimen(r)) anySpectralValue = s->NumData > 0;
+  if (Made() > 0 && !anySpectralValue) {
+    progress_.End();
+    start_.Restore();
+    if (hooks_.countChanged) hooks_.countChanged();
+    Message(NoSpectralValuesMessage(QString::fromStdString(w_.wcollectionfile)));
+    return;
+  }
   w_.gnspec = w_.LstId.RowCount();
   w_.spec.ResizeTo(w_.gnspec - 1);
   if (w_.gnspec >= 1) {
@@ -152,6 +194,7 @@ void ImportFrame::Finish() {
   // The progress stays up while the rows are shown, and goes before a message.
   progress_.End();
   QStringList parts = notes_;
+  if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
   if (!refused_.isEmpty())
     parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "
                                 "resampled:\n") +
@@ -291,13 +334,8 @@ QString IlluminantName(std::int64_t index) {
   return QString::fromLatin1(kNames[index]);
 }
 
-QString Quoted(const QString& text) {
-  QString t = text;
-  for (QChar& c : t)
-    if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
-  return QLatin1Char('"') + t + QLatin1Char('"');
-}
+QString Quoted(const std::string& text) { return QString::fromStdString(Platform::QuotedText(text, "\t\r\n")); }
 
-QString Quoted(const std::string& text) { return Quoted(QString::fromStdString(text)); }
+QString Quoted(const QString& text) { return Quoted(text.toStdString()); }
 
 }  // namespace Exchange

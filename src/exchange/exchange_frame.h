@@ -55,6 +55,15 @@ class ImportStart {
 QString ReadFailedMessage(const QString& path, const QString& why);
 // The message of an import that found no specimen and said nothing else.
 QString NoSpecimensMessage(const QString& path);
+// The message of an import whose rows hold no spectral value: nothing of it
+// is kept, rather than specimens of nothing.
+QString NoSpectralValuesMessage(const QString& path);
+// A specimen left out because value `bad` (from 0) of its spectrum is not a
+// finite number, for LeftOutNote: the line, the name and why.
+QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad);
+// The closing note of the specimens an import of `path` left out (the first
+// few entries, then how many more).
+QString LeftOutNote(const QString& path, const QStringList& leftOut);
 
 // The window side of an import: everything is optional.
 struct ImportHooks {
@@ -85,6 +94,12 @@ class ImportFrame {
   // of the row. A specimen the computation refuses keeps its data and is
   // named in the closing message.
   void Compute(std::int64_t index);
+  // Append and Compute for a specimen read from the file, unless a value of
+  // its spectrum is not a finite number: that specimen is left out, and the
+  // closing message names it with the line of that value when each value has
+  // a line of its own from line `valuesFrom` on, else with the line its row
+  // ended on.
+  void Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom = -1);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -96,7 +111,8 @@ class ImportFrame {
   // one specimen the collection is offered for Save As, marked modified, row 0
   // selected and shown, the list focused and refreshed. Then one message with
   // the notes, if any; an import that made nothing and said nothing says that
-  // the file holds no specimens.
+  // the file holds no specimens. Specimens none of which holds a spectral
+  // value are taken back, and the message says that the file holds none.
   void Finish();
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
@@ -133,6 +149,7 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList refused_;
+  QStringList leftOut_;
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;
 };
@@ -201,8 +218,8 @@ QString TodayMdy();
 // empty for any other index.
 QString IlluminantName(std::int64_t index);
 
-// A quoted text value: CR, LF and TAB become blanks so the file keeps its
-// lines and fields; everything else is written as held.
+// A quoted text value (Platform::QuotedText): CR, LF and TAB become blanks
+// so the file keeps its lines and fields, a quote mark inside is doubled.
 QString Quoted(const std::string& text);
 QString Quoted(const QString& text);
 

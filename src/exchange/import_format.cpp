@@ -15,15 +15,33 @@ bool StartsWithText(const QString& line, const QString& prefix) {
   return line.size() >= prefix.size() && Platform::SameText(line.left(prefix.size()), prefix);
 }
 
-bool ContainsText(const QString& line, const QString& part) { return line.contains(part, Qt::CaseInsensitive); }
+// Whether a line's bytes hold "_NM" and three digits in any letter case. No
+// other character folds to those letters or digits, and they are the same
+// bytes in UTF-8 and Windows-1252, so only such a line can name a spectral
+// column by its wavelength: the others, nearly every line of a large file,
+// are passed over undecoded.
+bool MayNameSpectralColumn(const QByteArray& raw) {
+  auto digit = [&](qsizetype i) { return raw[i] >= '0' && raw[i] <= '9'; };
+  for (qsizetype at = raw.indexOf('_'); at >= 0 && at + 5 < raw.size(); at = raw.indexOf('_', at + 1))
+    if ((raw[at + 1] | 0x20) == 'n' && (raw[at + 2] | 0x20) == 'm' && digit(at + 3) && digit(at + 4) && digit(at + 5))
+      return true;
+  return false;
+}
 
-// Whether a line's bytes hold "NM380" in any letter case. No other character
-// folds to those letters or digits, and they are the same bytes in UTF-8 and
-// Windows-1252, so only such a line can contain the X-Rite marker: the
-// others, nearly every line of a large file, are passed over undecoded.
-bool MayHoldXRiteMarker(const QByteArray& raw) {
-  for (qsizetype at = raw.indexOf("380", 2); at >= 2; at = raw.indexOf("380", at + 1))
-    if ((raw[at - 2] | 0x20) == 'n' && (raw[at - 1] | 0x20) == 'm') return true;
+// Whether a line names a spectral column by its wavelength ("SPECTRAL_NM380",
+// "SPECTRAL_NM400", any case), as the X-Rite flavour does from whatever
+// wavelength its columns start at; the CGATS.17 pairs name their columns
+// "SPECTRAL_NM" alone.
+bool NamesSpectralColumn(const QByteArray& raw) {
+  if (!MayNameSpectralColumn(raw)) return false;
+  const QString line = Platform::DecodeText(raw);
+  const QString name = QStringLiteral("SPECTRAL_NM");
+  for (qsizetype at = line.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+       at = line.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+    const qsizetype d = at + name.size();
+    auto digit = [&](qsizetype i) { return line[i] >= QLatin1Char('0') && line[i] <= QLatin1Char('9'); };
+    if (d + 3 <= line.size() && digit(d) && digit(d + 1) && digit(d + 2)) return true;
+  }
   return false;
 }
 
@@ -114,8 +132,7 @@ ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLin
   // second line.
   while (lines.NextBytes(raw)) {
     if (failed()) return ImportFormat::Unknown;
-    if (MayHoldXRiteMarker(raw) && ContainsText(Platform::DecodeText(raw), QStringLiteral("SPECTRAL_NM380")))
-      return ImportFormat::XRiteCGATS;
+    if (NamesSpectralColumn(raw)) return ImportFormat::XRiteCGATS;
   }
   return failed() ? ImportFormat::Unknown : ImportFormat::CGATS;
 }

@@ -30,7 +30,8 @@ QString NormaliseFirstLine(const QString& line);
 // the following lines tell the X-Rite flavour apart (DetectImportFormat).
 ImportFormat ClassifyFirstLine(const QString& firstLine);
 // Reads the first line of `in` (and for CGATS.17 the following lines until one
-// holds "SPECTRAL_NM380") and names the importer. An empty input is Unknown.
+// names a spectral column by its wavelength, "SPECTRAL_NM380" or
+// "SPECTRAL_NM400" say: the X-Rite flavour) and names the importer. An empty input is Unknown.
 // At most `maxLineBytes` are read per line, so a file without line ends
 // cannot make it hold more than that. A read error is no end of the file:
 // the result is then Unknown and `readError` (when given) says where reading

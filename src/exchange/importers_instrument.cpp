@@ -110,7 +110,7 @@ void AddGridSpecimen(ImportFrame& f, const DoubleArray& grid, double scale, cons
   for (std::int64_t p = 0; p <= 400; ++p) s->DataOriginal(p) = grid(p) * scale;
   s->Instrument = instrument;
   s->NMeasurements = measurements;
-  f.Compute(f.Append(s));
+  f.Take(s);
 }
 
 // ---- MeasureTool ---------------------------------------------------------------
@@ -126,12 +126,8 @@ struct MeasureToolMeta {
   }
 };
 
-QString MeasureToolQuoted(const QString& line) {
-  const qsizetype a = line.indexOf(QLatin1Char('"'));
-  if (a < 0) return {};
-  const qsizetype b = line.indexOf(QLatin1Char('"'), a + 1);
-  return line.mid(a + 1, b < 0 ? -1 : b - a - 1);
-}
+// The quoted value of a keyword line, a quote mark inside written doubled.
+QString MeasureToolQuoted(const QString& line) { return CgatsText::QuotedOrRest(line); }
 
 bool ContainsBeforeEnd(LineSource& in, const char* text) {
   in.Rewind();
@@ -207,10 +203,11 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           const CgatsText::SplitRow field(row);
           auto s = ImportFrame::NewSpecimen();
           // The sample name as the MeasureTool export writes it, between
-          // quote marks: the marks are no part of the name.
+          // quote marks, a quote mark inside doubled: the marks around it are
+          // no part of the name.
           QString name = field(2).toString();
           if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-            name = name.mid(1, name.size() - 2);
+            name = CgatsText::QuotedOrRest(name);
           s->Id1 = name.toStdString();
           failingId = s->Id1;
           s->DataStart = start;
@@ -227,7 +224,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           s->NumData = Platform::TruncToInt64(count);
           for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = Num(field(first + k));
           failingValue = s->NumData;
-          f.Compute(f.Append(s));
+          f.Take(s);
         }
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         const QString format = NextNonBlank(in);
@@ -400,7 +397,7 @@ void ImportRadInst(ImportFrame& f, const QString& path) {
     s->DataEnd = last;
     s->DataInc = 1;
     s->NumData = count;
-    f.Compute(f.Append(s));
+    f.Take(s);
   });
 }
 
@@ -448,7 +445,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         s->NMeasurements = 1;
         s->Filter = "None";
       }
-      f.Compute(f.Append(s));
+      f.Take(s);
     }
   });
 }

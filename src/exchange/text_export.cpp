@@ -40,21 +40,20 @@ const Specimen& SpecimenAt(const CollectionStore& w, std::int64_t index) {
   return *s;
 }
 
-// A text field of a tab-delimited row: TAB, CR, LF and form feed inside it
-// would split the record when read back.
-std::string Clean(const std::string& text) { return Platform::BlankOut(text, "\t\r\n\f"); }
+// A text field of a tab-delimited row, quoted: TAB, CR, LF and form feed
+// inside it would split the record when read back.
+std::string QuotedField(const std::string& text) { return Platform::QuotedText(text, "\t\r\n\f"); }
 
 // A quoted keyword value ends at its line, so only line breaks are blanked;
 // a TAB stays inside the quotes, where the reader keeps it.
-std::string CleanQuoted(const std::string& text) { return Platform::BlankOut(text, "\r\n\f"); }
+std::string QuotedValue(const std::string& text) { return Platform::QuotedText(text, "\r\n\f"); }
 
 std::string Num(double v, const char* mask) { return Platform::Format(v, QString::fromLatin1(mask)).toStdString(); }
 
 void TextLine(std::string& out, const char* keyword, const std::string& value) {
   out += keyword;
-  out += "\t\"";
-  out += CleanQuoted(value);
-  out += '"';
+  out += '\t';
+  out += QuotedValue(value);
   out += kEnd;
 }
 
@@ -224,9 +223,8 @@ void Values(std::string& out, std::initializer_list<std::pair<double, const char
 void RowValues(std::string& out, Kind k, const CollectionStore& w, const Specimen& s, const FieldChoice& c,
                bool v5) {
   for (const std::string* id : {&s.Id1, &s.Id2, &s.Id3}) {
-    out += '"';
-    out += Clean(*id);
-    out += "\"\t";
+    out += QuotedField(*id);
+    out += '\t';
   }
   // CIECAM02 a and b of version-5 rows other than reflective ones carry the
   // mask without "-"; the formatter shows the sign of a negative value either way.

@@ -9,7 +9,8 @@
 // FILE_DESCRIPTOR, NUMBER_OF_SETS, then runs of alike specimens, each opened by
 // a keyword block ending with BEGIN_DATA, followed by one data row per
 // specimen; END_DATA before every later block and once at the end. Lines end
-// with CR LF; texts stand between double quotes exactly as stored.
+// with CR LF; texts stand between double quotes as stored, each quote mark
+// inside doubled.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -66,14 +66,9 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return r;
 }
 
-// The text after a field's first double quote up to its second one (or the
-// field's end); empty when the field holds none.
-std::string Identifier(QStringView field) {
-  const qsizetype a = field.indexOf(QLatin1Char('"'));
-  if (a < 0) return {};
-  const qsizetype b = field.indexOf(QLatin1Char('"'), a + 1);
-  return field.mid(a + 1, b < 0 ? -1 : b - a - 1).toString().toStdString();
-}
+// The quoted text of a field, a quote mark inside written doubled; the text
+// after a lone quote mark when the field holds one; empty when it holds none.
+std::string Identifier(QStringView field) { return CgatsText::QuotedOrRest(field).toStdString(); }
 
 // A row ran into the end of the file.
 struct EndsInsideRow {};
@@ -111,7 +106,7 @@ struct Metadata {
 class Reader {
  public:
   Reader(CollectionStore& w, CgatsText::LineSource& lines, const ImportHooks& hooks, bool v5)
-      : w_(w), lines_(lines), hooks_(hooks), v5_(v5) {}
+      : w_(w), lines_(lines), hooks_(hooks), v5_(v5), start_(w) {}
 
   void Run() {
     if (!PreScan()) {
@@ -274,6 +269,7 @@ class Reader {
 
   void DataBlock() {
     while (made_ < declaredTotal_) {
+      const std::int64_t rowLine = lineNumber_ + 1;
       const std::optional<QString> row = Gather(expectedFields_, true);
       if (!row) return;  // END_DATA before the declared slots were filled
       auto s = std::make_shared<Specimen>();
@@ -298,6 +294,14 @@ class Reader {
           if (SameWord(QString::fromStdString(*meta_.typeName), QLatin1StringView(kTypes[t]))) s->Type = t;
       }
       if (v5_) TakeIlluminant();
+      if (const std::int64_t bad = s->FirstValueNotFinite(); bad >= 0) {
+        // Left out as paste leaves such a record out; the row still counts
+        // among those NUMBER_OF_SETS announced. A version-5 row gives each
+        // value a line of its own after the row's first.
+        leftOut_.append(Exchange::NotFiniteEntry(v5_ ? rowLine + 1 + bad : rowLine, *s, bad));
+        ++made_;
+        continue;
+      }
       Store(s);
     }
   }
@@ -397,15 +401,42 @@ class Reader {
   void Stopped(const char* prefix, const std::string& detail = {}) {
     Recalculate();
     if (w_.LstId.RowCount() > 0) Count();
-    Message(prefix + std::to_string(lineNumber_) + (detail.empty() ? std::string() : "\n\n" + detail));
+    Message(prefix + std::to_string(lineNumber_) + (detail.empty() ? std::string() : "\n\n" + detail) +
+            LeftOutText());
+  }
+
+  std::string LeftOutNote() const {
+    return Exchange::LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_).toStdString();
+  }
+
+  // The specimens left out, after a blank line; empty when there are none.
+  std::string LeftOutText() const {
+    return leftOut_.isEmpty() ? std::string() : "\n\n" + LeftOutNote();
+  }
+
+  bool AnySpectralValue() const {
+    for (std::int64_t r = start_.Rows(); r < w_.LstId.RowCount(); ++r)
+      if (const Specimen* s = w_.RowSpecimen(r); s && s->NumData > 0) return true;
+    return false;
   }
 
   void Finish() {
     Recalculate();
     w_.gnspec = w_.LstId.RowCount();
+    const QString path = QString::fromStdString(w_.wcollectionfile);
+    if (w_.gnspec > start_.Rows() && !AnySpectralValue()) {
+      // Specimens of nothing are no import: the window goes again, told why.
+      start_.Restore();
+      if (hooks_.countChanged) hooks_.countChanged();
+      Message(Exchange::NoSpectralValuesMessage(path).toStdString());
+      return;
+    }
     if (w_.gnspec < 1) {
       // Its window goes again: the user is told why.
-      if (!spoke_) Message(Exchange::NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile)).toStdString());
+      if (!leftOut_.isEmpty())
+        Message(LeftOutNote());
+      else if (!spoke_)
+        Message(Exchange::NoSpecimensMessage(path).toStdString());
       return;
     }
     w_.EnableSaveAs = true;
@@ -416,12 +447,14 @@ class Reader {
     if (hooks_.focusList) hooks_.focusList();
     w_.ListRefresh();
     if (hooks_.redraw) hooks_.redraw();
+    if (!leftOut_.isEmpty()) Message(LeftOutNote());
   }
 
   CollectionStore& w_;
   CgatsText::LineSource& lines_;
   const ImportHooks& hooks_;
   const bool v5_;
+  const Exchange::ImportStart start_;
 
   std::int64_t lineNumber_ = 0;
   std::int64_t declaredTotal_ = 0;
@@ -434,6 +467,7 @@ class Reader {
   bool refused_ = false;
   bool illuminantChanged_ = false;
   bool spoke_ = false;
+  QStringList leftOut_;  // "line N ("name"): why" of each specimen left out
 };
 
 void ImportFile(CollectionStore& w, const ImportHooks& hooks, bool v5) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <QStringList>
+
 #include "exchange/cgats_text.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -48,6 +50,38 @@ bool ReadFormatNames(LineSource& in, QString& names) {
 void FieldCountMessage() {
   ImportFrame::Message(QStringLiteral(
       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."));
+}
+
+// The spectral columns a row keeps: all of them when they fit a spectrum;
+// else the part from 380 to 780 nm (what every colour value is computed
+// from), or, for columns that run down or keep no step, the first that fit.
+// Its range and count always agree.
+struct SpectralPart {
+  std::int64_t skip = 0, count = 0, start = 0, end = 0;
+  // The wavelengths left out, in words.
+  QString LeftOut(std::int64_t first, std::int64_t last, std::int64_t inc) const {
+    QStringList parts;
+    if (skip > 0) parts << QStringLiteral("%1 to %2 nm").arg(first).arg(start - inc);
+    if (end != last) parts << QStringLiteral("%1 to %2 nm").arg(end + inc).arg(last);
+    return parts.join(QStringLiteral(" and "));
+  }
+};
+
+SpectralPart PartThatFits(std::int64_t start, std::int64_t end, std::int64_t inc, std::int64_t columns) {
+  SpectralPart p;
+  p.count = columns;
+  if (columns > kMaxValues) {
+    if (inc > 0) {
+      p.skip = start < 380 ? (380 - start + inc - 1) / inc : 0;
+      const std::int64_t upTo780 = std::max<std::int64_t>(0, (780 - (start + p.skip * inc)) / inc + 1);
+      p.count = std::min({columns - p.skip, upTo780, kMaxValues});
+    } else {
+      p.count = kMaxValues;
+    }
+  }
+  p.start = start + p.skip * inc;
+  p.end = columns > kMaxValues ? p.start + (p.count - 1) * inc : end;
+  return p;
 }
 
 struct Held {
@@ -117,10 +151,13 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         continue;
       }
       nameColumn = firstColumn = start = inc = end = spectral = 0;
+      std::int64_t idColumn = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i) {
         const QString name = Field(names, i);
         if (Is(name, "SAMPLE_NAME")) {
           nameColumn = i;
+        } else if (Is(name, "SAMPLE_ID")) {
+          idColumn = i;
         } else if (IsSpectralName(name)) {
           const std::int64_t wl = Int(name.right(3));
           if (firstColumn == 0) {
@@ -134,6 +171,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           ++spectral;
         }
       }
+      // Without a name column the samples are named by their identifiers,
+      // as many programs name them.
+      if (nameColumn == 0) nameColumn = idColumn;
     } else if (Is(kw, "BEGIN_DATA")) {
       const std::int64_t wanted = pending;
       pending = 0;
@@ -143,23 +183,29 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const CgatsText::SplitRow field(row);
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
-        s->DataStart = start;
-        s->DataEnd = end;
+        const SpectralPart part = PartThatFits(start, end, inc, spectral);
+        s->DataStart = part.start;
+        s->DataEnd = part.end;
         s->DataInc = inc;
-        const std::int64_t n = std::min(spectral, kMaxValues);
-        if (spectral > kMaxValues && !cutNoted) {
-          f.Note(QStringLiteral("%1: rows of %2 spectral columns were cut to their first %3 values.")
+        if (part.count < spectral && !cutNoted) {
+          f.Note(QStringLiteral("%1: rows of %2 spectral columns from %3 to %4 nm hold more than the %5 values a "
+                                "spectrum holds: %6 to %7 nm was kept, %8 left out.")
                      .arg(path)
                      .arg(spectral)
-                     .arg(kMaxValues));
+                     .arg(start)
+                     .arg(end)
+                     .arg(kMaxValues)
+                     .arg(part.start)
+                     .arg(part.end)
+                     .arg(part.LeftOut(start, end, inc)));
           cutNoted = true;
         }
-        s->NumData = n;
+        s->NumData = part.count;
         s->Type = 3;
-        for (std::int64_t i = 0; i < n; ++i) s->DataOriginal(i) = Num(field(firstColumn + i));
+        for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = Num(field(firstColumn + part.skip + i));
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
-        f.Compute(f.Append(s));
+        f.Take(s);
       }
     }
   }
@@ -220,6 +266,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         cutNoted = true;
       }
       // Lines past the end of the file read as 0; reading stops there.
+      const std::int64_t valuesFrom = in.LineNumber() + 1;
       for (std::int64_t k = 0; k < wanted && !in.AtEnd(); ++k) {
         const double v = Num(Field(ConvertLine(in.ReadLine()), 2)) / 100.0;
         if (k < kMaxValues) s->DataOriginal(k) = v;
@@ -227,7 +274,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       held.ApplyTo(*s);
       s->InstrIlluminant = held.source.toStdString();
       s->Note = (held.sex.isEmpty() ? held.condition : held.sex + QStringLiteral(", ") + held.condition).toStdString();
-      f.Compute(f.Append(s));
+      f.Take(s, valuesFrom);
     }
   }
   f.Finish();

@@ -8,11 +8,9 @@ namespace {
 
 QString F(double v, const char16_t* mask) { return Platform::Format(v, QStringView(mask)); }
 
-// Between quotes, with the separators of the format made spaces so every row
-// reads back as one row of the same fields.
-QString Quoted(const std::string& text) {
-  return u'"' + Platform::CleanField(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) + u'"';
-}
+// Between quotes, with the separators of the format made spaces and a quote
+// mark inside doubled, so every row reads back as one row of the same fields.
+QString Quoted(const std::string& text) { return QString::fromStdString(Platform::QuotedText(text, "\t\r\n\f")); }
 
 }  // namespace
 

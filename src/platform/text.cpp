@@ -42,6 +42,20 @@ QString Excerpt(const QString& text, qsizetype maxChars, ExcerptChars chars) {
   return out;
 }
 
+std::string QuotedText(std::string_view text, std::string_view blanked) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (const char c : text) {
+    if (c == '"')
+      out += "\"\"";
+    else
+      out += blanked.find(c) == std::string_view::npos ? c : ' ';
+  }
+  out += '"';
+  return out;
+}
+
 std::string BlankOut(std::string text, std::string_view chars) {
   BlankOut(std::span<char>(text), chars);
   return text;

@@ -30,6 +30,12 @@ QString CleanField(const QString& field);
 std::string BlankOut(std::string text, std::string_view chars);
 // The same in place, for a writer that has already put the text where it goes.
 void BlankOut(std::span<char> text, std::string_view chars);
+// A UTF-8 text value between double quotes, as every writer of quoted values
+// writes one: the ASCII characters in `blanked` become blanks, so the file
+// keeps its lines and fields, and a quote mark inside is doubled, as CGATS
+// readers (ours among them) take it, so the value neither ends early nor
+// loses its quote marks; everything else is written as held.
+std::string QuotedText(std::string_view text, std::string_view blanked);
 
 // Which characters an excerpt keeps as they are: every one that shows a
 // glyph, or only the printable ASCII ones, for a text decoded from bytes that

@@ -68,6 +68,10 @@ TEST(CgatsText, GetQuotedString) {
       {"\"ab\"c\"", "abc"},
       {"K\t\"one\"\t\"two\"\t", "one\ttwo"},
       {"K\t\"  padded  \"", "  padded  "},
+      // A value with quote marks of its own, each written doubled, reads back whole.
+      {"K\t\"\"\"White tile\"\"\"", "\"White tile\""},
+      {"K\t\"\"\"\"", "\""},
+      {"K\t\"a\"\"\"\"b\"", "a\"\"b"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetQuotedString(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;

@@ -45,12 +45,6 @@ Result Read(const Reader& reader, const QByteArray& bytes) {
   return r;
 }
 
-QByteArray Lines(std::initializer_list<const char*> lines) {
-  QByteArray b;
-  for (const char* l : lines) b += QByteArray(l) + "\r\n";
-  return b;
-}
-
 const QByteArray kCgats = Lines({"CGATS.17", "ORIGINATOR\t\"me\"", "POLARIZATION\t\"yes\"", "FILTER\t\"UV\"",
                                  "NUMBER_OF_FIELDS\t7", "BEGIN_DATA_FORMAT", "SAMPLE_ID SPECTRAL_NM",
                                  "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT", "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT",
@@ -152,8 +146,9 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
        "(1999999998 missing)"},
       {"as many as announced", file("2", {"\"A\"", "\"B\""}), {"A", "B"}, ""},
       {"a negative count", file("-3", {"\"A\""}), {}, "NUMBER_OF_SETS is -3, which announces no data rows"},
-      // Identifiers as most programs write them: unquoted, taken as they stand.
-      {"unquoted identifiers", file("3", {"1", "A01", "\"quoted \"\"x\""}), {"1", "A01", "quoted "}, ""},
+      // Identifiers as most programs write them: unquoted, taken as they
+      // stand; a quoted one with a quote mark inside doubled, read as one.
+      {"unquoted identifiers", file("3", {"1", "A01", "\"quoted \"\"x\""}), {"1", "A01", "quoted \"x"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

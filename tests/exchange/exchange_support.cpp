@@ -52,6 +52,12 @@ QByteArray ReadBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray Lines(std::initializer_list<const char*> lines) {
+  QByteArray b;
+  for (const char* l : lines) b += QByteArray(l) + "\r\n";
+  return b;
+}
+
 FailingFiles::FailingFiles(QByteArray bytes, qint64 good)
     : previous_(CgatsText::SetFileOpener([bytes, good](const QString&) -> std::unique_ptr<QIODevice> {
         auto device = std::make_unique<Platform::FailingDevice>(bytes, good);

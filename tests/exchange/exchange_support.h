@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the exchange tests: a collection without a window, files in a
 // temporary folder, and golden-file comparison.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t
 // Writes text (as UTF-8 bytes, unchanged) into a file of the folder.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
+// The lines as a file's bytes, each ended by CR LF.
+QByteArray Lines(std::initializer_list<const char*> lines);
 
 // While it exists, every file the importers' line source opens reads as
 // `bytes` up to byte `good`, and then fails with "Input/output error", as a

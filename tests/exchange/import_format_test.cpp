@@ -62,6 +62,11 @@ TEST(ImportDispatch, ReadsTheFileAsItStands) {
   EXPECT_EQ(Detect("CGATS.17\n\tSPECTRAL_Nm380\n"), ImportFormat::XRiteCGATS);
   EXPECT_EQ(Detect("CGATS.17\nx\xC5\xBFPECTRAL_NM380\n"), ImportFormat::XRiteCGATS);
   EXPECT_EQ(Detect("CGATS.17\nSPECTRAL_NM38\nSPECTRAL_N380\nSPECTRAL_NM 380\n"), ImportFormat::CGATS);
+  // Columns named by their wavelengths from wherever they start are the
+  // X-Rite flavour; the pairs name their columns SPECTRAL_NM alone.
+  EXPECT_EQ(Detect("CGATS.17\nSAMPLE_ID\tSPECTRAL_NM400\tSPECTRAL_NM410\n"), ImportFormat::XRiteCGATS);
+  EXPECT_EQ(Detect("CGATS.17\nSAMPLE_ID spectral_nm700\n"), ImportFormat::XRiteCGATS);
+  EXPECT_EQ(Detect("CGATS.17\nSAMPLE_ID\tSPECTRAL_NM\tSPECTRAL_DEC\tSPECTRAL_NM\tSPECTRAL_DEC\n"), ImportFormat::CGATS);
   EXPECT_EQ(Detect("\xEF\xBB\xBFQuorvel 5.0\r\n"), ImportFormat::Quorvel5);     // BOM skipped
   EXPECT_EQ(Detect(""), ImportFormat::Unknown);
   EXPECT_EQ(Detect("\n\nQuorvel 5.0"), ImportFormat::Unknown);  // only the first line counts

@@ -53,9 +53,9 @@ TEST(LightingExport, WithoutPatchValues) {
                          "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tCCT\tCRI\tCRI-14\tCQS",
                          "END_DATA_FORMAT",
                          "BEGIN_DATA",
-                         "\"Lamp A\"\t\"2\"\t\"x\"y\"\t4230\t64\t62\t60",
+                         "\"Lamp A\"\t\"2\"\t\"x\"\"y\"\t4230\t64\t62\t60",
                          // No ratings rather than zeros that read as results.
-                         "\"Lamp B\"\t\"\"\t\"x\"y\"\t26000\t\t\t",
+                         "\"Lamp B\"\t\"\"\t\"x\"\"y\"\t26000\t\t\t",
                          "END_DATA"};
   EXPECT_EQ(lines, want);
 }

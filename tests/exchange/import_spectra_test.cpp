@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// What the importers make of the spectral part of a file: columns past what a
+// spectrum holds, columns that start above 380 nm, rows without any spectral
+// value, and values that are no finite number. Fixtures in fixtures/.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QFile>
+
+#include "exchange/cgats_exchange.h"
+#include "exchange/import_format.h"
+#include "exchange/importers_instrument.h"
+#include "exchange/text_import.h"
+#include "exchange/xrite_exchange.h"
+#include "exchange_support.h"
+#include "platform/recording_dialogs.h"
+
+using namespace ExchangeTest;
+
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/fixtures/") + name; }
+
+struct Imported {
+  std::unique_ptr<Store> w = std::make_unique<Store>();
+  QStringList messages;
+};
+
+using FrameReader = void (*)(Exchange::ImportFrame&, const QString&);
+
+// Runs a reader as File > Import does, on a file of the fixtures or on bytes.
+Imported ImportPath(FrameReader reader, const QString& path) {
+  RecordingDialogs dialogs;
+  Imported r;
+  r.w->wcollectionfile = path.toStdString();
+  Exchange::ImportFrame f(*r.w);
+  f.ReadWhole(reader, path);
+  r.messages = dialogs.messages;
+  EXPECT_EQ(r.w->gnspec, r.w->LstId.RowCount());
+  EXPECT_EQ(r.w->spec.Count(), r.w->gnspec);
+  return r;
+}
+
+// The version-5 and version-3 readers, which take the file from the window.
+template <void (*Read)(CollectionStore&, const TextExchange::ImportHooks&)>
+void TextReader(Exchange::ImportFrame& f, const QString& path) {
+  TextExchange::ImportHooks hooks;
+  hooks.message = [](const std::string& m) { Exchange::ImportFrame::Message(QString::fromStdString(m)); };
+  f.Window().wcollectionfile = path.toStdString();
+  Read(f.Window(), hooks);
+}
+
+Exchange::ImportFormat DetectFile(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return Exchange::DetectImportFormat(file, nullptr);
+}
+
+}  // namespace
+
+// 471 columns from 360 to 830 nm at 1 nm: the part from 380 to 780 nm is kept,
+// so range, count and values agree and the colour values are those of the
+// data; what was left out is said once.
+TEST(SpectralColumns, MoreThanASpectrumHoldsKeeps380To780) {
+  const QString path = Fixture("xrite_360_830_1nm.txt");
+  ASSERT_EQ(DetectFile(path), Exchange::ImportFormat::XRiteCGATS);
+  const Imported r = ImportPath(XRiteExchange::ImportXRiteCGATS17, path);
+  ASSERT_EQ(r.w->gnspec, 2);
+  for (std::int64_t i = 0; i < 2; ++i) {
+    const Specimen& s = *r.w->spec(i);
+    const double scale = static_cast<double>(i + 1) / 2;  // the fixture's values: wavelength / 1000 x scale
+    EXPECT_EQ(s.DataStart, 380);
+    EXPECT_EQ(s.DataEnd, 780);
+    EXPECT_EQ(s.DataInc, 1);
+    ASSERT_EQ(s.NumData, 401);
+    EXPECT_NEAR(s.DataOriginal(0), 0.380 * scale, 1e-3);
+    EXPECT_NEAR(s.DataOriginal(400), 0.780 * scale, 1e-3);
+    EXPECT_GT(s.Yt, 0.0);  // colour values computed from the data
+  }
+  EXPECT_EQ(r.w->spec(0)->Id1, "\"Tile\"");
+  ASSERT_EQ(r.messages.size(), 1);
+  EXPECT_EQ(r.messages[0].count(QStringLiteral("left out")), 1) << r.messages[0].toStdString();
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("380 to 780 nm was kept, 360 to 379 nm and 781 to 830 nm left out")))
+      << r.messages[0].toStdString();
+  EXPECT_FALSE(r.messages[0].contains(QStringLiteral("needs more values"))) << r.messages[0].toStdString();
+}
+
+// Columns from 400 to 700 nm go to the column reader, as those from 380 nm
+// do, and come with their values (and, without a name column, named by their
+// identifiers).
+TEST(SpectralColumns, ColumnsStartingAbove380AreReadAsColumns) {
+  const QString path = Fixture("cgats_columns_400_700.txt");
+  ASSERT_EQ(DetectFile(path), Exchange::ImportFormat::XRiteCGATS);
+  const Imported r = ImportPath(XRiteExchange::ImportXRiteCGATS17, path);
+  EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'\n').toStdString();
+  ASSERT_EQ(r.w->gnspec, 2);
+  const Specimen& s = *r.w->spec(1);
+  EXPECT_EQ(s.Id1, "A02");
+  EXPECT_EQ(s.DataStart, 400);
+  EXPECT_EQ(s.DataEnd, 700);
+  EXPECT_EQ(s.DataInc, 10);
+  ASSERT_EQ(s.NumData, 31);
+  EXPECT_DOUBLE_EQ(s.DataOriginal(0), 0.30);
+  EXPECT_DOUBLE_EQ(s.DataOriginal(30), 0.60);
+  EXPECT_GT(s.Yt, 0.0);
+}
+
+// A file whose rows hold no spectral value makes no specimens of nothing:
+// it is refused, and the message says why, whichever reader it reaches.
+TEST(SpectralColumns, RowsWithoutSpectralValuesAreRefused) {
+  const struct {
+    const char* what;
+    FrameReader reader;
+    QByteArray bytes;  // empty: the fixture
+  } cases[] = {
+      {"CGATS.17 pairs (the fixture)", CgatsExchange::ImportCGATS17, {}},
+      {"X-Rite columns", XRiteExchange::ImportXRiteCGATS17,
+       Lines({"CGATS.17", "KEYWORD\t\"SPECTRAL_NM380\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
+              "SAMPLE_ID\tSAMPLE_NAME", "END_DATA_FORMAT", "NUMBER_OF_SETS\t2", "BEGIN_DATA", "1\t\"a\"", "2\t\"b\"",
+              "END_DATA"})},
+      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>,
+       Lines({"Quorvel\t5.0", "NUMBER_OF_SETS\t1", "NOTE\t\"SPECTRAL_NM\"", "NUMBER_OF_FIELDS\t3",
+              "BEGIN_DATA_FORMAT", "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3", "END_DATA_FORMAT", "BEGIN_DATA",
+              "\"a\"\t\"\"\t\"\"", "END_DATA"})},
+      {"plain text", CgatsExchange::ImportPlainText, Lines({"1", "x", "reflective", "380", "780", "10", "0"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = c.bytes.isEmpty() ? Fixture("cgats_no_spectral_values.txt")
+                                           : WriteFile(dir, QStringLiteral("in.txt"), c.bytes);
+    const Imported r = ImportPath(c.reader, path);
+    EXPECT_EQ(r.w->gnspec, 0);
+    EXPECT_EQ(r.messages, QStringList{Exchange::NoSpectralValuesMessage(path)});
+  }
+}
+
+// A value too large for a double reads as infinite: every importer leaves
+// that specimen out, as paste does, and names its line; a field without a
+// number still reads as 0. Spectra from 380 to 780 nm by 10 nm (41 values,
+// value 3 the one that is not finite where a row has one).
+TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
+  // Value 6 holds no number: it reads as 0.
+  enum Layout { kRow, kPairPerLine, kValuePerLine };
+  auto values = [](Layout layout, bool bad) {
+    QByteArray b;
+    for (int k = 0; k < 41; ++k) {
+      if (layout == kPairPerLine) b += QByteArray::number(380 + 10 * k) + " ";
+      b += k == 2 && bad ? QByteArray("1e999") : k == 5 ? QByteArray("x") : QByteArray::number(0.3 + 0.01 * k);
+      b += layout != kRow ? QByteArray("\r\n") : QByteArray(k < 40 ? "\t" : "");
+    }
+    return b;
+  };
+  QByteArray pairs = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t83", "BEGIN_DATA_FORMAT", "SAMPLE_ID"});
+  for (int k = 0; k < 41; ++k) pairs += "SPECTRAL_NM SPECTRAL_DEC\r\n";
+  pairs += Lines({"END_DATA_FORMAT", "NUMBER_OF_SETS\t2", "BEGIN_DATA"});
+  for (const bool bad : {true, false}) {
+    pairs += bad ? "\"x\"" : "\"y\"";
+    for (int k = 0; k < 41; ++k)
+      pairs += " " + QByteArray::number(380 + 10 * k) + " " + (k == 2 && bad ? QByteArray("1e999") : QByteArray("0.4"));
+    pairs += "\r\n";
+  }
+  pairs += Lines({"END_DATA"});
+
+  QByteArray v3 = Lines({"Quorvel\t3.0", "NUMBER_OF_SETS\t2", "NUMBER_OF_FIELDS\t47", "BEGIN_DATA_FORMAT"});
+  v3 += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC" +
+        QByteArray("\tSPECTRAL_VAL").repeated(41) + "\r\n";
+  v3 += Lines({"END_DATA_FORMAT", "BEGIN_DATA"});
+  v3 += "\"good\"\t\"\"\t\"\"\t380\t780\t10\t" + values(kRow, false) + "\r\n";
+  v3 += "\"bad\"\t\"\"\t\"\"\t380\t780\t10\t" + values(kRow, true) + "\r\n";
+  v3 += Lines({"END_DATA"});
+
+  QByteArray v5 = Lines({"Quorvel\t5.0", "NUMBER_OF_SETS\t2", "NUMBER_OF_FIELDS\t85", "BEGIN_DATA_FORMAT"});
+  v5 += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3" + QByteArray("\tSPECTRAL_NM\tSPECTRAL_VAL").repeated(41) + "\r\n";
+  v5 += Lines({"END_DATA_FORMAT", "BEGIN_DATA"});
+  v5 += "\"bad\"\t\"\"\t\"\"\r\n" + values(kPairPerLine, true) + "\"good\"\t\"\"\t\"\"\r\n" + values(kPairPerLine, false);
+  v5 += Lines({"END_DATA"});
+
+  QByteArray socs = Lines({"SPECTRUM", "SAMPLE_LOC\t\"arm\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
+                           "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT", "NUMBER_OF_SETS\t31", "BEGIN_DATA"});
+  for (int k = 0; k < 31; ++k) socs += QByteArray::number(400 + 10 * k) + (k == 4 ? " -1e999\r\n" : " 30\r\n");
+  socs += Lines({"END_DATA"});
+
+  QByteArray plain = Lines({"2", "x", "reflective", "380", "780", "10", "41"}) + values(kValuePerLine, true);
+  plain += Lines({"y", "reflective", "380", "780", "10", "41"}) + values(kValuePerLine, false);
+
+  QByteArray mt = Lines({"LGOROWLENGTH\t1", "NUMBER_OF_SETS\t2", "NUMBER_OF_FIELDS\t43", "BEGIN_DATA_FORMAT"});
+  mt += "SampleID\tSAMPLE_NAME";
+  for (int k = 0; k < 41; ++k) mt += "\tnm" + QByteArray::number(380 + 10 * k);
+  mt += "\r\n" + Lines({"END_DATA_FORMAT", "BEGIN_DATA"});
+  mt += "1\t\"m\"\t" + values(kRow, true) + "\r\n2\t\"n\"\t" + values(kRow, false) + "\r\n";
+  mt += Lines({"END_DATA"});
+
+  const struct {
+    const char* what;
+    FrameReader reader;
+    QByteArray bytes;  // empty: the fixture
+    std::int64_t kept;
+    const char* leftOut;
+  } cases[] = {
+      {"X-Rite columns (the fixture)", XRiteExchange::ImportXRiteCGATS17, {}, 2,
+       "line 10 (\"\"second\"\"): value 3 of its spectrum is not a finite number"},
+      {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, pairs, 1,
+       "line 49 (\"x\"): value 3 of its spectrum is not a finite number"},
+      {"Quorvel 3", TextReader<TextExchange::ImportQuorvel3>, v3, 1,
+       "line 9 (\"bad\"): value 3 of its spectrum is not a finite number"},
+      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>, v5, 1,
+       "line 11 (\"bad\"): value 3 of its spectrum is not a finite number"},
+      {"SOCS", XRiteExchange::ImportSOCS, socs, 0, "line 13 (\"arm\"): value 5 of its spectrum is not a finite number"},
+      {"plain text", CgatsExchange::ImportPlainText, plain, 1,
+       "line 10 (\"x\"): value 3 of its spectrum is not a finite number"},
+      {"MeasureTool", InstrumentImport::ImportMeasureTool, mt, 1,
+       "line 8 (\"m\"): value 3 of its spectrum is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path =
+        c.bytes.isEmpty() ? Fixture("xrite_not_finite.txt") : WriteFile(dir, QStringLiteral("in.txt"), c.bytes);
+    const Imported r = ImportPath(c.reader, path);
+    EXPECT_EQ(r.w->gnspec, c.kept);
+    for (std::int64_t i = 0; i < r.w->gnspec; ++i) EXPECT_GT(r.w->spec(i)->Yt, 0.0);
+    if (c.reader != CgatsExchange::ImportCGATS17 && !c.bytes.isEmpty() && c.reader != XRiteExchange::ImportSOCS &&
+        r.w->gnspec > 0) {
+      EXPECT_EQ(r.w->spec(0)->DataOriginal(5), 0.0);  // "x" holds no number
+    }
+    EXPECT_EQ(r.messages.size(), 1);
+    const QString said = r.messages.join(u'\n');
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.leftOut))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("left out"))) << said.toStdString();
+  }
+}
