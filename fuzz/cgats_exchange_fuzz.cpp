@@ -56,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::int64_t r = 0; r < w.gnspec; ++r) {
     const std::int64_t k = w.LstId.StoreIndex(r);
     if (k != r || !w.spec(k) || w.spec(k)->NumData > 401 || w.spec(k)->NumData < 0) std::abort();
-    // A value that is no finite number never reaches a kept specimen.
-    if (w.spec(k)->FirstValueNotFinite() >= 0) std::abort();
+    // A value that is no finite number never reaches a kept specimen, nor a
+    // sampling that gives no grid values (a spectrum of zeros in its place).
+    const Specimen& s = *w.spec(k);
+    if (s.FirstValueNotFinite() >= 0) std::abort();
+    if (s.DataInc != 0 && !Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, s.NumData).empty())
+      std::abort();
   }
   return 0;
 }

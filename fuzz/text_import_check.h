@@ -1,7 +1,8 @@
 #pragma once
 // Any text read by one of the text-export readers into a new collection: no
 // crash, the count always equal to the rows, every row naming its own
-// specimen, no kept value that is not a finite number. Shared by the fuzz targets of the text-export versions.
+// specimen, no kept value that is not a finite number nor a sampling that
+// gives no grid values. Shared by the fuzz targets of the text-export versions.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,8 +25,11 @@ int CheckTextImport(const uint8_t* data, size_t size, Import import) {
   store.TakeSettingsFromApp();
   import(store, lines, TextExchange::ImportHooks{});
   if (store.gnspec != store.LstId.RowCount() || store.spec.Count() != store.gnspec) __builtin_trap();
-  for (std::int64_t r = 0; r < store.LstId.RowCount(); ++r)
-    if (store.LstId.StoreIndex(r) != r || !store.spec(r) || store.spec(r)->FirstValueNotFinite() >= 0)
-      __builtin_trap();
+  for (std::int64_t r = 0; r < store.LstId.RowCount(); ++r) {
+    if (store.LstId.StoreIndex(r) != r || !store.spec(r)) __builtin_trap();
+    const Specimen& s = *store.spec(r);
+    if (s.FirstValueNotFinite() >= 0) __builtin_trap();
+    if (s.DataInc != 0 && !s.SamplingProblem().empty()) __builtin_trap();
+  }
   return 0;
 }

@@ -138,8 +138,9 @@ void CollectionStore::RecalcColorimetry() {
                       }) != distinct.end();
   distinct = {};
   const unsigned threads = shared ? 1u : Platform::ShareThreads(kRecalcThreads);
-  // A specimen an importer kept without colour values (its sampling gives no
-  // grid values) keeps having none; it never stops the others' recalculation.
+  // A specimen whose sampling gives no grid values (imports and paste leave
+  // such a spectrum out, but a collection file may hold one) keeps having no
+  // colour values; it never stops the others' recalculation.
   const auto compute = [this](Specimen* s) {
     if (s && (s->DataInc == 0 || s->SamplingProblem().empty())) {
       ComputeSpecimen(*s);

@@ -62,10 +62,18 @@ QString NoSpectralValuesMessage(const QString& path) {
          QStringLiteral(" holds no spectral values: its data rows have no spectral columns, so nothing was imported.");
 }
 
-QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad) {
-  return QStringLiteral("line %1 (\"%2\"): %3")
-      .arg(line)
-      .arg(QString::fromStdString(s.Id1), QString::fromStdString(Specimen::NotFiniteProblem(bad + 1)));
+namespace {
+QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
+  return QStringLiteral("line %1 (\"%2\"): %3").arg(line).arg(QString::fromStdString(s.Id1), QString::fromStdString(why));
+}
+}  // namespace
+
+QString UnusableEntry(const Specimen& s, std::int64_t rowLine, std::int64_t valuesFrom) {
+  if (const std::int64_t bad = s.FirstValueNotFinite(); bad >= 0)
+    return LeftOutEntry(valuesFrom >= 0 ? valuesFrom + bad : rowLine, s, Specimen::NotFiniteProblem(bad + 1));
+  if (s.DataInc == 0) return {};
+  const std::string problem = s.SamplingProblem();
+  return problem.empty() ? QString() : LeftOutEntry(rowLine, s, problem);
 }
 
 QString LeftOutNote(const QString& path, const QStringList& leftOut) {
@@ -118,44 +126,34 @@ std::int64_t ImportFrame::Append(const std::shared_ptr<Specimen>& s) {
   return k;
 }
 
-void ImportFrame::Compute(std::int64_t index) {
-  Specimen& s = *w_.spec(index);
-  try {
-    w_.ComputeSpecimenAbsolute(s);
-    // The specimen now belongs to the window's collection: it keeps only the
-    // values it has, as every collection specimen does (an importer fills a
-    // full-size array, most of it unused).
-    s.KeepOwnValuesOnly();
-  } catch (const std::exception& e) {
-    refused_.append(QStringLiteral("\"%1\" (%2 to %3 nm by %4 nm): %5")
-                        .arg(QString::fromStdString(s.Id1))
-                        .arg(s.DataStart)
-                        .arg(s.DataEnd)
-                        .arg(s.DataInc)
-                        .arg(QString::fromUtf8(e.what())));
-  }
-  // The row of specimen k is row k of the import (the window started empty).
-  for (std::int64_t r = w_.LstId.RowCount() - 1; r >= start_.Rows(); --r) {
-    if (w_.LstId.StoreIndex(r) == index) {
-      w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(s, w_.observerindex));
-      break;
+void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom) {
+  spectralValues_.Read(*s);
+  const std::int64_t rowLine = valuesFrom >= 0 ? valuesFrom - 1 : watched_ ? watched_->LineNumber() : 0;
+  QString unusable = UnusableEntry(*s, rowLine, valuesFrom);
+  if (unusable.isEmpty()) {
+    // What the checks let through computes; should the computation still
+    // refuse it, it is left out all the same, never kept without its values.
+    try {
+      w_.ComputeSpecimenAbsolute(*s);
+    } catch (const std::exception& e) {
+      unusable = LeftOutEntry(rowLine, *s, e.what());
     }
   }
+  if (!unusable.isEmpty()) {
+    leftOut_.append(unusable);
+    return;
+  }
+  // The specimen now belongs to the window's collection: it keeps only the
+  // values it has, as every collection specimen does (an importer fills a
+  // full-size array, most of it unused).
+  s->KeepOwnValuesOnly();
+  Append(s);
+  w_.LstId.SetRowPicture(w_.LstId.RowCount() - 1, SpecModule::MakeColorBox(*s, w_.observerindex));
   progress_.Step([this] {
     if (!watched_) return std::int64_t{0};
     const auto [done, total] = watched_->Position();
     return total > 0 ? std::clamp<std::int64_t>(done * 1000 / total, 0, 1000) : std::int64_t{0};
   });
-}
-
-void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom) {
-  const std::int64_t bad = s->FirstValueNotFinite();
-  if (bad < 0) {
-    Compute(Append(s));
-    return;
-  }
-  const std::int64_t line = valuesFrom >= 0 ? valuesFrom + bad : watched_ ? watched_->LineNumber() : 0;
-  leftOut_.append(NotFiniteEntry(line, *s, bad));
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -164,10 +162,7 @@ void ImportFrame::SetCount(std::int64_t n) {
 }
 
 void ImportFrame::Finish() {
-  bool anySpectralValue = false;
-  for (std::int64_t r = start_.Rows(); r < w_.LstId.RowCount() && !anySpectralValue; ++r)
-    if (const Specimen* s = w_.RowSpecimen(r)) anySpectralValue = s->NumData > 0;
-  if (Made() > 0 && !anySpectralValue) {
+  if (spectralValues_.NoneInWhatWasRead()) {
     progress_.End();
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();
@@ -195,10 +190,6 @@ void ImportFrame::Finish() {
   progress_.End();
   QStringList parts = notes_;
   if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
-  if (!refused_.isEmpty())
-    parts.append(QStringLiteral("These specimens were kept without colour values because their spectra cannot be "
-                                "resampled:\n") +
-                 refused_.join(QLatin1Char('\n')));
   if (parts.isEmpty() && Made() == 0 && gImportMessages == messagesAtStart_)
     parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));

@@ -58,9 +58,31 @@ QString NoSpecimensMessage(const QString& path);
 // The message of an import whose rows hold no spectral value: nothing of it
 // is kept, rather than specimens of nothing.
 QString NoSpectralValuesMessage(const QString& path);
-// A specimen left out because value `bad` (from 0) of its spectrum is not a
-// finite number, for LeftOutNote: the line, the name and why.
-QString NotFiniteEntry(std::int64_t line, const Specimen& s, std::int64_t bad);
+// "line N ("name"): why" for a specimen read from a file that cannot be kept,
+// or empty for one that can: a value of its spectrum that is not a finite
+// number (named with the line of that value), or a sampling that gives no
+// grid values (Specimen::SamplingProblem; kept, it would show the colour of
+// a spectrum of zeros), named with `rowLine`. Its values are on lines of
+// their own from `valuesFrom` on, or all on `rowLine` when that is -1. A
+// specimen without a spectrum (a step of 0) is kept: the colour computation
+// passes over it.
+QString UnusableEntry(const Specimen& s, std::int64_t rowLine, std::int64_t valuesFrom = -1);
+// Whether an import's file holds any spectral value at all, over every
+// specimen read from it, the kept and the left out: one whose rows hold none
+// is refused as a whole (NoSpectralValuesMessage), whatever else is wrong
+// with them.
+class SpectralValuesSeen {
+ public:
+  void Read(const Specimen& s) {
+    ++read_;
+    any_ = any_ || s.NumData > 0;
+  }
+  bool NoneInWhatWasRead() const { return read_ > 0 && !any_; }
+
+ private:
+  std::int64_t read_ = 0;
+  bool any_ = false;
+};
 // The closing note of the specimens an import of `path` left out (the first
 // few entries, then how many more).
 QString LeftOutNote(const QString& path, const QStringList& leftOut);
@@ -90,15 +112,13 @@ class ImportFrame {
   // Appends a specimen to the store and its row (Id1 in column 1, its store
   // index in the hidden column); returns the store index.
   std::int64_t Append(const std::shared_ptr<Specimen>& s);
-  // Colour values under the window's settings, never relative; the colour box
-  // of the row. A specimen the computation refuses keeps its data and is
-  // named in the closing message.
-  void Compute(std::int64_t index);
-  // Append and Compute for a specimen read from the file, unless a value of
-  // its spectrum is not a finite number: that specimen is left out, and the
-  // closing message names it with the line of that value when each value has
-  // a line of its own from line `valuesFrom` on, else with the line its row
-  // ended on.
+  // Appends a specimen read from the file, with its colour values under the
+  // window's settings (never relative) and the colour box of its row, unless
+  // it is unusable (UnusableEntry) or the computation refuses it: that
+  // specimen is left out, and the closing message names it with the line of
+  // the value at fault when each value has a line of its own from line
+  // `valuesFrom` on (a sampling with the line before), else with the line
+  // its row ended on.
   void Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom = -1);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
@@ -111,8 +131,8 @@ class ImportFrame {
   // one specimen the collection is offered for Save As, marked modified, row 0
   // selected and shown, the list focused and refreshed. Then one message with
   // the notes, if any; an import that made nothing and said nothing says that
-  // the file holds no specimens. Specimens none of which holds a spectral
-  // value are taken back, and the message says that the file holds none.
+  // the file holds no specimens. A file none of whose specimens, kept or left
+  // out, holds a spectral value keeps nothing, and the message says so.
   void Finish();
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
@@ -148,8 +168,8 @@ class ImportFrame {
   ImportStart start_{w_};
   std::uint64_t messagesAtStart_;
   QStringList notes_;
-  QStringList refused_;
   QStringList leftOut_;
+  SpectralValuesSeen spectralValues_;
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;
 };

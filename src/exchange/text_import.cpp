@@ -294,11 +294,13 @@ class Reader {
           if (SameWord(QString::fromStdString(*meta_.typeName), QLatin1StringView(kTypes[t]))) s->Type = t;
       }
       if (v5_) TakeIlluminant();
-      if (const std::int64_t bad = s->FirstValueNotFinite(); bad >= 0) {
+      spectralValues_.Read(*s);
+      // A version-5 row gives each value a line of its own after the row's first.
+      if (const QString unusable = Exchange::UnusableEntry(*s, rowLine, v5_ ? rowLine + 1 : -1);
+          !unusable.isEmpty()) {
         // Left out as paste leaves such a record out; the row still counts
-        // among those NUMBER_OF_SETS announced. A version-5 row gives each
-        // value a line of its own after the row's first.
-        leftOut_.append(Exchange::NotFiniteEntry(v5_ ? rowLine + 1 + bad : rowLine, *s, bad));
+        // among those NUMBER_OF_SETS announced.
+        leftOut_.append(unusable);
         ++made_;
         continue;
       }
@@ -414,17 +416,11 @@ class Reader {
     return leftOut_.isEmpty() ? std::string() : "\n\n" + LeftOutNote();
   }
 
-  bool AnySpectralValue() const {
-    for (std::int64_t r = start_.Rows(); r < w_.LstId.RowCount(); ++r)
-      if (const Specimen* s = w_.RowSpecimen(r); s && s->NumData > 0) return true;
-    return false;
-  }
-
   void Finish() {
     Recalculate();
     w_.gnspec = w_.LstId.RowCount();
     const QString path = QString::fromStdString(w_.wcollectionfile);
-    if (w_.gnspec > start_.Rows() && !AnySpectralValue()) {
+    if (spectralValues_.NoneInWhatWasRead()) {
       // Specimens of nothing are no import: the window goes again, told why.
       start_.Restore();
       if (hooks_.countChanged) hooks_.countChanged();
@@ -468,6 +464,7 @@ class Reader {
   bool illuminantChanged_ = false;
   bool spoke_ = false;
   QStringList leftOut_;  // "line N ("name"): why" of each specimen left out
+  Exchange::SpectralValuesSeen spectralValues_;
 };
 
 void ImportFile(CollectionStore& w, const ImportHooks& hooks, bool v5) {

@@ -390,7 +390,7 @@ TEST(CollectionStore, RecalculationFollowsTheObserver) {
   Store empty;
   empty.RecalcColorimetry();  // nothing to do, nothing fails
 
-  // A specimen kept without colour values (an import of a spectrum with no
+  // A specimen without colour values (a collection file's spectrum with no
   // sample on the grid) does not stop the recalculation of the others.
   auto far = Refl("far");
   far->DataStart = 200;

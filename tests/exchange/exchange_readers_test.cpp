@@ -46,26 +46,25 @@ Result Read(const Reader& reader, const QByteArray& bytes) {
 }
 
 const QByteArray kCgats = Lines({"CGATS.17", "ORIGINATOR\t\"me\"", "POLARIZATION\t\"yes\"", "FILTER\t\"UV\"",
-                                 "NUMBER_OF_FIELDS\t7", "BEGIN_DATA_FORMAT", "SAMPLE_ID SPECTRAL_NM",
-                                 "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT", "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT",
-                                 "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"s1\" 380,5 50 390.7 60 400 70",
-                                 "\"s2\" 380 10", "390 20 400 30", "END_DATA"});
+                                 "NUMBER_OF_FIELDS\t13", "BEGIN_DATA_FORMAT", "SAMPLE_ID SPECTRAL_NM",
+                                 "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
+                                 "SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
+                                 "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT", "NUMBER_OF_SETS\t2", "BEGIN_DATA",
+                                 "\"s1\" 380,5 50 390.7 60 400 70 410 71 420 72 430 73", "\"s2\" 380 10",
+                                 "390 20 400 30 410 40 420 50 430 60", "END_DATA"});
 
 }  // namespace
 
 TEST(CgatsImport, ReadsPairsPercentPolarizationAndSplitRows) {
   Result r = Read(CgatsExchange::ImportCGATS17, kCgats);
-  // Three points at 10 nm are too few to resample: the specimens are kept,
-  // with their data, and named.
-  ASSERT_EQ(r.messages.size(), 1);
-  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("kept without colour values")));
+  EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
   ASSERT_EQ(r.w->gnspec, 2);
   const Specimen& a = *r.w->spec(0);
   EXPECT_EQ(a.Id1, "s1");
   EXPECT_EQ(a.DataStart, 380);  // 380,5 read with a decimal comma, cut
   EXPECT_EQ(a.DataInc, 10);     // 390.7 cut to 390
-  EXPECT_EQ(a.DataEnd, 400);
-  EXPECT_EQ(a.NumData, 3);
+  EXPECT_EQ(a.DataEnd, 430);
+  EXPECT_EQ(a.NumData, 6);
   EXPECT_DOUBLE_EQ(a.DataOriginal(2), 0.70);
   EXPECT_EQ(a.Filter, "Polarizer");
   EXPECT_EQ(a.Originator, "me");
@@ -84,7 +83,7 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
   QByteArray mixed = kCgats;
   mixed.replace("SPECTRAL_NM SPECTRAL_PCT\r\nEND", "SPECTRAL_NM SPECTRAL_DEC\r\nEND");
   QByteArray badCount = kCgats;
-  badCount.replace("NUMBER_OF_FIELDS\t7", "NUMBER_OF_FIELDS\t8");
+  badCount.replace("NUMBER_OF_FIELDS\t13", "NUMBER_OF_FIELDS\t14");
   QByteArray noEnd = kCgats.left(kCgats.indexOf("END_DATA_FORMAT"));
   QByteArray huge = kCgats;
   huge.replace("NUMBER_OF_SETS\t2", "NUMBER_OF_SETS\t999999999999");
@@ -224,8 +223,8 @@ TEST(XRiteImport, RowsEndAtEndData) {
 
 TEST(PlainTextImport, RecordsTypesAndTruncation) {
   Result r = Read(CgatsExchange::ImportPlainText,
-                  Lines({"2.9\tcomment", " Lamp\t1 ", "emissive-light", "380.9", "390", "5", "3", "0.5\tx", "0.6",
-                         "0.7", "Tile", "reflective\tc", "400", "410", "10", "0", "junk"}));
+                  Lines({"2.9\tcomment", " Lamp\t1 ", "emissive-light", "380.9", "405", "5", "6", "0.5\tx", "0.6",
+                         "0.7", "0.8", "0.9", "1.0", "Tile", "reflective\tc", "400", "410", "0", "0", "junk"}));
   ASSERT_EQ(r.w->gnspec, 2);
   EXPECT_EQ(r.w->spec(0)->Id1, " Lamp\t1 ");
   EXPECT_EQ(r.w->spec(0)->Type, 0);
@@ -235,7 +234,8 @@ TEST(PlainTextImport, RecordsTypesAndTruncation) {
   EXPECT_EQ(r.w->spec(1)->NumData, 0);
   EXPECT_EQ(r.w->TotalSpecimensCaption, "2 specimens");
 
-  Result t = Read(CgatsExchange::ImportPlainText, Lines({"5", "only", "observer", "380", "780", "10", "1", "0.1"}));
+  Result t = Read(CgatsExchange::ImportPlainText,
+                  Lines({"5", "only", "observer", "380", "430", "10", "6", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6"}));
   EXPECT_EQ(t.w->gnspec, 1);
   EXPECT_EQ(t.w->spec(0)->Type, 0);
   ASSERT_EQ(t.messages.size(), 1);
@@ -274,15 +274,18 @@ TEST(SocsImport, WorkedExampleAndRecords) {
 }
 
 TEST(XRiteImport, FieldCountAndLetterCase) {
-  QByteArray b = Lines({"CGATS.17", "number_of_fields\t4", "begin_data_format",
-                        "SAMPLE_ID SAMPLE_NAME spectral_nm400 SPECTRAL_NM410", "END_DATA_FORMAT", "NUMBER_OF_SETS\t3",
-                        "BEGIN_DATA", "1 \"x y\" 0.5 0.6", "2 B"});
+  QByteArray b = Lines({"CGATS.17", "number_of_fields\t8", "begin_data_format",
+                        "SAMPLE_ID SAMPLE_NAME spectral_nm400 SPECTRAL_NM410 Spectral_Nm420 SPECTRAL_NM430 "
+                        "spectral_NM440 SPECTRAL_NM450",
+                        "END_DATA_FORMAT", "NUMBER_OF_SETS\t3", "BEGIN_DATA", "1 \"x y\" 0.5 0.6 0.7 0.8 0.9 1.0",
+                        "2 B"});
   Result r = Read(XRiteExchange::ImportXRiteCGATS17, b);
   ASSERT_EQ(r.w->gnspec, 2);
   EXPECT_EQ(r.w->spec(0)->Id1, "\"x y\"");  // a quoted name keeps its quote marks
   EXPECT_EQ(r.w->spec(0)->DataStart, 400);
   EXPECT_EQ(r.w->spec(0)->DataInc, 10);
-  EXPECT_EQ(r.w->spec(0)->DataEnd, 0);  // two spectral columns give no end
+  EXPECT_EQ(r.w->spec(0)->DataEnd, 450);
+  EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(5), 1.0);
   EXPECT_DOUBLE_EQ(r.w->spec(1)->DataOriginal(0), 0.0);
   ASSERT_EQ(r.messages.size(), 1);
   EXPECT_TRUE(r.messages[0].contains(QStringLiteral("ends after 2 of the 3")));
@@ -444,12 +447,14 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
   };
   for (const Case c : {Case{200, true}, Case{12, false}}) {
     SCOPED_TRACE(c.rows);
-    QByteArray file = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t5", "BEGIN_DATA_FORMAT",
-                             "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT"});
+    QByteArray file = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t13", "BEGIN_DATA_FORMAT",
+                             "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM "
+                             "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
+                             "END_DATA_FORMAT"});
     file += "NUMBER_OF_SETS\t" + QByteArray::number(c.rows) + "\r\nBEGIN_DATA\r\n";
     // Rows of a kilobyte, so the file is read in several blocks.
     for (int i = 0; i < c.rows; ++i)
-      file += "\"s" + QByteArray::number(i) + QByteArray(1000, 'x') + "\"\t380\t40\t390\t50\r\n";
+      file += "\"s" + QByteArray::number(i) + QByteArray(1000, 'x') + "\"\t380\t40\t390\t50\t400\t60\t410\t70\t420\t80\t430\t90\r\n";
     file += "END_DATA\r\n";
     QTemporaryDir dir;
     const QString path = WriteFile(dir, QStringLiteral("long.txt"), file);
@@ -486,15 +491,15 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
 }
 
 // A spectrum at a step with no printed interpolation table (20 nm here) comes
-// onto the 1 nm grid and has its colour; a step the grid cannot take (25 nm)
-// is named in the import's message, never given the colour of a spectrum of
-// zeros without a word.
+// onto the 1 nm grid and has its colour; one at a step the grid cannot take
+// (25 nm) is left out and named with its line in the import's message, never
+// kept with the colour of a spectrum of zeros.
 TEST(CgatsImport, Every20nmSpectrumHasItsColourAndA25nmOneIsNamed) {
   const QByteArray fixture =
       ReadBytes(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/fixtures/cgats17_pairs_20nm_25nm.txt"));
   ASSERT_FALSE(fixture.isEmpty());
   Result r = Read(CgatsExchange::ImportCGATS17, fixture);
-  ASSERT_EQ(r.w->gnspec, 2);
+  ASSERT_EQ(r.w->gnspec, 1);
   const Specimen& grey = *r.w->spec(0);
   EXPECT_EQ(grey.DataInc, 20);
   // The interpolation keeps a constant: the colour of the same grey sampled
@@ -513,8 +518,8 @@ TEST(CgatsImport, Every20nmSpectrumHasItsColourAndA25nmOneIsNamed) {
   EXPECT_DOUBLE_EQ(grey.Zt, twin.Zt);
   EXPECT_DOUBLE_EQ(grey.Lstar, twin.Lstar);
   ASSERT_EQ(r.messages.size(), 1);
-  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("\"coarse 25 nm\" (400 to 775 nm by 25 nm)")))
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral(
+      "line 10 (\"coarse 25 nm\"): its step of 25 nm cannot be resampled onto the 1 nm grid")))
       << r.messages[0].toStdString();
-  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("its step of 25 nm cannot be resampled onto the 1 nm grid")));
   EXPECT_FALSE(r.messages[0].contains(QStringLiteral("grey 20 nm")));
 }

@@ -231,3 +231,89 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
     EXPECT_TRUE(said.contains(QStringLiteral("left out"))) << said.toStdString();
   }
 }
+
+// A spectrum at a step the 1 nm grid cannot take (25 nm) and one of too few
+// values to interpolate (3) are left out by every importer, as paste leaves
+// them out, and named with their line and why, while a good spectrum of the
+// same file is kept with its colour values. They used to be kept with the
+// colour values of a spectrum of zeros (a black swatch), or to stop the read.
+TEST(SpectralValues, ASamplingTheGridCannotTakeLeavesItsSpecimenOut) {
+  struct Sampling {
+    const char* name;
+    int start, inc, count;
+  };
+  // In this order in every file: the good one between the two left out.
+  const Sampling kSpectra[] = {{"coarse", 400, 25, 16}, {"good", 380, 10, 41}, {"short", 380, 10, 3}};
+  const auto nm = [](const Sampling& s, int k) { return QByteArray::number(s.start + k * s.inc); };
+  const auto block = [](const char* head, const QByteArray& names, int fields) {
+    return "NUMBER_OF_FIELDS\t" + QByteArray::number(fields) + "\r\n" + head + "\r\n" + names + "\r\n" +
+           Lines({"END_DATA_FORMAT", "NUMBER_OF_SETS\t1", "BEGIN_DATA"});
+  };
+  // One format block for each spectrum (each holds its own columns).
+  QByteArray pairs = Lines({"CGATS.17"}), xrite = Lines({"CGATS.17"}), v5 = Lines({"Quorvel\t5.0"});
+  QByteArray plain = Lines({"3"});
+  QByteArray v3 = Lines({"Quorvel\t3.0", "NUMBER_OF_SETS\t3", "NUMBER_OF_FIELDS\t47", "BEGIN_DATA_FORMAT"});
+  v3 += "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC" +
+        QByteArray("\tSPECTRAL_VAL").repeated(41) + "\r\n" + Lines({"END_DATA_FORMAT", "BEGIN_DATA"});
+  for (const Sampling& s : kSpectra) {
+    QByteArray pairNames = "SAMPLE_ID", pairRow = QByteArray("\"") + s.name + "\"";
+    QByteArray columnNames = "SAMPLE_ID SAMPLE_NAME", columnRow = QByteArray("1 ") + s.name;
+    QByteArray perLine, v5Names = "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3";
+    for (int k = 0; k < s.count; ++k) {
+      pairNames += " SPECTRAL_NM SPECTRAL_DEC";
+      pairRow += " " + nm(s, k) + " 0.5";
+      columnNames += " SPECTRAL_NM" + nm(s, k);
+      columnRow += " 0.5";
+      v5Names += "\tSPECTRAL_NM\tSPECTRAL_VAL";
+      perLine += nm(s, k) + " 0.5\r\n";
+    }
+    pairs += block("BEGIN_DATA_FORMAT", pairNames, 1 + 2 * s.count) + pairRow + "\r\n" + Lines({"END_DATA"});
+    xrite += block("BEGIN_DATA_FORMAT", columnNames, 2 + s.count) + columnRow + "\r\n" + Lines({"END_DATA"});
+    v5 += "NUMBER_OF_SETS\t1\r\nNUMBER_OF_FIELDS\t" + QByteArray::number(3 + 2 * s.count) + "\r\n" +
+          Lines({"BEGIN_DATA_FORMAT"}) + v5Names + "\r\n" + Lines({"END_DATA_FORMAT", "BEGIN_DATA"}) + "\"" + s.name +
+          "\"\t\"\"\t\"\"\r\n" + perLine + Lines({"END_DATA"});
+    const QByteArray end = nm(s, s.count - 1), inc = QByteArray::number(s.inc);
+    v3 += "\"" + QByteArray(s.name) + "\"\t\"\"\t\"\"\t" + nm(s, 0) + "\t" + end + "\t" + inc +
+          QByteArray("\t0.5").repeated(41) + "\r\n";
+    plain += QByteArray(s.name) + "\r\nreflective\r\n" + nm(s, 0) + "\r\n" + end + "\r\n" + inc + "\r\n" +
+             QByteArray::number(s.count) + "\r\n" + QByteArray("0.5\r\n").repeated(s.count);
+  }
+  v3 += Lines({"END_DATA"});
+
+  const char* const kCoarse = "its step of 25 nm cannot be resampled onto the 1 nm grid (steps of 1 to 20 nm can)";
+  const char* const kShort =
+      "its spectrum from 380 to 400 nm by 10 nm has 3 values, too few to interpolate (at least 6)";
+  // The line of a row on one line; of a version-5 row, its first line; of a
+  // record of one value a line, the line of its count.
+  const struct {
+    const char* what;
+    FrameReader reader;
+    QByteArray bytes;
+    int coarseLine, shortLine;
+  } cases[] = {
+      {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, pairs, 8, 24},
+      {"X-Rite columns", XRiteExchange::ImportXRiteCGATS17, xrite, 8, 24},
+      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>, v5, 8, 81},
+      {"Quorvel 3", TextReader<TextExchange::ImportQuorvel3>, v3, 8, 10},
+      {"plain text", CgatsExchange::ImportPlainText, plain, 7, 76},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const Imported r = ImportPath(c.reader, WriteFile(dir, QStringLiteral("in.txt"), c.bytes));
+    EXPECT_EQ(r.w->gnspec, 1);
+    if (r.w->gnspec > 0) {
+      EXPECT_EQ(r.w->spec(0)->Id1, "good");
+      EXPECT_EQ(r.w->spec(0)->NumData, 41);
+      EXPECT_GT(r.w->spec(0)->Yt, 10.0);
+    }
+    EXPECT_EQ(r.messages.size(), 1);
+    const QString said = r.messages.join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("These specimens were left out:"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("line %1 (\"coarse\"): %2").arg(c.coarseLine).arg(kCoarse)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("line %1 (\"short\"): %2").arg(c.shortLine).arg(kShort)))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("\"good\""))) << said.toStdString();
+  }
+}
