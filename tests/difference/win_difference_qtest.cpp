@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 #include <bit>
@@ -26,6 +25,7 @@
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "difference_support.h"
+#include "drawn_text.h"
 
 namespace {
 
@@ -75,11 +75,6 @@ class WinDifferenceTest : public QObject {
     auto* w = static_cast<WinDifference*>(WindowLinks::WinDifference());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    // Where a label's text is drawn, in its parent.
-    auto drawn = [](const QLabel* l) {
-      const QSize text(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
-      return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, l->contentsRect().translated(l->pos()));
-    };
     const char* const pairs[][3] = {{"Label9", "Label13", "LbldEab"},
                                     {"Label10", "Label14", "LbldECMC"},
                                     {"Label11", "Label15", "LbldE94"},
@@ -90,7 +85,7 @@ class WinDifferenceTest : public QObject {
       const QLabel* value = w->LabelControl(QString::fromLatin1(valueName));
       QVERIFY(delta && sub && value);
       QCOMPARE(delta->text(), QStringLiteral("∆E"));
-      const QRect d = drawn(delta), s = drawn(sub);
+      const QRect d = DifferenceTest::DrawnText(delta), s = DifferenceTest::DrawnText(sub);
       QVERIFY2(d.right() < s.left(), qPrintable(QStringLiteral("∆E ends at %1, %2 starts at %3")
                                                     .arg(d.right()).arg(sub->text()).arg(s.left())));
       QVERIFY2(s.right() < value->x(), subName);
