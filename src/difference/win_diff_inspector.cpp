@@ -21,6 +21,7 @@
 #include "collection/collection_inspector_rules.h"
 #include "colour/illuminant_table.h"
 #include "difference/diff_settings.h"
+#include "preferences/preferences_rules.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "platform/beep.h"
@@ -304,6 +305,13 @@ void WinDiffInspector::CreateThresholdGrid(QWidget* page) {
   for (const DeltaE& e : block) {
     QLabel* d = MakeLabel(page, e.deltaLabel, kDelta + u'E', e.deltaX, e.y - 1, 20, 20, 10, false, Qt::AlignLeft);
     QLabel* s = MakeLabel(page, e.subLabel, U(e.sub), e.subX, e.y + 4, e.subWidth, 20, 10, false, Qt::AlignRight);
+    // In the designed boxes the suffix, aligned right, ran over the "E": the
+    // pair stands by its texts' widths, the suffix ending before its field,
+    // as the preferences place theirs.
+    const PreferencesRules::SubscriptPlace p = PreferencesRules::PlaceSubscript(
+        e.fieldX, e.deltaX, d->fontMetrics().horizontalAdvance(d->text()), s->fontMetrics().horizontalAdvance(s->text()));
+    d->setGeometry(p.deltaX, d->y(), p.deltaWidth, d->height());
+    s->setGeometry(p.subX, s->y(), p.subWidth, s->height());
     for (QLabel* l : {d, s}) l->setAttribute(Qt::WA_TranslucentBackground);
     QLineEdit* f = MakeField(page, e.field, "5", e.fieldX, e.y, 30, 20);
     if (previous) setTabOrder(previous, f);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <string_view>
 
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -18,6 +19,7 @@
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
+#include "preferences/preferences_rules.h"
 
 namespace {
 
@@ -75,6 +77,43 @@ const LabelDef kBatch0[] = {
     {"Label15", In::Group1, "94", 544, 261, 20, 18, 10, false, 'r', ""},
     {"Label16", In::Group1, "2000", 535, 281, 30, 18, 10, false, 'r', ""},
 };
+// The "∆E" captions of the Test Specimen panel and their suffixes stand by
+// their texts' widths, the suffix ending before its value, as the
+// preferences place theirs: in boxes of the designed widths the suffix,
+// aligned right, was drawn over the "E".
+struct DeltaECaption {
+  const char *delta, *sub, *value;
+};
+const DeltaECaption kDeltaECaptions[] = {{"Label9", "Label13", "LbldEab"},
+                                         {"Label10", "Label14", "LbldECMC"},
+                                         {"Label11", "Label15", "LbldE94"},
+                                         {"Label12", "Label16", "LbldE2000"}};
+
+const LabelDef* Batch0Label(std::string_view name) {
+  for (const LabelDef& d : kBatch0)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+LabelDef PlacedByText(const LabelDef& d) {
+  for (const DeltaECaption& c : kDeltaECaptions) {
+    const std::string_view name(d.name);
+    const bool delta = name == c.delta, sub = name == c.sub;
+    if (!delta && !sub) continue;
+    const LabelDef *deltaDef = Batch0Label(c.delta), *subDef = Batch0Label(c.sub), *valueDef = Batch0Label(c.value);
+    if (!deltaDef || !subDef || !valueDef) return d;
+    const QFontMetrics m(SmallSystem(d.size, d.bold));
+    const PreferencesRules::SubscriptPlace p = PreferencesRules::PlaceSubscript(
+        valueDef->left, deltaDef->left, m.horizontalAdvance(QString::fromUtf8(deltaDef->caption)),
+        m.horizontalAdvance(QString::fromUtf8(subDef->caption)));
+    LabelDef placed = d;
+    placed.left = delta ? p.deltaX : p.subX;
+    placed.width = delta ? p.deltaWidth : p.subWidth;
+    return placed;
+  }
+  return d;
+}
+
 // After PnlDensity.
 const LabelDef kBatch0b[] = {
     {"StaticText68", In::Page2, "∆ISO1:", 450, 540, 40, 18, 10, false, 'r', "diazo or vesicular microfilm print density"},
@@ -239,7 +278,8 @@ struct DifferenceFormBuilder {
     w->Placement->Add(c, QRect(l, t, wd, h), a);
   }
 
-  QLabel* MakeLabel(const LabelDef& d, bool opaque = false, const Anchors* anchors = nullptr) {
+  QLabel* MakeLabel(const LabelDef& def, bool opaque = false, const Anchors* anchors = nullptr) {
+    const LabelDef d = PlacedByText(def);
     auto* l = new QLabel(QString::fromUtf8(d.caption), ParentOf(d.parent));
     l->setFont(SmallSystem(d.size, d.bold));
     l->setAlignment(AlignOf(d.align));

@@ -94,11 +94,34 @@ bool WinMonitorSpec::UserPlaced() const {
 
 void WinMonitorSpec::PlaceBeside(const QWidget* owner) {
   if (UserPlaced() || owner == nullptr) return;
+  // The patch is shown from its creation, and a window shown but not yet
+  // framed and put on the screen by the window manager takes a move as the
+  // place of its inside (its title bar then above it, off the screen beside
+  // a window at the top of it) or is placed by the window manager after it:
+  // the placement waits until the patch is on the screen, by when its
+  // measuring window, shown before it, has been put in its place too.
+  QWindow* h = windowHandle();
+  if (isVisible() && h && !h->isExposed()) {
+    if (!placeBeside_) h->installEventFilter(this);
+    placeBeside_ = owner;
+    return;
+  }
   const QRect area = FormFit::AvailableArea(owner);
   const QPoint at = FormFit::BesidePosition(owner->frameGeometry(), frameGeometry().size(), area, kBesideGap);
   // The widget's own position: ShowSwatch shows a hidden patch again there.
   move(at);
   placed_ = QRect(at, size());
+}
+
+bool WinMonitorSpec::eventFilter(QObject* watched, QEvent* e) {
+  QWindow* h = windowHandle();
+  if (watched == h && e->type() == QEvent::Expose && h->isExposed()) {
+    h->removeEventFilter(this);
+    const QPointer<const QWidget> owner = placeBeside_;
+    placeBeside_.clear();
+    if (owner) PlaceBeside(owner);
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {

@@ -11,6 +11,7 @@
 // anyway (openbox ignores the Motif hint that asks for none) only hides the
 // patch with it.
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -57,8 +58,11 @@ class WinMonitorSpec : public QWidget {
  protected:
   // A close request of the window manager only hides the window.
   void closeEvent(QCloseEvent* e) override;
+  // The placement waiting for the window manager to have put the patch on the screen.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   WinMonitorSpec();
   std::optional<QRect> placed_;  // the place (frame's corner) and size PlaceBeside left last
+  QPointer<const QWidget> placeBeside_;  // the owner a placement waits for, while the patch is not yet on the screen
 };

@@ -34,6 +34,7 @@
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "difference_support.h"
+#include "drawn_text.h"
 
 namespace {
 
@@ -78,6 +79,27 @@ class WinDiffInspectorTest : public QObject {
   void initTestCase() { CollectionTest::InitColour(); }
   void init() { App::ToolDiffInspectorValue = false; }
   void cleanup() { CloseAll(); }
+
+  // The thresholds' "∆E" captions: each suffix ("ab", "CMC", "94", "2000")
+  // is drawn after its "∆E", not over its "E", and ends before its field.
+  void deltaESuffixesStandAfterTheirE() {
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    const char* const pairs[][3] = {{"Label6", "Label10", "FldThreshdEab"},
+                                    {"Label7", "Label11", "FldThreshdECMC"},
+                                    {"Label8", "Label12", "FldThreshdE94"},
+                                    {"Label9", "Label13", "FldThreshdE2000"}};
+    for (const auto& [deltaName, subName, fieldName] : pairs) {
+      const auto* delta = p->findChild<QLabel*>(QString::fromLatin1(deltaName));
+      const auto* sub = p->findChild<QLabel*>(QString::fromLatin1(subName));
+      const auto* field = p->findChild<QLineEdit*>(QString::fromLatin1(fieldName));
+      QVERIFY(delta && sub && field && delta->parentWidget() == field->parentWidget());
+      QCOMPARE(delta->text(), QStringLiteral("∆E"));
+      const QRect d = DifferenceTest::DrawnText(delta), s = DifferenceTest::DrawnText(sub);
+      QVERIFY2(d.right() < s.left(), qPrintable(QStringLiteral("∆E ends at %1, %2 starts at %3")
+                                                    .arg(d.right()).arg(sub->text()).arg(s.left())));
+      QVERIFY2(s.right() < field->x(), subName);
+    }
+  }
 
   void newPaletteIsHiddenOnTheDifferencePageAndLoaded() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());

@@ -25,6 +25,7 @@
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "difference_support.h"
+#include "drawn_text.h"
 
 namespace {
 
@@ -65,6 +66,30 @@ class WinDifferenceTest : public QObject {
     QVERIFY(w->LabelControl(QStringLiteral("LbldMdensBt")));
     QCOMPARE(w->SelectedList, std::int64_t{1});
     QVERIFY(!w->EnableDiffExport);
+  }
+
+  // The Test Specimen panel's "∆E" captions: each suffix ("ab", "CMC",
+  // "94", "2000") is drawn after its "∆E", not over its "E", and ends before
+  // the value beside it.
+  void deltaESuffixesStandAfterTheirE() {
+    auto* w = static_cast<WinDifference*>(WindowLinks::WinDifference());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const char* const pairs[][3] = {{"Label9", "Label13", "LbldEab"},
+                                    {"Label10", "Label14", "LbldECMC"},
+                                    {"Label11", "Label15", "LbldE94"},
+                                    {"Label12", "Label16", "LbldE2000"}};
+    for (const auto& [deltaName, subName, valueName] : pairs) {
+      const QLabel* delta = w->LabelControl(QString::fromLatin1(deltaName));
+      const QLabel* sub = w->LabelControl(QString::fromLatin1(subName));
+      const QLabel* value = w->LabelControl(QString::fromLatin1(valueName));
+      QVERIFY(delta && sub && value);
+      QCOMPARE(delta->text(), QStringLiteral("∆E"));
+      const QRect d = DifferenceTest::DrawnText(delta), s = DifferenceTest::DrawnText(sub);
+      QVERIFY2(d.right() < s.left(), qPrintable(QStringLiteral("∆E ends at %1, %2 starts at %3")
+                                                    .arg(d.right()).arg(sub->text()).arg(s.left())));
+      QVERIFY2(s.right() < value->x(), subName);
+    }
   }
 
   void resizingMovesThePanelAndStretchesTheTestList() {

@@ -84,6 +84,7 @@ class WinMonitorSpecTest : public QObject {
   // so the user's first move ends the following for good).
   void placedBesideUntilTheUserPlacesIt() {
     WinMonitorSpec* w = WinMonitorSpec::Instance();
+    QVERIFY(QTest::qWaitForWindowExposed(w));  // on the screen: placed at once
     QWidget owner;
     owner.setGeometry(100, 100, 300, 500);
     owner.show();

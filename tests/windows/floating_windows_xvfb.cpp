@@ -535,6 +535,39 @@ class FloatingWindowsTest : public QObject {
     patch->hide();
   }
 
+  // The measuring window opens the patch and at once places it beside
+  // itself, before the window manager has framed the new patch. The place is
+  // the frame's: the title bar, where the user maximises the patch, lies on
+  // the screen even beside a window at the top of it.
+  void monitorPatchPlacedWithItsTitleBarOnScreen() {
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("measuring window"));
+    owner.resize(340, 500);
+    owner.show();
+    QVERIFY2(QTest::qWaitFor([&] { return Managed(&owner) && FrameOnScreen(&owner) != OnScreen(&owner); },
+                             kWindowManagerBound),
+             "the owner was never framed");
+    owner.windowHandle()->setFramePosition(QPoint(40, 0));
+    QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(&owner).topLeft() == QPoint(40, 0); }, kWindowManagerBound),
+             "the owner never reached the top of the screen");
+    delete WinMonitorSpec::Existing();  // a patch the window manager has never framed
+    WinMonitorSpec* patch = WinMonitorSpec::Instance();
+    patch->PlaceBeside(&owner);
+    patch->ShowSwatch();
+    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
+                             kWindowManagerBound),
+             "the patch was never framed");
+    Sync();
+    QTest::qWait(200);  // the window manager's answer to the placement
+    const QRect frame = FrameOnScreen(patch), own = OnScreen(patch), beside = FrameOnScreen(&owner);
+    QVERIFY2(frame.top() >= 0 && own.top() - frame.top() >= 10,
+             qPrintable(QStringLiteral("title bar off the screen: frame top %1, window top %2")
+                            .arg(frame.top()).arg(own.top())));
+    QCOMPARE(frame.top(), beside.top());
+    QCOMPARE(frame.left(), beside.right() + 1 + WinMonitorSpec::kBesideGap);
+    patch->hide();
+  }
+
   // The user's own sequence, twenty times over: the collection window in
   // front, its list holding the focus, the inspector shown from the window's
   // button (which asks for the focus for it, a request carried out once the
