@@ -61,8 +61,12 @@ function(quorvel_tests layer)
       target_compile_definitions(${n} PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
                                  QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       add_test(NAME ${n} COMMAND ${n})
+      # The offscreen platform draws through the X server named in DISPLAY
+      # when there is one (its GLX backend), which a window test must not
+      # depend on: run from a desktop's terminal, it would crash there.
       set_tests_properties(${n} PROPERTIES LABELS gui ENVIRONMENT
-                           "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/offscreen_1600x1000.json")
+                           "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/offscreen_1600x1000.json"
+                           ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
     endforeach()
   endif()
 endfunction()
