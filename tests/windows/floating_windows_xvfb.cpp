@@ -557,8 +557,15 @@ class FloatingWindowsTest : public QObject {
     QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
                              kWindowManagerBound),
              "the patch was never framed");
-    Sync();
-    QTest::qWait(200);  // the window manager's answer to the placement
+    // The window manager's answer to the placement: the frame beside the
+    // owner's (a patch placed by its inside never gets there).
+    (void)QTest::qWaitFor(
+        [&] {
+          Sync();
+          const QRect frame = FrameOnScreen(patch), beside = FrameOnScreen(&owner);
+          return frame.top() == beside.top() && frame.left() == beside.right() + 1 + WinMonitorSpec::kBesideGap;
+        },
+        kWindowManagerBound);
     const QRect frame = FrameOnScreen(patch), own = OnScreen(patch), beside = FrameOnScreen(&owner);
     QVERIFY2(frame.top() >= 0 && own.top() - frame.top() >= 10,
              qPrintable(QStringLiteral("title bar off the screen: frame top %1, window top %2")
