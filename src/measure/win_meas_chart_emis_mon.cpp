@@ -314,8 +314,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
           TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
           PrgPatch->setValue(static_cast<int>(i + 1));
           PrgPatch->repaint();
-          ShowSwatch(i);
-          if (!PassEvents()) {
+          if (!ShowSwatch(i) || !PassEvents()) {
             goOn = false;
             return;
           }
@@ -360,7 +359,12 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
         PrgPatch->setVisible(true);
         PrgPatch->setValue(static_cast<int>(p + 1));
         PrgPatch->repaint();
-        ShowSwatch(p);
+        if (!ShowSwatch(p)) {
+          goOn = false;
+          return;
+        }
+        // Closed while the patch came up: nothing left to read it for.
+        if (closed_) return;
         Settle();
         FreshSeries();
         // A reading not counted (a wrong lens, a refusal, no collection to take
@@ -488,16 +492,19 @@ void WinMeasChartEmisMon::FreshSeries() {
   TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + QString::number(walk.nsamples));
 }
 
-void WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
+bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   WinMonitorSpec* w = Patch();
-  if (w == nullptr) return;
+  if (w == nullptr) return true;
   const MonitorChart::Patch& c = patches[static_cast<std::size_t>(p)];
   w->SwatchRed = c.r;
   w->SwatchGreen = c.g;
   w->SwatchBlue = c.b;
   // Shown again if a window manager closed it: the reading that follows
-  // measures this patch.
-  w->ShowSwatch();
+  // measures this patch, and the display settles from the moment it shows
+  // the colour, not from the moment it was asked to.
+  const QPointer<WinMeasChartEmisMon> self(this);
+  w->ShowSwatchOnScreen();
+  return !self.isNull();
 }
 
 void WinMeasChartEmisMon::Settle() {

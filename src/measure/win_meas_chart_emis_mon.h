@@ -123,8 +123,9 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void CreateControls();
   void ConnectHandlers();
 
-  // The monitor patch window shows patch p, repainted at once.
-  void ShowSwatch(std::int64_t p);
+  // The monitor patch window shows patch p, repainted at once; returns once
+  // the colour is on the screen (false: the window went away meanwhile).
+  bool ShowSwatch(std::int64_t p);
   // The settle time of the field, on the tick counter.
   void Settle();
   // The repeat count of the field, at least 1.
