@@ -310,7 +310,7 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   bool goOn = true;
   MeasParts::Attempt(
       [&] {
-        for (std::int64_t i = 0; i < ChartNPatches() && !escape_; ++i) {
+        for (std::int64_t i = 0; i < ChartNPatches() && !escape_ && !notKept_; ++i) {
           TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
           PrgPatch->setValue(static_cast<int>(i + 1));
           PrgPatch->repaint();
@@ -334,7 +334,9 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
-  TxtCurrentPatch->setText(QStringLiteral("Finished"));
+  // A patch whose specimen found no collection ends the walk as a cancel
+  // does, and the label names that patch instead of "Finished".
+  TxtCurrentPatch->setText(notKept_ ? Q(walk.NotKeptCaption()) : QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
   MeasParts::EnableFrontSaveAs();
@@ -402,6 +404,7 @@ void WinMeasChartEmisMon::AfterRun() {
 void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
   escape_ = false;
+  notKept_ = false;
   passed_ = false;
   openWas_ = BtnOpenChart->isEnabled();
   startWas_ = BtnStartStop->isEnabled();
@@ -475,6 +478,8 @@ bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, boo
       *failed = true;
       return true;
     }
+    // Said once: the walk stops here instead of refusing every patch after it.
+    if (notKept_) return true;
     // Events pass so that a key pressed during the reading reaches the latch.
     if (!PassEvents()) return false;
     if (escape_) break;
@@ -569,10 +574,9 @@ bool WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
 // ---- What the walk asks of this window ---------------------------------------------------------
 
 bool WinMeasChartEmisMon::CanDeliver() {
-  front_ = App::GetFrontDocWindow();
-  if (front_ != nullptr) return true;
-  InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
-  return false;
+  front_ = MeasParts::FrontCollectionOrSay();
+  notKept_ = front_ == nullptr;
+  return !notKept_;
 }
 
 void WinMeasChartEmisMon::RepeatsEnabled(bool on) {
