@@ -158,6 +158,8 @@ std::string Walk::CurrentSurface() const {
 
 std::string Walk::Instructions() const { return "Measure patch: " + CurrentId(); }
 
+std::string Walk::NotKeptCaption() const { return "Patch " + CurrentId() + " not kept"; }
+
 void Walk::Clear() {
   for (std::int64_t i = 0; i <= 400; ++i) {
     SpecModule::sumx(i) = 0.0;

@@ -108,7 +108,8 @@ class Host {
  public:
   virtual ~Host() = default;
   // A reading that completes a patch needs a collection to take it; without
-  // one the host tells the user and the reading is not counted (false).
+  // one the host tells the user and the reading is not counted (false): the
+  // window's walk then stops at that patch, as its cancel stops it.
   virtual bool CanDeliver() = 0;
   virtual void RepeatsEnabled(bool on) = 0;
   virtual void ShowProgress(const std::string& caption) = 0;
@@ -152,6 +153,9 @@ class Walk {
   std::string CurrentSurface() const;
   // "Measure patch: " and the patch to measure next.
   std::string Instructions() const;
+  // The walk stopped because the patch to measure next had no collection to
+  // take its specimen: "Patch " and the patch, " not kept".
+  std::string NotKeptCaption() const;
 
   // ---- The series of the current patch
   std::int64_t nsamples = 1;

@@ -199,6 +199,12 @@ void Tone(int note, bool play, TonePause pause) {
   NotePlayer::Instance().PlayNote(kInstrument, note, 0);
 }
 
+WinCollection* FrontCollectionOrSay() {
+  WinCollection* front = App::GetFrontDocWindow();
+  if (front == nullptr) InstrumentDialogs::Message(kNoCollectionMessage);
+  return front;
+}
+
 std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set) {
   for (const auto& s : set) front->AddSpecimen(s);
   // One change of the selection, so the collection shows the new row once.

@@ -127,6 +127,10 @@ void Tone(int note, bool play, TonePause pause);
 // ---- Hand-over to the front collection window ------------------------------------------
 constexpr const char* kNoCollectionMessage =
     "No collection window is open to receive the specimen. Open or create a collection, then measure again.";
+// The collection window in front, which takes a finished specimen; without
+// one the user is told so (kNoCollectionMessage) and none is returned: the
+// specimen is not kept.
+WinCollection* FrontCollectionOrSay();
 // Adds the specimens in order, then leaves the row added last as the only
 // selected row; returns the store index that row's hidden column holds.
 std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set);

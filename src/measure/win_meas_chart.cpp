@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -343,6 +344,8 @@ void WinMeasChart::BtnStartStop_Action() {
       // Readings taken before Start belong to no series of this run.
       ClearSpecimen();
       RepeatsEnabled(true);
+      // After a patch that was not kept the instructions ask for it again.
+      TxtInstructions->setText(Q(walk.Instructions()));
       if (a.call == Call::XTH) {
         // What is left of a reply abandoned by Stop may still be arriving
         // after the reset: it belongs to no reading of this run.
@@ -355,24 +358,38 @@ void WinMeasChart::BtnStartStop_Action() {
       }
       MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, true);
     } else {
-      MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
-      ClearSpecimen();
-      RepeatsEnabled(true);
-      if (ChartWalk::OnStop(Settings()).call == Call::Reset) {
-        // A reply cut short by Stop must not be glued to the next one.
-        ColorEyeXTH::xthbuf.clear();
-        ColorEyeXTH::xthtriggered = false;
-        ColorEyeXTH::ColorEyeXTH_Reset();
-      }
+      StopWalk();
     }
   });
+}
+
+void WinMeasChart::StopWalk() {
+  MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
+  ClearSpecimen();
+  RepeatsEnabled(true);
+  if (ChartWalk::OnStop(Settings()).call == Call::Reset) {
+    // A reply cut short by Stop must not be glued to the next one.
+    ColorEyeXTH::xthbuf.clear();
+    ColorEyeXTH::xthtriggered = false;
+    ColorEyeXTH::ColorEyeXTH_Reset();
+  }
+}
+
+void WinMeasChart::RunOrStop(const ChartWalk::Action& a, bool measure) {
+  notKept_ = false;
+  Run(a, measure);
+  if (!std::exchange(notKept_, false)) return;
+  // Said once: the walk waits at this patch instead of refusing every
+  // patch after it.
+  StopWalk();
+  TxtInstructions->setText(Q(walk.NotKeptCaption()));
 }
 
 void WinMeasChart::Timer1_Action() {
   // Ticks that arrive while a reading waits (a tone, a driver's wait) are skipped.
   if (busy_ || DriverCall::Busy()) return;
   Attempt([&] {
-    if (!walk.Done()) Run(TickAction(Settings()), false);
+    if (!walk.Done()) RunOrStop(TickAction(Settings()), false);
   });
   MeasParts::EnableFrontSaveAs();
 }
@@ -384,7 +401,7 @@ void WinMeasChart::BtnMeasure_Action() {
     if (!walk.Done()) {
       const ChartWalk::Action a = MeasureAction(Settings());
       if (a.call == Call::ChooseGeometry) InstrumentDialogs::Message(ChartWalk::kChooseGeometryMessage);
-      else Run(a, true);
+      else RunOrStop(a, true);
     }
   });
   MeasParts::EnableFrontSaveAs();
@@ -409,10 +426,9 @@ ReflAcquisition::RecordFields WinMeasChart::CommonFields() const {
 // ---- What the walk asks of the window ---------------------------------------------------------
 
 bool WinMeasChart::CanDeliver() {
-  front_ = App::GetFrontDocWindow();
-  if (front_ != nullptr) return true;
-  InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
-  return false;
+  front_ = MeasParts::FrontCollectionOrSay();
+  notKept_ = front_ == nullptr;
+  return !notKept_;
 }
 
 void WinMeasChart::RepeatsEnabled(bool on) {

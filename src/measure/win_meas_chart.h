@@ -130,6 +130,13 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   virtual ChartWalk::Action MeasureAction(const ChartWalk::Settings& s) const = 0;
   // Runs a tick's or a Measure press's action (measure: from the Measure button).
   virtual void Run(const ChartWalk::Action& a, bool measure) = 0;
+  // Run, from the timer or Measure: a patch whose specimen found no
+  // collection stops the walk there, as Stop does, and the instructions name
+  // that patch; the next Start goes on from it.
+  void RunOrStop(const ChartWalk::Action& a, bool measure);
+  // What Stop does: polling ends, "Start", Measure off, and the readings of
+  // the patch under way are dropped.
+  void StopWalk();
 
   ChartWalk::Settings Settings() const;
   bool Started() const;
@@ -159,5 +166,6 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   ChartFile::ChartType type_;
   WinCollection* front_ = nullptr;  // the collection of the reading under way
   bool busy_ = false;               // a reading routine is running
+  bool notKept_ = false;            // the reading under way found no collection for its specimen
   bool lost_ = false;               // the instrument went away and has not been connected again
 };

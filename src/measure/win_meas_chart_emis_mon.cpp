@@ -310,12 +310,11 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   bool goOn = true;
   MeasParts::Attempt(
       [&] {
-        for (std::int64_t i = 0; i < ChartNPatches() && !escape_; ++i) {
+        for (std::int64_t i = 0; i < ChartNPatches() && !escape_ && !notKept_; ++i) {
           TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
           PrgPatch->setValue(static_cast<int>(i + 1));
           PrgPatch->repaint();
-          ShowSwatch(i);
-          if (!PassEvents()) {
+          if (!ShowSwatch(i) || !PassEvents()) {
             goOn = false;
             return;
           }
@@ -335,7 +334,9 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
-  TxtCurrentPatch->setText(QStringLiteral("Finished"));
+  // A patch whose specimen found no collection ends the walk as a cancel
+  // does, and the label names that patch instead of "Finished".
+  TxtCurrentPatch->setText(notKept_ ? Q(walk.NotKeptCaption()) : QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
   MeasParts::EnableFrontSaveAs();
@@ -360,7 +361,12 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
         PrgPatch->setVisible(true);
         PrgPatch->setValue(static_cast<int>(p + 1));
         PrgPatch->repaint();
-        ShowSwatch(p);
+        if (!ShowSwatch(p)) {
+          goOn = false;
+          return;
+        }
+        // Closed while the patch came up: nothing left to read it for.
+        if (closed_) return;
         Settle();
         FreshSeries();
         // A reading not counted (a wrong lens, a refusal, no collection to take
@@ -398,6 +404,7 @@ void WinMeasChartEmisMon::AfterRun() {
 void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
   escape_ = false;
+  notKept_ = false;
   passed_ = false;
   openWas_ = BtnOpenChart->isEnabled();
   startWas_ = BtnStartStop->isEnabled();
@@ -471,6 +478,8 @@ bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, boo
       *failed = true;
       return true;
     }
+    // Said once: the walk stops here instead of refusing every patch after it.
+    if (notKept_) return true;
     // Events pass so that a key pressed during the reading reaches the latch.
     if (!PassEvents()) return false;
     if (escape_) break;
@@ -488,16 +497,19 @@ void WinMeasChartEmisMon::FreshSeries() {
   TxtMeasureNum->setText(QStringLiteral("Measure 1 of ") + QString::number(walk.nsamples));
 }
 
-void WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
+bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   WinMonitorSpec* w = Patch();
-  if (w == nullptr) return;
+  if (w == nullptr) return true;
   const MonitorChart::Patch& c = patches[static_cast<std::size_t>(p)];
   w->SwatchRed = c.r;
   w->SwatchGreen = c.g;
   w->SwatchBlue = c.b;
   // Shown again if a window manager closed it: the reading that follows
-  // measures this patch.
-  w->ShowSwatch();
+  // measures this patch, and the display settles from the moment it shows
+  // the colour, not from the moment it was asked to.
+  const QPointer<WinMeasChartEmisMon> self(this);
+  w->ShowSwatchOnScreen();
+  return !self.isNull();
 }
 
 void WinMeasChartEmisMon::Settle() {
@@ -562,10 +574,9 @@ bool WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
 // ---- What the walk asks of this window ---------------------------------------------------------
 
 bool WinMeasChartEmisMon::CanDeliver() {
-  front_ = App::GetFrontDocWindow();
-  if (front_ != nullptr) return true;
-  InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
-  return false;
+  front_ = MeasParts::FrontCollectionOrSay();
+  notKept_ = front_ == nullptr;
+  return !notKept_;
 }
 
 void WinMeasChartEmisMon::RepeatsEnabled(bool on) {

@@ -11,7 +11,8 @@
 // patch's settle time and after every reading (at most every 0.1 s);
 // meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
-// as Esc does. The series of a patch and its specimen are the chart walk's.
+// as Esc does; so does a patch whose specimen finds no collection window to
+// take it, with one message and the patch named. The series of a patch and its specimen are the chart walk's.
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -123,8 +124,9 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void CreateControls();
   void ConnectHandlers();
 
-  // The monitor patch window shows patch p, repainted at once.
-  void ShowSwatch(std::int64_t p);
+  // The monitor patch window shows patch p, repainted at once; returns once
+  // the colour is on the screen (false: the window went away meanwhile).
+  bool ShowSwatch(std::int64_t p);
   // The settle time of the field, on the tick counter.
   void Settle();
   // The repeat count of the field, at least 1.
@@ -134,7 +136,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool Read(std::int64_t patch);
   // Reads one patch `repeats` times, letting events pass after each reading;
   // false when the window went away meanwhile. With `failed` given, a
-  // reading not taken ends the patch's readings there and sets it.
+  // reading not taken ends the patch's readings there and sets it; a
+  // specimen that found no collection ends them in any case.
   bool Readings(std::int64_t patch, std::int64_t repeats, bool* failed = nullptr);
   // Lets pending events run (at most every kPassTicks); false when the
   // window went away meanwhile.
@@ -171,6 +174,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   WinCollection* front_ = nullptr;  // the collection of the reading under way
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
+  bool notKept_ = false;     // a patch's specimen found no collection: the walk stops there
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
   bool closed_ = false;
   bool passed_ = false;          // an event pass happened in this run, at lastPass_

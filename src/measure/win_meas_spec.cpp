@@ -276,12 +276,13 @@ ReflAcquisition::RecordFields WinMeasSpec::CommonFields() const {
 }
 
 bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
-  front = App::GetFrontDocWindow();
-  if (front == nullptr && cursample >= nsamples) {
-    InstrumentDialogs::Message(MeasParts::kNoCollectionMessage);
-    return false;
+  // Only the reading that finishes the specimen needs a collection.
+  if (cursample < nsamples) {
+    front = App::GetFrontDocWindow();
+    return true;
   }
-  return true;
+  front = MeasParts::FrontCollectionOrSay();
+  return front != nullptr;
 }
 
 void WinMeasSpec::Deliver(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set,

@@ -1,6 +1,7 @@
 #include "tools/win_monitor_spec.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -8,7 +9,9 @@
 
 #include "app/app_qt.h"
 #include "platform/anchored_layout.h"
+#include "platform/event_loop.h"
 #include "platform/form_fit.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -24,10 +27,16 @@ class SwatchCanvas : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
+  // A paint the window system shows: one into a window that is not yet
+  // (or no longer) on the screen stays off it.
+  bool drawnOnScreen = false;
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter g(this);
     owner_->CanSwatch_Paint(g);
+    const QWindow* h = window()->windowHandle();
+    if (h != nullptr && h->isExposed()) drawnOnScreen = true;
   }
 
  private:
@@ -84,6 +93,29 @@ void WinMonitorSpec::ShowSwatch() {
   // (maximised stays maximised).
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   CanSwatch->repaint();
+}
+
+bool WinMonitorSpec::ShowSwatchOnScreen() {
+  auto* canvas = static_cast<SwatchCanvas*>(CanSwatch);
+  canvas->drawnOnScreen = false;
+  // A patch on the screen already is painted here and now.
+  ShowSwatch();
+  const QPointer<WinMonitorSpec> self(this);
+  const std::int64_t start = Platform::Ticks();
+  while (!canvas->drawnOnScreen) {
+    if (!isVisible() || Platform::Ticks() - start >= kOnScreenLimit) return false;
+    // The window manager maps the window and the window system exposes it
+    // as events, which a patch shown again only gets from the event loop.
+    Platform::DoEventsOnce();
+    if (!self) return false;
+    // Exposed with what the window held before (no paint came with it).
+    const QWindow* h = windowHandle();
+    if (!canvas->drawnOnScreen && h != nullptr && h->isExposed()) CanSwatch->repaint();
+    if (!canvas->drawnOnScreen) Platform::PauseForTick();
+  }
+  // Painted and sent: the server has drawn it before the caller goes on.
+  QGuiApplication::sync();
+  return true;
 }
 
 bool WinMonitorSpec::UserPlaced() const {

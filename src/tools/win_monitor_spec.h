@@ -45,6 +45,14 @@ class WinMonitorSpec : public QWidget {
   // every caller that sets a colour or takes a reading calls it, so nothing
   // is measured that the screen never showed.
   void ShowSwatch();
+  // ShowSwatch, then returns once the colour is on the screen: painted while
+  // the window system shows the window (a patch hidden or minimised before
+  // is mapped again first, by the window manager where there is one) and
+  // taken by the display server. Pending events run meanwhile. False when
+  // the patch was hidden meanwhile or is still not shown after
+  // kOnScreenLimit ticks (a window system that never shows it).
+  bool ShowSwatchOnScreen();
+  static constexpr std::int64_t kOnScreenLimit = 5 * 60;
 
   // Puts the patch beside `owner` (the measuring window that shows it),
   // inside the screen, so that it covers none of that window's controls;

@@ -67,6 +67,24 @@ void WindowTest::CloseWindows() {
   dialogs_.reset();
 }
 
+ChartWalk::Chart RowChart(int n, const std::string& prefix) {
+  ChartWalk::Chart c;
+  c.xmax = 10;
+  c.ymax = 10;
+  for (int i = 0; i < n; ++i) c.patches.push_back({prefix + std::to_string(i + 1), "", 1.0 + 3 * i, 1, 2, 2});
+  return c;
+}
+
+void SetLightBox(double level, double deviation) {
+  App::RelSpecimen = std::make_shared<Specimen>();
+  App::RelSpecimen->Type = 4;
+  for (int b = 0; b < 36; ++b) {
+    App::RelSpecimen->DataOriginal(b) = level;
+    App::RelSpecimen->DataStdDev(b) = deviation;
+  }
+  App::RelSpecDefined = true;
+}
+
 std::string M5Reply(int accessory, int step, const std::function<double(int)>& value) {
   std::string r = "00000,M5\r\n00000," + std::to_string(accessory) + ",0,0\r\n";
   for (int nm = 380, i = 0; nm <= 780; nm += step, ++i) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "instruments/serial_transport.h"
+#include "measure/chart_walk.h"
 
 #include "instruments/instruments_support.h"
 #include "platform/recording_dialogs.h"
@@ -42,6 +43,12 @@ class WindowTest : public QObject {
   // drops the dialogs and ticks.
   void CloseWindows();
 };
+
+// A chart of n patches <prefix>1, <prefix>2, ... in a row, 3 units apart, on
+// a chart of 10 × 10 units.
+ChartWalk::Chart RowChart(int n, const std::string& prefix);
+// App's light-box reference: `level` in every band, steady to `deviation`.
+void SetLightBox(double level, double deviation);
 
 // A reply to "M5" as the PR-655/PR-670 sends it: a header line, the status
 // line with the accessory number in its second field, then one line per

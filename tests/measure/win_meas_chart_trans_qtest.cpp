@@ -32,25 +32,13 @@
 
 using MeasureTest::gBeeps;
 
-namespace {
-
-ChartWalk::Chart Chart(int n) {
-  ChartWalk::Chart c;
-  c.xmax = 10;
-  c.ymax = 10;
-  for (int i = 0; i < n; ++i) c.patches.push_back({"T" + std::to_string(i + 1), "", 1.0 + 3 * i, 1, 2, 2});
-  return c;
-}
-
-}  // namespace
-
 class WinMeasChartTransTest : public MeasureTest::WindowTest {
   Q_OBJECT
 
   WinMeasChartTrans* Open(int patches = 3) {
     WinMeasChartTrans* w = WinMeasChartTrans::Instance();
     w->ChkAudio->setChecked(false);
-    if (patches > 0) w->TakeChart(Chart(patches));
+    if (patches > 0) w->TakeChart(MeasureTest::RowChart(patches, "T"));
     return w;
   }
 
@@ -233,14 +221,7 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     QCOMPARE(dialogs_->messages.last(),
              QStringLiteral("Calibrate the instrument on the light box before measuring transmissive specimens."));
     QCOMPARE(c->gnspec, std::int64_t{0});
-    // A light box of 0.6 in every band, steady to 0.01.
-    App::RelSpecimen = std::make_shared<Specimen>();
-    App::RelSpecimen->Type = 4;
-    for (int b = 0; b < 36; ++b) {
-      App::RelSpecimen->DataOriginal(b) = 0.6;
-      App::RelSpecimen->DataStdDev(b) = 0.01;
-    }
-    App::RelSpecDefined = true;
+    MeasureTest::SetLightBox(0.6, 0.01);
     w->Timer1_Action();  // the timer reads what its own button measured
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(Spec(c, 0).DataOriginal(10), 0.5);

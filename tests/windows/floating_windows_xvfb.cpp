@@ -12,6 +12,9 @@
 //   - The monitor patch has a title bar with minimise and maximise boxes,
 //     fills the screen when maximised, and only hides when the window
 //     manager's close box (which openbox adds anyway) closes it.
+//   - The monitor chart walked with the patch hidden before: each patch's
+//     colour is on the screen (the server's framebuffer) a whole settle
+//     time before the instrument is told to measure it.
 //   - The user's sequence of a paste that takes nothing, with the inspector
 //     just shown and asking for the focus, puts the message on top twenty
 //     times in a row, once the window manager and the program have done all
@@ -29,6 +32,9 @@
 // ending as soon as it has done what is waited for; their bound only turns a
 // window manager that never answers into a failure.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QFile>
@@ -37,10 +43,14 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <thread>
 #include <xcb/xcb.h>
 
 #include "app/app.h"
@@ -53,9 +63,15 @@
 #include "difference/diff_links.h"
 #include "graph/graph2d.h"
 #include "instruments/instrument_dialogs.h"
+#include "instruments/pr655.h"
 #include "instruments/win_import_pr655_type.h"
+#include "measure/chart_file.h"
+#include "measure/measure_support.h"
 #include "measure/win_define_chart_emis_mon.h"
+#include "measure/win_meas_chart_emis_mon.h"
 #include "platform/dialogs.h"
+#include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
 #include "tools/win_monitor_spec.h"
 #include "window_manager_support.h"
 
@@ -174,7 +190,9 @@ void Activate(xcb_window_t window, xcb_connection_t* from) {
 // passed on to it before (false when it never answers): it answers a
 // frame-extents request for a window that it does not manage, in the order
 // of its events.
-bool WindowManagerDone() {
+// With `letEventsRun` false the program's own events wait meanwhile: a wait
+// of the code under test that lets none run is not made to run them.
+bool WindowManagerDone(bool letEventsRun = true) {
   xcb_connection_t* c = Connection();
   static const xcb_atom_t request = Atom("_NET_REQUEST_FRAME_EXTENTS"), extents = Atom("_NET_FRAME_EXTENTS");
   const xcb_window_t probe = xcb_generate_id(c);
@@ -188,15 +206,20 @@ bool WindowManagerDone() {
   xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&e));
   xcb_flush(c);
-  const bool answered = QTest::qWaitFor(
-      [c, probe] {
-        xcb_get_property_reply_t* r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        const bool set = r && xcb_get_property_value_length(r) > 0;
-        std::free(r);
-        return set;
-      },
-      kWindowManagerBound);
+  const auto answer = [c, probe] {
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool set = r && xcb_get_property_value_length(r) > 0;
+    std::free(r);
+    return set;
+  };
+  bool answered = false;
+  if (letEventsRun) {
+    answered = QTest::qWaitFor(answer, kWindowManagerBound);
+  } else {
+    const QDeadlineTimer bound(kWindowManagerBound);
+    while (!(answered = answer()) && !bound.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   xcb_destroy_window(c, probe);
   Sync();
   return answered;
@@ -283,23 +306,53 @@ QWidget* FramedDialog() {
   return framed ? d : nullptr;
 }
 
-// The server's framebuffer: an XWD file whose header is big-endian.
-QImage Framebuffer() {
-  QFile f(QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  auto field = [&b](int i) -> quint32 {
-    if (b.size() < (i + 1) * 4) return 0;
-    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i * 4);
-  };
+// The server's framebuffer as the bytes of its file hold it: an XWD file
+// whose header is big-endian. The image shares the bytes; a null image when
+// they are no 32-bit framebuffer.
+QImage FramebufferIn(const uchar* b, qint64 size) {
+  auto field = [b, size](int i) -> quint32 { return size < (i + 1) * 4 ? 0 : qFromBigEndian<quint32>(b + i * 4); };
   const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7), bits = field(11),
                 bytesPerLine = field(12), colours = field(19);
   const qint64 start = qint64(headerSize) + qint64(colours) * 12;
-  if (bits != 32 || byteOrder != 0 || start + qint64(bytesPerLine) * height > b.size()) return {};
-  QImage img(reinterpret_cast<const uchar*>(b.constData()) + start, int(width), int(height), int(bytesPerLine),
-             QImage::Format_RGB32);
-  return img.copy();
+  if (bits != 32 || byteOrder != 0 || start + qint64(bytesPerLine) * height > size) return {};
+  return QImage(b + start, int(width), int(height), int(bytesPerLine), QImage::Format_RGB32);
 }
+
+QString FramebufferPath() { return QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")); }
+
+// The server's framebuffer now.
+QImage Framebuffer() {
+  QFile f(FramebufferPath());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  return FramebufferIn(reinterpret_cast<const uchar*>(b.constData()), b.size()).copy();
+}
+
+// The screen as the server draws it, looked at without copying: the
+// framebuffer file mapped, which the server keeps mapped as its screen, so
+// each look sees what is drawn at that moment.
+class LiveScreen {
+ public:
+  LiveScreen() : file_(FramebufferPath()) {
+    if (!file_.open(QIODevice::ReadOnly)) return;
+    const uchar* b = file_.map(0, file_.size());
+    if (b != nullptr) image_ = FramebufferIn(b, file_.size());
+  }
+  bool Valid() const { return !image_.isNull(); }
+  // Pixels of colour `c` among every `step`-th pixel of every `step`-th row.
+  int Count(QRgb c, int step) const {
+    int n = 0;
+    for (int y = 0; y < image_.height(); y += step) {
+      const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+      for (int x = 0; x < image_.width(); x += step) n += (row[x] & 0xFFFFFF) == (c & 0xFFFFFF) ? 1 : 0;
+    }
+    return n;
+  }
+
+ private:
+  QFile file_;
+  QImage image_;
+};
 
 int Count(const QImage& img, const QRect& r, const std::function<bool(QRgb)>& test) {
   int n = 0;
@@ -573,6 +626,97 @@ class FloatingWindowsTest : public QObject {
     QCOMPARE(frame.top(), beside.top());
     QCOMPARE(frame.left(), beside.right() + 1 + WinMonitorSpec::kBesideGap);
     patch->hide();
+  }
+
+  // The monitor chart walked with the patch hidden before (closed with the
+  // window manager's box, as after a lost connection): the window manager
+  // maps it again, and each patch's colour is on the screen a whole settle
+  // time before the PR-655 is told to measure it. Time is the tick counter,
+  // which moves on only when a wait yields, each yield once the window
+  // manager has done all that was asked of it; the screen is looked at in
+  // the server's framebuffer at every reading of the counter.
+  void monitorPatchOnScreenForItsSettleTime() {
+    const LiveScreen screen;
+    QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
+    RecordingDialogs dialogs;
+    // Colours nothing on the screen has shown before.
+    const QList<QColor> colours = {QColor(201, 37, 113), QColor(23, 187, 71), QColor(97, 13, 219)};
+    QTemporaryDir dir;
+    ChartFile::Chart chart;
+    chart.Type = ChartFile::ChartType::EmissiveMonitor;
+    chart.Name = QStringLiteral("Three");
+    for (int i = 0; i < colours.size(); ++i)
+      chart.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(colours[i].red()),
+                            QString::number(colours[i].green()), QString::number(colours[i].blue())});
+    const QString path = dir.filePath(QStringLiteral("three.txt"));
+    QVERIFY(ChartFile::WriteFile(path, chart));
+
+    std::int64_t now = 0;
+    struct Reading {
+      QRgb colour;
+      std::int64_t tick;
+    };
+    std::vector<Reading> readings;  // the patch on show when "M5" went out, and when
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+      if (command != "M5") return {};
+      const WinMonitorSpec* p = WinMonitorSpec::Existing();
+      readings.push_back({WinMonitorSpec::SwatchColour(p->SwatchRed, p->SwatchGreen, p->SwatchBlue).rgb(), now});
+      return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+    });
+    PR655::praccname = {"MS-75"};
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    App::SpectrumType = 1;
+    ShowAndRaise(doc_);  // the collection that takes the specimens
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    QCOMPARE(w->FldNSecs->text(), QStringLiteral("1"));
+    const std::int64_t settle = 60;
+    QVERIFY(w->ChartOpenFile(path));
+    WinMonitorSpec* patch = WinMonitorSpec::Existing();
+    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
+                             kWindowManagerBound),
+             "the patch was never shown");
+    CloseByWindowManager(patch);
+    QVERIFY2(QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound),
+             "the window manager's close did not hide the patch");
+    QVERIFY(Settle());
+
+    // The first tick at which each colour fills at least half the patch
+    // (counted on every fourth pixel of every fourth row).
+    std::map<QRgb, std::int64_t> seen;
+    const int half = patch->CanSwatch->width() * patch->CanSwatch->height() / 32;
+    {
+      const Platform::ScopedTickSource ticks([&] {
+        for (const QColor& c : colours)
+          if (!seen.count(c.rgb()) && screen.Count(c.rgb(), 4) >= half) seen[c.rgb()] = now;
+        return now;
+      });
+      const Platform::YieldHook yield = Platform::SetYieldHook([&] {
+        (void)WindowManagerDone(false);
+        ++now;
+      });
+      w->BtnStartStop_Action();
+      Platform::SetYieldHook(yield);
+    }
+    PR655::SerConPR.reset();
+    App::Instrument.clear();
+    App::InstrumentConnected = false;
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QStringLiteral(" | "))));
+    QCOMPARE(readings.size(), std::size_t(colours.size()));
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      const Reading& r = readings[i];
+      QCOMPARE(r.colour, colours[int(i)].rgb());
+      const auto shown = seen.find(r.colour);
+      QVERIFY2(shown != seen.end(), qPrintable(QStringLiteral("patch %1 read at tick %2, its colour never on the screen")
+                                                   .arg(i + 1).arg(r.tick)));
+      QVERIFY2(r.tick - shown->second >= settle,
+               qPrintable(QStringLiteral("patch %1 on the screen at tick %2, read at tick %3: settled %4 of %5 ticks")
+                              .arg(i + 1).arg(shown->second).arg(r.tick).arg(r.tick - shown->second).arg(settle)));
+    }
   }
 
   // The user's own sequence, twenty times over: the collection window in

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The three chart walks (monitor, reflective, transmissive) when the
+// collection that takes their specimens goes away during the walk: the
+// user closes it (Do Not Save) while the readings of the third patch are
+// taken. Each walk says so once, stops at that patch as its cancel stops it
+// (the monitor's Start walk: progress bar hidden, Auto Measure back; the
+// reflective and transmissive walks: as Stop, the timer off and Measure
+// off), names the patch that was not kept, and takes no reading after it.
+// Once there is a collection again, Start measures on from the patch the
+// walk stopped at (the monitor's walk always starts at the first patch).
+// A Spectrolino on an in-process scripted port always holds a measurement.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/app.h"
+#include "collection/win_collection.h"
+#include "colour/specimen.h"
+#include "instruments/spectrolino.h"
+#include "measure/chart_file.h"
+#include "measure/measure_support.h"
+#include "measure/meas_window_parts.h"
+#include "measure/win_meas_chart_emis_mon.h"
+#include "measure/win_meas_chart_refl.h"
+#include "measure/win_meas_chart_trans.h"
+#include "platform/recording_dialogs.h"
+
+namespace {
+
+enum class Kind { Monitor, Reflective, Transmissive };
+
+constexpr int kPatches = 8;
+constexpr int kRepeats = 2;
+constexpr int kClosedAtReading = 5;  // the third patch's first reading
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  bool waiting_ = true;
+  int readings_ = 0;  // spectra read from the instrument
+  QPointer<WinCollection> collection_;
+
+  // The window of `kind` with the chart P1 to P8 open, two readings a patch.
+  QWidget* Open(Kind kind) {
+    if (kind == Kind::Monitor) {
+      App::SpectrumType = 1;
+      WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+      w->ChkAudio->setChecked(false);
+      w->FldNMeasure->setText(QString::number(kRepeats));
+      ChartFile::Chart file;
+      file.Type = ChartFile::ChartType::EmissiveMonitor;
+      for (int i = 0; i < kPatches; ++i)
+        file.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(20 * i), QStringLiteral("0"),
+                             QStringLiteral("0")});
+      const QString path = dir_.filePath(QStringLiteral("monitor.txt"));
+      if (!ChartFile::WriteFile(path, file) || !w->ChartOpenFile(path)) return nullptr;
+      return w;
+    }
+    WinMeasChart* w = nullptr;
+    if (kind == Kind::Reflective) {
+      App::SpectrumType = 3;
+      w = WinMeasChartRefl::Instance();
+    } else {
+      App::SpectrumType = 4;
+      MeasureTest::SetLightBox(0.6, 0.01);
+      w = WinMeasChartTrans::Instance();
+    }
+    w->ChkAudio->setChecked(false);
+    w->FldNMeasure->setText(QString::number(kRepeats));
+    return w->TakeChart(MeasureTest::RowChart(kPatches, "P")) ? w : nullptr;
+  }
+
+  // Start, and the walk as it goes on by itself: the monitor's within its
+  // Start, the others on their timer, one reading a tick, while it polls.
+  static void Walk(Kind kind, QWidget* window) {
+    if (kind == Kind::Monitor) {
+      static_cast<WinMeasChartEmisMon*>(window)->BtnStartStop_Action();
+      return;
+    }
+    auto* w = static_cast<WinMeasChart*>(window);
+    w->BtnStartStop_Action();
+    for (int tick = 0; tick < 3 * kPatches * kRepeats && w->Timer1->isActive(); ++tick) w->Timer1_Action();
+  }
+
+  static QString Label(Kind kind, QWidget* window) {
+    if (kind == Kind::Monitor) return static_cast<WinMeasChartEmisMon*>(window)->TxtCurrentPatch->text();
+    return static_cast<WinMeasChart*>(window)->TxtInstructions->text();
+  }
+
+  // What the walk's cancel leaves: the monitor's Start walk ended; the
+  // others stopped, their readings of the patch dropped.
+  static QString EndedAsCancel(Kind kind, QWidget* window) {
+    if (kind == Kind::Monitor) {
+      auto* w = static_cast<WinMeasChartEmisMon*>(window);
+      if (w->Running()) return QStringLiteral("still running");
+      if (!w->PrgPatch->isHidden()) return QStringLiteral("progress bar shown");
+      if (!w->ChkAutoMeasure->isEnabled()) return QStringLiteral("Auto Measure disabled");
+      if (!w->BtnStartStop->isEnabled() || !w->BtnOpenChart->isEnabled()) return QStringLiteral("Start or Open off");
+      if (!w->FldNMeasure->isEnabled() || w->walk.cursample != 1) return QStringLiteral("the series kept");
+      return {};
+    }
+    auto* w = static_cast<WinMeasChart*>(window);
+    if (w->Timer1->isActive()) return QStringLiteral("the timer still polls");
+    if (w->BtnStartStop->text() != QStringLiteral("Start")) return QStringLiteral("the button reads ") + w->BtnStartStop->text();
+    if (w->BtnMeasure->isEnabled()) return QStringLiteral("Measure enabled");
+    if (!w->FldNMeasure->isEnabled() || w->walk.cursample != 1) return QStringLiteral("the series kept");
+    if (w->walk.pindex != 2) return QStringLiteral("the walk moved to patch %1").arg(w->walk.pindex + 1);
+    return {};
+  }
+
+ private slots:
+  void initTestCase() {
+    InitProgram();
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    InitWindowTest("", "", 1);
+    waiting_ = true;
+    readings_ = 0;
+    const auto answers = MeasureTest::LinoAnswers(waiting_, 0.3);
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>([this, answers](const std::string& r) {
+      if (r == "; 184 9 0" && ++readings_ == kClosedAtReading && collection_) {
+        dialogs_->questionAnswers.push_back(DialogButton::Alternate);  // "Do Not Save"
+        collection_->close();
+      }
+      return answers(r);
+    });
+    App::Instrument = "Spectrolino";
+    App::InstrumentConnected = true;
+  }
+
+  void cleanup() {
+    App::Instrument.clear();
+    if (QWidget* w = WinMeasChartEmisMon::Existing()) w->close();
+    if (QWidget* w = WinMeasChartRefl::Existing()) w->close();
+    if (QWidget* w = WinMeasChartTrans::Existing()) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Spectrolino::SerConLino.reset();
+    App::RelSpecDefined = false;
+    CloseWindows();
+  }
+
+  void stopsAtThePatchNotKept_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("firstAfter");  // the first patch measured once there is a collection again
+    QTest::newRow("monitor") << Kind::Monitor << QStringLiteral("P1");
+    QTest::newRow("reflective") << Kind::Reflective << QStringLiteral("P3");
+    QTest::newRow("transmissive") << Kind::Transmissive << QStringLiteral("P3");
+  }
+
+  void stopsAtThePatchNotKept() {
+    QFETCH(Kind, kind);
+    QFETCH(QString, firstAfter);
+    collection_ = Collection();
+    QWidget* w = Open(kind);
+    QVERIFY(w);
+
+    Walk(kind, w);
+    QVERIFY(collection_.isNull() || !collection_->isVisible());
+    QCOMPARE(dialogs_->messages, QStringList{QString::fromLatin1(MeasParts::kNoCollectionMessage)});
+    QCOMPARE(readings_, kClosedAtReading + 1);  // the refused one, and none after it
+    QCOMPARE(Label(kind, w), QStringLiteral("Patch P3 not kept"));
+    const QString left = EndedAsCancel(kind, w);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
+
+    // A collection again, and Start: on from there.
+    WinCollection* again = Collection();
+    readings_ = 0;
+    Walk(kind, w);
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(again->gnspec > 0);
+    QCOMPARE(QString::fromStdString(Spec(again, 0).Id1), firstAfter);
+    QCOMPARE(QString::fromStdString(Spec(again, again->gnspec - 1).Id1), QStringLiteral("P%1").arg(kPatches));
+  }
+};
+
+QTEST_MAIN(ChartWalksWithoutCollectionTest)
+#include "chart_walks_without_collection_qtest.moc"
