@@ -148,7 +148,8 @@ TEST(CollectionFileWriter, LongTextsAreCutAtACharacterBoundary) {
       {"256 bytes", std::string(256, 'a'), 255},
       {"two-byte characters", e, 254},
       {"three-byte characters", repeat("", "\xE2\x82\xAC", 100), 255},  // €
-      {"four-byte characters, one byte before", repeat("a", "\xF0\x9F\x98\x80", 70), 253},  // 😀
+      {"four-byte characters", repeat("", "\xF0\x9F\x98\x80", 70), 252},  // 😀
+      {"four-byte characters, one byte before", repeat("a", "\xF0\x9F\x98\x80", 70), 253},
       {"four-byte characters, two bytes before", repeat("ab", "\xF0\x9F\x98\x80", 70), 254},
       {"four-byte characters, three bytes before", repeat("abc", "\xF0\x9F\x98\x80", 70), 255},
   };
