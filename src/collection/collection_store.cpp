@@ -560,7 +560,9 @@ std::string NamedInMessage(const std::string& id) {
   if (text.size() <= kShown) return text.toStdString();
   qsizetype n = kShown;
   if (text.at(n - 1).isHighSurrogate()) --n;
-  return (text.left(n) + QChar(0x2026)).toStdString();
+  text.truncate(n);
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return (text + QChar(0x2026)).toStdString();
 }
 
 // What a save says of the texts it shortened: the first ten, then how many more.
@@ -630,7 +632,7 @@ bool CollectionStore::SaveAs(std::int16_t version) {
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
     const char* left = !wasThere ? ". Nothing was written."
                        : wasFile ? ". The file on disk was left as it was."
-                                 : ". It was left as it was.";
+                                 : ". Nothing was written to it.";
     ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
                                             Platform::WriteFailed(path, why) + QLatin1String(left))
                     .toStdString());

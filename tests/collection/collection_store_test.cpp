@@ -343,7 +343,7 @@ TEST(CollectionStore, FailedSaveSaysWhyAndWhatItLeftAndKeepsTheCollectionModifie
        "Permission denied", "The file on disk was left as it was."},
       {"a named pipe", "c.quorvel",
        [](const QString&, const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
-       "It is a named pipe (FIFO), not a regular file", "It was left as it was."},
+       "It is a named pipe (FIFO), not a regular file", "Nothing was written to it."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
