@@ -577,8 +577,8 @@ std::string ShortenedTextsMessage(const std::vector<CollectionFile::ShortenedTex
     const CollectionFile::ShortenedText& t = shortened[i];
     msg += "\n";
     if (t.record >= 0 && static_cast<std::size_t>(t.record) < rows.size())
-      msg += "row " + std::to_string(t.record + 1) + " (\"" + NamedInMessage(rows[static_cast<std::size_t>(t.record)]->Id1) +
-             "\"): ";
+      msg += "row " + std::to_string(t.record + 1) + " (\"" +
+             NamedInMessage(rows[static_cast<std::size_t>(t.record)]->Id1) + "\"): ";
     msg += std::string(t.field) + ", " + std::to_string(t.bytes) + " bytes";
   }
   if (shortened.size() > kShown) msg += "\nand " + std::to_string(shortened.size() - kShown) + " more.";

@@ -318,7 +318,8 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     static const char* const kViewing[4] = {"adapting luminance La", "surround factor c",
                                             "chromatic induction factor Nc", "degree of adaptation factor F"};
     for (int k = 0; k < 4 && rec.problem.empty(); ++k)
-      if (!std::isfinite(viewing[k])) rec.problem = std::string("its CIECAM02 ") + kViewing[k] + " is not a finite number";
+      if (!std::isfinite(viewing[k]))
+        rec.problem = std::string("its CIECAM02 ") + kViewing[k] + " is not a finite number";
     if (!rec.problem.empty()) {
       take(rec);
       continue;

@@ -674,5 +674,6 @@ void WinDiffInspector::Save_Diff_Settings() {
   });
   QString error;
   if (!DiffSettings::WriteFile(DiffSetFile, lines, &error))
-    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(DiffSettings::kCannotOpen), error), this);
+    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(DiffSettings::kCannotOpen), error),
+                               this);
 }

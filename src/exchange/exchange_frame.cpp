@@ -269,7 +269,8 @@ QString AskExportFile(CollectionStore& w, const ExportHooks& hooks) {
 }
 
 void ExportFailed(const QString& why) {
-  Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open export file."), why));
+  Dialogs::instance().MsgBox(
+      Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open export file."), why));
 }
 
 bool WriteExport(const QString& path, const QString& text) {

@@ -333,7 +333,8 @@ bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::C
   if (path.isEmpty()) return false;
   QString error;
   if (!ChartFile::WriteFile(path, chart, &error)) {
-    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(ChartFile::kCannotWrite), error), window);
+    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(ChartFile::kCannotWrite), error),
+                               window);
     return false;
   }
   return true;

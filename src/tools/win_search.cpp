@@ -179,7 +179,8 @@ void WinSearch::ExportSearchResults() {
   QString error;
   if (!WriteResults(path.toStdString(), &error))
     Dialogs::instance().MsgBox(
-        Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open the spectral search export file."), error),
+        Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open the spectral search export file."),
+                                    error),
         this);
 }
 

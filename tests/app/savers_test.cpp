@@ -235,7 +235,9 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       }
       EXPECT_FALSE(saved);
       EXPECT_TRUE(said.contains(reason)) << said.toStdString();
-      if (*s.firstLine) { EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString(); }
+      if (*s.firstLine) {
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+      }
       EXPECT_EQ(Entries(dir.path()), before);
       if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }

@@ -83,10 +83,10 @@ inline std::string Describe(const QString& path) {
   }
   if (S_ISFIFO(st.st_mode)) return "named pipe";
   if (S_ISSOCK(st.st_mode)) return "socket";
-  if (S_ISDIR(st.st_mode))
-    return "folder of " +
-           std::to_string(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size()) +
-           " entries";
+  if (S_ISDIR(st.st_mode)) {
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    return "folder of " + std::to_string(QDir(path).entryList(all).size()) + " entries";
+  }
   if (S_ISREG(st.st_mode)) return "regular file of " + std::to_string(st.st_size) + " bytes";
   return "other";
 }
