@@ -265,6 +265,9 @@ void ReadRecordV3to51(Cursor& c, Specimen& s, std::int64_t version) {
 
 class Writer {
  public:
+  explicit Writer(std::vector<ShortenedText>* shortened) : shortened_(shortened) {}
+  // The record the texts that follow belong to (-1: the header).
+  void Record(std::int64_t record) { record_ = record; }
   void I16(std::int64_t v) {
     const auto u = static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu);
     out_.push_back(static_cast<char>(u & 0xFF));
@@ -280,8 +283,10 @@ class Writer {
     std::memcpy(&u, &f, sizeof u);
     for (int k = 0; k < 4; ++k) out_.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
   }
-  void Str(const std::string& s) {
+  // `field` names the text for the save's message when it has to be shortened.
+  void Str(const std::string& s, const char* field) {
     const std::string t = FitShortString(s);
+    if (t.size() < s.size() && shortened_) shortened_->push_back({record_, field, s.size()});
     out_.push_back(static_cast<char>(static_cast<unsigned char>(t.size())));
     out_ += t;
   }
@@ -289,7 +294,12 @@ class Writer {
 
  private:
   std::string out_;
+  std::vector<ShortenedText>* shortened_;
+  std::int64_t record_ = -1;
 };
+
+// The names of the texts as the collection window shows them.
+constexpr const char* kNote = "the collection's note";
 
 // The points a specimen can actually supply: NumData, but never beyond what
 // its arrays hold. A negative count is written as it stands (it reads back as
@@ -411,38 +421,41 @@ namespace {
 // Versions 32 and 50, the mirror of ReadRecordV3to51: version 50 adds the
 // instrument's serial number and keeps one value per point; version 32 keeps
 // the four of the repeated readings (mean, minimum, maximum, deviation).
-std::string EncodeV3x(std::int64_t version, const std::string& note, const std::vector<const Specimen*>& specimens) {
+std::string EncodeV3x(std::int64_t version, const std::string& note, const std::vector<const Specimen*>& specimens,
+                      std::vector<ShortenedText>* shortened) {
   const bool hasInstrSerNum = version == kVersion50;
   const bool fourValues = !hasInstrSerNum;
-  Writer w;
+  Writer w(shortened);
   w.I16(version);
   w.I32(static_cast<std::int64_t>(specimens.size()));
-  w.Str(note);
+  w.Str(note, kNote);
+  std::int64_t record = 0;
   for (const Specimen* p : specimens) {
     const Specimen& s = *p;
-    w.Str(s.Id1);
-    w.Str(s.Id2);
-    w.Str(s.Id3);
-    w.Str(s.Material);
-    w.Str(s.Manufacturer);
-    w.Str(s.Model);
-    w.Str(s.SerialNumber);
-    w.Str(s.ProductionDate);
-    w.Str(s.Surface);
-    w.Str(s.Originator);
-    w.Str(s.AcquireDate);
-    w.Str(s.Note);
-    w.Str(s.Instrument);
-    if (hasInstrSerNum) w.Str(s.InstrSerNum);
+    w.Record(record++);
+    w.Str(s.Id1, "Identifier 1");
+    w.Str(s.Id2, "Identifier 2");
+    w.Str(s.Id3, "Identifier 3");
+    w.Str(s.Material, "Material");
+    w.Str(s.Manufacturer, "Manufacturer");
+    w.Str(s.Model, "Model");
+    w.Str(s.SerialNumber, "Serial Number");
+    w.Str(s.ProductionDate, "Production Date");
+    w.Str(s.Surface, "Surface");
+    w.Str(s.Originator, "Originator");
+    w.Str(s.AcquireDate, "Creation Date");
+    w.Str(s.Note, "Comments");
+    w.Str(s.Instrument, "Instrument");
+    if (hasInstrSerNum) w.Str(s.InstrSerNum, "Instrument Serial Number");
     w.I16(s.Type);
-    w.Str(s.Filter);
-    w.Str(s.Geometry);
-    w.Str(s.Aperture);
-    w.Str(s.Reference);
-    w.Str(s.InstrIlluminant);
-    w.Str(s.Backing);
+    w.Str(s.Filter, "Filter");
+    w.Str(s.Geometry, "Geometry");
+    w.Str(s.Aperture, "Aperture");
+    w.Str(s.Reference, "Reference");
+    w.Str(s.InstrIlluminant, "Illuminant");
+    w.Str(s.Backing, "Backing");
     w.I16(s.NMeasurements);
-    w.Str(s.AcquireNote);
+    w.Str(s.AcquireNote, "Notes");
     w.I16(s.DataStart);
     w.I16(s.DataEnd);
     w.I16(s.DataInc);
@@ -468,33 +481,37 @@ std::string EncodeV3x(std::int64_t version, const std::string& note, const std::
 
 }  // namespace
 
-std::string EncodeV50(const std::string& note, const std::vector<const Specimen*>& specimens) {
-  return EncodeV3x(kVersion50, note, specimens);
+std::string EncodeV50(const std::string& note, const std::vector<const Specimen*>& specimens,
+                      std::vector<ShortenedText>* shortened) {
+  return EncodeV3x(kVersion50, note, specimens, shortened);
 }
 
-std::string EncodeV32(const std::string& note, const std::vector<const Specimen*>& specimens) {
-  return EncodeV3x(kVersion32, note, specimens);
+std::string EncodeV32(const std::string& note, const std::vector<const Specimen*>& specimens,
+                      std::vector<ShortenedText>* shortened) {
+  return EncodeV3x(kVersion32, note, specimens, shortened);
 }
 
-std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
-  Writer w;
+std::string EncodeV2(const std::vector<const Specimen*>& specimens, std::vector<ShortenedText>* shortened) {
+  Writer w(shortened);
   w.I16(kVersion2);
   w.I32(static_cast<std::int64_t>(specimens.size()));
+  std::int64_t record = 0;
   for (const Specimen* p : specimens) {
     const Specimen& s = *p;
-    w.Str(s.Id1);
-    w.Str(s.Id2);
-    w.Str(s.Id3);
-    w.Str(s.Material);
-    w.Str(s.Manufacturer);
-    w.Str(s.SerialNumber);
-    w.Str(s.ProductionDate);
-    w.Str(s.Surface);
-    w.Str(s.Originator);
-    w.Str(s.AcquireDate);
-    w.Str("");  // reserved
-    w.Str(s.Note);
-    w.Str(s.Instrument);
+    w.Record(record++);
+    w.Str(s.Id1, "Identifier 1");
+    w.Str(s.Id2, "Identifier 2");
+    w.Str(s.Id3, "Identifier 3");
+    w.Str(s.Material, "Material");
+    w.Str(s.Manufacturer, "Manufacturer");
+    w.Str(s.SerialNumber, "Serial Number");
+    w.Str(s.ProductionDate, "Production Date");
+    w.Str(s.Surface, "Surface");
+    w.Str(s.Originator, "Originator");
+    w.Str(s.AcquireDate, "Creation Date");
+    w.Str("", "");  // reserved
+    w.Str(s.Note, "Comments");
+    w.Str(s.Instrument, "Instrument");
     // Version 2 has no monitor code: both emissive types are code 0 and are
     // stored in thousandths, as files of this version always were. A type the
     // program does not know gets a code the reader maps to nothing, unscaled.
@@ -509,14 +526,14 @@ std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
       default: break;
     }
     w.I16(code);
-    w.Str(s.Filter);
-    w.Str(s.Geometry);
-    w.Str(s.Reference);
-    w.Str(s.InstrIlluminant);
-    w.Str(s.Backing);
+    w.Str(s.Filter, "Filter");
+    w.Str(s.Geometry, "Geometry");
+    w.Str(s.Reference, "Reference");
+    w.Str(s.InstrIlluminant, "Illuminant");
+    w.Str(s.Backing, "Backing");
     if (s.DataInc == 10) {
       w.I16(s.NMeasurements);
-      w.Str(s.AcquireNote);
+      w.Str(s.AcquireNote, "Notes");
       w.I16(s.DataStart);
       w.I16(s.DataEnd);
       w.I16(10);
@@ -532,7 +549,7 @@ std::string EncodeV2(const std::vector<const Specimen*>& specimens) {
       }
     } else {
       w.I16(1);
-      w.Str(s.AcquireNote);
+      w.Str(s.AcquireNote, "Notes");
       w.I16(380);
       w.I16(780);
       w.I16(10);

@@ -96,14 +96,24 @@ constexpr std::size_t kLongestHeader = 2 + 4 + 1 + 255;
 // refusal, with no more of the file read.
 bool HeaderRefuses(const char* head, std::size_t headSize);
 
+// A text longer than the 255 bytes a field of the file keeps, which a writer
+// shortened (FitShortString), so that the save can say which.
+struct ShortenedText {
+  std::int64_t record = -1;  // the specimen's place among those given, from 0; -1: the collection's note
+  const char* field = "";    // the field as the collection window names it ("Comments")
+  std::size_t bytes = 0;     // the text's length before it was shortened
+};
+
 // Writers. Each returns the complete file content for the specimens in the
 // order given (the list's display order). Texts longer than 255 bytes are cut
-// at a UTF-8 character boundary at or below 255 bytes; 16-bit fields take the
-// low 16 bits of the value; a specimen never writes more points than its
-// arrays hold.
-std::string EncodeV50(const std::string& note, const std::vector<const Specimen*>& specimens);
-std::string EncodeV32(const std::string& note, const std::vector<const Specimen*>& specimens);
-std::string EncodeV2(const std::vector<const Specimen*>& specimens);
+// at a UTF-8 character boundary at or below 255 bytes, each one listed in
+// *shortened when given; 16-bit fields take the low 16 bits of the value; a
+// specimen never writes more points than its arrays hold.
+std::string EncodeV50(const std::string& note, const std::vector<const Specimen*>& specimens,
+                      std::vector<ShortenedText>* shortened = nullptr);
+std::string EncodeV32(const std::string& note, const std::vector<const Specimen*>& specimens,
+                      std::vector<ShortenedText>* shortened = nullptr);
+std::string EncodeV2(const std::vector<const Specimen*>& specimens, std::vector<ShortenedText>* shortened = nullptr);
 
 // The text as a length-prefixed field would store it (at most 255 bytes,
 // never ending inside a UTF-8 character).

@@ -19,6 +19,7 @@
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
 #include "platform/share_out.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -549,6 +550,43 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, const std::s
 
 // ---- Collection file: writing ------------------------------------------------
 
+namespace {
+
+// A specimen's Id1 as a message names it: whole when short, else its first
+// characters (never half of one).
+std::string NamedInMessage(const std::string& id) {
+  constexpr qsizetype kShown = 40;
+  QString text = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+  if (text.size() <= kShown) return text.toStdString();
+  qsizetype n = kShown;
+  if (text.at(n - 1).isHighSurrogate()) --n;
+  text.truncate(n);
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return (text + QChar(0x2026)).toStdString();
+}
+
+// What a save says of the texts it shortened: the first ten, then how many more.
+std::string ShortenedTextsMessage(const std::vector<CollectionFile::ShortenedText>& shortened,
+                                                   const std::vector<const Specimen*>& rows) {
+  constexpr std::size_t kShown = 10;
+  std::string msg = "The collection was saved, but its file keeps at most 255 bytes of a text, so " +
+                    (shortened.size() == 1 ? std::string("one text was")
+                                           : std::to_string(shortened.size()) + " texts were") +
+                    " shortened to fit:";
+  for (std::size_t i = 0; i < shortened.size() && i < kShown; ++i) {
+    const CollectionFile::ShortenedText& t = shortened[i];
+    msg += "\n";
+    if (t.record >= 0 && static_cast<std::size_t>(t.record) < rows.size())
+      msg += "row " + std::to_string(t.record + 1) + " (\"" +
+             NamedInMessage(rows[static_cast<std::size_t>(t.record)]->Id1) + "\"): ";
+    msg += std::string(t.field) + ", " + std::to_string(t.bytes) + " bytes";
+  }
+  if (shortened.size() > kShown) msg += "\nand " + std::to_string(shortened.size() - kShown) + " more.";
+  return msg;
+}
+
+}  // namespace
+
 std::string CollectionStore::RemoveFileExtensionFromString(const std::string& text) {
   std::string out = text;
   for (const char* ext : {".quorvel", ".qv3", ".qvc", ".qvl"}) {
@@ -576,23 +614,34 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     rows.push_back(s);
   }
   std::string bytes;
+  std::vector<CollectionFile::ShortenedText> shortened;
   if (version == CollectionFile::kVersion50)
-    bytes = CollectionFile::EncodeV50(Description, rows);
+    bytes = CollectionFile::EncodeV50(Description, rows, &shortened);
   else if (version == CollectionFile::kVersion32)
-    bytes = CollectionFile::EncodeV32(Description, rows);
+    bytes = CollectionFile::EncodeV32(Description, rows, &shortened);
   else
-    bytes = CollectionFile::EncodeV2(rows);
+    bytes = CollectionFile::EncodeV2(rows, &shortened);
 
   const QString path = QString::fromStdString(wcollectionfile);
+  // Asked before the save, which may leave a file where there was none only
+  // when it succeeds.
+  const QFileInfo before(path);
+  const bool wasThere = before.exists();
+  const bool wasFile = before.isFile();
   QString why;
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
-    ShowMessage("The collection could not be saved to \"" + wcollectionfile + "\" (" + why.toStdString() +
-                "). The file on disk was left as it was.");
+    const char* left = !wasThere ? ". Nothing was written."
+                       : wasFile ? ". The file on disk was left as it was."
+                                 : ". Nothing was written to it.";
+    ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
+                                            Platform::WriteFailed(path, why) + QLatin1String(left))
+                    .toStdString());
     return false;
   }
   TitleChanged(RemoveFileExtensionFromString(QFileInfo(path).fileName().toStdString()));
   // Version 2 leaves the saved state to its caller (Save As).
   if (version != CollectionFile::kVersion2) ResetListModified();
+  if (!shortened.empty()) ShowMessage(ShortenedTextsMessage(shortened, rows));
   return true;
 }
 

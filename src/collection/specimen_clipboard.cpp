@@ -311,6 +311,15 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
       continue;
     }
     if (inc != 0 || count > 0) rec.problem = Specimen::SamplingProblem(start, end, inc, count);
+    // Viewing conditions that overflowed (La written 1e999) would make every
+    // CIECAM02 value of a window that computes with them NaN, and a copy of
+    // the record would write them as a text that reads back as 0.
+    const double viewing[4] = {Number(field(7)), Number(field(8)), Number(field(9)), Number(field(10))};
+    static const char* const kViewing[4] = {"adapting luminance La", "surround factor c",
+                                            "chromatic induction factor Nc", "degree of adaptation factor F"};
+    for (int k = 0; k < 4 && rec.problem.empty(); ++k)
+      if (!std::isfinite(viewing[k]))
+        rec.problem = std::string("its CIECAM02 ") + kViewing[k] + " is not a finite number";
     if (!rec.problem.empty()) {
       take(rec);
       continue;
@@ -325,10 +334,10 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     else if (SameNoCase(field(5), "1964 10-degree"))
       s->observer = 1;
     s->IlluminantIndex = Whole(field(6));
-    s->CIECAM02La = Number(field(7));
-    s->CIECAM02ccoef = Number(field(8));
-    s->CIECAM02Nc = Number(field(9));
-    s->CIECAM02F = Number(field(10));
+    s->CIECAM02La = viewing[0];
+    s->CIECAM02ccoef = viewing[1];
+    s->CIECAM02Nc = viewing[2];
+    s->CIECAM02F = viewing[3];
     s->Material = field(11);
     s->Manufacturer = field(12);
     s->Model = field(13);

@@ -56,7 +56,8 @@ QByteArray WriteBytes(const std::vector<const Specimen*>& specimens, const Compu
 // record whose value count exceeds what a specimen holds, whose values have
 // no sampling that gives grid values (Specimen::SamplingProblem; a step of 0
 // only for a record without values), or with a value that is not a finite
-// number, is refused with `problem` saying why (nothing is cut silently) and
+// number (a spectral value, or one of the CIECAM02 viewing conditions La, c,
+// Nc and F), is refused with `problem` saying why (nothing is cut silently) and
 // costs no specimen.
 struct ReadRecord {
   std::shared_ptr<Specimen> specimen;

@@ -380,7 +380,7 @@ bool ExportDiff(DifferenceStore& d, const DiffExportChoices& c, const QString& w
   // One atomic save: an earlier file stays whole unless the new one is complete.
   QString error;
   if (!Platform::WriteTextFile(path, QString::fromStdString(text), Platform::LineEnd::CrLf, &error)) {
-    Dialogs::instance().MsgBox(QString::fromUtf8(kWriteError) + QStringLiteral("\n\n") + error, parent);
+    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromUtf8(kWriteError), error), parent);
     return false;
   }
   return true;

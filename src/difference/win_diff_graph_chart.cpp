@@ -25,6 +25,7 @@
 #include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -460,7 +461,9 @@ QString WinDiffGraphChart::SaveChartTo(const QString& path) {
   } else {
     const QString error = WritePicture(picture, path, format, 0);
     // A failed write is not passed over as if the chart were saved.
-    if (!error.isEmpty()) message = QStringLiteral("The chart could not be saved to \"%1\": %2").arg(path, error);
+    if (!error.isEmpty())
+      message = Platform::SaveFailedMessage(QStringLiteral("The chart could not be saved."),
+                                            Platform::WriteFailed(path, error));
   }
   if (!message.isEmpty()) Dialogs::instance().MsgBox(message, this);
   return message;

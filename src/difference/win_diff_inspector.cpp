@@ -27,6 +27,7 @@
 #include "platform/beep.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "platform/up_down_arrows.h"
 
 namespace {
@@ -673,5 +674,6 @@ void WinDiffInspector::Save_Diff_Settings() {
   });
   QString error;
   if (!DiffSettings::WriteFile(DiffSetFile, lines, &error))
-    Dialogs::instance().MsgBox(QString::fromLatin1(DiffSettings::kCannotOpen) + QStringLiteral("\n\n") + error, this);
+    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(DiffSettings::kCannotOpen), error),
+                               this);
 }

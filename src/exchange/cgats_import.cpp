@@ -5,6 +5,7 @@
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
+#include "exchange/spectral_part.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -83,27 +84,29 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = idColumn > 0 ? Identifier(field(idColumn)).toStdString() : std::string();
         s->Type = 3;
-        std::int64_t pairs = formatOk ? pairCount : 0;
-        if (pairs > kMaxValues) {
-          if (!truncatedNoted)
-            f.Note(QStringLiteral("%1: rows of %2 spectral pairs were cut to their first %3 values.")
-                       .arg(path)
-                       .arg(pairs)
-                       .arg(kMaxValues));
-          truncatedNoted = true;
-          pairs = kMaxValues;
-        }
+        const std::int64_t pairs = formatOk ? pairCount : 0;
         if (firstNmColumn > 0 && pairs > 0) {
           // Worked out in floating point: the wavelengths of a damaged file
           // can be any number, and whole numbers of nm come out exact.
-          s->DataStart = Int(field(firstNmColumn));
-          s->DataInc = Platform::TruncToInt64(static_cast<double>(Int(field(firstNmColumn + 2))) -
-                                              static_cast<double>(s->DataStart));
-          s->DataEnd = Platform::TruncToInt64(static_cast<double>(s->DataStart) +
-                                              static_cast<double>(pairs - 1) * static_cast<double>(s->DataInc));
-          s->NumData = pairs;
-          for (std::int64_t k = 0; k < pairs; ++k)
-            s->DataOriginal(k) = Num(field(firstNmColumn + 1 + 2 * k)) / divisor;
+          const std::int64_t first = Int(field(firstNmColumn));
+          const std::int64_t inc =
+              Platform::TruncToInt64(static_cast<double>(Int(field(firstNmColumn + 2))) - static_cast<double>(first));
+          const std::int64_t last = Platform::TruncToInt64(static_cast<double>(first) +
+                                                           static_cast<double>(pairs - 1) * static_cast<double>(inc));
+          // More pairs than a spectrum holds keep 380 to 780 nm, as the
+          // column reader does.
+          const Exchange::SpectralPart part = Exchange::PartThatFits(first, last, inc, pairs);
+          if (part.Cut(pairs) && !truncatedNoted) {
+            f.Note(part.CutNote(QStringLiteral("%1, line %2").arg(path, QString::number(in.LineNumber())),
+                                QStringLiteral("rows of %1 spectral pairs").arg(pairs), first, last, inc));
+            truncatedNoted = true;
+          }
+          s->DataStart = part.start;
+          s->DataInc = inc;
+          s->DataEnd = part.end;
+          s->NumData = part.count;
+          for (std::int64_t k = 0; k < part.count; ++k)
+            s->DataOriginal(k) = Num(field(firstNmColumn + 1 + 2 * (part.skip + k))) / divisor;
         }
         s->AcquireDate = held.created.toStdString();
         s->Originator = held.originator.toStdString();

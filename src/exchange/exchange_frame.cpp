@@ -269,9 +269,8 @@ QString AskExportFile(CollectionStore& w, const ExportHooks& hooks) {
 }
 
 void ExportFailed(const QString& why) {
-  QString text = QStringLiteral("** Error ** Unable to open export file.");
-  if (!why.isEmpty()) text += QStringLiteral("\n\n") + why;
-  Dialogs::instance().MsgBox(text);
+  Dialogs::instance().MsgBox(
+      Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open export file."), why));
 }
 
 bool WriteExport(const QString& path, const QString& text) {

@@ -567,7 +567,7 @@ bool RunTextExport(CollectionStore& w, Version version, const ExportOptions& opt
     return false;
   }
   if (!written) {
-    message(std::string(kExportFailed) + "\n\n" + error.toStdString());
+    message(Platform::SaveFailedMessage(QString::fromUtf8(kExportFailed), error).toStdString());
     return false;
   }
   return true;

@@ -23,7 +23,7 @@ QString AskReportFile(WinCollection& w, const QString& extension) {
 }
 
 void Failed(WinCollection& w, const QString& why) {
-  Dialogs::instance().MsgBox(QStringLiteral("The report was not written. ") + why, &w);
+  Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QStringLiteral("The report was not written."), why), &w);
 }
 
 }  // namespace

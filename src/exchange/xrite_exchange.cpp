@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "exchange/cgats_text.h"
+#include "exchange/spectral_part.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"
@@ -50,38 +51,6 @@ bool ReadFormatNames(LineSource& in, QString& names) {
 void FieldCountMessage() {
   ImportFrame::Message(QStringLiteral(
       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."));
-}
-
-// The spectral columns a row keeps: all of them when they fit a spectrum;
-// else the part from 380 to 780 nm (what every colour value is computed
-// from), or, for columns that run down or keep no step, the first that fit.
-// Its range and count always agree.
-struct SpectralPart {
-  std::int64_t skip = 0, count = 0, start = 0, end = 0;
-  // The wavelengths left out, in words.
-  QString LeftOut(std::int64_t first, std::int64_t last, std::int64_t inc) const {
-    QStringList parts;
-    if (skip > 0) parts << QStringLiteral("%1 to %2 nm").arg(first).arg(start - inc);
-    if (end != last) parts << QStringLiteral("%1 to %2 nm").arg(end + inc).arg(last);
-    return parts.join(QStringLiteral(" and "));
-  }
-};
-
-SpectralPart PartThatFits(std::int64_t start, std::int64_t end, std::int64_t inc, std::int64_t columns) {
-  SpectralPart p;
-  p.count = columns;
-  if (columns > kMaxValues) {
-    if (inc > 0) {
-      p.skip = start < 380 ? (380 - start + inc - 1) / inc : 0;
-      const std::int64_t upTo780 = std::max<std::int64_t>(0, (780 - (start + p.skip * inc)) / inc + 1);
-      p.count = std::min({columns - p.skip, upTo780, kMaxValues});
-    } else {
-      p.count = kMaxValues;
-    }
-  }
-  p.start = start + p.skip * inc;
-  p.end = columns > kMaxValues ? p.start + (p.count - 1) * inc : end;
-  return p;
 }
 
 struct Held {
@@ -183,21 +152,12 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const CgatsText::SplitRow field(row);
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
-        const SpectralPart part = PartThatFits(start, end, inc, spectral);
+        const Exchange::SpectralPart part = Exchange::PartThatFits(start, end, inc, spectral);
         s->DataStart = part.start;
         s->DataEnd = part.end;
         s->DataInc = inc;
-        if (part.count < spectral && !cutNoted) {
-          f.Note(QStringLiteral("%1: rows of %2 spectral columns from %3 to %4 nm hold more than the %5 values a "
-                                "spectrum holds: %6 to %7 nm was kept, %8 left out.")
-                     .arg(path)
-                     .arg(spectral)
-                     .arg(start)
-                     .arg(end)
-                     .arg(kMaxValues)
-                     .arg(part.start)
-                     .arg(part.end)
-                     .arg(part.LeftOut(start, end, inc)));
+        if (part.Cut(spectral) && !cutNoted) {
+          f.Note(part.CutNote(path, QStringLiteral("rows of %1 spectral columns").arg(spectral), start, end, inc));
           cutNoted = true;
         }
         s->NumData = part.count;

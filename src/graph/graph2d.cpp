@@ -21,6 +21,7 @@
 #include "graph/graph_painter.h"
 #include "graph/graph_picture.h"
 #include "platform/dialogs.h"
+#include "platform/text.h"
 
 // ---------------------------------------------------------------- canvas
 
@@ -543,7 +544,9 @@ QString Graph2D::SaveGraphTo(const QString& path) {
         WritePicture(OffscreenPicture, path, format, static_cast<int>(SpecModule::TruncToInt64(PageResolution)));
     NeedsRedrawing = true;  // the screen gets its own composition back
     RequestRepaint();
-    if (!error.isEmpty()) message = QStringLiteral("The graph could not be saved to \"%1\": %2").arg(path, error);
+    if (!error.isEmpty())
+      message = Platform::SaveFailedMessage(QStringLiteral("The graph could not be saved."),
+                                            Platform::WriteFailed(path, error));
   }
   if (!message.isEmpty()) Dialogs::instance().MsgBox(message, this);
   return message;

@@ -315,7 +315,8 @@ void WinLighting::ExportCRI(bool includePatches) {
   // Written whole or not at all: a failed write leaves any earlier file as it was.
   QString error;
   if (!LightingExport::Write(path, *this, includePatches, &error))
-    Dialogs::instance().MsgBox(QStringLiteral("** Error ** Unable to open the CRI export file.\n\n") + error, this);
+    Dialogs::instance().MsgBox(
+        Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open the CRI export file."), error), this);
 }
 
 // ---- Control handlers ----

@@ -181,8 +181,8 @@ QByteArray Bytes(const Chart& chart) {
   return Platform::EncodeText(Lines(chart).join(QLatin1Char('\n')) + QLatin1Char('\n'), Platform::LineEnd::CrLf);
 }
 
-bool WriteFile(const QString& path, const Chart& chart) {
-  return Platform::WriteTextLines(path, Lines(chart), Platform::LineEnd::CrLf);
+bool WriteFile(const QString& path, const Chart& chart, QString* error) {
+  return Platform::WriteTextLines(path, Lines(chart), Platform::LineEnd::CrLf, error);
 }
 
 // ---- reading ------------------------------------------------------------------------

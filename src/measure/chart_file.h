@@ -79,9 +79,10 @@ struct Chart {
 QStringList Lines(const Chart& chart);
 // The lines as file bytes: UTF-8 without BOM, every line ending in CR LF.
 QByteArray Bytes(const Chart& chart);
-// Writes the file atomically; false when it cannot be created or written
-// (the window then shows kCannotWrite and keeps its chart marked modified).
-bool WriteFile(const QString& path, const Chart& chart);
+// Writes the file atomically; false, with the file and the system's reason in
+// *error, when it cannot be created or written (the window then shows
+// kCannotWrite with that reason and keeps its chart marked modified).
+bool WriteFile(const QString& path, const Chart& chart, QString* error = nullptr);
 
 // ---- reading ------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 #include "platform/spell_text_edit.h"
+#include "platform/text.h"
 
 namespace ChartForm {
 
@@ -330,8 +331,10 @@ bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::C
   request.parent = window;
   const QString path = Dialogs::instance().SaveFile(request);
   if (path.isEmpty()) return false;
-  if (!ChartFile::WriteFile(path, chart)) {
-    Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotWrite), window);
+  QString error;
+  if (!ChartFile::WriteFile(path, chart, &error)) {
+    Dialogs::instance().MsgBox(Platform::SaveFailedMessage(QString::fromLatin1(ChartFile::kCannotWrite), error),
+                               window);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -31,20 +32,57 @@ bool MayWrite(const QString& path, const struct stat& st) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Whether the folder the new file is made in (beside the file a link leads
+// to) lets this user make files there. The system refuses it for everyone
+// but the superuser; for them, as for a file, a folder without any write
+// permission is one its owner made read-only, and stays so.
+bool MayWriteIn(const QString& path) {
+  if (::geteuid() != 0) return true;  // the open says why
+  const QFileInfo info(path);
+  const QString folder = QFileInfo(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath()).absolutePath();
+  struct stat st{};
+  if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;  // the open says why
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// What stands at `path` when it is something a save must not replace: a
+// folder, a device, a named pipe or a socket, there or at the end of a link.
+// Replacing it with a regular file would take a device node or a pipe away
+// from whatever uses it (as the superuser even /dev/null); writing into it is
+// no save either. Empty for a regular file, a link to one, or nothing at all.
+QString NotARegularFile(const QByteArray& native) {
+  struct stat st{};
+  if (::stat(native.constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  const char* what = S_ISDIR(st.st_mode)    ? "a folder"
+                     : S_ISFIFO(st.st_mode) ? "a named pipe (FIFO)"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                     : S_ISCHR(st.st_mode)  ? "a character device"
+                     : S_ISBLK(st.st_mode)  ? "a block device"
+                                            : "something other than a file";
+  struct stat link{};
+  const bool linked = ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+  return QStringLiteral("It %1 %2, not a regular file")
+      .arg(QLatin1String(linked ? "links to" : "is"), QLatin1String(what));
+}
+
 // The save of one file: the checks before the first byte and the steps after
 // the last.
 class Save {
  public:
-  explicit Save(const QString& path) : file_(path) {
-    const QByteArray native = QFile::encodeName(path);
+  explicit Save(const QString& path) : file_(path), native_(QFile::encodeName(path)) {
     struct stat st{};
-    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) existing_ = st;
+    if (::stat(native_.constData(), &st) == 0 && S_ISREG(st.st_mode)) existing_ = st;
   }
 
   QSaveFile& File() { return file_; }
 
   bool Open(QString* reason) {
-    if (existing_ && !MayWrite(file_.fileName(), *existing_)) {
+    // Before anything is created: the temporary file beside it included.
+    if (const QString what = NotARegularFile(native_); !what.isEmpty()) {
+      if (reason) *reason = what;
+      return false;
+    }
+    if ((existing_ && !MayWrite(file_.fileName(), *existing_)) || !MayWriteIn(file_.fileName())) {
       if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
       return false;
     }
@@ -83,6 +121,13 @@ class Save {
       file_.cancelWriting();
       return false;
     }
+    // Once more just before the rename: what stands there may have changed
+    // while a long file was written.
+    if (const QString what = NotARegularFile(native_); !what.isEmpty()) {
+      if (reason) *reason = what;
+      file_.cancelWriting();
+      return false;
+    }
     KeepWhatTheFileWas();
     errno = 0;
     if (!file_.commit()) {
@@ -107,6 +152,7 @@ class Save {
   }
 
   QSaveFile file_;
+  QByteArray native_;
   std::optional<struct stat> existing_;
 };
 

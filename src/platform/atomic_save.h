@@ -14,6 +14,15 @@
 // owner and group where the system lets the program give them. One its
 // permissions keep the user from writing is refused ("Permission denied") and
 // left as it is: the user made it read-only, and replacing it would undo that.
+// So is a save into a folder its permissions keep the user from writing in,
+// where the temporary file would be made; the superuser, whom the system
+// lets write anything, is judged by the permission bits of both.
+//
+// Only a regular file is replaced, directly or through a link to one (the
+// link stays and its file is replaced). A path that is, or links to, a
+// folder, a device, a named pipe or a socket is refused before anything is
+// created, and again before the rename, and left as it is; the reason says
+// what stands there ("It links to a named pipe (FIFO), not a regular file").
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>

@@ -154,11 +154,13 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
-namespace {
 QString WriteFailed(const QString& path, const QString& reason) {
   return QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
 }
-}  // namespace
+
+QString SaveFailedMessage(const QString& firstLine, const QString& why) {
+  return why.isEmpty() ? firstLine : firstLine + QStringLiteral("\n\n") + why;
+}
 
 bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QString* error) {
   return WriteFileBytes(path, EncodeText(text, lineEnd), error);

@@ -71,6 +71,14 @@ QString DecodeWindows1252(const QByteArray& bytes);
 bool ReadTextFile(const QString& path, QString& text, QString* error = nullptr);
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
+// The words of a write that failed: "The file "<path>" could not be written:
+// <reason>", the reason as SaveFileAtomically gives it.
+QString WriteFailed(const QString& path, const QString& reason);
+// The message of a save that failed: the saver's own first line ("** Error **
+// Unable to open export file.") and, from the next line on, why (usually
+// WriteFailed's words); the first line alone when there is no why.
+QString SaveFailedMessage(const QString& firstLine, const QString& why);
+
 // Writes text through SaveFileAtomically: the old file stays whole unless the new
 // one was written completely. On failure returns false with a message naming the
 // file and the system's reason in *error.

@@ -34,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "platform/up_down_arrows.h"
 #include "preferences/preferences_rules.h"
 #include "preferences/white_reference.h"
@@ -927,7 +928,9 @@ void WinPreferences::Event_Close() {
   } catch (const std::exception& ex) {
     // What was stored stays in force; the file keeps its former contents.
     Dialogs::instance().MsgBox(
-        QStringLiteral("The preferences could not be saved: %1").arg(QString::fromStdString(ex.what())), this);
+        Platform::SaveFailedMessage(QStringLiteral("The preferences could not be saved."),
+                                    QString::fromStdString(ex.what())),
+        this);
   }
 }
 

@@ -179,7 +179,9 @@ void WinSearch::ExportSearchResults() {
   QString error;
   if (!WriteResults(path.toStdString(), &error))
     Dialogs::instance().MsgBox(
-        QStringLiteral("** Error ** Unable to open the spectral search export file.\n\n") + error, this);
+        Platform::SaveFailedMessage(QStringLiteral("** Error ** Unable to open the spectral search export file."),
+                                    error),
+        this);
 }
 
 bool WinSearch::HandleMenuCommand(const QString& item) {

@@ -16,6 +16,7 @@
 
 #include "../collection/colour_setup.h"
 #include "../platform/file_size_limit.h"
+#include "../platform/special_files.h"
 #include "app/app.h"
 #include "app/file_types.h"
 #include "collection/collection_store.h"
@@ -29,6 +30,7 @@
 #include "graph/graph_picture.h"
 #include "lighting/lighting_export.h"
 #include "lighting/lighting_store.h"
+#include "measure/chart_file.h"
 #include "platform/config_folder.h"
 #include "platform/recording_dialogs.h"
 #include "preferences/preferences_file.h"
@@ -66,6 +68,9 @@ QImage Noise() {
 struct Saver {
   const char* name;
   const char* file;  // the file's name in the folder
+  // The first line of the message a failed save shows, the reason on the
+  // lines after it; empty for savers that give their caller the reason alone.
+  const char* firstLine;
   // Saves to the path; false on failure with the text the user is shown (or
   // the reason the caller receives) in `said`.
   std::function<bool(const QString& path, QString& said)> save;
@@ -88,7 +93,7 @@ class Savers : public ::testing::Test {
 
   std::vector<Saver> All() {
     return {
-        {"collection file", "c.quorvel",
+        {"collection file", "c.quorvel", "The collection could not be saved.",
          [this](const QString& p, QString& said) {
            col.wcollectionfile = p.toStdString();
            col.Messages.clear();
@@ -96,82 +101,88 @@ class Savers : public ::testing::Test {
            if (!col.Messages.empty()) said = QString::fromStdString(col.Messages.back());
            return ok && col.Messages.empty();
          }},
-        {"preferences", "prefs", [](const QString& p, QString& said) { return Preferences::Save(p, &said); }},
-        {"difference settings", "settings.txt",
+        {"preferences", "prefs", "", [](const QString& p, QString& said) { return Preferences::Save(p, &said); }},
+        {"difference settings", "settings.txt", "",
          [](const QString& p, QString& said) {
            return DiffSettings::WriteFile(p, DiffSettings::Compose([](const QString&) { return QStringLiteral("5"); }),
                                           &said);
          }},
-        {"difference export", "diff.txt",
+        {"difference export", "diff.txt", "Error writing to the difference export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            const bool ok = DiffExport::ExportDiff(diff, DiffExportChoices{}, QStringLiteral("Difference"));
            said = Shown();
            return ok;
          }},
-        {"text export", "text.txt",
+        {"text export", "text.txt", "** Error ** Unable to open export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            return TextExchange::RunTextExport(col, TextExchange::Version::V5, TextExchange::ExportOptions{}, "Coll",
                                               [&](const std::string& m) { said = QString::fromStdString(m); });
          }},
-        {"CGATS.17 export", "cgats.txt",
+        {"CGATS.17 export", "cgats.txt", "** Error ** Unable to open export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            CgatsExchange::ExportCGATS17(col, hooks, true, true, true, true, true, true, true, true);
            said = Shown();
            return said.isEmpty();
          }},
-        {"X-Rite CGATS export", "xrite.txt",
+        {"X-Rite CGATS export", "xrite.txt", "** Error ** Unable to open export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            XRiteExchange::ExportXRiteCGATS(col, hooks, true, false, QStringLiteral("Chart"), 2, 1);
            said = Shown();
            return said.isEmpty();
          }},
-        {"MeasureTool export", "measuretool.txt",
+        {"MeasureTool export", "measuretool.txt", "** Error ** Unable to open export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            CgatsExchange::ExportMeasureTool(col, hooks, true, false);
            said = Shown();
            return said.isEmpty();
          }},
-        {"data-only export", "data.txt",
+        {"data-only export", "data.txt", "** Error ** Unable to open export file.",
          [this](const QString& p, QString& said) {
            Answer(p);
            CgatsExchange::ExportDataOnly(col, hooks, true);
            said = Shown();
            return said.isEmpty();
          }},
-        {"CRI/CQS export", "cri.txt",
+        {"CRI/CQS export", "cri.txt", "",
          [](const QString& p, QString& said) {
            Lighting::LightingStore store;
            return LightingExport::Write(p, store, true, &said);
          }},
-        {"search results", "search.txt",
+        {"search results", "search.txt", "",
          [](const QString& p, QString& said) {
            SearchStore store;
            return store.WriteResults(p.toStdString(), &said);
          }},
-        {"PNG picture", "g.png",
+        {"PNG picture", "g.png", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Png, 72);
            return said.isEmpty();
          }},
-        {"JPEG picture", "g.jpg",
+        {"JPEG picture", "g.jpg", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Jpeg, 72);
            return said.isEmpty();
          }},
-        {"TIFF picture", "g.tif",
+        {"TIFF picture", "g.tif", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Tiff, 72);
            return said.isEmpty();
          }},
-        {"GIF picture", "g.gif",
+        {"GIF picture", "g.gif", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Gif, 0);
            return said.isEmpty();
+         }},
+        {"chart file", "chart.txt", "",
+         [](const QString& p, QString& said) {
+           ChartFile::Chart chart;
+           chart.Name = QStringLiteral("Tiles");
+           return ChartFile::WriteFile(p, chart, &said);
          }},
     };
   }
@@ -224,6 +235,9 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
       }
       EXPECT_FALSE(saved);
       EXPECT_TRUE(said.contains(reason)) << said.toStdString();
+      if (*s.firstLine) {
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+      }
       EXPECT_EQ(Entries(dir.path()), before);
       if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
@@ -265,6 +279,49 @@ TEST_F(Savers, EverySaverKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
     EXPECT_NE(ReadAll(path), good);
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+}
+
+// Every saver onto a named pipe, a socket or a folder, there or through a
+// link, refuses it with its own first line and the reason on the next, and
+// leaves it as it was; through a link to a regular file it saves that file.
+TEST_F(Savers, EverySaverRefusesWhatIsNotARegularFileAndSavesThroughALinkToOne) {
+  for (const Saver& s : All()) {
+    for (const SpecialFiles::Case& c : SpecialFiles::kCases) {
+      SCOPED_TRACE(std::string(s.name) + " onto " + c.what);
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QString::fromLatin1(s.file));
+      ASSERT_TRUE(SpecialFiles::Make(c, path));
+      const std::string before = SpecialFiles::Describe(path);
+      const QStringList entries = Entries(dir.path());
+      dialogs.clear();
+      QString said;
+      EXPECT_FALSE(s.save(path, said));
+      EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
+      if (*s.firstLine) {
+        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+      }
+      EXPECT_EQ(SpecialFiles::Describe(path), before);
+      EXPECT_EQ(Entries(dir.path()), entries);
+    }
+    SCOPED_TRACE(std::string(s.name) + " through a link to a file");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(s.file));
+    const QString target = path + QStringLiteral(".target");
+    {
+      QFile f(target);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("old");
+    }
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    dialogs.clear();
+    QString said;
+    EXPECT_TRUE(s.save(path, said)) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_NE(ReadAll(target), QByteArrayLiteral("old"));
+    EXPECT_EQ(Entries(dir.path()).size(), 2);
   }
 }
 

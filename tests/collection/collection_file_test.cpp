@@ -131,13 +131,32 @@ TEST(CollectionFileGolden, EmptyCollectionsAreTheHeaderAlone) {
 }
 
 TEST(CollectionFileWriter, LongTextsAreCutAtACharacterBoundary) {
-  EXPECT_EQ(CF::FitShortString(std::string(300, 'a')).size(), 255u);
-  std::string e;
-  for (int i = 0; i < 150; ++i) e += "\xC3\xA9";  // é, two bytes each
-  EXPECT_EQ(CF::FitShortString(e), e.substr(0, 254));
-  std::string three;
-  for (int i = 0; i < 100; ++i) three += "\xE2\x82\xAC";  // €, three bytes
-  EXPECT_EQ(CF::FitShortString(three), three.substr(0, 255));
+  const auto repeat = [](const char* lead, const char* character, int times) {
+    std::string t = lead;
+    for (int i = 0; i < times; ++i) t += character;
+    return t;
+  };
+  const std::string e = repeat("", "\xC3\xA9", 150);  // é, two bytes each
+  // The longest start of the text, at most 255 bytes, that ends where a
+  // character ends.
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t kept;
+  } cases[] = {
+      {"255 bytes", std::string(255, 'a'), 255},
+      {"256 bytes", std::string(256, 'a'), 255},
+      {"two-byte characters", e, 254},
+      {"three-byte characters", repeat("", "\xE2\x82\xAC", 100), 255},  // €
+      {"four-byte characters", repeat("", "\xF0\x9F\x98\x80", 70), 252},  // 😀
+      {"four-byte characters, one byte before", repeat("a", "\xF0\x9F\x98\x80", 70), 253},
+      {"four-byte characters, two bytes before", repeat("ab", "\xF0\x9F\x98\x80", 70), 254},
+      {"four-byte characters, three bytes before", repeat("abc", "\xF0\x9F\x98\x80", 70), 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CF::FitShortString(c.text), c.text.substr(0, c.kept));
+  }
   // Every later field stays in place: the record reads back.
   Specimen s = GoldenSpecimen();
   s.Id1 = std::string(400, 'x');

@@ -11,7 +11,12 @@
 #include <iterator>
 #include <numeric>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "app/app.h"
 #include "collection/collection_file.h"
@@ -310,21 +315,135 @@ TEST(CollectionStore, SaveWritesDisplayOrderAtomicallyAndNeverLeavesATail) {
   EXPECT_FALSE(st.ListModified);
 }
 
-TEST(CollectionStore, FailedSaveSaysSoAndKeepsTheCollectionModified) {
-  QTemporaryDir dir;
-  Store st;
-  st.AddSpecimen(Refl("a"));
-  st.wcollectionfile = dir.filePath("no/such/folder/c.quorvel").toStdString();
-  EXPECT_FALSE(st.SaveCollectionV5());
-  EXPECT_TRUE(st.ListModified);
-  EXPECT_TRUE(st.titles.empty());
-  ASSERT_EQ(st.Messages.size(), 1u);
-  EXPECT_NE(st.Messages[0].find("could not be saved"), std::string::npos);
+// A failed save says so on its first line and why on the next, and whether
+// anything is left of what was there: a file (or a pipe) it was refused
+// stays as it was; where there was none, nothing was written. Judged by the
+// permission bits, as the superuser is too.
+TEST(CollectionStore, FailedSaveSaysWhyAndWhatItLeftAndKeepsTheCollectionModified) {
+  const struct {
+    const char* what;
+    const char* name;  // the file in the folder
+    std::function<bool(const QString& folder, const QString& path)> make;
+    const char* reason;
+    const char* left;
+  } cases[] = {
+      {"a folder that does not exist", "none/c.quorvel", [](const QString&, const QString&) { return true; },
+       "No such file or directory", "Nothing was written."},
+      {"a folder the user may not write, no file", "c.quorvel",
+       [](const QString& folder, const QString&) {
+         return ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+       },
+       "Permission denied", "Nothing was written."},
+      {"a file the user may not write", "c.quorvel",
+       [](const QString&, const QString& path) {
+         QFile f(path);
+         return f.open(QIODevice::WriteOnly) && f.write("old") == 3 && f.flush() &&
+                ::chmod(QFile::encodeName(path).constData(), 0444) == 0;
+       },
+       "Permission denied", "The file on disk was left as it was."},
+      {"a named pipe", "c.quorvel",
+       [](const QString&, const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0; },
+       "It is a named pipe (FIFO), not a regular file", "Nothing was written to it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + u'/' + QLatin1String(c.name);
+    ASSERT_TRUE(c.make(folder, path));
+    Store st;
+    st.AddSpecimen(Refl("a"));
+    st.wcollectionfile = path.toStdString();
+    EXPECT_FALSE(st.SaveCollectionV5());
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_TRUE(st.ListModified);
+    EXPECT_TRUE(st.titles.empty());
+    ASSERT_EQ(st.Messages.size(), 1u);
+    EXPECT_EQ(st.Messages[0], "The collection could not be saved.\n\nThe file \"" + st.wcollectionfile +
+                                  "\" could not be written: " + c.reason + ". " + c.left);
+  }
 
   // No file set: nothing happens.
-  st.wcollectionfile.clear();
+  Store st;
+  st.AddSpecimen(Refl("a"));
   EXPECT_FALSE(st.SaveCollectionV5());
-  EXPECT_EQ(st.Messages.size(), 1u);
+  EXPECT_TRUE(st.Messages.empty());
+}
+
+// The file keeps 255 bytes of a text: a save that shortens texts says which
+// (the first ten, then how many more), naming the row, the specimen and the
+// field; a save that shortens nothing says nothing. The file holds the
+// shortened texts, never half a character.
+TEST(CollectionStore, ASaveSaysWhichTextsItShortened) {
+  std::string e300;
+  for (int i = 0; i < 150; ++i) e300 += "\xC3\xA9";  // é, two bytes each
+  const std::string x260(260, 'x');
+  Store st;
+  st.Description = std::string(256, 'n');
+  auto a = Refl("A");
+  a->Note = e300;
+  a->InstrSerNum = std::string(300, 's');  // a field of versions 50 only
+  auto b = Refl("B");
+  b->Id1 = x260;
+  st.AddSpecimen(a);
+  st.AddSpecimen(b);
+  st.AddSpecimen(Refl("short"));
+  const std::string head = "The collection was saved, but its file keeps at most 255 bytes of a text, so ";
+  const std::string rowA = "\nrow 1 (\"A\"): Comments, 300 bytes";
+  const std::string rowB = "\nrow 2 (\"" + std::string(40, 'x') + "\u2026\"): Identifier 1, 260 bytes";
+  const std::string note = "\nthe collection's note, 256 bytes";
+  const struct {
+    const char* name;
+    bool (CollectionStore::*save)();
+    std::string message;
+  } cases[] = {
+      {"c.quorvel", &CollectionStore::SaveCollectionV5,
+       head + "4 texts were shortened to fit:" + note + rowA + "\nrow 1 (\"A\"): Instrument Serial Number, 300 bytes" +
+           rowB},
+      {"c.qv3", &CollectionStore::SaveCollectionV3, head + "3 texts were shortened to fit:" + note + rowA + rowB},
+      {"c.qvc", &CollectionStore::SaveCollectionV2, head + "2 texts were shortened to fit:" + rowA + rowB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    st.wcollectionfile = dir.filePath(QLatin1String(c.name)).toStdString();
+    st.Messages.clear();
+    ASSERT_TRUE((st.*c.save)());
+    ASSERT_EQ(st.Messages.size(), 1u);
+    EXPECT_EQ(st.Messages[0], c.message);
+    const std::string bytes = ReadAll(st.wcollectionfile);
+    const auto r = CF::Decode(bytes.data(), bytes.size());
+    ASSERT_FALSE(r.failed) << r.problem;
+    ASSERT_EQ(r.specimens.size(), 3u);
+    EXPECT_EQ(r.specimens[0]->Note, e300.substr(0, 254));
+    EXPECT_EQ(r.specimens[1]->Id1, x260.substr(0, 255));
+  }
+
+  // Past ten, how many more; and nothing when nothing is shortened.
+  Store many;
+  for (int i = 0; i < 12; ++i) {
+    auto s = Refl("s" + std::to_string(i + 1));
+    s->Material = std::string(256, 'm');
+    many.AddSpecimen(s);
+  }
+  QTemporaryDir dir;
+  many.wcollectionfile = dir.filePath(QStringLiteral("m.quorvel")).toStdString();
+  ASSERT_TRUE(many.SaveCollectionV5());
+  ASSERT_EQ(many.Messages.size(), 1u);
+  std::string expected = head + "12 texts were shortened to fit:";
+  for (int i = 1; i <= 10; ++i)
+    expected += "\nrow " + std::to_string(i) + " (\"s" + std::to_string(i) + "\"): Material, 256 bytes";
+  EXPECT_EQ(many.Messages[0], expected + "\nand 2 more.");
+  Store none;
+  auto longest = Refl("L");
+  longest->Id1 = std::string(255, 'x');
+  none.AddSpecimen(longest);
+  none.wcollectionfile = dir.filePath(QStringLiteral("n.quorvel")).toStdString();
+  ASSERT_TRUE(none.SaveCollectionV5());
+  EXPECT_TRUE(none.Messages.empty());
 }
 
 TEST(CollectionStore, RemoveFileExtensionFromString) {

@@ -38,6 +38,14 @@ std::string Record(const std::string& id, int illuminant = 4, int count = 41, in
   return r + "\f";
 }
 
+// The record with field `field` (from 1) written as `text`.
+std::string WithField(const std::string& record, int field, const std::string& text) {
+  std::size_t from = 0;
+  for (int f = 1; f < field; ++f) from = record.find('\t', from) + 1;
+  const std::size_t to = record.find('\t', from);
+  return record.substr(0, from) + text + record.substr(to);
+}
+
 const std::string kTooMany = "it holds 402 values, more than the 401 a spectrum can hold";
 
 class SpecimenPasteTest : public ::testing::Test {
@@ -126,6 +134,39 @@ TEST_F(SpecimenPasteTest, ARecordWithoutASpectrumIsTaken) {
   EXPECT_TRUE(pasted.problems.empty());
 }
 
+// A viewing condition that is not a finite number (La written 1e999) is left
+// out with its reason, as a spectral value that is not one is: a window that
+// computed with it would show NaN, and a copy of it would read back as 0.
+TEST_F(SpecimenPasteTest, ARecordWhoseViewingConditionIsNotFiniteIsLeftOut) {
+  const struct {
+    int field;
+    const char* text;
+    const char* problem;
+  } cases[] = {
+      {7, "1e999", "its CIECAM02 adapting luminance La is not a finite number"},
+      {8, "-1e999", "its CIECAM02 surround factor c is not a finite number"},
+      {9, "1E999", "its CIECAM02 chromatic induction factor Nc is not a finite number"},
+      {10, "-1e999", "its CIECAM02 degree of adaptation factor F is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string text = Record("g") + WithField(Record("bad"), c.field, c.text) + Record("h");
+    for (const bool prepare : {true, false}) {
+      std::vector<std::string> handed;
+      const SpecimenClipboard::Pasted pasted = SpecimenClipboard::Paste(
+          text,
+          [&](std::shared_ptr<Specimen> s) {
+            handed.push_back(s->Id1);
+            return std::string();
+          },
+          prepare);
+      EXPECT_EQ(handed, (std::vector<std::string>{"g", "h"}));
+      ASSERT_EQ(pasted.problems.size(), 1u);
+      EXPECT_EQ(pasted.problems[0], std::string("record 2 (\"bad\"): ") + c.problem);
+    }
+  }
+}
+
 TEST_F(SpecimenPasteTest, WhatAPasteSays) {
   SpecimenClipboard::PasteProblems one;
   one.Add("record 1: why");
@@ -191,6 +232,9 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
        "1 pasted specimen was left out:\nrecord 1 (\"flat\"): its step of 0 nm is not a step"},
       {"a value past the largest number", Record("g") + Record("huge", 4, 41, 10, "1e400"), 1,
        "1 pasted specimen was left out:\nrecord 2 (\"huge\"): value 2 of its spectrum is not a finite number"},
+      {"a viewing condition past the largest number", Record("g") + WithField(Record("hot"), 7, "1e999"), 1,
+       "1 pasted specimen was left out:\nrecord 2 (\"hot\"): its CIECAM02 adapting luminance La is not a finite "
+       "number"},
       {"no record at all", "garbage\ttext", 0, kNothingToPaste},
       {"empty text", "", 0, kNothingToPaste},
   };

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <QFile>
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/import_format.h"
 #include "exchange/importers_instrument.h"
+#include "exchange/spectral_part.h"
 #include "exchange/text_import.h"
 #include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
@@ -59,31 +61,82 @@ Exchange::ImportFormat DetectFile(const QString& path) {
 
 }  // namespace
 
-// 471 columns from 360 to 830 nm at 1 nm: the part from 380 to 780 nm is kept,
-// so range, count and values agree and the colour values are those of the
-// data; what was left out is said once.
+// 471 values from 360 to 830 nm at 1 nm, as spectral columns or as spectral
+// pairs: the part from 380 to 780 nm is kept, so range, count and values
+// agree and the colour values are those of the data; what was left out is
+// said once. The fixtures' values are wavelength / 1000 x (row + 1) / 2.
 TEST(SpectralColumns, MoreThanASpectrumHoldsKeeps380To780) {
-  const QString path = Fixture("xrite_360_830_1nm.txt");
-  ASSERT_EQ(DetectFile(path), Exchange::ImportFormat::XRiteCGATS);
-  const Imported r = ImportPath(XRiteExchange::ImportXRiteCGATS17, path);
-  ASSERT_EQ(r.w->gnspec, 2);
-  for (std::int64_t i = 0; i < 2; ++i) {
-    const Specimen& s = *r.w->spec(i);
-    const double scale = static_cast<double>(i + 1) / 2;  // the fixture's values: wavelength / 1000 x scale
-    EXPECT_EQ(s.DataStart, 380);
-    EXPECT_EQ(s.DataEnd, 780);
-    EXPECT_EQ(s.DataInc, 1);
-    ASSERT_EQ(s.NumData, 401);
-    EXPECT_NEAR(s.DataOriginal(0), 0.380 * scale, 1e-3);
-    EXPECT_NEAR(s.DataOriginal(400), 0.780 * scale, 1e-3);
-    EXPECT_GT(s.Yt, 0.0);  // colour values computed from the data
+  const struct {
+    const char* fixture;
+    FrameReader reader;
+    Exchange::ImportFormat format;
+    const char* id;
+    const char* note;  // after the file's path
+  } cases[] = {
+      {"xrite_360_830_1nm.txt", XRiteExchange::ImportXRiteCGATS17, Exchange::ImportFormat::XRiteCGATS, "\"Tile\"",
+       ": rows of 471 spectral columns from 360 to 830 nm hold more than the 401 values a spectrum holds: 380 to 780 "
+       "nm was kept, 360 to 379 nm and 781 to 830 nm left out."},
+      {"cgats17_pairs_360_830_1nm.txt", CgatsExchange::ImportCGATS17, Exchange::ImportFormat::CGATS, "Tile",
+       ", line 9: rows of 471 spectral pairs from 360 to 830 nm hold more than the 401 values a spectrum holds: 380 "
+       "to 780 nm was kept, 360 to 379 nm and 781 to 830 nm left out."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const QString path = Fixture(c.fixture);
+    ASSERT_EQ(DetectFile(path), c.format);
+    const Imported r = ImportPath(c.reader, path);
+    ASSERT_EQ(r.w->gnspec, 2);
+    for (std::int64_t i = 0; i < 2; ++i) {
+      const Specimen& s = *r.w->spec(i);
+      const double scale = static_cast<double>(i + 1) / 2;
+      EXPECT_EQ(s.DataStart, 380);
+      EXPECT_EQ(s.DataEnd, 780);
+      EXPECT_EQ(s.DataInc, 1);
+      ASSERT_EQ(s.NumData, 401);
+      EXPECT_NEAR(s.DataOriginal(0), 0.380 * scale, 1e-3);
+      EXPECT_NEAR(s.DataOriginal(200), 0.580 * scale, 1e-3);
+      EXPECT_NEAR(s.DataOriginal(400), 0.780 * scale, 1e-3);
+      EXPECT_GT(s.Yt, 0.0);  // colour values computed from the data
+    }
+    EXPECT_EQ(r.w->spec(0)->Id1, c.id);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_EQ(r.messages[0].count(QStringLiteral("left out")), 1) << r.messages[0].toStdString();
+    EXPECT_TRUE(r.messages[0].contains(path + QLatin1String(c.note))) << r.messages[0].toStdString();
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("needs more values"))) << r.messages[0].toStdString();
   }
-  EXPECT_EQ(r.w->spec(0)->Id1, "\"Tile\"");
-  ASSERT_EQ(r.messages.size(), 1);
-  EXPECT_EQ(r.messages[0].count(QStringLiteral("left out")), 1) << r.messages[0].toStdString();
-  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("380 to 780 nm was kept, 360 to 379 nm and 781 to 830 nm left out")))
-      << r.messages[0].toStdString();
-  EXPECT_FALSE(r.messages[0].contains(QStringLiteral("needs more values"))) << r.messages[0].toStdString();
+}
+
+// The part a row keeps of more values than a spectrum holds: 380 to 780 nm
+// where its wavelengths rise, else the first 401; range and count agree, and
+// wavelengths of a damaged file (any number) give a part, never overflow.
+TEST(SpectralColumns, ThePartThatFits) {
+  constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+  const struct {
+    const char* what;
+    std::int64_t first, last, inc, values;
+    std::int64_t skip, count, start, end;
+  } cases[] = {
+      {"360 to 830 nm by 1", 360, 830, 1, 471, 20, 401, 380, 780},
+      {"fits", 300, 1000, 2, 351, 0, 351, 300, 1000},
+      {"from 380 nm", 380, 1200, 1, 821, 0, 401, 380, 780},
+      {"a step that misses 380", 361, 1858, 3, 500, 7, 133, 382, 778},
+      {"running down", 830, 360, -1, 471, 0, 401, 830, 430},
+      {"no step", 500, 500, 0, 450, 0, 401, 500, 500},
+      {"all past 780 nm", 800, 1299, 1, 500, 0, 401, 800, 1200},
+      {"a damaged first wavelength", kLowest, kLowest, 1, 500, 0, 401, kLowest, kLowest},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Exchange::SpectralPart p = Exchange::PartThatFits(c.first, c.last, c.inc, c.values);
+    EXPECT_EQ(p.skip, c.skip);
+    EXPECT_EQ(p.count, c.count);
+    EXPECT_EQ(p.start, c.start);
+    EXPECT_EQ(p.end, c.end);
+  }
+  EXPECT_EQ(Exchange::PartThatFits(500, 500, 0, 450)
+                .CutNote(QStringLiteral("f.txt"), QStringLiteral("rows of 450 spectral pairs"), 500, 500, 0),
+            QStringLiteral("f.txt: rows of 450 spectral pairs from 500 to 500 nm hold more than the 401 values a "
+                           "spectrum holds: the first 401 were kept, the rest left out."));
 }
 
 // Columns from 400 to 700 nm go to the column reader, as those from 380 nm

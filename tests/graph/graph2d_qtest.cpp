@@ -179,7 +179,10 @@ class Graph2DTest : public QObject {
     g.SaveGraph();
     QCOMPARE(dialogs.messages.size(), 3);
     QVERIFY(dialogs.messages[0].contains("graph.bmp"));
-    QVERIFY(dialogs.messages[2].contains("could not be saved"));
+    QVERIFY2(dialogs.messages[2].startsWith(QStringLiteral("The graph could not be saved.\n\nThe file \"") +
+                                            dir.filePath("no/such/folder/graph.png") +
+                                            QStringLiteral("\" could not be written: ")),
+             qPrintable(dialogs.messages[2]));
     QVERIFY(!QFile::exists(dir.filePath("graph.bmp")));
     QVERIFY(!QFile::exists(dir.filePath("graph")));
 

@@ -764,7 +764,12 @@ class WinDefineChartTest : public QObject {
     QCOMPARE(Prompts(), prompts);
     QCOMPARE(QFile::exists(good), written);
     if (saves.contains("bad")) {
-      QVERIFY(dialogs_->messages.contains(QStringLiteral("** Error ** Unable to open chart file.")));
+      // The window's own first line, and on the next the file and why.
+      const QString failed = QStringLiteral("** Error ** Unable to open chart file.\n\nThe file \"") +
+                             Path("missing/folder/x.txt") + QStringLiteral("\" could not be written: ");
+      bool said = false;
+      for (const QString& m : dialogs_->messages) said = said || m.startsWith(failed);
+      QVERIFY2(said, qPrintable(dialogs_->messages.join(QStringLiteral("\n--\n"))));
     }
     for (const auto& c : dialogs_->calls)
       if (c.kind == RecordingDialogs::Kind::Question) {

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "file_size_limit.h"
 #include "platform/atomic_save.h"
 #include "platform/text.h"
+#include "special_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,4 +264,67 @@ TEST(FileAsMade, AFileThatCannotBeOpenedSaysWhy) {
   QString reason;
   EXPECT_FALSE(file.Commit(&reason));
   EXPECT_TRUE(reason.contains(QStringLiteral("No such file or directory"))) << reason.toStdString();
+}
+
+// A save onto a named pipe, a socket or a folder, there or through a link, is
+// refused before anything is made and leaves it as it was: replacing it would
+// take a pipe or a device node (as the superuser, even /dev/null) from
+// whatever uses it. A link to a regular file is saved through: the link stays
+// and its file gets the new bytes.
+TEST(SaveFileAtomically, RefusesWhatIsNotARegularFileAndSavesThroughALinkToOne) {
+  for (const SpecialFiles::Case& c : SpecialFiles::kCases) {
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (streamed ? " (written as made)" : ""));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QStringLiteral("f.txt"));
+      ASSERT_TRUE(SpecialFiles::Make(c, path));
+      const std::string before = SpecialFiles::Describe(path);
+      const QStringList entries = Entries(dir.path());
+      QString reason;
+      bool saved;
+      if (streamed) {
+        Platform::FileAsMade file(path);
+        EXPECT_TRUE(file.Failed());
+        file.Put(std::string_view("new"));
+        saved = file.Commit(&reason);
+      } else {
+        saved = Platform::SaveFileAtomically(path, QByteArrayLiteral("new"), &reason);
+      }
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(reason.toStdString(), c.reason);
+      EXPECT_EQ(SpecialFiles::Describe(path), before);
+      EXPECT_EQ(Entries(dir.path()), entries);
+    }
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("file.txt"));
+  const QString link = dir.filePath(QStringLiteral("link.txt"));
+  ASSERT_TRUE(Platform::SaveFileAtomically(file, "old"));
+  ASSERT_EQ(::symlink(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+  QString reason;
+  EXPECT_TRUE(Platform::SaveFileAtomically(link, QByteArrayLiteral("new"), &reason)) << reason.toStdString();
+  EXPECT_EQ(SpecialFiles::Describe(link), "link to " + file.toStdString() + " (regular file of 3 bytes)");
+  EXPECT_EQ(ReadAll(file), QByteArrayLiteral("new"));
+  EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("file.txt"), QStringLiteral("link.txt")}));
+}
+
+// What stands at the path is looked at again before the finished file takes
+// its place: a pipe made there while a long file was written stays.
+TEST(FileAsMade, APipeMadeWhileWritingIsNotReplaced) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("f.txt"));
+  {
+    Platform::FileAsMade file(path);
+    ASSERT_FALSE(file.Failed());
+    file.Put(std::string_view("new"));
+    ASSERT_TRUE(SpecialFiles::Make(SpecialFiles::Kind::Fifo, path));
+    QString reason;
+    EXPECT_FALSE(file.Commit(&reason));
+    EXPECT_EQ(reason, QStringLiteral("It is a named pipe (FIFO), not a regular file"));
+  }
+  EXPECT_EQ(SpecialFiles::Describe(path), "named pipe");
+  EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("f.txt")});
 }

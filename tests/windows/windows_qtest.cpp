@@ -885,7 +885,7 @@ class WindowsTestCase : public QObject {
     QTest::newRow("import refusal") << QStringLiteral("import")
                                     << QStringLiteral("does not equal the quantity in the format definition.");
     QTest::newRow("save failure with the system's reason")
-        << QStringLiteral("save") << QStringLiteral("). The file on disk was left as it was.");
+        << QStringLiteral("save") << QStringLiteral("could not be written: Not a directory. Nothing was written.");
     QTest::newRow("refused chart file") << QStringLiteral("chart")
                                         << QStringLiteral("Error, not a recognized Quorvel chart file");
     QTest::newRow("preferences refusal") << QStringLiteral("preferences")
