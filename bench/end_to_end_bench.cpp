@@ -2,12 +2,14 @@
 //
 // EndToEnd/Cgats10000: ten thousand reflectance spectra (41 values, 380-780 nm
 // by 10 nm) read from a CGATS.17 file through the real importer into a
-// collection store, every specimen resampled and computed; peak_MiB is the
-// peak resident memory of the whole process (getrusage). The same spectra
-// are written beside it as a .ti3 for ArgyllCMS, so the two can be timed
-// interleaved on one machine (each in its own process):
-//   end_to_end_bench --benchmark_filter=EndToEnd --benchmark_min_time=0
-//   spec2cie -n -i D65 -o 1931_2 <dir>/spectra10000.ti3 <dir>/out.ti3
+// collection store, every specimen resampled and computed (XYZ, L*a*b* and
+// the rest); peak_MiB is the peak resident memory of the whole process
+// (getrusage). EndToEnd/Cgats10000To730nm: the same with 36 values, 380-730 nm
+// by 10 nm, as many instruments measure (the grid beyond holds 0). The same
+// spectra are written beside each as a .ti3 for ArgyllCMS, so the two can be
+// timed interleaved on one machine (each in its own process):
+//   end_to_end_bench --benchmark_filter=EndToEnd/Cgats10000To730nm --benchmark_min_time=0
+//   spec2cie -n -i D65 -o 1931_2 <dir>/spectra10000_730.ti3 <dir>/out.ti3
 // The files go to $QUORVEL_BENCH_DIR (default /tmp/quorvel_bench) and are made
 // once, so the process that is timed only reads them.
 //
@@ -40,7 +42,9 @@
 namespace {
 
 constexpr int kSpectra = 10000;
+// 380-780 nm by 10 nm, the whole grid; 380-730 nm by 10 nm.
 constexpr int kBands = 41;
+constexpr int kBandsTo730 = 36;
 
 double PeakResidentMiB() {
   rusage u{};
@@ -48,7 +52,8 @@ double PeakResidentMiB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
-// A smooth reflectance curve per sample, different for every sample.
+// A smooth reflectance curve per sample, different for every sample, over
+// 380-780 nm (band k at 380 + 10 k nm).
 double Reflectance(int sample, int band) {
   const double x = static_cast<double>(band) / (kBands - 1);
   const double a = 0.05 + 0.9 * ((sample * 37) % 101) / 100.0;
@@ -63,21 +68,27 @@ std::filesystem::path BenchDir() {
   return p;
 }
 
+// The file name of the spectra of `bands` values: spectra10000 for the whole
+// grid, spectra10000_730 for 380-730 nm.
+std::string SpectraName(int bands) {
+  return bands == kBands ? "spectra10000" : "spectra10000_" + std::to_string(380 + 10 * (bands - 1));
+}
+
 // The CGATS.17 file the importer reads: SAMPLE_ID, then a wavelength and a
 // percentage per band.
-std::filesystem::path CgatsFile() {
-  const auto path = BenchDir() / "spectra10000.cgats";
+std::filesystem::path CgatsFile(int bands) {
+  const auto path = BenchDir() / (SpectraName(bands) + ".cgats");
   if (std::filesystem::exists(path)) return path;
   const auto part = path.string() + ".part";
   {
     std::ofstream o(part, std::ios::binary);
-    o << "CGATS.17\r\nORIGINATOR\t\"bench\"\r\nNUMBER_OF_FIELDS\t" << 1 + 2 * kBands << "\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
-    for (int k = 0; k < kBands; ++k) o << "\tSPECTRAL_NM\tSPECTRAL_PCT";
+    o << "CGATS.17\r\nORIGINATOR\t\"bench\"\r\nNUMBER_OF_FIELDS\t" << 1 + 2 * bands << "\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID";
+    for (int k = 0; k < bands; ++k) o << "\tSPECTRAL_NM\tSPECTRAL_PCT";
     o << "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t" << kSpectra << "\r\nBEGIN_DATA\r\n";
     char buf[64];
     for (int s = 0; s < kSpectra; ++s) {
       o << s + 1;
-      for (int k = 0; k < kBands; ++k) {
+      for (int k = 0; k < bands; ++k) {
         std::snprintf(buf, sizeof buf, "\t%d\t%.4f", 380 + 10 * k, 100.0 * Reflectance(s, k));
         o << buf;
       }
@@ -90,22 +101,23 @@ std::filesystem::path CgatsFile() {
 }
 
 // The same spectra as ArgyllCMS reads them (CTI3, SPEC_nnn fields in percent).
-std::filesystem::path Ti3File() {
-  const auto path = BenchDir() / "spectra10000.ti3";
+std::filesystem::path Ti3File(int bands) {
+  const auto path = BenchDir() / (SpectraName(bands) + ".ti3");
   if (std::filesystem::exists(path)) return path;
   const auto part = path.string() + ".part";
   {
     std::ofstream o(part, std::ios::binary);
     o << "CTI3\n\nDESCRIPTOR \"bench\"\nORIGINATOR \"bench\"\nDEVICE_CLASS \"OUTPUT\"\nCOLOR_REP \"RGB_LAB\"\n"
-      << "SPECTRAL_BANDS \"" << kBands << "\"\nSPECTRAL_START_NM \"380.000000\"\nSPECTRAL_END_NM \"780.000000\"\n"
-      << "SPECTRAL_NORM \"100.000000\"\n\nNUMBER_OF_FIELDS " << 4 + kBands << "\nBEGIN_DATA_FORMAT\n"
+      << "SPECTRAL_BANDS \"" << bands << "\"\nSPECTRAL_START_NM \"380.000000\"\nSPECTRAL_END_NM \""
+      << 380 + 10 * (bands - 1) << ".000000\"\n"
+      << "SPECTRAL_NORM \"100.000000\"\n\nNUMBER_OF_FIELDS " << 4 + bands << "\nBEGIN_DATA_FORMAT\n"
       << "SAMPLE_ID RGB_R RGB_G RGB_B";
-    for (int k = 0; k < kBands; ++k) o << " SPEC_" << 380 + 10 * k;
+    for (int k = 0; k < bands; ++k) o << " SPEC_" << 380 + 10 * k;
     o << "\nEND_DATA_FORMAT\n\nNUMBER_OF_SETS " << kSpectra << "\nBEGIN_DATA\n";
     char buf[64];
     for (int s = 0; s < kSpectra; ++s) {
       o << s + 1 << " 0 0 0";
-      for (int k = 0; k < kBands; ++k) {
+      for (int k = 0; k < bands; ++k) {
         std::snprintf(buf, sizeof buf, " %.4f", 100.0 * Reflectance(s, k));
         o << buf;
       }
@@ -117,10 +129,11 @@ std::filesystem::path Ti3File() {
   return path;
 }
 
-void BM_EndToEndCgats10000(benchmark::State& state) {
+// `bands` values in each spectrum, from 380 nm by 10 nm.
+void BM_EndToEndCgats10000(benchmark::State& state, int bands) {
   CollectionTest::InitColour();
-  const QString path = QString::fromStdString(CgatsFile().string());
-  (void)Ti3File();
+  const QString path = QString::fromStdString(CgatsFile(bands).string());
+  (void)Ti3File(bands);
   std::int64_t count = 0;
   for (auto _ : state) {
     CollectionStore store;
@@ -134,7 +147,12 @@ void BM_EndToEndCgats10000(benchmark::State& state) {
   state.counters["peak_MiB"] = PeakResidentMiB();
   state.SetItemsProcessed(state.iterations() * kSpectra);
 }
-BENCHMARK(BM_EndToEndCgats10000)->Name("EndToEnd/Cgats10000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EndToEndCgats10000, whole_grid, kBands)
+    ->Name("EndToEnd/Cgats10000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EndToEndCgats10000, to_730nm, kBandsTo730)
+    ->Name("EndToEnd/Cgats10000To730nm")
+    ->Unit(benchmark::kMillisecond);
 
 // One record written n times: making the file takes no memory worth
 // speaking of, so the peak that follows is the opening's own.

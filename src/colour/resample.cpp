@@ -226,8 +226,15 @@ constexpr Transposed<S> Transpose(const SpragueTable<S>& t) {
 // of dividing by d, which may differ in the last bit; the first sub-step, on
 // the sample itself, still divides so every sample lands on its grid point
 // exactly as before.
+// Always inlined: called out of line from the AVX2 copy of SpragueFast below
+// (as the inliner chose once this file held a member for every step up to
+// 20 nm), it ran as baseline code with the upper halves of the vector
+// registers in use, and GCC returned from that copy without clearing them (no
+// vzeroupper), so every 128-bit and scalar instruction after a resampling
+// waited on them until something cleared them: the integrations that follow
+// an import's resampling took three to four times as long.
 template <int S, bool Divide>
-inline void Interval(const Transposed<S>& t, double d, const double* p, double* __restrict o) {
+[[gnu::always_inline]] inline void Interval(const Transposed<S>& t, double d, const double* p, double* __restrict o) {
   const double inv = 1.0 / d;
   const double p0 = p[0], p1 = p[1], p2 = p[2], p3 = p[3], p4 = p[4], p5 = p[5];
 #pragma GCC unroll 16
