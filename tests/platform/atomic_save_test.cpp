@@ -142,12 +142,14 @@ FileState StateOf(const QString& path) {
 // user from writing (judged by the permission bits, as the superuser, whom the
 // system lets write anything, sees them) is refused and left as it was.
 TEST(SaveFileAtomically, SavingOverAFileKeepsItsPermissionsAndRefusesAReadOnlyOne) {
+  // Writable by its group only: the superuser, who may write it, keeps it so;
+  // its owner may not write it, and the save says so.
+  const bool superuser = ::geteuid() == 0;
   const struct {
     mode_t mode;
     bool writable;
   } cases[] = {{0640, true}, {0600, true}, {0664, true}, {0604, true}, {0755, true},
-               // Writable by its group only: the owner kept from writing it stays so.
-               {0464, true},
+               {0464, superuser},
                // No write permission: the file was made read-only.
                {0444, false}, {0400, false}, {0555, false}};
   const QByteArray old = QByteArrayLiteral("old\r\n");
