@@ -28,7 +28,11 @@
 // import target at most 500 MiB; opening at most 4 times the file's size
 // (peak_over_file); an export at most 4 times the size of the file it writes.
 // longest_cpu_ms: the most CPU time the main thread spent between two turns
-// of the event loop (what a busy machine does not inflate). Each figure is
+// of the event loop (what a busy machine does not inflate). The choice of an
+// illuminant in the inspector, which computes every colour twice, shows its
+// progress (progress_shown 1) and keeps its longest_ms under 1 s; a click on
+// the collection after a window of another surround computes nothing
+// (BM_ActivateAfterAnotherSurround, well under 10 ms). Each figure is
 // the median of the action's rounds; run the program a few times on a loaded
 // machine and take medians again.
 //
