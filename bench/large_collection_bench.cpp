@@ -28,7 +28,11 @@
 // import target at most 500 MiB; opening at most 4 times the file's size
 // (peak_over_file); an export at most 4 times the size of the file it writes.
 // longest_cpu_ms: the most CPU time the main thread spent between two turns
-// of the event loop (what a busy machine does not inflate). Each figure is
+// of the event loop (what a busy machine does not inflate). The choice of an
+// illuminant in the inspector, which computes every colour twice, shows its
+// progress (progress_shown 1) and keeps its longest_ms under 1 s; a click on
+// the collection after a window of another surround computes nothing
+// (BM_ActivateAfterAnotherSurround, well under 10 ms). Each figure is
 // the median of the action's rounds; run the program a few times on a loaded
 // machine and take medians again.
 //
@@ -65,6 +69,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/list_copy_paste.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "colour/colour_module.h"
 #include "collection/collection_file.h"
@@ -530,18 +535,53 @@ void BM_InspectorObserver(benchmark::State& state) {
 }
 BENCHMARK(BM_InspectorObserver)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The collection sorted by the added b* column (BM_SortByAddedColumn): the
+// choice computes every colour twice (the RGB space it links, then the
+// illuminant). progress_shown: 1 when the progress window was up at a turn
+// of the event loop during the choice (it should be, past half a second).
 void BM_InspectorIlluminant(benchmark::State& state) {
   WinCollection& c = Imported(state);
   WinCollectionInspector& ins = Inspector(c);
   std::vector<Measure> rounds;
-  for (auto _ : state)
+  bool progressShown = false;
+  for (auto _ : state) {
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    QObject::connect(&everyTurn, &QTimer::timeout, [&progressShown] {
+      const WinProgress* p = WinProgress::Existing();
+      progressShown = progressShown || (p && p->isVisible());
+    });
+    everyTurn.start();
     rounds.push_back(Timed([&ins] { ins.PopIlluminant->setCurrentIndex(ins.PopIlluminant->findText(QStringLiteral("D50"))); }));
+  }
   Report(state, rounds);
   state.counters["illuminant"] = static_cast<double>(c.illuminantindex);
+  state.counters["progress_shown"] = progressShown ? 1 : 0;
   ins.hide();
   Settle();
 }
 BENCHMARK(BM_InspectorIlluminant)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A click on the collection window after a small one of another surround
+// ("dark") was in front: the activation shows the collection's surround in
+// the inspector and computes nothing (a recalculation of the 100,000
+// specimens before).
+void BM_ActivateAfterAnotherSurround(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  auto* other = new WinCollection();
+  other->Ccoef = 0.525, other->ChromInductFactor = 0.8, other->DegreeOfAdapt = 0.8;
+  other->show();
+  Settle();
+  std::vector<Measure> rounds;
+  for (auto _ : state) {
+    other->Event_Activate();
+    rounds.push_back(Timed([&c] { c.Event_Activate(); }));
+  }
+  Report(state, rounds);
+  delete other;
+  Settle();
+}
+BENCHMARK(BM_ActivateAfterAnotherSurround)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The Difference window: the first range(0) specimens of the collection
 // dropped on one list (untimed, but for the figure of a drop onto an empty

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,11 +92,12 @@ void CollectionStore::TakeSettingsFromApp() {
   GridColor = App::CollSpecGridLineColor;
 }
 
-void CollectionStore::ComputeSpecimen(Specimen& s) const {
+void CollectionStore::ComputeSpecimen(Specimen& s) const { ComputeSpecimenAgainst(s, RelSpec.get()); }
+
+void CollectionStore::ComputeSpecimenAgainst(Specimen& s, const Specimen* reference) const {
   s.IlluminantIndex = illuminantindex;
-  s.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, RelSpec.get(), RelRefCalculate,
-                       RelRefSpec.get(), LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt, matXYZtoRGB,
-                       minvgamma, compand);
+  s.ComputeColorimetry(observerindex, CurrentIlluminant, RelCalculate, reference, RelRefCalculate, RelRefSpec.get(),
+                       LuminanceAmbient, Ccoef, ChromInductFactor, DegreeOfAdapt, matXYZtoRGB, minvgamma, compand);
 }
 
 void CollectionStore::ComputeSpecimenAbsolute(Specimen& s) const {
@@ -126,10 +129,11 @@ void CollectionStore::RecalcColorimetry() {
   if (gnspec < 1) return;
   NoteChange();  // recomputing may resample the grids
   const std::int64_t n = std::min(gnspec, spec.Count());
-  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Computing the colour values of", n)));
-  // Each specimen's values depend on it and the settings alone, so several
-  // threads compute them exactly as one would; one that the store holds
-  // twice is computed by one thread only, in order.
+  WorkProgress progress(*this, OfSpecimens("Computing the colour values of", n));
+  // Each specimen's values depend on it, the settings and the reference of
+  // relative values alone, so several threads compute them exactly as one
+  // would; one that the store holds twice is computed by one thread only, in
+  // order.
   std::vector<Specimen*> each(static_cast<std::size_t>(n));
   for (std::int64_t i = 0; i < n; ++i) each[static_cast<std::size_t>(i)] = spec(i).get();
   std::vector<Specimen*> distinct = each;
@@ -139,12 +143,23 @@ void CollectionStore::RecalcColorimetry() {
                       }) != distinct.end();
   distinct = {};
   const unsigned threads = shared ? 1u : Platform::ShareThreads(kRecalcThreads);
+  // Every thread reads the reference, which may be one of the store's own
+  // specimens: the thread that computes that one lets its grid go, and a
+  // reader would make it again meanwhile. The threads read a copy of it
+  // instead, taken here with its grid held (the very values the grid makes),
+  // which nothing writes until the work is done.
+  std::optional<Specimen> reference;
+  if (RelCalculate && RelSpec) {
+    reference.emplace(*RelSpec);
+    (void)std::as_const(reference->Data1nm).Values();
+  }
+  const Specimen* const against = reference ? &*reference : RelSpec.get();
   // A specimen whose sampling gives no grid values (imports and paste leave
   // such a spectrum out, but a collection file may hold one) keeps having no
   // colour values; it never stops the others' recalculation.
-  const auto compute = [this](Specimen* s) {
+  const auto compute = [this, against](Specimen* s) {
     if (s && (s->DataInc == 0 || s->SamplingProblem().empty())) {
-      ComputeSpecimen(*s);
+      ComputeSpecimenAgainst(*s, against);
       s->KeepOwnValuesOnly();
     }
   };
@@ -157,9 +172,9 @@ void CollectionStore::RecalcColorimetry() {
       const std::int64_t b = std::min(to, a + static_cast<std::int64_t>(kRecalcStretch));
       for (std::int64_t i = a; i < b; ++i) compute(each[static_cast<std::size_t>(i)]);
     });
-    progress.Step([&] { return to * kComputingPerMille / n; });
+    progress->Step([&] { return to * kComputingPerMille / n; });
   }
-  RefreshRows(progress, kComputingPerMille);
+  RefreshRows(*progress, kComputingPerMille);
 }
 
 void CollectionStore::UpdateObsIllum() {
@@ -188,12 +203,12 @@ void CollectionStore::UpdateRGB(const std::string& name, double xr_, double yr_,
 Picture CollectionStore::MakeColorBox(const Specimen& s) const { return SpecModule::MakeColorBox(s, observerindex); }
 
 void CollectionStore::UpdateListColorBoxes() {
-  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Filling the list of", LstId.RowCount())));
+  WorkProgress progress(*this, OfSpecimens("Filling the list of", LstId.RowCount()));
   for (std::int64_t from = 0; from < gnspec && from < LstId.RowCount(); from += kRefreshPiece) {
     const std::int64_t to = std::min({gnspec, LstId.RowCount(), from + kRefreshPiece});
     for (std::int64_t r = from; r < to; ++r)
       if (Specimen* s = RowSpecimen(r)) LstId.SetRowPicture(r, MakeColorBox(*s));
-    progress.Step([&] { return to * 1000 / std::max<std::int64_t>(1, std::min(gnspec, LstId.RowCount())); });
+    progress->Step([&] { return to * 1000 / std::max<std::int64_t>(1, std::min(gnspec, LstId.RowCount())); });
   }
 }
 
@@ -238,19 +253,33 @@ void CollectionStore::AddComputedSpecimen(std::shared_ptr<Specimen> specimen) {
 }
 
 void CollectionStore::ListRefresh() {
-  Platform::FeltProgress progress(FeltProgressHooks(OfSpecimens("Filling the list of", LstId.RowCount())));
-  RefreshRows(progress, 0);
+  WorkProgress progress(*this, OfSpecimens("Filling the list of", LstId.RowCount()));
+  RefreshRows(*progress, 0);
 }
 
 void CollectionStore::RefreshRows(Platform::FeltProgress& progress, std::int64_t donePerMille) {
   // Every row, whatever the selection: a recalculation changes every specimen.
   // A long list is filled a piece at a time, the windows repainting between.
+  // The rows keep their order; a sort mark on a data column whose values
+  // this changes would claim an order they no longer have, so it goes.
   const std::int64_t rows = LstId.RowCount();
+  const std::int64_t marked = LstId.HeadingIndex();
+  const bool watched = marked >= 2 && marked <= LstId.ColumnCount() - 2;
+  bool markedChanged = false;
   for (std::int64_t from = 0; from < LstId.RowCount(); from += kRefreshPiece) {
     const std::int64_t to = std::min(LstId.RowCount(), from + kRefreshPiece);
-    for (std::int64_t i = from; i < to; ++i) FillColumnData(i);
+    for (std::int64_t i = from; i < to; ++i) {
+      if (!watched || markedChanged) {
+        FillColumnData(i);
+        continue;
+      }
+      const std::string before = LstId.Cell(i, marked);
+      FillColumnData(i);
+      markedChanged = LstId.Cell(i, marked) != before;
+    }
     progress.Step([&] { return donePerMille + (rows > 0 ? std::min(to, rows) * (1000 - donePerMille) / rows : 0); });
   }
+  if (markedChanged) LstId.SetHeadingIndex(-1);
 }
 
 void CollectionStore::FillColumnData(std::int64_t row) {
@@ -679,6 +708,39 @@ Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string mes
   };
   h.progressEnd = [this] { ProgressHide(); };
   return h;
+}
+
+CollectionStore::FeltWork::FeltWork(CollectionStore& store) : store_(store) {
+  if (store_.feltWork_) return;
+  Platform::FeltProgress::Hooks h;
+  h.keepDrawn = [&store] { store.KeepDrawn(); };
+  // One progress window for the whole work, its message that of the work
+  // under way.
+  h.progress = [&store, said = std::optional<std::string>()](std::int64_t perMille) mutable {
+    if (!said)
+      store.ProgressShow(1000, store.feltWorkMessage_);
+    else if (*said != store.feltWorkMessage_)
+      store.ProgressMessage(store.feltWorkMessage_);
+    said = store.feltWorkMessage_;
+    store.ProgressValue(perMille);
+  };
+  h.progressEnd = [&store] { store.ProgressHide(); };
+  store_.feltWork_ = &progress_.emplace(std::move(h));
+}
+
+CollectionStore::FeltWork::~FeltWork() {
+  if (!progress_) return;
+  store_.feltWork_ = nullptr;
+  progress_->End();
+}
+
+CollectionStore::WorkProgress::WorkProgress(CollectionStore& store, std::string message) {
+  if (store.feltWork_) {
+    store.feltWorkMessage_ = std::move(message);
+    progress_ = store.feltWork_;
+  } else {
+    progress_ = &own_.emplace(store.FeltProgressHooks(std::move(message)));
+  }
 }
 
 Platform::FeltProgress::Hooks CollectionStore::WritingProgressHooks(std::string message, std::int64_t total) {

@@ -253,6 +253,25 @@ class CollectionStore {
   virtual void HoldRows(bool /*hold*/) {}
   virtual void ShowHeldRows(const std::function<void(std::int64_t shown, std::int64_t total)>& /*step*/) {}
 
+  // A choice that computes every colour again and shows the new values (the
+  // recalculation, the list's cells and colour boxes, the panels and graphs)
+  // is one piece of work to the user. While a FeltWork lives, the store's
+  // long works run on its clock: from its start the windows repaint every
+  // sixth of a second, and past half a second one progress window, shown
+  // once and closed at the end, says what is being done and how far it has
+  // come. A FeltWork made while another lives is part of that one.
+  class FeltWork {
+   public:
+    explicit FeltWork(CollectionStore& store);
+    ~FeltWork();
+    FeltWork(const FeltWork&) = delete;
+    FeltWork& operator=(const FeltWork&) = delete;
+
+   private:
+    CollectionStore& store_;
+    std::optional<Platform::FeltProgress> progress_;  // none when part of another
+  };
+
   // Writing `total` specimens long enough to be felt (an export): the
   // repaints and, from half a second on, the progress window with `message`
   // and how many of them are written (FeltProgress's count).
@@ -308,6 +327,22 @@ class CollectionStore {
   void SetCountCaption();
   // ListRefresh's filling under a progress that has come donePerMille far.
   void RefreshRows(Platform::FeltProgress& progress, std::int64_t donePerMille);
+  // ComputeSpecimen with the reference of relative values given.
+  void ComputeSpecimenAgainst(Specimen& s, const Specimen* reference) const;
+  // The progress of one long work on the specimens or rows, saying
+  // `message`: the living FeltWork's, else one of its own.
+  class WorkProgress {
+   public:
+    WorkProgress(CollectionStore& store, std::string message);
+    Platform::FeltProgress* operator->() { return progress_; }
+    Platform::FeltProgress& operator*() { return *progress_; }
+
+   private:
+    std::optional<Platform::FeltProgress> own_;
+    Platform::FeltProgress* progress_;
+  };
+  Platform::FeltProgress* feltWork_ = nullptr;
+  std::string feltWorkMessage_;  // what the FeltWork's progress says
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
 };

@@ -306,8 +306,10 @@ void SpecimenList::SetColumnWidths(const std::string& widths) {
 }
 
 void SpecimenList::SetHeadingIndex(std::int64_t column) {
-  headingIndex_ = column < 0 || column >= ColumnCount() ? -1 : column;
-  if (observer_) observer_->Reset();
+  const std::int64_t marked = column < 0 || column >= ColumnCount() ? -1 : column;
+  if (marked == headingIndex_) return;
+  headingIndex_ = marked;
+  if (observer_) observer_->SortMarkChanged();
 }
 
 void SpecimenList::NotifySelection() {

@@ -32,6 +32,8 @@ class SpecimenList {
     // Rows moved into a new order (order[i] is the old row now at i); a view
     // that cannot move its rows rebuilds them.
     virtual void RowsReordered(const std::vector<std::int64_t>& /*order*/) { Reset(); }
+    // The sort mark moved to another heading or went (HeadingIndex).
+    virtual void SortMarkChanged() {}
   };
 
   SpecimenList();

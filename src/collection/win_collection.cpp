@@ -435,7 +435,16 @@ void WinCollection::Reset() {
   } else {
     ShowRow(0);
   }
+  SortMarkChanged();
   SelectionChanged();
+}
+
+// The heading marked is the model's: a mark the list lost (a recalculation
+// that changed the sorted column, Unsort, a transposition) goes from the
+// heading too, and a sort made by the program shows its mark.
+void WinCollection::SortMarkChanged() {
+  const auto marked = static_cast<int>(LstId.HeadingIndex());
+  if (marked != LstIdView->SortMarkColumn()) LstIdView->SetSortMark(marked, true);
 }
 
 void WinCollection::RowsReordered(const std::vector<std::int64_t>& order) {

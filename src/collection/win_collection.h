@@ -397,6 +397,7 @@ class WinCollection : public QMainWindow,
   void SelectionChanged() override;
   void Reset() override;
   void RowsReordered(const std::vector<std::int64_t>& order) override;
+  void SortMarkChanged() override;
 
   void _CreateControls0();
   void _CreateControls1();

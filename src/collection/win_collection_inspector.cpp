@@ -580,7 +580,13 @@ void WinCollectionInspector::SettingsPush(WinCollection& w) {
   PopIlluminant->setCurrentIndex(static_cast<int>(w.illuminantindex));
   FldCIECAM02La->setText(Platform::NumberToText(w.LuminanceAmbient));
   SldLa->setValue(InspectorRules::LaSliderPositionTruncated(w.LuminanceAmbient));
-  PopViewCond->setCurrentIndex(InspectorRules::SurroundItemFor(w.DegreeOfAdapt));
+  {
+    // The surround's handler answers every change of its popup, Updating or
+    // not: shown here, the window's own surround is neither written back
+    // nor computed again.
+    const QSignalBlocker block(PopViewCond);
+    PopViewCond->setCurrentIndex(InspectorRules::SurroundItemFor(w.DegreeOfAdapt));
+  }
   // The popup shows the window's own space: the list of its illuminant, and
   // the space itself on top when that list does not offer it.
   FillRGBSpaces(InspectorRules::RGBSpaceList(w.illuminantindex, App::LinkRGBToIlluminant));
@@ -639,6 +645,7 @@ void WinCollectionInspector::PopObserver_Change() {
   if (item < 0) return;
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
+  const CollectionStore::FeltWork felt(*w);
   w->observerindex = item;
   w->RecalcColorimetry();
   w->UpdateObsIllum();
@@ -669,6 +676,9 @@ void WinCollectionInspector::PopIlluminant_Change() {
                                QStringLiteral("."));
     return;
   }
+  // Two computations, under the first space of the new list and then under
+  // the new illuminant, felt as one choice.
+  const CollectionStore::FeltWork felt(*w);
   w->illuminantindex = item;
   FillRGBSpaces(InspectorRules::RGBSpaceList(item, App::LinkRGBToIlluminant));
   PopRGBSpace->setCurrentIndex(0);  // applies the first space at once
@@ -703,6 +713,7 @@ void WinCollectionInspector::PopRGBSpace_Change() {
   if (!w) return;
   // A name outside the table would give a matrix of NaN: keep the window's space.
   if (!row) return;
+  const CollectionStore::FeltWork felt(*w);
   w->UpdateObsIllum();
   w->UpdateRGB(name, row->redx, row->redy, row->greenx, row->greeny, row->bluex, row->bluey, row->whitex,
                row->whitey, row->gamma);
@@ -748,6 +759,7 @@ void WinCollectionInspector::FldCIECAM02La_LostFocus() {
     MsgBoxAfterFocusChange(InspectorRules::LaRangeMessage(), this, FldCIECAM02La);
     return;
   }
+  const CollectionStore::FeltWork felt(*w);
   w->LuminanceAmbient = v;
   SldLa->setValue(InspectorRules::LaSliderPosition(v));
   w->RecalcColorimetry();
@@ -759,6 +771,7 @@ void WinCollectionInspector::SldLa_ValueChanged() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   const int v = SldLa->value();
+  const CollectionStore::FeltWork felt(*w);
   FldCIECAM02La->setText(Platform::IntToText(v));
   w->LuminanceAmbient = v;
   w->RecalcColorimetry();
@@ -771,6 +784,7 @@ void WinCollectionInspector::PopViewCond_Change() {
   if (!w) return;
   const std::optional<InspectorRules::Surround> s = InspectorRules::SurroundFor(S(PopViewCond->currentText()));
   if (!s) return;
+  const CollectionStore::FeltWork felt(*w);
   w->Ccoef = s->c;
   w->ChromInductFactor = s->Nc;
   w->DegreeOfAdapt = s->F;
@@ -798,6 +812,7 @@ void WinCollectionInspector::FldCustomIlluminant_GotFocus() { SelectedList = 0; 
 void WinCollectionInspector::FldRelative_GotFocus() { SelectedList = 1; }
 
 void WinCollectionInspector::RefreshWindow(WinCollection& w) {
+  const CollectionStore::FeltWork felt(w);
   w.RecalcColorimetry();
   w.UpdateObsIllum();
   w.UpdateList();

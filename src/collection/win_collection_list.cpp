@@ -156,6 +156,9 @@ void WinCollection::LstId_SortColumn(int column, bool ascending) {
   SetListModified();
   const bool numeric = column >= 0 && column < 10 && ColNumSort[column];
   LstId.Reorder(CollectionRules::SortOrder(LstId, column, numeric, ascending));
+  // The clicked heading carries the mark, in the list's model too.
+  LstIdView->SetSortMark(column, ascending);
+  LstId.SetHeadingIndex(column);
 }
 
 void WinCollection::LstId_DoubleClick() {

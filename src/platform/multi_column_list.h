@@ -32,6 +32,8 @@ class MultiColumnList : public QTreeWidget {
 
   // Sort mark of the headings; column -1 clears it.
   void SetSortMark(int column, bool ascending);
+  // The column whose heading carries the sort mark, -1 for none.
+  int SortMarkColumn() const { return sortColumn_; }
 
   // Moves the selected rows, in their order, before row `target` (-1 or a
   // row past the end: to the end); the other rows keep their order.

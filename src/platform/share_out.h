@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Platform {
 
@@ -75,7 +76,10 @@ void ShareOut(std::size_t count, unsigned threads, const Work& work) {
   for (std::size_t ended = shared->ended.load(std::memory_order_acquire); ended < count;
        ended = shared->ended.load(std::memory_order_acquire))
     shared->ended.wait(ended, std::memory_order_acquire);
-  if (shared->failure) std::rethrow_exception(shared->failure);
+  // The failure leaves the shared state before it is thrown: a helper may
+  // drop the last hold on that state after this call, and the exception,
+  // read by the caller, must not be freed with it on the helper's thread.
+  if (std::exception_ptr failure = std::exchange(shared->failure, nullptr)) std::rethrow_exception(failure);
 }
 
 }  // namespace Platform

@@ -546,28 +546,113 @@ std::vector<std::uint64_t> ComputedBits(const Specimen& s) {
 
 // A recalculation of many specimens shares them among threads, a piece at a
 // time: each ends with exactly the values it gets computed alone under the
-// new settings, also a specimen the store holds twice.
+// new settings, also a specimen the store holds more than once.
 TEST(CollectionStore, RecalculationOfManyGivesEachSpecimenItsOwnValues) {
   Store st;
-  constexpr int kCount = 9000;  // more than one piece, of many stretches each
-  for (int i = 0; i < kCount; ++i) {
-    auto s = Refl("s" + std::to_string(i));
+  constexpr int kPiece = 8192, kStretch = 256;  // what the recalculation shares out at once, and takes at a time
+  const auto varied = [](const std::string& id, int i) {
+    auto s = Refl(id);
     s->Type = i % 3 == 0 ? 4 : 3;
     for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.05 + 0.9 * ((i * 37 + j * 11) % 100) / 100.0;
     s->Init1nmData();
-    st.AddSpecimen(s);
+    return s;
+  };
+  for (int i = 0; i < kPiece; ++i) st.AddSpecimen(varied("s" + std::to_string(i), i));
+  // The second piece: a stretch of specimens as they come from a reading
+  // (every place of a spectrum, their grid held: computing one lets both
+  // go), then seven stretches that hold them again, row j of stretch k the
+  // specimen j * (k + 1) of the first. The threads that take these stretches
+  // at once come to the same specimen at the same time, however late each
+  // starts: the first stretch's thread reaches specimen m after m rows, the
+  // thread of stretch k after m / (k + 1) rows and its delay.
+  std::vector<std::shared_ptr<Specimen>> fresh;
+  for (int j = 0; j < kStretch; ++j) {
+    fresh.push_back(varied("f" + std::to_string(j), j));
+    st.spec.Append(fresh.back());
   }
-  st.spec.Append(st.spec(5));  // the same specimen in a second row
-  st.gnspec = kCount + 1;
+  for (int k = 1; k < 8; ++k)
+    for (int j = 0; j < kStretch; ++j) st.spec.Append(fresh[static_cast<std::size_t>(j * (k + 1) % kStretch)]);
+  st.gnspec = st.spec.Count();
   st.observerindex = 1;
   st.illuminantindex = 2;  // D50
   for (std::int64_t w = 0; w <= 400; ++w) st.CurrentIlluminant(w) = ColorModule::gcillum(2, w);
-  st.RecalcColorimetry();
-  for (std::int64_t i = 0; i <= kCount; ++i) {
+  ASSERT_NO_THROW(st.RecalcColorimetry());
+  for (std::int64_t i = 0; i < st.gnspec; ++i) {
     Specimen alone;
     SpecModule::CopySpecimen(*st.spec(i), alone);
     st.ComputeSpecimen(alone);
     ASSERT_EQ(ComputedBits(*st.spec(i)), ComputedBits(alone)) << "specimen " << i;
+  }
+}
+
+// Relative values of light sources against one of the collection's own
+// specimens: every thread reads the reference while the one that computes it
+// lets its grid go. Each specimen, the reference among them, ends with the
+// values it gets computed alone, in every one of several recalculations.
+TEST(CollectionStore, RecalculationAgainstAReferenceOfItsOwnGivesEachItsValues) {
+  Store st;
+  constexpr int kCount = 6000;
+  for (int i = 0; i < kCount; ++i) {
+    auto s = Refl("e" + std::to_string(i));
+    s->Type = 1;  // emissive light: the reference serves it
+    for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.5 + ((i * 37 + j * 11) % 100) / 10.0;
+    st.AddSpecimen(s);
+  }
+  st.RelSpec = st.spec(3000);
+  st.RelCalculate = true;
+  for (int run = 0; run < 16; ++run) {
+    SCOPED_TRACE("recalculation " + std::to_string(run));
+    // Another illuminant each time, so every run computes new values.
+    const std::int64_t illuminant = run % 2 == 0 ? 2 : 4;  // D50, D65
+    st.illuminantindex = illuminant;
+    for (std::int64_t w = 0; w <= 400; ++w) st.CurrentIlluminant(w) = ColorModule::gcillum(illuminant, w);
+    ASSERT_NO_THROW(st.RecalcColorimetry());
+    for (std::int64_t i = 0; i < kCount; ++i) {
+      Specimen alone;
+      SpecModule::CopySpecimen(*st.spec(i), alone);
+      st.ComputeSpecimen(alone);
+      ASSERT_EQ(ComputedBits(*st.spec(i)), ComputedBits(alone)) << "specimen " << i;
+    }
+  }
+}
+
+// A list sorted by a column keeps its rows in their order through a
+// recalculation; when the recalculation changes what the marked column shows,
+// the rows are no longer in its order and the mark goes, as when a sort is
+// undone. A mark on a column that keeps its texts stays.
+TEST(CollectionStore, RecalculationThatChangesTheSortedColumnTakesItsMark) {
+  struct Case {
+    const char* what;
+    std::int64_t marked;
+    std::int64_t illuminant;  // 4 (D65) is the one the values were computed under
+    std::int64_t markAfter;
+  } cases[] = {
+      {"a* under another illuminant", 3, 2, -1},
+      {"a* under the same illuminant", 3, 4, 3},
+      {"ID1 under another illuminant", 1, 2, 1},
+      {"Type under another illuminant", 2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store st;
+    for (int i = 0; i < 5; ++i) {
+      auto s = Refl("s" + std::to_string(i));
+      for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.1 + 0.8 * ((i * 7 + j * 3) % 10) / 10.0;
+      st.AddSpecimen(s);
+    }
+    st.LstId.SetDataColumns({"Type", "a*"});
+    st.ListRefresh();
+    const std::vector<std::int64_t> order{3, 0, 4, 1, 2};
+    st.LstId.Reorder(order);
+    st.LstId.SetHeadingIndex(c.marked);
+    st.illuminantindex = c.illuminant;
+    for (std::int64_t w = 0; w <= 400; ++w) st.CurrentIlluminant(w) = ColorModule::gcillum(c.illuminant, w);
+    st.RecalcColorimetry();
+    EXPECT_EQ(st.LstId.HeadingIndex(), c.markAfter);
+    for (std::int64_t r = 0; r < 5; ++r) {
+      EXPECT_EQ(st.LstId.StoreIndex(r), order[static_cast<std::size_t>(r)]) << "row " << r;
+      EXPECT_EQ(st.LstId.Cell(r, 3), Platform::Format(st.RowSpecimen(r)->astar, u"-#0.00").toStdString());
+    }
   }
 }
 

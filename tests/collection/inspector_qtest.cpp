@@ -12,12 +12,15 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/shared_controls.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/collection_inspector_rules.h"
 #include "collection/specimen_clipboard.h"
@@ -26,8 +29,10 @@
 #include "collection_support.h"
 #include "colour/illuminant_table.h"
 #include "graph/graph2d.h"
+#include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
 
 // The inspector redraws the selection displays through this; it must stay
 // reachable from outside the window.
@@ -191,8 +196,7 @@ class InspectorTest : public QObject {
     QCOMPARE(ins->PopCol4->currentText(), QStringLiteral("CCT"));
     QVERIFY(!ins->PopCol3->isHidden() && !ins->TxtCol4->isHidden());
     QVERIFY(ins->PopCol5->isHidden() && ins->TxtCol9->isHidden());
-    // Nothing went back into the window but the surround, whose handler
-    // runs during the push and writes the same conditions again.
+    // Nothing went back into the window.
     QCOMPARE(w->RGBspace, std::string("sRGB"));
     QCOMPARE(w->compand, std::int64_t{1});
     QCOMPARE(w->observerindex, std::int64_t{1});
@@ -213,8 +217,8 @@ class InspectorTest : public QObject {
 
   // Activation pushes through the palette: the window's own RGB space is
   // shown, headings match their chooser items without regard to letter case,
-  // and the surround handler that runs during the push writes into the
-  // activated window, never into the window that was in front before.
+  // and a surround other than the one shown before is shown without being
+  // applied: neither window is computed again or given another surround.
   void activationShowsTheWindowsOwnSpaceAndWritesOnlyIntoIt() {
     WinCollection* behind = MakeWindow(1);
     behind->Ccoef = 0.525, behind->ChromInductFactor = 0.8, behind->DegreeOfAdapt = 0.8;
@@ -223,24 +227,95 @@ class InspectorTest : public QObject {
     WinCollection* w = MakeWindow(2);
     w->illuminantindex = 4;
     w->UpdateRGB("Apple", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    w->Ccoef = 0.59, w->ChromInductFactor = 0.9, w->DegreeOfAdapt = 0.9;  // dim
     w->LstId.SetColumnCount(4);
     w->LstId.SetHeading(2, "cct");
     AppWindows::BringToFront(behind);  // Qt reports the activation before the register hears of it
     const bool shown = ins->isVisible();
+    // A value no computation gives, which a recalculation would replace.
+    w->spec(0)->Lstar = -1.0;
+    const std::uint64_t changes = w->ChangeCount();
     w->Event_Activate();
+    QCOMPARE(w->ChangeCount(), changes);
+    QCOMPARE(w->spec(0)->Lstar, -1.0);
     QVERIFY(!ins->Updating);
     QCOMPARE(ins->isVisible(), shown);
     QCOMPARE(App::GetFrontDocWindow(), w);
     QCOMPARE(Items(ins->PopRGBSpace), (QStringList{"Adobe 1998", "Apple", "HDTV", "SMPTE-C", "sRGB"}));
     QCOMPARE(ins->PopRGBSpace->currentText(), QStringLiteral("Apple"));
     QCOMPARE(w->RGBspace, std::string("Apple"));
-    QCOMPARE(ins->PopViewCond->currentText(), QStringLiteral("average"));
+    QCOMPARE(ins->PopViewCond->currentText(), QStringLiteral("dim"));
     QCOMPARE(ins->PopCol3->currentText(), QStringLiteral("CCT"));
     QCOMPARE(behind->DegreeOfAdapt, 0.8);
     QCOMPARE(behind->Ccoef, 0.525);
-    QCOMPARE(w->DegreeOfAdapt, 1.0);
+    QCOMPARE(w->DegreeOfAdapt, 0.9);
+    QCOMPARE(w->Ccoef, 0.59);
     Discard(w);
     Discard(behind);
+  }
+
+  // Sorted by an added a* column with a click on its heading, the list and
+  // the heading carry the mark. Another illuminant changes every a*: the rows
+  // keep the order they show, and the mark goes from the list and the heading.
+  void anotherIlluminantTakesTheMarkOfTheSortedColumn() {
+    auto* w = new WinCollection();
+    for (int k = 0; k < 8; ++k) {
+      auto s = std::make_shared<Specimen>(CollectionTest::MakeReflective36("s" + std::to_string(k)));
+      for (int j = 0; j < 36; ++j) s->DataOriginal(j) = 0.1 + 0.8 * ((k * 5 + j * (k + 1)) % 36) / 36.0;
+      s->Init1nmData();
+      w->AddSpecimen(s);
+    }
+    w->EnableSaveAs = true;
+    w->show();
+    AppWindows::BringToFront(w);
+    ins->SettingsPush(*w);
+    ins->PopNCol->setCurrentIndex(1);
+    ins->PopCol3->setCurrentText(QStringLiteral("a*"));
+    QHeaderView* heading = w->LstIdView->header();
+    emit heading->sectionClicked(2);
+    QCOMPARE(w->LstId.HeadingIndex(), std::int64_t{2});
+    QVERIFY(heading->isSortIndicatorShown());
+    QCOMPARE(heading->sortIndicatorSection(), 2);
+    const std::vector<std::int64_t> order = RowIndexes(*w);
+    QVERIFY(order != (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    for (std::int64_t r = 1; r < 8; ++r) QVERIFY(w->RowSpecimen(r - 1)->astar <= w->RowSpecimen(r)->astar);
+    ins->PopIlluminant->setCurrentIndex(0);  // A
+    QCOMPARE(w->LstId.HeadingIndex(), std::int64_t{-1});
+    QVERIFY(!heading->isSortIndicatorShown());
+    QCOMPARE(RowIndexes(*w), order);
+    QCOMPARE(w->LstId.Cell(0, 2), Platform::Format(w->RowSpecimen(0)->astar, u"-#0.00").toStdString());
+    Discard(w);
+  }
+
+  // A choice of illuminant computes every colour twice (under the first
+  // space of its list, then under the illuminant) and shows the new values:
+  // each piece of that work is short, the whole is felt as long. The event
+  // loop turns throughout, the progress window is up from half a second into
+  // the choice, and it is gone afterwards. Each reading of the tick counter
+  // moves it on by a repaint's interval.
+  void aLongIlluminantChoiceShowsItsProgressAndLetsTheLoopRun() {
+    WinCollection* w = MakeWindow(50);
+    ins->SettingsPush(*w);
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+    int turns = 0, turnsWithProgress = 0;
+    bool working = true;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&] {
+      if (!working) return;
+      ++turns;
+      const WinProgress* p = WinProgress::Existing();
+      if (p && p->isVisible()) ++turnsWithProgress;
+    });
+    everyTurn.start();
+    ins->PopIlluminant->setCurrentIndex(2);  // D50
+    working = false;
+    QVERIFY2(turns >= 4, qPrintable(QString::number(turns)));
+    QVERIFY2(turnsWithProgress > 0, qPrintable(QString::number(turns)));
+    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
+    for (std::int64_t i = 0; i < 50; ++i) QCOMPARE(w->spec(i)->IlluminantIndex, std::int64_t{2});
+    Discard(w);
   }
 
   void observerRecomputesAndRelists() {
