@@ -2,7 +2,8 @@
 # Installs what Quorvel needs, builds it with its tests (warnings in our own
 # sources are errors), runs every test, checks an installation into a scratch
 # folder, then runs the tests of the code without windows again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and those of the work shared
+# among threads under ThreadSanitizer.
 source "$(dirname "$0")/tools/setup.sh"
 start=$(date +%s)
 quorvel_install_packages packages.txt runtime-packages.txt test-packages.txt
@@ -16,4 +17,11 @@ cmake -S "$ROOT" -B "$ROOT/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$ROOT/build-sanitize" -j "$(quorvel_jobs)" --target core_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$ROOT/build-sanitize" -L core --output-on-failure -j "$(quorvel_jobs)"
+
+# The tests of the work shared among threads, under ThreadSanitizer.
+cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQUORVEL_SANITIZE_THREAD=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$ROOT/build-tsan" -j "$(quorvel_jobs)" --target thread_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir "$ROOT/build-tsan" -L threads --output-on-failure -j "$(quorvel_jobs)"
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"
