@@ -763,7 +763,9 @@ void WinInstrument::PopType_Change() {
   // Another type starts its own calibration from its first step: a second
   // step the type before left waiting ("Calibrate Trans.") is not this one's.
   BtnCalibrate_->setText(inst == "ColorEye XTH" ? "White Calibrate" : "Calibrate");
+  // Its prompt reads as a prompt, not in the bold of the last outcome.
   SetColour(TxtCalibrate_, 0, 0, 0);
+  SetBold(TxtCalibrate_, false);
   if (inst == "FD-7" || inst == "i1Pro" || inst == "Spectrolino") {
     TxtCalibrate_->setText(Q("Place the " + inst + " on the white calibration tile, then click Calibrate."));
   } else if (inst == "PR-655" || inst == "PR-670") {

@@ -535,7 +535,8 @@ class WinInstrumentTest : public QObject {
 
   // Another specimen type starts its own calibration from the first step:
   // the transmissive calibration's second step ("Calibrate Trans.") is not
-  // left on the button while the prompt asks to click Calibrate.
+  // left on the button while the prompt asks to click Calibrate, and the
+  // prompt is not in the bold of the outcome before.
   void aTypeChangeStartsTheCalibrationAgain_data() {
     QTest::addColumn<QString>("row");
     QTest::newRow("i1Pro") << "i1Pro SIMULATOR-1001";
@@ -548,13 +549,18 @@ class WinInstrumentTest : public QObject {
     Choose(w->PopInstrument(), row);
     if (row == "Spectrolino") w->PopPort()->setCurrentIndex(0);
     w->BtnConnect_Action();
+    Choose(w->PopType(), "Emissive-Monitor");
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
     Choose(w->PopType(), "Transmissive");
+    QVERIFY(!w->TxtCalibrate()->font().bold());
     w->BtnCalibrate_Action();
     QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate Trans."));
     Choose(w->PopType(), "Emissive-Monitor");
     QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate"));
     const QString name = row == "Spectrolino" ? "Spectrolino" : "i1Pro";
     QCOMPARE(w->TxtCalibrate()->text(), "Place the " + name + " on the white calibration tile, then click Calibrate.");
+    QCOMPARE(TextColour(w->TxtCalibrate()), QColor(0, 0, 0));
     // The next click calibrates for the type chosen.
     w->BtnCalibrate_Action();
     QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
