@@ -131,20 +131,30 @@ QString TextSaveFilter(const QString& extension) {
   return own.Name + QStringLiteral(" (") + own.Patterns().join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-QString OpenFilter(const QString& typeNames) {
-  const QString types = DialogFilter(typeNames);
+namespace {
+// The entries of an open dialog: the types offered, then all files.
+QString WithAllFiles(const QString& types) {
   const QString all = QStringLiteral("All files (*)");
   return types.isEmpty() ? all : types + QStringLiteral(";;") + all;
 }
+}  // namespace
+
+QString OpenFilter(const QString& typeNames) { return WithAllFiles(DialogFilter(typeNames)); }
 
 QString OpenTextFilter() { return OpenFilter(FileTypes1::Text().Name); }
 
+// A chart is plain text written with the text type's ".txt"; its dialogs
+// call it what it is rather than by the text type's name.
+QString ChartSaveFilter() { return QStringLiteral("Chart definition files (*.txt)"); }
+
+QString OpenChartFilter() { return WithAllFiles(ChartSaveFilter()); }
+
 QString ImportFilter() { return OpenFilter(FileTypes1::Cgats().Name + QLatin1Char(';') + FileTypes1::Text().Name); }
 
-QString AskOpenText(const QString& title, QWidget* parent) {
+QString AskOpenChart(QWidget* parent) {
   FileRequest request;
-  request.title = title;
-  request.filter = OpenTextFilter();
+  request.title = QStringLiteral("Open Chart");
+  request.filter = OpenChartFilter();
   request.parent = parent;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};

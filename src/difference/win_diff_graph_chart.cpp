@@ -273,7 +273,7 @@ bool WinDiffGraphChart::RctSurround_MouseDown(int, int) {
 void WinDiffGraphChart::BtnOpenChart_Action() { ChartOpen(); }
 
 void WinDiffGraphChart::ChartOpen() {
-  const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
+  const QString path = FileTypes::AskOpenChart(this);
   if (!path.isEmpty()) ChartOpenFile(path);
 }
 

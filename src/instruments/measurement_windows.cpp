@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "app/shell_windows.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/instrument_session.h"
@@ -35,8 +36,9 @@ bool Open(const std::string& name) {
   QWidget* w = it->second.instance();
   if (w == nullptr) return false;
   if (existed && it->second.connection) it->second.connection(true);
-  w->show();
-  w->raise();
+  // The window opened is where the user measures next: it is the active
+  // window, with the keyboard focus in it, not the window that opened it.
+  ShowAndRaise(w);
   return true;
 }
 

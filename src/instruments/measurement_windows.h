@@ -36,9 +36,9 @@ void Register(const std::string& name, Entry entry);
 void Unregister(const std::string& name);
 bool Registered(const std::string& name);
 
-// Gets the window through its accessor and shows it (a window left by a lost
-// instrument is told that one is connected again); false (and nothing shown)
-// when no window of that name is registered.
+// Gets the window through its accessor, shows it and makes it the active
+// window (a window left by a lost instrument is told that one is connected
+// again); false (and nothing shown) when no window of that name is registered.
 bool Open(const std::string& name);
 // Closes the window when it is open and visible; never creates it.
 void CloseIfVisible(const std::string& name);

@@ -394,6 +394,13 @@ void WinInstrument::PopInstrument_Change() {
     // same port chosen again changes nothing, so no port handler would
     // enable Connect.
     ports(true, name == "Spectrolino", PopPort_->currentIndex() >= 0);
+  } else if (name.empty()) {
+    // No instrument chosen (the window as it opens, or after a
+    // disconnection): there is nothing to connect, so neither the connection
+    // nor a Connect that would do nothing is offered.
+    BtnConnect_->setEnabled(false);
+    GrpConnection_->hide();
+    return;
   }
   GrpConnection_->show();
 }
@@ -596,7 +603,15 @@ void WinInstrument::Connect(const std::string& name) {
 }
 
 void WinInstrument::Disconnect(const std::string& name) {
+  // The measuring windows close because their instrument goes, not because
+  // the user is done with what they came to measure: the request this window
+  // serves (specimens or a chart) stays, and the next calibration opens its
+  // window again. The monitor chart window forgets a chart request when it
+  // closes.
+  const bool specimens = App::MeasSpecSelected, chart = App::MeasChartSelected;
   for (const char* w : kDisconnectOrder) MeasurementWindows::CloseIfVisible(w);
+  App::MeasSpecSelected = specimens;
+  App::MeasChartSelected = chart;
   try {
     InstrumentSession::Release(name);
   } catch (const std::exception& e) {
@@ -745,7 +760,12 @@ void WinInstrument::PopType_Change() {
 
   GrpCalibration_->show();
   BtnCalibrate_->setEnabled(true);
+  // Another type starts its own calibration from its first step: a second
+  // step the type before left waiting ("Calibrate Trans.") is not this one's.
+  BtnCalibrate_->setText(inst == "ColorEye XTH" ? "White Calibrate" : "Calibrate");
+  // Its prompt reads as a prompt, not in the bold of the last outcome.
   SetColour(TxtCalibrate_, 0, 0, 0);
+  SetBold(TxtCalibrate_, false);
   if (inst == "FD-7" || inst == "i1Pro" || inst == "Spectrolino") {
     TxtCalibrate_->setText(Q("Place the " + inst + " on the white calibration tile, then click Calibrate."));
   } else if (inst == "PR-655" || inst == "PR-670") {
@@ -834,6 +854,18 @@ void WinInstrument::ShowWorking(bool black) {
 void WinInstrument::BtnCalibrate_Action() {
   if (DriverCall::Busy()) return;
   success_ = false;
+  // The button is disabled while the instrument calibrates, which hands the
+  // keyboard focus on to the next control, Disconnect: a Space pressed for
+  // the next step would disconnect. The focus comes back to the button when
+  // the click leaves it usable.
+  struct KeepFocus {
+    QPointer<QPushButton> button;
+    bool had;
+    ~KeepFocus() {
+      if (had && button && button->isEnabled() && button->isVisible()) button->setFocus(Qt::OtherFocusReason);
+    }
+  };
+  const KeepFocus keep{BtnCalibrate_, BtnCalibrate_->hasFocus()};
   const std::string name = InstrumentRowName();
   try {
     if (name == "ColorEye XTH") CalibrateXTH();

@@ -1,7 +1,6 @@
 #include "measure/chart_form.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -326,7 +325,7 @@ void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& 
 bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::Chart& chart) {
   FileRequest request;
   request.title = QStringLiteral("Save Chart");
-  request.filter = FileTypes::TextSaveFilter();
+  request.filter = FileTypes::ChartSaveFilter();
   request.name = chartName + QStringLiteral(".txt");
   request.parent = window;
   const QString path = Dialogs::instance().SaveFile(request);
@@ -341,12 +340,8 @@ bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::C
 }
 
 std::optional<ChartFile::Chart> OpenChartFile(QWidget* window, ChartFile::ChartType type) {
-  FileRequest request;
-  request.title = QStringLiteral("Open Chart");
-  request.filter = FileTypes::OpenTextFilter();
-  request.parent = window;
-  const QString path = Dialogs::instance().OpenFile(request);
-  if (path.isEmpty() || !QFileInfo::exists(path)) return std::nullopt;
+  const QString path = FileTypes::AskOpenChart(window);
+  if (path.isEmpty()) return std::nullopt;
   ChartFile::ReadResult read = ChartFile::ReadFile(path, type, ChartFile::Reader::Definition);
   if (read.status != ChartFile::ReadStatus::Ok) {
     Dialogs::instance().MsgBox(read.message, window);

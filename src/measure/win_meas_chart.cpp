@@ -213,7 +213,7 @@ void WinMeasChart::closeEvent(QCloseEvent* e) {
 void WinMeasChart::BtnOpenChart_Action() { ChartOpen(); }
 
 void WinMeasChart::ChartOpen() {
-  const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
+  const QString path = FileTypes::AskOpenChart(this);
   if (path.isEmpty()) {
     Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
     return;

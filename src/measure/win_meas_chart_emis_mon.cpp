@@ -234,7 +234,7 @@ void WinMeasChartEmisMon::BtnOpenChart_Action() {
 }
 
 void WinMeasChartEmisMon::ChartOpen() {
-  const QString path = FileTypes::AskOpenText(QStringLiteral("Open Chart"), this);
+  const QString path = FileTypes::AskOpenChart(this);
   if (path.isEmpty()) {
     Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
     return;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -175,6 +176,18 @@ void WinMeasSpecRefl::CreateControls() {
   ChkSearch = new QCheckBox(QStringLiteral("Search"), GroupBox2);
   ChkSearch->setVisible(false);
   for (QCheckBox* c : {CheckBox1, ChkLighting, ChkDifference, ChkSearch}) c->setFont(small);
+
+  // Tab goes through the information, the measurement, the naming, the
+  // buttons, the automatic naming and the routing, each group in its own
+  // order: the backing between the readings and the notes, the difference
+  // choice before the lighting one.
+  const std::vector<QWidget*> order{
+      FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,     FldManufacturer, FldModel,
+      FldSerialNum,   FldProdDate,    FldOriginator,  CmbSurface,      FldInfoNotes,    FldNMeasure,
+      CmbBacking,     FldAcquireNotes, ChkAudio,      FldIdRoot,       CmbSeparator,    FldIdNum,
+      FldIdInc,       PopNumDigits,   BtnMeasure,     BtnStartStop,    ChkAutoNaming,   ChkDifference,
+      PopRouteDiff,   ChkLighting};
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void WinMeasSpecRefl::ConnectHandlers() {

@@ -1,6 +1,7 @@
 // The instrument window on the offscreen platform, driven through its
 // handlers and controls, with the stand-in libraries and simulated serial
 // instruments in place of the hardware.
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -470,6 +471,101 @@ class WinInstrumentTest : public QObject {
     QVERIFY(App::InstrumentConnected);
     // No chart window of that type is registered: a clear message instead.
     QVERIFY(dialogs_->messages.last().contains("transmissive chart measurement window is not available"));
+  }
+
+  // The window as it opens, first or again after an instrument went away:
+  // no spectrometer chosen, so the connection and everything after it stay
+  // hidden and neither Connect nor Calibrate can be pressed (Connect was
+  // offered, with the red "No instrument connected", and did nothing). Right
+  // after the loss, before the window closes, the lost instrument stays
+  // chosen and Connect connects it again.
+  void opensWithNothingToConnect_data() {
+    QTest::addColumn<bool>("afterLoss");
+    QTest::newRow("first opened") << false;
+    QTest::newRow("opened again after a loss") << true;
+  }
+  void opensWithNothingToConnect() {
+    QFETCH(bool, afterLoss);
+    WinInstrument* w = Open();
+    if (afterLoss) {
+      Choose(w->PopInstrument(), "i1Pro SIMULATOR-1001");
+      w->BtnConnect_Action();
+      QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+      MeasurementWindows::ConnectionLost("The connection to the i1Pro was lost.");
+      QCOMPARE(w->PopInstrument()->currentText(), QString("i1Pro SIMULATOR-1001"));
+      QVERIFY(Shown(w->GrpConnection()));
+      QVERIFY(w->BtnConnect()->isEnabled());
+      QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
+      w->BtnConnect_Action();
+      QCOMPARE(w->TxtConnect()->text(), QString("Connected to i1Pro SN SIMULATOR-1001"));
+      MeasurementWindows::ConnectionLost("The connection to the i1Pro was lost.");
+      Close(w);
+      w = Open();
+    }
+    QCOMPARE(w->PopInstrument()->currentIndex(), -1);
+    QVERIFY(w->PopInstrument()->isEnabled());
+    QVERIFY(!Shown(w->GrpConnection()));
+    QVERIFY(!Shown(w->GrpOptions()));
+    QVERIFY(!Shown(w->GrpCalibration()));
+    QVERIFY(!w->BtnConnect()->isEnabled());
+    QVERIFY(!w->BtnCalibrate()->isEnabled());
+    // Choosing an instrument offers its connection.
+    Choose(w->PopInstrument(), "eXact");
+    QVERIFY(Shown(w->GrpConnection()));
+    QVERIFY(w->BtnConnect()->isEnabled());
+  }
+
+  // A calibration disables its button while it runs, which moved the
+  // keyboard focus on to Disconnect: the Space meant for the next step
+  // disconnected. The focus is back on the button once it can be pressed.
+  void calibrateKeepsTheKeyboardFocus() {
+    WinInstrument* w = Open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Choose(w->PopInstrument(), "i1Pro SIMULATOR-1001");
+    w->BtnConnect_Action();
+    Choose(w->PopType(), "Transmissive");
+    w->BtnCalibrate()->setFocus(Qt::TabFocusReason);
+    QVERIFY(w->BtnCalibrate()->hasFocus());
+    QTest::keyClick(w->BtnCalibrate(), Qt::Key_Space);
+    QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate Trans."));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->BtnCalibrate()));
+    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+  }
+
+  // Another specimen type starts its own calibration from the first step:
+  // the transmissive calibration's second step ("Calibrate Trans.") is not
+  // left on the button while the prompt asks to click Calibrate, and the
+  // prompt is not in the bold of the outcome before.
+  void aTypeChangeStartsTheCalibrationAgain_data() {
+    QTest::addColumn<QString>("row");
+    QTest::newRow("i1Pro") << "i1Pro SIMULATOR-1001";
+    QTest::newRow("Spectrolino") << "Spectrolino";
+  }
+  void aTypeChangeStartsTheCalibrationAgain() {
+    QFETCH(QString, row);
+    InstrumentTest::SimulatedPort port(Standin::Protocol::Spectrolino);
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), row);
+    if (row == "Spectrolino") w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    Choose(w->PopType(), "Emissive-Monitor");
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
+    Choose(w->PopType(), "Transmissive");
+    QVERIFY(!w->TxtCalibrate()->font().bold());
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate Trans."));
+    Choose(w->PopType(), "Emissive-Monitor");
+    QCOMPARE(w->BtnCalibrate()->text(), QString("Calibrate"));
+    const QString name = row == "Spectrolino" ? "Spectrolino" : "i1Pro";
+    QCOMPARE(w->TxtCalibrate()->text(), "Place the " + name + " on the white calibration tile, then click Calibrate.");
+    QCOMPARE(TextColour(w->TxtCalibrate()), QColor(0, 0, 0));
+    // The next click calibrates for the type chosen.
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(App::SpectrumType, 1);
   }
 
   void i1ProSerialNumberFailure() {

@@ -3,7 +3,7 @@
 // window's kind (floating palette kept in front, document window, dialog),
 // size, resizability and menu bar as its form gives them; Return pressing
 // the default button of the windows that are not dialogs; the keyboard order
-// of the collection and monitor measuring windows; the menu titles'
+// of the collection window and the measuring windows; the menu titles'
 // mnemonics and the collection window's tool buttons taken by Tab and Space.
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +30,7 @@
 #include "graph/graph2d.h"
 #include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_emis_mon.h"
+#include "measure/win_meas_spec_refl.h"
 #include "platform/default_button.h"
 #include "windows_support.h"
 
@@ -400,6 +401,34 @@ class WindowsKeyboardTest : public QObject {
     QVERIFY(Names(shown).contains(QStringLiteral("PopNumDigits")));
     QVERIFY(Names(shown).contains(QStringLiteral("SldBlu")));
     QCOMPARE(Visited(TabWalk(w->FldIdentifier1), shown).join(u' '), Names(shown).join(u' '));
+  }
+
+  // The reflective measuring window: the information, the measurement, the
+  // naming, Measure and Start, the automatic naming, then the routing, each
+  // group in its own order (the backing between the readings and the notes,
+  // the difference choice before the lighting one).
+  void reflectiveWindowKeyboardOrder() {
+    auto* w = qobject_cast<WinMeasSpecRefl*>(Show(QStringLiteral("WinMeasSpecRefl")));
+    QVERIFY(w);
+    QVERIFY(Activate(w));
+    // The buttons wait for an instrument; enabled here so the walk shows their place.
+    w->BtnMeasure->setEnabled(true);
+    w->BtnStartStop->setEnabled(true);
+    const QList<Entry> expected = {
+        {"FldIdentifier1", w->FldIdentifier1}, {"FldIdentifier2", w->FldIdentifier2},
+        {"FldIdentifier3", w->FldIdentifier3}, {"FldMaterial", w->FldMaterial},
+        {"FldManufacturer", w->FldManufacturer}, {"FldModel", w->FldModel},
+        {"FldSerialNum", w->FldSerialNum},     {"FldProdDate", w->FldProdDate},
+        {"FldOriginator", w->FldOriginator},   {"CmbSurface", w->CmbSurface},
+        {"FldInfoNotes", w->FldInfoNotes},     {"FldNMeasure", w->FldNMeasure},
+        {"CmbBacking", w->CmbBacking},         {"FldAcquireNotes", w->FldAcquireNotes},
+        {"ChkAudio", w->ChkAudio},             {"FldIdRoot", w->FldIdRoot},
+        {"CmbSeparator", w->CmbSeparator},     {"FldIdNum", w->FldIdNum},
+        {"FldIdInc", w->FldIdInc},             {"PopNumDigits", w->PopNumDigits},
+        {"BtnMeasure", w->BtnMeasure},         {"BtnStartStop", w->BtnStartStop},
+        {"ChkAutoNaming", w->ChkAutoNaming},   {"ChkDifference", w->ChkDifference},
+        {"PopRouteDiff", w->PopRouteDiff},     {"ChkLighting", w->ChkLighting}};
+    QCOMPARE(Visited(TabWalk(w->FldIdentifier1), expected).join(u' '), Names(expected).join(u' '));
   }
 
   // The transmissive chart measuring window: the measurement group, the

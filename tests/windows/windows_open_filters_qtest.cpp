@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The open dialogs for text files, as each window asks for its file: every
-// one offers the whole plain-text type (".csv" as well as ".txt") and "All
-// files (*)" last; File > Import offers CGATS files (.cgats, .cgt, .it8)
-// first. Difference settings used to offer "*.txt" only, and Import hid
-// CGATS files and had no way to all files.
+// The open dialogs for text files, as each window asks for its file: the
+// difference settings and File > Import offer the whole plain-text type
+// (".csv" as well as ".txt") and "All files (*)" last, Import CGATS files
+// (.cgats, .cgt, .it8) first; every "Open Chart" offers chart definition
+// files by that name, then all files. Difference settings used to offer
+// "*.txt" only, Import hid CGATS files and had no way to all files, and the
+// charts were offered as "text/plain" with every source-code extension.
 #include <QPushButton>
 #include <QtTest>
 
@@ -23,6 +25,28 @@ QPushButton* OpenButton(QWidget* w, const QString& name) {
   return nullptr;
 }
 
+// The entries of the open dialog that the window's button (or File > Import,
+// for no window) asks with; empty when none was asked.
+QStringList AskedFilter(const QString& window, const QString& button, QString* title = nullptr) {
+  RecordingDialogs dialogs;  // every dialog cancelled
+  if (window.isEmpty()) {
+    App::ImportFile_Action();
+  } else {
+    QWidget* w = Show(window);
+    if (!w) return {};
+    QPushButton* open = OpenButton(w, button);
+    if (!open) return {};
+    open->setEnabled(true);  // the monitor's waits for an instrument; the dialog is what is looked at
+    open->click();
+  }
+  for (const RecordingDialogs::Call& c : dialogs.calls)
+    if (c.kind == RecordingDialogs::Kind::Open) {
+      if (title) *title = c.text;
+      return c.filter.split(QStringLiteral(";;"));
+    }
+  return {};
+}
+
 }  // namespace
 
 class WindowsOpenFiltersTest : public QObject {
@@ -36,11 +60,6 @@ class WindowsOpenFiltersTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("cgats");
     QTest::newRow("File > Import") << QString() << QString() << true;
-    for (const char* w : {"WinDefineChartRefl", "WinDefineChartTrans", "WinDefineChartEmisMon"})
-      QTest::newRow(w) << QString::fromLatin1(w) << QStringLiteral("BtnOpen") << false;
-    for (const char* w : {"WinMeasChartMonitor", "WinMeasChartRefl", "WinMeasChartTrans"})
-      QTest::newRow(w) << QString::fromLatin1(w) << QString() << false;
-    QTest::newRow("WinDiffGraphChart") << QStringLiteral("WinDiffGraphChart") << QStringLiteral("BtnOpenChart") << false;
     QTest::newRow("WinDiffInspector settings")
         << QStringLiteral("WinDiffInspector") << QStringLiteral("BtnOpenDiffSet") << false;
   }
@@ -48,26 +67,12 @@ class WindowsOpenFiltersTest : public QObject {
     QFETCH(QString, window);
     QFETCH(QString, button);
     QFETCH(bool, cgats);
-    RecordingDialogs dialogs;  // every dialog cancelled
-    if (window.isEmpty()) {
-      App::ImportFile_Action();
-    } else {
-      QWidget* w = Show(window);
-      QVERIFY2(w, qPrintable(window));
-      QPushButton* open = OpenButton(w, button);
-      QVERIFY2(open, qPrintable(window + QStringLiteral(": no open button")));
-      open->setEnabled(true);  // the monitor's waits for an instrument; the dialog is what is looked at
-      open->click();
-    }
-    const RecordingDialogs::Call* asked = nullptr;
-    for (const RecordingDialogs::Call& c : dialogs.calls)
-      if (c.kind == RecordingDialogs::Kind::Open) asked = &c;
-    QVERIFY2(asked, "no open dialog");
-    const QStringList entries = asked->filter.split(QStringLiteral(";;"));
+    const QStringList entries = AskedFilter(window, button);
+    QVERIFY2(!entries.isEmpty(), "no open dialog");
     QCOMPARE(entries.last(), QStringLiteral("All files (*)"));
     QVERIFY2(entries.contains(QStringLiteral("text/plain (*.asc *.ascii *.bas *.c *.class *.cp *.cpp *.csv *.h *.hp "
                                              "*.hpp *.i3 *.int *.irr *.java *.m2 *.m3 *.mak *.text *.txt)")),
-             qPrintable(asked->filter));
+             qPrintable(entries.join(";;")));
     const qsizetype cgatsEntry = entries.indexOf(QStringLiteral("CGATS (*.cgats *.cgt *.it8)"));
     if (cgats) {
       // The first entry offers every type at once, CGATS first; then CGATS alone.
@@ -77,6 +82,26 @@ class WindowsOpenFiltersTest : public QObject {
     } else {
       QCOMPARE(cgatsEntry, qsizetype(-1));
     }
+  }
+
+  // Every window that opens a chart definition: the definition windows, the
+  // measuring chart windows and the difference chart.
+  void chartFilesNamedPlainly_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    for (const char* w : {"WinDefineChartRefl", "WinDefineChartTrans", "WinDefineChartEmisMon"})
+      QTest::newRow(w) << QString::fromLatin1(w) << QStringLiteral("BtnOpen");
+    for (const char* w : {"WinMeasChartMonitor", "WinMeasChartRefl", "WinMeasChartTrans"})
+      QTest::newRow(w) << QString::fromLatin1(w) << QString();
+    QTest::newRow("WinDiffGraphChart") << QStringLiteral("WinDiffGraphChart") << QStringLiteral("BtnOpenChart");
+  }
+  void chartFilesNamedPlainly() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QString title;
+    const QStringList entries = AskedFilter(window, button, &title);
+    QCOMPARE(title, QStringLiteral("Open Chart"));
+    QCOMPARE(entries, (QStringList{QStringLiteral("Chart definition files (*.txt)"), QStringLiteral("All files (*)")}));
   }
 };
 
