@@ -140,7 +140,10 @@ void SegmentedControl::Click(int i) {
 }
 
 RoundRectangleShape::RoundRectangleShape(QWidget* parent, QColor fill, QColor border)
-    : QWidget(parent), fill_(fill), border_(border) {}
+    : QWidget(parent), fill_(fill), border_(border) {
+  // Its border is no room for the captions on it.
+  setContentsMargins(2, 2, 2, 2);
+}
 
 void RoundRectangleShape::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 #include "app/app.h"
 #include "app/list_copy_paste.h"
@@ -256,14 +258,75 @@ QStringList RunTogether(QWidget* w) {
   return out;
 }
 
+// Where a caption's text runs along its row, in its parent's coordinates:
+// a one-line label's as it aligns it, a check box's or radio button's after
+// its indicator. None for other controls.
+std::optional<std::pair<double, double>> CaptionSpan(const QWidget* c) {
+  if (auto* l = qobject_cast<const QLabel*>(c)) {
+    if (l->wordWrap() || l->text().isEmpty()) return std::nullopt;
+    return TextSpan(l);
+  }
+  auto* b = qobject_cast<const QAbstractButton*>(c);
+  const bool check = qobject_cast<const QCheckBox*>(c) != nullptr;
+  if (!b || (!check && !qobject_cast<const QRadioButton*>(c)) || b->text().isEmpty()) return std::nullopt;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  const QRect r = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                             &opt, b);
+  const double left = b->x() + r.left();
+  return std::pair{left, left + QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text()).width()};
+}
+
+// The inside of the frame a parent draws: within a group box's frame line,
+// within the border a shape keeps out of its contents; none when it draws no
+// frame.
+std::optional<QRect> FrameInside(const QWidget* parent) {
+  QRect inside = parent->contentsRect();
+  if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
+    if (g->isFlat()) return std::nullopt;
+    const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
+    inside = g->rect().adjusted(frame, frame, -frame, -frame);
+  }
+  if (inside == parent->rect()) return std::nullopt;
+  return inside;
+}
+
+// Captions whose text stands against the frame they stand in: less than a
+// space of their font inside it, where the frame line reads as cutting it.
+QStringList AgainstTheirFrame(QWidget* w) {
+  QStringList out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(w) || c->window() != w || !FormFit::Handles(c)) continue;
+    const QWidget* parent = c->parentWidget();
+    const std::optional<QRect> frame = FrameInside(parent);
+    if (!frame) continue;
+    const QRect inside = *frame;
+    const auto span = CaptionSpan(c);
+    if (!span) continue;
+    const int space = QFontMetrics(c->font()).horizontalAdvance(u' ');
+    const double clear = std::min(span->first - inside.left(), inside.right() + 1 - span->second);
+    if (clear < space)
+      out << QStringLiteral("%1 (text %2..%3) stands %4 px from the frame of %5 (inside %6..%7)")
+                 .arg(Describe(c))
+                 .arg(span->first, 0, 'f', 1)
+                 .arg(span->second, 0, 'f', 1)
+                 .arg(clear, 0, 'f', 1)
+                 .arg(parent->objectName())
+                 .arg(inside.left())
+                 .arg(inside.right() + 1);
+  }
+  return out;
+}
+
 // The captions of the window's visible controls that are not shown whole:
 // shortened (elided, whatever the tip says), wider or taller than their
 // room at their font, a popup's current text cut by its edit field, a label
-// that wraps lower than its lines, a list's cell its column cuts, and labels
-// of one row whose texts run together.
+// that wraps lower than its lines, a list's cell its column cuts, labels
+// of one row whose texts run together, and captions against their frame.
 QStringList CutCaptions(QWidget* w) {
   w->grab();  // texts set since the last paint are fitted when painted
-  QStringList cut = RunTogether(w);
+  QStringList cut = RunTogether(w) + AgainstTheirFrame(w);
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!c->isVisibleTo(w) || c->window() != w) continue;
     auto* popup = qobject_cast<QComboBox*>(c);
