@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +50,7 @@
 #include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
+#include "platform/number_format.h"
 #include "preferences/win_preferences.h"
 #include "windows_support.h"
 
@@ -903,6 +906,43 @@ class WindowsTestCase : public QObject {
       });
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // Under a locale with a decimal comma (de_DE), every field a user types
+  // in, of every window, on every page, that opens with a number holds it
+  // in the system's number format, so the one reader the windows use reads
+  // it whole: "1,0", never "1.0" (which reads as 1, and a "0.5" as 0). A
+  // field that takes no typing only shows a value as its window writes it.
+  void numberFieldsInTheSystemsFormat_data() { AddWindowRows(); }
+  void numberFieldsInTheSystemsFormat() {
+    QFETCH(int, index);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale previous;
+    QLocale::setDefault(german);
+    Platform::ScopedNumberFormat comma(Platform::NumberFormat::FromLocale(german));
+    const std::string decimal = App::DecimalChar;
+    App::DecimalChar = ",";
+    CloseWindows();  // made again, under this locale
+    QWidget* w = ShowRow(index);
+    QStringList wrong;
+    if (w) {
+      static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9]"));
+      ForEachPage(w, [&](const QString& page) {
+        for (QLineEdit* f : w->findChildren<QLineEdit*>()) {
+          if (f->window() != w || !f->isVisibleTo(w) || !f->isEnabled() || f->isReadOnly() ||
+              !number.match(f->text()).hasMatch())
+            continue;
+          if (!Platform::IsNumeric(f->text(), Platform::NumberReading::Locale))
+            wrong << QStringLiteral("%1: %2 holds \"%3\"").arg(page, f->objectName(), f->text());
+        }
+      });
+    }
+    CloseWindows();
+    App::DecimalChar = decimal;
+    QLocale::setDefault(previous);
+    QVERIFY2(w, "the window did not open");
+    wrong.removeDuplicates();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
   }
 
   // A list that never scrolls sideways keeps its columns clear of its
