@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMessageBox>
@@ -51,6 +53,7 @@
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
+#include "tools/data_entry_rules.h"
 #include "preferences/win_preferences.h"
 #include "windows_support.h"
 
@@ -906,6 +909,65 @@ class WindowsTestCase : public QObject {
       });
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // The manual says what the program does: each claim is seen in the
+  // program, and the manual's sentence for it is read with the program's
+  // own texts where it names them. Before, the manual said that Save...
+  // asks a new collection for a name, that Close Window closes the front
+  // window, "Print Graph..." and "Export..." for the collection window's
+  // items, and any step from 1 to 20 nm for the data editor.
+  void manualSaysWhatTheProgramDoes() {
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll()).simplified();
+    auto says = [&](const QString& sentence) {
+      QVERIFY2(manual.contains(sentence.simplified()), qPrintable(QStringLiteral("the manual does not say: ") + sentence));
+    };
+    auto item = [](const char* name) { return MenuBar1().Item(QStringLiteral("FileMenu"), QLatin1String(name)); };
+    WinCollection* sample = SampleCollection();
+
+    // A new collection has no file to save to: Save... is off, Save As... on.
+    App::FileNew_Action();
+    auto* fresh = static_cast<WinCollection*>(App::GetFrontDocWindow());
+    QVERIFY(fresh && fresh != sample && fresh->wcollectionfile.empty());
+    fresh->SetListModified();
+    MenuBar1().UpdateEnabling();
+    QVERIFY(!item("FileSave")->isEnabled() && item("FileSaveAs")->isEnabled());
+    says(QStringLiteral("a new or imported collection has no collection file yet, so Save... stays off and Save As... "
+                        "names one"));
+    fresh->ResetListModified();
+
+    // Close Window closes the front collection window, behind whatever window is in front.
+    QWidget* difference = Show(QStringLiteral("WinDifference"));
+    QVERIFY(difference);
+    AppWindows::BringToFront(difference);
+    QCOMPARE(App::GetFrontDocWindow(), fresh);
+    const QPointer<QWidget> closing(static_cast<QMainWindow*>(fresh));
+    MenuBar1().Dispatch(QStringLiteral("FileClose"));
+    Settle();
+    QVERIFY(closing.isNull() || !closing->isVisible());
+    QVERIFY(difference->isVisible());
+    says(QStringLiteral("**File > %1** (Ctrl+W) closes the front collection window, whichever window is in front")
+             .arg(item("FileClose")->text()));
+    difference->close();
+    Settle();
+
+    // The collection window's Export and Print items, as they read with it in front.
+    sample->Event_Activate();
+    says(QStringLiteral("**File > %1** (with a collection window in front) writes its specimens")
+             .arg(item("FileExport")->text()));
+    sample->SpectrumGraph->CanGraph()->setFocus();
+    Settle();
+    MenuBar1().UpdateEnabling();
+    says(QStringLiteral("**File > %1** prints it on one page").arg(item("FilePrint")->text()));
+
+    // The data editor takes the increments its rules accept, of 1 to 20 nm.
+    QStringList steps;
+    for (std::int64_t nm = 1; nm <= 20; ++nm)
+      if (DataEntryRules::IsAcceptedIncrement(nm)) steps << QString::number(nm);
+    const QString last = steps.takeLast();
+    says(QStringLiteral("**Inc** is one of %1 and %2 nm.").arg(steps.join(QStringLiteral(", ")), last));
   }
 
   // Under a locale with a decimal comma (de_DE), every field a user types
