@@ -132,8 +132,12 @@ void App::ImportFile_Action() {
     Dialogs::instance().MsgBox(QStringLiteral("This spectral file is already open."));
     return;
   }
-  // The file is looked at before a window is made for it: a file that cannot
-  // be read, or that no importer reads, leaves no empty window behind.
+  // The window is made first: a file that cannot be read, or that no
+  // importer reads, says why and leaves it open, empty, as an import that
+  // makes no specimen does.
+  WinCollection* w = AppWindows::RegisterNewCollectionWindow(name);
+  if (!w) return;
+  CollectionLink::SetFile(w, path);
   if (const std::string refused = CollectionStore::CannotOpenMessage(path); !refused.empty()) {
     Dialogs::instance().MsgBox(QString::fromStdString(refused));
     return;
@@ -154,16 +158,13 @@ void App::ImportFile_Action() {
       return;
     }
   }  // closed before the importer opens it again
+  // The version 1.0 and 2.0 texts are recognised but not read: the message
+  // says so, where the file would otherwise pass for an empty one.
   if (!Exchange::ImportReads(format)) {
     Dialogs::instance().MsgBox(Exchange::ImportRefusedMessage(name, format));
     return;
   }
-  WinCollection* w = AppWindows::RegisterNewCollectionWindow(name);
-  if (!w) return;
-  CollectionLink::SetFile(w, path);
   CollectionLink::Import(w, format);
-  // An import that made no specimen has said why; its window goes again.
-  CollectionLink::CloseIfNothingRead(w);
 }
 
 void App::ImportPR655_Action() { ShowAndRaise(WindowLinks::WinImportPR655()); }

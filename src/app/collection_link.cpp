@@ -39,7 +39,6 @@ void SetEnableSave(WinCollection* w, bool on) { w->EnableSave = on; }
 void SetEnableSaveAs(WinCollection* w, bool on) { w->EnableSaveAs = on; }
 void OpenCollection(WinCollection* w) { w->OpenCollection(); }
 bool Import(WinCollection* w, Exchange::ImportFormat format) { return RunImporter(*w, format); }
-bool CloseIfNothingRead(WinCollection* w) { return w->CloseIfNothingRead(); }
 QByteArray ProcessCopyBytes(WinCollection* w) { return w->ProcessCopyBytes(); }
 void ProcessPasteString(WinCollection* w, const std::string& text) { w->ProcessPasteString(text); }
 

@@ -28,8 +28,6 @@ void OpenCollection(WinCollection* w);
 // Runs the importer of the format on the window's file; false for a format
 // with no importer (the window stays empty).
 bool Import(WinCollection* w, Exchange::ImportFormat format);
-// Closes a window that holds no specimen; true when it closed.
-bool CloseIfNothingRead(WinCollection* w);
 
 QByteArray ProcessCopyBytes(WinCollection* w);
 void ProcessPasteString(WinCollection* w, const std::string& text);

@@ -80,6 +80,9 @@ void CollectionStore::TakeSettingsFromApp() {
   minvgamma = App::ginvgamma;
   mgamma = 1.0 / minvgamma;
   RGBspace = App::grgbname;
+  // The space's own curve from the start, as UpdateRGB sets it: an sRGB
+  // window shows 18.42 % grey as 119, never the power law's 126.
+  compand = ColorModule::CompandingOf(RGBspace);
   RelCalculate = false;
   RelRefCalculate = false;
   CustDefined = false;
@@ -192,12 +195,7 @@ void CollectionStore::UpdateRGB(const std::string& name, double xr_, double yr_,
   matXYZtoRGB = ownMatrix_;
   minvgamma = exponent;
   mgamma = 1.0 / exponent;
-  compand = 0;
-  const std::string n = AsciiLower(RGBspace);
-  if (n == "srgb")
-    compand = 1;
-  else if (n == "ecirgb v2")
-    compand = 2;
+  compand = ColorModule::CompandingOf(RGBspace);
 }
 
 Picture CollectionStore::MakeColorBox(const Specimen& s) const { return SpecModule::MakeColorBox(s, observerindex); }

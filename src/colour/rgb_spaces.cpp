@@ -31,6 +31,12 @@ std::int64_t ToByte(double c) {
 
 }  // namespace
 
+std::int64_t CompandingOf(const std::string& name) {
+  if (EqualNoCase(name, "sRGB")) return 1;
+  if (EqualNoCase(name, "eciRGB v2")) return 2;
+  return 0;
+}
+
 // RGB-to-XYZ from primaries and white (SMPTE RP 177-1993), inverted.
 void CreateXYZtoRGBMatrix(const std::string& name, double redx, double redy, double greenx, double greeny,
                           double bluex, double bluey, double whitex, double whitey, double gamma, double matrix[3][3],

@@ -13,6 +13,10 @@ namespace ColorModule {
 void CreateXYZtoRGBMatrix(const std::string& name, double redx, double redy, double greenx, double greeny,
                           double bluex, double bluey, double whitex, double whitey, double gamma, double matrix[3][3],
                           double& exponent);
+// The companding curve of the space called name (letter case ignored), as
+// XYZtoRGB takes it: 1 the sRGB curve for "sRGB", 2 the L* curve for
+// "eciRGB v2", 0 the power law of the space's gamma for every other space.
+std::int64_t CompandingOf(const std::string& name);
 // X, Y, Z to R, G, B in 0..255. compand: 0 power law, 1 sRGB curve, any other
 // value the CIE L* curve. True when the brightest channel was over range and
 // all three were scaled down together.

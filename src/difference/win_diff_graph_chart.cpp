@@ -144,9 +144,10 @@ void WinDiffGraphChart::_CreateControls0() {
   sep1->setGeometry(15, 100, 220, 4);
   Text(c, QStringLiteral("StaticText1811"), QStringLiteral("Difference Zones"), {16, 105, 95, 20}, Qt::AlignLeft,
        true);
-  static const char* const kInitial[4] = {"1.0", "2.0", "3.0", "4.0"};
+  // The zones' first limits, 1.0 to 4.0 in the system's number format, which
+  // Event_Open reads them back with.
   for (int k = 0; k < 4; ++k) {
-    auto* f = new QLineEdit(QString::fromLatin1(kInitial[k]), c);
+    auto* f = new QLineEdit(Platform::Format(k + 1.0, u"0.0"), c);
     f->setObjectName(QStringLiteral("FldZone%1").arg(k));
     f->setGeometry(49 + 40 * k, 142, 35, 20);
     f->setAlignment(Qt::AlignRight);
@@ -163,7 +164,7 @@ void WinDiffGraphChart::_CreateControls0() {
     ZoneSwatch[z - 1] = Box(c, QStringLiteral("Rectangle%1").arg(z), {26 + 40 * (z - 1), 126, 40, 15},
                             QColor(rgb.r, rgb.g, rgb.b), QColor(127, 127, 127));
   }
-  Text(c, QStringLiteral("Label3"), QStringLiteral("0.0"), {15, 142, 25, 20}, Qt::AlignHCenter);
+  Text(c, QStringLiteral("Label3"), Platform::Format(0.0, u"0.0"), {15, 142, 25, 20}, Qt::AlignHCenter);
   Text(c, QStringLiteral("Label4"), QStringLiteral("+"), {214, 141, 25, 20}, Qt::AlignHCenter);
   LblChartFileName = Text(c, QStringLiteral("LblChartFileName"), QString(), {102, 10, 135, 20}, Qt::AlignLeft);
   setTabOrder(BtnOpenChart, FldZone[0]);

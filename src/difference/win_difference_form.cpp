@@ -2,6 +2,8 @@
 // density pages, the statistics group, the lists, the graph, the colour patch
 // and the toolbar, at their design rectangles in window coordinates.
 #include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -10,7 +12,13 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -25,6 +33,9 @@ namespace {
 
 constexpr int kDesignWidth = 865;
 constexpr int kDesignHeight = 660;
+// The Test Specimen panel's rows run inside GroupBox1 (366..633) by its
+// frame and a space.
+constexpr int kPanelLeft = 371, kPanelRight = 628;  // GroupBox1 is 366..633
 
 // Where a control of the panel lives: the window, GroupBox1, GroupBox3 or a
 // page of PnlDensity (1 photometry, 2 reflection, 3 transmission densities).
@@ -102,10 +113,13 @@ LabelDef PlacedByText(const LabelDef& d) {
     if (!delta && !sub) continue;
     const LabelDef *deltaDef = Batch0Label(c.delta), *subDef = Batch0Label(c.sub), *valueDef = Batch0Label(c.value);
     if (!deltaDef || !subDef || !valueDef) return d;
-    const QFontMetrics m(SmallSystem(d.size, d.bold));
+    // Whole pixels up: a box a fraction narrower than its text shrinks it.
+    const QFontMetricsF m(SmallSystem(d.size, d.bold));
+    auto width = [&m](const char* text) {
+      return static_cast<int>(std::ceil(m.horizontalAdvance(QString::fromUtf8(text))));
+    };
     const PreferencesRules::SubscriptPlace p = PreferencesRules::PlaceSubscript(
-        valueDef->left, deltaDef->left, m.horizontalAdvance(QString::fromUtf8(deltaDef->caption)),
-        m.horizontalAdvance(QString::fromUtf8(subDef->caption)));
+        valueDef->left, deltaDef->left, width(deltaDef->caption), width(subDef->caption));
     LabelDef placed = d;
     placed.left = delta ? p.deltaX : p.subX;
     placed.width = delta ? p.deltaWidth : p.subWidth;
@@ -162,9 +176,9 @@ const LabelDef kBatch1[] = {
     {"LbldAdensRr", In::Page2, "", 416, 572, 50, 18, 10, false, 'l', ""},
     {"LbldAdensGr", In::Page2, "", 487, 572, 50, 18, 10, false, 'l', ""},
     {"LbldAdensBr", In::Page2, "", 559, 572, 50, 18, 10, false, 'l', ""},
-    {"StaticText98", In::Page1, "Photometry", 385, 524, 80, 18, 10, true, 'l', ""},
-    {"StaticText104", In::Page2, "Density", 385, 524, 100, 18, 10, true, 'l', ""},
-    {"StaticText84", In::Page3, "Density", 385, 524, 80, 18, 10, true, 'l', ""},
+    {"StaticText98", In::Page1, "Photometry", 371, 524, 110, 18, 10, true, 'l', ""},
+    {"StaticText104", In::Page2, "Density", 371, 524, 110, 18, 10, true, 'l', ""},
+    {"StaticText84", In::Page3, "Density", 371, 524, 110, 18, 10, true, 'l', ""},
     {"LbldCCT", In::Page1, "", 560, 540, 56, 18, 10, false, 'l', "correlated color temperature"},
     {"LbldPhoto", In::Page1, "", 397, 540, 120, 18, 10, false, 'l', "photometric or radiometric intensity"},
     {"LbldVdenst", In::Page3, "", 416, 540, 50, 18, 10, false, 'l', "image density, viewed directly or projected"},
@@ -214,11 +228,11 @@ const LabelDef kBatch3[] = {
     {"StaticText42", In::Group1, "∆bc:", 460, 505, 25, 18, 10, false, 'r', "CIECAM02 yellow-blue derived from chroma"},
     {"LbldacCIE", In::Group1, "", 417, 505, 40, 18, 10, false, 'l', "CIECAM02 red-green"},
     {"LbldbcCIE", In::Group1, "", 488, 505, 40, 18, 10, false, 'l', "CIECAM02 yellow-blue"},
-    {"StaticText61", In::Group1, "CIECAM02", 385, 473, 80, 18, 10, true, 'l', ""},
-    {"StaticText99", In::Group1, "CIE XYZ", 385, 303, 80, 18, 10, true, 'l', ""},
-    {"StaticText100", In::Group1, "CIELAB 1976", 385, 354, 80, 18, 10, true, 'l', ""},
-    {"StaticText101", In::Group1, "CIELUV 1976", 385, 421, 80, 18, 10, true, 'l', ""},
-    {"TxtObsIllum", In::Group1, "2°/D65 Abs", 533, 303, 80, 18, 10, false, 'r', ""},
+    {"StaticText61", In::Group1, "CIECAM02", 371, 473, 110, 18, 10, true, 'l', ""},
+    {"StaticText99", In::Group1, "CIE XYZ", 371, 303, 110, 18, 10, true, 'l', ""},
+    {"StaticText100", In::Group1, "CIELAB 1976", 371, 354, 110, 18, 10, true, 'l', ""},
+    {"StaticText101", In::Group1, "CIELUV 1976", 371, 421, 110, 18, 10, true, 'l', ""},
+    {"TxtObsIllum", In::Group1, "2°/D65 Abs", kPanelRight - 100, 303, 100, 18, 10, false, 'r', ""},
     {"StaticText91", In::Group1, "∆H*:", 531, 386, 25, 18, 10, false, 'r', "CIE 1976 hue difference"},
     {"LbldHstarab", In::Group1, "", 560, 386, 40, 18, 10, false, 'l', "CIE 1976 hue difference"},
 };
@@ -244,6 +258,92 @@ const LabelDef kStatistics4[] = {
     {"LblStdDev", In::Group3, "", 731, 536, 100, 20, 11, false, 'l', ""},
     {"LblMaximum", In::Group3, "", 731, 511, 100, 20, 11, false, 'l', ""},
 };
+
+// The panel's rows of captions and values, laid out by their texts' widths
+// in the panel's own font inside the group's frame (by a space): each
+// caption stands right-aligned at its text's width a space before its
+// value; the values of a grid start in line, a space after the widest
+// caption of their column, and share what the captions leave; a value
+// reaches to a space before the next caption. In the boxes the group was
+// drawn with, for narrower fonts, captions and values came out at 10 to
+// 12 px beside the others' 13.
+
+struct PanelCell {
+  const char* caption = nullptr;
+  const char* value = nullptr;
+};
+using PanelRow = std::array<PanelCell, 3>;
+const PanelRow kDifferenceGrid[] = {
+    {{{"StaticText4", "LbldXt"}, {"StaticText5", "LbldYt"}, {"StaticText6", "LbldZt"}}},
+    {{{"StaticText2", "Lbldxc"}, {"StaticText3", "Lbldyc"}, {"StaticText25", "LbldSum"}}},
+    {{{"StaticText7", "LbldLstar"}, {"StaticText8", "Lbldastar"}, {"StaticText9", "Lbldbstar"}}},
+    {{{"StaticText10", "LbldCstarab"}, {"StaticText11", "Lbldhab"}, {"StaticText91", "LbldHstarab"}}},
+    {{{"StaticText108", "LbldEc"}, {}, {}}},
+    {{{"StaticText14", "Lbldustar"}, {"StaticText15", "Lbldvstar"}, {}}},
+    {{{"StaticText16", "LbldCstaruv"}, {"StaticText17", "Lbldhuv"}, {"StaticText34", "Lbldsuv"}}},
+    {{{"StaticText22", "LbldJCIE"}, {"StaticText23", "LbldCCIE"}, {"StaticText24", "LbldhCIE"}}},
+    {{{"StaticText41", "LbldacCIE"}, {"StaticText42", "LbldbcCIE"}, {}}},
+};
+// The reflection densities' first row, a grid of its own.
+const PanelRow kDensityGrid[] = {
+    {{{"StaticText94", "LbldVdensr"}, {"StaticText68", "LbldISO1"}, {"StaticText69", "LbldISO2"}}},
+};
+
+const LabelDef* FindLabel(std::string_view name) {
+  for (const auto& table : {std::span<const LabelDef>(kBatch0), std::span<const LabelDef>(kBatch0b),
+                            std::span<const LabelDef>(kBatch1), std::span<const LabelDef>(kBatch2),
+                            std::span<const LabelDef>(kBatch3), std::span<const LabelDef>(kBatch3b)})
+    for (const LabelDef& d : table)
+      if (name == d.name) return &d;
+  return nullptr;
+}
+
+// Where a grid puts the caption or value called `name` along its row (left
+// edge and width); none for a label of no grid.
+std::optional<std::pair<int, int>> GridSpan(std::span<const PanelRow> grid, std::string_view name) {
+  const QFontMetricsF m(SmallSystem(10, false));
+  // The space the text fit keeps between two labels' texts, in whole pixels.
+  const double space = QFontMetrics(SmallSystem(10, false)).horizontalAdvance(QLatin1Char(' '));
+  auto width = [&](const char* caption) {
+    const LabelDef* d = caption ? FindLabel(caption) : nullptr;
+    return d ? std::ceil(m.horizontalAdvance(QString::fromUtf8(d->caption))) : 0.0;
+  };
+  double widest[3] = {0, 0, 0};
+  for (const PanelRow& row : grid)
+    for (int k = 0; k < 3; ++k) widest[k] = std::max(widest[k], width(row[k].caption));
+  const double share = (kPanelRight - kPanelLeft - widest[0] - widest[1] - widest[2] - 5 * space) / 3;
+  double valueLeft[3];
+  for (int k = 0; k < 3; ++k)
+    valueLeft[k] = (k == 0 ? kPanelLeft : valueLeft[k - 1] + share + space) + widest[k] + space;
+  auto captionLeft = [&](const PanelRow& row, int k) { return valueLeft[k] - space - width(row[k].caption); };
+  for (const PanelRow& row : grid)
+    for (int k = 0; k < 3; ++k) {
+      if (!row[k].caption) continue;
+      double from = 0, to = 0;
+      if (name == row[k].caption) {
+        from = captionLeft(row, k);
+        to = valueLeft[k] - space;
+      } else if (name == row[k].value) {
+        from = valueLeft[k];
+        to = k + 1 < 3 && row[k + 1].caption ? captionLeft(row, k + 1) - space : kPanelRight;
+      } else {
+        continue;
+      }
+      const int left = static_cast<int>(std::lround(from));
+      return std::pair{left, static_cast<int>(std::lround(to)) - left};
+    }
+  return std::nullopt;
+}
+
+LabelDef Placed(const LabelDef& def) {
+  LabelDef d = PlacedByText(def);
+  for (std::span<const PanelRow> grid : {std::span<const PanelRow>(kDifferenceGrid), std::span<const PanelRow>(kDensityGrid)})
+    if (const auto span = GridSpan(grid, d.name)) {
+      d.left = span->first;
+      d.width = span->second;
+    }
+  return d;
+}
 
 const Anchors kTopLeft{true, true, false, false};
 const Anchors kTopRight{false, true, true, false};
@@ -279,7 +379,7 @@ struct DifferenceFormBuilder {
   }
 
   QLabel* MakeLabel(const LabelDef& def, bool opaque = false, const Anchors* anchors = nullptr) {
-    const LabelDef d = PlacedByText(def);
+    const LabelDef d = Placed(def);
     auto* l = new QLabel(QString::fromUtf8(d.caption), ParentOf(d.parent));
     l->setFont(SmallSystem(d.size, d.bold));
     l->setAlignment(AlignOf(d.align));
@@ -338,7 +438,7 @@ void WinDifference::_CreateControls0() {
   gBuilder = &b;
   GroupBox1 = new QGroupBox(QStringLiteral("Test Specimen"), content_);
   GroupBox1->setFont(SmallSystem(11, true));
-  b.Place(GroupBox1, "GroupBox1", 374, 208, 251, 443, kTopRight);
+  b.Place(GroupBox1, "GroupBox1", 366, 208, 267, 443, kTopRight);
   b.MakeLabels(kBatch0);
   LblPassFail = LabelControl(QStringLiteral("LblPassFail"));
   PnlDensity = new QStackedWidget(GroupBox1);
@@ -348,7 +448,7 @@ void WinDifference::_CreateControls0() {
     PnlDensity->addWidget(b.pages[i]);
   }
   PnlDensity->setCurrentIndex(0);
-  b.Place(PnlDensity, "PnlDensity", 382, 524, 234, 120, kTopRight);
+  b.Place(PnlDensity, "PnlDensity", kPanelLeft, 524, kPanelRight - kPanelLeft, 120, kTopRight);
   b.MakeLabels(kBatch0b);
 }
 
@@ -365,7 +465,7 @@ void WinDifference::_CreateControls3() {
     auto* line = new QFrame(GroupBox1);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    b.Place(line, s.name, 382, s.top, 234, 4, kTopRight);
+    b.Place(line, s.name, kPanelLeft, s.top, kPanelRight - kPanelLeft, 4, kTopRight);
   }
   b.MakeLabels(kBatch3b);
   GroupBox3 = new QGroupBox(QStringLiteral("All Test Specimens"), content_);

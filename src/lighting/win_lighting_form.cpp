@@ -120,7 +120,10 @@ struct Builder {
 
 // The row of sample headings, values and patches share one centre line per
 // column, 43 pixels apart from x = 315.
-int Column(int n) { return 295 + 43 * (n - 1); }
+// The patches start 2 px right of where the form drew them: the lamp's
+// "Reference" caption between the group's frame and the first patch needs
+// 46 px at the smallest size, and keeps a space from the frame.
+int Column(int n) { return 297 + 43 * (n - 1); }
 
 const QString kDelta = QStringLiteral("\u2206E");
 

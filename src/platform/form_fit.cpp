@@ -204,6 +204,44 @@ int GapTo(const QWidget* c, const QWidget* s) {
   return row && qobject_cast<const QLabel*>(s) ? std::max(kGap, Space(c)) : kGap;
 }
 
+// The inside of the frame a control stands in, in its parent's coordinates:
+// within a group box's frame line, or within the border a framed widget
+// keeps out of its contents (its contents margins); the whole parent when
+// it draws no frame.
+QRect FrameInside(const QWidget* parent) {
+  if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
+    if (g->isFlat()) return g->rect();
+    const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
+    return g->rect().adjusted(frame, frame, -frame, -frame);
+  }
+  return parent->contentsRect();
+}
+
+bool DrawsFrame(const QWidget* parent) { return FrameInside(parent) != parent->rect(); }
+
+// The part of a parent a caption may use: a space of its font inside the
+// frame it stands in (a text against the frame line reads as cut by it), a
+// gap away from the edges of a parent drawn without one.
+QRect InnerRect(const QWidget* parent, const QWidget* c) {
+  const QRect inside = FrameInside(parent);
+  // The space of the font the program gave it: a caption shown smaller keeps
+  // the room it was fitted in.
+  QFont font = c->font();
+  if (c->property(kShownFont).isValid() && font == c->property(kShownFont).value<QFont>())
+    font = c->property(kDesignFont).value<QFont>();
+  const int clear = DrawsFrame(parent) ? std::max(kGap, QFontMetrics(font).horizontalAdvance(QLatin1Char(' '))) : kGap;
+  return inside.adjusted(clear, 0, -clear, 0);
+}
+
+// The pixels of a control's rectangle, on its left and right, that reach
+// into that space inside its parent's frame: there it gives way.
+std::pair<int, int> FrameCuts(const QWidget* c) {
+  const QWidget* parent = c->parentWidget();
+  if (!parent || c->isWindow() || !DrawsFrame(parent)) return {0, 0};
+  const QRect inner = InnerRect(parent, c), me = c->geometry();
+  return {std::max(0, inner.left() - me.left()), std::max(0, me.right() - inner.right())};
+}
+
 // A caption and a value are often laid out side by side on one row with
 // rectangles that touch or overlap a little (sized for narrower fonts): each
 // label gives way on the side of a neighbour on its row, so that its text
@@ -229,7 +267,9 @@ std::pair<int, int> NeighbourCuts(const QLabel* l) {
     if (r.left() > me.left()) right = std::min(right, from - 1 - space);
     else if (r.right() < me.right()) left = std::max(left, to + 1 + space);
   }
-  return {std::max(0, left - me.left()), std::max(0, me.right() - right)};
+  // The frame it stands in is a neighbour on both sides.
+  const auto [frameLeft, frameRight] = FrameCuts(l);
+  return {std::max({0, left - me.left(), frameLeft}), std::max({0, me.right() - right, frameRight})};
 }
 
 // Of those, what the rectangle itself gives up: a label draws its text
@@ -261,12 +301,12 @@ QSize RoomOf(const QWidget* c) {
   if (auto* b = qobject_cast<const QCheckBox*>(c)) {
     const QStyleOptionButton opt = ButtonOption(b);
     const QRect r = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
-    return QSize(b->width() - r.left(), b->height());
+    return QSize(b->width() - r.left() - FrameCuts(b).second, b->height());
   }
   if (auto* b = qobject_cast<const QRadioButton*>(c)) {
     const QStyleOptionButton opt = ButtonOption(b);
     const QRect r = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
-    return QSize(b->width() - r.left(), b->height());
+    return QSize(b->width() - r.left() - FrameCuts(b).second, b->height());
   }
   if (auto* b = qobject_cast<const QPushButton*>(c)) {
     const QStyleOptionButton opt = ButtonOption(b);
@@ -348,16 +388,6 @@ Grow GrowthOf(const QWidget* c) {
   return Grow::None;
 }
 
-// The part of a parent a widened control may use: inside a group box's
-// frame and a pixel off it, a gap away from other edges.
-QRect InnerRect(const QWidget* parent) {
-  if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
-    const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
-    return g->rect().adjusted(frame + 1, 0, -frame - 1, 0);
-  }
-  return parent->contentsRect().adjusted(kGap, 0, -kGap, 0);
-}
-
 struct Free {
   int left = 0, right = 0;
 };
@@ -369,7 +399,7 @@ struct Free {
 Free FreeBeside(const QWidget* c, const QRect& d) {
   const QWidget* parent = c->parentWidget();
   if (!parent) return {};
-  const QRect inner = InnerRect(parent);
+  const QRect inner = InnerRect(parent, c);
   Free f{d.left() - inner.left(), inner.right() - d.right()};
   for (const QObject* o : parent->children()) {
     if (!o->isWidgetType() || o == c) continue;
@@ -381,8 +411,10 @@ Free FreeBeside(const QWidget* c, const QRect& d) {
     r.setLeft(from);
     r.setRight(to);
     if (r.contains(d) && !qobject_cast<const QLabel*>(s)) {
-      f.left = std::min(f.left, d.left() - r.left() - kGap);
-      f.right = std::min(f.right, r.right() - d.right() - kGap);
+      // A backdrop: the caption stays on it, inside its frame as inside a parent's.
+      const QRect on = InnerRect(s, c).translated(s->pos());
+      f.left = std::min(f.left, d.left() - on.left());
+      f.right = std::min(f.right, on.right() - d.right());
       continue;
     }
     const int gap = GapTo(c, s);

@@ -6,7 +6,11 @@
 //     drawn for. A caption that does not fit its control first takes free
 //     room beside it (the way its text runs, inside its parent, over no
 //     sibling it did not cover already, a space short of a label on its
-//     row: a caption's text and its neighbour's never run together); what
+//     row: a caption's text and its neighbour's never run together); a
+//     caption keeps a space of its font inside the frame it stands in (a
+//     group box's, or the border a framed widget keeps out of its contents
+//     margins), and one whose rectangle reaches into that space gives way,
+//     as to a neighbour; what
 //     still does not fit is drawn in a smaller font, one pixel at a time,
 //     down to kFloorPixels; only when even that is too wide is it elided,
 //     with the whole text as the control's tool tip. Labels, push, tool, check and radio buttons, group

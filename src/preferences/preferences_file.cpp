@@ -366,12 +366,7 @@ std::vector<Entry> BuildTable() {
                  if (!IsNamedSpace(name) && !Platform::SameText(name, QStringLiteral("Custom")))
                    throw Refused(QStringLiteral("\"%1\" is not an RGB space").arg(l.Excerpt(name)));
                  App::MonRGBName = Std(name);
-                 if (Platform::SameText(name, QStringLiteral("sRGB")))
-                   App::MonCompand = 1;
-                 else if (Platform::SameText(name, QStringLiteral("eciRGB v2")))
-                   App::MonCompand = 2;
-                 else
-                   App::MonCompand = 0;
+                 App::MonCompand = ColorModule::CompandingOf(App::MonRGBName);
                }});
   t.push_back({"MONITOR_GAMMA", [](QStringList& out) { out << NumberLine("MONITOR_GAMMA", App::MonGamma, kGammaMask); },
                [](const Line& l, ReadState&) {

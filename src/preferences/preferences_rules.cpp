@@ -161,17 +161,19 @@ const ColourWell kWells[] = {
     {"CSelGraph2DGrid", "Select the grid color", &App::Graph2DGridLineColor},
 };
 
-// Every field of a stepper stores within its arrows' range.
+// Every field of a stepper stores at most its arrows' upper limit (1e300
+// typed is 99, never 9223372036854775807), and a width at least 1; a marker
+// size stores 0 as typed.
 const Stepper kSteppers[] = {
-    {"UpDownArrows4", "FldCollLineWidth", true, 9, &App::CollSpecLineWidth},
-    {"UpDownArrows2", "FldDiffLineWidth", true, 9, &App::DiffSpecLineWidth},
-    {"UpDownArrows3", "FldSearchLineWidth", true, 9, &App::SearchSpecLineWidth},
-    {"ArwLocusLineWidth", "FldLocusLineWidth", false, 9, &App::Graph2DLocusLineWidth},
-    {"ArwArrowWidth", "FldArrowWidth", false, 99, &App::Graph2DArrowWidth},
-    {"ArwArrowLength", "FldArrowLength", false, 99, &App::Graph2DArrowLength},
-    {"ArwConnectLineWidth", "FldConnectLineWidth", false, 99, &App::Graph2DConnectLineWidth},
-    {"ArwPairLineWidth", "FldPairLineWidth", false, 99, &App::Graph2DPairLineWidth},
-    {"ArwMarkerSize", "FldMarkerSize", false, 99, &App::Graph2DMarkerSize},
+    {"UpDownArrows4", "FldCollLineWidth", true, 9, &App::CollSpecLineWidth, 1},
+    {"UpDownArrows2", "FldDiffLineWidth", true, 9, &App::DiffSpecLineWidth, 1},
+    {"UpDownArrows3", "FldSearchLineWidth", true, 9, &App::SearchSpecLineWidth, 1},
+    {"ArwLocusLineWidth", "FldLocusLineWidth", false, 9, &App::Graph2DLocusLineWidth, 1},
+    {"ArwArrowWidth", "FldArrowWidth", false, 99, &App::Graph2DArrowWidth, 1},
+    {"ArwArrowLength", "FldArrowLength", false, 99, &App::Graph2DArrowLength, 1},
+    {"ArwConnectLineWidth", "FldConnectLineWidth", false, 99, &App::Graph2DConnectLineWidth, 1},
+    {"ArwPairLineWidth", "FldPairLineWidth", false, 99, &App::Graph2DPairLineWidth, 1},
+    {"ArwMarkerSize", "FldMarkerSize", false, 99, &App::Graph2DMarkerSize, 0},
 };
 
 const RowPopup kRowPopups[] = {
@@ -367,9 +369,11 @@ const Stepper* FindStepperByField(QStringView f) { return FindBy(Steppers(), &St
 const Stepper* FindStepperByArrows(QStringView a) { return FindBy(Steppers(), &Stepper::arrows, a); }
 
 std::int64_t StepperFieldValue(const Stepper& s, QStringView text) {
-  return std::clamp<std::int64_t>(ReadWhole(text), 1, s.upper);
+  return std::clamp<std::int64_t>(ReadWhole(text), s.lower, s.upper);
 }
-Range StepperRange(const Stepper& s) { return {1, false, static_cast<double>(s.upper)}; }
+Range StepperRange(const Stepper& s) {
+  return {static_cast<double>(s.lower), false, static_cast<double>(s.upper)};
+}
 std::int64_t StepperUp(const Stepper& s, QStringView text) {
   const std::int64_t w = ReadWhole(text);
   return w >= s.upper ? s.upper : w + 1;

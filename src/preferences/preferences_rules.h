@@ -132,9 +132,12 @@ struct Stepper {
   bool onTextChange;
   std::int64_t upper;
   std::int64_t* setting;
+  // The least value the field stores: 1 for a width; a marker size of 0
+  // (no marker) is stored as typed.
+  std::int64_t lower = 1;
 };
 std::span<const Stepper> Steppers();
-// The values a stepper's field stores: 1 to its upper limit.
+// The values a stepper's field stores: its lower to its upper limit.
 Range StepperRange(const Stepper& s);
 const Stepper* FindStepperByField(QStringView field);
 const Stepper* FindStepperByArrows(QStringView arrows);

@@ -141,7 +141,10 @@ void SegmentedControl::Click(int i) {
 }
 
 RoundRectangleShape::RoundRectangleShape(QWidget* parent, QColor fill, QColor border)
-    : QWidget(parent), fill_(fill), border_(border) {}
+    : QWidget(parent), fill_(fill), border_(border) {
+  // Its border is no room for the captions on it.
+  setContentsMargins(2, 2, 2, 2);
+}
 
 void RoundRectangleShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -546,9 +549,8 @@ void WinPreferences::Field_LostFocus(QLineEdit* field) {
   if (const PR::NumberField* n = PR::FindNumberField(name)) {
     TakeField(field, *n->setting, PR::RangeMessage(*PR::RangeOf(n->setting)));
   } else if (const PR::Stepper* s = PR::FindStepperByField(name)) {
-    // The field then shows the width in force, not the text it was held from.
+    // The field keeps the text as typed; only the setting is held to its range.
     *s->setting = PR::StepperFieldValue(*s, text);
-    field->setText(Platform::IntToText(*s->setting));
   } else if (const PR::LuminancePair* l = PR::FindLuminanceByField(name)) {
     if (TakeField(field, *l->setting, PR::RangeMessage(*PR::RangeOf(l->setting))))
       Control<QSlider>(QString::fromLatin1(l->slider))->setValue(InspectorRules::LaSliderPosition(*l->setting));

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "preferences/preferences_rules.h"
+#include "platform/number_format.h"
 
 namespace PreferencesForm {
 
@@ -202,7 +203,8 @@ void DifferencePage(Builder& b) {
            Bold | Size11);
   const char* c = "GroupBox6";
   b.Well("CSelDiffChartSurround", c, 245, 205, 0);
-  b.Label("Label66", c, 154, 271, 25, 20, 1, "0.0", AlignCenter);
+  // The zones' scale starts at 0, in the system's number format as the zone fields show theirs.
+  b.Add(K::Label, "Label66", c, 154, 271, 25, 20, 1, Platform::Format(0.0, u"0.0"), 0, "", AlignCenter);
   b.Add(K::Rectangle, "Rectangle5", c, 325, 255, 40, 15, 2, {}, 0xFF98A0, "", Disabled);
   b.Add(K::Rectangle, "Rectangle4", c, 285, 255, 40, 15, 3, {}, 0xFFC490);
   b.Add(K::Rectangle, "Rectangle3", c, 245, 255, 40, 15, 4, {}, 0xFFFF90);

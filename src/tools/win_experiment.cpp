@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "tools/tool_form.h"
+#include "platform/number_format.h"
 
 namespace {
 constexpr int kGroupHeight = 90;
@@ -41,7 +42,8 @@ WinExperiment::Level WinExperiment::MakeLevel(int n, const QString& caption, con
   l.itemHeading = b.Label(l.group, itemName, QStringLiteral("Item:"), {120, headY, 100, 18}, centre);
   l.valueHeading = b.Label(l.group, QStringLiteral("TxtThreshold") + k, QStringLiteral("Value:"), {290, headY, 80, 18}, centre);
   l.upperHeading = b.Label(l.group, QStringLiteral("TxtUpper") + k, QStringLiteral("Upper"), {380, headY, 80, 18}, centre);
-  l.value = b.Field(l.group, QStringLiteral("FldThreshold") + k, n == 1 ? QStringLiteral("0.1") : QString(),
+  // 0.1 in the system's number format, as the reader of typed numbers takes it.
+  l.value = b.Field(l.group, QStringLiteral("FldThreshold") + k, n == 1 ? Platform::Format(0.1, u"0.0") : QString(),
                     {290, rowY, 80, 22});
   l.upper = b.Field(l.group, QStringLiteral("FldUpper") + k, QString(), {380, rowY, 80, 22});
   // As created: level 1 shows its threshold row, levels 2 and 3 only their type.

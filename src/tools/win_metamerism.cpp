@@ -10,6 +10,7 @@
 
 #include "app/color_patch.h"
 #include "tools/tool_form.h"
+#include "platform/number_format.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ WinMetamerism::WinMetamerism(QWidget* parent) : QMainWindow(parent) {
   PopObserver->setToolTip(QStringLiteral("Selects the Standard Observer for colorimetric calculations"));
   connect(PopObserver, &QComboBox::currentIndexChanged, this, [this] { PopObserver_Change(); });
   StaticText2812 = b.Label(GroupBox3, QStringLiteral("StaticText2812"), QStringLiteral("kl"), {295, 52, 30, 22}, right);
-  TextField1 = b.Field(GroupBox3, QStringLiteral("TextField1"), QStringLiteral("1.0"), {330, 52, 50, 22}, right);
+  // 1.0 in the system's number format, as the reader of typed numbers takes it.
+  TextField1 = b.Field(GroupBox3, QStringLiteral("TextField1"), Platform::Format(1.0, u"0.0"), {330, 52, 50, 22}, right);
   StaticText28121 = b.Label(GroupBox3, QStringLiteral("StaticText28121"), QStringLiteral("kc"), {390, 52, 30, 22}, right);
-  TextField2 = b.Field(GroupBox3, QStringLiteral("TextField2"), QStringLiteral("1.0"), {425, 52, 50, 22}, right);
+  TextField2 = b.Field(GroupBox3, QStringLiteral("TextField2"), Platform::Format(1.0, u"0.0"), {425, 52, 50, 22}, right);
 
   GroupBox1 = b.Group(c, QStringLiteral("GroupBox1"), QStringLiteral("Illuminant"), {10, 105, 490, 105});
   Label1 = b.Label(GroupBox1, QStringLiteral("Label1"), QStringLiteral("Reference"), {25, 125, 150, 18});

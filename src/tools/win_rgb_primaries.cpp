@@ -22,8 +22,9 @@ WinRGBPrimaries::WinRGBPrimaries(QWidget* parent) : QMainWindow(parent) {
   auto row = [&](const char* labelName, const char* text, QColor colour, const char* xName, const char* yName, int y,
                  QLabel*& label, QLineEdit*& fx, QLineEdit*& fy) {
     label = b.Label(c, QString::fromLatin1(labelName), QString::fromLatin1(text), {4, y, 62, 22}, right, true, colour);
-    fx = b.Field(c, QString::fromLatin1(xName), QStringLiteral("0.0000"), {70, y, 55, 22});
-    fy = b.Field(c, QString::fromLatin1(yName), QStringLiteral("0.0000"), {132, y, 55, 22});
+    // In the system's number format, which the fields' checks read.
+    fx = b.Field(c, QString::fromLatin1(xName), Platform::Format(0.0, u"0.0000"), {70, y, 55, 22});
+    fy = b.Field(c, QString::fromLatin1(yName), Platform::Format(0.0, u"0.0000"), {132, y, 55, 22});
   };
   row("StaticText5", "Red:", QColor(239, 0, 0), "FldRx", "FldRy", 30, StaticText5, FldRx, FldRy);
   row("StaticText4", "Green:", QColor(0, 192, 0), "FldGx", "FldGy", 58, StaticText4, FldGx, FldGy);
@@ -34,7 +35,7 @@ WinRGBPrimaries::WinRGBPrimaries(QWidget* parent) : QMainWindow(parent) {
   Separator1->setFrameShadow(QFrame::Sunken);
   StaticText1 = b.Label(c, QStringLiteral("StaticText1"), QStringLiteral("Gamma:"), {30, 156, 62, 22}, right, true,
                         QColor(0, 0, 0));
-  FldGamma = b.Field(c, QStringLiteral("FldGamma"), QStringLiteral("2.2"), {98, 156, 55, 22}, Qt::AlignRight);
+  FldGamma = b.Field(c, QStringLiteral("FldGamma"), Platform::Format(2.2, u"0.0"), {98, 156, 55, 22}, Qt::AlignRight);
   BtnDone = b.Button(c, QStringLiteral("BtnDone"), QStringLiteral("Done"), {60, 190, 80, 24});
   Placement->Apply();
   QWidget* order[] = {FldRx, FldRy, FldGx, FldGy, FldBx, FldBy, BtnDone, FldWx, FldWy, FldGamma};

@@ -429,10 +429,11 @@ class ShellTest : public QObject {
     ProcessDeferred();
   }
 
-  // File Import looks at the file before it makes a window for it: a file no
-  // importer reads, or one that cannot be opened, is named in the message
-  // (with what File > Import reads) and leaves no window behind; an import
-  // that makes no specimen says why and closes the window made for it.
+  // File Import makes the window first: a file no importer reads, or one
+  // that cannot be opened, is named in the message (with what File > Import
+  // reads), and an import that makes no specimen says why; the new window
+  // stays open, empty, in front, with its Window menu entry. A Quorvel 2.0
+  // text, recognised but not read, says so instead of opening silently empty.
   void importDispatch() {
     const QString reads = QStringLiteral(
         "File > Import reads CGATS.17 (X-Rite's among them), Quorvel 3.0 text, Quorvel 5.0 text, MeasureTool, "
@@ -445,6 +446,10 @@ class ShellTest : public QObject {
          QStringLiteral("old.txt could not be imported: it is a Quorvel 2.0 text file, which File > Import does not "
                         "read.\n\n") +
              reads},
+        {WriteText(QStringLiteral("older.txt"), "Quorvel 1.0\r\n"),
+         QStringLiteral("older.txt could not be imported: it is a Quorvel 1.0 text file, which File > Import does "
+                        "not read.\n\n") +
+             reads},
         {WriteText(QStringLiteral("junk.csv"), ""),
          QStringLiteral("Unknown import file format\n\njunk.csv: its first line names none of the files File > "
                         "Import reads.\n\n") +
@@ -456,15 +461,23 @@ class ShellTest : public QObject {
          QStringLiteral("Unable to process the CGATS.17 file because it does not contain spectral data.")},
     };
     const QStringList windows = WindowMenuTexts();
-    QWidget* front = FrontDoc();
     for (const auto& c : refused) {
+      const QString name = QFileInfo(c.path).fileName();
       dialogs_->clear();
       dialogs_->openAnswers.push_back(c.path);
       App::ImportFile_Action();
       ProcessDeferred();
       QCOMPARE(dialogs_->messages, QStringList{c.message});
+      QCOMPARE(WindowMenuTexts(), windows + QStringList{name});
+      auto* w = static_cast<WinCollection*>(App::GetFrontDocWindow());
+      QVERIFY(w);
+      QCOMPARE(static_cast<QWidget*>(static_cast<QMainWindow*>(w))->windowTitle().remove(QStringLiteral("[*]")), name);
+      QCOMPARE(w->wcollectionfile, c.path.toStdString());
+      QCOMPARE(w->gnspec, std::int64_t(0));
+      QCOMPARE(w->LstId.RowCount(), std::int64_t(0));
+      QVERIFY(static_cast<QWidget*>(static_cast<QMainWindow*>(w))->close());
+      ProcessDeferred();
       QCOMPARE(WindowMenuTexts(), windows);
-      QCOMPARE(FrontDoc(), front);
     }
     QVERIFY(dialogs_->calls[0].filter.contains(QStringLiteral("*.csv")));
 
@@ -491,8 +504,9 @@ class ShellTest : public QObject {
 
   // File Import reads the file's first line as the importers read theirs: a
   // read error there is said as one (where and why), never taken for the end
-  // of a file of unknown format, and leaves no window behind. On disk lies
-  // what the device gives before it fails: the file the error would pass for.
+  // of a file of unknown format; the window made for it stays open, empty.
+  // On disk lies what the device gives before it fails: the file the error
+  // would pass for.
   void importOfAFileThatCannotBeRead() {
     const QByteArray bytes = "Quorvel 5.0\r\n1\r\n";
     const QStringList windows = WindowMenuTexts();
@@ -517,6 +531,11 @@ class ShellTest : public QObject {
                QStringList{QStringLiteral("The import file could not be read.\n\n%1: the file could not be read %2 "
                                           "(Input/output error). Nothing of it was imported.")
                                .arg(path, QString::fromLatin1(c.where))});
+      QCOMPARE(WindowMenuTexts(), windows + QStringList{QStringLiteral("failing.txt")});
+      auto* w = static_cast<WinCollection*>(App::GetFrontDocWindow());
+      QVERIFY(w && w->gnspec == 0 && w->LstId.RowCount() == 0);
+      QVERIFY(static_cast<QWidget*>(static_cast<QMainWindow*>(w))->close());
+      ProcessDeferred();
       QCOMPARE(WindowMenuTexts(), windows);
     }
   }

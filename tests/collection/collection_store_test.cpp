@@ -498,6 +498,61 @@ TEST(CollectionStore, UpdateRGBLeavesTheApplicationMatrixAlone) {
   EXPECT_EQ(App::gXYZtoRGB[0][0], before);
 }
 
+// A new window computes its specimens' display RGB with its working space's
+// own companding from the start, as choosing the space in the inspector
+// does. A flat grey under D65 in sRGB has R = G = B = Y, which the sRGB
+// curve of IEC 61966-2-1 (1.055 Y^(1/2.4) - 0.055) turns into 0.4663 x 255 =
+// 118.9 for Y = 18.42 % (L* 50) and 0.7354 x 255 = 187.5 for Y = 50 %; the
+// power law of sRGB's gamma 2.4 would give 126 and 191.
+TEST(CollectionStore, ANewWindowUsesItsSpacesOwnCurveFromTheStart) {
+  CollectionTest::InitColour();
+  ASSERT_EQ(App::grgbname, "sRGB");
+  ASSERT_EQ(App::CollIlluminant, 4);  // D65, the white of sRGB
+  auto flat = [](const std::string& id, double r) {
+    return std::make_shared<Specimen>(CollectionTest::Reflective10nm(id, [r](int) { return r; }));
+  };
+  auto redish = [](const std::string& id) {
+    return std::make_shared<Specimen>(
+        CollectionTest::Reflective10nm(id, [](int nm) { return nm < 580 ? 0.05 : 0.05 + 0.8 * (nm - 580) / 200.0; }));
+  };
+  Store fresh;
+  EXPECT_EQ(fresh.compand, ColorModule::CompandingOf("sRGB"));
+  fresh.AddSpecimen(flat("grey 18.42", 0.1842));
+  fresh.AddSpecimen(flat("grey 50", 0.5));
+  fresh.AddSpecimen(redish("red"));
+  // The byte is the standard's value rounded; the spectrum's own D65 white
+  // differs from sRGB's by a few parts in ten thousand, so a channel may
+  // land on either side of 187.5.
+  struct {
+    std::int64_t row;
+    double standard;
+  } greys[] = {{0, 118.9}, {1, 187.5}};
+  for (const auto& g : greys) {
+    const Color c = fresh.spec(g.row)->SpecColor;
+    for (const std::uint8_t channel : {c.r, c.g, c.b})
+      EXPECT_NEAR(channel, g.standard, 0.6)
+          << fresh.spec(g.row)->Id1 << ": " << int(c.r) << "/" << int(c.g) << "/" << int(c.b);
+  }
+  // One setting, one answer: another space and sRGB again change nothing.
+  const Color red = fresh.spec(2)->SpecColor;
+  fresh.UpdateRGB("Adobe 1998", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  fresh.RecalcColorimetry();
+  EXPECT_NE(fresh.spec(2)->SpecColor, red);
+  fresh.UpdateRGB("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  fresh.RecalcColorimetry();
+  EXPECT_EQ(fresh.spec(2)->SpecColor, red);
+  EXPECT_EQ(fresh.spec(0)->SpecColor.g, 119);
+
+  // Every space a window may start in takes its own curve.
+  const std::string saved = App::grgbname;
+  for (const char* name : {"eciRGB v2", "Adobe 1998", "sRGB"}) {
+    App::grgbname = name;
+    Store other;
+    EXPECT_EQ(other.compand, ColorModule::CompandingOf(name)) << name;
+  }
+  App::grgbname = saved;
+}
+
 TEST(CollectionStore, RecalculationFollowsTheObserver) {
   Store st;
   st.AddSpecimen(Refl("a"));

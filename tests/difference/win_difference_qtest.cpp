@@ -251,6 +251,59 @@ class WinDifferenceTest : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
   }
 
+  // Every value and caption of the Test Specimen panel is drawn at the
+  // panel's own size (10 pt), on each of its pages, with a test's
+  // differences shown: the drawing itself is recorded, not the labels'
+  // fonts. Before, the density values ∆V and ∆ISO1 came out at 10 and 11
+  // px, and the ∆a*, ∆H*, ∆u*, ∆v*, ∆ac and ∆bc captions smaller than
+  // their neighbours.
+  void testSpecimenPanelDrawsAtItsOwnSize_data() {
+    QTest::addColumn<int>("type");  // the test's type chooses the page
+    QTest::addColumn<double>("level");
+    QTest::newRow("lamps: photometry") << 0 << 0.03;
+    QTest::newRow("reflective: reflection densities") << 3 << 0.6;
+    QTest::newRow("transmissive: transmission densities") << 4 << 0.6;
+  }
+  void testSpecimenPanelDrawsAtItsOwnSize() {
+    QFETCH(int, type);
+    QFETCH(double, level);
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    auto* c = new WinCollection();
+    // A darker, bluer test: differences of either sign, some with three
+    // whole digits.
+    c->AddSpecimen(std::make_shared<Specimen>(Flat("r", type, level, level / 150)));
+    c->AddSpecimen(std::make_shared<Specimen>(Flat("t", type, level * 0.8, -level / 100)));
+    c->show();
+    AppWindows::BringToFront(c);
+    WinDifference* w = WinDifference::Instance();
+    w->show();
+    w->LstReference_DropObject(QStringLiteral("0"));
+    w->LstTest_DropObject(QStringLiteral("1"));
+    w->LstTestView->topLevelItem(0)->setSelected(true);
+    QCoreApplication::processEvents();
+    QVERIFY(w->LabelControl(QStringLiteral("LbldLstar"))->text().startsWith(u'-'));
+    QVERIFY(w->LabelControl(QStringLiteral("LbldLstar"))->text().size() >= 5);
+    w->grab();  // captions are fitted as they are painted
+    // The panel's own size; its title and the verdict have sizes of their own.
+    const int own = QFontInfo([] {
+                      QFont f;
+                      f.setPointSize(10);
+                      return f;
+                    }()).pixelSize();
+    const std::vector<DifferenceTest::DrawnTextItem> drawn = DifferenceTest::TextRecorder::Of(w->GroupBox1);
+    QVERIFY(drawn.size() > 50);
+    QStringList off;
+    for (const DifferenceTest::DrawnTextItem& t : drawn)
+      if (t.pixelSize != own && t.text != w->GroupBox1->title() && t.text != w->LblPassFail->text())
+        off << QStringLiteral("\"%1\" at %2 px").arg(t.text).arg(t.pixelSize);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u'\n')));
+    w->close();
+    c->ResetListModified();
+    c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   void menusFollowTheExportFlag() {
     WinDifference* w = WinDifference::Instance();
     QAction* exp = MenuBar1().Item(QStringLiteral("FileMenu"), QStringLiteral("FileExport"));

@@ -102,9 +102,10 @@ class WinLightingTest : public QObject {
     QCOMPARE(w->Control<QLabel>(QStringLiteral("Label26"))->text(), QStringLiteral("TCS14"));
     QCOMPARE(w->Control<QLabel>(QStringLiteral("Label41"))->text(), QStringLiteral("VS15"));
     QVERIFY_THROWS_EXCEPTION(NilObjectException, w->Control<QComboBox>(QStringLiteral("Label26")));
-    // Positions in window coordinates, whatever the parent.
-    QCOMPARE(w->PchQ[14]->mapTo(w->Content(), QPoint(0, 0)), QPoint(897, 283));
-    QCOMPARE(w->PchR[13]->mapTo(w->Content(), QPoint(0, 0)), QPoint(854, 94));
+    // Positions in window coordinates, whatever the parent (the patches 2 px
+    // right of the form's, for the lamp's caption).
+    QCOMPARE(w->PchQ[14]->mapTo(w->Content(), QPoint(0, 0)), QPoint(899, 283));
+    QCOMPARE(w->PchR[13]->mapTo(w->Content(), QPoint(0, 0)), QPoint(856, 94));
     QCOMPARE(w->GraphTest->mapTo(w->Content(), QPoint(0, 0)), QPoint(375, 430));
     QCOMPARE(w->LstTestSpecimens->columnCount(), 3);
     QVERIFY(w->LstTestSpecimens->isColumnHidden(2));

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -219,6 +220,81 @@ class FormFitTest : public QObject {
     form.grab();
     QCOMPARE(c->geometry(), design);
     QCOMPARE(Px(c), 14);
+  }
+
+  // A caption keeps a space of its font inside the frame it stands in, a
+  // group box's or the border a shape keeps out of its contents: one that
+  // grows into free room stops there, one drawn against the frame gives
+  // way (smaller, never cut). Before, they ran to a pixel from the frame.
+  void captionsKeepASpaceInsideTheirFrame_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("group");  // else a shape with a 2 px border
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::newRow("label growing to the frame") << QStringLiteral("label") << true << 120 << 60;
+    QTest::newRow("label drawn against the frame") << QStringLiteral("label") << true << 1 << 150;
+    QTest::newRow("right-aligned label drawn against the frame") << QStringLiteral("right label") << true << 68 << 150;
+    QTest::newRow("check box growing to the frame") << QStringLiteral("check") << true << 67 << 80;
+    QTest::newRow("label against a shape's border") << QStringLiteral("label") << false << 0 << 150;
+  }
+  void captionsKeepASpaceInsideTheirFrame() {
+    QFETCH(QString, kind);
+    QFETCH(bool, group);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    const QString text = QStringLiteral("Log scale minimum:");
+    QWidget form;
+    form.resize(300, 100);
+    QWidget* frame = nullptr;
+    QRect inside;
+    if (group) {
+      auto* g = new QGroupBox(QStringLiteral("Group"), &form);
+      g->setGeometry(10, 10, 220, 80);
+      const int line = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
+      inside = g->rect().adjusted(line, line, -line, -line);
+      frame = g;
+    } else {
+      frame = new QWidget(&form);
+      frame->setGeometry(10, 10, 220, 80);
+      frame->setContentsMargins(2, 2, 2, 2);
+      inside = frame->contentsRect();
+    }
+    QWidget* c = nullptr;
+    if (kind.endsWith(u"label")) {
+      auto* l = new QLabel(text, frame);
+      l->setAlignment((kind == u"right label" ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      c = l;
+    } else {
+      c = new QCheckBox(text, frame);
+    }
+    c->setFont(Pixels(13));
+    c->setGeometry(left, 30, width, 20);
+    form.show();
+    form.grab();
+    // Where the text runs, in the frame's coordinates.
+    const double w = QFontMetricsF(c->font()).horizontalAdvance(FormFit::ShownText(c));
+    double from = 0, to = 0;
+    if (auto* l = qobject_cast<QLabel*>(c)) {
+      const QRect r = l->contentsRect().translated(l->pos());
+      const bool right = l->alignment() & Qt::AlignRight;
+      from = right ? r.right() + 1 - w : r.left();
+      to = right ? r.right() + 1 : r.left() + w;
+    } else {
+      QStyleOptionButton opt;
+      opt.initFrom(c);
+      from = c->x() + c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).left();
+      to = from + w;
+    }
+    const int space = QFontMetrics(c->font()).horizontalAdvance(u' ');
+    QVERIFY2(from - inside.left() >= space && inside.right() + 1 - to >= space,
+             qPrintable(QStringLiteral("text %1..%2 inside %3..%4, a space %5")
+                            .arg(from)
+                            .arg(to)
+                            .arg(inside.left())
+                            .arg(inside.right() + 1)
+                            .arg(space)));
+    QCOMPARE(FormFit::ShownText(c), text);
+    QVERIFY(FormFit::Fits(c));
   }
 
   // The program moving a sibling into the room a caption took: once the

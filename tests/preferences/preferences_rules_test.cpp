@@ -106,7 +106,8 @@ TEST(PreferencesWindowRules, StepperFamily) {
     std::int64_t field, up, down;
   } cases[] = {
       {coll, "0", 1, 1, 1},     {coll, "12", 9, 9, 11},  {coll, "15", 9, 9, 14}, {coll, "-5", 1, -4, 1},
-      {coll, "2.7", 2, 3, 1},   {pair, "9", 9, 10, 8},   {pair, "99", 99, 99, 98}, {marker, "0", 1, 1, 1},
+      {coll, "2.7", 2, 3, 1},   {pair, "9", 9, 10, 8},   {pair, "99", 99, 99, 98}, {marker, "0", 0, 1, 1},
+      {marker, "-5", 0, -4, 1},
       {marker, "150", 99, 99, 149}, {marker, "1e300", 99, 99, 9223372036854775807 - 1},
   };
   for (const Case& c : cases) {

@@ -548,7 +548,8 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::CollSpecLineWidth, 9);
     QCOMPARE(width->text(), QStringLiteral("12"));  // still being typed
     Type(width, QStringLiteral("12"));
-    QCOMPARE(width->text(), QStringLiteral("9"));   // left: the width in force
+    QCOMPARE(width->text(), QStringLiteral("12"));  // left: as typed, the width held to 9
+    QCOMPARE(App::CollSpecLineWidth, 9);
     width->setText(QStringLiteral("15"));
     w->Arrows_Down(QStringLiteral("UpDownArrows4"));
     QCOMPARE(width->text(), QStringLiteral("14"));
@@ -679,26 +680,41 @@ class WinPreferencesTest : public QObject {
   void graph2DFieldsAndSteppers() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
-    // A field left shows the value in force (it kept "15" before).
-    Type(F(w, "FldLocusLineWidth"), QStringLiteral("15"));
-    QCOMPARE(App::Graph2DLocusLineWidth, 9);
-    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("9"));
-    Type(F(w, "FldLocusLineWidth"), QStringLiteral("2.9"));
-    QCOMPARE(App::Graph2DLocusLineWidth, 2);
-    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("2"));
+    // A field left keeps its text as typed; the setting is held to the
+    // field's range (the field showed the stored value before).
+    const struct {
+      const char* field;
+      const char* typed;
+      std::int64_t* setting;
+      std::int64_t stored;
+    } typed[] = {
+        {"FldLocusLineWidth", "12", &App::Graph2DLocusLineWidth, 9},
+        {"FldLocusLineWidth", "2.9", &App::Graph2DLocusLineWidth, 2},
+        {"FldLocusLineWidth", "-3", &App::Graph2DLocusLineWidth, 1},
+        {"FldArrowWidth", "0", &App::Graph2DArrowWidth, 1},
+        {"FldMarkerSize", "0", &App::Graph2DMarkerSize, 0},  // was held to 1
+        {"FldMarkerSize", "1e300", &App::Graph2DMarkerSize, 99},
+    };
+    for (const auto& t : typed) {
+      Type(F(w, t.field), QString::fromLatin1(t.typed));
+      QCOMPARE(*t.setting, t.stored);
+      QCOMPARE(F(w, t.field)->text(), QString::fromLatin1(t.typed));
+    }
+    // An arrow writes its field and stores what it wrote.
+    F(w, "FldLocusLineWidth")->setText(QStringLiteral("12"));
+    w->Arrows_Down(QStringLiteral("ArwLocusLineWidth"));
+    QCOMPARE(App::Graph2DLocusLineWidth, 11);
+    QCOMPARE(F(w, "FldLocusLineWidth")->text(), QStringLiteral("11"));
     F(w, "FldPairLineWidth")->setText(QStringLiteral("9"));
     w->Arrows_Up(QStringLiteral("ArwPairLineWidth"));
     QCOMPARE(App::Graph2DPairLineWidth, 10);
     QCOMPARE(F(w, "FldPairLineWidth")->text(), QStringLiteral("10"));
-    // Held to the arrows' range, as every stepper's field is.
-    Type(F(w, "FldMarkerSize"), QStringLiteral("0"));
+    F(w, "FldMarkerSize")->setText(QStringLiteral("0"));
+    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
     QCOMPARE(App::Graph2DMarkerSize, 1);
-    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("1"));
-    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));  // one up from the 1 shown
-    QCOMPARE(App::Graph2DMarkerSize, 2);
-    Type(F(w, "FldMarkerSize"), QStringLiteral("1e300"));
+    F(w, "FldMarkerSize")->setText(QStringLiteral("99"));
+    w->Arrows_Up(QStringLiteral("ArwMarkerSize"));
     QCOMPARE(App::Graph2DMarkerSize, 99);
-    QCOMPARE(F(w, "FldMarkerSize")->text(), QStringLiteral("99"));
     K(w, "ChkGraph2DShowGrid")->setChecked(true);
     QVERIFY(App::Graph2DShowGridH && App::Graph2DShowGridV && App::Graph2DShowAxes);
     K(w, "ChkGraph2DShowGrid")->setChecked(false);
@@ -816,6 +832,29 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::DiffDegreeOfAdapt, 0.9);
     QCOMPARE(App::DiffCcoef, 0.1);              // c and Nc are not stored at closing
     QVERIFY(App::DiffSpecShowGridH && !App::DiffSpecShowGridV);  // the horizontal flag alone
+  }
+
+  // The closing reads the marker size field as its handler does: 0 is a
+  // size, and the upper end holds (1e300 stays 99, never 9223372036854775807).
+  void closingStoresTheMarkerSizeAsItsFieldDoes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("zero") << QStringLiteral("0") << qint64{0};
+    QTest::newRow("fraction") << QStringLiteral("7.9") << qint64{7};
+    QTest::newRow("beyond the arrows") << QStringLiteral("1e300") << qint64{99};
+  }
+  void closingStoresTheMarkerSizeAsItsFieldDoes() {
+    QFETCH(QString, typed);
+    QFETCH(qint64, stored);
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    F(w, "FldMarkerSize")->setText(typed);
+    Close(w);
+    QCOMPARE(App::Graph2DMarkerSize, stored);
+    // The file keeps it, and reads it back.
+    App::Graph2DMarkerSize = 12;
+    App::Open_Preferences();
+    QCOMPARE(App::Graph2DMarkerSize, stored);
   }
 
   // ---- Miscellaneous and Reports ---------------------------------------------------------------

@@ -11,16 +11,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +35,7 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 #include "app/app.h"
 #include "app/list_copy_paste.h"
@@ -46,6 +52,8 @@
 #include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
+#include "platform/number_format.h"
+#include "tools/data_entry_rules.h"
 #include "preferences/win_preferences.h"
 #include "windows_support.h"
 
@@ -256,14 +264,75 @@ QStringList RunTogether(QWidget* w) {
   return out;
 }
 
+// Where a caption's text runs along its row, in its parent's coordinates:
+// a one-line label's as it aligns it, a check box's or radio button's after
+// its indicator. None for other controls.
+std::optional<std::pair<double, double>> CaptionSpan(const QWidget* c) {
+  if (auto* l = qobject_cast<const QLabel*>(c)) {
+    if (l->wordWrap() || l->text().isEmpty()) return std::nullopt;
+    return TextSpan(l);
+  }
+  auto* b = qobject_cast<const QAbstractButton*>(c);
+  const bool check = qobject_cast<const QCheckBox*>(c) != nullptr;
+  if (!b || (!check && !qobject_cast<const QRadioButton*>(c)) || b->text().isEmpty()) return std::nullopt;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  const QRect r = b->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                             &opt, b);
+  const double left = b->x() + r.left();
+  return std::pair{left, left + QFontMetrics(b->font()).size(Qt::TextShowMnemonic, b->text()).width()};
+}
+
+// The inside of the frame a parent draws: within a group box's frame line,
+// within the border a shape keeps out of its contents; none when it draws no
+// frame.
+std::optional<QRect> FrameInside(const QWidget* parent) {
+  QRect inside = parent->contentsRect();
+  if (auto* g = qobject_cast<const QGroupBox*>(parent)) {
+    if (g->isFlat()) return std::nullopt;
+    const int frame = g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, g);
+    inside = g->rect().adjusted(frame, frame, -frame, -frame);
+  }
+  if (inside == parent->rect()) return std::nullopt;
+  return inside;
+}
+
+// Captions whose text stands against the frame they stand in: less than a
+// space of their font inside it, where the frame line reads as cutting it.
+QStringList AgainstTheirFrame(QWidget* w) {
+  QStringList out;
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!c->isVisibleTo(w) || c->window() != w || !FormFit::Handles(c)) continue;
+    const QWidget* parent = c->parentWidget();
+    const std::optional<QRect> frame = FrameInside(parent);
+    if (!frame) continue;
+    const QRect inside = *frame;
+    const auto span = CaptionSpan(c);
+    if (!span) continue;
+    const int space = QFontMetrics(c->font()).horizontalAdvance(u' ');
+    const double clear = std::min(span->first - inside.left(), inside.right() + 1 - span->second);
+    if (clear < space)
+      out << QStringLiteral("%1 (text %2..%3) stands %4 px from the frame of %5 (inside %6..%7)")
+                 .arg(Describe(c))
+                 .arg(span->first, 0, 'f', 1)
+                 .arg(span->second, 0, 'f', 1)
+                 .arg(clear, 0, 'f', 1)
+                 .arg(parent->objectName())
+                 .arg(inside.left())
+                 .arg(inside.right() + 1);
+  }
+  return out;
+}
+
 // The captions of the window's visible controls that are not shown whole:
 // shortened (elided, whatever the tip says), wider or taller than their
 // room at their font, a popup's current text cut by its edit field, a label
-// that wraps lower than its lines, a list's cell its column cuts, and labels
-// of one row whose texts run together.
+// that wraps lower than its lines, a list's cell its column cuts, labels
+// of one row whose texts run together, and captions against their frame.
 QStringList CutCaptions(QWidget* w) {
   w->grab();  // texts set since the last paint are fitted when painted
-  QStringList cut = RunTogether(w);
+  QStringList cut = RunTogether(w) + AgainstTheirFrame(w);
   for (QWidget* c : w->findChildren<QWidget*>()) {
     if (!c->isVisibleTo(w) || c->window() != w) continue;
     auto* popup = qobject_cast<QComboBox*>(c);
@@ -840,6 +909,102 @@ class WindowsTestCase : public QObject {
       });
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+  }
+
+  // The manual says what the program does: each claim is seen in the
+  // program, and the manual's sentence for it is read with the program's
+  // own texts where it names them. Before, the manual said that Save...
+  // asks a new collection for a name, that Close Window closes the front
+  // window, "Print Graph..." and "Export..." for the collection window's
+  // items, and any step from 1 to 20 nm for the data editor.
+  void manualSaysWhatTheProgramDoes() {
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll()).simplified();
+    auto says = [&](const QString& sentence) {
+      QVERIFY2(manual.contains(sentence.simplified()), qPrintable(QStringLiteral("the manual does not say: ") + sentence));
+    };
+    auto item = [](const char* name) { return MenuBar1().Item(QStringLiteral("FileMenu"), QLatin1String(name)); };
+    WinCollection* sample = SampleCollection();
+
+    // A new collection has no file to save to: Save... is off, Save As... on.
+    App::FileNew_Action();
+    auto* fresh = static_cast<WinCollection*>(App::GetFrontDocWindow());
+    QVERIFY(fresh && fresh != sample && fresh->wcollectionfile.empty());
+    fresh->SetListModified();
+    MenuBar1().UpdateEnabling();
+    QVERIFY(!item("FileSave")->isEnabled() && item("FileSaveAs")->isEnabled());
+    says(QStringLiteral("a new or imported collection has no collection file yet, so Save... stays off and Save As... "
+                        "names one"));
+    fresh->ResetListModified();
+
+    // Close Window closes the front collection window, behind whatever window is in front.
+    QWidget* difference = Show(QStringLiteral("WinDifference"));
+    QVERIFY(difference);
+    AppWindows::BringToFront(difference);
+    QCOMPARE(App::GetFrontDocWindow(), fresh);
+    const QPointer<QWidget> closing(static_cast<QMainWindow*>(fresh));
+    MenuBar1().Dispatch(QStringLiteral("FileClose"));
+    Settle();
+    QVERIFY(closing.isNull() || !closing->isVisible());
+    QVERIFY(difference->isVisible());
+    says(QStringLiteral("**File > %1** (Ctrl+W) closes the front collection window, whichever window is in front")
+             .arg(item("FileClose")->text()));
+    difference->close();
+    Settle();
+
+    // The collection window's Export and Print items, as they read with it in front.
+    sample->Event_Activate();
+    says(QStringLiteral("**File > %1** (with a collection window in front) writes its specimens")
+             .arg(item("FileExport")->text()));
+    sample->SpectrumGraph->CanGraph()->setFocus();
+    Settle();
+    MenuBar1().UpdateEnabling();
+    says(QStringLiteral("**File > %1** prints it on one page").arg(item("FilePrint")->text()));
+
+    // The data editor takes the increments its rules accept, of 1 to 20 nm.
+    QStringList steps;
+    for (std::int64_t nm = 1; nm <= 20; ++nm)
+      if (DataEntryRules::IsAcceptedIncrement(nm)) steps << QString::number(nm);
+    const QString last = steps.takeLast();
+    says(QStringLiteral("**Inc** is one of %1 and %2 nm.").arg(steps.join(QStringLiteral(", ")), last));
+  }
+
+  // Under a locale with a decimal comma (de_DE), every field a user types
+  // in, of every window, on every page, that opens with a number holds it
+  // in the system's number format, so the one reader the windows use reads
+  // it whole: "1,0", never "1.0" (which reads as 1, and a "0.5" as 0). A
+  // field that takes no typing only shows a value as its window writes it.
+  void numberFieldsInTheSystemsFormat_data() { AddWindowRows(); }
+  void numberFieldsInTheSystemsFormat() {
+    QFETCH(int, index);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale previous;
+    QLocale::setDefault(german);
+    Platform::ScopedNumberFormat comma(Platform::NumberFormat::FromLocale(german));
+    const std::string decimal = App::DecimalChar;
+    App::DecimalChar = ",";
+    CloseWindows();  // made again, under this locale
+    QWidget* w = ShowRow(index);
+    QStringList wrong;
+    if (w) {
+      static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9]"));
+      ForEachPage(w, [&](const QString& page) {
+        for (QLineEdit* f : w->findChildren<QLineEdit*>()) {
+          if (f->window() != w || !f->isVisibleTo(w) || !f->isEnabled() || f->isReadOnly() ||
+              !number.match(f->text()).hasMatch())
+            continue;
+          if (!Platform::IsNumeric(f->text(), Platform::NumberReading::Locale))
+            wrong << QStringLiteral("%1: %2 holds \"%3\"").arg(page, f->objectName(), f->text());
+        }
+      });
+    }
+    CloseWindows();
+    App::DecimalChar = decimal;
+    QLocale::setDefault(previous);
+    QVERIFY2(w, "the window did not open");
+    wrong.removeDuplicates();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
   }
 
   // A list that never scrolls sideways keeps its columns clear of its
