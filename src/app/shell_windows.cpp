@@ -165,9 +165,11 @@ QRect WinHelp::ViewerRect() const {
   return QRect(20, top, qMax(0, width() - 40), qMax(0, height() - top - 20));
 }
 
-void WinHelp::Event_Open() {
+void WinHelp::Event_Open() { LoadManual(ManualPath()); }
+
+void WinHelp::LoadManual(const QString& path) {
   allSelected_ = false;
-  const QString path = ManualPath();
+  document_->close();
   if (QFileInfo::exists(path) && document_->load(path) == QPdfDocument::Error::None) {
     TxtMissing->hide();
     return;

@@ -41,6 +41,8 @@ class WinHelp : public QWidget, public MenuCommandHandler {
   QPdfView* HTMLViewer1;
   QLabel* TxtMissing;  // says that the manual is not beside the program
   void Event_Open();
+  // Shows the manual at `path`, or the line that says it is missing.
+  void LoadManual(const QString& path);
 
   // The viewer serves Edit > Select All and Copy: the whole text of the manual
   // (or the line that says it is missing) once selected.

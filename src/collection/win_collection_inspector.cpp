@@ -604,7 +604,9 @@ void WinCollectionInspector::SettingsPush(WinCollection& w) {
     }
     PopRGBSpace->setCurrentIndex(own < 0 ? 0 : own);
   }
-  SetSpecimenField(FldRelative, w.RelSpec ? w.RelSpec->Id1 : std::string());
+  // Every window has its reference specimen from its first opening on (a
+  // blank one until the user gives it one, which shows as an empty field).
+  if (w.RelSpec) SetSpecimenField(FldRelative, w.RelSpec->Id1);
   ChkRelative->setChecked(w.RelCalculate);
   PopNCol->setCurrentIndex(-1);
   const std::int64_t c = w.LstId.ColumnCount();

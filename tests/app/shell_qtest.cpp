@@ -681,6 +681,30 @@ class ShellTest : public QObject {
     App::ImportPR655_Action();
   }
 
+  // Without the manual the help window says so, over the viewer's place,
+  // and Select All then Copy gives that line: an empty window would leave
+  // the user guessing why there is no manual.
+  void helpWithoutTheManualSaysSo() {
+    App::HelpHelp_Action();
+    WinHelp* h = WinHelp::Existing();
+    QVERIFY(h && h->TxtMissing->isHidden());
+    h->LoadManual(QDir(dir_.path()).filePath(QStringLiteral("Quorvel 5 Manual.pdf")));
+    const QString line = QStringLiteral("The manual \"Quorvel 5 Manual.pdf\" is not in the program's folder.");
+    QVERIFY(!h->TxtMissing->isHidden());
+    QCOMPARE(h->TxtMissing->text(), line);
+    QCOMPARE(h->TxtMissing->geometry(), h->HTMLViewer1->geometry());
+    h->resize(640, 420);
+    QCOMPARE(h->TxtMissing->geometry(), h->HTMLViewer1->geometry());
+    QVERIFY(h->HandleMenuCommand(QStringLiteral("EditSelectAll")));
+    QCOMPARE(h->SelectedText(), line);
+    // The manual found again: the line goes.
+    h->LoadManual(WinHelp::ManualPath());
+    QVERIFY(h->TxtMissing->isHidden());
+    h->close();
+    ProcessDeferred();
+    QVERIFY(!WinHelp::Existing());
+  }
+
   // The manual's keys: Home and End, alone or with Ctrl, go to its first and
   // its last page from wherever the reader is.
   void manualHomeAndEnd_data() {

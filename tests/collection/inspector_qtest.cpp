@@ -318,6 +318,47 @@ class InspectorTest : public QObject {
     Discard(w);
   }
 
+  // The unit popups and the reference field show the activated window's own
+  // units and reference, never those of the window that was in front
+  // before: a popup left on the other window's unit shows a unit this
+  // window does not use, and choosing that unit for it then does nothing.
+  void activationShowsTheWindowsOwnUnitsAndReference() {
+    WinCollection* behind = MakeWindow(1);
+    behind->LightUnits = 1;
+    behind->MonitorUnits = 1;
+    behind->RelSpec = std::make_shared<Specimen>(CollectionTest::MakeReflective36("white tile"));
+    behind->Event_Activate();
+    QCOMPARE(ins->PopLightUnits->currentIndex(), 1);
+    QCOMPARE(ins->PopMonitorUnits->currentIndex(), 1);
+    QCOMPARE(ins->FldRelative->topLevelItemCount(), 1);
+    QCOMPARE(ins->FldRelative->topLevelItem(0)->text(0), QStringLiteral("white tile"));
+    // A new window: units 0 and the blank reference it got when it opened.
+    WinCollection* w = MakeWindow(1);
+    w->Event_Activate();
+    QCOMPARE(ins->PopLightUnits->currentIndex(), 0);
+    QCOMPARE(ins->PopMonitorUnits->currentIndex(), 0);
+    QCOMPARE(ins->FldRelative->topLevelItemCount(), 0);
+    // The user's choice of the other unit reaches this window.
+    ins->PopLightUnits->setCurrentIndex(1);
+    QCOMPARE(w->LightUnits, std::int64_t{1});
+    QCOMPARE(behind->LightUnits, std::int64_t{1});
+    ins->PopLightUnits->setCurrentIndex(0);
+    QCOMPARE(w->LightUnits, std::int64_t{0});
+    QCOMPARE(behind->LightUnits, std::int64_t{1});
+    // Back to the first window: its own units and reference again.
+    behind->Event_Activate();
+    QCOMPARE(ins->PopLightUnits->currentIndex(), 1);
+    QCOMPARE(ins->PopMonitorUnits->currentIndex(), 1);
+    QCOMPARE(ins->FldRelative->topLevelItem(0)->text(0), QStringLiteral("white tile"));
+    // A window without any reference object leaves the field as it was.
+    w->RelSpec.reset();
+    w->Event_Activate();
+    QCOMPARE(ins->FldRelative->topLevelItemCount(), 1);
+    QCOMPARE(ins->FldRelative->topLevelItem(0)->text(0), QStringLiteral("white tile"));
+    Discard(w);
+    Discard(behind);
+  }
+
   void observerRecomputesAndRelists() {
     WinCollection* w = MakeWindow(2);
     ins->SettingsPush(*w);

@@ -80,8 +80,13 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
     const char* messageStart;  // "" for none
   };
   QByteArray truncated = kCgats.left(kCgats.indexOf("\"s2\""));
+  // Percent first, then fractions in four columns: the file is refused with
+  // one message, not one for each column of the other kind.
   QByteArray mixed = kCgats;
+  mixed.replace("SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
+                "SPECTRAL_NM SPECTRAL_DEC SPECTRAL_NM SPECTRAL_DEC SPECTRAL_NM SPECTRAL_DEC");
   mixed.replace("SPECTRAL_NM SPECTRAL_PCT\r\nEND", "SPECTRAL_NM SPECTRAL_DEC\r\nEND");
+  ASSERT_EQ(mixed.count("SPECTRAL_DEC"), 4);
   QByteArray badCount = kCgats;
   badCount.replace("NUMBER_OF_FIELDS\t13", "NUMBER_OF_FIELDS\t14");
   QByteArray noEnd = kCgats.left(kCgats.indexOf("END_DATA_FORMAT"));
@@ -115,6 +120,9 @@ TEST(CgatsImport, RefusalsAndDamagedFiles) {
         EXPECT_TRUE(r.messages.last().contains(QString::fromLatin1(c.messageStart))) << r.messages.last().toStdString();
       else
         EXPECT_TRUE(r.messages[0].startsWith(QString::fromLatin1(c.messageStart))) << r.messages[0].toStdString();
+      if (QByteArray(c.messageStart).startsWith("Unable")) {
+        EXPECT_EQ(r.messages.size(), 1) << r.messages.join(u'|').toStdString();
+      }
     }
   }
 }

@@ -769,6 +769,10 @@ class WinPreferencesTest : public QObject {
     QTest::newRow("difference ambient luminance, negative") << "FldDiffCIECAM02La" << "-50"
                                                             << "DIFFERENCE_AMBIENT_LUMINANCE";
     QTest::newRow("collection ambient luminance, zero") << "FldCIECAM02La" << "0" << "COLLECTION_AMBIENT_LUMINANCE";
+    QTest::newRow("collection ambient luminance, beyond a double")
+        << "FldCIECAM02La" << "1e400" << "COLLECTION_AMBIENT_LUMINANCE";
+    QTest::newRow("difference ambient luminance, above its range")
+        << "FldDiffCIECAM02La" << "2000000" << "DIFFERENCE_AMBIENT_LUMINANCE";
     QTest::newRow("search ambient luminance, zero") << "FldSearchCIECAM02La" << "0" << "SEARCH_AMBIENT_LUMINANCE";
     QTest::newRow("log scale minimum, no number") << "FldCollLogScaleMin" << "x" << "COLLECTION_LOG_SCALE_MIN";
     QTest::newRow("gamma, no number") << "FldGamma" << "abc" << "MONITOR_GAMMA";
