@@ -276,6 +276,16 @@ bool DifferenceStore::StoreTest(const Specimen& s) {
   return true;
 }
 
+std::int64_t DifferenceStore::StoreEach(const std::vector<const Specimen*>& specimens,
+                                        bool (DifferenceStore::*store)(const Specimen&), const Stored& stored) {
+  std::int64_t added = 0;
+  for (std::size_t i = 0; i < specimens.size(); ++i) {
+    if (specimens[i] && (this->*store)(*specimens[i])) ++added;
+    if (stored) stored(static_cast<std::int64_t>(i) + 1);
+  }
+  return added;
+}
+
 void DifferenceStore::AddReference(const Specimen& s) { AddReferences({&s}); }
 void DifferenceStore::AddTest(const Specimen& s) { AddTests({&s}); }
 
@@ -283,12 +293,7 @@ void DifferenceStore::AddTest(const Specimen& s) { AddTests({&s}); }
 // last computation leaves is what these computations leave, once.
 void DifferenceStore::AddReferences(const std::vector<const Specimen*>& specimens, const Stored& stored) {
   const std::int64_t before = LstReference.RowCount();
-  std::int64_t added = 0;
-  for (std::size_t i = 0; i < specimens.size(); ++i) {
-    if (specimens[i] && StoreReference(*specimens[i])) ++added;
-    if (stored) stored(static_cast<std::int64_t>(i) + 1);
-  }
-  if (added == 0) return;
+  if (StoreEach(specimens, &DifferenceStore::StoreReference, stored) == 0) return;
   SetCountCaptions();
   PanelChanged();
   if (LstTest.RowCount() < 1) return;
@@ -306,11 +311,7 @@ void DifferenceStore::AddReferences(const std::vector<const Specimen*>& specimen
 }
 
 void DifferenceStore::AddTests(const std::vector<const Specimen*>& specimens, const Stored& stored) {
-  std::int64_t added = 0;
-  for (std::size_t i = 0; i < specimens.size(); ++i) {
-    if (specimens[i] && StoreTest(*specimens[i])) ++added;
-    if (stored) stored(static_cast<std::int64_t>(i) + 1);
-  }
+  const std::int64_t added = StoreEach(specimens, &DifferenceStore::StoreTest, stored);
   if (added == 0) return;
   SetCountCaptions();
   PanelChanged();

@@ -225,6 +225,10 @@ class DifferenceStore {
   // there is no room for it.
   bool StoreReference(const Specimen& s);
   bool StoreTest(const Specimen& s);
+  // Stores each specimen into one of the lists, telling `stored` after each;
+  // returns how many were stored.
+  std::int64_t StoreEach(const std::vector<const Specimen*>& specimens, bool (DifferenceStore::*store)(const Specimen&),
+                         const Stored& stored);
   // The differences and verdicts of test rows [from, to), each against its
   // reference, or all against `only`.
   void CalculateDeltaRows(std::int64_t from, std::int64_t to, const Specimen* only);
