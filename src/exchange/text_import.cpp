@@ -373,14 +373,13 @@ class Reader {
       if (Specimen* s = w_.RowSpecimen(r)) w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));
   }
 
-  // An error ended the read: the specimens made before it stay. The
-  // closing message names the line and, after a blank line, what was
-  // wrong, then the specimens left out.
+  // An error ended the read: the specimens made before it stay, counted,
+  // and nothing else of the finishing steps is taken. The message names the
+  // line and, after a blank line, what was wrong, then the specimens left out.
   void Stopped(const char* prefix, const std::string& detail = {}) {
     Recalculate();
-    f_.Note(QString::fromStdString(prefix + std::to_string(LineNumber()) +
-                                   (detail.empty() ? std::string() : "\n\n" + detail)));
-    f_.Finish();
+    f_.Stopped(QString::fromStdString(prefix + std::to_string(LineNumber()) +
+                                      (detail.empty() ? std::string() : "\n\n" + detail)));
   }
 
   Exchange::ImportFrame& f_;

@@ -186,6 +186,9 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
 
 // Damaged and foreign files: each gives its message (or none), keeps the
 // specimens read before the fault and leaves the count equal to the rows.
+// An error that ends the read shows its rows and count but takes none of
+// the finishing steps: the collection is not marked modified, Save As not
+// offered, no row selected.
 TEST_F(TextImport, ErrorTable) {
   struct Case {
     const char* what;
@@ -244,6 +247,14 @@ TEST_F(TextImport, ErrorTable) {
     }
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
+    const bool stopped = c.message.rfind("The file ends inside", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
+    EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
+    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
+    EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;
+    if (c.specimens > 0) {
+      EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))
+          << c.what;
+    }
   }
 }
 
