@@ -723,8 +723,8 @@ BENCHMARK_CAPTURE(BM_ImportExported, MeasureTool, ExportFormat::MeasureTool, "im
 // imports more of its CGATS file, all open and checked; the first search
 // after the search window opened and a second one. Target: longest_ms under
 // 1 s for each (a long search shows its progress and lets the windows
-// repaint); the matches the same both times. Four collections hold some
-// 1.2 GiB more than one: on a shared machine run it with 2.
+// repaint); the matches the same both times. The three collections more
+// hold about 800 MiB.
 void BM_SearchManyReferences(benchmark::State& state) {
   WinCollection& c = Imported(state);
   const std::int64_t collections = state.range(0);

@@ -107,10 +107,13 @@ constexpr std::size_t kStretch = 256;
 // A stretch of a search with many references holds fewer candidates, so that
 // it stays about this many comparisons (a few milliseconds of work).
 constexpr std::size_t kStretchComparisons = 16384;
-// Stretches shared out at once between two looks at the event loop: enough
-// that the threads seldom wait for each other at the end of a round, few
-// enough that a round takes a fraction of a second even on one thread.
-constexpr std::size_t kRoundStretches = 64;
+// The work of a round, shared out at once between two looks at the event
+// loop, in comparisons, a candidate's grid (made or read) costing about
+// four: enough that the threads seldom wait for each other at the end of a
+// round, little enough that a round takes a fraction of a second even on
+// one thread.
+constexpr std::size_t kGridWork = 4;
+constexpr std::size_t kRoundWork = std::size_t{1} << 20;
 // How many candidates ahead a stretch asks memory for a specimen's grid, and
 // for its values.
 constexpr std::size_t kAskSpecimen = 8, kAskValues = 2;
@@ -266,8 +269,9 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
   constexpr std::int64_t kComparedAt = 800;
   if (!refs.empty()) {
     const unsigned threads = candidates * refs.size() < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads);
-    for (std::size_t from = 0; from < stretches.size(); from += kRoundStretches) {
-      const std::size_t to = std::min(stretches.size(), from + kRoundStretches);
+    for (std::size_t from = 0, to = 0; from < stretches.size(); from = to) {
+      for (std::size_t work = 0; to < stretches.size() && work < kRoundWork; ++to)
+        work += (stretches[to].end - stretches[to].begin) * (refs.size() + kGridWork);
       Platform::ShareOut(to - from, threads,
                          [&](std::size_t k) { CompareStretch(stretches[from + k], refs, tolerance, limit); });
       progress.Step(
