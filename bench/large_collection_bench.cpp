@@ -5,7 +5,8 @@
 // heading, Copy of all, Paste of them into a new collection, closing that
 // one without saving, two searches with two references, deleting half, and
 // opening the collection saved; and opening a file of 10,000 spectra of 401
-// values; then File > Export of the collection in each format. Each action is run through the window's own
+// values; then File > Export of the collection in each format, File > Import
+// of its exports, and 200 references searched in four such collections. Each action is run through the window's own
 // handlers, followed by what the event loop does next (posted events, the
 // paint of the collection window with its panels and graphs), and measured
 // as the main thread's CPU time and its wall time.
@@ -37,8 +38,9 @@
 // machine and take medians again.
 //
 // The benchmarks depend on each other's results and run in the order they
-// are registered (do not filter them; the exports need only the import:
-// --benchmark_filter='BM_Import|BM_Export').
+// are registered (do not filter them; the exports, the imports of the
+// exports and the search of many references need only the import:
+// --benchmark_filter='BM_Import|BM_Export|BM_SearchManyReferences').
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -710,5 +712,111 @@ BENCHMARK_CAPTURE(BM_Export, CGATS17ASCII, ExportFormat::Cgats17, "cgats17.txt")
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, DataOnly, ExportFormat::DataOnly, "dataonly.txt")
     ->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// File > Import of the collection's own exports of 100,000 specimens with
+// their spectra (written as BM_Export writes them, untimed), each into a new
+// window that is then closed without saving: the Quorvel 5 and Quorvel 3
+// texts, and for comparison the CGATS.17 and MeasureTool files. Targets:
+// longest_ms under 1 s (a long import shows its progress drawn and lets the
+// windows repaint), peak_MiB that of the CGATS.17 and MeasureTool imports.
+void BM_ImportExported(benchmark::State& state, ExportFormat f, const char* file) {
+  WinCollection& c = Imported(state);
+  AppWindows::BringToFront(&c);
+  Settle();
+  const QString path = Folder().filePath(QString::fromLatin1(file));
+  QFile::remove(path);
+  Dialogs().saveAnswers.push_back(path);
+  RunExport(c, f);
+  Settle();
+  std::vector<Measure> rounds;
+  const std::size_t messages = Dialogs().messages.size();
+  double specimens = 0;
+  for (auto _ : state) {
+    Dialogs().openAnswers.push_back(path);
+    rounds.push_back(Timed([] { App::ImportFile_Action(); }));
+    WinCollection* w = App::GetFrontDocWindow();
+    if (w && w != &c) {
+      specimens = static_cast<double>(w->LstId.RowCount());
+      Dialogs().questionAnswers.push_back(DialogButton::Alternate);
+      App::CloseThisWindow(w);
+      Dialogs().questionAnswers.clear();
+    }
+    Settle();
+  }
+  Report(state, rounds);
+  state.counters["file_MiB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
+  state.counters["specimens"] = specimens;
+  state.counters["messages"] = static_cast<double>(Dialogs().messages.size() - messages);
+  QFile::remove(path);
+}
+BENCHMARK_CAPTURE(BM_ImportExported, Quorvel5, ExportFormat::Quorvel5, "import5.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportExported, Quorvel3, ExportFormat::Quorvel3, "import3.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportExported, CGATS17ASCII, ExportFormat::Cgats17, "importcgats.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportExported, MeasureTool, ExportFormat::MeasureTool, "importmt.txt")
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 200 references (200 specimens of the collection, as a paste of them adds
+// them) searched in range(0) collections of 100,000: the imported one and
+// imports more of its CGATS file, all open and checked; the first search
+// after the search window opened and a second one. Target: longest_ms under
+// 1 s for each (a long search shows its progress and lets the windows
+// repaint); the matches the same both times. The three collections more
+// hold about 800 MiB.
+void BM_SearchManyReferences(benchmark::State& state) {
+  WinCollection& c = Imported(state);
+  const std::int64_t collections = state.range(0);
+  std::vector<WinCollection*> more;
+  for (std::int64_t k = 1; k < collections; ++k) {
+    // A file of another name: one already open is not imported again.
+    const QString copy = Folder().filePath(QStringLiteral("large %1.txt").arg(k + 1));
+    QFile::remove(copy);
+    QFile::copy(Folder().filePath(QStringLiteral("large.txt")), copy);
+    Dialogs().openAnswers.push_back(copy);
+    App::ImportFile_Action();
+    Settle();
+    if (WinCollection* w = App::GetFrontDocWindow(); w && w != &c) more.push_back(w);
+  }
+  AppWindows::BringToFront(&c);
+  Settle();
+  auto* search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
+  search->show();
+  Settle();
+  for (std::int64_t k = 0; k < 200; ++k) search->AddSpecimen(*c.spec(k * 397 % c.spec.Count()));
+  std::vector<Measure> first, second;
+  std::vector<double> found;
+  auto matches = [search] {
+    double n = 0;
+    for (std::int64_t i = 0; i < search->matches.Count(); ++i) n += static_cast<double>(search->matches(i)->Metric1.Count());
+    return n;
+  };
+  for (auto _ : state) {
+    first.push_back(Timed([search] { search->BtnSearch_Action(); }));
+    found.push_back(matches());
+    second.push_back(Timed([search] { search->BtnSearch_Action(); }));
+    found.push_back(matches());
+  }
+  Report(state, first);
+  state.counters["second_cpu_ms"] = second[0].cpu;
+  state.counters["second_wall_ms"] = second[0].wall;
+  state.counters["second_longest_ms"] = second[0].longest;
+  state.counters["second_longest_cpu_ms"] = second[0].longestCpu;
+  state.counters["collections"] = static_cast<double>(1 + more.size());
+  state.counters["references"] = static_cast<double>(search->spec.Count());
+  state.counters["matches"] = found[0];
+  state.counters["same_matches"] = found[0] == found[1] ? 1.0 : 0.0;
+  search->close();
+  Settle();
+  for (WinCollection* w : more) {
+    Dialogs().questionAnswers.push_back(DialogButton::Alternate);
+    App::CloseThisWindow(w);
+    Dialogs().questionAnswers.clear();
+    Settle();
+  }
+  for (std::int64_t k = 1; k < collections; ++k) QFile::remove(Folder().filePath(QStringLiteral("large %1.txt").arg(k + 1)));
+}
+BENCHMARK(BM_SearchManyReferences)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

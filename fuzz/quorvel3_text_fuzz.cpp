@@ -2,8 +2,7 @@
 #include "text_import_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return CheckTextImport(data, size, [](CollectionStore& store, const QStringList& lines,
-                                        const TextExchange::ImportHooks& hooks) {
-    TextExchange::ImportQuorvel3Lines(store, lines, hooks);
+  return CheckTextImport(data, size, [](Exchange::ImportFrame& frame, const QStringList& lines) {
+    TextExchange::ImportQuorvel3Lines(frame, lines);
   });
 }

@@ -11,7 +11,9 @@
 
 #include "../tests/collection/colour_setup.h"
 #include "collection/collection_store.h"
+#include "exchange/exchange_frame.h"
 #include "exchange/text_import.h"
+#include "platform/recording_dialogs.h"
 #include "platform/text.h"
 
 template <typename Import>
@@ -21,9 +23,13 @@ int CheckTextImport(const uint8_t* data, size_t size, Import import) {
   if (size > 65536) size = 65536;
   const QStringList lines = Platform::SplitLines(
       Platform::DecodeText(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))));
+  RecordingDialogs dialogs;
   CollectionStore store;
   store.TakeSettingsFromApp();
-  import(store, lines, TextExchange::ImportHooks{});
+  {
+    Exchange::ImportFrame frame(store);
+    import(frame, lines);
+  }
   if (store.gnspec != store.LstId.RowCount() || store.spec.Count() != store.gnspec) __builtin_trap();
   for (std::int64_t r = 0; r < store.LstId.RowCount(); ++r) {
     if (store.LstId.StoreIndex(r) != r || !store.spec(r)) __builtin_trap();

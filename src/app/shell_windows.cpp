@@ -288,6 +288,16 @@ void WinProgress::End() {
   gProgress->TxtMessage->setText(QString());
 }
 
+Platform::FeltProgress::Hooks WinProgress::FeltHooks(const QString& message) {
+  return {[] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+          [message, shown = false](std::int64_t perMille) mutable {
+            if (!shown) Begin(1000, message);
+            shown = true;
+            Step(perMille);
+          },
+          [] { End(); }};
+}
+
 // ---- Start ----
 
 WinStart* WinStart::Instance() {

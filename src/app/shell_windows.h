@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "app/menu_bar.h"
+#include "platform/felt_progress.h"
 
 class QPdfDocument;
 class QPdfView;
@@ -79,6 +80,11 @@ class WinProgress : public QWidget {
   static void Begin(std::int64_t steps, const QString& message);
   static void Step(std::int64_t done);
   static void End();
+  // The hooks of long work felt on the main thread (Platform::FeltProgress):
+  // the windows repaint (what the user does meanwhile waits until the work
+  // is done), and this window shows `message` and how far the work has
+  // come, in thousandths.
+  static Platform::FeltProgress::Hooks FeltHooks(const QString& message);
 
   // How many times the wait of Begin lets pending events run, at most, one
   // tick apart: far more than a window manager takes to show a window.

@@ -1,6 +1,5 @@
 // The difference window's Copy and Paste: the model does the work
 // (diff_clipboard.h); the window only shows what was left out.
-#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 
@@ -20,15 +19,7 @@ void WinDifference::ProcessPasteString(const QString& text) {
     const std::string bytes = text.toStdString();
     const auto records = std::max<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\f'), 1);
     std::int64_t steps = 0;
-    bool shown = false;
-    Platform::FeltProgress progress(
-        {[] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
-         [&shown, records](std::int64_t perMille) {
-           if (!shown) WinProgress::Begin(1000, QStringLiteral("Pasting %1 specimens").arg(records));
-           shown = true;
-           WinProgress::Step(perMille);
-         },
-         [] { WinProgress::End(); }});
+    Platform::FeltProgress progress(WinProgress::FeltHooks(QStringLiteral("Pasting %1 specimens").arg(records)));
     problems = DiffClipboard::Paste(*this, bytes, [&] {
       ++steps;
       progress.Step([&] { return std::min<std::int64_t>(steps * 1000 / (2 * records), 1000); });

@@ -195,6 +195,20 @@ void ImportFrame::Finish() {
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));
 }
 
+void ImportFrame::Stopped(const QString& why) {
+  w_.gnspec = w_.LstId.RowCount();
+  w_.spec.ResizeTo(w_.gnspec - 1);
+  if (w_.gnspec >= 1) {
+    SetCount(w_.gnspec);
+    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+  }
+  progress_.End();
+  QStringList parts = notes_;
+  parts.append(why);
+  if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
+  Message(parts.join(QStringLiteral("\n\n")));
+}
+
 bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
                                 std::int64_t announced) {
   const bool atEnd = in.AtEnd();

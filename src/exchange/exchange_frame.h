@@ -134,6 +134,12 @@ class ImportFrame {
   // the file holds no specimens. A file none of whose specimens, kept or left
   // out, holds a spectral value keeps nothing, and the message says so.
   void Finish();
+  // Ends an import that an error stopped part way, for a format whose reader
+  // takes none of the finishing steps then: the specimens made keep their
+  // rows (joining the list a piece at a time) and the count caption follows
+  // them, but the collection is not offered for Save As nor marked modified,
+  // and no row is selected. One message: `why`, then the specimens left out.
+  void Stopped(const QString& why);
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
 

@@ -105,8 +105,10 @@ struct Metadata {
 
 class Reader {
  public:
-  Reader(CollectionStore& w, CgatsText::LineSource& lines, const ImportHooks& hooks, bool v5)
-      : w_(w), lines_(lines), hooks_(hooks), v5_(v5), start_(w) {}
+  Reader(Exchange::ImportFrame& f, CgatsText::LineSource& lines, bool v5)
+      : f_(f), w_(f.Window()), lines_(lines), v5_(v5) {
+    f_.Watch(lines_);
+  }
 
   void Run() {
     if (!PreScan()) {
@@ -133,7 +135,8 @@ class Reader {
       Stopped(kUnknownErrorOnLine, e.what());
       return;
     }
-    Finish();
+    Recalculate();
+    f_.Finish();
   }
 
  private:
@@ -148,10 +151,9 @@ class Reader {
     return false;
   }
 
-  QString ReadLine() {
-    ++lineNumber_;
-    return lines_.ReadLine();
-  }
+  QString ReadLine() { return lines_.ReadLine(); }
+
+  std::int64_t LineNumber() const { return lines_.LineNumber(); }
 
   // Converted lines joined until they hold at least `count` fields. A data
   // row ends early at END_DATA (nullopt); the end of the file ends the
@@ -269,10 +271,10 @@ class Reader {
 
   void DataBlock() {
     while (made_ < declaredTotal_) {
-      const std::int64_t rowLine = lineNumber_ + 1;
+      const std::int64_t rowLine = LineNumber() + 1;
       const std::optional<QString> row = Gather(expectedFields_, true);
       if (!row) return;  // END_DATA before the declared slots were filled
-      auto s = std::make_shared<Specimen>();
+      auto s = Exchange::ImportFrame::NewSpecimen();
       const std::vector<QStringView> fields = SplitFields(*row);
       const auto field = [&](std::int64_t n) -> QStringView {
         if (n < 1 || n > expectedFields_ || n > static_cast<std::int64_t>(fields.size())) return {};
@@ -286,7 +288,6 @@ class Reader {
       else
         Spectrum3(*s, field);
       meta_.CopyInto(*s);
-      s->DrawWithSpecColor = App::CollSpecDrawWithSpecimenColor;
       if (meta_.typeName) {
         static const char* const kTypes[] = {"Emissive-light", "Emissive-monitor", "Observer", "Reflective",
                                              "Transmissive"};
@@ -294,17 +295,14 @@ class Reader {
           if (SameWord(QString::fromStdString(*meta_.typeName), QLatin1StringView(kTypes[t]))) s->Type = t;
       }
       if (v5_) TakeIlluminant();
-      spectralValues_.Read(*s);
-      // A version-5 row gives each value a line of its own after the row's first.
-      if (const QString unusable = Exchange::UnusableEntry(*s, rowLine, v5_ ? rowLine + 1 : -1);
-          !unusable.isEmpty()) {
-        // Left out as paste leaves such a record out; the row still counts
-        // among those NUMBER_OF_SETS announced.
-        leftOut_.append(unusable);
-        ++made_;
-        continue;
-      }
-      Store(s);
+      // The frame leaves out a specimen it cannot keep, named with its line
+      // (a version-5 row gives each value a line of its own after the row's
+      // first), as paste leaves such a record out; the row still counts
+      // among those NUMBER_OF_SETS announced. A kept one gets its colour
+      // values under the collection's settings, absolute whatever reference
+      // it uses elsewhere, and keeps only its own values.
+      f_.Take(s, v5_ ? rowLine + 1 : -1);
+      ++made_;
     }
   }
 
@@ -362,99 +360,35 @@ class Reader {
     illuminantChanged_ = made_ > 0;
   }
 
-  void Store(const std::shared_ptr<Specimen>& s) {
-    // Absolute values, whatever reference the collection uses elsewhere.
-    w_.ComputeSpecimenAbsolute(*s);
-    w_.spec.Append(s);
-    const std::int64_t k = w_.spec.LastIndex();
-    const std::int64_t r = w_.LstId.AddRow("");
-    w_.LstId.SetCell(r, 1, s->Id1);
-    w_.LstId.SetCell(r, w_.LstId.ColumnCount() - 1, std::to_string(k));
-    w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));
-    w_.gnspec = w_.LstId.RowCount();
-    ++made_;
-  }
-
   // ---- Endings -------------------------------------------------------------------------
 
-  void Message(const std::string& text) {
-    spoke_ = true;
-    if (hooks_.message) hooks_.message(text);
-  }
-
-  void Count() {
-    w_.gnspec = w_.LstId.RowCount();
-    w_.TotalSpecimensCaption = std::to_string(w_.gnspec) + (w_.gnspec == 1 ? " specimen" : " specimens");
-    if (hooks_.countChanged) hooks_.countChanged();
-  }
+  static void Message(const std::string& text) { Exchange::ImportFrame::Message(QString::fromStdString(text)); }
 
   void Recalculate() {
     // Specimens read before the file named its illuminant follow it too.
-    if (illuminantChanged_)
-      for (std::int64_t i = 0; i < w_.spec.Count(); ++i)
-        if (w_.spec(i)) w_.ComputeSpecimenAbsolute(*w_.spec(i));
-    if (illuminantChanged_)
-      for (std::int64_t r = 0; r < w_.LstId.RowCount(); ++r)
-        if (Specimen* s = w_.RowSpecimen(r)) w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));
+    if (!illuminantChanged_) return;
+    for (std::int64_t i = 0; i < w_.spec.Count(); ++i)
+      if (w_.spec(i)) w_.ComputeSpecimenAbsolute(*w_.spec(i));
+    for (std::int64_t r = 0; r < w_.LstId.RowCount(); ++r)
+      if (Specimen* s = w_.RowSpecimen(r)) w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));
   }
 
-  // An error ended the read: the specimens made before it stay, counted.
-  // The message names the line and, after a blank line, what was wrong.
+  // An error ended the read: the specimens made before it stay, counted,
+  // and nothing else of the finishing steps is taken. The message names the
+  // line and, after a blank line, what was wrong, then the specimens left out.
   void Stopped(const char* prefix, const std::string& detail = {}) {
     Recalculate();
-    if (w_.LstId.RowCount() > 0) Count();
-    Message(prefix + std::to_string(lineNumber_) + (detail.empty() ? std::string() : "\n\n" + detail) +
-            LeftOutText());
+    f_.Stopped(QString::fromStdString(prefix + std::to_string(LineNumber()) +
+                                      (detail.empty() ? std::string() : "\n\n" + detail)));
   }
 
-  std::string LeftOutNote() const {
-    return Exchange::LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_).toStdString();
-  }
-
-  // The specimens left out, after a blank line; empty when there are none.
-  std::string LeftOutText() const {
-    return leftOut_.isEmpty() ? std::string() : "\n\n" + LeftOutNote();
-  }
-
-  void Finish() {
-    Recalculate();
-    w_.gnspec = w_.LstId.RowCount();
-    const QString path = QString::fromStdString(w_.wcollectionfile);
-    if (spectralValues_.NoneInWhatWasRead()) {
-      // Specimens of nothing are no import: the window goes again, told why.
-      start_.Restore();
-      if (hooks_.countChanged) hooks_.countChanged();
-      Message(Exchange::NoSpectralValuesMessage(path).toStdString());
-      return;
-    }
-    if (w_.gnspec < 1) {
-      // Its window goes again: the user is told why.
-      if (!leftOut_.isEmpty())
-        Message(LeftOutNote());
-      else if (!spoke_)
-        Message(Exchange::NoSpecimensMessage(path).toStdString());
-      return;
-    }
-    w_.EnableSaveAs = true;
-    w_.SetListModified();
-    w_.LstId.SetListIndex(0);
-    Count();
-    w_.SelectSpecimen();
-    if (hooks_.focusList) hooks_.focusList();
-    w_.ListRefresh();
-    if (hooks_.redraw) hooks_.redraw();
-    if (!leftOut_.isEmpty()) Message(LeftOutNote());
-  }
-
+  Exchange::ImportFrame& f_;
   CollectionStore& w_;
   CgatsText::LineSource& lines_;
-  const ImportHooks& hooks_;
   const bool v5_;
-  const Exchange::ImportStart start_;
 
-  std::int64_t lineNumber_ = 0;
   std::int64_t declaredTotal_ = 0;
-  std::int64_t made_ = 0;
+  std::int64_t made_ = 0;  // rows read, the kept and the left out
   std::int64_t expectedFields_ = 0;
   std::int64_t id1Pos_ = 0, id2Pos_ = 0, id3Pos_ = 0;
   std::int64_t nmPos_ = -1;                                 // version 5
@@ -462,44 +396,32 @@ class Reader {
   Metadata meta_;
   bool refused_ = false;
   bool illuminantChanged_ = false;
-  bool spoke_ = false;
-  QStringList leftOut_;  // "line N ("name"): why" of each specimen left out
-  Exchange::SpectralValuesSeen spectralValues_;
 };
 
-void ImportFile(CollectionStore& w, const ImportHooks& hooks, bool v5) {
+void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {
   // Read as the reader goes: a file that is not one of ours costs little.
-  const QString path = QString::fromStdString(w.wcollectionfile);
-  const Exchange::ImportStart start(w);
-  try {
-    CgatsText::LineSource lines;
-    QString error;
-    if (!lines.Open(path, &error)) {
-      if (hooks.message) hooks.message(std::string(kUnknownErrorOnLine) + "0\n\n" + error.toStdString());
-      return;
-    }
-    Reader(w, lines, hooks, v5).Run();
-  } catch (const CgatsText::ReadFailed& e) {
-    // Nothing of a file that cannot be read to its end is kept.
-    start.Restore();
-    if (hooks.countChanged) hooks.countChanged();
-    if (hooks.message) hooks.message(Exchange::ReadFailedMessage(path, e.why).toStdString());
+  CgatsText::LineSource lines;
+  QString error;
+  if (!lines.Open(path, &error)) {
+    Exchange::ImportFrame::Message(QString::fromLatin1(kUnknownErrorOnLine) + QStringLiteral("0\n\n") + error);
+    return;
   }
+  Reader(f, lines, v5).Run();
 }
 
 }  // namespace
 
-void ImportQuorvel5(CollectionStore& w, const ImportHooks& hooks) { ImportFile(w, hooks, true); }
-void ImportQuorvel3(CollectionStore& w, const ImportHooks& hooks) { ImportFile(w, hooks, false); }
+void ImportQuorvel5(Exchange::ImportFrame& f, const QString& path) { ImportFile(f, path, true); }
+void ImportQuorvel3(Exchange::ImportFrame& f, const QString& path) { ImportFile(f, path, false); }
 
-void ImportQuorvel5Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks) {
+void ImportQuorvel5Lines(Exchange::ImportFrame& f, const QStringList& lines) {
   CgatsText::LineSource source(lines);
-  Reader(w, source, hooks, true).Run();
+  Reader(f, source, true).Run();
 }
 
-void ImportQuorvel3Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks) {
+void ImportQuorvel3Lines(Exchange::ImportFrame& f, const QStringList& lines) {
   CgatsText::LineSource source(lines);
-  Reader(w, source, hooks, false).Run();
+  Reader(f, source, false).Run();
 }
 
 }  // namespace TextExchange

@@ -2,9 +2,12 @@
 // Readers of the version-5 and version-3 text exports: every data row of the
 // file becomes a specimen of the (new, empty) collection, with its spectrum
 // in its own sampling, the metadata of the keyword lines above it and colour
-// values computed under the collection's settings. Widget-free; the
-// collection window's ImportQuorvel5 / ImportQuorvel3 run these with hooks
-// into its controls.
+// values computed under the collection's settings. Widget-free; they run as
+// every importer runs (Exchange::ImportFrame::ReadWhole, which the collection
+// window's ImportQuorvel5 / ImportQuorvel3 call with its hooks): each
+// specimen joins the collection through the frame, which computes it, leaves
+// out one it cannot keep (naming its line), lets go of its grid and shows the
+// import's progress, and the rows join the list once the file is read.
 //
 // Differences from a literal reading of the format's first reader, each for
 // a reason: the specimen count is always the number of specimens made (a
@@ -15,24 +18,12 @@
 // so the values shown are computed under the illuminant the window names. A
 // file that cannot be read to its end leaves the collection as it was, and
 // one that gives no specimen says so.
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
+#include <QString>
 #include <QStringList>
 
-class CollectionStore;
+#include "exchange/exchange_frame.h"
 
 namespace TextExchange {
-
-// What the reader needs of a window beyond the model.
-struct ImportHooks {
-  std::function<void(const std::string&)> message;  // a modal message box
-  std::function<void()> countChanged;               // TotalSpecimensCaption was set
-  std::function<void()> focusList;
-  std::function<void()> redraw;
-};
 
 inline constexpr const char* kNoSpectralData =
     "Unable to process the file because it does not contain spectral data.";
@@ -43,12 +34,12 @@ inline constexpr const char* kOutOfBoundsOnLine = "OutOfBoundsException in the f
 inline constexpr const char* kUnknownErrorOnLine = "Unknown error encountered processing in the file on line: ";
 inline constexpr const char* kEndsInsideRow = "The file ends inside a data row on line: ";
 
-// Read the collection's wcollectionfile into it.
-void ImportQuorvel5(CollectionStore& w, const ImportHooks& hooks);
-void ImportQuorvel3(CollectionStore& w, const ImportHooks& hooks);
+// Read the file at `path` into the frame's collection.
+void ImportQuorvel5(Exchange::ImportFrame& f, const QString& path);
+void ImportQuorvel3(Exchange::ImportFrame& f, const QString& path);
 
 // The same on lines already read and decoded (line ends removed).
-void ImportQuorvel5Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks);
-void ImportQuorvel3Lines(CollectionStore& w, const QStringList& lines, const ImportHooks& hooks);
+void ImportQuorvel5Lines(Exchange::ImportFrame& f, const QStringList& lines);
+void ImportQuorvel3Lines(Exchange::ImportFrame& f, const QStringList& lines);
 
 }  // namespace TextExchange

@@ -54,18 +54,9 @@ void WinCollection::ExportQuorvel3(bool RdoAll, bool ChkSpectrum, bool ChkXYZ, b
 
 #undef QUORVEL_EXPORT_FLAGS
 
-// The window's hooks, built inside a member so they reach its protected ones.
-#define QUORVEL_IMPORT_HOOKS                                        \
-  TextExchange::ImportHooks {                                       \
-    [this](const std::string& m) { ShowMessage(m); },               \
-    [this] { CountChanged(); }, [this] { ListFocus(); },            \
-    [this] { update(); }                                            \
-  }
-
-void WinCollection::ImportQuorvel5() { TextExchange::ImportQuorvel5(*this, QUORVEL_IMPORT_HOOKS); }
-void WinCollection::ImportQuorvel3() { TextExchange::ImportQuorvel3(*this, QUORVEL_IMPORT_HOOKS); }
-
-#undef QUORVEL_IMPORT_HOOKS
+// Run as every importer is: its progress, its rows joining the list in pieces.
+void WinCollection::ImportQuorvel5() { RunExchangeImport(TextExchange::ImportQuorvel5); }
+void WinCollection::ImportQuorvel3() { RunExchangeImport(TextExchange::ImportQuorvel3); }
 
 bool WinCollection::MetadataChanged(std::int64_t previous, std::int64_t current) const {
   return TextExchange::MetadataChanged(*this, previous, current);

@@ -51,7 +51,10 @@ QByteArray QtFormatName(PictureFormat f) {
 // The quantizer keeps five bits of each primary (a graph's white came back
 // as 248, 248, 248): each palette entry takes instead the colour most of its
 // pixels have, so the flat colours of a picture stay exactly as drawn and
-// the palette holds only colours the picture has.
+// the palette holds only colours the picture has. Of colours that cover as
+// many of its pixels, the entry takes the smallest (red, then green, then
+// blue): the counts come in the hash's order, which changes from process to
+// process, and the same picture must give the same file.
 void KeepCommonestColours(const QImage& rgb, const std::vector<GifByteType>& index,
                           std::vector<GifColorType>& palette) {
   QHash<quint64, std::size_t> counts;  // entry and colour -> pixels
@@ -75,11 +78,14 @@ void KeepCommonestColours(const QImage& rgb, const std::vector<GifByteType>& ind
   }
   if (run != 0) counts[last] += run;
   std::vector<std::size_t> most(palette.size(), 0);
+  std::vector<quint64> chosen(palette.size(), 0);
   for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
     const auto entry = static_cast<size_t>(it.key() >> 24);
-    if (entry >= palette.size() || it.value() <= most[entry]) continue;
+    const quint64 c = it.key() & 0xFFFFFF;
+    if (entry >= palette.size() || it.value() < most[entry] || (it.value() == most[entry] && c >= chosen[entry]))
+      continue;
     most[entry] = it.value();
-    const quint64 c = it.key();
+    chosen[entry] = c;
     palette[entry] = GifColorType{static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
                                   static_cast<GifByteType>(c)};
   }

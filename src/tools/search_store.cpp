@@ -10,6 +10,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -103,40 +104,49 @@ namespace {
 constexpr std::size_t kShareFrom = 4096;
 constexpr unsigned kMostThreads = 8;
 constexpr std::size_t kStretch = 256;
+// A stretch of a search with many references holds fewer candidates, so that
+// it stays about this many comparisons (a few milliseconds of work).
+constexpr std::size_t kStretchComparisons = 16384;
+// The work of a round, shared out at once between two looks at the event
+// loop, in comparisons, a candidate's grid (made or read) costing about
+// four: enough that the threads seldom wait for each other at the end of a
+// round, little enough that a round takes a fraction of a second even on
+// one thread.
+constexpr std::size_t kGridWork = 4;
+constexpr std::size_t kRoundWork = std::size_t{1} << 20;
 // How many candidates ahead a stretch asks memory for a specimen's grid, and
 // for its values.
 constexpr std::size_t kAskSpecimen = 8, kAskValues = 2;
 
-// What one stretch of candidates holds for one reference, in the candidates'
-// order: those below the tolerance by RMSE, and what stopped the comparison
-// with that reference, if anything did (the search stops there, as it does
-// on one thread, so nothing after it counts).
-struct Found {
-  struct Match {
-    std::size_t j;  // the candidate's place in its source
-    double d;
-  };
-  std::vector<Match> matches;
-  std::exception_ptr failure;
-};
-
+// What one stretch of candidates found: the candidates below the tolerance
+// by RMSE, reference by reference (each reference's in the candidates'
+// order), and what stopped the comparison with a reference, if anything did
+// (the search stops there, as it does on one thread, so nothing after it
+// counts).
 struct Stretch {
   const SearchSource* source = nullptr;
   std::size_t begin = 0, end = 0;
-  std::vector<Found> found;  // one per searched reference
+  struct Match {
+    std::size_t r;  // the reference's place among those searched
+    std::size_t j;  // the candidate's place in its source
+    double d;
+  };
+  std::vector<Match> matches;                                       // ascending by r
+  std::vector<std::pair<std::size_t, std::exception_ptr>> failures;  // ascending by r
 };
 
 struct SearchedReference {
   const Specimen* specimen = nullptr;
   SearchResultGroup* group = nullptr;
   const DoubleArray* grid = nullptr;
+  QString id;  // its Id1, which no match may bear
 };
 
 // Compares the candidates of one stretch with every reference, reading each
 // candidate's grid once. A grid the collection let go is made for this
 // comparison alone: a search keeps no grid it read.
 void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, double tolerance, double limit) {
-  stretch.found.resize(refs.size());
+  std::vector<std::exception_ptr> failed(refs.size());
   DoubleArray scratch;
   const std::vector<std::shared_ptr<Specimen>>& specimens = stretch.source->specimens;
   const std::size_t count = specimens.size();
@@ -159,28 +169,37 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
       for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(values + at);
     }
     const DoubleArray* grid = nullptr;
+    std::optional<QString> id;  // made only when the candidate lies close enough to a reference
     for (std::size_t r = 0; r < refs.size(); ++r) {
-      Found& found = stretch.found[r];
-      if (found.failure) continue;
+      if (failed[r]) continue;
       try {
         if (!grid) grid = &s->Data1nm.Values(scratch);
         // Every candidate the screen lets through is measured by RMSE itself.
         if (tolerance >= 0.0 && ClearlyOutside(*refs[r].grid, *grid, limit)) continue;
         const double d = ColorModule::RMSE(*refs[r].grid, *grid);
         // NaN is never below the tolerance, so it never matches.
-        if (d < tolerance) found.matches.push_back({j, d});
+        if (!(d < tolerance)) continue;
+        // A reference that also lies in a searched collection does not find itself.
+        if (!id) id = Q(s->Id1);
+        if (!Platform::SameText(*id, refs[r].id)) stretch.matches.push_back({r, j, d});
       } catch (...) {
-        found.failure = std::current_exception();
+        failed[r] = std::current_exception();
       }
     }
   }
+  // Found candidate by candidate; kept reference by reference, each
+  // reference's matches in the candidates' order still.
+  std::stable_sort(stretch.matches.begin(), stretch.matches.end(),
+                   [](const Stretch::Match& a, const Stretch::Match& b) { return a.r < b.r; });
+  for (std::size_t r = 0; r < refs.size(); ++r)
+    if (failed[r]) stretch.failures.emplace_back(r, failed[r]);
 }
 
 }  // namespace
 
-void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
+bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
                      const std::vector<const SearchSource*>& sources, double tolerance,
-                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
+                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups, const SearchTurns& turns) {
   for (std::int64_t i = 0; i < groups.Count(); ++i) {
     if (!groups(i)) groups(i) = std::make_shared<SearchResultGroup>();
     SearchResultGroup& g = *groups(i);
@@ -189,58 +208,103 @@ void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     g.Metric1 = {};
   }
   // The references up to the first one without a group, which fails once
-  // the ones before it have their matches.
+  // the ones before it have their matches. They and their groups are held
+  // here: whatever happens to the window's lists while the windows repaint,
+  // nothing the search reads or fills goes away under it.
   std::vector<SearchedReference> refs;
+  std::vector<std::shared_ptr<const Specimen>> heldReferences;
+  std::vector<std::shared_ptr<SearchResultGroup>> heldGroups;
   std::int64_t ungrouped = -1;
   for (std::int64_t i = 0; i < references.Count(); ++i) {
-    const Specimen* ref = references(i).get();
+    const std::shared_ptr<Specimen>& ref = std::as_const(references)(i);
     if (!ref) continue;
     if (i >= groups.Count()) {
       ungrouped = i;
       break;
     }
-    refs.push_back({ref, groups(i).get(), &ref->Data1nm.Values()});
+    heldReferences.push_back(ref);
+    heldGroups.push_back(groups(i));
+    refs.push_back({ref.get(), heldGroups.back().get(), &ref->Data1nm.Values(), Q(ref->Id1)});
   }
   // Every candidate, a stretch at a time, in the sources' order: the
   // stretches' findings joined in that order are the matches in the order a
   // single pass over the candidates finds them.
+  const std::size_t stretchLength =
+      std::clamp<std::size_t>(kStretchComparisons / std::max<std::size_t>(refs.size(), 1), 1, kStretch);
   std::vector<Stretch> stretches;
   std::size_t candidates = 0;
   for (const SearchSource* source : sources) {
     if (!source) continue;
     const std::size_t count = source->specimens.size();
     candidates += count;
-    for (std::size_t b = 0; b < count; b += kStretch) stretches.push_back({source, b, std::min(count, b + kStretch), {}});
+    for (std::size_t b = 0; b < count; b += stretchLength)
+      stretches.push_back({source, b, std::min(count, b + stretchLength), {}, {}});
   }
   // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
   const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
+  // The work goes a piece at a time: a round of stretches shared out, then
+  // the matches of one reference put in its group. Between two pieces the
+  // windows may repaint (every sixth of a second), and from half a second on
+  // the progress shows (the comparisons its first 800 thousandths). What the
+  // search reads may change only then: it is asked after every such turn,
+  // and a change stops the search, its groups left empty.
+  bool turned = false;
+  Platform::FeltProgress::Hooks hooks = turns.progress;
+  if (hooks.keepDrawn)
+    hooks.keepDrawn = [&turned, keepDrawn = turns.progress.keepDrawn] {
+      keepDrawn();
+      turned = true;
+    };
+  if (hooks.progress)  // a progress window lets the windows repaint as it shows
+    hooks.progress = [&turned, show = turns.progress.progress](std::int64_t perMille) {
+      show(perMille);
+      turned = true;
+    };
+  Platform::FeltProgress progress(std::move(hooks));
+  const auto stillAsItWas = [&] {
+    const bool same = !turned || !turns.unchanged || turns.unchanged();
+    turned = false;
+    return same;
+  };
+  constexpr std::int64_t kComparedAt = 800;
   if (!refs.empty()) {
     const unsigned threads = candidates * refs.size() < kShareFrom ? 1u : Platform::ShareThreads(kMostThreads);
-    Platform::ShareOut(stretches.size(), threads,
-                       [&](std::size_t k) { CompareStretch(stretches[k], refs, tolerance, limit); });
+    for (std::size_t from = 0, to = 0; from < stretches.size(); from = to) {
+      for (std::size_t work = 0; to < stretches.size() && work < kRoundWork; ++to)
+        work += (stretches[to].end - stretches[to].begin) * (refs.size() + kGridWork);
+      Platform::ShareOut(to - from, threads,
+                         [&](std::size_t k) { CompareStretch(stretches[from + k], refs, tolerance, limit); });
+      progress.Step(
+          [&] { return static_cast<std::int64_t>(to) * kComparedAt / static_cast<std::int64_t>(stretches.size()); });
+      if (!stillAsItWas()) return false;
+    }
   }
+  // Each stretch's findings, reference by reference.
+  std::vector<std::size_t> nextMatch(stretches.size(), 0), nextFailure(stretches.size(), 0);
   for (std::size_t r = 0; r < refs.size(); ++r) {
-    const Specimen& ref = *refs[r].specimen;
     SearchResultGroup& g = *refs[r].group;
-    QString refId;  // made only when a candidate lies close enough
-    bool haveRefId = false;
-    for (const Stretch& stretch : stretches) {
-      const Found& found = stretch.found[r];
-      for (const Found::Match& m : found.matches) {
-        const std::shared_ptr<Specimen>& s = stretch.source->specimens[m.j];
-        if (!haveRefId) {
-          refId = Q(ref.Id1);
-          haveRefId = true;
-        }
-        // A reference that also lies in a searched collection does not find itself.
-        if (Platform::SameText(Q(s->Id1), refId)) continue;
-        g.SpecimenAdd(s, stretch.source->title, m.d);
-      }
-      if (found.failure) std::rethrow_exception(found.failure);
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+      const Stretch& stretch = stretches[k];
+      for (std::size_t& m = nextMatch[k]; m < stretch.matches.size() && stretch.matches[m].r == r; ++m)
+        g.SpecimenAdd(stretch.source->specimens[stretch.matches[m].j], stretch.source->title, stretch.matches[m].d);
+      if (std::size_t& f = nextFailure[k]; f < stretch.failures.size() && stretch.failures[f].first == r)
+        std::rethrow_exception(stretch.failures[f].second);
     }
     g.Sort();
+    progress.Step([&] {
+      return kComparedAt + static_cast<std::int64_t>(r + 1) * (1000 - kComparedAt) / static_cast<std::int64_t>(refs.size());
+    });
+    if (!stillAsItWas()) {
+      for (const SearchedReference& emptied : refs) {
+        emptied.group->Specimens = {};
+        emptied.group->CollectionName = {};
+        emptied.group->Metric1 = {};
+      }
+      return false;
+    }
   }
   if (ungrouped >= 0) (void)groups(ungrouped);
+  return true;
 }
 
 SearchStore::SearchStore() {
@@ -442,27 +506,43 @@ void SearchStore::ForgetUnusedSources() {
   for (const auto& e : cache_) e->used = false;
 }
 
-void SearchStore::SearchIn(const std::vector<const SearchSource*>& sources) {
+bool SearchStore::CandidatesCurrent(const std::function<bool(const CollectionStore*)>& open) const {
+  for (const auto& e : cache_)
+    if (!open(e->collection) || e->collection->ChangeCount() != e->changeCount) return false;
+  return true;
+}
+
+bool SearchStore::SearchIn(const std::vector<const SearchSource*>& sources, const SearchTurns& turns) {
   Updating = true;
   LstResults.RemoveAllRows();
   SearchCompleted = false;
+  bool completed = false;
   try {
+    FlagScope searching(searching_, true);
     // One group per row of the reference list; they always agree, but a
     // shorter array must never be indexed past its end.
     while (matches.Count() < spec.Count()) matches.Append(std::make_shared<SearchResultGroup>());
-    SearchSpectraIn(spec, sources, Tolerance, matches);
+    // The references are looked at as well: a paste, a drop or Clear while
+    // the windows repaint changes the rows of their list.
+    const std::uint64_t references = LstReference.Revision();
+    SearchTurns watched{turns.progress, [&] {
+                          return LstReference.Revision() == references && (!turns.unchanged || turns.unchanged());
+                        }};
+    completed = SearchSpectraIn(spec, sources, Tolerance, matches, watched);
   } catch (...) {
     Updating = false;
     throw;
   }
-  SearchCompleted = true;
   Updating = false;
+  if (!completed) return false;
+  SearchCompleted = true;
   if (LstReference.RowCount() >= 1) {
     if (LstReference.ListIndex() < 0) LstReference.SetListIndex(0);
     SelectReference();
     LstResults.SetListIndex(0);
     SelectResults();
   }
+  return true;
 }
 
 SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>& openTitles,

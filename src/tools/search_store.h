@@ -21,6 +21,7 @@
 #include "colour/specimen.h"
 #include "colour/specimen_group.h"
 #include "platform/checked_array.h"
+#include "platform/felt_progress.h"
 
 class Graph2DModel;
 
@@ -57,6 +58,20 @@ std::string SearchRmsdText(double v);
 // The widest such texts of a difference the search can find, for the
 // column's width.
 inline constexpr const char* kWidestRmsdTexts[] = {"0.0008888", "8.888e-05"};
+// What a search says that stopped because what it searched changed while it ran.
+inline constexpr const char* kSearchStopped =
+    "The search stopped before its end: a collection it searched, or its references, changed or closed while it "
+    "ran.\n\nSearch again to search them as they are now.";
+
+// How a long search is felt: a piece of its work at a time, the windows
+// repaint every sixth of a second and from half a second on its progress
+// shows, in thousandths of the work (Platform::FeltProgress). After every
+// such turn of the windows the search asks `unchanged` whether what it reads
+// is still as it was when it began; a false answer stops it.
+struct SearchTurns {
+  Platform::FeltProgress::Hooks progress;
+  std::function<bool()> unchanged;
+};
 
 // Fills group i with the candidates of `sources` (in order) whose RMS
 // spectral difference from reference i lies strictly below `tolerance` and
@@ -65,10 +80,13 @@ inline constexpr const char* kWidestRmsdTexts[] = {"0.0008888", "8.888e-05"};
 void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
                    const std::vector<SearchSource>& sources, double tolerance,
                    CheckedArray<std::shared_ptr<SearchResultGroup>>& groups);
-// The same over sources held elsewhere (the search window's kept copies).
-void SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
+// The same over sources held elsewhere (the search window's kept copies),
+// felt as `turns` says: false when what it reads changed and it stopped, the
+// groups then left empty. The matches and their order are those of one pass
+// over the candidates, however the work was shared out and in how many pieces.
+bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
                      const std::vector<const SearchSource*>& sources, double tolerance,
-                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups);
+                     CheckedArray<std::shared_ptr<SearchResultGroup>>& groups, const SearchTurns& turns = {});
 
 class SearchStore {
  public:
@@ -126,9 +144,19 @@ class SearchStore {
 
   // ---- Search and Clear ------------------------------------------------------------------
   // `sources`: for each checked row of LstCollection, top to bottom, the
-  // collection windows bearing its title in window-list order.
+  // collection windows bearing its title in window-list order. SearchIn is
+  // felt as `turns` says (SearchSpectraIn); a search stopped because its
+  // references or what `turns.unchanged` watches changed while the windows
+  // repainted completes nothing (no matches, SearchCompleted false) and
+  // returns false (the window then says kSearchStopped).
   void Search(const std::vector<SearchSource>& sources);
-  void SearchIn(const std::vector<const SearchSource*>& sources);
+  bool SearchIn(const std::vector<const SearchSource*>& sources, const SearchTurns& turns = {});
+  // True while a search runs (the windows may repaint meanwhile).
+  bool Searching() const { return searching_; }
+  // Whether every collection whose candidates the store keeps is still open
+  // (`open` says it of a collection without reading it) and as it was when
+  // they were taken (its ChangeCount).
+  bool CandidatesCurrent(const std::function<bool(const CollectionStore*)>& open) const;
   // The candidates of collection c in its list's display order. The list is
   // kept between searches and taken again only when c's ChangeCount differs
   // from the one it was taken at. It shares the collection's specimens: every
@@ -194,4 +222,5 @@ class SearchStore {
   };
   std::vector<std::unique_ptr<CachedSource>> cache_;
   std::int64_t copiesMade_ = 0;
+  bool searching_ = false;
 };

@@ -1,5 +1,6 @@
 #include "tools/win_search.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "app/color_patch.h"
 #include "app/file_types.h"
 #include "app/pictures.h"
+#include "app/shell_windows.h"
 #include "collection/specimen_list_mirror.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
@@ -189,6 +191,17 @@ bool WinSearch::HandleMenuCommand(const QString& item) {
   return false;
 }
 
+void WinSearch::closeEvent(QCloseEvent* event) {
+  // A search under way stops at its next look at what it reads; the window
+  // closes then, with nothing of it left running.
+  if (Searching()) {
+    closeAfterSearch_ = true;
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
 void WinSearch::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
   QMainWindow::changeEvent(event);
@@ -238,6 +251,8 @@ void WinSearch::RepaintPatch() {
 // ---- Control handlers ------------------------------------------------------------------------
 
 void WinSearch::BtnSearch_Action() {
+  // One search at a time: the windows repaint while one runs.
+  if (Searching()) return;
   std::vector<const SearchSource*> sources;
   const QList<QWidget*> windows = AppWindows::WindowList();
   for (const std::string& title : CheckedTitles()) {
@@ -251,7 +266,30 @@ void WinSearch::BtnSearch_Action() {
   // Copies of collections closed or no longer searched are not kept.
   ForgetUnusedSources();
   WatchCollections();
-  SearchIn(sources);
+  // A long search lets the windows repaint and shows its progress. What it
+  // reads is looked at after every repaint: a searched collection that
+  // closed or changed, or this window closing, stops it.
+  SearchTurns turns;
+  const std::int64_t references = spec.Count();
+  turns.progress = WinProgress::FeltHooks(QStringLiteral("Searching for matches to %1 %2")
+                                              .arg(references)
+                                              .arg(references == 1 ? QStringLiteral("reference")
+                                                                   : QStringLiteral("references")));
+  turns.unchanged = [this] { return !closeAfterSearch_ && CandidatesCurrent(IsOpenCollection); };
+  const bool completed = SearchIn(sources, turns);
+  if (closeAfterSearch_) {
+    closeAfterSearch_ = false;
+    close();
+    return;
+  }
+  if (!completed) ShowMessage(kSearchStopped);
+}
+
+bool WinSearch::IsOpenCollection(const CollectionStore* c) {
+  for (QWidget* w : AppWindows::WindowList())
+    if (auto* window = qobject_cast<WinCollection*>(w); window && static_cast<const CollectionStore*>(window) == c)
+      return true;
+  return false;
 }
 
 void WinSearch::BtnClear_Action() { Clear(); }

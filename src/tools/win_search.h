@@ -80,6 +80,7 @@ class WinSearch : public QMainWindow, public SearchStore, public MenuCommandHand
   void RepaintGraph() override;
   void RepaintPatch() override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -95,6 +96,9 @@ class WinSearch : public QMainWindow, public SearchStore, public MenuCommandHand
   void ScheduleCollectionCheck();
   void CheckCollections();
   bool checkPending_ = false;
+  // Whether a collection window is open (the address alone is compared).
+  static bool IsOpenCollection(const CollectionStore* c);
+  bool closeAfterSearch_ = false;  // closed while a search ran: closes once it stopped
 
   std::unique_ptr<SpecimenListMirror> refMirror_, resultsMirror_;
   QWidget* content_ = nullptr;

@@ -12,10 +12,12 @@
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/importers_instrument.h"
+#include "exchange/text_import.h"
 #include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
+#include "text_exchange_fixture.h"
 
 using namespace ExchangeTest;
 using Reader = std::function<void(Exchange::ImportFrame&, const QString&)>;
@@ -447,25 +449,43 @@ TEST(CgatsImport, KeepsOnlyTheSpectrumsValuesWithTheSameColourValues) {
 // the file from then on, at most every 10 ticks, and closes it once at the
 // end; the windows are let repaint every 10 ticks from the start. One
 // that ends sooner shows no progress at all. The tick counter here moves by
-// one at each reading, about one per specimen read.
+// one at each reading, about one per specimen read. The program's own text
+// exports are read so too: they showed no progress and let no window
+// repaint.
 TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
-  struct Case {
-    int rows;
-    bool shown;
-  };
-  for (const Case c : {Case{200, true}, Case{12, false}}) {
-    SCOPED_TRACE(c.rows);
+  // Rows of a kilobyte or more, so the file is read in several blocks.
+  const auto cgats = [](int rows) {
     QByteArray file = Lines({"CGATS.17", "NUMBER_OF_FIELDS\t13", "BEGIN_DATA_FORMAT",
                              "SAMPLE_ID SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM "
                              "SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT SPECTRAL_NM SPECTRAL_PCT",
                              "END_DATA_FORMAT"});
-    file += "NUMBER_OF_SETS\t" + QByteArray::number(c.rows) + "\r\nBEGIN_DATA\r\n";
-    // Rows of a kilobyte, so the file is read in several blocks.
-    for (int i = 0; i < c.rows; ++i)
+    file += "NUMBER_OF_SETS\t" + QByteArray::number(rows) + "\r\nBEGIN_DATA\r\n";
+    for (int i = 0; i < rows; ++i)
       file += "\"s" + QByteArray::number(i) + QByteArray(1000, 'x') + "\"\t380\t40\t390\t50\t400\t60\t410\t70\t420\t80\t430\t90\r\n";
-    file += "END_DATA\r\n";
+    return file + "END_DATA\r\n";
+  };
+  const auto v5 = [](int rows) { return QByteArray::fromStdString(TextExchangeTest::V5File(rows, rows, 301)); };
+  const auto v3 = [](int rows) {
+    return QByteArray::fromStdString(TextExchangeTest::V3File(rows, rows, 380, 780, 1, 401));
+  };
+  struct Case {
+    const char* format;
+    Exchange::ImportFrame::Reader reader;
+    std::function<QByteArray(int)> file;
+    int rows;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"CGATS.17", CgatsExchange::ImportCGATS17, cgats, 200, true},
+      {"CGATS.17", CgatsExchange::ImportCGATS17, cgats, 12, false},
+      {"Quorvel 5", TextExchange::ImportQuorvel5, v5, 200, true},
+      {"Quorvel 5", TextExchange::ImportQuorvel5, v5, 12, false},
+      {"Quorvel 3", TextExchange::ImportQuorvel3, v3, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + ", " + std::to_string(c.rows) + " rows");
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, QStringLiteral("long.txt"), file);
+    const QString path = WriteFile(dir, QStringLiteral("long.txt"), c.file(c.rows));
     std::int64_t now = 0;
     Platform::ScopedTickSource ticks([&now] { return ++now; });
     std::vector<std::int64_t> progress;
@@ -480,8 +500,10 @@ TEST(ImportProgress, ShownOnceAnImportIsFeltAsLong) {
     hooks.progress.progressEnd = [&] { ++ends; };
     RecordingDialogs dialogs;
     Store w;
+    w.wcollectionfile = path.toStdString();
     Exchange::ImportFrame f(w, hooks);
-    f.ReadWhole(CgatsExchange::ImportCGATS17, path);
+    f.ReadWhole(c.reader, path);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).toStdString();
     EXPECT_EQ(w.gnspec, c.rows);
     EXPECT_EQ(ends, c.shown ? 1 : 0);
     for (std::size_t k = 1; k < drawnAt.size(); ++k) {

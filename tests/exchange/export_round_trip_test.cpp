@@ -110,14 +110,12 @@ std::vector<FormatCase> Formats() {
 
 // Reads the file as File > Import does: the format its lines name, then that
 // format's reader into an empty collection.
-void Import(Store& r, const QString& path, Exchange::ImportFormat format, RecordingDialogs& dialogs) {
+void Import(Store& r, const QString& path, Exchange::ImportFormat format) {
   r.wcollectionfile = path.toStdString();
-  TextExchange::ImportHooks hooks;
-  hooks.message = [&dialogs](const std::string& m) { dialogs.messages << QString::fromStdString(m); };
   Exchange::ImportFrame f(r);
   switch (format) {
-    case Exchange::ImportFormat::Quorvel5: TextExchange::ImportQuorvel5(r, hooks); break;
-    case Exchange::ImportFormat::Quorvel3: TextExchange::ImportQuorvel3(r, hooks); break;
+    case Exchange::ImportFormat::Quorvel5: f.ReadWhole(TextExchange::ImportQuorvel5, path); break;
+    case Exchange::ImportFormat::Quorvel3: f.ReadWhole(TextExchange::ImportQuorvel3, path); break;
     case Exchange::ImportFormat::CGATS: f.ReadWhole(CgatsExchange::ImportCGATS17, path); break;
     case Exchange::ImportFormat::XRiteCGATS: f.ReadWhole(XRiteExchange::ImportXRiteCGATS17, path); break;
     case Exchange::ImportFormat::MeasureTool: f.ReadWhole(InstrumentImport::ImportMeasureTool, path); break;
@@ -165,7 +163,7 @@ TEST_P(ExportRoundTrip, NamesAndValuesComeBack) {
   EXPECT_EQ(Exchange::DetectImportFormat(file, &readError), c.detected) << c.format;
 
   Store r;
-  Import(r, path, c.detected, dialogs);
+  Import(r, path, c.detected);
   EXPECT_TRUE(dialogs.messages.isEmpty()) << c.format << ": " << dialogs.messages.join(u'\n').toStdString();
 
   std::vector<std::size_t> written;
@@ -218,7 +216,7 @@ TEST_P(ExportRoundTrip, NamesFromAnXRiteFileComeBack) {
   for (std::int64_t i = 0; i < 3; ++i) ASSERT_EQ(w.spec(i)->Id1, names[static_cast<std::size_t>(i)]);
   c.write(w);
   Store r;
-  Import(r, path, c.detected, dialogs);
+  Import(r, path, c.detected);
   EXPECT_TRUE(dialogs.messages.isEmpty()) << c.format << ": " << dialogs.messages.join(u'\n').toStdString();
   ASSERT_EQ(r.gnspec, 3) << c.format;
   std::int64_t column = 0;

@@ -44,15 +44,6 @@ Imported ImportPath(FrameReader reader, const QString& path) {
   return r;
 }
 
-// The version-5 and version-3 readers, which take the file from the window.
-template <void (*Read)(CollectionStore&, const TextExchange::ImportHooks&)>
-void TextReader(Exchange::ImportFrame& f, const QString& path) {
-  TextExchange::ImportHooks hooks;
-  hooks.message = [](const std::string& m) { Exchange::ImportFrame::Message(QString::fromStdString(m)); };
-  f.Window().wcollectionfile = path.toStdString();
-  Read(f.Window(), hooks);
-}
-
 Exchange::ImportFormat DetectFile(const QString& path) {
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -172,7 +163,7 @@ TEST(SpectralColumns, RowsWithoutSpectralValuesAreRefused) {
        Lines({"CGATS.17", "KEYWORD\t\"SPECTRAL_NM380\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
               "SAMPLE_ID\tSAMPLE_NAME", "END_DATA_FORMAT", "NUMBER_OF_SETS\t2", "BEGIN_DATA", "1\t\"a\"", "2\t\"b\"",
               "END_DATA"})},
-      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>,
+      {"Quorvel 5", TextExchange::ImportQuorvel5,
        Lines({"Quorvel\t5.0", "NUMBER_OF_SETS\t1", "NOTE\t\"SPECTRAL_NM\"", "NUMBER_OF_FIELDS\t3",
               "BEGIN_DATA_FORMAT", "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3", "END_DATA_FORMAT", "BEGIN_DATA",
               "\"a\"\t\"\"\t\"\"", "END_DATA"})},
@@ -256,9 +247,9 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
        "line 10 (\"\"second\"\"): value 3 of its spectrum is not a finite number"},
       {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, pairs, 1,
        "line 49 (\"x\"): value 3 of its spectrum is not a finite number"},
-      {"Quorvel 3", TextReader<TextExchange::ImportQuorvel3>, v3, 1,
+      {"Quorvel 3", TextExchange::ImportQuorvel3, v3, 1,
        "line 9 (\"bad\"): value 3 of its spectrum is not a finite number"},
-      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>, v5, 1,
+      {"Quorvel 5", TextExchange::ImportQuorvel5, v5, 1,
        "line 11 (\"bad\"): value 3 of its spectrum is not a finite number"},
       {"SOCS", XRiteExchange::ImportSOCS, socs, 0, "line 13 (\"arm\"): value 5 of its spectrum is not a finite number"},
       {"plain text", CgatsExchange::ImportPlainText, plain, 1,
@@ -346,8 +337,8 @@ TEST(SpectralValues, ASamplingTheGridCannotTakeLeavesItsSpecimenOut) {
   } cases[] = {
       {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, pairs, 8, 24},
       {"X-Rite columns", XRiteExchange::ImportXRiteCGATS17, xrite, 8, 24},
-      {"Quorvel 5", TextReader<TextExchange::ImportQuorvel5>, v5, 8, 81},
-      {"Quorvel 3", TextReader<TextExchange::ImportQuorvel3>, v3, 8, 10},
+      {"Quorvel 5", TextExchange::ImportQuorvel5, v5, 8, 81},
+      {"Quorvel 3", TextExchange::ImportQuorvel3, v3, 8, 10},
       {"plain text", CgatsExchange::ImportPlainText, plain, 7, 76},
   };
   for (const auto& c : cases) {

@@ -15,7 +15,6 @@
 #include "exchange/text_import.h"
 #include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
-#include "platform/dialogs.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "text_exchange_fixture.h"
@@ -31,15 +30,6 @@ Import Framed(Exchange::ImportFrame::Reader reader) {
     w.wcollectionfile = path.toStdString();
     Exchange::ImportFrame f(w);
     f.ReadWhole(reader, path);
-  };
-}
-
-Import Text(bool v5) {
-  return [v5](Store& w, const QString& path) {
-    w.wcollectionfile = path.toStdString();
-    TextExchange::ImportHooks hooks;
-    hooks.message = [](const std::string& m) { Dialogs::instance().MsgBox(QString::fromStdString(m)); };
-    v5 ? TextExchange::ImportQuorvel5(w, hooks) : TextExchange::ImportQuorvel3(w, hooks);
   };
 }
 
@@ -157,8 +147,8 @@ TEST(ReadErrors, EveryImporterKeepsNothingOfAFileThatCannotBeReadToItsEnd) {
       {"radiometer text", Framed(InstrumentImport::ImportRadInst), RadInst(), true},
       {"Murakami/Excel", Framed(InstrumentImport::ImportMurakamiExcel), Murakami(), true},
       {"ColorMunki", Framed(InstrumentImport::ImportColorMunki), ColorMunki(), true},
-      {"Quorvel 5.0 text", Text(true), QByteArray::fromStdString(TextExchangeTest::V5File(20, 20, 31)), true},
-      {"Quorvel 3.0 text", Text(false), QByteArray::fromStdString(TextExchangeTest::V3File(20, 20, 400, 700, 10, 31)),
+      {"Quorvel 5.0 text", Framed(TextExchange::ImportQuorvel5), QByteArray::fromStdString(TextExchangeTest::V5File(20, 20, 31)), true},
+      {"Quorvel 3.0 text", Framed(TextExchange::ImportQuorvel3), QByteArray::fromStdString(TextExchangeTest::V3File(20, 20, 400, 700, 10, 31)),
        true},
   };
   for (const Case& c : cases) {

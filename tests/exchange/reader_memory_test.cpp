@@ -7,8 +7,10 @@
 // peak memory is taken from the process's own figures (the peak resident
 // size in /proc/self/status, reset before each reading). Each reading runs in
 // a child process of its own, so no reading's peak hides another's. The table
-// of time and peak is printed for the record; only memory is checked.
+// of time and peak is printed for the record; only memory is checked. And a
+// good import keeps what its specimens need, whatever format carried them.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +31,10 @@
 #include "exchange/cgats_exchange.h"
 #include "exchange/exchange_frame.h"
 #include "exchange/import_format.h"
+#include "exchange/importers_instrument.h"
+#include "exchange/text_export.h"
 #include "exchange/text_import.h"
+#include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
 #include "measure/chart_file.h"
 #include "platform/recording_dialogs.h"
@@ -259,15 +264,13 @@ std::vector<Reader> Readers() {
        }},
       {"Quorvel 5 text import", text, textClaim, textBlock, spectrumRow,
        [](const QString& path) {
+         RecordingDialogs dialogs;
          Store w;
          w.wcollectionfile = path.toStdString();
-         std::string said;
-         TextExchange::ImportHooks hooks;
-         hooks.message = [&said](const std::string& m) {
-           if (said.empty()) said = m;
-         };
-         TextExchange::ImportQuorvel5(w, hooks);
-         return said.empty() ? std::to_string(w.gnspec) + " specimens" : said;
+         Exchange::ImportFrame f(w);
+         f.ReadWhole(TextExchange::ImportQuorvel5, path);
+         return dialogs.messages.isEmpty() ? std::to_string(w.gnspec) + " specimens"
+                                           : dialogs.messages.first().toStdString();
        }},
   };
 }
@@ -340,6 +343,83 @@ TEST(ReaderMemory, TheLargestGoodChartCostsWhatItKeeps) {
                 static_cast<long long>(QFileInfo(path).size() / 1024), r->seconds,
                 static_cast<double>(r->peakKb) / 1024.0);
     EXPECT_LT(r->peakKb, 16 * 1024);
+  }
+}
+
+// What an import keeps follows the specimens it makes, whichever format
+// carried them: 4,000 reflectances of 36 values (380 to 730 nm by 10 nm),
+// written by the collection's own exports and read back as File > Import
+// reads them, each hold their record, their samples, their row and colour
+// box, and no grid their samples give again nor a full-size array of
+// samples (those two would add 6.4 kB a specimen). Measured as the bytes in
+// use after the import (mallinfo2) over the specimens made; the table is
+// printed for the record.
+TEST(ReaderMemory, AnImportKeepsWhatItsSpecimensNeedWhateverTheFormat) {
+  constexpr int kSpecimens = 4000;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Store source;
+  for (int i = 0; i < kSpecimens; ++i) {
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "P" + std::to_string(i);
+    s->Type = 3;
+    s->DataStart = 380;
+    s->DataEnd = 730;
+    s->DataInc = 10;
+    s->NumData = 36;
+    for (std::int64_t k = 0; k < 36; ++k) s->DataOriginal(k) = 0.1 + 0.02 * double(k) + 0.0001 * (i % 97);
+    source.AddSpecimen(s);
+  }
+  Exchange::ExportHooks h;
+  h.title = QStringLiteral("Kept");
+  const auto text = [](TextExchange::Version v) {
+    return [v](Store& w) {
+      TextExchange::ExportOptions o;
+      o.fields.ChkSpectrum = true;
+      EXPECT_TRUE(TextExchange::RunTextExport(w, v, o, "Kept", [](const std::string& m) { ADD_FAILURE() << m; }));
+    };
+  };
+  const struct {
+    const char* format;
+    std::function<void(Store&)> write;
+    Exchange::ImportFrame::Reader read;
+  } formats[] = {
+      {"CGATS.17", [h](Store& w) { CgatsExchange::ExportCGATS17(w, h, true, true, true, false, false, false, false, false); },
+       CgatsExchange::ImportCGATS17},
+      {"MeasureTool", [h](Store& w) { CgatsExchange::ExportMeasureTool(w, h, true, false); },
+       InstrumentImport::ImportMeasureTool},
+      {"X-Rite CGATS",
+       [h](Store& w) { XRiteExchange::ExportXRiteCGATS(w, h, true, false, QStringLiteral("Spot"), 0, 0); },
+       XRiteExchange::ImportXRiteCGATS17},
+      {"Quorvel 5 text", text(TextExchange::Version::V5), TextExchange::ImportQuorvel5},
+      {"Quorvel 3 text", text(TextExchange::Version::V3), TextExchange::ImportQuorvel3},
+  };
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  std::printf("%-16s %10s %14s\n", "format", "specimens", "kept per one");
+  for (const auto& c : formats) {
+    SCOPED_TRACE(c.format);
+    RecordingDialogs dialogs;
+    const QString path = dir.filePath(QString::fromLatin1(c.format) + QStringLiteral(".txt"));
+    dialogs.saveAnswers.push_back(path);
+    c.write(source);
+    ASSERT_TRUE(QFile::exists(path));
+    Store w;
+    w.wcollectionfile = path.toStdString();
+    malloc_trim(0);
+    const std::size_t before = inUse();
+    {
+      Exchange::ImportFrame f(w);
+      f.ReadWhole(c.read, path);
+    }
+    const std::size_t after = inUse();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).toStdString();
+    ASSERT_EQ(w.gnspec, kSpecimens);
+    const double perSpecimen = static_cast<double>(after - std::min(after, before)) / kSpecimens;
+    std::printf("%-16s %10lld %11.0f B\n", c.format, static_cast<long long>(w.gnspec), perSpecimen);
+    EXPECT_LT(perSpecimen, 3500.0) << "bytes held per specimen imported";
   }
 }
 

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "collection/collection_store.h"
+#include "exchange/exchange_frame.h"
 #include "exchange/text_export.h"
 #include "exchange/text_import.h"
 #include "platform/number_format.h"
+#include "platform/recording_dialogs.h"
 #include "text_exchange_fixture.h"
 
 using namespace TextExchange;
@@ -25,14 +27,34 @@ using TextExchangeTest::V5File;
 
 namespace {
 
+// What an import said and which of the window's hooks it ran.
 struct Recorded {
-  std::vector<std::string> messages;
+  RecordingDialogs dialogs;
   int counts = 0, focus = 0, redraws = 0;
-  ImportHooks Hooks() {
-    return ImportHooks{[this](const std::string& m) { messages.push_back(m); }, [this] { ++counts; },
-                       [this] { ++focus; }, [this] { ++redraws; }};
+  Exchange::ImportHooks Hooks() {
+    Exchange::ImportHooks h;
+    h.countChanged = [this] { ++counts; };
+    h.listFocus = [this] { ++focus; };
+    h.redraw = [this] { ++redraws; };
+    return h;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> m;
+    for (const QString& t : dialogs.messages) m.push_back(t.toStdString());
+    return m;
   }
 };
+
+// Reads lines as File > Import reads a file: through the import frame.
+void ReadLines(CollectionStore& w, const QStringList& lines, bool v5, Recorded& rec) {
+  Exchange::ImportFrame f(w, rec.Hooks());
+  v5 ? ImportQuorvel5Lines(f, lines) : ImportQuorvel3Lines(f, lines);
+}
+
+void ReadFile(CollectionStore& w, bool v5, Recorded& rec) {
+  Exchange::ImportFrame f(w, rec.Hooks());
+  f.ReadWhole(v5 ? ImportQuorvel5 : ImportQuorvel3, QString::fromStdString(w.wcollectionfile));
+}
 
 QStringList SplitText(const std::string& text) {
   QStringList lines = QString::fromStdString(text).split(QStringLiteral("\r\n"));
@@ -73,9 +95,9 @@ TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
   source.LstId.Reorder({2, 0, 1, 3});
   ExportOptions o;
   o.fields = FieldChoice::All();
-  ImportQuorvel5Lines(w, SplitText(ComposeQuorvel5(source, o)), rec.Hooks());
+  ReadLines(w, SplitText(ComposeQuorvel5(source, o)), true, rec);
 
-  EXPECT_TRUE(rec.messages.empty());
+  EXPECT_TRUE(rec.Messages().empty());
   ExpectConsistent(w, "round trip");
   ASSERT_EQ(w.gnspec, 4);
   const char* ids[] = {"Patch 2", "Patch 1", "Filter", "Lamp"};
@@ -117,8 +139,8 @@ TEST_F(TextImport, Version3RoundTripOnTheGrid) {
   Add(source, MakeSpecimen(4, "Filter"));
   ExportOptions o;
   o.fields = FieldChoice::All();
-  ImportQuorvel3Lines(w, SplitText(ComposeQuorvel3(source, o)), rec.Hooks());
-  EXPECT_TRUE(rec.messages.empty());
+  ReadLines(w, SplitText(ComposeQuorvel3(source, o)), false, rec);
+  EXPECT_TRUE(rec.Messages().empty());
   ASSERT_EQ(w.gnspec, 1);
   const Specimen& s = *w.spec(0);
   EXPECT_EQ(s.Type, 4);
@@ -146,8 +168,8 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
       "NUMBER_OF_FIELDS\t7\r\nBEGIN_DATA_FORMAT\r\n"
       "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\r\n"
       "END_DATA_FORMAT\r\nBEGIN_DATA\r\n\"two\"\t\"\"\t\"\"\t400\t0.25\t401\t0.5\r\nEND_DATA\r\n";
-  ImportQuorvel5Lines(w, SplitText(text), rec.Hooks());
-  EXPECT_TRUE(rec.messages.empty());
+  ReadLines(w, SplitText(text), true, rec);
+  EXPECT_TRUE(rec.Messages().empty());
   ASSERT_EQ(w.gnspec, 2);
   const Specimen& a = *w.spec(0);
   EXPECT_EQ(a.Id1, "one two");
@@ -164,6 +186,9 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
 
 // Damaged and foreign files: each gives its message (or none), keeps the
 // specimens read before the fault and leaves the count equal to the rows.
+// An error that ends the read shows its rows and count but takes none of
+// the finishing steps: the collection is not marked modified, Save As not
+// offered, no row selected.
 TEST_F(TextImport, ErrorTable) {
   struct Case {
     const char* what;
@@ -211,19 +236,25 @@ TEST_F(TextImport, ErrorTable) {
     CollectionStore s;
     s.TakeSettingsFromApp();
     Recorded r;
-    if (c.v5)
-      ImportQuorvel5Lines(s, SplitText(c.text), r.Hooks());
-    else
-      ImportQuorvel3Lines(s, SplitText(c.text), r.Hooks());
+    ReadLines(s, SplitText(c.text), c.v5, r);
+    const std::vector<std::string> said = r.Messages();
     if (c.message.empty())
-      EXPECT_TRUE(r.messages.empty()) << c.what << ": " << (r.messages.empty() ? "" : r.messages[0]);
+      EXPECT_TRUE(said.empty()) << c.what << ": " << (said.empty() ? "" : said[0]);
     else
     {
-      ASSERT_EQ(r.messages.size(), 1u) << c.what;
-      EXPECT_EQ(r.messages[0].substr(0, r.messages[0].find('\n')), c.message) << c.what;
+      ASSERT_EQ(said.size(), 1u) << c.what;
+      EXPECT_EQ(said[0].substr(0, said[0].find('\n')), c.message) << c.what;
     }
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
+    const bool stopped = c.message.rfind("The file ends inside", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
+    EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
+    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
+    EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;
+    if (c.specimens > 0) {
+      EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))
+          << c.what;
+    }
   }
 }
 
@@ -240,8 +271,8 @@ TEST_F(TextImport, ReadsTheWindowsFileInAnyLineEnd) {
   f.write(crOnly.data(), static_cast<qint64>(crOnly.size()));
   f.close();
   w.wcollectionfile = path.toStdString();
-  ImportQuorvel3(w, rec.Hooks());
-  EXPECT_TRUE(rec.messages.empty());
+  ReadFile(w, false, rec);
+  EXPECT_TRUE(rec.Messages().empty());
   ASSERT_EQ(w.gnspec, 1);
   EXPECT_NEAR(w.spec(0)->DataOriginal(4), 0.25, 1e-12);
   // A file that cannot be read says so.
@@ -249,7 +280,7 @@ TEST_F(TextImport, ReadsTheWindowsFileInAnyLineEnd) {
   other.TakeSettingsFromApp();
   other.wcollectionfile = dir.filePath(QStringLiteral("missing.txt")).toStdString();
   Recorded r;
-  ImportQuorvel5(other, r.Hooks());
-  ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0].rfind("Unknown error encountered processing in the file on line: ", 0), 0u);
+  ReadFile(other, true, r);
+  ASSERT_EQ(r.Messages().size(), 1u);
+  EXPECT_EQ(r.Messages()[0].rfind("Unknown error encountered processing in the file on line: ", 0), 0u);
 }

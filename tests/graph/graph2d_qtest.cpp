@@ -1,6 +1,9 @@
 // The widget side of Graph2D on the offscreen platform: a few pixel checks of
 // frame and grid, saving in the four formats and reading back, printing with
 // stand-in dialogs, the zoom keys and the pick label through real events.
+#include <algorithm>
+#include <map>
+
 #include <QAction>
 #include <QBuffer>
 #include <QImageReader>
@@ -208,7 +211,11 @@ class Graph2DTest : public QObject {
   // the colours most of its pixels have (a graph's background, lines and
   // text) exactly, the blends between them near, and holds no colour the
   // picture does not. Before, the quantizer kept five bits of each primary
-  // and a graph's white came back 248, 248, 248.
+  // and a graph's white came back 248, 248, 248. Each colour of the file is
+  // the one most of the pixels it stands for have; of several that cover as
+  // many (the one-pixel blends), the smallest (red, then green, then blue),
+  // so the same picture gives the same bytes in every run: the choice
+  // followed the order of a hash, which changes from process to process.
   void gifKeepsItsColours_data() {
     QTest::addColumn<int>("blends");  // distinct colours in a strip besides white, red and black
     QTest::newRow("three colours") << 0;
@@ -242,13 +249,32 @@ class Graph2DTest : public QObject {
     for (const QPoint p : {QPoint(5, 5), QPoint(400, 150), QPoint(200, 210), QPoint(419, 299)})
       QCOMPARE(QColor(back.pixel(p)), QColor(img.pixel(p)));
     int changed = 0;
+    std::map<QRgb, std::map<QRgb, int>> standsFor;  // colour of the file -> the picture's colours under it
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
         QVERIFY(drawn.contains(back.pixel(x, y)));
         if (back.pixel(x, y) != img.pixel(x, y)) ++changed;
+        ++standsFor[back.pixel(x, y)][img.pixel(x, y)];
       }
     if (drawn.size() <= 256) {
       QCOMPARE(changed, 0);
+    }
+    int ties = 0;
+    for (const auto& [shown, under] : standsFor) {
+      int most = 0;
+      for (const auto& [colour, pixels] : under) most = std::max(most, pixels);
+      // The map runs in ascending order of colour: the first with the most pixels.
+      QRgb rule = 0;
+      for (const auto& [colour, pixels] : under)
+        if (pixels == most) {
+          rule = colour;
+          break;
+        }
+      ties += static_cast<int>(std::count_if(under.begin(), under.end(), [most](const auto& e) { return e.second == most; })) > 1;
+      QCOMPARE(QColor(shown), QColor(rule));
+    }
+    if (blends > 256) {
+      QVERIFY2(ties >= 8, "the picture has colours that tie");
     }
   }
 

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@
 #include "colour/illuminant_table.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
+#include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "platform/ticks.h"
 #include "tools/search_store.h"
 
 namespace {
@@ -262,7 +266,12 @@ TEST_F(Search, RepeatedSearchesReadTheCollectionsOwnSpecimens) {
 // bit for bit. The candidates take few levels, so nearly every match ties
 // with hundreds of others and their order shows every stretch's place; some
 // grids are let go as a collection lets them go, some are NaN, some empty
-// places, one candidate bears a reference's name.
+// places, one candidate bears a reference's name. Searched at once, and with
+// the references many times over, which the search does a round of
+// stretches at a time, the windows repainting between two (the tick counter
+// moves 15 ticks at each reading, so every round ends in a repaint and the
+// progress shows from the second on, in thousandths of the work, until it
+// closes once at the end).
 TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
   // Resampled from its samples, as a collection keeps it, and let go.
   auto released = [](const std::string& id, double level) {
@@ -285,39 +294,146 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
       to.specimens.push_back(Flat(n == 4321 ? "R2" : n % 89 == 0 ? id + "nan" : id, n % 89 == 0 ? NAN : level));
     }
   }
-  CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r1", 0.5), nullptr, Flat("r2", 0.47), Flat("far", 9.0)};
-  CheckedArray<std::shared_ptr<SearchResultGroup>> groups(4);
-  SearchSpectra(refs, sources, 0.05, groups);
+  const std::vector<std::shared_ptr<Specimen>> kinds = {Flat("r1", 0.5), nullptr, Flat("r2", 0.47), Flat("far", 9.0)};
+  struct Match {
+    const Specimen* s;
+    std::string collection;
+    double d;
+  };
+  // What one pass finds for each kind of reference.
+  std::vector<std::vector<Match>> expected(kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    if (!kinds[i]) continue;
+    for (const SearchSource& source : sources)
+      for (const auto& c : source.specimens) {
+        if (!c) continue;
+        const double d = ColorModule::RMSE(kinds[i]->Data1nm.Values(), c->Data1nm.Values());
+        if (d < 0.05 && !Platform::SameText(QString::fromStdString(c->Id1), QString::fromStdString(kinds[i]->Id1)))
+          expected[i].push_back({c.get(), source.title, d});
+      }
+    std::stable_sort(expected[i].begin(), expected[i].end(), [](const Match& a, const Match& b) { return a.d < b.d; });
+  }
+  ASSERT_GT(expected[0].size(), 2000u);
+  EXPECT_TRUE(expected[3].empty());
 
-  for (std::int64_t i = 0; i < refs.Count(); ++i) {
-    SCOPED_TRACE(i);
-    struct Match {
-      const Specimen* s;
-      std::string collection;
-      double d;
-    };
-    std::vector<Match> expected;
-    if (refs(i)) {
-      for (const SearchSource& source : sources)
-        for (const auto& c : source.specimens) {
-          if (!c) continue;
-          const double d = ColorModule::RMSE(refs(i)->Data1nm.Values(), c->Data1nm.Values());
-          if (d < 0.05 && !Platform::SameText(QString::fromStdString(c->Id1), QString::fromStdString(refs(i)->Id1)))
-            expected.push_back({c.get(), source.title, d});
-        }
-      std::stable_sort(expected.begin(), expected.end(), [](const Match& a, const Match& b) { return a.d < b.d; });
+  for (const int times : {1, 100}) {
+    SCOPED_TRACE(times == 1 ? "at once" : "in rounds, the windows repainting between them");
+    CheckedArray<std::shared_ptr<Specimen>> refs;
+    for (int t = 0; t < times; ++t)
+      for (const auto& k : kinds) refs.Append(k);
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += 15; });
+    std::vector<std::int64_t> drawnAt, shown;
+    int looks = 0, ends = 0;
+    SearchTurns turns;
+    if (times > 1) {
+      turns.progress.keepDrawn = [&] { drawnAt.push_back(now); };
+      turns.progress.progress = [&](std::int64_t perMille) {
+        EXPECT_EQ(ends, 0);
+        shown.push_back(perMille);
+      };
+      turns.progress.progressEnd = [&] { ++ends; };
+      turns.unchanged = [&] {
+        ++looks;
+        return true;
+      };
     }
-    const SearchResultGroup& g = *groups(i);
-    ASSERT_EQ(g.Specimens.Count(), static_cast<std::int64_t>(expected.size()));
-    for (std::size_t k = 0; k < expected.size(); ++k) {
-      const auto at = static_cast<std::int64_t>(k);
-      ASSERT_EQ(g.Specimens(at).get(), expected[k].s) << k;
-      ASSERT_EQ(g.CollectionName(at), expected[k].collection) << k;
-      ASSERT_EQ(std::memcmp(&g.Metric1(at), &expected[k].d, sizeof(double)), 0) << k;
+    std::vector<const SearchSource*> list;
+    for (const SearchSource& source : sources) list.push_back(&source);
+    ASSERT_TRUE(SearchSpectraIn(refs, list, 0.05, groups, turns));
+
+    for (std::int64_t i = 0; i < refs.Count(); ++i) {
+      SCOPED_TRACE(i);
+      const std::vector<Match>& want = expected[static_cast<std::size_t>(i) % kinds.size()];
+      const SearchResultGroup& g = *groups(i);
+      ASSERT_EQ(g.Specimens.Count(), static_cast<std::int64_t>(want.size()));
+      for (std::size_t k = 0; k < want.size(); ++k) {
+        const auto at = static_cast<std::int64_t>(k);
+        ASSERT_EQ(g.Specimens(at).get(), want[k].s) << k;
+        ASSERT_EQ(g.CollectionName(at), want[k].collection) << k;
+        ASSERT_EQ(std::memcmp(&g.Metric1(at), &want[k].d, sizeof(double)), 0) << k;
+      }
+    }
+    if (times > 1) {
+      EXPECT_GE(drawnAt.size(), 3u) << "rounds";
+      EXPECT_EQ(looks, static_cast<int>(drawnAt.size())) << "a look after every repaint";
+      ASSERT_GE(shown.size(), 2u);
+      EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+      EXPECT_LT(shown.front(), shown.back());
+      EXPECT_EQ(shown.back(), 1000);
+      EXPECT_EQ(ends, 1);
     }
   }
-  EXPECT_GT(groups(0)->Specimens.Count(), 2000);
-  EXPECT_EQ(groups(3)->Specimens.Count(), 0);
+}
+
+// What a search reads may change only while the windows repaint between two
+// pieces of its work (a round of comparisons, or the matches of one
+// reference put in its group): a searched collection that gains a specimen
+// (a reading arrives) or closes, a reference added or the references
+// cleared. The search then stops at its next look: it completes nothing,
+// shows no match (a group filled before is emptied again) and reads nothing
+// of what went (the references and collections that go are freed here, in
+// the repaint). Left alone, the same search completes.
+TEST_F(Search, ASearchStopsWhenWhatItReadsChangesWhileTheWindowsRepaint) {
+  using Change = std::function<void(SearchStore&, std::unique_ptr<CollectionTest::Store>&)>;
+  const Change addToCollection = [](SearchStore&, std::unique_ptr<CollectionTest::Store>& c) {
+    c->AddSpecimen(Flat("late", 0.5));
+  };
+  struct Case {
+    const char* what;
+    Change change;
+    int atRepaint;  // 1: after the comparisons, 2: after the first reference's matches went in
+  };
+  const Case cases[] = {
+      {"nothing changes", nullptr, 0},
+      {"a searched collection gains a specimen", addToCollection, 1},
+      {"a searched collection gains a specimen once matches are in a group", addToCollection, 2},
+      {"a searched collection closes", [](SearchStore&, std::unique_ptr<CollectionTest::Store>& c) { c.reset(); }, 1},
+      {"a reference is added",
+       [](SearchStore& s, std::unique_ptr<CollectionTest::Store>&) { s.AddSpecimen(*Flat("r3", 0.5)); }, 1},
+      {"the references are cleared", [](SearchStore& s, std::unique_ptr<CollectionTest::Store>&) { s.Clear(); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SearchStore store;
+    store.OpenSettings({"C"});
+    store.AddSpecimen(*Flat("r1", 0.5));
+    store.AddSpecimen(*Flat("r2", 0.47));
+    auto collection = std::make_unique<CollectionTest::Store>();
+    for (int k = 0; k < 40; ++k) collection->AddSpecimen(Flat("c" + std::to_string(k), 0.452 + 0.005 * k));
+    const CollectionStore* searched = collection.get();
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+    SearchTurns turns;
+    int repaints = 0;
+    std::int64_t foundMeanwhile = 0;
+    turns.progress.keepDrawn = [&] {
+      if (++repaints != c.atRepaint) return;
+      for (std::int64_t i = 0; i < store.matches.Count(); ++i) foundMeanwhile += store.matches(i)->Specimens.Count();
+      c.change(store, collection);
+    };
+    turns.unchanged = [&] {
+      return store.CandidatesCurrent([&](const CollectionStore* k) { return collection && k == collection.get(); });
+    };
+    const bool stops = c.change != nullptr;
+    EXPECT_EQ(store.SearchIn({&store.CandidatesOf(*searched, "C")}, turns), !stops);
+    EXPECT_EQ(store.SearchCompleted, !stops);
+    EXPECT_FALSE(store.Updating);
+    EXPECT_FALSE(store.Searching());
+    std::int64_t found = 0;
+    for (std::int64_t i = 0; i < store.matches.Count(); ++i) found += store.matches(i)->Specimens.Count();
+    if (stops) {
+      EXPECT_EQ(repaints, c.atRepaint) << "stopped at its next look";
+      EXPECT_EQ(found, 0);
+      EXPECT_EQ(store.LstResults.RowCount(), 0);
+    } else {
+      EXPECT_EQ(found, 20 + 14);  // levels 0.452 to 0.547, and to 0.517: less than 0.05 from 0.5 and 0.47
+    }
+    if (c.atRepaint == 2 && store.matches.Count() > 0) {
+      EXPECT_EQ(foundMeanwhile, 20) << "the first reference's matches were in";
+    }
+  }
 }
 
 // The candidates taken again after a change are the collection's specimens

@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -23,12 +24,15 @@
 #include "app/color_patch.h"
 #include "app/list_copy_paste.h"
 #include "app/menu_bar.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/colour_setup.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
+#include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
 #include "tools/win_search.h"
 #include "tools/win_search_inspector.h"
 
@@ -336,6 +340,60 @@ class WinSearchTest : public QObject {
     QVERIFY(!fresh->isVisible());
     QCOMPARE(fresh->SldTolerance->value(), 5);
     QCOMPARE(WinSearch::Existing()->Tolerance, 0.12);  // building the palette passes nothing on
+  }
+
+  // A long search lets the windows repaint (the tick counter moves a
+  // repaint's interval at each reading, so the search's first round ends in
+  // one), and what happens meanwhile is looked at: a searched collection
+  // that closes and goes stops the search, which says so, shows no match
+  // and reads nothing of the collection that went; the
+  // search window closed meanwhile stops it too and closes once it stopped,
+  // saying nothing. Left alone, the same search completes.
+  void aSearchStopsWhenItsCollectionOrItsWindowClosesMeanwhile_data() {
+    QTest::addColumn<QString>("closing");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("the searched collection") << QStringLiteral("collection");
+    QTest::newRow("the search window") << QStringLiteral("search");
+  }
+  void aSearchStopsWhenItsCollectionOrItsWindowClosesMeanwhile() {
+    QFETCH(QString, closing);
+    RecordingDialogs dialogs;
+    QPointer<WinCollection> a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("a2", 0.9), Flat("ref", 0.5)});
+    QPointer<WinSearch> w = static_cast<WinSearch*>(WindowLinks::WinSearch());
+    w->LstReference_DropObject(QStringLiteral("2"));
+    std::int64_t now = 0;
+    Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+    if (closing == u"collection")
+      QTimer::singleShot(0, a, [a] {
+        CloseCollection(a);
+        Flush();  // and gone, while the search still holds its candidates
+      });
+    if (closing == u"search") QTimer::singleShot(0, w, [w] { w->close(); });
+    w->BtnSearch->click();
+    if (closing.isEmpty()) {
+      QVERIFY(dialogs.messages.isEmpty());
+      QVERIFY(w->SearchCompleted);
+      QCOMPARE(w->matches(0)->Specimens.Count(), std::int64_t{1});
+      QCOMPARE(w->LstResultsView->topLevelItem(0)->text(1), QStringLiteral("a1"));
+    } else if (closing == u"collection") {
+      QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(kSearchStopped)});
+      QVERIFY(!w->SearchCompleted);
+      QCOMPARE(w->matches(0)->Specimens.Count(), std::int64_t{0});
+      QCOMPARE(w->LstResultsView->topLevelItemCount(), 0);
+      QVERIFY(a.isNull());
+      QCoreApplication::processEvents();
+      QCOMPARE(w->LstCollectionView->topLevelItemCount(), 0);
+    } else {
+      QVERIFY(dialogs.messages.isEmpty());
+      QVERIFY(w && !w->isVisible());
+      QVERIFY(!w->SearchCompleted);  // stopped, and only then closed
+      Flush();
+      QVERIFY(w.isNull());
+    }
+    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
+    CloseSearch();
+    if (a) CloseCollection(a);
+    Flush();
   }
 
   void closingEndsTheInstance() {
