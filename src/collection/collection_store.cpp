@@ -123,7 +123,7 @@ constexpr std::int64_t kRefreshPiece = 8192;
 // "<what> 1 specimen", "<what> 100000 specimens": what a long piece of work
 // on every specimen says it does.
 std::string OfSpecimens(const char* what, std::int64_t n) {
-  return what + (" " + std::to_string(n)) + (n == 1 ? " specimen" : " specimens");
+  return what + (" " + SpecModule::SpecimenCountCaption(n));
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ bool CollectionStore::ResizeStorage(std::int64_t n) {
 }
 
 void CollectionStore::SetCountCaption() {
-  TotalSpecimensCaption = std::to_string(gnspec) + (gnspec == 1 ? " specimen" : " specimens");
+  TotalSpecimensCaption = SpecModule::SpecimenCountCaption(gnspec);
   CountChanged();
 }
 

@@ -140,6 +140,10 @@ std::int64_t TruncToInt64(double x) {
 
 // ---- Specimens ------------------------------------------------------------
 
+std::string SpecimenCountCaption(std::int64_t count) {
+  return std::to_string(count) + (count == 1 ? " specimen" : " specimens");
+}
+
 void CopySpecimen(const Specimen* source, Specimen* destination) {
   if (!destination) throw NilObjectException("CopySpecimen: no destination specimen");
   if (!source) throw NilObjectException("CopySpecimen: no source specimen");

@@ -73,6 +73,10 @@ std::string Hex8(std::int64_t v);
 std::int64_t TruncToInt64(double x);
 
 // ---- Specimens ------------------------------------------------------------
+// "1 specimen", "0 specimens", "100000 specimens": a count of specimens as
+// every list and every long piece of work says it.
+std::string SpecimenCountCaption(std::int64_t count);
+
 // Makes destination take over 84 of source's properties (metadata, sampling,
 // the four original-sampling arrays up to NumData, all 401 grid values, the
 // colour values, densities, white, observer and both display colours). The

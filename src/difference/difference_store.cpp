@@ -27,9 +27,6 @@ std::vector<const Specimen*> Survivors(const CheckedArray<std::shared_ptr<Specim
 
 }  // namespace
 
-std::string SpecimenCountCaption(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " specimen" : " specimens");
-}
 
 std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool relative) {
   static const char* const kObservers[] = {"2°", "10°"};
@@ -214,8 +211,8 @@ void DifferenceStore::ComputeColour(Specimen& s, const double (*matrix)[3], doub
 }
 
 void DifferenceStore::SetCountCaptions() {
-  Labels["LblNRefSpecimens"].text = SpecimenCountCaption(LstReference.RowCount());
-  Labels["LblNTestSpecimens"].text = SpecimenCountCaption(LstTest.RowCount());
+  Labels["LblNRefSpecimens"].text = SpecModule::SpecimenCountCaption(LstReference.RowCount());
+  Labels["LblNTestSpecimens"].text = SpecModule::SpecimenCountCaption(LstTest.RowCount());
 }
 
 bool DifferenceStore::ResizeRef(std::int64_t count) {

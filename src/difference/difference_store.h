@@ -54,8 +54,6 @@ inline constexpr Color kPassCell{0, 208, 80};
 inline constexpr Color kFailCell{255, 64, 32};
 }  // namespace DiffColours
 
-// "1 specimen", "0 specimens", "5 specimens".
-std::string SpecimenCountCaption(std::int64_t count);
 // The observer and illuminant caption, "2°/D65 Abs"; an index outside its
 // list gives an empty part rather than a failure.
 std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool relative);

@@ -20,6 +20,7 @@
 #include "app/list_copy_paste.h"
 #include "app/shell_windows.h"
 #include "collection/specimen_list_mirror.h"
+#include "colour/spec_module.h"
 #include "collection/win_collection.h"
 #include "collection/window_rules.h"
 #include "difference/diff_links.h"
@@ -230,7 +231,7 @@ void WinDifference::LstTest_GotFocus() { SelectedList = 2; }
 
 void WinDifference::LstReference_Change() {
   if (LstReference.ListIndex() >= 0) {
-    Labels["LblNRefSpecimens"].text = SpecimenCountCaption(LstReference.RowCount());
+    Labels["LblNRefSpecimens"].text = SpecModule::SpecimenCountCaption(LstReference.RowCount());
     PanelChanged();
   }
 }
@@ -239,7 +240,7 @@ void WinDifference::LstTest_Change() {
   const std::int64_t row = LstTest.ListIndex();
   if (row < 0) return;
   SelectTest(row);
-  Labels["LblNTestSpecimens"].text = SpecimenCountCaption(LstTest.RowCount());
+  Labels["LblNTestSpecimens"].text = SpecModule::SpecimenCountCaption(LstTest.RowCount());
   PanelChanged();
 }
 
@@ -298,7 +299,7 @@ void WinDifference::Drop(const QString& text, bool onTest) {
       AddReferences(dropped, stored);
   }
   WinProgress::End();
-  Labels[onTest ? "LblNTestSpecimens" : "LblNRefSpecimens"].text = SpecimenCountCaption(target.RowCount());
+  Labels[onTest ? "LblNTestSpecimens" : "LblNRefSpecimens"].text = SpecModule::SpecimenCountCaption(target.RowCount());
   if (other.RowCount() >= 1) {
     CalculateDeltas();
     CalculatePassFail();

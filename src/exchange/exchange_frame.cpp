@@ -157,7 +157,7 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
-  w_.TotalSpecimensCaption = std::to_string(n) + (n == 1 ? " specimen" : " specimens");
+  w_.TotalSpecimensCaption = SpecModule::SpecimenCountCaption(n);
   if (hooks_.countChanged) hooks_.countChanged();
 }
 

@@ -137,6 +137,13 @@ TEST(SpecModuleText, FindFileExtension) {
   for (const auto& [name, pos] : cases) EXPECT_EQ(SpecModule::FindFileExtension(name), pos) << name;
 }
 
+TEST(SpecModuleText, SpecimenCountSaysOneInTheSingular) {
+  EXPECT_EQ(SpecModule::SpecimenCountCaption(0), "0 specimens");
+  EXPECT_EQ(SpecModule::SpecimenCountCaption(1), "1 specimen");
+  EXPECT_EQ(SpecModule::SpecimenCountCaption(2), "2 specimens");
+  EXPECT_EQ(SpecModule::SpecimenCountCaption(100000), "100000 specimens");
+}
+
 TEST(SpecModuleNumbers, Log10IsAQuotientOfNaturalLogarithms) {
   EXPECT_EQ(SpecModule::Log10(100), 2.0);
   EXPECT_EQ(SpecModule::Log10(10), 1.0);

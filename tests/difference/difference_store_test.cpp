@@ -46,10 +46,7 @@ class DiffStore : public ::testing::Test {
   DifferenceStore d;
 };
 
-TEST(DiffCaptions, CountsObserverAndIlluminant) {
-  EXPECT_EQ(SpecimenCountCaption(0), "0 specimens");
-  EXPECT_EQ(SpecimenCountCaption(1), "1 specimen");
-  EXPECT_EQ(SpecimenCountCaption(2), "2 specimens");
+TEST(DiffCaptions, ObserverAndIlluminant) {
   struct Case {
     std::int64_t obs, ill;
     bool rel;
