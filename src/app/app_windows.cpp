@@ -105,6 +105,14 @@ QString DisplayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString CollectionFilter() { return FileTypes::DialogFilter(QStringLiteral("Quorvel 5;Quorvel 3;Quorvel 2;Quorvel 1")); }
 
+// The entry shows the window's name as it stands: an "&" in a file name is
+// no mnemonic of the menu.
+QString EntryText(const QWidget* window) {
+  QString t = AppWindows::DocumentName(window);
+  t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return t;
+}
+
 }  // namespace
 
 void SetFrameKind(QWidget* window, FrameKind kind) {
@@ -230,10 +238,10 @@ WindowMenuItem* EntryFor(const QWidget* window) {
 
 WindowMenuItem::WindowMenuItem(QWidget* window, QObject* parent) : QAction(parent), mWin(window) {
   if (window) {
-    setText(AppWindows::DocumentName(window));
+    setText(EntryText(window));
     // Saving under a new name retitles the window: the entry says the name
     // the user now sees in the title bar, so open collections stay apart.
-    connect(window, &QWidget::windowTitleChanged, this, [this] { setText(AppWindows::DocumentName(mWin.data())); });
+    connect(window, &QWidget::windowTitleChanged, this, [this] { setText(EntryText(mWin.data())); });
     connect(window, &QObject::destroyed, this, [this] {
       if (QMenu* m = MenuBar1().Menu(QStringLiteral("WindowMenu"))) m->removeAction(this);
       deleteLater();
