@@ -20,6 +20,12 @@
 //     program's window (a second connection to the server) comes over it when
 //     the user turns to it, and the message is on top again when the user
 //     comes back.
+//   - So does every floating window (the inspectors, the measuring windows,
+//     the monitor patch, the PR-655 import, the progress window): above the
+//     program's windows while it is in use, under another program's window
+//     the user turns to, above the program's windows again on return; the
+//     monitor patch stays above the other program's window too while a
+//     measurement runs on it.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -41,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "app/app.h"
@@ -72,7 +79,7 @@ void CloseByWindowManager(const QWidget* w) {
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
-  e.window = static_cast<xcb_window_t>(w->winId());
+  e.window = IdOf(w);
   e.type = Atom("_NET_CLOSE_WINDOW");
   e.data.data32[0] = XCB_CURRENT_TIME;
   e.data.data32[1] = 2;  // from a pager or the user's own action
@@ -130,6 +137,38 @@ QWidget* Shown(QWidget* w) {
     w->raise();
   }
   return w;
+}
+
+// Another program's window: a second connection to the server, as another
+// program the user starts has, with a window of its own shown.
+class OtherProgram {
+ public:
+  OtherProgram() : c_(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    window_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, Root(), 200, 200, 400, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~OtherProgram() { xcb_disconnect(c_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  bool Connected() const { return window_ != 0; }
+  xcb_window_t Window() const { return window_; }
+  // The user turns to it: the window manager activates its window.
+  void TurnTo() const { Activate(window_, c_); }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_ = 0;
+};
+
+// `upper` stands above `lower` in the window manager's stacking order.
+bool Above(xcb_window_t upper, xcb_window_t lower) {
+  const QList<xcb_window_t> s = Stacking();
+  return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
 }
 
 }  // namespace
@@ -251,7 +290,7 @@ class FloatingWindowsTest : public QObject {
       if (!d) d = QApplication::activeModalWidget();
       if (looked) {
         stacking = Stacking();
-        shown = static_cast<xcb_window_t>(d->internalWinId());
+        shown = IdOf(d);
         frame = FrameOnScreen(d);
       }
       if (d) d->close();
@@ -289,7 +328,7 @@ class FloatingWindowsTest : public QObject {
     }
     QVERIFY2(looked, "the dialog never came up under the window manager");
     QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
-    QVERIFY(stacking.contains(static_cast<xcb_window_t>(floating->internalWinId())));
+    QVERIFY(stacking.contains(IdOf(floating)));
     if (dialog == QLatin1String("message")) {
       // Up to the frame's guess: placed before the window manager frames it,
       // the box is given the frame of the windows framed before (openbox adds
@@ -423,7 +462,7 @@ class FloatingWindowsTest : public QObject {
         settled = Settle();
         stacking = Stacking();
         active = ActiveWindow();
-        message = static_cast<xcb_window_t>(shown->internalWinId());
+        message = IdOf(shown);
         if (auto* box = qobject_cast<QMessageBox*>(shown)) text = box->text();
         shown->close();
       });
@@ -431,7 +470,7 @@ class FloatingWindowsTest : public QObject {
       QVERIFY2(looked, qPrintable(QStringLiteral("round %1: the message never came up").arg(round)));
       QVERIFY2(settled, "the window manager and the program never came to rest");
       QCOMPARE(text, QString::fromLatin1(SpecimenClipboard::kNothingToPaste));
-      QVERIFY2(stacking.contains(static_cast<xcb_window_t>(inspector->internalWinId())), "the inspector");
+      QVERIFY2(stacking.contains(IdOf(inspector)), "the inspector");
       QVERIFY2(!stacking.isEmpty() && stacking.last() == message,
                qPrintable(QStringLiteral("round %1: %2").arg(round).arg(Titles(stacking))));
       QCOMPARE(active, message);
@@ -447,13 +486,9 @@ class FloatingWindowsTest : public QObject {
   void messageLetsOtherProgramsOver() {
     QWidget* inspector = Shown(WindowLinks::WinCollectionInspector());
     QVERIFY2(QTest::qWaitFor([inspector] { return Managed(inspector); }, kWindowManagerBound), "the inspector");
-    xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
-    QVERIFY(other && !xcb_connection_has_error(other));
-    const xcb_window_t window = xcb_generate_id(other);
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, Root(), 200, 200, 400, 300, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_map_window(other, window);
-    xcb_flush(other);
+    const OtherProgram other;
+    QVERIFY(other.Connected());
+    const xcb_window_t window = other.Window();
 
     QString failure;
     QTimer::singleShot(0, this, [&] {
@@ -463,17 +498,17 @@ class FloatingWindowsTest : public QObject {
         if (QWidget* d = QApplication::activeModalWidget()) d->close();
         return;
       }
-      const auto message = static_cast<xcb_window_t>(shown->internalWinId());
+      const auto message = IdOf(shown);
       auto above = [message](xcb_window_t lower) {
         const QList<xcb_window_t> s = Stacking();
         return s.contains(lower) && s.indexOf(message) > s.indexOf(lower);
       };
       if (!Settle()) failure = QStringLiteral("the window manager and the program never came to rest");
-      else if (!above(static_cast<xcb_window_t>(inspector->internalWinId())) || !above(window)) {
+      else if (!above(IdOf(inspector)) || !above(window)) {
         failure = QStringLiteral("in the program: ") + Titles(Stacking());
       } else {
         // The user turns to the other program: the window manager activates its window.
-        Activate(window, other);
+        other.TurnTo();
         if (!QTest::qWaitFor([&] { return !above(window); }, kWindowManagerBound))
           failure = QStringLiteral("in the other program: ") + Titles(Stacking());
         else if (!QTest::qWaitFor([&] { return ActiveWindow() == window; }, kWindowManagerBound))
@@ -481,17 +516,101 @@ class FloatingWindowsTest : public QObject {
       }
       if (failure.isEmpty()) {
         // Back in the program, by a click on the collection window.
-        Activate(static_cast<xcb_window_t>(doc_->internalWinId()), Connection());
-        if (!QTest::qWaitFor([&] { return above(window) && above(static_cast<xcb_window_t>(inspector->internalWinId())); },
+        Activate(IdOf(doc_), Connection());
+        if (!QTest::qWaitFor([&] { return above(window) && above(IdOf(inspector)); },
                              kWindowManagerBound))
           failure = QStringLiteral("back in the program: ") + Titles(Stacking());
       }
       shown->close();
     });
     Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
-    xcb_disconnect(other);
     inspector->hide();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  }
+
+  // A floating window is above the program's windows while the program is
+  // in use; when the user turns to another program, that program's window
+  // comes over it (it is no longer kept above every window), and when the
+  // user comes back, it is above the program's windows again.
+  void floatingWindowLetsOtherProgramsOver_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::newRow("collection inspector") << Opener([] { return Shown(WindowLinks::WinCollectionInspector()); });
+    QTest::newRow("difference inspector") << Opener([] { return Shown(DiffLinks::WinDiffInspector()); });
+    QTest::newRow("chart measuring window") << Opener([] { return Shown(WindowLinks::WinMeasChart(3)); });
+    QTest::newRow("specimen measuring window") << Opener([] { return Shown(WindowLinks::WinMeasSpec(3)); });
+    QTest::newRow("monitor patch") << Opener([] { return Shown(WindowLinks::WinMonitorSpec()); });
+    QTest::newRow("PR-655 import") << Opener([] { return Shown(WindowLinks::WinImportPR655()); });
+    QTest::newRow("progress") << Opener([] {
+      WinProgress::Begin(10, QStringLiteral("Opening collection: sample.qvl"));
+      return static_cast<QWidget*>(WinProgress::Existing());
+    });
+  }
+  void floatingWindowLetsOtherProgramsOver() {
+    QFETCH(Opener, open);
+    QWidget* floating = open();
+    QVERIFY(floating);
+    const OtherProgram other;
+    QVERIFY(other.Connected());
+    QVERIFY2(QTest::qWaitFor([&] { return Managed(floating) && Stacking().contains(other.Window()); },
+                             kWindowManagerBound),
+             "the window manager never took both windows");
+    const xcb_window_t window = other.Window(), doc = IdOf(doc_);
+    auto inProgram = [&] { return ActiveWindow() == doc && Above(IdOf(floating), doc) && Above(IdOf(floating), window); };
+
+    Activate(doc, Connection());
+    const bool first = QTest::qWaitFor(inProgram, kWindowManagerBound);
+    other.TurnTo();
+    const bool over = QTest::qWaitFor([&] { return ActiveWindow() == window && Above(window, IdOf(floating)); },
+                                      kWindowManagerBound);
+    const QString away = Titles(Stacking()) + QStringLiteral("; states: ") + States(floating).join(' ');
+    Activate(doc, Connection());
+    const bool back = QTest::qWaitFor(inProgram, kWindowManagerBound);
+    const QString returned = Titles(Stacking());
+    if (floating == WinProgress::Existing())
+      WinProgress::End();
+    else
+      floating->hide();
+    QVERIFY2(first, "in the program: the floating window is not above its windows");
+    QVERIFY2(over, qPrintable(QStringLiteral("in the other program: ") + away));
+    QVERIFY2(back, qPrintable(QStringLiteral("back in the program: ") + returned));
+  }
+
+  // While a measurement runs on the monitor patch, the patch stays above
+  // every window, the other program's too, though the user turns to it; once
+  // the run ends, the other program's window comes over it.
+  void monitorPatchAboveAllWhileMeasuring() {
+    auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
+    QVERIFY(patch);
+    const OtherProgram other;
+    QVERIFY(other.Connected());
+    QVERIFY2(QTest::qWaitFor([&] { return Managed(patch) && Stacking().contains(other.Window()); },
+                             kWindowManagerBound),
+             "the window manager never took both windows");
+    const xcb_window_t window = other.Window();
+    Activate(IdOf(doc_), Connection());
+    QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
+
+    std::optional<WinMonitorSpec::Measuring> run(std::in_place);
+    QVERIFY(patch->MeasurementRuns());
+    other.TurnTo();
+    // The program has seen that it is no longer in use, and the window
+    // manager has done all that was asked of it since.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ActiveWindow() == window && QGuiApplication::applicationState() != Qt::ApplicationActive; },
+        kWindowManagerBound));
+    QVERIFY(Settle());
+    const bool held = Above(IdOf(patch), window);
+    const QString during = Titles(Stacking());
+
+    run.reset();
+    QVERIFY(!patch->MeasurementRuns());
+    const bool letGo = QTest::qWaitFor([&] { return Above(window, IdOf(patch)); }, kWindowManagerBound);
+    const QString after = Titles(Stacking());
+    Activate(IdOf(doc_), Connection());
+    QVERIFY(QTest::qWaitFor([&] { return Above(IdOf(patch), IdOf(doc_)); }, kWindowManagerBound));
+    patch->hide();
+    QVERIFY2(held, qPrintable(QStringLiteral("while measuring: ") + during));
+    QVERIFY2(letGo, qPrintable(QStringLiteral("after the run: ") + after));
   }
 
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -30,6 +31,16 @@ inline xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Conne
 inline void Sync() {
   xcb_connection_t* c = Connection();
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// The window's own window on the server: the one its QWindow has now. Qt
+// makes the window anew when a window kept on top stops or starts being
+// kept on top (the window manager reads that only as a window is mapped),
+// so the widget's own id may name a window long gone.
+inline xcb_window_t IdOf(const QWidget* w) {
+  if (!w) return 0;
+  if (const QWindow* h = w->windowHandle(); h && h->handle()) return static_cast<xcb_window_t>(h->winId());
+  return static_cast<xcb_window_t>(w->internalWinId());
 }
 
 // The atom of that name.
@@ -140,7 +151,7 @@ inline bool Settle() {
 }
 
 inline bool Managed(const QWidget* w) {
-  return w && w->internalWinId() && Stacking().contains(static_cast<xcb_window_t>(w->internalWinId()));
+  return IdOf(w) && Stacking().contains(IdOf(w));
 }
 
 // The stacking order by window titles, for a failure's message.
@@ -149,7 +160,7 @@ inline QString Titles(const QList<xcb_window_t>& ids) {
   for (xcb_window_t id : ids) {
     QString name = QString::number(id);
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->internalWinId() == id) name = QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->metaObject()->className());
+      if (IdOf(w) == id) name = QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->metaObject()->className());
     names << name;
   }
   return QStringLiteral("bottom to top: ") + names.join(QStringLiteral(", "));
@@ -159,7 +170,7 @@ inline QString Titles(const QList<xcb_window_t>& ids) {
 inline QRect OnScreen(const QWidget* w) {
   xcb_connection_t* c = Connection();
   xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
-      c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(w->winId()), Root(), 0, 0), nullptr);
+      c, xcb_translate_coordinates(c, IdOf(w), Root(), 0, 0), nullptr);
   const QPoint at = r ? QPoint(r->dst_x, r->dst_y) : QPoint();
   std::free(r);
   return QRect(at, w->size());
@@ -169,7 +180,7 @@ inline QRect OnScreen(const QWidget* w) {
 // the window's ancestor that is a child of the root.
 inline QRect FrameOnScreen(const QWidget* w) {
   xcb_connection_t* c = Connection();
-  xcb_window_t id = static_cast<xcb_window_t>(w->winId());
+  xcb_window_t id = IdOf(w);
   for (;;) {
     xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
     if (!t) return {};
@@ -190,7 +201,7 @@ inline QStringList AtomNames(const QWidget* w, const char* property) {
   xcb_connection_t* c = Connection();
   QStringList out;
   xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), Atom(property), XCB_ATOM_ATOM, 0, 64), nullptr);
+      c, xcb_get_property(c, 0, IdOf(w), Atom(property), XCB_ATOM_ATOM, 0, 64), nullptr);
   if (!r) return out;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
   const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_atom_t));
@@ -208,10 +219,10 @@ inline QStringList States(const QWidget* w) { return AtomNames(w, "_NET_WM_STATE
 
 // The window is mapped on the screen (a popup shown, not only made).
 inline bool Viewable(const QWidget* w) {
-  if (!w || !w->internalWinId()) return false;
+  if (!IdOf(w)) return false;
   xcb_connection_t* c = Connection();
   xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-      c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(w->internalWinId())), nullptr);
+      c, xcb_get_window_attributes(c, IdOf(w)), nullptr);
   const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
   std::free(a);
   return viewable;
