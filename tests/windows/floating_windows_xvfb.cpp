@@ -165,6 +165,13 @@ class OtherProgram {
   xcb_window_t window_ = 0;
 };
 
+// Returns once the window manager manages both the program's window and the
+// other program's; false when it never does.
+bool BothManaged(const QWidget* w, const OtherProgram& other) {
+  return other.Connected() &&
+         QTest::qWaitFor([&] { return Managed(w) && Stacking().contains(other.Window()); }, kWindowManagerBound);
+}
+
 // `upper` stands above `lower` in the window manager's stacking order.
 bool Above(xcb_window_t upper, xcb_window_t lower) {
   const QList<xcb_window_t> s = Stacking();
@@ -550,10 +557,7 @@ class FloatingWindowsTest : public QObject {
     QWidget* floating = open();
     QVERIFY(floating);
     const OtherProgram other;
-    QVERIFY(other.Connected());
-    QVERIFY2(QTest::qWaitFor([&] { return Managed(floating) && Stacking().contains(other.Window()); },
-                             kWindowManagerBound),
-             "the window manager never took both windows");
+    QVERIFY2(BothManaged(floating, other), "the window manager never took both windows");
     const xcb_window_t window = other.Window(), doc = IdOf(doc_);
     auto inProgram = [&] { return ActiveWindow() == doc && Above(IdOf(floating), doc) && Above(IdOf(floating), window); };
 
@@ -582,10 +586,7 @@ class FloatingWindowsTest : public QObject {
     auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
     QVERIFY(patch);
     const OtherProgram other;
-    QVERIFY(other.Connected());
-    QVERIFY2(QTest::qWaitFor([&] { return Managed(patch) && Stacking().contains(other.Window()); },
-                             kWindowManagerBound),
-             "the window manager never took both windows");
+    QVERIFY2(BothManaged(patch, other), "the window manager never took both windows");
     const xcb_window_t window = other.Window();
     Activate(IdOf(doc_), Connection());
     QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));

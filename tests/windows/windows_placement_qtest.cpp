@@ -19,17 +19,7 @@
 using namespace WindowsTest;
 
 namespace {
-QString Where(const QWidget* w) {
-  const QRect f = w->frameGeometry();
-  return QStringLiteral("%1 at %2,%3 %4x%5 (minimum %6x%7)")
-      .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
-      .arg(f.x())
-      .arg(f.y())
-      .arg(f.width())
-      .arg(f.height())
-      .arg(w->minimumWidth())
-      .arg(w->minimumHeight());
-}
+QString Where(const QWidget* w) { return WindowsTest::Where(w, w->frameGeometry()); }
 }  // namespace
 
 class WindowsPlacementTest : public QObject {

@@ -34,18 +34,8 @@ using namespace XServerTest;
 
 namespace {
 
-// The window's frame as the server has it, with its title.
-QString Where(const QWidget* w) {
-  const QRect f = FrameOnScreen(w);
-  return QStringLiteral("%1 (%2): frame at %3,%4 %5x%6, minimum %7x%8")
-      .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
-      .arg(f.x())
-      .arg(f.y())
-      .arg(f.width())
-      .arg(f.height())
-      .arg(w->minimumWidth())
-      .arg(w->minimumHeight());
-}
+// The window, with its frame as the server has it.
+QString Where(const QWidget* w) { return WindowsTest::Where(w, FrameOnScreen(w)); }
 
 // The program's windows on the screen: shown top-level windows the window
 // manager manages (menus and tool tips are not among them).
