@@ -52,8 +52,9 @@ FrameKind FrameKindOf(const QWidget* window);
 // another program, that program's windows may come over it.
 void MakeFloating(QWidget* window, Qt::WindowFlags buttons);
 // While held, a window kept on top stays above every window, other programs'
-// too (the monitor patch while a measurement runs on it: the instrument reads
-// what the screen shows there); let go, it follows the rule above again.
+// too (the progress window, a global floating window; the monitor patch while
+// a measurement runs on it: the instrument reads what the screen shows
+// there); let go, it follows the rule above again.
 void HoldAboveAll(QWidget* window, bool held);
 bool HeldAboveAll(const QWidget* window);
 

@@ -21,11 +21,11 @@
 //     the user turns to it, and the message is on top again when the user
 //     comes back.
 //   - So does every floating window (the inspectors, the measuring windows,
-//     the monitor patch, the PR-655 import, the progress window): above the
-//     program's windows while it is in use, under another program's window
-//     the user turns to, above the program's windows again on return; the
-//     monitor patch stays above the other program's window too while a
-//     measurement runs on it.
+//     the monitor patch, the PR-655 import): above the program's windows
+//     while it is in use, under another program's window the user turns to,
+//     above the program's windows again on return; the monitor patch while a
+//     measurement runs on it, and the progress window, stay above the other
+//     program's window too.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -547,10 +547,6 @@ class FloatingWindowsTest : public QObject {
     QTest::newRow("specimen measuring window") << Opener([] { return Shown(WindowLinks::WinMeasSpec(3)); });
     QTest::newRow("monitor patch") << Opener([] { return Shown(WindowLinks::WinMonitorSpec()); });
     QTest::newRow("PR-655 import") << Opener([] { return Shown(WindowLinks::WinImportPR655()); });
-    QTest::newRow("progress") << Opener([] {
-      WinProgress::Begin(10, QStringLiteral("Opening collection: sample.qvl"));
-      return static_cast<QWidget*>(WinProgress::Existing());
-    });
   }
   void floatingWindowLetsOtherProgramsOver() {
     QFETCH(Opener, open);
@@ -570,29 +566,43 @@ class FloatingWindowsTest : public QObject {
     Activate(doc, Connection());
     const bool back = QTest::qWaitFor(inProgram, kWindowManagerBound);
     const QString returned = Titles(Stacking());
-    if (floating == WinProgress::Existing())
-      WinProgress::End();
-    else
-      floating->hide();
+    floating->hide();
     QVERIFY2(first, "in the program: the floating window is not above its windows");
     QVERIFY2(over, qPrintable(QStringLiteral("in the other program: ") + away));
     QVERIFY2(back, qPrintable(QStringLiteral("back in the program: ") + returned));
   }
 
-  // While a measurement runs on the monitor patch, the patch stays above
-  // every window, the other program's too, though the user turns to it; once
-  // the run ends, the other program's window comes over it.
-  void monitorPatchAboveAllWhileMeasuring() {
-    auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
-    QVERIFY(patch);
+  // The windows kept above every window: the monitor patch while a
+  // measurement runs on it and the progress window stay above the other
+  // program's window, though the user turns to it; once the run ends, the
+  // other program's window comes over the patch.
+  void aboveEveryWindowThoughTheUserTurnsAway_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<bool>("run");  // a measurement runs on the window, and ends
+    QTest::newRow("monitor patch while measuring") << Opener([] { return Shown(WindowLinks::WinMonitorSpec()); })
+                                                   << true;
+    QTest::newRow("progress") << Opener([] {
+      WinProgress::Begin(10, QStringLiteral("Opening collection: sample.qvl"));
+      return static_cast<QWidget*>(WinProgress::Existing());
+    }) << false;
+  }
+  void aboveEveryWindowThoughTheUserTurnsAway() {
+    QFETCH(Opener, open);
+    QFETCH(bool, run);
+    QWidget* above = open();
+    QVERIFY(above);
     const OtherProgram other;
-    QVERIFY2(BothManaged(patch, other), "the window manager never took both windows");
+    QVERIFY2(BothManaged(above, other), "the window manager never took both windows");
     const xcb_window_t window = other.Window();
     Activate(IdOf(doc_), Connection());
     QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
 
-    std::optional<WinMonitorSpec::Measuring> run(std::in_place);
-    QVERIFY(patch->MeasurementRuns());
+    auto* patch = qobject_cast<WinMonitorSpec*>(above);
+    std::optional<WinMonitorSpec::Measuring> measuring;
+    if (run) {
+      measuring.emplace();
+      QVERIFY(patch && patch->MeasurementRuns());
+    }
     other.TurnTo();
     // The program has seen that it is no longer in use, and the window
     // manager has done all that was asked of it since.
@@ -600,20 +610,26 @@ class FloatingWindowsTest : public QObject {
         [&] { return ActiveWindow() == window && QGuiApplication::applicationState() != Qt::ApplicationActive; },
         kWindowManagerBound));
     QVERIFY(Settle());
-    const bool held = Above(IdOf(patch), window);
+    const bool held = Above(IdOf(above), window);
     const QString during = Titles(Stacking());
 
-    run.reset();
-    QVERIFY(!patch->MeasurementRuns());
-    const bool letGo = QTest::qWaitFor([&] { return Above(window, IdOf(patch)); }, kWindowManagerBound);
-    const QString after = Titles(Stacking());
-    Activate(IdOf(doc_), Connection());
-    QVERIFY(QTest::qWaitFor([&] { return Above(IdOf(patch), IdOf(doc_)); }, kWindowManagerBound));
-    patch->hide();
-    QVERIFY2(held, qPrintable(QStringLiteral("while measuring: ") + during));
+    bool letGo = true;
+    QString after;
+    if (run) {
+      measuring.reset();
+      QVERIFY(!patch->MeasurementRuns());
+      letGo = QTest::qWaitFor([&] { return Above(window, IdOf(above)); }, kWindowManagerBound);
+      after = Titles(Stacking());
+      Activate(IdOf(doc_), Connection());
+      QVERIFY(QTest::qWaitFor([&] { return Above(IdOf(above), IdOf(doc_)); }, kWindowManagerBound));
+    }
+    if (above == WinProgress::Existing())
+      WinProgress::End();
+    else
+      above->hide();
+    QVERIFY2(held, qPrintable(QStringLiteral("in the other program: ") + during));
     QVERIFY2(letGo, qPrintable(QStringLiteral("after the run: ") + after));
   }
-
 };
 
 QTEST_MAIN(FloatingWindowsTest)
