@@ -46,11 +46,22 @@ FrameKind FrameKindOf(const QWidget* window);
 // windows): it stays in front of the document windows and leaves them their
 // input. `buttons` are the title-bar buttons besides the title
 // (Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, ...).
+// Every window kept on top (a Qt::Tool window that stays on top) stays above
+// the program's own windows, and above other programs' windows only while
+// the program is the one in use, as its dialogs do: once the user turns to
+// another program, that program's windows may come over it.
 void MakeFloating(QWidget* window, Qt::WindowFlags buttons);
+// While held, a window kept on top stays above every window, other programs'
+// too (the progress window, a global floating window; the monitor patch while
+// a measurement runs on it: the instrument reads what the screen shows
+// there); let go, it follows the rule above again.
+void HoldAboveAll(QWidget* window, bool held);
+bool HeldAboveAll(const QWidget* window);
 
 namespace AppWindows {
 
-// Starts keeping the activation order; safe to call more than once.
+// Starts keeping the activation order and the floating windows' stacking;
+// safe to call more than once.
 void Install();
 // Marks the window as the front-most one (raising a window calls this too).
 void BringToFront(QWidget* window);

@@ -101,9 +101,55 @@ class WindowOrder : public QObject {
 
 WindowOrder* gOrder = nullptr;
 
+const char* const kAboveAllProperty = "quorvelAboveAll";
+
+// A window the program keeps on top of its own windows (a floating palette,
+// the progress window); dialogs keep themselves on top (OpenAboveAll).
+bool KeptOnTop(const QWidget* w) {
+  return w && w->isWindow() && w->windowType() == Qt::Tool && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Above every window while the program is in use or while held; otherwise
+// only above the program's own windows, which the window system keeps under
+// the program's floating windows anyway (they belong to it).
+void Stack(QWidget* w) {
+  if (!KeptOnTop(w)) return;
+  if (QWindow* h = w->windowHandle())
+    h->setFlag(Qt::WindowStaysOnTopHint,
+               QGuiApplication::applicationState() == Qt::ApplicationActive || HeldAboveAll(w));
+}
+
+// Restacks the windows kept on top when the user turns to another program
+// and back, and each one as it is shown.
+class FloatingStacking : public QObject {
+ public:
+  explicit FloatingStacking(QObject* parent) : QObject(parent) {
+    // Connected before any dialog is shown: the dialogs, restacked after
+    // the floating windows, stay above them.
+    if (auto* g = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      connect(g, &QGuiApplication::applicationStateChanged, this, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible()) Stack(w);
+      });
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType()) Stack(static_cast<QWidget*>(o));
+    return false;
+  }
+};
+
 QString DisplayName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString CollectionFilter() { return FileTypes::DialogFilter(QStringLiteral("Quorvel 5;Quorvel 3;Quorvel 2;Quorvel 1")); }
+
+// The entry shows the window's name as it stands: an "&" in a file name is
+// no mnemonic of the menu.
+QString EntryText(const QWidget* window) {
+  QString t = AppWindows::DocumentName(window);
+  t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return t;
+}
 
 }  // namespace
 
@@ -113,10 +159,20 @@ void SetFrameKind(QWidget* window, FrameKind kind) {
 
 void MakeFloating(QWidget* window, Qt::WindowFlags buttons) {
   if (!window) return;
+  AppWindows::Install();
   window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          buttons);
   SetFrameKind(window, FrameKind::Floating);
 }
+
+void HoldAboveAll(QWidget* window, bool held) {
+  if (!window) return;
+  AppWindows::Install();
+  window->setProperty(kAboveAllProperty, held);
+  if (window->isVisible()) Stack(window);
+}
+
+bool HeldAboveAll(const QWidget* window) { return window && window->property(kAboveAllProperty).toBool(); }
 
 FrameKind FrameKindOf(const QWidget* window) {
   if (!window) return FrameKind::Document;
@@ -141,6 +197,8 @@ void Install() {
   gOrder->setParent(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(gOrder);
   QObject::connect(gOrder, &QObject::destroyed, [] { gOrder = nullptr; });
+  auto* stacking = new FloatingStacking(gOrder);
+  QCoreApplication::instance()->installEventFilter(stacking);
   // Windows that already exist keep the order they have.
   for (QWidget* w : QApplication::topLevelWidgets())
     if (IsAppWindow(w) && w->isVisible()) gOrder->Front(w);
@@ -230,10 +288,10 @@ WindowMenuItem* EntryFor(const QWidget* window) {
 
 WindowMenuItem::WindowMenuItem(QWidget* window, QObject* parent) : QAction(parent), mWin(window) {
   if (window) {
-    setText(AppWindows::DocumentName(window));
+    setText(EntryText(window));
     // Saving under a new name retitles the window: the entry says the name
     // the user now sees in the title bar, so open collections stay apart.
-    connect(window, &QWidget::windowTitleChanged, this, [this] { setText(AppWindows::DocumentName(mWin.data())); });
+    connect(window, &QWidget::windowTitleChanged, this, [this] { setText(EntryText(mWin.data())); });
     connect(window, &QObject::destroyed, this, [this] {
       if (QMenu* m = MenuBar1().Menu(QStringLiteral("WindowMenu"))) m->removeAction(this);
       deleteLater();

@@ -71,6 +71,8 @@ MenuBar1Type::MenuBar1Type() {
     m->setObjectName(name);
     menus_.insert(name, m);
     connect(m, &QMenu::aboutToShow, this, &MenuBar1Type::UpdateEnabling);
+    m->installEventFilter(this);
+    OfferWhenFilled(m);
     return m;
   };
   // Every title has its mnemonic: Alt with the underlined letter opens it.
@@ -145,6 +147,21 @@ void MenuBar1Type::AddSeparator(QMenu* menu, const QString& name) {
   s->setObjectName(name);
   items_.insert(name, s);
   parentOf_.insert(name, menu->objectName());
+}
+
+void MenuBar1Type::OfferWhenFilled(QMenu* menu) {
+  // A menu without entries that drops down shows an empty popup that Qt
+  // then never maps again, even once the menu has entries.
+  bool filled = false;
+  for (const QAction* a : menu->actions()) filled = filled || (a->isVisible() && !a->isSeparator());
+  menu->menuAction()->setEnabled(filled);
+}
+
+bool MenuBar1Type::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged)
+    if (auto* m = qobject_cast<QMenu*>(watched)) OfferWhenFilled(m);
+  return QObject::eventFilter(watched, event);
 }
 
 QMenu* MenuBar1Type::Menu(const QString& name) const { return menus_.value(name, nullptr); }

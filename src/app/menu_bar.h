@@ -54,6 +54,14 @@ class MenuBar1Type : public QObject {
   // Runs the command of the item: focused control, front window, application.
   void Dispatch(const QString& item);
 
+  // A menu with no entries (the Window menu before any collection window)
+  // is disabled, so that nothing drops down, and enabled as soon as it has one.
+  static void OfferWhenFilled(QMenu* menu);
+
+ protected:
+  // Follows the entries that come and go in the menus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QAction* Add(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {},
                bool autoEnable = true);

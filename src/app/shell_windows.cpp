@@ -231,6 +231,9 @@ WinProgress::WinProgress()
   setObjectName(QStringLiteral("WinProgress"));
   setAttribute(Qt::WA_DeleteOnClose);
   SetFrameKind(this, FrameKind::Floating);
+  // A global floating window: above every window, other programs' too,
+  // whichever program is in use.
+  HoldAboveAll(this, true);
   setWindowTitle(QStringLiteral("Progress"));
   setFixedSize(290, 76);
   WhiteBackground(this);

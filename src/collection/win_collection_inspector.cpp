@@ -113,9 +113,7 @@ WinCollectionInspector* WinCollectionInspector::Existing() { return gInspector.d
 WinCollectionInspector::~WinCollectionInspector() = default;
 
 WinCollectionInspector::WinCollectionInspector() : QWidget(nullptr) {
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  SetFrameKind(this, FrameKind::Floating);
+  MakeFloating(this, Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Collection Inspector"));
   setAutoFillBackground(true);

@@ -164,8 +164,7 @@ WinDiffInspector::WinDiffInspector() : QWidget(nullptr) {
 }
 
 void WinDiffInspector::Layout() {
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  MakeFloating(this, Qt::WindowCloseButtonHint);
   SetFrameKind(this, FrameKind::Palette);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Difference Inspector"));

@@ -302,6 +302,7 @@ void WinMeasChartEmisMon::ChkAutoMeasure_Action() {
 
 void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (running_ || DriverCall::Busy()) return;
+  const WinMonitorSpec::Measuring onPatch;
   QPointer<WinMeasChartEmisMon> self(this);
   const std::int64_t repeats = Repeats();
   BeginRun();
@@ -348,6 +349,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   ChkAutoMeasure->setEnabled(false);
   // Without a chart there is no patch to read.
   if (ChartNPatches() == 0) return;
+  const WinMonitorSpec::Measuring onPatch;
   // A chart with fewer patches opened since the last step starts again at the first.
   if (CurrentPatchNum >= ChartNPatches() || CurrentPatchNum < 0) CurrentPatchNum = 0;
   QPointer<WinMeasChartEmisMon> self(this);

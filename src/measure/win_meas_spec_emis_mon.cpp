@@ -264,6 +264,8 @@ void WinMeasSpecEmisMon::PatchBeforeReading() {
 
 void WinMeasSpecEmisMon::InstrumentConnection(bool connected) {
   WinMeasSpec::InstrumentConnection(connected);
+  // A lost instrument ends automatic measuring (its run shows stopped).
+  if (!connected) automatic_.reset();
   if (App::SpectrumType != 1) return;
   if (connected)
     ShowPatch();
@@ -273,6 +275,7 @@ void WinMeasSpecEmisMon::InstrumentConnection(bool connected) {
 
 void WinMeasSpecEmisMon::closeEvent(QCloseEvent* e) {
   WinMeasSpecEmisBase::closeEvent(e);
+  automatic_.reset();
   if (App::SpectrumType == 1)
     if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();
 }
@@ -364,12 +367,20 @@ WinMeasSpec::Readers WinMeasSpecEmisMon::Acquisitions() {
   return r;
 }
 
-void WinMeasSpecEmisMon::BtnMeasure_Action() { MeasureReading(Acquisitions()); }
+void WinMeasSpecEmisMon::BtnMeasure_Action() {
+  const WinMonitorSpec::Measuring onPatch;
+  MeasureReading(Acquisitions());
+}
 
 void WinMeasSpecEmisMon::BtnStartStop_Action() {
   if (busy_ || DriverCall::Busy()) return;
-  if (BtnStartStop->text() == QStringLiteral("Start")) StartMeasuring(true);
-  else StopMeasuring();
+  if (BtnStartStop->text() == QStringLiteral("Start")) {
+    StartMeasuring(true);
+    automatic_.emplace();
+  } else {
+    StopMeasuring();
+    automatic_.reset();
+  }
 }
 
 void WinMeasSpecEmisMon::Timer1_Action() { TickReading(Acquisitions()); }

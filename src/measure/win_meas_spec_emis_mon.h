@@ -10,9 +10,11 @@
 // (win_meas_spec_emis_base.h); naming, the repeat count, the date field and
 // the delivery with every measurement window (win_meas_spec.h).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "measure/win_meas_spec_emis_base.h"
+#include "tools/win_monitor_spec.h"
 
 class QCheckBox;
 class QComboBox;
@@ -110,4 +112,6 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   // Before a reading of a display: the patch is on screen in the colour the
   // specimen will be named after.
   void PatchBeforeReading();
+  // Automatic measuring (Start until Stop) runs on the patch.
+  std::optional<WinMonitorSpec::Measuring> automatic_;
 };

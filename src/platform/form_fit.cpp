@@ -34,7 +34,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVariant>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -483,15 +485,10 @@ bool Placeable(const QWidget* w) {
   }
 }
 
-// Keeps a window that is about to be shown on its screen.
-void Place(QWidget* w) {
-  const QRect area = AvailableArea(w);
-  if (area.isEmpty()) return;
-  const QMargins m = FrameMargins(w);
-  KeepInside(w, area, QSize(m.left() + m.right(), m.top() + m.bottom()));
-}
-
 bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
+
+// What a frame adds to the window's own size.
+QSize Added(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.bottom()); }
 
 QMargins OwnFrame(const QWidget* w) {
   const QRect f = w->frameGeometry(), g = w->geometry();
@@ -504,13 +501,16 @@ QMargins Widest(const QMargins& a, const QMargins& b) {
 }
 
 // Watches a window placed before the window system framed it. Once it stands
-// framed where it was put, a frame that leaves the area (one larger than the
-// frame it was placed with) is moved back inside; the watch then ends. A
-// window the window system frames where it was put may get no move at all:
-// its first paint after that says so as well.
+// framed on the screen, a frame that leaves the area (one larger than the
+// frame it was placed with, or a place the window system chose itself) is
+// brought back inside, the window made smaller should its frame not fit;
+// the watch then ends. A window put at a place of the program's own stands
+// once it is framed where it was put; any other once it is framed and
+// shown. A window the window system frames where it was put may get no move
+// at all: its first paint after that says so as well.
 class FrameWatch : public QObject {
  public:
-  FrameWatch(QWidget* window, QPoint placedAt, const QRect& area)
+  FrameWatch(QWidget* window, std::optional<QPoint> placedAt, const QRect& area)
       : QObject(window), window_(window), placedAt_(placedAt), area_(area) {
     setObjectName(QStringLiteral("FrameWatch"));
     window->installEventFilter(this);
@@ -532,24 +532,47 @@ class FrameWatch : public QObject {
 
  private:
   // Framed, where it was put (before, it stands where the window system
-  // first showed it).
-  bool Standing() const { return Framed(window_) && window_->geometry().topLeft() == placedAt_; }
+  // first showed it), or framed and on the screen.
+  bool Standing() const {
+    if (!Framed(window_)) return false;
+    if (placedAt_) return window_->geometry().topLeft() == *placedAt_;
+    const QWindow* h = window_->windowHandle();
+    return h && h->isExposed();
+  }
 
   void Finish() {
     pending_ = false;
     if (!Standing()) return;
-    const QRect f = window_->frameGeometry();
-    if (!area_.contains(f)) window_->move(InsidePosition(f.topLeft(), f.size(), area_));
+    // A maximised or full-screen window has the frame the window system gives it.
+    if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+      KeepInside(window_, area_, Added(OwnFrame(window_)));
+    }
     window_->removeEventFilter(this);
     setParent(nullptr);
     deleteLater();
   }
 
   QWidget* window_;
-  QPoint placedAt_;
+  std::optional<QPoint> placedAt_;
   QRect area_;
   bool pending_ = false;
 };
+
+FrameWatch* WatchOf(const QWidget* w) {
+  return w->findChild<FrameWatch*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly);
+}
+
+// Keeps a window that is about to be shown on its screen. Until the window
+// system has framed it, its frame is only a guess: one not yet framed is
+// watched and brought inside again with its own frame once it is (unless a
+// placement of the program's own watches it already).
+void Place(QWidget* w) {
+  const QRect area = AvailableArea(w);
+  if (area.isEmpty()) return;
+  KeepInside(w, area, Added(FrameMargins(w)));
+  if (!Framed(w) && !(w->windowFlags() & Qt::FramelessWindowHint) && !WatchOf(w))
+    new FrameWatch(w, std::nullopt, area);
+}
 
 // True when the rule shows the control otherwise than the form made it
 // (wider, in a smaller font or shortened): what lies beside it decides that.
@@ -799,7 +822,7 @@ void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect
   // frame's once it is framed, and the window's own before).
   const QPoint placedAt = at + QPoint(frame.left(), frame.top());
   // A window placed again is watched for its last place only.
-  delete window->findChild<QObject*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly);
+  delete WatchOf(window);
   window->setGeometry(QRect(placedAt, window->size()));
   if (!Framed(window) && !(window->windowFlags() & Qt::FramelessWindowHint)) new FrameWatch(window, placedAt, area);
 }

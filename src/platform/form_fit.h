@@ -23,7 +23,11 @@
 //     the system's dialogs are never shrunk or cut.
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
-//     opens at the area's size and its minimum size never exceeds it.
+//     opens at the area's size and its minimum size never exceeds it. The
+//     window system frames a window only some time after it is shown: until
+//     then its frame is a guess, and the window is put inside again with its
+//     own frame once it stands framed on the screen, wherever the program or
+//     the window system placed it.
 // Both are applied by one application-wide watcher (Install), which the
 // anchored layout installs with the first form it builds.
 #include <QMargins>

@@ -156,6 +156,14 @@ bool WinMonitorSpec::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
+WinMonitorSpec::Measuring::Measuring() : patch_(Existing()) {
+  if (patch_ && patch_->measuring_++ == 0) HoldAboveAll(patch_, true);
+}
+
+WinMonitorSpec::Measuring::~Measuring() {
+  if (patch_ && --patch_->measuring_ == 0) HoldAboveAll(patch_, false);
+}
+
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {
   e->ignore();
   hide();

@@ -1,7 +1,8 @@
 #pragma once
 // The monitor patch window ("Measure Monitor"): one patch of colour filling
-// the whole window, floating above every window (other programs' too), so
-// that an instrument placed on the display measures the colour the display
+// the whole window, floating above the program's windows, and above every
+// window (other programs' too) while a measurement runs on it, so that an
+// instrument placed on the display measures the colour the display
 // produces. The measurement windows set the three components, repaint the
 // canvas at once, and show and hide the window; the user can move, resize,
 // minimise and maximise it (a maximised patch covers the instrument's whole
@@ -63,6 +64,24 @@ class WinMonitorSpec : public QWidget {
   // The patch is no longer where and as large as PlaceBeside left it.
   bool UserPlaced() const;
 
+  // A measurement running on the patch for as long as the object lives (a
+  // chart walk or step, a reading, automatic measuring): the patch stays
+  // above every window then, other programs' too, since the instrument reads
+  // what the screen shows there. Runs may overlap; the patch follows the
+  // floating windows' rule again once the last one ends.
+  class Measuring {
+   public:
+    Measuring();
+    ~Measuring();
+    Measuring(const Measuring&) = delete;
+    Measuring& operator=(const Measuring&) = delete;
+
+   private:
+    QPointer<WinMonitorSpec> patch_;
+  };
+  // A measurement runs on the patch.
+  bool MeasurementRuns() const { return measuring_ > 0; }
+
  protected:
   // A close request of the window manager only hides the window.
   void closeEvent(QCloseEvent* e) override;
@@ -73,4 +92,5 @@ class WinMonitorSpec : public QWidget {
   WinMonitorSpec();
   std::optional<QRect> placed_;  // the place (frame's corner) and size PlaceBeside left last
   QPointer<const QWidget> placeBeside_;  // the owner a placement waits for, while the patch is not yet on the screen
+  int measuring_ = 0;  // the measurements running on the patch
 };

@@ -293,6 +293,26 @@ class ShellTest : public QObject {
     ProcessDeferred();
   }
 
+  // A file name holding "&" is shown in the Window menu as it stands, when
+  // the window opens and when it is retitled: no letter of it becomes the
+  // entry's mnemonic, and the "&" is not dropped.
+  void windowMenuShowsTitlesAsTheyAre() {
+    App::Event_OpenDocument(WriteCollection(QStringLiteral("Tom & Jerry.qvc")).toStdString());
+    QWidget* w = FrontDoc();
+    QVERIFY(w);
+    QAction* entry = AppWindows::EntryFor(w);
+    QVERIFY(entry);
+    for (const QString& title : {QStringLiteral("Tom & Jerry"), QStringLiteral("R&D && QA")}) {
+      w->setWindowTitle(title + QStringLiteral("[*]"));
+      // What the menu draws: the text with its mnemonic markers taken out.
+      QCOMPARE(entry->iconText(), title);
+      QVERIFY2(QKeySequence::mnemonic(entry->text()).isEmpty(), qPrintable(entry->text()));
+    }
+    CollectionLink::AsCollection(w)->ResetListModified();
+    App::CloseThisWindow(w);
+    ProcessDeferred();
+  }
+
   void frontWindowsSkipHiddenPalettesAndOtherDocuments() {
     QWidget* collection = FrontDoc();
     QVERIFY(collection);

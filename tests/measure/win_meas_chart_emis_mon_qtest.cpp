@@ -333,6 +333,34 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(QString::fromStdString(Spec(c, c->gnspec - 1).Id1), QStringLiteral("G1"));
   }
 
+  // A chart walk (Start) and a step (Measure) run on the patch, which stays
+  // above every window, other programs' too, at each of their readings and
+  // only while they run.
+  void thePatchIsHeldAboveAllWhileMeasuring_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("Start") << true;
+    QTest::newRow("Measure") << false;
+  }
+  void thePatchIsHeldAboveAllWhileMeasuring() {
+    QFETCH(bool, automatic);
+    Lino lino;
+    lino.Connect();
+    Collection();
+    WinMeasChartEmisMon* w = Open(2);
+    std::vector<bool> held;
+    lino.onReading = [&] { held.push_back(PatchWindow()->MeasurementRuns()); };
+    QVERIFY(!PatchWindow()->MeasurementRuns());
+    if (automatic) {
+      w->BtnStartStop_Action();
+    } else {
+      w->ChkAutoMeasure->setChecked(false);
+      w->ChkAutoMeasure_Action();
+      w->BtnMeasure_Action();
+    }
+    QCOMPARE(held, std::vector<bool>(automatic ? 2 : 1, true));
+    QVERIFY(!PatchWindow()->MeasurementRuns());
+  }
+
   void aRefusedReadingMakesNoSpecimen() {
     Lino lino;
     lino.Connect();

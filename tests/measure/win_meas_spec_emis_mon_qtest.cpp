@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -424,6 +425,49 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(Spec(c, 1).DataOriginal(35), 2.5);
     App::Instrument.clear();
     Close(w);
+    Spectrolino::SerConLino.reset();
+  }
+
+  // A measurement runs on the patch, which then stays above every window,
+  // other programs' too: during a reading asked for with Measure, and from
+  // Start until Stop, the window's closing or the instrument's loss; not
+  // otherwise.
+  void thePatchIsHeldAboveAllWhileMeasuring() {
+    std::vector<bool> held;  // at each request to the instrument
+    Spectrolino::SerConLino = std::make_unique<ScriptedLino>([&](const std::string& request) -> std::string {
+      held.push_back(WinMonitorSpec::Instance()->MeasurementRuns());
+      if (request == "; 7") return ": 18 0 0\r\n";
+      if (request == "; 184 9 0") return LinoSpectrum(1000.0);
+      if (request == "; 32") return ": 37 0\r\n";
+      return ": 9 1\r\n";
+    });
+    App::Instrument = "Spectrolino";
+    App::InstrumentConnected = true;
+    Collection();
+    WinMeasSpecEmisMon* w = Open();
+    const WinMonitorSpec* p = WinMonitorSpec::Instance();
+    QVERIFY(!p->MeasurementRuns());
+    w->BtnMeasure_Action();
+    QVERIFY(!held.empty());
+    QVERIFY(std::all_of(held.begin(), held.end(), [](bool h) { return h; }));
+    QVERIFY(!p->MeasurementRuns());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"Stop", [w] { w->BtnStartStop->click(); }},
+        {"instrument lost", [w] { w->InstrumentConnection(false); }},
+        {"window closed", [this, w] { Close(w); }},
+    };
+    for (const auto& [end, act] : ends) {
+      App::InstrumentConnected = true;
+      WinMeasSpecEmisMon* open = Open();
+      open->InstrumentConnection(true);
+      QCOMPARE(open->BtnStartStop->text(), QStringLiteral("Start"));
+      open->BtnStartStop->click();
+      QVERIFY2(p->MeasurementRuns(), end);
+      act();
+      QVERIFY2(!p->MeasurementRuns(), end);
+    }
+    App::Instrument.clear();
     Spectrolino::SerConLino.reset();
   }
 

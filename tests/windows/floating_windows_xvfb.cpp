@@ -23,6 +23,12 @@
 //     program's window (a second connection to the server) comes over it when
 //     the user turns to it, and the message is on top again when the user
 //     comes back.
+//   - So does every floating window (the inspectors, the measuring windows,
+//     the monitor patch, the PR-655 import): above the program's windows
+//     while it is in use, under another program's window the user turns to,
+//     above the program's windows again on return; the monitor patch while a
+//     measurement runs on it, and the progress window, stay above the other
+//     program's window too.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -50,7 +56,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <thread>
+#include <optional>
 #include <xcb/xcb.h>
 
 #include "app/app.h"
@@ -74,81 +80,21 @@
 #include "platform/ticks.h"
 #include "tools/win_monitor_spec.h"
 #include "window_manager_support.h"
+#include "x_server_support.h"
 
 namespace {
 
-using WindowManagerTest::kWindowManagerBound;
+using namespace XServerTest;
 
-xcb_connection_t* Connection() {
-  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
-
-// Returns once the server has carried out every request sent before.
-void Sync() {
-  xcb_connection_t* c = Connection();
-  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-// The windows the window manager manages, bottom to top.
-QList<xcb_window_t> Stacking() {
-  xcb_connection_t* c = Connection();
-  static const xcb_atom_t atom = [c] {
-    const char name[] = "_NET_CLIENT_LIST_STACKING";
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-  }();
-  QList<xcb_window_t> out;
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, Root(), atom, XCB_ATOM_WINDOW, 0, 1024), nullptr);
-  if (!r) return out;
-  const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-  const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_window_t));
-  for (int i = 0; i < n; ++i) out.append(ids[i]);
-  std::free(r);
-  return out;
-}
-
-xcb_atom_t Atom(const char* name) {
-  xcb_connection_t* c = Connection();
-  xcb_intern_atom_reply_t* r =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
-  const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(r);
-  return a;
-}
-
-// What the window manager lets the user do with the window
-// (_NET_WM_ALLOWED_ACTIONS), as atom names.
-QStringList AllowedActions(const QWidget* w) {
-  xcb_connection_t* c = Connection();
-  QStringList out;
-  xcb_get_property_reply_t* r = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), Atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM,
-                          0, 64),
-      nullptr);
-  if (!r) return out;
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-  const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_atom_t));
-  for (int i = 0; i < n; ++i) {
-    xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
-    if (name)
-      out << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
-    std::free(name);
-  }
-  std::free(r);
-  return out;
-}
+// What the window manager lets the user do with the window.
+QStringList AllowedActions(const QWidget* w) { return AtomNames(w, "_NET_WM_ALLOWED_ACTIONS"); }
 
 // Asks the window manager to close the window, as its close box does.
 void CloseByWindowManager(const QWidget* w) {
   xcb_client_message_event_t e{};
   e.response_type = XCB_CLIENT_MESSAGE;
   e.format = 32;
-  e.window = static_cast<xcb_window_t>(w->winId());
+  e.window = IdOf(w);
   e.type = Atom("_NET_CLOSE_WINDOW");
   e.data.data32[0] = XCB_CURRENT_TIME;
   e.data.data32[1] = 2;  // from a pager or the user's own action
@@ -156,141 +102,6 @@ void CloseByWindowManager(const QWidget* w) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&e));
   xcb_flush(Connection());
-}
-
-// The window the window manager says is active.
-xcb_window_t ActiveWindow() {
-  xcb_connection_t* c = Connection();
-  static const xcb_atom_t atom = Atom("_NET_ACTIVE_WINDOW");
-  xcb_get_property_reply_t* r =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, Root(), atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  xcb_window_t id = 0;
-  if (r && xcb_get_property_value_length(r) >= static_cast<int>(sizeof id))
-    id = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-  std::free(r);
-  return id;
-}
-
-// Asks the window manager to activate the window as a user's click does
-// (source 2: on the user's behalf), from the connection of its program.
-void Activate(xcb_window_t window, xcb_connection_t* from) {
-  xcb_client_message_event_t e{};
-  e.response_type = XCB_CLIENT_MESSAGE;
-  e.format = 32;
-  e.window = window;
-  e.type = Atom("_NET_ACTIVE_WINDOW");
-  e.data.data32[0] = 2;
-  e.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(from, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&e));
-  xcb_flush(from);
-}
-
-// Returns once the window manager has handled every request the server
-// passed on to it before (false when it never answers): it answers a
-// frame-extents request for a window that it does not manage, in the order
-// of its events.
-// With `letEventsRun` false the program's own events wait meanwhile: a wait
-// of the code under test that lets none run is not made to run them.
-bool WindowManagerDone(bool letEventsRun = true) {
-  xcb_connection_t* c = Connection();
-  static const xcb_atom_t request = Atom("_NET_REQUEST_FRAME_EXTENTS"), extents = Atom("_NET_FRAME_EXTENTS");
-  const xcb_window_t probe = xcb_generate_id(c);
-  xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                    XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_client_message_event_t e{};
-  e.response_type = XCB_CLIENT_MESSAGE;
-  e.format = 32;
-  e.window = probe;
-  e.type = request;
-  xcb_send_event(c, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&e));
-  xcb_flush(c);
-  const auto answer = [c, probe] {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    const bool set = r && xcb_get_property_value_length(r) > 0;
-    std::free(r);
-    return set;
-  };
-  bool answered = false;
-  if (letEventsRun) {
-    answered = QTest::qWaitFor(answer, kWindowManagerBound);
-  } else {
-    const QDeadlineTimer bound(kWindowManagerBound);
-    while (!(answered = answer()) && !bound.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  xcb_destroy_window(c, probe);
-  Sync();
-  return answered;
-}
-
-// Lets the program and the window manager answer each other until neither
-// has anything left to do: each request the window manager carries out may
-// give the program an event it answers with another request (a window
-// blocked by the message hands the focus on to it), so the two take turns
-// until the stacking and the active window stay as they are.
-// False when the window manager stopped answering.
-bool Settle() {
-  QList<xcb_window_t> before;
-  xcb_window_t activeBefore = 0;
-  for (int turn = 0; turn < 50; ++turn) {
-    if (!WindowManagerDone()) return false;
-    QCoreApplication::processEvents();
-    if (!WindowManagerDone()) return false;
-    const QList<xcb_window_t> now = Stacking();
-    const xcb_window_t active = ActiveWindow();
-    if (turn >= 3 && now == before && active == activeBefore) return true;
-    before = now;
-    activeBefore = active;
-  }
-  return false;
-}
-
-bool Managed(const QWidget* w) {
-  return w && w->internalWinId() && Stacking().contains(static_cast<xcb_window_t>(w->internalWinId()));
-}
-
-// The stacking order by window titles, for a failure's message.
-QString Titles(const QList<xcb_window_t>& ids) {
-  QStringList names;
-  for (xcb_window_t id : ids) {
-    QString name = QString::number(id);
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->internalWinId() == id) name = QStringLiteral("%1 (%2)").arg(w->windowTitle(), w->metaObject()->className());
-    names << name;
-  }
-  return QStringLiteral("bottom to top: ") + names.join(QStringLiteral(", "));
-}
-
-// The window's own area on the screen, as the server has it.
-QRect OnScreen(const QWidget* w) {
-  xcb_connection_t* c = Connection();
-  xcb_translate_coordinates_reply_t* r = xcb_translate_coordinates_reply(
-      c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(w->winId()), Root(), 0, 0), nullptr);
-  const QPoint at = r ? QPoint(r->dst_x, r->dst_y) : QPoint();
-  std::free(r);
-  return QRect(at, w->size());
-}
-
-// The frame the window manager put around the window, as the server has it:
-// the window's ancestor that is a child of the root.
-QRect FrameOnScreen(const QWidget* w) {
-  xcb_connection_t* c = Connection();
-  xcb_window_t id = static_cast<xcb_window_t>(w->winId());
-  for (;;) {
-    xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
-    if (!t) return {};
-    const xcb_window_t parent = t->parent;
-    std::free(t);
-    if (parent == Root() || parent == XCB_WINDOW_NONE) break;
-    id = parent;
-  }
-  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-  if (!g) return {};
-  const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-  std::free(g);
-  return r;
 }
 
 // The dialog up (the active modal window) once the window manager manages
@@ -371,6 +182,45 @@ QWidget* Shown(QWidget* w) {
     w->raise();
   }
   return w;
+}
+
+// Another program's window: a second connection to the server, as another
+// program the user starts has, with a window of its own shown.
+class OtherProgram {
+ public:
+  OtherProgram() : c_(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    window_ = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, Root(), 200, 200, 400, 300, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~OtherProgram() { xcb_disconnect(c_); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  bool Connected() const { return window_ != 0; }
+  xcb_window_t Window() const { return window_; }
+  // The user turns to it: the window manager activates its window.
+  void TurnTo() const { Activate(window_, c_); }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_ = 0;
+};
+
+// Returns once the window manager manages both the program's window and the
+// other program's; false when it never does.
+bool BothManaged(const QWidget* w, const OtherProgram& other) {
+  return other.Connected() &&
+         QTest::qWaitFor([&] { return Managed(w) && Stacking().contains(other.Window()); }, kWindowManagerBound);
+}
+
+// `upper` stands above `lower` in the window manager's stacking order.
+bool Above(xcb_window_t upper, xcb_window_t lower) {
+  const QList<xcb_window_t> s = Stacking();
+  return s.contains(upper) && s.contains(lower) && s.indexOf(upper) > s.indexOf(lower);
 }
 
 }  // namespace
@@ -492,7 +342,7 @@ class FloatingWindowsTest : public QObject {
       if (!d) d = QApplication::activeModalWidget();
       if (looked) {
         stacking = Stacking();
-        shown = static_cast<xcb_window_t>(d->internalWinId());
+        shown = IdOf(d);
         frame = FrameOnScreen(d);
       }
       if (d) d->close();
@@ -530,7 +380,7 @@ class FloatingWindowsTest : public QObject {
     }
     QVERIFY2(looked, "the dialog never came up under the window manager");
     QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
-    QVERIFY(stacking.contains(static_cast<xcb_window_t>(floating->internalWinId())));
+    QVERIFY(stacking.contains(IdOf(floating)));
     if (dialog == QLatin1String("message")) {
       // Up to the frame's guess: placed before the window manager frames it,
       // the box is given the frame of the windows framed before (openbox adds
@@ -755,7 +605,7 @@ class FloatingWindowsTest : public QObject {
         settled = Settle();
         stacking = Stacking();
         active = ActiveWindow();
-        message = static_cast<xcb_window_t>(shown->internalWinId());
+        message = IdOf(shown);
         if (auto* box = qobject_cast<QMessageBox*>(shown)) text = box->text();
         shown->close();
       });
@@ -763,7 +613,7 @@ class FloatingWindowsTest : public QObject {
       QVERIFY2(looked, qPrintable(QStringLiteral("round %1: the message never came up").arg(round)));
       QVERIFY2(settled, "the window manager and the program never came to rest");
       QCOMPARE(text, QString::fromLatin1(SpecimenClipboard::kNothingToPaste));
-      QVERIFY2(stacking.contains(static_cast<xcb_window_t>(inspector->internalWinId())), "the inspector");
+      QVERIFY2(stacking.contains(IdOf(inspector)), "the inspector");
       QVERIFY2(!stacking.isEmpty() && stacking.last() == message,
                qPrintable(QStringLiteral("round %1: %2").arg(round).arg(Titles(stacking))));
       QCOMPARE(active, message);
@@ -779,13 +629,9 @@ class FloatingWindowsTest : public QObject {
   void messageLetsOtherProgramsOver() {
     QWidget* inspector = Shown(WindowLinks::WinCollectionInspector());
     QVERIFY2(QTest::qWaitFor([inspector] { return Managed(inspector); }, kWindowManagerBound), "the inspector");
-    xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
-    QVERIFY(other && !xcb_connection_has_error(other));
-    const xcb_window_t window = xcb_generate_id(other);
-    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, Root(), 200, 200, 400, 300, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_map_window(other, window);
-    xcb_flush(other);
+    const OtherProgram other;
+    QVERIFY(other.Connected());
+    const xcb_window_t window = other.Window();
 
     QString failure;
     QTimer::singleShot(0, this, [&] {
@@ -795,17 +641,17 @@ class FloatingWindowsTest : public QObject {
         if (QWidget* d = QApplication::activeModalWidget()) d->close();
         return;
       }
-      const auto message = static_cast<xcb_window_t>(shown->internalWinId());
+      const auto message = IdOf(shown);
       auto above = [message](xcb_window_t lower) {
         const QList<xcb_window_t> s = Stacking();
         return s.contains(lower) && s.indexOf(message) > s.indexOf(lower);
       };
       if (!Settle()) failure = QStringLiteral("the window manager and the program never came to rest");
-      else if (!above(static_cast<xcb_window_t>(inspector->internalWinId())) || !above(window)) {
+      else if (!above(IdOf(inspector)) || !above(window)) {
         failure = QStringLiteral("in the program: ") + Titles(Stacking());
       } else {
         // The user turns to the other program: the window manager activates its window.
-        Activate(window, other);
+        other.TurnTo();
         if (!QTest::qWaitFor([&] { return !above(window); }, kWindowManagerBound))
           failure = QStringLiteral("in the other program: ") + Titles(Stacking());
         else if (!QTest::qWaitFor([&] { return ActiveWindow() == window; }, kWindowManagerBound))
@@ -813,19 +659,113 @@ class FloatingWindowsTest : public QObject {
       }
       if (failure.isEmpty()) {
         // Back in the program, by a click on the collection window.
-        Activate(static_cast<xcb_window_t>(doc_->internalWinId()), Connection());
-        if (!QTest::qWaitFor([&] { return above(window) && above(static_cast<xcb_window_t>(inspector->internalWinId())); },
+        Activate(IdOf(doc_), Connection());
+        if (!QTest::qWaitFor([&] { return above(window) && above(IdOf(inspector)); },
                              kWindowManagerBound))
           failure = QStringLiteral("back in the program: ") + Titles(Stacking());
       }
       shown->close();
     });
     Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
-    xcb_disconnect(other);
     inspector->hide();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
   }
 
+  // A floating window is above the program's windows while the program is
+  // in use; when the user turns to another program, that program's window
+  // comes over it (it is no longer kept above every window), and when the
+  // user comes back, it is above the program's windows again.
+  void floatingWindowLetsOtherProgramsOver_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::newRow("collection inspector") << Opener([] { return Shown(WindowLinks::WinCollectionInspector()); });
+    QTest::newRow("difference inspector") << Opener([] { return Shown(DiffLinks::WinDiffInspector()); });
+    QTest::newRow("chart measuring window") << Opener([] { return Shown(WindowLinks::WinMeasChart(3)); });
+    QTest::newRow("specimen measuring window") << Opener([] { return Shown(WindowLinks::WinMeasSpec(3)); });
+    QTest::newRow("monitor patch") << Opener([] { return Shown(WindowLinks::WinMonitorSpec()); });
+    QTest::newRow("PR-655 import") << Opener([] { return Shown(WindowLinks::WinImportPR655()); });
+  }
+  void floatingWindowLetsOtherProgramsOver() {
+    QFETCH(Opener, open);
+    QWidget* floating = open();
+    QVERIFY(floating);
+    const OtherProgram other;
+    QVERIFY2(BothManaged(floating, other), "the window manager never took both windows");
+    const xcb_window_t window = other.Window(), doc = IdOf(doc_);
+    auto inProgram = [&] { return ActiveWindow() == doc && Above(IdOf(floating), doc) && Above(IdOf(floating), window); };
+
+    Activate(doc, Connection());
+    const bool first = QTest::qWaitFor(inProgram, kWindowManagerBound);
+    other.TurnTo();
+    const bool over = QTest::qWaitFor([&] { return ActiveWindow() == window && Above(window, IdOf(floating)); },
+                                      kWindowManagerBound);
+    const QString away = Titles(Stacking()) + QStringLiteral("; states: ") + States(floating).join(' ');
+    Activate(doc, Connection());
+    const bool back = QTest::qWaitFor(inProgram, kWindowManagerBound);
+    const QString returned = Titles(Stacking());
+    floating->hide();
+    QVERIFY2(first, "in the program: the floating window is not above its windows");
+    QVERIFY2(over, qPrintable(QStringLiteral("in the other program: ") + away));
+    QVERIFY2(back, qPrintable(QStringLiteral("back in the program: ") + returned));
+  }
+
+  // The windows kept above every window: the monitor patch while a
+  // measurement runs on it and the progress window stay above the other
+  // program's window, though the user turns to it; once the run ends, the
+  // other program's window comes over the patch.
+  void aboveEveryWindowThoughTheUserTurnsAway_data() {
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<bool>("run");  // a measurement runs on the window, and ends
+    QTest::newRow("monitor patch while measuring") << Opener([] { return Shown(WindowLinks::WinMonitorSpec()); })
+                                                   << true;
+    QTest::newRow("progress") << Opener([] {
+      WinProgress::Begin(10, QStringLiteral("Opening collection: sample.qvl"));
+      return static_cast<QWidget*>(WinProgress::Existing());
+    }) << false;
+  }
+  void aboveEveryWindowThoughTheUserTurnsAway() {
+    QFETCH(Opener, open);
+    QFETCH(bool, run);
+    QWidget* above = open();
+    QVERIFY(above);
+    const OtherProgram other;
+    QVERIFY2(BothManaged(above, other), "the window manager never took both windows");
+    const xcb_window_t window = other.Window();
+    Activate(IdOf(doc_), Connection());
+    QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
+
+    auto* patch = qobject_cast<WinMonitorSpec*>(above);
+    std::optional<WinMonitorSpec::Measuring> measuring;
+    if (run) {
+      measuring.emplace();
+      QVERIFY(patch && patch->MeasurementRuns());
+    }
+    other.TurnTo();
+    // The program has seen that it is no longer in use, and the window
+    // manager has done all that was asked of it since.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ActiveWindow() == window && QGuiApplication::applicationState() != Qt::ApplicationActive; },
+        kWindowManagerBound));
+    QVERIFY(Settle());
+    const bool held = Above(IdOf(above), window);
+    const QString during = Titles(Stacking());
+
+    bool letGo = true;
+    QString after;
+    if (run) {
+      measuring.reset();
+      QVERIFY(!patch->MeasurementRuns());
+      letGo = QTest::qWaitFor([&] { return Above(window, IdOf(above)); }, kWindowManagerBound);
+      after = Titles(Stacking());
+      Activate(IdOf(doc_), Connection());
+      QVERIFY(QTest::qWaitFor([&] { return Above(IdOf(above), IdOf(doc_)); }, kWindowManagerBound));
+    }
+    if (above == WinProgress::Existing())
+      WinProgress::End();
+    else
+      above->hide();
+    QVERIFY2(held, qPrintable(QStringLiteral("in the other program: ") + during));
+    QVERIFY2(letGo, qPrintable(QStringLiteral("after the run: ") + after));
+  }
 };
 
 QTEST_MAIN(FloatingWindowsTest)

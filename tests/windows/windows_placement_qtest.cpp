@@ -1,7 +1,9 @@
 // Every window on a laptop screen of 1366 x 768 (run on an offscreen screen of
-// that size): each window the program opens lies inside the screen's
-// available area, no window's minimum size exceeds it, and ten cascaded
-// collection windows stay inside it too, each at a place of its own.
+// that size): each window dragged to the screen's edge stays inside it, the
+// monitor patch opens beside its measuring window, and ten cascaded
+// collection windows stay inside it too, each at a place of its own. How
+// each window opens, frame and all, is judged under a real window manager
+// (windows_placement_xvfb.cpp).
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -17,17 +19,7 @@
 using namespace WindowsTest;
 
 namespace {
-QString Where(const QWidget* w) {
-  const QRect f = w->frameGeometry();
-  return QStringLiteral("%1 at %2,%3 %4x%5 (minimum %6x%7)")
-      .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
-      .arg(f.x())
-      .arg(f.y())
-      .arg(f.width())
-      .arg(f.height())
-      .arg(w->minimumWidth())
-      .arg(w->minimumHeight());
-}
+QString Where(const QWidget* w) { return WindowsTest::Where(w, w->frameGeometry()); }
 }  // namespace
 
 class WindowsPlacementTest : public QObject {
@@ -40,20 +32,6 @@ class WindowsPlacementTest : public QObject {
   }
 
   void cleanup() { CloseWindows(); }
-
-  void everyWindowOpensInsideTheScreen_data() { AddWindowRows(); }
-  void everyWindowOpensInsideTheScreen() {
-    QFETCH(int, index);
-    QWidget* w = ShowRow(index);
-    QVERIFY2(w, "the window did not open");
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QVERIFY2(area.contains(w->frameGeometry()), qPrintable(Where(w)));
-    QVERIFY2(w->minimumWidth() <= area.width() && w->minimumHeight() <= area.height(), qPrintable(Where(w)));
-    // The start window and every other top-level window shown with it too.
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible() && t->isWindow() && t->windowType() != Qt::Popup && t->windowType() != Qt::ToolTip)
-        QVERIFY2(area.contains(t->frameGeometry()), qPrintable(Where(t)));
-  }
 
   // The user drags the right edge, then the bottom edge, to the screen's edge
   // (and a little past it, as a window manager lets a drag go on): a window

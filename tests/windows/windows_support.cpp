@@ -144,6 +144,17 @@ void EachRow(QTreeWidget* list, const QString& prefix, const Look& look) {
 
 }  // namespace
 
+QString Where(const QWidget* w, const QRect& frame) {
+  return QStringLiteral("%1 (%2): frame at %3,%4 %5x%6, minimum %7x%8")
+      .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
+      .arg(frame.x())
+      .arg(frame.y())
+      .arg(frame.width())
+      .arg(frame.height())
+      .arg(w->minimumWidth())
+      .arg(w->minimumHeight());
+}
+
 void Settle() {
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 // window's accessor, or whatever else opens the window; a new window is
 // added here by one line.
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -78,6 +79,8 @@ QList<QWidget*> TabWalk(QWidget* first, int limit = 120);
 // does: the keyboard focus and the menus' front window are then its own.
 // Returns whether the window became active.
 [[nodiscard]] bool Activate(QWidget* w);
+// The window's title, class, frame and minimum size, for a failure's message.
+QString Where(const QWidget* w, const QRect& frame);
 // Lets posted events (layout, paint, deferred deletes) run.
 void Settle();
 // Closes every window but the start window and the sample collection.
