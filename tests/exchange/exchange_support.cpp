@@ -12,6 +12,19 @@ Store::Store() {
   TakeSettingsFromApp();
 }
 
+std::shared_ptr<Specimen> AddTransmissive380To730(Store& s, int i, double shift) {
+  auto sp = std::make_shared<Specimen>();
+  sp->Id1 = "P" + std::to_string(i);
+  sp->Type = 3;
+  sp->DataStart = 380;
+  sp->DataEnd = 730;
+  sp->DataInc = 10;
+  sp->NumData = 36;
+  for (std::int64_t k = 0; k < 36; ++k) sp->DataOriginal(k) = 0.1 + 0.02 * static_cast<double>(k) + shift;
+  s.AddSpecimen(sp);
+  return sp;
+}
+
 std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t type, std::int64_t start,
                                    std::int64_t inc, std::int64_t n) {
   auto sp = std::make_shared<Specimen>();

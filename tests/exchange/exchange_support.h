@@ -26,6 +26,11 @@ class Store : public CollectionStore {
 std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t type, std::int64_t start = 380,
                                    std::int64_t inc = 10, std::int64_t n = 36);
 
+// A transmissive specimen "P<i>" of 36 values from 380 to 730 nm by 10,
+// v(k) = 0.1 + 0.02 k + shift, added to the store as a reading is (its colour
+// values computed and its grid let go).
+std::shared_ptr<Specimen> AddTransmissive380To730(Store& s, int i, double shift);
+
 // Writes text (as UTF-8 bytes, unchanged) into a file of the folder.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

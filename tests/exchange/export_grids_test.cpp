@@ -52,18 +52,7 @@ TEST(ExportGrids, AWholeCollectionIsWrittenWithoutKeepingItsGrids) {
     QTemporaryDir dir;
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("out.txt")));
     Store w;
-    for (int i = 0; i < 4; ++i) {
-      auto s = std::make_shared<Specimen>();
-      s->Id1 = "P" + std::to_string(i);
-      s->Type = 3;
-      s->DataStart = 380;
-      s->DataEnd = 730;
-      s->DataInc = 10;
-      s->NumData = 36;
-      for (std::int64_t k = 0; k < 36; ++k) s->DataOriginal(k) = 0.1 + 0.02 * double(k) + 0.01 * i;
-      w.AddSpecimen(s);
-      ASSERT_TRUE(s->Data1nm.Released());
-    }
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(ExchangeTest::AddTransmissive380To730(w, i, 0.01 * i)->Data1nm.Released());
     c.write(w, Exchange::ExportHooks{});
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages.value(0).toStdString();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.spec(i)->Data1nm.Released()) << i;

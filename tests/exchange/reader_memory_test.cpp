@@ -359,17 +359,7 @@ TEST(ReaderMemory, AnImportKeepsWhatItsSpecimensNeedWhateverTheFormat) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   Store source;
-  for (int i = 0; i < kSpecimens; ++i) {
-    auto s = std::make_shared<Specimen>();
-    s->Id1 = "P" + std::to_string(i);
-    s->Type = 3;
-    s->DataStart = 380;
-    s->DataEnd = 730;
-    s->DataInc = 10;
-    s->NumData = 36;
-    for (std::int64_t k = 0; k < 36; ++k) s->DataOriginal(k) = 0.1 + 0.02 * double(k) + 0.0001 * (i % 97);
-    source.AddSpecimen(s);
-  }
+  for (int i = 0; i < kSpecimens; ++i) ExchangeTest::AddTransmissive380To730(source, i, 0.0001 * (i % 97));
   Exchange::ExportHooks h;
   h.title = QStringLiteral("Kept");
   const auto text = [](TextExchange::Version v) {
