@@ -579,22 +579,9 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, const std::s
 
 namespace {
 
-// A specimen's Id1 as a message names it: whole when short, else its first
-// characters (never half of one).
-std::string NamedInMessage(const std::string& id) {
-  constexpr qsizetype kShown = 40;
-  QString text = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
-  if (text.size() <= kShown) return text.toStdString();
-  qsizetype n = kShown;
-  if (text.at(n - 1).isHighSurrogate()) --n;
-  text.truncate(n);
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return (text + QChar(0x2026)).toStdString();
-}
-
 // What a save says of the texts it shortened: the first ten, then how many more.
 std::string ShortenedTextsMessage(const std::vector<CollectionFile::ShortenedText>& shortened,
-                                                   const std::vector<const Specimen*>& rows) {
+                                  const std::vector<const Specimen*>& rows) {
   constexpr std::size_t kShown = 10;
   std::string msg = "The collection was saved, but its file keeps at most 255 bytes of a text, so " +
                     (shortened.size() == 1 ? std::string("one text was")
@@ -603,9 +590,10 @@ std::string ShortenedTextsMessage(const std::vector<CollectionFile::ShortenedTex
   for (std::size_t i = 0; i < shortened.size() && i < kShown; ++i) {
     const CollectionFile::ShortenedText& t = shortened[i];
     msg += "\n";
-    if (t.record >= 0 && static_cast<std::size_t>(t.record) < rows.size())
-      msg += "row " + std::to_string(t.record + 1) + " (\"" +
-             NamedInMessage(rows[static_cast<std::size_t>(t.record)]->Id1) + "\"): ";
+    if (t.record >= 0 && static_cast<std::size_t>(t.record) < rows.size()) {
+      const QString id = QString::fromStdString(rows[static_cast<std::size_t>(t.record)]->Id1);
+      msg += "row " + std::to_string(t.record + 1) + " (\"" + Platform::Excerpt(id).toStdString() + "\"): ";
+    }
     msg += std::string(t.field) + ", " + std::to_string(t.bytes) + " bytes";
   }
   if (shortened.size() > kShown) msg += "\nand " + std::to_string(shortened.size() - kShown) + " more.";

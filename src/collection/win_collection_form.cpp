@@ -21,6 +21,7 @@
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
 #include "platform/spell_text_edit.h"
+#include "platform/tab_order.h"
 
 void ColorValuesCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -452,6 +453,6 @@ void WinCollection::CreateControls() {
   window << ScrollBar1 << graphFocus(SpectrumGraph) << graphFocus(GraphChromaticity) << FldDescription
          << BtnAppendAverage << BtnAddSpecimen << LstIdView << FldIdentifier1;
   for (CanvasButton* b : tools) window << b;
-  for (qsizetype i = 1; i < window.size(); ++i) setTabOrder(window[i - 1], window[i]);
+  Platform::SetTabOrder(window);
   Placement->Apply();
 }

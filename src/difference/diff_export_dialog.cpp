@@ -13,6 +13,7 @@
 #include "exchange/export_dialog.h"
 #include "platform/default_button.h"
 #include "platform/errors.h"
+#include "platform/tab_order.h"
 
 namespace {
 WinDiffExport* instance_ = nullptr;
@@ -127,12 +128,11 @@ void WinDiffExport::CreateControls() {
   box(ChkdE2000, "ChkdE2000", QStringLiteral("∆E2000"), 230, 125, 65, false);
 
   // Focus order: the buttons, then each group in its reading order.
-  const QList<QWidget*> order = {BtnCancel,  BtnDone,    RdoAll,     RdoSelected, ChkXYZ,     ChkxyY,     ChkLab,
-                                 ChkLCHab,   ChkLabCh,   ChkLuv,     ChkLChuv,    ChkLuvChs,  ChkJCh,     ChkJab,
-                                 ChkJChab,   ChkICCT,    ChkStatusV, ChkISO1,     ChkISO2,    ChkStatusA, ChkStatusE,
-                                 ChkStatusI, ChkStatusM, ChkStatusT, ChkSpectralSum, BtnAll,  BtnReset,   ChkdE1976,
-                                 ChkdE1994,  ChkdECMC,   ChkdE2000};
-  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  Platform::SetTabOrder({BtnCancel,  BtnDone,    RdoAll,     RdoSelected, ChkXYZ,     ChkxyY,     ChkLab,
+                         ChkLCHab,   ChkLabCh,   ChkLuv,     ChkLChuv,    ChkLuvChs,  ChkJCh,     ChkJab,
+                         ChkJChab,   ChkICCT,    ChkStatusV, ChkISO1,     ChkISO2,    ChkStatusA, ChkStatusE,
+                         ChkStatusI, ChkStatusM, ChkStatusT, ChkSpectralSum, BtnAll,  BtnReset,   ChkdE1976,
+                         ChkdE1994,  ChkdECMC,   ChkdE2000});
 
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancel_Action(); });
   connect(BtnDone, &QPushButton::clicked, this, [this] { BtnDone_Action(); });

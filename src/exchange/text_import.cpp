@@ -367,8 +367,12 @@ class Reader {
   void Recalculate() {
     // Specimens read before the file named its illuminant follow it too.
     if (!illuminantChanged_) return;
+    // Each keeps only its own values again, as the frame left it.
     for (std::int64_t i = 0; i < w_.spec.Count(); ++i)
-      if (w_.spec(i)) w_.ComputeSpecimenAbsolute(*w_.spec(i));
+      if (w_.spec(i)) {
+        w_.ComputeSpecimenAbsolute(*w_.spec(i));
+        w_.spec(i)->KeepOwnValuesOnly();
+      }
     for (std::int64_t r = 0; r < w_.LstId.RowCount(); ++r)
       if (Specimen* s = w_.RowSpecimen(r)) w_.LstId.SetRowPicture(r, SpecModule::MakeColorBox(*s, w_.observerindex));
   }

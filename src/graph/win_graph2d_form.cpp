@@ -18,6 +18,7 @@
 #include "graph/graph2d.h"
 #include "graph/win_graph2d.h"
 #include "platform/anchored_layout.h"
+#include "platform/tab_order.h"
 #include "platform/up_down_arrows.h"
 
 namespace {
@@ -231,9 +232,8 @@ void WinGraph2D::CreateGroupPage(QWidget* p) {
   CSelMarkerOutline = f.Well(p, "CSelMarkerOutline", 315, 367);
   CSelConnect = f.Well(p, "CSelConnect", 209, 415);
   CSelPair = f.Well(p, "CSelPair", 209, 464);
-  QWidget* order[] = {FldMarkerSize, RdoSpecimen, RdoMarker,     FldPairLineWidth, ChkPair,        ChkConnect,
-                      ChkJoin,       FldConnectLineWidth, PopPairGroup, ChkArrowHeads, FldArrowLength, FldArrowWidth};
-  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  Platform::SetTabOrder({FldMarkerSize, RdoSpecimen, RdoMarker, FldPairLineWidth, ChkPair, ChkConnect, ChkJoin,
+                         FldConnectLineWidth, PopPairGroup, ChkArrowHeads, FldArrowLength, FldArrowWidth});
 }
 
 void WinGraph2D::CreateLocusPage(QWidget* p) {

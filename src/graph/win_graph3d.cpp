@@ -19,6 +19,7 @@
 #include "platform/anchored_layout.h"
 #include "platform/dialogs.h"
 #include "platform/multi_column_list.h"
+#include "platform/tab_order.h"
 
 namespace {
 
@@ -169,8 +170,7 @@ void WinGraph3D::CreateControls() {
   StaticText5 = label("StaticText5", "J", {50, 390, 20, 20}, lb, Qt::AlignHCenter);
   StaticText6 = label("StaticText6", "Linked to", {150, 390, 100, 20}, lb, Qt::AlignLeft);
   Placement->Apply();
-  QWidget* order[] = {LstGroup, StaticText1, LstSpecimen, StaticText2, PopupMenu1, PopupMenu2, PopupMenu3};
-  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  Platform::SetTabOrder({LstGroup, StaticText1, LstSpecimen, StaticText2, PopupMenu1, PopupMenu2, PopupMenu3});
   LstGroup->DropText = [this](const QString& text) { LstGroup_DropObject(text); };
   LstSpecimen->DropText = [this](const QString& text) { LstSpecimen_DropObject(text); };
 }

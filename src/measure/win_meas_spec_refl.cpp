@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
-#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -37,6 +36,7 @@
 #include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
+#include "platform/tab_order.h"
 #include "platform/up_down_arrows.h"
 
 using ReflAcquisition::SeriesArrays;
@@ -181,13 +181,11 @@ void WinMeasSpecRefl::CreateControls() {
   // buttons, the automatic naming and the routing, each group in its own
   // order: the backing between the readings and the notes, the difference
   // choice before the lighting one.
-  const std::vector<QWidget*> order{
-      FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,     FldManufacturer, FldModel,
-      FldSerialNum,   FldProdDate,    FldOriginator,  CmbSurface,      FldInfoNotes,    FldNMeasure,
-      CmbBacking,     FldAcquireNotes, ChkAudio,      FldIdRoot,       CmbSeparator,    FldIdNum,
-      FldIdInc,       PopNumDigits,   BtnMeasure,     BtnStartStop,    ChkAutoNaming,   ChkDifference,
-      PopRouteDiff,   ChkLighting};
-  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  Platform::SetTabOrder({FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial,   FldManufacturer, FldModel,
+                         FldSerialNum,   FldProdDate,    FldOriginator,  CmbSurface,    FldInfoNotes,    FldNMeasure,
+                         CmbBacking,     FldAcquireNotes, ChkAudio,      FldIdRoot,     CmbSeparator,    FldIdNum,
+                         FldIdInc,       PopNumDigits,   BtnMeasure,     BtnStartStop,  ChkAutoNaming,   ChkDifference,
+                         PopRouteDiff,   ChkLighting});
 }
 
 void WinMeasSpecRefl::ConnectHandlers() {

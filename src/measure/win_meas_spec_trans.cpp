@@ -32,6 +32,7 @@
 #include "platform/default_button.h"
 #include "platform/note_player.h"
 #include "platform/number_format.h"
+#include "platform/tab_order.h"
 #include "platform/up_down_arrows.h"
 
 using ReflAcquisition::SeriesArrays;
@@ -158,12 +159,11 @@ void WinMeasSpecTrans::CreateControls() {
 
   // Tab goes through the information, the measurement, the naming, the
   // buttons and the routing, each group down or across its fields.
-  const std::vector<QWidget*> order{FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial, FldManufacturer,
-                                    FldModel,       FldSerialNum,   FldProdDate,    FldOriginator, FldInfoNotes,
-                                    FldNMeasure,    FldAcquireNotes, ChkAudio,      FldIdRoot,     CmbSeparator,
-                                    FldIdNum,       FldIdInc,       PopNumDigits,   BtnMeasure,    BtnStartStop,
-                                    ChkAutoNaming,  ChkDifference,  PopRouteDiff};
-  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  Platform::SetTabOrder({FldIdentifier1, FldIdentifier2, FldIdentifier3, FldMaterial, FldManufacturer,
+                         FldModel,       FldSerialNum,   FldProdDate,    FldOriginator, FldInfoNotes,
+                         FldNMeasure,    FldAcquireNotes, ChkAudio,      FldIdRoot,     CmbSeparator,
+                         FldIdNum,       FldIdInc,       PopNumDigits,   BtnMeasure,    BtnStartStop,
+                         ChkAutoNaming,  ChkDifference,  PopRouteDiff});
 }
 
 void WinMeasSpecTrans::ConnectHandlers() {
