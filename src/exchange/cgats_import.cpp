@@ -73,11 +73,11 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         QString row;
         std::int64_t have = 0;
         while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd()) {
-          const QString part = ConvertLine(in.PeekLine());
-          if (Is(Field(part, 1), "END_DATA")) break;
-          in.ReadLine();
+          if (CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) break;
+          qsizetype tabs = 0;
+          const QString part = ConvertLine(in.ReadLine(), tabs);
           row += part;
-          have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
+          have += tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
         // The fields view the row itself, trimmed in place of a trimmed copy.
         const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
