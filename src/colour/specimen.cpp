@@ -157,7 +157,7 @@ void Specimen::Init1nmData() {
     // spectrum leaves the grid as it was. The original values stay as they
     // were read.
     RefuseUnusableSampling();
-    ColorModule::ResampleOntoGrid(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm.Writable());
+    Data1nm.Resample(DataOriginal, DataStart, DataEnd, DataInc, NumData);
   }
 
   // Of equal peaks the shortest wavelength wins (strictly greater replaces).
