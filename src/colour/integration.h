@@ -16,6 +16,46 @@ inline constexpr double kKm = 683.002;
 // Reflectance or transmittance R under illuminant S; the perfect reflector has Y = 100.
 void SpectrumToXYZRefl(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X, double& Y,
                        double& Z);
+// The same, calling alongside(i, r) with each grid value r = R(i) in order, i
+// from 0 to 400, once the tables and both spectra have passed their checks: a
+// caller's own sums over R are made in the same pass, their additions running
+// beside the integration's instead of each waiting on its own previous one
+// through a pass of its own. The object is the pass's own (its sums stay in
+// registers) and comes back with what it made.
+template <class Alongside>
+Alongside SpectrumToXYZReflAlong(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X,
+                                 double& Y, double& Z, Alongside alongside);
+
+// What the weighted sums read: the observer's three tables and the two
+// spectra, each checked to hold the 401 grid values (a missing table is a
+// missing object, a short one or a short spectrum out of bounds).
+struct ReflectionTerms {
+  const double* x;
+  const double* y;
+  const double* z;
+  const double* s;
+  const double* r;
+};
+ReflectionTerms CheckedReflectionTerms(std::int64_t observer, const DoubleArray& S, const DoubleArray& R);
+
+template <class Alongside>
+Alongside SpectrumToXYZReflAlong(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X,
+                                 double& Y, double& Z, Alongside alongside) {
+  const ReflectionTerms t = CheckedReflectionTerms(observer, S, R);
+  double N = 0, sx = 0, sy = 0, sz = 0;
+  for (std::int64_t i = 0; i < 401; ++i) {
+    N += t.s[i] * t.y[i];
+    const double sr = t.s[i] * t.r[i];
+    sx += sr * t.x[i];
+    sy += sr * t.y[i];
+    sz += sr * t.z[i];
+    alongside(i, t.r[i]);
+  }
+  X = 100.0 * sx / N;
+  Y = 100.0 * sy / N;
+  Z = 100.0 * sz / N;
+  return alongside;
+}
 // Emission spectrum on the absolute photometric scale.
 void SpectrumToXYZIllumAbs(const DoubleArray& S, std::int64_t observer, double& X, double& Y, double& Z);
 // Emission spectrum S relative to W, whose Y is taken as 100.

@@ -68,6 +68,19 @@ void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, doubl
   Z = kept.Z;
 }
 
+// The plain sum of the grid values and that of the part [range.i0,
+// range.i1], both in grid order from +0.0. A value outside the part adds
+// +0.0, which changes no such sum (it is never -0.0).
+struct GridSums {
+  ColorModule::SNIRange range;
+  double grid = 0.0;
+  double sni = 0.0;
+  void operator()(std::int64_t i, double v) {
+    grid += v;
+    sni += i >= range.i0 && i <= range.i1 ? v : 0.0;
+  }
+};
+
 }  // namespace
 
 NmRange MeasuredRange(const Specimen& s) {
@@ -236,6 +249,12 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   // 6. The illuminant's white, Y = 100.
   IlluminantWhite(illuminant, observerIndex, Xn, Yn, Zn);
 
+  // The plain sum of the grid (step 8) and that of the part the spectral
+  // neutrality index reads (step 17), made beside the integration of a
+  // reflective or transmissive specimen.
+  GridSums sums{SNIRangeOf(gridStart, gridEnd, 1)};
+  bool summed = false;
+
   // 7. Tristimulus values by type; the white of steps 10 to 13.
   double X = 0.0, Y = 0.0, Z = 0.0;
   double Xw = Xn, Yw = Yn, Zw = Zn;
@@ -269,7 +288,8 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
       break;
     case 3:
     case 4:
-      SpectrumToXYZRefl(observerIndex, illuminant, grid, X, Y, Z);
+      sums = SpectrumToXYZReflAlong(observerIndex, illuminant, grid, X, Y, Z, sums);
+      summed = true;
       Xt = X;
       Yt = Y;
       Zt = Z;
@@ -284,11 +304,16 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
     Photometric = Y;
-    const double* g = grid.data();
-    double s = 0.0;
-    for (std::int64_t i = 0; i <= 400; ++i) s += g[i];
-    SumSpectrum = s;
+    if (!summed) {
+      const double* g = grid.data();
+      for (std::int64_t i = 0; i <= 400; ++i) sums.grid += g[i];
+    }
+    SumSpectrum = sums.grid;
   }
+  // Step 17's index, made while its sum is at hand (it reads the grid alone
+  // and cannot fail once the sampling has passed) and kept there.
+  const bool neutrality = Type == 3 || Type == 4;
+  const double sni = neutrality ? SpectrumToSNIFromSum(grid, sums.range, sums.sni) : 0.0;
 
   // 9.
   XYZtoxy(Xt, Yt, Zt, xc, yc);
@@ -334,7 +359,7 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
 
   // 17. Spectral neutrality of reflective and transmissive specimens only.
-  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(grid, gridStart, gridEnd, 1);
+  if (neutrality) SNI = sni;
 
   // 18. All eighteen densities are stored together after the sixth service.
   double d[18];
