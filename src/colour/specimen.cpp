@@ -68,6 +68,24 @@ void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, doubl
   Z = kept.Z;
 }
 
+// The largest of the 401 grid values that are numbers, the first of them a
+// number: each lane keeps the larger of what it has and what comes (what is
+// not a number never replaces it), two lanes to a register, two registers at
+// a time, for a maximum any order of comparisons gives.
+double LargestOfGrid(const double* g) {
+  typedef double Two __attribute__((vector_size(16)));
+  Two a = {g[0], g[0]}, b = a;
+  for (int i = 1; i + 3 <= 400; i += 4) {
+    Two x, y;
+    std::memcpy(&x, g + i, sizeof x);
+    std::memcpy(&y, g + i + 2, sizeof y);
+    a = x > a ? x : a;
+    b = y > b ? y : b;
+  }
+  a = b > a ? b : a;
+  return a[1] > a[0] ? a[1] : a[0];
+}
+
 // The plain sum of the grid values and that of the part [range.i0,
 // range.i1], both in grid order from +0.0. A value outside the part adds
 // +0.0, which changes no such sum (it is never -0.0).
@@ -173,19 +191,20 @@ void Specimen::Init1nmData() {
     Data1nm.Resample(DataOriginal, DataStart, DataEnd, DataInc, NumData);
   }
 
-  // Of equal peaks the shortest wavelength wins (strictly greater replaces).
-  // Reads go through const access, so a grid shared with DataOriginal stays shared.
+  // Of equal peaks the shortest wavelength wins (strictly greater replaces,
+  // a value that is not a number never does, and one in the first place
+  // stays the peak). Reads go through const access, so a grid shared with
+  // DataOriginal stays shared.
   (void)std::as_const(Data1nm)(400);  // the grid holds all 401 values; the search reads unchecked
   const double* grid = std::as_const(Data1nm).data();
-  double peak = grid[0];
   std::int64_t at = 0;
-  for (std::int64_t i = 1; i <= 400; ++i) {
-    if (grid[i] > peak) {
-      peak = grid[i];
-      at = i;
-    }
+  if (!std::isnan(grid[0])) {
+    // The first place that holds the largest value is where the running
+    // peak stops: +0.0 and -0.0 count as equal there as they do here.
+    const double top = LargestOfGrid(grid);
+    while (!(grid[at] == top)) ++at;
   }
-  MaxVal1nm = peak;
+  MaxVal1nm = grid[at];
   NmMax1nm = static_cast<double>(380 + at);
   // Marked for every step: a step with no resampling (past 20 nm, 0 or
   // negative) leaves the grid as it was, and resampling it again at every colour
