@@ -349,17 +349,11 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   abtoCh(astar, bstar, Cstarab, hab);
 
   // 12. Its L* is not kept.
-  {
-    double L = 0.0;
-    XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, L, uprime, vprime);
-  }
+  XYZtouvprime(Xt, Yt, Zt, uprime, vprime);
 
-  // 13.
-  {
-    double L = 0.0;
-    XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, L, ustar, vstar);
-    LuvtoChs(L, ustar, vstar, Cstaruv, huv, suv);
-  }
+  // 13. Its L* is step 11's, from the same Y and white.
+  XYZtoLuvGivenL(Lstar, Xt, Yt, Zt, Xw, Yw, Zw, ustar, vstar);
+  LuvtoChs(Lstar, ustar, vstar, Cstaruv, huv, suv);
 
   // 14.
   {
