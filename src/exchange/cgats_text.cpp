@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include "platform/line_reader.h"
 #include "platform/text.h"
@@ -119,8 +120,9 @@ QString ConvertLine(const QString& line, qsizetype& tabs) {
 bool FirstFieldIs(const QString& line, QLatin1String word) {
   // ConvertLine up to the first TAB it would write: what comes before it is
   // field 1, and a field of another length than `word` is never the same
-  // text (the comparison folds case one code unit for one).
-  QString field;
+  // text (the comparison folds case one code unit for one), so no more of it
+  // than that length is kept.
+  QVarLengthArray<QChar, 32> field;
   bool atStart = true;
   bool inQuotes = false;
   Class prev = kDrop;
@@ -133,7 +135,7 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
       case kDigit:
       case kQuote:
         if (field.size() == word.size()) return false;
-        field += ch;
+        field.append(ch);
         atStart = false;
         if (k == kQuote) inQuotes = !inQuotes;
         break;
@@ -141,7 +143,7 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
         if (atStart) break;
         if (inQuotes) {
           if (field.size() == word.size()) return false;
-          field += ch;
+          field.append(ch);
         } else {
           ends = !(havePrev && (prev == kTab || prev == kBlank));
         }
@@ -156,7 +158,8 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
     prev = k;
     havePrev = true;
   }
-  return field.size() == word.size() && Platform::SameText(field, QString(word));
+  return field.size() == word.size() &&
+         Platform::SameText(QString(field.constData(), field.size()), QString(word));
 }
 
 QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }
