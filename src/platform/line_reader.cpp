@@ -51,7 +51,8 @@ QString LineReader::FailureText() const {
 }
 
 bool LineReader::NextBytes(QByteArray& raw) {
-  raw.clear();
+  // Emptied, keeping its storage for the next line (at most the limit).
+  raw.resize(0);
   cut_ = false;
   ended_ = false;
   if (!bomChecked_) {
