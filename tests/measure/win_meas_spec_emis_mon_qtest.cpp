@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -427,6 +428,39 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     Close(w);
     PR655::SerConPR.reset();
     Spectrolino::SerConLino.reset();
+  }
+
+  // The window closed, or its instrument lost, while the patch waits to be
+  // shown: no reading, and no message about the patch (the window is gone;
+  // the loss is said where it is seen).
+  void aReadingEndedWhileThePatchWaitsSaysNothing_data() {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("window closed") << true;
+    QTest::newRow("instrument lost") << false;
+  }
+
+  void aReadingEndedWhileThePatchWaitsSaysNothing() {
+    QFETCH(bool, closeWindow);
+    WinCollection* c = Collection();
+    ConnectI1();
+    int started = 0;
+    const MeasureTest::I1TriggerObserver observer([&started] { ++started; });
+    const QPointer<WinMeasSpecEmisMon> w = Open();
+    w->BtnStartStop->click();
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    QVERIFY(!p->close());
+    Platform::SetDoEventsHook([w, closeWindow] {
+      if (!w || !w->isVisible()) return;
+      if (closeWindow) w->close();
+      else w->InstrumentConnection(false);
+    });
+    w->BtnMeasure->click();
+    Platform::SetDoEventsHook({});
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(started, 0);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QVERIFY(!p->isVisible());
+    QCOMPARE(w && w->isVisible(), !closeWindow);
   }
 
   void i1ProReadingsAndTheRefusedFetch() {
