@@ -341,21 +341,38 @@ TEST(ImportEndings, ACutRowIsLeftOutAndTheRowsKeptAreThoseOfTheWholeFile) {
 }
 
 // Where a file announces more rows, a blank line at its end is no row: the
-// end of the file left it where the third row was due. (In a spreadsheet
-// export a blank line is a row of its own, and SOCS reads its blocks as the
-// lines after BEGIN_DATA: neither is in this table.)
+// end of the file left it where the third row was due. The message says
+// where the file ends. (In a spreadsheet export a blank line is a row of its
+// own, and SOCS reads its blocks as the lines after BEGIN_DATA: neither is
+// in this table.)
 TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
   const Ending blankAfterSecondRow = {"a blank line after the second row", Third::Whole,
                                       [](const Made& m) { return m.bytes.left(m.afterSecondRow) + "\r\n"; }, 2,
                                       Ending::Named::None};
-  for (const char* name : {"CGATS.17 pairs", "CGATS.17 wavelength columns", "MeasureTool", "plain spectral text",
-                           "Quorvel 5.0", "Quorvel 3.0"}) {
-    const Format& format =
-        *std::find_if(std::begin(kFormats), std::end(kFormats), [&](const Format& f) { return f.name == std::string(name); });
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* format;
+    const char* said;
+  };
+  const Case cases[] = {
+      // A blank line is a field of a row gathered to its count.
+      {"CGATS.17 pairs", "line 10 (\"\"): the file ends before all its values"},
+      {"CGATS.17 wavelength columns", "line 10 (\"\"): the file ends before all its values"},
+      // A reader that passes over blank lines finds no row there.
+      {"MeasureTool", "the file ends after 2 of the 3 rows that NUMBER_OF_SETS announced."},
+      {"plain spectral text", "line 76 (\"\"): the file ends before all its values"},
+      {"Quorvel 5.0", "The file ends inside a data row on line: 73"},
+      {"Quorvel 3.0", "The file ends inside a data row on line: 11"},
+  };
+  for (const Case& c : cases) {
+    const Format& format = *std::find_if(std::begin(kFormats), std::end(kFormats),
+                                         [&](const Format& f) { return f.name == std::string(c.format); });
+    SCOPED_TRACE(c.format);
     const Imported whole = Import(format, format.make(Third::Whole).bytes);
     ASSERT_EQ(whole.w->gnspec, 3);
     Check(format, whole, blankAfterSecondRow);
+    const Imported got = Import(format, blankAfterSecondRow.cut(format.make(Third::Whole)));
+    ASSERT_EQ(got.messages.size(), 1);
+    EXPECT_TRUE(got.messages[0].contains(QString::fromLatin1(c.said))) << got.messages[0].toStdString();
   }
 }
