@@ -491,12 +491,12 @@ QSize Added(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.
 // The frame around the window as the window system has it now, asked of the
 // window's QWindow: it asks the window system again whenever the frame's
 // extents or the window's place change. The widget's own frameGeometry()
-// takes a frame in only with a move or resize of its window, and there may
-// be none: a window manager frames a window the program placed itself where
-// its inside stands, and the moves it reports meanwhile reach the program
-// folded into the last one (the window where it stood) when they come
-// together, as they do while the program is busy. The widget would then
-// report no frame for good.
+// takes a frame in only as its window reports a move or resize. A busy
+// window manager answers the program's placement of a new window before it
+// frames it, then frames it where its inside stands; what it reports while
+// framing reaches the program folded into its last report (the window where
+// it stood) when it all comes at once, and the widget, which took the first
+// answer in with no frame yet, would report no frame for good.
 QMargins OwnFrame(const QWidget* w) {
   if (const QWindow* h = w->windowHandle(); h && h->handle()) return h->frameMargins();
   const QRect f = w->frameGeometry(), g = w->geometry();
