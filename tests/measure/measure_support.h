@@ -63,6 +63,20 @@ bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, 
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
 
+// Runs `seen` at every measurement the i1Pro stand-in starts (as its
+// I1_TriggerMeasurement begins to measure), for as long as the object lives.
+class I1TriggerObserver {
+ public:
+  explicit I1TriggerObserver(std::function<void()> seen);
+  ~I1TriggerObserver();
+  I1TriggerObserver(const I1TriggerObserver&) = delete;
+  I1TriggerObserver& operator=(const I1TriggerObserver&) = delete;
+
+ private:
+  static void Seen(void* self);
+  std::function<void()> seen_;
+};
+
 // An instrument on an in-process port: each command, up to its carriage
 // return, is answered at once by the test's function, so the readings do not
 // wait on another thread however loaded the machine is.
