@@ -32,8 +32,8 @@ TEST(CIECAM02, EachWhiteAndLuminanceGiveTheirOwnValuesWhateverCameBefore) {
   };
   const struct {
     double Xw, Yw, Zw, La;
-  } conditions[] = {{95.047, 100, 108.883, 64}, {109.85, 100, 35.585, 64}, {95.047, 100, 108.883, 200},
-                    {95.047, 100.5, 108.883, 64}, {95.047, 100, 108.883, 64}};
+  } conditions[] = {{95.047, 100, 108.883, 64},  {95.047, 100, 108.883, 200}, {109.85, 100, 35.585, 200},
+                    {109.85, 100, 35.585, 64},   {95.047, 100.5, 108.883, 64}, {95.047, 100, 108.883, 64}};
   const auto compute = [](const auto& c) {
     Seen s{};
     XYZtoCIECAM02(41.24, 21.26, 1.93, c.Xw, c.Yw, c.Zw, c.La, 0.69, 1.0, 1.0, s.J, s.C, s.h, s.ac, s.bc);
