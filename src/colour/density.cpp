@@ -1,5 +1,6 @@
 #include "colour/density.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,10 +21,15 @@ namespace {
 // The eighteen weights of each wavelength side by side (A red, green, blue,
 // then E, I, M, T, V) and two zeros, set with the tables: the all-status sums
 // then read one run of five times four per wavelength, which the adder works
-// through four (or two) at a time.
+// through four (or two) at a time. Each run starts on a multiple of 32
+// bytes, so no read of four weights straddles two cache lines.
 constexpr int kLanes = 20;
-std::vector<double>& WeightsByWavelength() {
-  static std::vector<double> w;
+struct ByWavelength {
+  alignas(64) double weights[kLanes * 401] = {};
+  bool set = false;
+};
+ByWavelength& WeightsByWavelength() {
+  static ByWavelength w;
   return w;
 }
 }  // namespace
@@ -44,7 +50,9 @@ void SetColorDefaults2() {
   CheckedArray2D<double>* tables[6] = {&gdensA, &gdensE, &gdensI, &gdensM, &gdensT, &gdensV};
   for (int i = 0; i <= 400; ++i)
     for (int r = 0; r < 18; ++r) (*tables[r / 3])(r % 3, i) = rows[static_cast<size_t>(r)](i);
-  WeightsByWavelength() = std::move(byNm);
+  ByWavelength& kept = WeightsByWavelength();
+  std::copy(byNm.begin(), byNm.end(), kept.weights);
+  kept.set = true;
 }
 
 namespace {
@@ -144,9 +152,9 @@ void SpectrumtoStatusAll(const DoubleArray& spectrum, std::int64_t start, std::i
   // waited on its own previous addition at every wavelength.
   const double* v = spectrum.data();
   double sum[18] = {};
-  const std::vector<double>& byNm = WeightsByWavelength();
-  if (byNm.size() == kLanes * 401) {
-    StatusSums(v, s, e, byNm.data(), sum);
+  const ByWavelength& byNm = WeightsByWavelength();
+  if (byNm.set) {
+    StatusSums(v, s, e, byNm.weights, sum);
     const double ln10 = std::log(10.0);
     for (int i = 0; i < 18; ++i) d[i] = -std::log(sum[i] / 100.0) / ln10;
     return;
