@@ -42,15 +42,21 @@ template <class Alongside>
 Alongside SpectrumToXYZReflAlong(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X,
                                  double& Y, double& Z, Alongside alongside) {
   const ReflectionTerms t = CheckedReflectionTerms(observer, S, R);
-  double N = 0, sx = 0, sy = 0, sz = 0;
+  // The four sums two to a register, (N, sx) and (sy, sz): each lane
+  // multiplies and adds as its own sum does, one multiplication and one
+  // addition a register where they took four of each.
+  typedef double Two __attribute__((vector_size(16)));
+  Two a = {0, 0}, b = {0, 0};
   for (std::int64_t i = 0; i < 401; ++i) {
-    N += t.s[i] * t.y[i];
-    const double sr = t.s[i] * t.r[i];
-    sx += sr * t.x[i];
-    sy += sr * t.y[i];
-    sz += sr * t.z[i];
-    alongside(i, t.r[i]);
+    const double s = t.s[i], r = t.r[i];
+    const double sr = s * r;
+    const Two w1 = {t.y[i], t.x[i]}, w2 = {t.y[i], t.z[i]};
+    const Two v1 = {s, sr}, v2 = {sr, sr};
+    a += v1 * w1;
+    b += v2 * w2;
+    alongside(i, r);
   }
+  const double N = a[0], sx = a[1], sy = b[0], sz = b[1];
   X = 100.0 * sx / N;
   Y = 100.0 * sy / N;
   Z = 100.0 * sz / N;
