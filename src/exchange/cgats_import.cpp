@@ -85,6 +85,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t wanted = pendingRows;
       pendingRows = 0;
       const HeldTexts texts(held);  // no keyword line comes between the rows
+      CgatsText::SplitRow field;     // each row's fields, in the room the last row's took
       for (std::int64_t i = 0; i < wanted; ++i) {
         if (f.DataRowsEnded(in, path, i, wanted)) break;
         // A row may span several lines; it ends once it holds the declared
@@ -101,7 +102,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           have += tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
         // The fields view the row itself, trimmed in place of a trimmed copy.
-        const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
+        field.Split(TrimBlanksTabs(QStringView(row)));
         // Short of its fields at the end of the file (a blank at the end of
         // a line counts as one more, empty, field: the row is judged trimmed).
         const bool cut = in.AtEnd() && field.Count() < need;

@@ -205,7 +205,10 @@ QString Field(const QString& text, qsizetype n, QChar sep) {
 
 SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text), sep) {}
 
-SplitRow::SplitRow(QStringView all, QChar sep) {
+SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
+
+void SplitRow::Split(QStringView all, QChar sep) {
+  fields_.clear();
   // Counted first, so the fields take one allocation however many a row has.
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();

@@ -59,6 +59,11 @@ class SplitRow {
   explicit SplitRow(const QString& text, QChar sep = QLatin1Char('\t'));
   // The same over a view; the fields view the text the view shows.
   explicit SplitRow(QStringView text, QChar sep = QLatin1Char('\t'));
+  // No text yet (no field at all) until Split.
+  SplitRow() = default;
+  // The fields of another text, in place of the last one's: a reader of
+  // many rows keeps one SplitRow and the room its fields took.
+  void Split(QStringView text, QChar sep = QLatin1Char('\t'));
   // Field n (from 1); empty beyond the last field.
   QStringView operator()(qsizetype n) const {
     return n >= 1 && n <= Count() ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();

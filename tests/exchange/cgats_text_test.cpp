@@ -102,6 +102,25 @@ TEST(CgatsText, FirstFieldIsFieldOneOfTheConvertedLine) {
     EXPECT_EQ(CgatsText::FirstFieldIs(QString::fromLatin1(l.line), QLatin1String("END_DATA")), l.endData) << l.line;
 }
 
+// A split row's field n is Field(text, n): made anew for each text, one row
+// after another in the same SplitRow, a longer row's fields never outlive it.
+TEST(CgatsText, SplitRowFieldsAreThoseOfTheTextSplitLast) {
+  const char* const rows[] = {"1\t380\t3.2\t390\t3.4", "A01\t\tx", "", "only", "\t", "a\tb\t"};
+  CgatsText::SplitRow kept;
+  for (const char* r : rows) {
+    const QString text = QString::fromLatin1(r);
+    kept.Split(text);
+    const CgatsText::SplitRow fresh(text);
+    const qsizetype count = CgatsText::FieldCount(text);
+    EXPECT_EQ(kept.Count(), count) << r;
+    EXPECT_EQ(fresh.Count(), count) << r;
+    for (qsizetype n = 0; n <= count + 1; ++n) {
+      EXPECT_EQ(kept(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
+      EXPECT_EQ(fresh(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
+    }
+  }
+}
+
 TEST(CgatsText, ConvertLineKeepsEveryCharacterAbove127ButDel255) {
   // 127 and 255 are dropped; 128..254 (no-break space included) are text.
   EXPECT_EQ(ConvertLine(QString(QChar(127)) + QStringLiteral("A") + QChar(255)), QStringLiteral("A\t"));
