@@ -285,25 +285,37 @@ TEST_F(Savers, EverySaverKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
 // Every saver onto a named pipe, a socket or a folder, there or through a
 // link, refuses it with its own first line and the reason on the next, and
 // leaves it as it was; through a link to a regular file it saves that file.
+// The refusal comes before anything is written: on a disk without room for
+// one byte the reason is still what stands there, not the full disk.
 TEST_F(Savers, EverySaverRefusesWhatIsNotARegularFileAndSavesThroughALinkToOne) {
   for (const Saver& s : All()) {
     for (const SpecialFiles::Case& c : SpecialFiles::kCases) {
-      SCOPED_TRACE(std::string(s.name) + " onto " + c.what);
-      QTemporaryDir dir;
-      ASSERT_TRUE(dir.isValid());
-      const QString path = dir.filePath(QString::fromLatin1(s.file));
-      ASSERT_TRUE(SpecialFiles::Make(c, path));
-      const std::string before = SpecialFiles::Describe(path);
-      const QStringList entries = Entries(dir.path());
-      dialogs.clear();
-      QString said;
-      EXPECT_FALSE(s.save(path, said));
-      EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
-      if (*s.firstLine) {
-        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+      for (const bool room : {true, false}) {
+        SCOPED_TRACE(std::string(s.name) + " onto " + c.what + (room ? "" : ", no room on the disk"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QString::fromLatin1(s.file));
+        ASSERT_TRUE(SpecialFiles::Make(c, path));
+        const std::string before = SpecialFiles::Describe(path);
+        const QStringList entries = Entries(dir.path());
+        dialogs.clear();
+        QString said;
+        bool saved;
+        if (room) {
+          saved = s.save(path, said);
+        } else {
+          FileSizeLimit limit(0);
+          ASSERT_TRUE(limit.ok());
+          saved = s.save(path, said);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
+        if (*s.firstLine) {
+          EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+        }
+        EXPECT_EQ(SpecialFiles::Describe(path), before);
+        EXPECT_EQ(Entries(dir.path()), entries);
       }
-      EXPECT_EQ(SpecialFiles::Describe(path), before);
-      EXPECT_EQ(Entries(dir.path()), entries);
     }
     SCOPED_TRACE(std::string(s.name) + " through a link to a file");
     QTemporaryDir dir;
