@@ -638,18 +638,10 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     bytes = CollectionFile::EncodeV2(rows, &shortened);
 
   const QString path = QString::fromStdString(wcollectionfile);
-  // Asked before the save, which may leave a file where there was none only
-  // when it succeeds.
-  const QFileInfo before(path);
-  const bool wasThere = before.exists();
-  const bool wasFile = before.isFile();
   QString why;
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
-    const char* left = !wasThere ? ". Nothing was written."
-                       : wasFile ? ". The file on disk was left as it was."
-                                 : ". Nothing was written to it.";
     ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
-                                            Platform::WriteFailed(path, why) + QLatin1String(left))
+                                            Platform::WriteFailed(path, why))
                     .toStdString());
     return false;
   }

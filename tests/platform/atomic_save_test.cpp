@@ -112,7 +112,7 @@ TEST(WriteTextFile, AFailedWriteNamesTheFileAndTheReason) {
     saved = Platform::WriteTextFile(path, QString(2000, u'x'), Platform::LineEnd::CrLf, &error);
   }
   EXPECT_FALSE(saved);
-  EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2")
+  EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2. The file on disk was left as it was.")
                        .arg(path, QString::fromLocal8Bit(FileSizeLimit::Reason())));
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("kept\r\n"));
 }
