@@ -109,6 +109,15 @@ QString BreakLongWords(const QString& text, qsizetype width) {
   return QString::fromStdU32String(out);
 }
 
+bool LooksLikeText(QByteArrayView head) {
+  if (head.isEmpty()) return false;
+  for (const char c : head) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x7F || (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r')) return false;
+  }
+  return true;
+}
+
 std::string QuotedText(std::string_view text, std::string_view blanked) {
   std::string out;
   out.reserve(text.size() + 2);

@@ -61,6 +61,11 @@ constexpr qsizetype kMessageWordChars = 64;
 // and the rest of the text is as it was.
 QString BreakLongWords(const QString& text, qsizetype width = kMessageWordChars);
 
+// Whether the first bytes of a file are those of a text: some bytes, none of
+// them NUL, DEL or a control character other than TAB, LF, VT, FF and CR
+// (every binary file of the program has NUL among its first bytes).
+bool LooksLikeText(QByteArrayView head);
+
 enum class LineEnd { CrLf, Lf };
 
 // Bytes of a text file to text: skips a UTF-8 BOM; invalid UTF-8 is read as
