@@ -22,6 +22,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include "collection/specimen_list.h"
 #include "colour/picture.h"
 #include "colour/specimen.h"
@@ -214,6 +216,8 @@ class CollectionStore {
   // The message for a collection file that cannot be opened at all (missing,
   // a folder, not readable); empty when it can be opened.
   static std::string CannotOpenMessage(const QString& path);
+  // The same reading from a file that is open for reading, from its start.
+  bool OpenCollectionDevice(QIODevice& file, const std::string& displayName);
   bool OpenCollectionData(const char* data, std::size_t size, const std::string& displayName);
   // Writers: true when the file was written whole (atomically: the old file
   // stays intact until the new one is complete). A failure is reported and

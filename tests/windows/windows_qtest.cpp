@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -56,6 +57,7 @@
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "tools/data_entry_rules.h"
 #include "tools/win_search.h"
 #include "preferences/win_preferences.h"
@@ -448,6 +450,9 @@ class RealMessageBoxes : public Dialogs {
     QString label;    // the text the box's label shows
     int labelPixels = 0, boxPixels = 0;
     bool whole = false;  // the label is large enough for all its lines
+    QStringList lines;   // the label's lines as it lays them out
+    int widest = 0;      // the widest of them, in pixels
+    int room = 0;        // the width the label gives them
   };
   QStringList openAnswers, saveAnswers;
   std::vector<Seen> seen;
@@ -479,6 +484,21 @@ class RealMessageBoxes : public Dialogs {
       s.labelPixels = QFontInfo(l->font()).pixelSize();
       s.whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
                               : QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+      // Laid out as the label lays it out: at blanks, to its width.
+      s.room = l->contentsRect().width();
+      QString text = l->text();
+      text.replace(u'\n', QChar::LineSeparator);
+      QTextLayout layout(text, l->font());
+      QTextOption option;
+      option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(s.room);
+        s.lines << text.mid(line.textStart(), line.textLength());
+        s.widest = std::max(s.widest, static_cast<int>(std::ceil(line.naturalTextWidth())));
+      }
+      layout.endLayout();
     }
     s.boxPixels = QFontInfo(box->font()).pixelSize();
     seen.push_back(s);
@@ -488,6 +508,9 @@ class RealMessageBoxes : public Dialogs {
   QtDialogs real_;
   Dialogs* previous_;
 };
+
+// A name of 268 bytes, longer than a file system keeps (255).
+QString LongName() { return QString(260, u'n') + QStringLiteral(".quorvel"); }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -1187,6 +1210,9 @@ class WindowsTestCase : public QObject {
   void messagesShownWhole_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("ending");
+    // A save to a name of 268 bytes: the system's "File name too long".
+    QTest::newRow("save to a name too long")
+        << QStringLiteral("long name") << QStringLiteral("could not be written: File name too long. Nothing was written.");
     QTest::newRow("import refusal") << QStringLiteral("import")
                                     << QStringLiteral("does not equal the quantity in the format definition.");
     QTest::newRow("save failure with the system's reason")
@@ -1220,6 +1246,9 @@ class WindowsTestCase : public QObject {
       QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
       boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
       sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
+    } else if (kind == u"long name") {
+      boxes.saveAnswers << dir.filePath(LongName());
+      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
     } else if (kind == u"chart") {
       const QString path = dir.filePath(QStringLiteral("notes.txt"));
       QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
@@ -1248,9 +1277,20 @@ class WindowsTestCase : public QObject {
     QVERIFY2(!boxes.seen.empty(), "no message was shown");
     const RealMessageBoxes::Seen& s = boxes.seen.front();
     QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
-    QCOMPARE(s.label, s.message);
+    // Every character of the message, a word too long for a line (a path)
+    // on lines of its own.
+    QCOMPARE(s.label, Platform::BreakLongWords(s.message));
     QCOMPARE(s.labelPixels, s.boxPixels);
     QVERIFY2(s.whole, qPrintable(s.label));
+    // No line runs past the box's edge or over 80 characters, and the end of
+    // a long name stands on one of them.
+    QVERIFY2(s.widest <= s.room, qPrintable(QStringLiteral("%1 px in %2: ").arg(s.widest).arg(s.room) + s.label));
+    for (const QString& line : s.lines) QVERIFY2(line.size() <= 80, qPrintable(line));
+    if (kind == u"long name") {
+      const QString end = LongName().right(30);
+      QVERIFY2(std::any_of(s.lines.begin(), s.lines.end(), [&](const QString& l) { return l.contains(end); }),
+               qPrintable(s.lines.join(u'|')));
+    }
   }
 };
 
