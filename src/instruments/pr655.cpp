@@ -29,11 +29,6 @@ namespace {
 
 SerialTransport& Port() { return SerialLink::Require(SerConPR, prmodel, "No PR-655 or PR-670 is connected."); }
 
-std::string Query(const std::string& command) {
-  PR655_Send(command + "\r", 10);
-  return PR655_ReadReply();
-}
-
 // Accessory and aperture arrays are indexed by the instrument's own numbers;
 // a number outside the count names nothing.
 void Fill(std::vector<std::string>& names, std::vector<std::string>* types, std::int64_t count,
@@ -189,24 +184,35 @@ void PR655_Close() {
   SerConPR->Close();
 }
 
-void PR655_GetSerial() { prserial = InstrumentReplies::PRSerial(Query("D110")); }
+void PR655_GetSerial() { prserial = InstrumentReplies::PRSerial(PR655_Query("D110")); }
 
 void PR655_GetAccessories() {
-  const auto counts = InstrumentReplies::PRCounts(Query("D112"));
+  const auto counts = InstrumentReplies::PRCounts(PR655_Query("D112"));
   prnacc = counts.first;
   prnaper = counts.second;
-  Fill(praccname, &pracctype, prnacc, InstrumentReplies::PRRecords(Query("D116"), prnacc));
-  Fill(praperture, nullptr, prnaper, InstrumentReplies::PRRecords(Query("D117"), prnaper));
+  Fill(praccname, &pracctype, prnacc, InstrumentReplies::PRRecords(PR655_Query("D116"), prnacc));
+  Fill(praperture, nullptr, prnaper, InstrumentReplies::PRRecords(PR655_Query("D117"), prnaper));
 }
 
-void PR655_GetSetup() { prcurraccname = InstrumentReplies::PRSetupAccessory(Query("D602")); }
+void PR655_GetSetup() { prcurraccname = InstrumentReplies::PRSetupAccessory(PR655_Query("D602")); }
 
 std::vector<std::pair<std::string, std::string>> PR655_GetDirectory() {
-  auto rows = InstrumentReplies::PRDirectory(Query("D411"));
+  auto rows = InstrumentReplies::PRDirectory(PR655_Query("D411"));
   return rows ? *rows : std::vector<std::pair<std::string, std::string>>{};
 }
 
-std::string PR655_Measure() { return Query("M5"); }
+std::string PR655_Query(const std::string& command) {
+  DriverCall call;
+  // What the port holds now answers no command still waiting: a reply that
+  // came after its command had given up waiting, or the echo's answer. Read
+  // as the start of this reply, it would be taken for this command's answer,
+  // and every reply after it for the command before.
+  Port().Flush();
+  PR655_Send(command + "\r", 10);
+  return PR655_ReadReply();
+}
+
+std::string PR655_Measure() { return PR655_Query("M5"); }
 
 bool PR655_Calibrate_Refl() { return Calibrate(true); }
 bool PR655_Calibrate_Trans() { return Calibrate(false); }

@@ -24,6 +24,7 @@ enum class ReplyFault {
   Truncated, // only the first half of the answer is sent
   Split,     // the answer comes in two pieces with a pause between
   Flood,     // an endless stream that never ends a reply
+  Late,      // the whole answer comes after a pause (an instrument held up that goes on)
 };
 
 // A measurement kept in a PR-655's or PR-670's memory: the light measured
@@ -54,8 +55,8 @@ class SerialSimulator {
 
   // Faults of the answers from now on.
   void SetFault(ReplyFault fault);
-  // Pause between the two pieces of a split answer, and the sleep the
-  // simulator uses for it (tests may replace it).
+  // Pause between the two pieces of a split answer or before a late one, and
+  // the sleep the simulator uses for it (tests may replace it).
   void SetSplitPauseMs(int ms);
   void SetSleep(std::function<void(int ms)> sleep);
   // An answer of the test's own for a command (nullopt: the simulator's).

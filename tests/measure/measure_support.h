@@ -92,6 +92,9 @@ class ScriptedPort : public SerialTransport {
   std::string ReadAvailable() override;
   bool Lost() const override { return lost_; }
   std::string Name() const override { return "scripted port"; }
+  // Bytes the instrument sends unasked, after what it has sent so far (a
+  // reply that comes after its command gave up waiting).
+  void Arrive(const std::string& bytes) { pending_ += bytes; }
   // The instrument goes away while nothing is asked of it: the port finds
   // so, closes itself and tells its handler, as a real port does from the
   // event loop.

@@ -586,6 +586,41 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(!w->Running() && !w->BtnMeasure->isEnabled());
   }
 
+  // A walk whose second patch went unanswered until the reply's time limit,
+  // then the instrument's late answer to it: the next walk keeps each patch's
+  // own reading (1 + the patch's red / 10), none of the late answer, which
+  // would put the first patch's colour, and every one after it, a reading
+  // behind.
+  void aLateReplyIsNoReadingOfTheNextWalk() {
+    int asked = 0;
+    int unanswered = 2;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+      if (command != "M5" || ++asked == unanswered) return {};
+      const double v = 1.0 + static_cast<double>(PatchWindow()->SwatchRed) / 10.0;
+      return MeasureTest::M5Reply(0, 4, [v](int) { return v; });
+    });
+    auto* port = static_cast<MeasureTest::ScriptedPort*>(PR655::SerConPR.get());
+    PR655::praccname = {"MS-75"};
+    PR655::prmodel = "PR-655";
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3);
+    w->BtnStartStop_Action();
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The PR-655 did not send its reply within 60 s.")});
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    port->Arrive(MeasureTest::M5Reply(0, 4, [](int) { return 2.0; }));  // the second patch's, too late
+    unanswered = 0;
+    w->BtnStartStop_Action();
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    for (int i = 0; i < 3; ++i) {
+      const Specimen& s = Spec(c, i + 1);
+      QCOMPARE(QString::fromStdString(s.Id1), QStringLiteral("G%1").arg(i + 1));
+      QVERIFY2(std::abs(s.DataOriginal(50) - (1.0 + i)) < 1e-6, s.Id1.c_str());
+    }
+  }
+
   void manualCycleOverTwoPatches() {
     Lino lino;
     lino.Connect();
