@@ -29,6 +29,33 @@ namespace {
 
 SerialTransport& Port() { return SerialLink::Require(SerConPR, prmodel, "No PR-655 or PR-670 is connected."); }
 
+// The silence after which nothing more of an unasked answer is on its way
+// (at 9600 baud its characters come about a millisecond apart).
+constexpr std::int64_t kQuietTicks = 30;
+
+// What the port holds before a command answers no command still waiting: a
+// reply that came after its command had given up waiting, or the echo's
+// answer. Taken as the start of the next reply, it would stand for that
+// command's answer, and every reply after it for the command before. It is
+// dropped, and so is the rest of it still on its way, until the line has
+// been quiet for kQuietTicks; a device that never stops sending can be asked
+// nothing.
+void DropUnaskedInput() {
+  SerialTransport& port = Port();
+  std::size_t dropped = SerialLink::ReadOnce(port, prmodel).size();
+  if (dropped == 0) return;
+  const InstrumentTiming::Deadline limit(kReplyLimit);
+  for (InstrumentTiming::Deadline quiet(kQuietTicks); !quiet.Expired();) {
+    InstrumentTiming::YieldOnce();
+    const std::size_t more = SerialLink::ReadOnce(port, prmodel).size();
+    if (more == 0) continue;
+    dropped += more;
+    if (dropped > kMaxReplyBytes || limit.Expired())
+      throw InstrumentError("The " + prmodel + " does not stop sending, so nothing can be asked of it.");
+    quiet = InstrumentTiming::Deadline(kQuietTicks);
+  }
+}
+
 // Accessory and aperture arrays are indexed by the instrument's own numbers;
 // a number outside the count names nothing.
 void Fill(std::vector<std::string>& names, std::vector<std::string>* types, std::int64_t count,
@@ -203,11 +230,7 @@ std::vector<std::pair<std::string, std::string>> PR655_GetDirectory() {
 
 std::string PR655_Query(const std::string& command) {
   DriverCall call;
-  // What the port holds now answers no command still waiting: a reply that
-  // came after its command had given up waiting, or the echo's answer. Read
-  // as the start of this reply, it would be taken for this command's answer,
-  // and every reply after it for the command before.
-  Port().Flush();
+  DropUnaskedInput();
   PR655_Send(command + "\r", 10);
   return PR655_ReadReply();
 }

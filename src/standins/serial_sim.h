@@ -24,7 +24,8 @@ enum class ReplyFault {
   Truncated, // only the first half of the answer is sent
   Split,     // the answer comes in two pieces with a pause between
   Flood,     // an endless stream that never ends a reply
-  Late,      // the whole answer comes after a pause (an instrument held up that goes on)
+  Late,      // the answer comes after a pause (an instrument held up that goes on), its
+             // second half 250 ms after the first (a long answer takes time on the line)
 };
 
 // A measurement kept in a PR-655's or PR-670's memory: the light measured
