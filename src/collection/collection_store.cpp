@@ -696,19 +696,26 @@ Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string mes
   return h;
 }
 
-CollectionStore::FeltWork::FeltWork(CollectionStore& store) : store_(store) {
+CollectionStore::FeltWork::FeltWork(CollectionStore& store, int works) : store_(store) {
   if (store_.feltWork_) return;
+  store_.feltWorksBegun_ = 0;
+  const std::int64_t shares = std::max(works, 1);
   Platform::FeltProgress::Hooks h;
   h.keepDrawn = [&store] { store.KeepDrawn(); };
   // One progress window for the whole work, its message that of the work
-  // under way.
-  h.progress = [&store, said = std::optional<std::string>()](std::int64_t perMille) mutable {
+  // under way, its bar the works done and the share of the one under way
+  // that it has done. Should more works come than were counted, the bar
+  // waits full rather than start again.
+  h.progress = [&store, shares, said = std::optional<std::string>(), shown = std::int64_t{0}](
+                   std::int64_t perMille) mutable {
     if (!said)
       store.ProgressShow(1000, store.feltWorkMessage_);
     else if (*said != store.feltWorkMessage_)
       store.ProgressMessage(store.feltWorkMessage_);
     said = store.feltWorkMessage_;
-    store.ProgressValue(perMille);
+    const std::int64_t done = std::clamp<std::int64_t>(store.feltWorksBegun_ - 1, 0, shares - 1);
+    shown = std::max(shown, (done * 1000 + std::clamp<std::int64_t>(perMille, 0, 1000)) / shares);
+    store.ProgressValue(shown);
   };
   h.progressEnd = [&store] { store.ProgressHide(); };
   store_.feltWork_ = &progress_.emplace(std::move(h));
@@ -723,6 +730,7 @@ CollectionStore::FeltWork::~FeltWork() {
 CollectionStore::WorkProgress::WorkProgress(CollectionStore& store, std::string message) {
   if (store.feltWork_) {
     store.feltWorkMessage_ = std::move(message);
+    ++store.feltWorksBegun_;
     progress_ = store.feltWork_;
   } else {
     progress_ = &own_.emplace(store.FeltProgressHooks(std::move(message)));

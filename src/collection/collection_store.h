@@ -259,10 +259,14 @@ class CollectionStore {
   // long works run on its clock: from its start the windows repaint every
   // sixth of a second, and past half a second one progress window, shown
   // once and closed at the end, says what is being done and how far it has
-  // come. A FeltWork made while another lives is part of that one.
+  // come. The choice runs `works` of the store's long works in turn (each
+  // recalculation, each filling of the list's cells or of its colour boxes),
+  // and each takes the next equal share of the one bar, which so only grows
+  // and is full when the last is done. A FeltWork made while another lives
+  // is part of that one, its works counted in the other's.
   class FeltWork {
    public:
-    explicit FeltWork(CollectionStore& store);
+    FeltWork(CollectionStore& store, int works);
     ~FeltWork();
     FeltWork(const FeltWork&) = delete;
     FeltWork& operator=(const FeltWork&) = delete;
@@ -343,6 +347,7 @@ class CollectionStore {
   };
   Platform::FeltProgress* feltWork_ = nullptr;
   std::string feltWorkMessage_;  // what the FeltWork's progress says
+  int feltWorksBegun_ = 0;       // of the FeltWork's works, those begun so far
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
 };

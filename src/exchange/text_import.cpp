@@ -171,7 +171,13 @@ class Reader {
       total = SaturatingAdd(total, FieldCount(line));
       text += line;
     } while (total < count);
-    return CgatsText::TrimBlanksTabs(text);
+    QString row = CgatsText::TrimBlanksTabs(text);
+    // A blank at the end of a line counts as one more, empty, field: a row
+    // that the end of the file cut after a blank is short of its fields
+    // once trimmed.
+    if (dataRow && lines_.AtEnd() && static_cast<std::int64_t>(SplitFields(row).size()) < count)
+      throw EndsInsideRow{};
+    return row;
   }
 
   // ---- Keyword lines -------------------------------------------------------------------

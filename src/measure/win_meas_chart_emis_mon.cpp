@@ -52,6 +52,9 @@ WinMonitorSpec* Patch() { return qobject_cast<WinMonitorSpec*>(WindowLinks::WinM
 
 QString PatchCaption(const std::string& id) { return QStringLiteral("Measuring Patch: ") + Q(id); }
 
+// Why a walk stopped when the instrument went away; its message names the instrument.
+constexpr const char* kLostClause = "the instrument was lost";
+
 }  // namespace
 
 // ---- The single instance ---------------------------------------------------------
@@ -312,6 +315,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   MeasParts::Attempt(
       [&] {
         for (std::int64_t i = 0; i < ChartNPatches() && !escape_ && !notKept_; ++i) {
+          // The patch the walk stands at, also when no reading of it is counted.
+          walk.pindex = i;
           TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
           PrgPatch->setValue(static_cast<int>(i + 1));
           PrgPatch->repaint();
@@ -335,9 +340,14 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
-  // A patch whose specimen found no collection ends the walk as a cancel
-  // does, and the label names that patch instead of "Finished".
-  TxtCurrentPatch->setText(notKept_ ? Q(walk.NotKeptCaption()) : QStringLiteral("Finished"));
+  // A patch whose specimen found no collection, a lost instrument and a
+  // reading that failed end the walk as a cancel does, and the label names
+  // the patch it stopped at instead of "Finished": the walk did not reach
+  // its end. A loss found once the last patch is measured leaves nothing
+  // unmeasured.
+  if (notKept_) TxtCurrentPatch->setText(Q(walk.NotKeptCaption()));
+  else if (!stoppedWhy_.empty() && !walk.Done()) TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+  else TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
   MeasParts::EnableFrontSaveAs();
@@ -407,6 +417,7 @@ void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
   escape_ = false;
   notKept_ = false;
+  stoppedWhy_.clear();
   passed_ = false;
   openWas_ = BtnOpenChart->isEnabled();
   startWas_ = BtnStartStop->isEnabled();
@@ -428,6 +439,8 @@ void WinMeasChartEmisMon::EndRun() {
 
 void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   escape_ = true;
+  // A loss is told to this window (InstrumentConnection) as it is reported.
+  stoppedWhy_ = InstrumentSession::FailureText(e);
   MeasurementWindows::ReportFailure(e);
 }
 
@@ -443,6 +456,7 @@ void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
     // disabled buttons; what they were comes back with the instrument.
     escape_ = true;
     if (running_) {
+      stoppedWhy_ = kLostClause;
       lostStart_ = startWas_, lostMeasure_ = measureWas_;
       openWas_ = startWas_ = measureWas_ = false;
     } else {

@@ -12,7 +12,9 @@
 // meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
 // as Esc does; so does a patch whose specimen finds no collection window to
-// take it, with one message and the patch named. The series of a patch and its specimen are the chart walk's.
+// take it, with one message and the patch named, and so do a lost instrument
+// and a reading that fails: their message, and the label names the patch the
+// walk stopped at and why. The series of a patch and its specimen are the chart walk's.
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -154,6 +156,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void EndRun();
   // A driver failure ends the run with its message; a lost instrument is
   // released and every window shows it (MeasurementWindows::ReportFailure).
+  // Either way the run keeps why it ended.
   void RunFailed(const std::exception& e);
   // The run's last word: a window closed meanwhile goes now.
   void AfterRun();
@@ -175,6 +178,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
   bool notKept_ = false;     // a patch's specimen found no collection: the walk stops there
+  std::string stoppedWhy_;   // the instrument was lost or a reading failed: why the run ended
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
   bool closed_ = false;
   bool passed_ = false;          // an event pass happened in this run, at lastPass_

@@ -226,6 +226,9 @@ TEST_F(TextImport, ErrorTable) {
   truncated3 = truncated3.substr(0, truncated3.rfind("END_DATA"));
   std::string mismatch5 = V5File(2, 1, 7) + V5File(1, 1, 7, 16).substr(13);  // second block declares 16 of 17
   std::string beyond5 = V5File(1, 1, 402);
+  // Files that announce no specimen, with NUMBER_OF_SETS 0 or no such line.
+  const auto withoutSets = [](std::string text) { return text.erase(text.find("NUMBER_OF_SETS\t0\r\n"), 18); };
+  const char* const holdsNone = "The file holds no specimens: nothing was imported.";
   const char* const noData = "Unable to process the file because it does not contain spectral data.";
   const char* const fieldCount =
       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition.";
@@ -235,7 +238,8 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 empty file", true, "", noData, 0},
       {"v5 whole file", true, V5File(2, 2, 7), "", 2},
       // Nothing made: the import says so (its window does not stay behind empty).
-      {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), "The file holds no specimens: nothing was imported.", 0},
+      {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), holdsNone, 0},
+      {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)), holdsNone, 0},
       {"v5 fewer rows than declared", true, V5File(5, 2, 7), "", 2},
       {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
@@ -245,6 +249,8 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
       {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", noData, 0},
       {"v3 whole file, decimal comma", false, V3File(2, 2, 400, 460, 10, 7), "", 2},
+      {"v3 no NUMBER_OF_SETS", false, V3File(0, 2, 400, 460, 10, 7), holdsNone, 0},
+      {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
       {"v3 ends inside a row", false, truncated3, "The file ends inside a data row on line: 10", 2},
       {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), "OutOfBoundsException in the file on line: 9", 0},

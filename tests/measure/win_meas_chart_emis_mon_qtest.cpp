@@ -1,7 +1,8 @@
 // The display chart measurement window driven through its handlers with the
 // instruments on in-process scripted ports (and the i1Pro stand-in): charts
 // opened from files, the automatic walk and the manual step, Esc and closing
-// during a run, and the readings of each instrument. Expected values follow
+// during a run, and the readings of each instrument; how a walk ends, with
+// the PR-670 simulator (InstrumentTest::SimulatedPort). Expected values follow
 // the documented rules (instrument values / 1000, the mean and the sample
 // standard deviation of the readings).
 #include <QCheckBox>
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
-#include <vector>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -70,7 +73,12 @@ struct Lino {
   }
 };
 
+// What happens to a walk once some of its patches are measured.
+enum class AfterFirst { Nothing, Esc, GoneAsAsked, GoneIdle, Unanswered };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(AfterFirst)
 
 class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
   Q_OBJECT
@@ -296,6 +304,116 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // The short series is gone: the repeat count can change again.
     QCOMPARE(w->walk.cursample, std::int64_t{1});
     QVERIFY(w->FldNMeasure->isEnabled());
+  }
+
+  // A walk of eight patches with a PR-670 runs to its end, is cancelled
+  // (Esc) or is ended by the instrument after its first patch: gone as the
+  // second patch is asked for (the reading meets the loss), gone while
+  // nothing is asked of it (its port finds the hang-up as events pass), or
+  // silent to the second patch's request until the reply's time limit. Each
+  // ends as a cancel does; only a walk that reached its end or was cancelled
+  // reads "Finished", the others name the patch they stopped at and why. A
+  // loss found once the last patch is measured leaves nothing unmeasured; a
+  // walk started again after a whole one starts at the first patch.
+  void walkEndings_data() {
+    QTest::addColumn<AfterFirst>("after");
+    QTest::addColumn<int>("measured");  // patches measured when it happens; 0: before Start, after a whole walk
+    QTest::addColumn<std::int64_t>("kept");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("messages");
+    const QString lost = QStringLiteral("The connection to the PR-670 was lost.");
+    const QString atG2 = QStringLiteral("Stopped at G2: the instrument was lost");
+    QTest::newRow("to the end") << AfterFirst::Nothing << 1 << std::int64_t{8} << QStringLiteral("Finished")
+                                << QStringList{};
+    QTest::newRow("cancelled") << AfterFirst::Esc << 1 << std::int64_t{1} << QStringLiteral("Finished")
+                               << QStringList{};
+    QTest::newRow("gone as the second patch is asked for")
+        << AfterFirst::GoneAsAsked << 1 << std::int64_t{1} << atG2 << QStringList{lost};
+    QTest::newRow("gone while nothing is asked")
+        << AfterFirst::GoneIdle << 1 << std::int64_t{1} << atG2 << QStringList{lost};
+    QTest::newRow("second patch unanswered")
+        << AfterFirst::Unanswered << 1 << std::int64_t{1}
+        << QStringLiteral("Stopped at G2: the PR-670 did not send its reply within 60 s")
+        << QStringList{QStringLiteral("The PR-670 did not send its reply within 60 s.")};
+    QTest::newRow("gone once the last patch is measured")
+        << AfterFirst::GoneIdle << 8 << std::int64_t{8} << QStringLiteral("Finished") << QStringList{lost};
+    QTest::newRow("gone as a second walk asks for the first patch")
+        << AfterFirst::GoneAsAsked << 0 << std::int64_t{8} << QStringLiteral("Stopped at G1: the instrument was lost")
+        << QStringList{lost};
+  }
+
+  void walkEndings() {
+    QFETCH(AfterFirst, after);
+    QFETCH(int, measured);
+    QFETCH(std::int64_t, kept);
+    QFETCH(QString, label);
+    QFETCH(QStringList, messages);
+    InstrumentTest::SimulatedPort port{Standin::Protocol::PR670};
+    MeasurementWindows::Connecting();
+    QVERIFY(MeasureTest::ConnectSimulatedPR(port, "PR-670", "MS-75"));
+    // The port is watched as the instrument window watches it on connecting.
+    MeasurementWindows::WatchPort(*PR655::SerConPR, "PR-670");
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(8);
+    const auto act = [&] {
+      switch (after) {
+        case AfterFirst::Nothing: break;
+        case AfterFirst::Esc: {
+          QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QCoreApplication::sendEvent(w, &esc);
+          break;
+        }
+        case AfterFirst::GoneAsAsked: port.sim().Unplug(true); break;
+        case AfterFirst::GoneIdle: port.HangUp(); break;
+        case AfterFirst::Unanswered:
+          port.sim().SetReplyOverride([](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == "M5") return std::string();
+            return std::nullopt;
+          });
+          break;
+      }
+    };
+    bool acted = false;
+    if (measured == 0) {
+      w->BtnStartStop_Action();
+      QCOMPARE(c->gnspec, std::int64_t{8});
+      act();
+      acted = true;
+    } else {
+      connect(c, &WinCollection::SpecimenCountChanged, w, [&] {
+        if (acted || c->gnspec != measured) return;
+        acted = true;
+        // At the walk's next pass of events, as a user or the system would.
+        QTimer::singleShot(0, w, act);
+      });
+    }
+    w->BtnStartStop_Action();
+    QVERIFY(acted);
+    QCOMPARE(c->gnspec, kept);
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    QCOMPARE(dialogs_->messages, messages);
+    // Ended as a cancel ends it.
+    QVERIFY(!w->Running());
+    QVERIFY(w->PrgPatch->isHidden());
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    QVERIFY(c->EnableSaveAs);
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    // Start again only with the instrument there.
+    QCOMPARE(App::InstrumentConnected, after != AfterFirst::GoneAsAsked && after != AfterFirst::GoneIdle);
+    QCOMPARE(w->BtnStartStop->isEnabled(), App::InstrumentConnected);
+    if (App::InstrumentConnected) {
+      // How a walk ended is not carried over: the next one, cancelled after
+      // its first patch, reads "Finished".
+      port.sim().SetReplyOverride({});
+      after = AfterFirst::Esc;
+      measured = static_cast<int>(c->gnspec) + 1;
+      acted = false;
+      w->BtnStartStop_Action();
+      QVERIFY(acted);
+      QCOMPARE(c->gnspec, std::int64_t{measured});
+      QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    }
+    PR655::SerConPR.reset();
   }
 
   void manualCycleOverTwoPatches() {
