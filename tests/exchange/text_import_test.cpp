@@ -184,6 +184,29 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
   EXPECT_EQ(w.illuminantindex, 4);
 }
 
+// The collection takes the illuminant the file names, with its table, and a
+// specimen read while the collection's own illuminant was in force is
+// computed again under the file's: two blocks of the same flat reflectance,
+// the first naming no illuminant (D65, the collection's, stays in force),
+// the second naming A, give two specimens of the same colour values.
+TEST_F(TextImport, SpecimensReadBeforeTheFileNamesItsIlluminantFollowIt) {
+  ASSERT_EQ(w.illuminantindex, 4);
+  const std::string first = V5File(2, 1, 31);
+  const std::string block = first.substr(first.find("NUMBER_OF_FIELDS"));
+  ReadLines(w, SplitText(first + "ILLUMINANT\t\"A\"\r\n" + block), true, rec);
+  EXPECT_TRUE(rec.Messages().empty());
+  ASSERT_EQ(w.gnspec, 2);
+  EXPECT_EQ(w.illuminantindex, 0);
+  for (std::int64_t k = 0; k <= 400; k += 20)
+    EXPECT_EQ(w.CurrentIlluminant(k), ColorModule::gcillum(0, k)) << "the table of A at " << 380 + k << " nm";
+  const Specimen &a = *w.spec(0), &b = *w.spec(1);
+  EXPECT_DOUBLE_EQ(a.Xt, b.Xt);
+  EXPECT_DOUBLE_EQ(a.Yt, b.Yt);
+  EXPECT_DOUBLE_EQ(a.Zt, b.Zt);
+  EXPECT_DOUBLE_EQ(a.astar, b.astar);
+  EXPECT_DOUBLE_EQ(a.bstar, b.bstar);
+}
+
 // Damaged and foreign files: each gives its message (or none), keeps the
 // specimens read before the fault and leaves the count equal to the rows.
 // An error that ends the read shows its rows and count but takes none of

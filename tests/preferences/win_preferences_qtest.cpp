@@ -854,7 +854,8 @@ class WinPreferencesTest : public QObject {
     } rows[] = {{"FldMarkerSize", "7.9"},  {"FldConnectLineWidth", "0.5"}, {"FldDiffCIECAM02La", "150.5"},
                 {"FldZone0", "3"},        {"FldZone1", "2"},              {"FldZone2", "1"},
                 {"FldZone3", "0.5"},      {"FldSearchLineWidth", "12"},   {"FldCollLineWidth", "15"},
-                {"FldSearchTolerance", "0.07"}};
+                {"FldSearchTolerance", "0.07"}, {"FldGamma", "2,2"},      {"FldWx", "0,31"}};
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
     for (const Row& r : rows) F(w, r.field)->setText(QString::fromLatin1(r.text));
     P(w, "PopDiffViewCond")->setCurrentIndex(1);
     App::DiffCcoef = 0.1;
@@ -863,7 +864,8 @@ class WinPreferencesTest : public QObject {
     Close(w);
     // As the fields' own handlers take them: the widths held to their
     // arrows' range, each zone limit above the one before (3 pushes the
-    // others up; 2, 1 and 0.5 lie below it and are refused).
+    // others up; 2, 1 and 0.5 lie below it and are refused), a monitor
+    // field with its decimal comma.
     QCOMPARE(App::Graph2DMarkerSize, 7);
     QCOMPARE(App::Graph2DConnectLineWidth, 1);
     QCOMPARE(App::DiffLuminanceAmbient, 150.5);
@@ -871,6 +873,8 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::SearchSpecLineWidth, 9);
     QCOMPARE(App::CollSpecLineWidth, 9);
     QCOMPARE(App::SearchTolerance, 0.07);
+    QCOMPARE(App::MonGamma, 2.2);
+    QCOMPARE(App::MonPrimaries[0], 0.31);
     QCOMPARE(App::DiffDegreeOfAdapt, 0.9);
     QCOMPARE(App::DiffCcoef, 0.1);              // c and Nc are not stored at closing
     QVERIFY(App::DiffSpecShowGridH && !App::DiffSpecShowGridV);  // the horizontal flag alone

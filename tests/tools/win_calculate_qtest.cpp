@@ -335,6 +335,26 @@ class WinCalculateTest : public QObject {
     QCOMPARE(dialogs.messages.front(),
              QStringLiteral("An error was encountered processing the calculation at List 1: 0  List 2: 0"));
   }
+
+  // Lists 1 and 2 filled by pasting before any operation is chosen: Calculate
+  // adds nothing (no result of zeros without a name) and says nothing.
+  void noOperationChosenAddsNothing() {
+    WinCollection* c = Collection({Flat(1, 3, "A")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_GotFocus();
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(Flat(1, 3, "X"))));
+    w->Lst2_GotFocus();
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(Flat(2, 3, "Y"))));
+    QCOMPARE(w->PopOp1->currentIndex(), -1);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QCOMPARE(w->num_operands, std::int64_t{2});
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+    QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
 };
 
 QTEST_MAIN(WinCalculateTest)
