@@ -509,6 +509,10 @@ bool WinMeasChartEmisMon::PassEvents() {
 
 bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
+    if (!PatchStillShown()) {
+      if (failed != nullptr) *failed = true;
+      return true;
+    }
     if (!Read(patch) && failed != nullptr) {
       *failed = true;
       return true;
@@ -548,13 +552,26 @@ bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   // The window closed or the instrument went away meanwhile (either hides
   // the patch): the run ends as they end it, with nothing to say of the patch.
   if (shown == WinMonitorSpec::Showing::OnScreen || closed_ || lost_) return true;
+  GiveUpOnPatch(shown);
+  return !self.isNull();
+}
+
+bool WinMeasChartEmisMon::PatchStillShown() {
+  const WinMonitorSpec* w = Patch();
+  if (w == nullptr || (w->isVisible() && !w->isMinimized()) || closed_ || lost_) return true;
+  // Closed (or minimised) during the settle time or between two readings:
+  // what the instrument would read now is no longer the patch.
+  GiveUpOnPatch(WinMonitorSpec::Showing::Hidden);
+  return false;
+}
+
+void WinMeasChartEmisMon::GiveUpOnPatch(WinMonitorSpec::Showing why) {
   // Nothing is measured that the screen did not show: the run stops at this
   // patch, as a lost instrument stops it.
   escape_ = true;
   unshown_ = true;
-  stoppedWhy_ = NotShownClause(shown);
-  InstrumentDialogs::Message(WinMonitorSpec::NotMeasuredMessage(shown).toStdString());
-  return !self.isNull();
+  stoppedWhy_ = NotShownClause(why);
+  InstrumentDialogs::Message(WinMonitorSpec::NotMeasuredMessage(why).toStdString());
 }
 
 void WinMeasChartEmisMon::Settle() {

@@ -25,6 +25,7 @@
 #include "measure/chart_walk.h"
 #include "measure/meas_window_parts.h"
 #include "measure/monitor_chart.h"
+#include "tools/win_monitor_spec.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -132,6 +133,10 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // patch that did not come on the screen (closed again, or not shown in
   // time) is said once and ends the run at it, before any reading of it.
   bool ShowSwatch(std::int64_t p);
+  // Whether the patch shown is still up just before a reading (false: it was
+  // closed or minimised since, said once, and the run stops at it).
+  bool PatchStillShown();
+  void GiveUpOnPatch(WinMonitorSpec::Showing why);
   // The settle time of the field, on the tick counter.
   void Settle();
   // The repeat count of the field, at least 1.

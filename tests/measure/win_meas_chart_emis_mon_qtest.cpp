@@ -443,7 +443,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("messages");
     const QString closed = QStringLiteral(
-        "The patch \"Measure Monitor\" was closed before it came on the screen, so nothing was measured.");
+        "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
     const QString late = QStringLiteral(
         "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
     const QString lost = QStringLiteral("The connection to the Spectrolino was lost.");
@@ -527,6 +527,74 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
     QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G3"));
     QCOMPARE(dialogs_->messages, messages);
+  }
+
+  // A patch that was on the screen and is closed before the instrument reads
+  // it, during the settle time or between two readings of the patch, is not
+  // read: the run stops at it as when it did not come on the screen.
+  void aPatchClosedBeforeItsReadingIsNotRead_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("betweenReadings");  // else during the settle time
+    for (const bool automatic : {true, false}) {
+      const char* mode = automatic ? "Start" : "Measure";
+      QTest::addRow("%s, closed during the settle time", mode) << automatic << false;
+      QTest::addRow("%s, closed between two readings", mode) << automatic << true;
+    }
+  }
+
+  void aPatchClosedBeforeItsReadingIsNotRead() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, betweenReadings);
+    Lino lino;
+    lino.Connect();
+    MeasurementWindows::Connecting();
+    WinCollection* c = Collection();
+    const std::int64_t repeats = betweenReadings ? 2 : 1;
+    const QPointer<WinMeasChartEmisMon> w = Open(3, repeats);
+    w->FldNSecs->setText(QStringLiteral("1"));
+    std::int64_t now = 0;
+    const Platform::ScopedTickSource ticks([&] { return ++now; });
+    // The first reading of the second patch closes it at once (between its
+    // readings); otherwise the settle time of the second patch closes it.
+    bool armed = false, closedOnScreen = false;
+    const auto closePatch = [&] {
+      closedOnScreen = PatchWindow()->isVisible();
+      PatchWindow()->close();
+    };
+    lino.onReading = [&] {
+      if (lino.readings != repeats + 1 - (betweenReadings ? 0 : 1)) return;
+      if (betweenReadings) closePatch();
+      else armed = true;
+    };
+    const Platform::YieldHook savedYield = Platform::SetYieldHook([&] {
+      // Past the first patch's readings, the next pause is the second patch's settle time.
+      if (!armed || w->TxtCurrentPatch->text() != QStringLiteral("Measuring Patch: G2")) return;
+      armed = false;
+      closePatch();
+    });
+    if (automatic) {
+      w->BtnStartStop_Action();
+    } else {
+      w->ChkAutoMeasure->setChecked(false);
+      w->ChkAutoMeasure_Action();
+      w->BtnMeasure_Action();
+      w->BtnMeasure_Action();
+    }
+    Platform::SetYieldHook(savedYield);
+    QVERIFY(closedOnScreen);
+    QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(dialogs_->messages,
+             QStringList{QStringLiteral(
+                 "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.")});
+    QVERIFY(!w->Running());
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was closed"));
+    if (automatic) return;
+    // The step stayed on the patch it did not read: shown again, it is read.
+    QCOMPARE(w->CurrentPatchNum, std::int64_t{1});
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
   }
 
   // A manual step of two readings whose instrument the port finds gone at
