@@ -252,7 +252,7 @@ TEST_F(TextImport, ErrorTable) {
       {"v3 no NUMBER_OF_SETS", false, V3File(0, 2, 400, 460, 10, 7), holdsNone, 0},
       {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
-      {"v3 ends inside a row", false, truncated3, "The file ends inside a data row on line: 10", 2},
+      {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
       {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), "OutOfBoundsException in the file on line: 9", 0},
       {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402), "OutOfBoundsException in the file on line: 9", 0},
       {"v3 fewer names than declared", false,
@@ -276,7 +276,7 @@ TEST_F(TextImport, ErrorTable) {
     }
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
-    const bool stopped = c.message.rfind("The file ends inside", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
+    const bool stopped = c.message.rfind("The file ends ", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
     EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
     EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
     EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;
