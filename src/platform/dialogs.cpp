@@ -50,8 +50,8 @@ class CentreOnShow : public QObject {
     const QRect area = FormFit::AvailableArea(over ? over : dialog_);
     const QMargins frame = FormFit::FrameMargins(dialog_);
     const QSize size = dialog_->size().grownBy(frame);
-    FormFit::PlaceFrameAt(dialog_, FormFit::CentredPosition(over ? over->frameGeometry() : area, size, area), frame,
-                          area);
+    FormFit::PlaceFrameAt(dialog_, FormFit::CentredPosition(over ? FormFit::FrameRect(over) : area, size, area),
+                          frame, area);
     return true;
   }
 
