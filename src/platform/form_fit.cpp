@@ -859,6 +859,8 @@ QMargins FrameMargins(const QWidget* window) {
   return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
 }
 
+QRect FrameRect(const QWidget* window) { return window->geometry().marginsAdded(FrameMargins(window)); }
+
 void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area) {
   // The window's own rectangle is taken as it stands whether or not the
   // window system has framed the window yet (a position would be the

@@ -121,8 +121,7 @@ WinMonitorSpec::Showing WinMonitorSpec::ShowSwatchOnScreen() {
 
 QString WinMonitorSpec::NotMeasuredMessage(Showing why) {
   if (why == Showing::Hidden)
-    return QStringLiteral("The patch \"Measure Monitor\" was closed before it came on the screen, so nothing was "
-                          "measured.");
+    return QStringLiteral("The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
   return QStringLiteral("The patch \"Measure Monitor\" did not come on the screen within %1 seconds, so nothing "
                         "was measured.")
       .arg(kOnScreenLimit / 60);

@@ -361,8 +361,8 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
       // A reader that passes over blank lines finds no row there.
       {"MeasureTool", "the file ends after 2 of the 3 rows that NUMBER_OF_SETS announced."},
       {"plain spectral text", "line 76 (\"\"): the file ends before all its values"},
-      {"Quorvel 5.0", "The file ends inside a data row on line: 73"},
-      {"Quorvel 3.0", "The file ends inside a data row on line: 11"},
+      {"Quorvel 5.0", "The file ends before END_DATA on line: 73"},
+      {"Quorvel 3.0", "The file ends before END_DATA on line: 11"},
   };
   for (const Case& c : cases) {
     const Format& format = *std::find_if(std::begin(kFormats), std::end(kFormats),

@@ -90,13 +90,25 @@ class ScriptedPort : public SerialTransport {
   bool Write(const std::string& bytes) override;
   void WaitWritten() override {}
   std::string ReadAvailable() override;
-  bool Lost() const override { return false; }
+  bool Lost() const override { return lost_; }
   std::string Name() const override { return "scripted port"; }
+  // Bytes the instrument sends unasked, after what it has sent so far (a
+  // reply that comes after its command gave up waiting).
+  void Arrive(const std::string& bytes) { pending_ += bytes; }
+  // The instrument goes away while nothing is asked of it: the port finds
+  // so, closes itself and tells its handler, as a real port does from the
+  // event loop.
+  void HangUp() {
+    lost_ = true;
+    open_ = false;
+    ReportLost();
+  }
 
  private:
   std::function<std::string(const std::string&)> answer_;
   std::string command_, pending_;
   bool open_ = true;
+  bool lost_ = false;
 };
 // The answers of a Spectrolino whose measurements read `level` in all 36
 // bands: waiting (": 18 1 0") or not, measuring (": 37 0") when asked.

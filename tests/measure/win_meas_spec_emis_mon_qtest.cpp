@@ -342,7 +342,7 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QTest::addColumn<bool>("closedAgain");
     QTest::addColumn<QString>("message");
     const QString closed = QStringLiteral(
-        "The patch \"Measure Monitor\" was closed before it came on the screen, so nothing was measured.");
+        "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
     const QString late = QStringLiteral(
         "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
     for (const auto& [name, instrument, button] :

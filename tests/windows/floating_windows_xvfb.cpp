@@ -112,14 +112,14 @@ void CloseByWindowManager(const QWidget* w) {
   xcb_flush(Connection());
 }
 
-// The dialog up (the active modal window) once the window manager manages
-// and frames it, or none when it never does.
+// The dialog up (the active modal window) once it stands framed on the
+// screen, or none when it never does.
 QWidget* FramedDialog() {
   QWidget* d = nullptr;
   const bool framed = QTest::qWaitFor(
       [&d] {
         d = QApplication::activeModalWidget();
-        return Managed(d) && FrameOnScreen(d) != OnScreen(d);
+        return StandsFramed(d);
       },
       kWindowManagerBound);
   return framed ? d : nullptr;
@@ -339,16 +339,20 @@ class FloatingWindowsTest : public QObject {
     QVERIFY(floating->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY2(QTest::qWaitFor([floating] { return Managed(floating); }, kWindowManagerBound), "the floating window");
 
-    // Looked at while the dialog is up, once the window manager manages it.
+    // Looked at while the dialog is up, once it stands framed and the window
+    // manager and the program have done all they asked of each other (the
+    // program raises a dialog that came up while it was not in use yet as
+    // soon as it is).
     QList<xcb_window_t> stacking;
     xcb_window_t shown = 0;
     QRect frame;
-    bool looked = false;
+    bool looked = false, settled = false;
     auto look = [&] {
       QWidget* d = FramedDialog();
       looked = d != nullptr;
       if (!d) d = QApplication::activeModalWidget();
-      if (looked) {
+      if (looked) settled = Settle();
+      if (settled) {
         stacking = Stacking();
         shown = IdOf(d);
         frame = FrameOnScreen(d);
@@ -387,6 +391,7 @@ class FloatingWindowsTest : public QObject {
       Dialogs::instance().SaveFile(request);
     }
     QVERIFY2(looked, "the dialog never came up under the window manager");
+    QVERIFY2(settled, "the window manager and the program never came to rest");
     QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
     QVERIFY(stacking.contains(IdOf(floating)));
     if (dialog == QLatin1String("message")) {
@@ -412,8 +417,7 @@ class FloatingWindowsTest : public QObject {
   void monitorPatchFramedAndMaximised() {
     auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
     QVERIFY(patch);
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([patch] { return StandsFramed(patch); }, kWindowManagerBound),
              "the patch was never framed");
     const QRect frame = FrameOnScreen(patch), own = OnScreen(patch);
     QVERIFY2(own.top() - frame.top() >= 10,
@@ -455,8 +459,7 @@ class FloatingWindowsTest : public QObject {
     owner.setWindowTitle(QStringLiteral("measuring window"));
     owner.resize(340, 500);
     owner.show();
-    QVERIFY2(QTest::qWaitFor([&] { return Managed(&owner) && FrameOnScreen(&owner) != OnScreen(&owner); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([&] { return StandsFramed(&owner); }, kWindowManagerBound),
              "the owner was never framed");
     owner.windowHandle()->setFramePosition(QPoint(40, 0));
     QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(&owner).topLeft() == QPoint(40, 0); }, kWindowManagerBound),
@@ -465,8 +468,7 @@ class FloatingWindowsTest : public QObject {
     WinMonitorSpec* patch = WinMonitorSpec::Instance();
     patch->PlaceBeside(&owner);
     patch->ShowSwatch();
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([patch] { return StandsFramed(patch); }, kWindowManagerBound),
              "the patch was never framed");
     // The window manager's answer to the placement: the frame beside the
     // owner's (a patch placed by its inside never gets there).

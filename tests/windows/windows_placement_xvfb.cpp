@@ -9,7 +9,7 @@
 // every other window shown with it; no window's minimum size exceeds the
 // screen's available area. So does a window the window manager frames long
 // after it answered the program's placement of it, as a busy window manager
-// does.
+// does, and a message opened from such a window is centred on its frame.
 //
 // And the menus of the shared menu bar: the Window menu, clicked while it has
 // no entries (no collection window yet), still opens once collection windows
@@ -22,17 +22,22 @@
 // that never answers into a failure.
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/shell_windows.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
+#include "measure/win_define_chart_emis_mon.h"
+#include "platform/dialogs.h"
 #include "windows_support.h"
 #include "x_server_support.h"
 
@@ -137,6 +142,26 @@ struct PlacesTakenIn : QObject {
   int count = 0;
 };
 
+// Shows the window as a busy window manager frames it: it answers the
+// program's placement of the new window at once, the program takes that
+// answer in, and the frame comes long after, where the window's inside
+// stands, with no move reported. Returns once the window manager and the
+// program have come to rest; what went wrong, or an empty text.
+QString ShowFramedLate(const QProcess& wm, QWidget* w) {
+  {
+    WindowManagerHeld held(wm);
+    if (!held.Holding()) return QStringLiteral("the window manager could not be held");
+    w->show();
+    PlacesTakenIn places(w->windowHandle());
+    TellPlace(w);
+    if (!QTest::qWaitFor([&places] { return places.count > 0; }, kWindowManagerBound))
+      return QStringLiteral("the program never took the window manager's answer in");
+  }
+  // Its frame, its map and its place all reach the program at once.
+  if (!WindowManagerDone(false)) return QStringLiteral("the window manager never answered");
+  return AtRest() ? QString() : QStringLiteral("the window manager and the program never came to rest");
+}
+
 }  // namespace
 
 class WindowsPlacementXvfbTest : public QObject {
@@ -229,19 +254,52 @@ class WindowsPlacementXvfbTest : public QObject {
     // Made beyond the top left corner: opening, it is put back inside, at
     // the corner.
     w->move(area.topLeft() - QPoint(50, 50));
-    {
-      WindowManagerHeld held(wm_);
-      QVERIFY2(held.Holding(), "the window manager could not be held");
-      w->show();
-      PlacesTakenIn places(w->windowHandle());
-      TellPlace(w);
-      QVERIFY2(QTest::qWaitFor([&places] { return places.count > 0; }, kWindowManagerBound),
-               "the program never took the window manager's answer in");
-    }
-    // Its frame, its map and its place all reach the program at once.
-    QVERIFY(WindowManagerDone(false));
-    QVERIFY2(AtRest(), "the window manager and the program never came to rest");
+    const QString failed = ShowFramedLate(wm_, w);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY2(area.contains(FrameOnScreen(w)), qPrintable(Where(w)));
+  }
+
+  // A message is centred on the window it is opened from, frame and all,
+  // though the window manager framed that window long after the program had
+  // placed it: the Define Emissive-Monitor Chart window, centred as it
+  // opens, and its message on a number of readings out of range. Up to the
+  // message's own frame, which is guessed as it is placed (openbox adds a
+  // grip below a window that can be resized, not below a message).
+  void aMessageIsCentredOnAWindowFramedLate() {
+    WinDefineChartEmisMon* w = WinDefineChartEmisMon::Instance();
+    const QString failed = ShowFramedLate(wm_, w);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The message shown as the program shows it, not answered.
+    Dialogs* answering = Dialogs::setInstance(nullptr);
+    QPoint off;
+    QString shown;
+    bool looked = false;
+    // Looks while the message is up; gone with the test, should none come.
+    QTimer look;
+    look.setSingleShot(true);
+    connect(&look, &QTimer::timeout, this, [&] {
+      QWidget* d = nullptr;
+      looked = QTest::qWaitFor(
+                   [&d, w] {
+                     d = QApplication::activeModalWidget();
+                     return d != w && StandsFramed(d);
+                   },
+                   kWindowManagerBound) &&
+               AtRest();
+      if (looked) {
+        off = FrameOnScreen(d).center() - FrameOnScreen(w).center();
+        shown = Where(d);
+      }
+      if (d && d != w) d->close();
+    });
+    look.start(0);
+    w->FldSamples->setText(QStringLiteral("20"));
+    w->FldSamples_LostFocus();
+    Dialogs::setInstance(answering);
+    QVERIFY2(looked, "the message never came up framed");
+    QVERIFY2(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3,
+             qPrintable(QStringLiteral("message centred %1,%2 off the window's centre: %3; window %4")
+                            .arg(off.x()).arg(off.y()).arg(shown, Where(w))));
   }
 
   void cleanup() {
