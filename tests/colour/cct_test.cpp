@@ -137,25 +137,43 @@ TEST_F(Locus, AtTheWhiteWithinRoundingAndJustBeyond) {
 // The search tries only the segments the ray may meet: what it finds is, bit
 // for bit, what trying every segment finds, for colours all over the diagram
 // and beyond it, on the rays through the tabulated points and between them,
-// and next to the white.
+// and next to the white. Past 699 nm the 1931 table repeats one point; under
+// the equal-energy white, a ray a few units in the last place off the one
+// through it has f of one sign at both ends of the segment into that point,
+// yet Intercept's rounding puts s just below 1 there: only the margin that
+// keeps a segment with an end that close to the ray among those tried finds
+// what trying every segment finds.
 TEST_F(Locus, TheSearchFindsWhatTryingEverySegmentFinds) {
+  struct Colour {
+    double x, y, Xn, Yn, Zn;
+  };
+  std::vector<Colour> colours;
   const double Xn = 95.047, Yn = 100, Zn = 108.883, sum = Xn + Yn + Zn;
   const double xw = Xn / sum, yw = Yn / sum;
-  std::vector<std::pair<double, double>> colours;
   for (int i = -10; i <= 90; ++i)
-    for (int j = -10; j <= 90; ++j) colours.push_back({0.01 * i + 0.0013 * (j % 7), 0.01 * j + 0.0007 * (i % 5)});
+    for (int j = -10; j <= 90; ++j)
+      colours.push_back({0.01 * i + 0.0013 * (j % 7), 0.01 * j + 0.0007 * (i % 5), Xn, Yn, Zn});
   for (int c = 0; c <= 400; c += 3)
     for (double k : {1e-9, 1e-4, 0.3, 0.999, 1.0, 1.5})
-      colours.push_back({xw + k * (gslx31(c) - xw), yw + k * (gsly31(c) - yw)});
+      colours.push_back({xw + k * (gslx31(c) - xw), yw + k * (gsly31(c) - yw), Xn, Yn, Zn});
   for (int a = 0; a < 720; ++a)
-    for (double r : {2e-12, 1e-10, 1e-7}) colours.push_back({xw + r * std::cos(a * 0.00872664626), yw + r * std::sin(a * 0.00872664626)});
+    for (double r : {2e-12, 1e-10, 1e-7})
+      colours.push_back({xw + r * std::cos(a * 0.00872664626), yw + r * std::sin(a * 0.00872664626), Xn, Yn, Zn});
+  const double third = 1.0 / 3.0;  // the equal-energy white's x and y
+  for (int ux = -3; ux <= 3; ++ux)
+    for (int uy = -3; uy <= 3; ++uy) {
+      double x = third + 3.0 * (gslx31(400) - third), y = third + 3.0 * (gsly31(400) - third);
+      for (int u = 0; u < std::abs(ux); ++u) x = std::nextafter(x, ux > 0 ? 2.0 : -2.0);
+      for (int u = 0; u < std::abs(uy); ++u) y = std::nextafter(y, uy > 0 ? 2.0 : -2.0);
+      colours.push_back({x, y, 100, 100, 100});
+    }
   int compared = 0;
-  for (const auto& [x, y] : colours) {
+  for (const Colour& c : colours) {
     double nm = 7, pe = 7, nmAll = 8, peAll = 8;
-    xytoDomNmPurity(x, y, Xn, Yn, Zn, nm, pe);
-    EverySegmentTried(x, y, Xn, Yn, Zn, nmAll, peAll);
+    xytoDomNmPurity(c.x, c.y, c.Xn, c.Yn, c.Zn, nm, pe);
+    EverySegmentTried(c.x, c.y, c.Xn, c.Yn, c.Zn, nmAll, peAll);
     EXPECT_TRUE(SameBits(nm, nmAll) && SameBits(pe, peAll))
-        << x << "," << y << ": " << nm << " " << pe << " against " << nmAll << " " << peAll;
+        << c.x << "," << c.y << " under " << c.Zn << ": " << nm << " " << pe << " against " << nmAll << " " << peAll;
     ++compared;
   }
   EXPECT_GT(compared, 12000);
