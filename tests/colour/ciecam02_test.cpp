@@ -23,8 +23,9 @@ TEST(CIECAM02, WorkedExample) {
 
 // What the model takes from the white and the adapting luminance is kept for
 // the colours that follow: the worked example's colour under several whites
-// and luminances in turn, twice over, gives every time what a thread that
-// never computed anything before gives for the same conditions.
+// and luminances in turn (each of Xw, Yw, Zw and La alone differing from the
+// conditions before it somewhere), twice over, gives every time what a thread
+// that never computed anything before gives for the same conditions.
 TEST(CIECAM02, EachWhiteAndLuminanceGiveTheirOwnValuesWhateverCameBefore) {
   struct Seen {
     double J, C, h, ac, bc;
@@ -32,8 +33,9 @@ TEST(CIECAM02, EachWhiteAndLuminanceGiveTheirOwnValuesWhateverCameBefore) {
   };
   const struct {
     double Xw, Yw, Zw, La;
-  } conditions[] = {{95.047, 100, 108.883, 64},  {95.047, 100, 108.883, 200}, {109.85, 100, 35.585, 200},
-                    {109.85, 100, 35.585, 64},   {95.047, 100.5, 108.883, 64}, {95.047, 100, 108.883, 64}};
+  } conditions[] = {{95.047, 100, 108.883, 64},   {95.047, 100, 108.883, 200}, {109.85, 100, 35.585, 200},
+                    {109.85, 100, 35.585, 64},    {95.047, 100.5, 108.883, 64}, {95.047, 100, 108.883, 64},
+                    {109.85, 100, 108.883, 64},   {109.85, 100, 35.585, 64}};
   const auto compute = [](const auto& c) {
     Seen s{};
     XYZtoCIECAM02(41.24, 21.26, 1.93, c.Xw, c.Yw, c.Zw, c.La, 0.69, 1.0, 1.0, s.J, s.C, s.h, s.ac, s.bc);
