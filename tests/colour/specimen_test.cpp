@@ -143,11 +143,13 @@ TEST(SpecimenInit1nmData, PeakIsTheFirstLargestGridValue) {
       {{}, -1.0, 380, -1.0},
       {{{120, -0.2}}, -1.0, 500, -0.2},
       {{{400, 0.9}}, 0.1, 780, 0.9},  // at either end of the grid
+      {{{0, 0.9}}, 0.1, 380, 0.9},
       {{{1, 0.9}}, 0.1, 381, 0.9},
       {{{397, 0.5}, {398, 0.5}}, 0.1, 777, 0.5},
       {{{120, -0.0}, {130, 0.0}}, -1.0, 500, -0.0},  // +0 is no larger than -0
       {{{120, 0.0}, {130, -0.0}}, -1.0, 500, 0.0},
       {{{50, nan}, {100, 0.9}}, 0.1, 480, 0.9},  // what is no number never replaces the peak
+      {{{100, 0.9}, {400, nan}}, 0.1, 480, 0.9},
       {{{0, nan}, {100, 0.9}}, 0.1, 380, nan},   // and one in the first place stays it
   };
   for (const Case& c : cases) {
