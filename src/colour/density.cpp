@@ -7,6 +7,7 @@
 
 #include "colour/density_weights_data.h"
 #include "colour/spec_module.h"
+#include "colour/wide_copies.h"
 
 namespace ColorModule {
 
@@ -100,11 +101,7 @@ void StatusDensities(const CheckedArray2D<double>& table, const DoubleArray& spe
 // lane at each position. The registers stay registers, so where the
 // processor has wider vectors the loop runs at their width; with no fused
 // multiply-add either way, every lane rounds as the single sums do.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-// Not under ThreadSanitizer: the clones' resolver runs while the program is
-// being loaded, before the sanitizer it reports to is set up.
-__attribute__((target_clones("avx2", "default")))
-#endif
+QUORVEL_WIDE_COPIES
 void StatusSums(const double* v, std::int64_t s, std::int64_t e, const double* weights, double sum[18]) {
   typedef double Four __attribute__((vector_size(32)));
   Four a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "colour/observer.h"
+#include "colour/wide_copies.h"
 #include "platform/errors.h"
 
 namespace ColorModule {
@@ -34,11 +35,7 @@ static_assert(kSegments % 4 == 0, "the segments are looked at four at a time");
 // same operations, and a segment both of whose ends have an f of one sign
 // clear of zero by m lies wholly on one side of the ray. Comparisons without
 // a branch, in a copy built for wider vectors where the processor has them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-// Not under ThreadSanitizer: the clones' resolver runs while the program is
-// being loaded, before the sanitizer it reports to is set up.
-__attribute__((target_clones("avx2", "default")))
-#endif
+QUORVEL_WIDE_COPIES
 void SegmentsApart(const double* X, const double* Y, double xw, double yw, double dx, double dy, double m,
                    double apart[kSegments]) {
   double f[kGridPoints];
