@@ -13,22 +13,38 @@
 // The files go to $QUORVEL_BENCH_DIR (default /tmp/quorvel_bench) and are made
 // once, so the process that is timed only reads them.
 //
+// EndToEnd/Cgats10000/spec2cie/pairs:15 (and .../Cgats10000To730nm/...): the
+// two side by side, each a whole process of its own, in pairs run one after
+// the other (which goes first alternates), each pair's ratio of spec2cie's
+// time to this program's, wall and CPU (user + system, getrusage of the child):
+// wall_ratio and cpu_ratio are the medians of the pairs' ratios, the _ms
+// counters each side's median, load1 the load average before and after. Three
+// runs of 15 pairs, on a machine that is otherwise idle (a loaded machine
+// slows spec2cie more than this program and flatters the ratio):
+//   end_to_end_bench --benchmark_filter=spec2cie
+//
 // OpenV50Memory/n/values: the memory a version-50 file of n specimens of
 // 36 values (10 nm) or 401 (the 1 nm grid itself) takes
 // once opened (kept, from the heap) and at its peak (resident, getrusage),
 // per specimen and as a multiple of the file's size.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -152,6 +168,113 @@ BENCHMARK_CAPTURE(BM_EndToEndCgats10000, whole_grid, kBands)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EndToEndCgats10000, to_730nm, kBandsTo730)
     ->Name("EndToEnd/Cgats10000To730nm")
+    ->Unit(benchmark::kMillisecond);
+
+extern "C" char** environ;
+
+double Median(std::vector<double> x) {
+  std::sort(x.begin(), x.end());
+  if (x.empty()) return 0.0;
+  const std::size_t h = x.size() / 2;
+  return x.size() % 2 ? x[h] : (x[h - 1] + x[h]) / 2.0;
+}
+
+double Load1() {
+  double l[1] = {0.0};
+  return getloadavg(l, 1) == 1 ? l[0] : -1.0;
+}
+
+struct Run {
+  bool ok = false;
+  double wallMs = 0.0, cpuMs = 0.0;
+};
+
+// The program at argv[0] (looked up on PATH) as a process of its own, its
+// output dropped: its wall time and the CPU time of the process and its threads.
+Run TimeProcess(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+  Run r;
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &io, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&io);
+  if (spawned != 0) return r;
+  int status = 0;
+  rusage u{};
+  if (wait4(pid, &status, 0, &u) != pid) return r;
+  const auto t1 = std::chrono::steady_clock::now();
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  r.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  r.cpuMs = 1e3 * (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                   1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec));
+  return r;
+}
+
+// The whole import in a process of its own (this program, running the row
+// `row` once) beside `spec2cie -n -i D65 -o 1931_2` on the same spectra.
+void BM_EndToEndBesideSpec2cie(benchmark::State& state, int bands, const char* row) {
+  const std::string cgats = CgatsFile(bands).string();
+  const std::string ti3 = Ti3File(bands).string();
+  const std::string out = (BenchDir() / (SpectraName(bands) + "_spec2cie.ti3")).string();
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::vector<std::string> ours = {self, std::string("--benchmark_filter=^") + row + "$",
+                                         "--benchmark_min_time=0"};
+  const std::vector<std::string> theirs = {"spec2cie", "-n", "-i", "D65", "-o", "1931_2", ti3, out};
+  const std::int64_t pairs = state.range(0);
+  std::vector<double> wallRatio, cpuRatio, ourWall, ourCpu, theirWall, theirCpu;
+  const double loadBefore = Load1();
+  for (auto _ : state) {
+    for (std::int64_t p = 0; p < pairs; ++p) {
+      Run a, b;
+      if (p % 2 == 0) {
+        a = TimeProcess(ours);
+        b = TimeProcess(theirs);
+      } else {
+        b = TimeProcess(theirs);
+        a = TimeProcess(ours);
+      }
+      if (!a.ok || !b.ok) {
+        state.SkipWithError(a.ok ? "spec2cie did not run (is ArgyllCMS installed?)" : "the import did not run");
+        return;
+      }
+      ourWall.push_back(a.wallMs);
+      ourCpu.push_back(a.cpuMs);
+      theirWall.push_back(b.wallMs);
+      theirCpu.push_back(b.cpuMs);
+      wallRatio.push_back(b.wallMs / a.wallMs);
+      cpuRatio.push_back(b.cpuMs / a.cpuMs);
+    }
+  }
+  state.counters["wall_ratio"] = Median(wallRatio);
+  state.counters["cpu_ratio"] = Median(cpuRatio);
+  state.counters["wall_ratio_min"] = *std::min_element(wallRatio.begin(), wallRatio.end());
+  state.counters["cpu_ratio_min"] = *std::min_element(cpuRatio.begin(), cpuRatio.end());
+  state.counters["ours_wall_ms"] = Median(ourWall);
+  state.counters["ours_cpu_ms"] = Median(ourCpu);
+  state.counters["spec2cie_wall_ms"] = Median(theirWall);
+  state.counters["spec2cie_cpu_ms"] = Median(theirCpu);
+  state.counters["load1_before"] = loadBefore;
+  state.counters["load1_after"] = Load1();
+}
+BENCHMARK_CAPTURE(BM_EndToEndBesideSpec2cie, whole_grid, kBands, "EndToEnd/Cgats10000")
+    ->Name("EndToEnd/Cgats10000/spec2cie")
+    ->ArgName("pairs")
+    ->Arg(15)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EndToEndBesideSpec2cie, to_730nm, kBandsTo730, "EndToEnd/Cgats10000To730nm")
+    ->Name("EndToEnd/Cgats10000To730nm/spec2cie")
+    ->ArgName("pairs")
+    ->Arg(15)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 // One record written n times: making the file takes no memory worth

@@ -17,13 +17,31 @@ function(quorvel_layer name)
   target_link_libraries(quorvel_${name} PUBLIC ${L_DEPS})
 endfunction()
 
+# quorvel_gtest_program(<name> SOURCES <files>... DEPS <targets>...): one
+# GoogleTest program of a layer's tests, run by ctest with the core tests.
+function(quorvel_gtest_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
+                             QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS core ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  add_dependencies(core_tests ${name})
+endfunction()
+
 # Every tests/<layer>/*_test.cpp goes into one GoogleTest program per layer
 # (no windows, run under the sanitizers too); every *_qtest.cpp is a Qt Test
 # program of its own, run on the offscreen platform with one 1600 x 1000
 # screen (the plugin's own default of 800 x 600 is smaller than the program's
-# document windows, which would then open shrunk to the screen).
+# document windows, which would then open shrunk to the screen). BASELINE
+# names a build of the layer's library without its copies for wider vectors
+# (wide_copies.h): the same GoogleTest program, <layer>_baseline_tests, runs
+# on it too, so that what a processor without them runs is tested on every
+# processor.
 function(quorvel_tests layer)
-  cmake_parse_arguments(T "" "" "DEPS;SUPPORT" ${ARGN})
+  cmake_parse_arguments(T "" "BASELINE" "DEPS;SUPPORT" ${ARGN})
   file(GLOB gsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_test.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_support.cpp)
   # The layer's fixtures (<layer>/*_support.cpp) are built once, as a library
@@ -42,14 +60,16 @@ function(quorvel_tests layer)
     list(APPEND fixtures ${s}_test_support)
   endforeach()
   if(gsrcs)
-    add_executable(${layer}_tests ${gsrcs})
-    target_link_libraries(${layer}_tests PRIVATE ${fixtures} ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${layer}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-    target_compile_definitions(${layer}_tests PRIVATE QUORVEL_DATA_DIR="${QUORVEL_DATA_DIR}"
-                               QUORVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_test(NAME ${layer}_tests COMMAND ${layer}_tests --gtest_brief=1)
-    set_tests_properties(${layer}_tests PROPERTIES LABELS core ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    add_dependencies(core_tests ${layer}_tests)
+    quorvel_gtest_program(${layer}_tests SOURCES ${gsrcs} DEPS ${fixtures} ${T_DEPS})
+    if(T_BASELINE)
+      # The layer's own fixtures as objects: linked as their library, they
+      # would bring the layer's library in with them.
+      set(objects)
+      if(support)
+        set(objects $<TARGET_OBJECTS:${layer}_test_support>)
+      endif()
+      quorvel_gtest_program(${layer}_baseline_tests SOURCES ${gsrcs} ${objects} DEPS ${T_BASELINE})
+    endif()
   endif()
   if(QUORVEL_BUILD_GUI)
     file(GLOB qsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_qtest.cpp)

@@ -175,10 +175,24 @@ Picture SpecimenList::RowPicture(std::int64_t row) const {
   const Row& r = At(row);
   if (r.more && r.more->picture) return *r.more->picture;
   if (r.boxWidth <= 0) return Picture();
-  Picture p(r.boxWidth, r.boxHeight);
-  p.FillRect(0, 0, r.boxWidth, r.boxHeight, r.boxFill);
-  p.DrawRect(0, 0, r.boxWidth, r.boxHeight, r.boxOutline);
-  return p;
+  return ColourBox{r.boxWidth, r.boxHeight, r.boxFill, r.boxOutline}.Drawn();
+}
+
+void SpecimenList::SetRowColourBox(std::int64_t row, const ColourBox& box) {
+  // A box of one or two pixels across is all outline, one past the sizes a
+  // row keeps is no box it can keep: both are kept as the pictures they draw.
+  constexpr int kLargest = std::numeric_limits<std::uint16_t>::max();
+  if (box.width < 3 || box.height < 3 || box.width > kLargest || box.height > kLargest) {
+    SetRowPicture(row, box.Drawn());
+    return;
+  }
+  Row& r = At(row);
+  r.boxWidth = static_cast<std::uint16_t>(box.width);
+  r.boxHeight = static_cast<std::uint16_t>(box.height);
+  r.boxFill = box.fill;
+  r.boxOutline = box.outline;
+  if (r.more) r.more->picture.reset();
+  if (observer_) observer_->RowChanged(row);
 }
 
 void SpecimenList::SetRowPicture(std::int64_t row, Picture picture) {

@@ -70,6 +70,8 @@ class SpecimenList {
   // The row's picture, made again from what the row keeps of it.
   Picture RowPicture(std::int64_t row) const;
   void SetRowPicture(std::int64_t row, Picture picture);
+  // SetRowPicture(row, box.Drawn()) without drawing it.
+  void SetRowColourBox(std::int64_t row, const ColourBox& box);
 
   // The store index named by the row's hidden last column: its text read as a
   // number and cut toward zero (0 for a text that is no number).

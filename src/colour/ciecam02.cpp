@@ -1,6 +1,7 @@
 #include "colour/ciecam02.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ColorModule {
 
@@ -36,35 +37,74 @@ double Compress(double FL, double v) {
   return (v < 0 ? -r : r) + 0.1;
 }
 
+// What the model takes from the white and the adapting luminance alone:
+// the same for every colour seen under them.
+struct WhiteTerms {
+  double Rw, Gw, Bw;  // the white's CAT02 responses
+  double FL, n, Nbb, Ncb, z;
+  double Aw;
+  double chromaFactor;  // (1.64 - 0.29^n)^0.73
+};
+
+WhiteTerms TermsOfWhite(double Xw, double Yw, double Zw, double La) {
+  WhiteTerms w;
+  Apply(kMCAT02, Xw, Yw, Zw, w.Rw, w.Gw, w.Bw);
+  const double Rwc = (100.0 / w.Rw) * w.Rw, Gwc = (100.0 / w.Gw) * w.Gw, Bwc = (100.0 / w.Bw) * w.Bw;
+
+  const double k = 1.0 / (5.0 * La + 1.0);
+  const double k4 = k * k * k * k;
+  w.FL = 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::pow(5.0 * La, 1.0 / 3.0);
+
+  w.n = 20.0 / Yw;
+  w.Nbb = 0.725 * std::pow(1.0 / w.n, 0.2);
+  w.Ncb = w.Nbb;
+  w.z = 1.48 + std::sqrt(w.n);
+
+  double Xa, Ya, Za, Rpw, Gpw, Bpw;
+  Apply(kMCAT02inv, Rwc, Gwc, Bwc, Xa, Ya, Za);
+  Apply(kMHPE, Xa, Ya, Za, Rpw, Gpw, Bpw);
+  const double Rpwa = Compress(w.FL, Rpw), Gpwa = Compress(w.FL, Gpw), Bpwa = Compress(w.FL, Bpw);
+  w.Aw = (2.0 * Rpwa + Gpwa + Bpwa / 20.0 - 0.305) * w.Nbb;
+  w.chromaFactor = std::pow(1.64 - std::pow(0.29, w.n), 0.73);
+  return w;
+}
+
+// A collection computes thousands of colours under one white: the terms of
+// the last white and luminance this thread saw are kept, found by their bits.
+const WhiteTerms& KeptTermsOfWhite(double Xw, double Yw, double Zw, double La) {
+  struct Kept {
+    bool valid = false;
+    double key[4] = {};
+    WhiteTerms terms{};
+  };
+  thread_local Kept kept;
+  const double key[4] = {Xw, Yw, Zw, La};
+  if (!kept.valid || std::memcmp(kept.key, key, sizeof key) != 0) {
+    kept.valid = false;
+    kept.terms = TermsOfWhite(Xw, Yw, Zw, La);
+    std::memcpy(kept.key, key, sizeof key);
+    kept.valid = true;
+  }
+  return kept.terms;
+}
+
 }  // namespace
 
 // CIE 159:2004 (CIECAM02) forward model, complete adaptation (D = 1), Yb = 20.
 void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw, double La, double c, double Nc,
                    double /*F*/, double& J, double& C, double& h, double& ac, double& bc) {
-  double R, G, B, Rw, Gw, Bw;
+  const WhiteTerms& w = KeptTermsOfWhite(Xw, Yw, Zw, La);
+  const double FL = w.FL, Nbb = w.Nbb, Ncb = w.Ncb, z = w.z;
+  double R, G, B;
   Apply(kMCAT02, X, Y, Z, R, G, B);
-  Apply(kMCAT02, Xw, Yw, Zw, Rw, Gw, Bw);
 
-  const double Rc = (100.0 / Rw) * R, Gc = (100.0 / Gw) * G, Bc = (100.0 / Bw) * B;
-  const double Rwc = (100.0 / Rw) * Rw, Gwc = (100.0 / Gw) * Gw, Bwc = (100.0 / Bw) * Bw;
+  const double Rc = (100.0 / w.Rw) * R, Gc = (100.0 / w.Gw) * G, Bc = (100.0 / w.Bw) * B;
 
-  const double k = 1.0 / (5.0 * La + 1.0);
-  const double k4 = k * k * k * k;
-  const double FL = 0.2 * k4 * (5.0 * La) + 0.1 * (1.0 - k4) * (1.0 - k4) * std::pow(5.0 * La, 1.0 / 3.0);
-
-  const double n = 20.0 / Yw;
-  const double Nbb = 0.725 * std::pow(1.0 / n, 0.2);
-  const double Ncb = Nbb;
-  const double z = 1.48 + std::sqrt(n);
-
-  double Xa, Ya, Za, Rp, Gp, Bp, Rpw, Gpw, Bpw;
+  double Xa, Ya, Za, Rp, Gp, Bp;
   Apply(kMCAT02inv, Rc, Gc, Bc, Xa, Ya, Za);
   Apply(kMHPE, Xa, Ya, Za, Rp, Gp, Bp);
-  Apply(kMCAT02inv, Rwc, Gwc, Bwc, Xa, Ya, Za);
-  Apply(kMHPE, Xa, Ya, Za, Rpw, Gpw, Bpw);
 
   const double Rpa = Compress(FL, Rp), Gpa = Compress(FL, Gp), Bpa = Compress(FL, Bp);
-  const double Rpwa = Compress(FL, Rpw), Gpwa = Compress(FL, Gpw), Bpwa = Compress(FL, Bpw);
 
   const double a = Rpa - 12.0 * Gpa / 11.0 + Bpa / 11.0;
   const double b = (Rpa + Gpa - 2.0 * Bpa) / 9.0;
@@ -76,11 +116,10 @@ void XYZtoCIECAM02(double X, double Y, double Z, double Xw, double Yw, double Zw
   const double et = 0.25 * (std::cos(hdeg * pi / 180.0 + 2.0) + 3.8);
 
   const double A = (2.0 * Rpa + Gpa + Bpa / 20.0 - 0.305) * Nbb;
-  const double Aw = (2.0 * Rpwa + Gpwa + Bpwa / 20.0 - 0.305) * Nbb;
 
-  const double Jv = 100.0 * std::pow(A / Aw, c * z);
+  const double Jv = 100.0 * std::pow(A / w.Aw, c * z);
   const double t = (50000.0 / 13.0 * Nc * Ncb * et * std::sqrt(a * a + b * b)) / (Rpa + Gpa + 1.05 * Bpa);
-  const double Cv = std::pow(t, 0.9) * std::sqrt(Jv / 100.0) * std::pow(1.64 - std::pow(0.29, n), 0.73);
+  const double Cv = std::pow(t, 0.9) * std::sqrt(Jv / 100.0) * w.chromaFactor;
 
   if (hdeg >= 360.0) hdeg -= 360.0;
   J = Jv;

@@ -71,6 +71,10 @@ void abtoCh(double a, double b, double& C, double& h) {
 // ISO/CIE 11664-5:2016 (CIE 1976 L*u*v*).
 void XYZtoLuv(double X, double Y, double Z, double Xn, double Yn, double Zn, double& L, double& u, double& v) {
   L = 116.0 * LabF(Y / Yn) - 16.0;
+  XYZtoLuvGivenL(L, X, Y, Z, Xn, Yn, Zn, u, v);
+}
+
+void XYZtoLuvGivenL(double L, double X, double Y, double Z, double Xn, double Yn, double Zn, double& u, double& v) {
   if (X + Y + Z > 0) {
     const double D = X + 15.0 * Y + 3.0 * Z;
     const double Dn = Xn + 15.0 * Yn + 3.0 * Zn;
@@ -93,6 +97,10 @@ void LuvtoChs(double L, double u, double v, double& C, double& h, double& s) {
 void XYZtoLuvprime(double X, double Y, double Z, double /*Xn*/, double Yn, double /*Zn*/, double& L, double& u,
                    double& v) {
   L = 116.0 * LabF(Y / Yn) - 16.0;
+  XYZtouvprime(X, Y, Z, u, v);
+}
+
+void XYZtouvprime(double X, double Y, double Z, double& u, double& v) {
   if (X + Y + Z > 0) {
     const double D = X + 15.0 * Y + 3.0 * Z;
     u = 4.0 * X / D;

@@ -16,9 +16,14 @@ void XYZtoLab(double X, double Y, double Z, double Xn, double Yn, double Zn, dou
 void abtoCh(double a, double b, double& C, double& h);
 // CIE 1976 L*u*v*.
 void XYZtoLuv(double X, double Y, double Z, double Xn, double Yn, double Zn, double& L, double& u, double& v);
+// u*, v* of the same, for a colour whose L* (as XYZtoLuv and XYZtoLab give
+// it) is known.
+void XYZtoLuvGivenL(double L, double X, double Y, double Z, double Xn, double Yn, double Zn, double& u, double& v);
 // CIELUV chroma, hue (degrees) and saturation from L*, u*, v*.
 void LuvtoChs(double L, double u, double v, double& C, double& h, double& s);
 // L* and CIE 1976 u', v' of the colour; only Yn of the white is read.
 void XYZtoLuvprime(double X, double Y, double Z, double Xn, double Yn, double Zn, double& L, double& u, double& v);
+// The u', v' of the same alone.
+void XYZtouvprime(double X, double Y, double Z, double& u, double& v);
 
 }  // namespace ColorModule

@@ -1,11 +1,13 @@
 #include "colour/density.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "colour/density_weights_data.h"
 #include "colour/spec_module.h"
+#include "colour/wide_copies.h"
 
 namespace ColorModule {
 
@@ -18,10 +20,17 @@ CheckedArray2D<double> gdensV(2, 400);
 
 namespace {
 // The eighteen weights of each wavelength side by side (A red, green, blue,
-// then E, I, M, T, V), set with the tables: the all-status sums then read one
-// short run per wavelength, which the adder works through two at a time.
-std::vector<double>& WeightsByWavelength() {
-  static std::vector<double> w;
+// then E, I, M, T, V) and two zeros, set with the tables: the all-status sums
+// then read one run of five times four per wavelength, which the adder works
+// through four (or two) at a time. Each run starts on a multiple of 32
+// bytes, so no read of four weights straddles two cache lines.
+constexpr int kLanes = 20;
+struct ByWavelength {
+  alignas(64) double weights[kLanes * 401] = {};
+  bool set = false;
+};
+ByWavelength& WeightsByWavelength() {
+  static ByWavelength w;
   return w;
 }
 }  // namespace
@@ -36,13 +45,15 @@ void SetColorDefaults2() {
     for (int k = 0; k <= 400; ++k) row(k) = kDensityWeights[r][k];
     rows.push_back(std::move(row));
   }
-  std::vector<double> byNm(18 * 401);
+  std::vector<double> byNm(kLanes * 401, 0.0);
   for (int i = 0; i <= 400; ++i)
-    for (int r = 0; r < 18; ++r) byNm[static_cast<size_t>(18 * i + r)] = rows[static_cast<size_t>(r)](i);
+    for (int r = 0; r < 18; ++r) byNm[static_cast<size_t>(kLanes * i + r)] = rows[static_cast<size_t>(r)](i);
   CheckedArray2D<double>* tables[6] = {&gdensA, &gdensE, &gdensI, &gdensM, &gdensT, &gdensV};
   for (int i = 0; i <= 400; ++i)
     for (int r = 0; r < 18; ++r) (*tables[r / 3])(r % 3, i) = rows[static_cast<size_t>(r)](i);
-  WeightsByWavelength() = std::move(byNm);
+  ByWavelength& kept = WeightsByWavelength();
+  std::copy(byNm.begin(), byNm.end(), kept.weights);
+  kept.set = true;
 }
 
 namespace {
@@ -83,6 +94,40 @@ void StatusDensities(const CheckedArray2D<double>& table, const DoubleArray& spe
   r3 = d2;
 }
 
+// The eighteen sums of the weights of each grid position times the value
+// there (the first or the last for a position outside s..e), each added in
+// grid order as its own operation adds it. Twenty sums run side by side, four
+// to a register: five registers for one multiplication and one addition per
+// lane at each position. The registers stay registers, so where the
+// processor has wider vectors the loop runs at their width; with no fused
+// multiply-add either way, every lane rounds as the single sums do.
+QUORVEL_WIDE_COPIES
+void StatusSums(const double* v, std::int64_t s, std::int64_t e, const double* weights, double sum[18]) {
+  typedef double Four __attribute__((vector_size(32)));
+  Four a0 = {}, a1 = {}, a2 = {}, a3 = {}, a4 = {};
+  const double* wk = weights;
+  for (std::int64_t k = 0; k <= 400; ++k, wk += kLanes) {
+    const double x = v[k < s ? s : (k <= e ? k : e)];
+    const Four xx = {x, x, x, x};
+    Four w;
+    std::memcpy(&w, wk, sizeof w);
+    a0 += w * xx;
+    std::memcpy(&w, wk + 4, sizeof w);
+    a1 += w * xx;
+    std::memcpy(&w, wk + 8, sizeof w);
+    a2 += w * xx;
+    std::memcpy(&w, wk + 12, sizeof w);
+    a3 += w * xx;
+    std::memcpy(&w, wk + 16, sizeof w);
+    a4 += w * xx;
+  }
+  std::memcpy(sum, &a0, sizeof a0);
+  std::memcpy(sum + 4, &a1, sizeof a1);
+  std::memcpy(sum + 8, &a2, sizeof a2);
+  std::memcpy(sum + 12, &a3, sizeof a3);
+  std::memcpy(sum + 16, &a4, 2 * sizeof(double));
+}
+
 }  // namespace
 
 void SpectrumtoStatusAll(const DoubleArray& spectrum, std::int64_t start, std::int64_t end, std::int64_t step,
@@ -104,24 +149,9 @@ void SpectrumtoStatusAll(const DoubleArray& spectrum, std::int64_t start, std::i
   // waited on its own previous addition at every wavelength.
   const double* v = spectrum.data();
   double sum[18] = {};
-  const std::vector<double>& byNm = WeightsByWavelength();
-  if (byNm.size() == 18 * 401) {
-    // The same products added in the same order per sum, eighteen at a time.
-    // Nine pairs of sums held in registers: each lane multiplies and then
-    // adds, as the single sums do (no fused multiply-add on this target).
-    typedef double Pair __attribute__((vector_size(16)));
-    Pair acc[9] = {};
-    const double* wk = byNm.data();
-    for (std::int64_t k = 0; k <= 400; ++k, wk += 18) {
-      const double x = v[k < s ? s : (k <= e ? k : e)];
-      const Pair xx = {x, x};
-      for (int j = 0; j < 9; ++j) {
-        Pair w;
-        std::memcpy(&w, wk + 2 * j, sizeof w);
-        acc[j] += w * xx;
-      }
-    }
-    std::memcpy(sum, acc, sizeof sum);
+  const ByWavelength& byNm = WeightsByWavelength();
+  if (byNm.set) {
+    StatusSums(v, s, e, byNm.weights, sum);
     const double ln10 = std::log(10.0);
     for (int i = 0; i < 18; ++i) d[i] = -std::log(sum[i] / 100.0) / ln10;
     return;

@@ -1,8 +1,10 @@
 #include "colour/dominant_cct.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "colour/observer.h"
+#include "colour/wide_copies.h"
 #include "platform/errors.h"
 
 namespace ColorModule {
@@ -21,6 +23,28 @@ bool Intercept(double x1, double y1, double x2, double y2, double x3, double y3,
   t = 0.0;
   return false;
 }
+
+namespace {
+
+constexpr std::int64_t kSegments = kGridPoints - 1;
+static_assert(kSegments % 4 == 0, "the segments are looked at four at a time");
+
+// For each segment c of the locus (points X, Y), 1.0 when the ray from the
+// white (xw, yw) along (dx, dy) cannot meet it, 0.0 when it may: f is the
+// cross product that Intercept's s has as its numerator, computed by the
+// same operations, and a segment both of whose ends have an f of one sign
+// clear of zero by m lies wholly on one side of the ray. Comparisons without
+// a branch, in a copy built for wider vectors where the processor has them.
+QUORVEL_WIDE_COPIES
+void SegmentsApart(const double* X, const double* Y, double xw, double yw, double dx, double dy, double m,
+                   double apart[kSegments]) {
+  double f[kGridPoints];
+  for (std::int64_t c = 0; c < kGridPoints; ++c) f[c] = dx * (Y[c] - yw) - (X[c] - xw) * dy;
+  for (std::int64_t c = 0; c < kSegments; ++c)
+    apart[c] = f[c] * f[c + 1] > 0.0 ? (std::fabs(f[c]) > m ? (std::fabs(f[c + 1]) > m ? 1.0 : 0.0) : 0.0) : 0.0;
+}
+
+}  // namespace
 
 // CIE 15:2004, dominant (complementary) wavelength and excitation purity.
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double& domnm, double& purity) {
@@ -58,26 +82,45 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double
     return;
   }
 
-  // f[c] is the numerator of Intercept's s for segment c, computed by the
-  // same operations: the cross product of (x - xw, y - yw) with locus point c
-  // seen from the white. Where f of both ends has one sign and is clear of
-  // zero by 1e-9 of the ray's size (rounding reaches about 1e-15 of it), s
-  // lies outside [0, 1] whatever the rounding of its divisor, so only the
-  // two or three segments that may meet the ray pay for the two divisions;
-  // they are visited in the same order as before, so the same one wins.
+  // f[c] (SegmentsApart) is the numerator of Intercept's s for segment c:
+  // the cross product of (x - xw, y - yw) with locus point c seen from the
+  // white. Where f of both ends has one sign and is clear of zero by 1e-9 of
+  // the ray's size (rounding reaches about 1e-15 of it), s lies outside
+  // [0, 1] whatever the rounding of its divisor, so only the two or three
+  // segments that may meet the ray pay for the two divisions; they are
+  // visited in the same order as before, so the same one wins.
   const double dx = x - xw, dy = y - yw;
   const double m = 1e-9 * (std::fabs(dx) + std::fabs(dy));
-  double f[kGridPoints];
-  for (std::int64_t c = 0; c < kGridPoints; ++c) f[c] = dx * (Y[c] - yw) - (X[c] - xw) * dy;
-  const auto mayMeet = [&f, m](std::int64_t c) {
-    return !(f[c] * f[c + 1] > 0.0 && std::fabs(f[c]) > m && std::fabs(f[c + 1]) > m);
+  // Which segments may meet the ray (0) and which cannot (1), all of them in
+  // one pass; then the few that may, in order, each intersected once (the
+  // same operands give the same t and s for both searches below).
+  double apart[kSegments];
+  SegmentsApart(X, Y, xw, yw, dx, dy, m, apart);
+  struct Crossing {
+    std::int64_t c;
+    bool met;
+    double t, s;
   };
+  Crossing crossings[kSegments];
+  std::int64_t count = 0;
+  for (std::int64_t c = 0; c < kSegments; c += 4) {
+    if (apart[c] + apart[c + 1] + apart[c + 2] + apart[c + 3] == 4.0) continue;  // none of these four
+    for (std::int64_t k = c; k < c + 4; ++k) {
+      if (apart[k] != 0.0) continue;
+      Crossing& q = crossings[count++];
+      q.c = k;
+      q.t = 0.0;
+      q.s = 0.0;
+      q.met = Intercept(xw, yw, x, y, X[k], Y[k], X[k + 1], Y[k + 1], q.t, q.s);
+    }
+  }
 
   bool found = false;
-  double t = 0.0, s = 0.0;
-  for (std::int64_t c = 0; c < kGridPoints - 1; ++c) {
-    if (!mayMeet(c)) continue;
-    if (Intercept(xw, yw, x, y, X[c], Y[c], X[c + 1], Y[c + 1], t, s) && t >= 0 && s >= 0 && s <= 1) {
+  for (std::int64_t j = 0; j < count; ++j) {
+    const Crossing& q = crossings[j];
+    const std::int64_t c = q.c;
+    const double s = q.s;
+    if (q.met && q.t >= 0 && s >= 0 && s <= 1) {
       found = true;
       lambdad = 380.0 + static_cast<double>(c) + s;
       xD = X[c] + s * (X[c + 1] - X[c]);
@@ -85,9 +128,11 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double
     }
   }
   if (!found) {
-    for (std::int64_t c = 0; c < kGridPoints - 1; ++c) {
-      if (!mayMeet(c)) continue;
-      if (Intercept(xw, yw, x, y, X[c], Y[c], X[c + 1], Y[c + 1], t, s) && t < 0 && s >= 0 && s <= 1) {
+    for (std::int64_t j = 0; j < count; ++j) {
+      const Crossing& q = crossings[j];
+      const std::int64_t c = q.c;
+      const double s = q.s;
+      if (q.met && q.t < 0 && s >= 0 && s <= 1) {
         lambdad = -(380.0 + static_cast<double>(c) + s);
         double tp = 0.0, sp = s;
         Intercept(xw, yw, x, y, X[0], Y[0], X[400], Y[400], tp, sp);

@@ -38,23 +38,18 @@ const double* Grid(const DoubleArray& a) {
 
 }  // namespace
 
-// CIE 15:2004 tristimulus values of a reflecting or transmitting object, 1 nm weighted sums.
-void SpectrumToXYZRefl(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X, double& Y,
-                       double& Z) {
+ReflectionTerms CheckedReflectionTerms(std::int64_t observer, const DoubleArray& S, const DoubleArray& R) {
+  static_assert(kGridPoints == 401, "the weighted sums run over the 401 grid values");
   const Cmf cmf = Observer(observer);
   const double* s = Grid(S);
   const double* r = Grid(R);
-  double N = 0, sx = 0, sy = 0, sz = 0;
-  for (std::int64_t i = 0; i < kGridPoints; ++i) {
-    N += s[i] * cmf.y[i];
-    const double sr = s[i] * r[i];
-    sx += sr * cmf.x[i];
-    sy += sr * cmf.y[i];
-    sz += sr * cmf.z[i];
-  }
-  X = 100.0 * sx / N;
-  Y = 100.0 * sy / N;
-  Z = 100.0 * sz / N;
+  return {cmf.x, cmf.y, cmf.z, s, r};
+}
+
+// CIE 15:2004 tristimulus values of a reflecting or transmitting object, 1 nm weighted sums.
+void SpectrumToXYZRefl(std::int64_t observer, const DoubleArray& S, const DoubleArray& R, double& X, double& Y,
+                       double& Z) {
+  SpectrumToXYZReflAlong(observer, S, R, X, Y, Z, [](std::int64_t, double) {});
 }
 
 // CIE 15:2004 tristimulus values of a light source, absolute (Km = 683.002 lm/W).

@@ -35,3 +35,19 @@ struct Picture {
     FillRect(x + w - 1, y, 1, h, colour);
   }
 };
+
+// A fill inside a one-pixel outline, as the colour box of a list row is
+// drawn: kept as its size and two colours, drawn when a picture is asked for.
+struct ColourBox {
+  int width = 0;
+  int height = 0;
+  std::uint32_t fill = 0;
+  std::uint32_t outline = 0;
+
+  Picture Drawn() const {
+    Picture p(width, height);
+    p.FillRect(0, 0, width, height, fill);
+    p.DrawRect(0, 0, width, height, outline);
+    return p;
+  }
+};

@@ -7,6 +7,8 @@
 #include <utility>
 #include <string>
 
+#include "colour/wide_copies.h"
+
 namespace ColorModule {
 namespace {
 
@@ -252,14 +254,10 @@ template <int S, bool Divide>
 
 // The same computation on raw storage once the bounds of every read and write
 // have been established up front; the results are identical bit for bit.
-template <int S, bool Divide>
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 // Wider vectors where the processor has them; without FMA the sums round
-// exactly as in the baseline build. Not under ThreadSanitizer: the clones'
-// resolver runs while the program is being loaded, before the sanitizer it
-// reports to is set up, and crashes there.
-__attribute__((target_clones("avx2", "default")))
-#endif
+// exactly as in the baseline copy.
+template <int S, bool Divide>
+QUORVEL_WIDE_COPIES
 void SpragueFast(const Transposed<S>& t, double d, const double* v, std::int64_t start, std::int64_t end,
                  std::int64_t step, std::int64_t count, double* out) {
   for (int k = 0; k <= kGridLast; ++k) out[k] = 0.0;

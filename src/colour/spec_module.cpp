@@ -249,10 +249,9 @@ void CopySpecimen(const Specimen& s, Specimen& d) {
   d.SpotColor = s.SpotColor;
 }
 
-Picture MakeColorBox(const Specimen& specimen, std::int64_t /*observer*/) {
-  constexpr int kWidth = 20;
-  constexpr int kHeight = 11;
-  Picture box(kWidth, kHeight);
+Picture MakeColorBox(const Specimen& specimen, std::int64_t /*observer*/) { return ColorBoxOf(specimen).Drawn(); }
+
+ColourBox ColorBoxOf(const Specimen& specimen) {
   // Complete adaptation (F 1, both luminances 1000) to the monitor white, then
   // the monitor space on the plain power law, as the colour patches do, so a
   // specimen looks the same in a list and in a patch.
@@ -261,10 +260,9 @@ Picture MakeColorBox(const Specimen& specimen, std::int64_t /*observer*/) {
                           App::MonWhite[0], App::MonWhite[1], App::MonWhite[2], 1.0, 1000.0, 1000.0, X, Y, Z);
   std::int64_t R = 0, G = 0, B = 0;
   ColorModule::XYZtoRGB(X, Y, Z, App::MonXYZtoRGB, App::MonInvGamma, 0, R, G, B);
-  box.FillRect(0, 0, kWidth, kHeight,
-               Picture::Opaque(static_cast<std::uint8_t>(R), static_cast<std::uint8_t>(G), static_cast<std::uint8_t>(B)));
-  box.DrawRect(0, 0, kWidth, kHeight, Picture::Opaque(0, 0, 0));
-  return box;
+  return ColourBox{20, 11,
+                   Picture::Opaque(static_cast<std::uint8_t>(R), static_cast<std::uint8_t>(G), static_cast<std::uint8_t>(B)),
+                   Picture::Opaque(0, 0, 0)};
 }
 
 }  // namespace SpecModule

@@ -94,6 +94,8 @@ void CopySpecimen(const Specimen* source, Specimen* destination);
 // 1000 and 1000), converted with App::MonXYZtoRGB and App::MonInvGamma on the
 // plain power law, with a black one-pixel frame. observer is not read.
 Picture MakeColorBox(const Specimen& specimen, std::int64_t observer);
+// That swatch undrawn: its size and its two colours.
+ColourBox ColorBoxOf(const Specimen& specimen);
 
 }  // namespace SpecModule
 

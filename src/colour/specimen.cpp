@@ -68,6 +68,37 @@ void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, doubl
   Z = kept.Z;
 }
 
+// The largest of the 401 grid values that are numbers, the first of them a
+// number: each lane keeps the larger of what it has and what comes (what is
+// not a number never replaces it), two lanes to a register, two registers at
+// a time, for a maximum any order of comparisons gives.
+double LargestOfGrid(const double* g) {
+  typedef double Two __attribute__((vector_size(16)));
+  Two a = {g[0], g[0]}, b = a;
+  for (int i = 1; i + 3 <= 400; i += 4) {
+    Two x, y;
+    std::memcpy(&x, g + i, sizeof x);
+    std::memcpy(&y, g + i + 2, sizeof y);
+    a = x > a ? x : a;
+    b = y > b ? y : b;
+  }
+  a = b > a ? b : a;
+  return a[1] > a[0] ? a[1] : a[0];
+}
+
+// The plain sum of the grid values and that of the part [range.i0,
+// range.i1], both in grid order from +0.0. A value outside the part adds
+// +0.0, which changes no such sum (it is never -0.0).
+struct GridSums {
+  ColorModule::SNIRange range;
+  double grid = 0.0;
+  double sni = 0.0;
+  void operator()(std::int64_t i, double v) {
+    grid += v;
+    sni += i >= range.i0 && i <= range.i1 ? v : 0.0;
+  }
+};
+
 }  // namespace
 
 NmRange MeasuredRange(const Specimen& s) {
@@ -157,22 +188,23 @@ void Specimen::Init1nmData() {
     // spectrum leaves the grid as it was. The original values stay as they
     // were read.
     RefuseUnusableSampling();
-    ColorModule::ResampleOntoGrid(DataOriginal, DataStart, DataEnd, DataInc, NumData, Data1nm.Writable());
+    Data1nm.Resample(DataOriginal, DataStart, DataEnd, DataInc, NumData);
   }
 
-  // Of equal peaks the shortest wavelength wins (strictly greater replaces).
-  // Reads go through const access, so a grid shared with DataOriginal stays shared.
+  // Of equal peaks the shortest wavelength wins (strictly greater replaces,
+  // a value that is not a number never does, and one in the first place
+  // stays the peak). Reads go through const access, so a grid shared with
+  // DataOriginal stays shared.
   (void)std::as_const(Data1nm)(400);  // the grid holds all 401 values; the search reads unchecked
   const double* grid = std::as_const(Data1nm).data();
-  double peak = grid[0];
   std::int64_t at = 0;
-  for (std::int64_t i = 1; i <= 400; ++i) {
-    if (grid[i] > peak) {
-      peak = grid[i];
-      at = i;
-    }
+  if (!std::isnan(grid[0])) {
+    // The first place that holds the largest value is where the running
+    // peak stops: +0.0 and -0.0 count as equal there as they do here.
+    const double top = LargestOfGrid(grid);
+    while (!(grid[at] == top)) ++at;
   }
-  MaxVal1nm = peak;
+  MaxVal1nm = grid[at];
   NmMax1nm = static_cast<double>(380 + at);
   // Marked for every step: a step with no resampling (past 20 nm, 0 or
   // negative) leaves the grid as it was, and resampling it again at every colour
@@ -236,6 +268,12 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   // 6. The illuminant's white, Y = 100.
   IlluminantWhite(illuminant, observerIndex, Xn, Yn, Zn);
 
+  // The plain sum of the grid (step 8) and that of the part the spectral
+  // neutrality index reads (step 17), made beside the integration of a
+  // reflective or transmissive specimen.
+  GridSums sums{SNIRangeOf(gridStart, gridEnd, 1)};
+  bool summed = false;
+
   // 7. Tristimulus values by type; the white of steps 10 to 13.
   double X = 0.0, Y = 0.0, Z = 0.0;
   double Xw = Xn, Yw = Yn, Zw = Zn;
@@ -269,7 +307,8 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
       break;
     case 3:
     case 4:
-      SpectrumToXYZRefl(observerIndex, illuminant, grid, X, Y, Z);
+      sums = SpectrumToXYZReflAlong(observerIndex, illuminant, grid, X, Y, Z, sums);
+      summed = true;
       Xt = X;
       Yt = Y;
       Zt = Z;
@@ -284,11 +323,16 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
     Photometric = Y;
-    const double* g = grid.data();
-    double s = 0.0;
-    for (std::int64_t i = 0; i <= 400; ++i) s += g[i];
-    SumSpectrum = s;
+    if (!summed) {
+      const double* g = grid.data();
+      for (std::int64_t i = 0; i <= 400; ++i) sums.grid += g[i];
+    }
+    SumSpectrum = sums.grid;
   }
+  // Step 17's index, made while its sum is at hand (it reads the grid alone
+  // and cannot fail once the sampling has passed) and kept there.
+  const bool neutrality = Type == 3 || Type == 4;
+  const double sni = neutrality ? SpectrumToSNIFromSum(grid, sums.range, sums.sni) : 0.0;
 
   // 9.
   XYZtoxy(Xt, Yt, Zt, xc, yc);
@@ -305,17 +349,11 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   abtoCh(astar, bstar, Cstarab, hab);
 
   // 12. Its L* is not kept.
-  {
-    double L = 0.0;
-    XYZtoLuvprime(Xt, Yt, Zt, Xw, Yw, Zw, L, uprime, vprime);
-  }
+  XYZtouvprime(Xt, Yt, Zt, uprime, vprime);
 
-  // 13.
-  {
-    double L = 0.0;
-    XYZtoLuv(Xt, Yt, Zt, Xw, Yw, Zw, L, ustar, vstar);
-    LuvtoChs(L, ustar, vstar, Cstaruv, huv, suv);
-  }
+  // 13. Its L* is step 11's, from the same Y and white.
+  XYZtoLuvGivenL(Lstar, Xt, Yt, Zt, Xw, Yw, Zw, ustar, vstar);
+  LuvtoChs(Lstar, ustar, vstar, Cstaruv, huv, suv);
 
   // 14.
   {
@@ -334,7 +372,7 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
 
   // 17. Spectral neutrality of reflective and transmissive specimens only.
-  if (Type == 3 || Type == 4) SNI = SpectrumToSNI(grid, gridStart, gridEnd, 1);
+  if (neutrality) SNI = sni;
 
   // 18. All eighteen densities are stored together after the sixth service.
   double d[18];

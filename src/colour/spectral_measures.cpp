@@ -8,16 +8,34 @@
 
 namespace ColorModule {
 
-double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step) {
-  const std::int64_t i0 = SpecModule::TruncToInt64(static_cast<double>(start - 380) / static_cast<double>(step));
-  const std::int64_t i1 = SpecModule::TruncToInt64(static_cast<double>(end - 380) / static_cast<double>(step));
-  if (i1 >= i0) {
-    (void)values(i0);  // both ends checked once; the loops read unchecked
-    (void)values(i1);
+SNIRange SNIRangeOf(std::int64_t start, std::int64_t end, std::int64_t step) {
+  return {SpecModule::TruncToInt64(static_cast<double>(start - 380) / static_cast<double>(step)),
+          SpecModule::TruncToInt64(static_cast<double>(end - 380) / static_cast<double>(step))};
+}
+
+namespace {
+// Both ends checked once; the loops read unchecked.
+void CheckEnds(const DoubleArray& values, SNIRange r) {
+  if (r.i1 >= r.i0) {
+    (void)values(r.i0);
+    (void)values(r.i1);
   }
+}
+}  // namespace
+
+double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step) {
+  const SNIRange r = SNIRangeOf(start, end, step);
+  CheckEnds(values, r);
   const double* v = values.data();
   double s = 0.0;
-  for (std::int64_t k = i0; k <= i1; ++k) s += v[k];
+  for (std::int64_t k = r.i0; k <= r.i1; ++k) s += v[k];
+  return SpectrumToSNIFromSum(values, r, s);
+}
+
+double SpectrumToSNIFromSum(const DoubleArray& values, SNIRange range, double s) {
+  CheckEnds(values, range);
+  const std::int64_t i0 = range.i0, i1 = range.i1;
+  const double* v = values.data();
   const double n = static_cast<double>(i1 - i0 + 1);
   const double m = s / n;
   double T = 0.0;

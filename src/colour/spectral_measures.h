@@ -12,6 +12,15 @@ namespace ColorModule {
 // Flatness score of values(i0..i1), where element k stands for 380 + k·step nm:
 // 100 − 2·(mean |100·(v − mean)|³)^(1/3). 100 for a constant spectrum.
 double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t end, std::int64_t step);
+// The elements i0..i1 that SpectrumToSNI reads for data from start to end nm.
+struct SNIRange {
+  std::int64_t i0, i1;
+};
+SNIRange SNIRangeOf(std::int64_t start, std::int64_t end, std::int64_t step);
+// SpectrumToSNI from the sum of values(i0..i1) already made, added in that
+// order from 0.0 (as SpectrumToSNI adds them), for a caller that made it in
+// a pass over the values of its own: the same index.
+double SpectrumToSNIFromSum(const DoubleArray& values, SNIRange range, double sum);
 
 // √(Σ (a(i) − b(i))² / 401) over the 401 grid values of Data1nm.
 double RMSE(const Specimen& a, const Specimen& b);

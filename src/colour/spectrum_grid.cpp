@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "colour/spectrum_grid.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -97,6 +98,21 @@ void SpectrumGrid::Remake() const {
   released_.store(false, std::memory_order_release);
 }
 
+void SpectrumGrid::Resample(const DoubleArray& samples, std::int64_t start, std::int64_t end, std::int64_t step,
+                            std::int64_t count) {
+  DoubleArray& grid = Own();  // forgets the samples of the last resampling
+  ColorModule::ResampleOntoGrid(samples, start, end, step, count, grid);
+  // Resampled again by Make, the copy reads from an array of its own, as the
+  // same member of the resampler and with the same grid length.
+  if (step == 1 || count < 1 || count > samples.Count() || &samples == &grid || grid.Count() != kValues) return;
+  DoubleArray from(count);
+  std::copy_n(samples.data(), count, from.WritableData());
+  samples_ = std::move(from);
+  start_ = start;
+  end_ = end;
+  step_ = step;
+}
+
 bool SpectrumGrid::Release(DoubleArray& samples, std::int64_t start, std::int64_t end, std::int64_t step,
                            std::int64_t count) {
   if (Released()) return true;
@@ -104,13 +120,17 @@ bool SpectrumGrid::Release(DoubleArray& samples, std::int64_t start, std::int64_
   // length was never made from samples.
   if (values_.IsShared() || values_.Count() != kValues) return false;
   if (count < 1 || count != samples.Count() || !ColorModule::GoesOntoGrid(step)) return false;
-  DoubleArray made(kValues, 0.0);
-  try {
-    ColorModule::ResampleOntoGrid(samples, start, end, step, count, made);
-  } catch (const std::exception&) {
-    return false;
+  const bool madeFromThese = samples_.Count() > 0 && start_ == start && end_ == end && step_ == step &&
+                             SameBits(samples_, samples);
+  if (!madeFromThese) {
+    DoubleArray made(kValues, 0.0);
+    try {
+      ColorModule::ResampleOntoGrid(samples, start, end, step, count, made);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (!SameBits(made, values_)) return false;
   }
-  if (!SameBits(made, values_)) return false;
   samples_.ShareWith(samples);
   start_ = start;
   end_ = end;

@@ -84,6 +84,17 @@ class SpectrumGrid {
   void ShareWith(DoubleArray& o) { Own().ShareWith(o); }
   // The values as a DoubleArray to write, for routines that fill one.
   DoubleArray& Writable() { return Own(); }
+  // Resamples `count` samples (from start nm by step nm) onto the grid, as
+  // ColorModule::ResampleOntoGrid does into Writable(), with the same
+  // preconditions and failures. While nothing writes the grid again, it
+  // remembers a copy of the samples it made every one of its values from
+  // (every step but 1, which leaves the grid beyond the samples as it was),
+  // so that a Release of the same samples knows, from the samples alone,
+  // that resampling them would give the values held. A pointer or reference
+  // taken for writing before the call is not one to write the grid through
+  // after it.
+  void Resample(const DoubleArray& samples, std::int64_t start, std::int64_t end, std::int64_t step,
+                std::int64_t count);
 
   // ---- Letting the values go -----------------------------------------------
   // Lets the values go when resampling `samples` (all `count` of them, from
@@ -91,7 +102,9 @@ class SpectrumGrid {
   // exactly the values held: the grid then keeps `samples` instead, sharing
   // their block (they become shared storage too, copied on their next write).
   // A grid whose values came from anywhere else, or that reads a shared
-  // block, keeps them. Returns whether the grid is released.
+  // block, keeps them. Returns whether the grid is released. Samples the
+  // grid was last made from by Resample, bit for bit with the same sampling,
+  // are known to give its values without resampling them again.
   bool Release(DoubleArray& samples, std::int64_t start, std::int64_t end, std::int64_t step, std::int64_t count);
   bool Released() const { return released_.load(std::memory_order_acquire); }
 
@@ -110,7 +123,9 @@ class SpectrumGrid {
   void Make(DoubleArray& grid) const;
 
   mutable DoubleArray values_;  // empty while released
-  DoubleArray samples_;         // what a released grid is made from; empty otherwise
+  // What a released grid is made from; while the grid holds its values,
+  // those Resample made them from (until the next write), or empty.
+  DoubleArray samples_;
   std::int64_t start_ = 0, end_ = 0, step_ = 0;
   mutable std::atomic<bool> released_{false};
 };

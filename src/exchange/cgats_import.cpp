@@ -2,6 +2,7 @@
 // the plain spectral text reader.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
@@ -30,14 +31,31 @@ bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1S
 // A sample identifier: the quoted text when it is quoted (as this program
 // writes it, a quote mark inside doubled), else the field as it stands,
 // trimmed (1, A01, as most programs write it). A lone quote gives empty text.
-QString Identifier(QStringView field) {
-  if (!field.contains(QLatin1Char('"'))) return field.trimmed().toString();
-  return CgatsText::Unquoted(field, CgatsText::LoneQuote::Keep);
+std::string Identifier(QStringView field) {
+  if (!field.contains(QLatin1Char('"'))) return field.trimmed().toUtf8().toStdString();
+  return CgatsText::Unquoted(field, CgatsText::LoneQuote::Keep).toStdString();
 }
 
 struct Held {
   QString backing, created, filter, geometry, instrument, material, manufacturer, polarization, prodDate, originator,
       serial;
+};
+
+// What every specimen of a data block takes from the keywords before it, as
+// the specimen keeps it.
+struct HeldTexts {
+  explicit HeldTexts(const Held& h)
+      : created(h.created.toStdString()),
+        originator(h.originator.toStdString()),
+        instrument(h.instrument.toStdString()),
+        geometry(h.geometry.toStdString()),
+        filter(h.polarization.isEmpty() ? h.filter.toStdString() : std::string("Polarizer")),
+        backing(h.backing.toStdString()),
+        manufacturer(h.manufacturer.toStdString()),
+        material(h.material.toStdString()),
+        prodDate(h.prodDate.toStdString()),
+        serial(h.serial.toStdString()) {}
+  std::string created, originator, instrument, geometry, filter, backing, manufacturer, material, prodDate, serial;
 };
 
 }  // namespace
@@ -66,6 +84,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "BEGIN_DATA")) {
       const std::int64_t wanted = pendingRows;
       pendingRows = 0;
+      const HeldTexts texts(held);  // no keyword line comes between the rows
+      CgatsText::SplitRow field;     // each row's fields, in the room the last row's took
       for (std::int64_t i = 0; i < wanted; ++i) {
         if (f.DataRowsEnded(in, path, i, wanted)) break;
         // A row may span several lines; it ends once it holds the declared
@@ -75,19 +95,19 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         std::int64_t have = 0;
         const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
         while (have < need && !in.AtEnd()) {
-          const QString part = ConvertLine(in.PeekLine());
-          if (Is(Field(part, 1), "END_DATA")) break;
-          in.ReadLine();
+          if (CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) break;
+          qsizetype tabs = 0;
+          const QString part = ConvertLine(in.ReadLine(), tabs);
           row += part;
-          have += FieldCount(part) - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
+          have += tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
         }
         // The fields view the row itself, trimmed in place of a trimmed copy.
-        const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
+        field.Split(TrimBlanksTabs(QStringView(row)));
         // Short of its fields at the end of the file (a blank at the end of
         // a line counts as one more, empty, field: the row is judged trimmed).
         const bool cut = in.AtEnd() && field.Count() < need;
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = idColumn > 0 ? Identifier(field(idColumn)).toStdString() : std::string();
+        s->Id1 = idColumn > 0 ? Identifier(field(idColumn)) : std::string();
         s->Type = 3;
         const std::int64_t pairs = formatOk ? pairCount : 0;
         if (firstNmColumn > 0 && pairs > 0) {
@@ -113,16 +133,16 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           for (std::int64_t k = 0; k < part.count; ++k)
             s->DataOriginal(k) = Num(field(firstNmColumn + 1 + 2 * (part.skip + k))) / divisor;
         }
-        s->AcquireDate = held.created.toStdString();
-        s->Originator = held.originator.toStdString();
-        s->Instrument = held.instrument.toStdString();
-        s->Geometry = held.geometry.toStdString();
-        s->Filter = held.polarization.isEmpty() ? held.filter.toStdString() : std::string("Polarizer");
-        s->Backing = held.backing.toStdString();
-        s->Manufacturer = held.manufacturer.toStdString();
-        s->Material = held.material.toStdString();
-        s->ProductionDate = held.prodDate.toStdString();
-        s->SerialNumber = held.serial.toStdString();
+        s->AcquireDate = texts.created;
+        s->Originator = texts.originator;
+        s->Instrument = texts.instrument;
+        s->Geometry = texts.geometry;
+        s->Filter = texts.filter;
+        s->Backing = texts.backing;
+        s->Manufacturer = texts.manufacturer;
+        s->Material = texts.material;
+        s->ProductionDate = texts.prodDate;
+        s->SerialNumber = texts.serial;
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
         else

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include "platform/line_reader.h"
 #include "platform/text.h"
@@ -22,9 +23,41 @@ constexpr Class ClassOf(char32_t c) {
   // program wrote in UTF-8 must read back).
   return kText;
 }
+
+// Most lines of a data file are printable ASCII fields (no quote mark) with
+// one TAB between two fields and none first: such a line converts to itself
+// with a TAB added unless it ends in one, which is checked in one pass of
+// comparisons without a branch per character (they run several at a time).
+bool PlainFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
+  if (n == 0 || d[0] == u'\t') return false;
+  unsigned bad = 0;
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = d[i];
+    const unsigned tab = c == u'\t';
+    const unsigned text = (c > 32) & (c < 127) & (c != 34);
+    bad |= (tab | text) ^ 1u;
+    count += tab;
+  }
+  for (qsizetype i = 1; i < n; ++i) bad |= (d[i] == u'\t') & (d[i - 1] == u'\t');
+  tabs = count;
+  return bad == 0;
+}
+
 }  // namespace
 
 QString ConvertLine(const QString& line) {
+  qsizetype tabs = 0;
+  return ConvertLine(line, tabs);
+}
+
+QString ConvertLine(const QString& line, qsizetype& tabs) {
+  if (PlainFields(reinterpret_cast<const char16_t*>(line.constData()), line.size(), tabs)) {
+    if (line.endsWith(QLatin1Char('\t'))) return line;
+    ++tabs;
+    return line + QLatin1Char('\t');
+  }
+  tabs = 0;
   // Every character gives at most one, and a TAB may close the line: the
   // result is written in place, not appended character by character.
   QString out(line.size() + 1, Qt::Uninitialized);
@@ -58,12 +91,17 @@ QString ConvertLine(const QString& line) {
         if (atStart) break;
         if (inQuotes)
           *o++ = ch;
-        else if (!(havePrev && (prev == kTab || prev == kBlank)))
+        else if (!(havePrev && (prev == kTab || prev == kBlank))) {
           *o++ = QLatin1Char('\t');
+          ++tabs;
+        }
         break;
       case kTab:
         if (atStart) break;
-        if (!(havePrev && (prev == kTab || prev == kBlank))) *o++ = QLatin1Char('\t');
+        if (!(havePrev && (prev == kTab || prev == kBlank))) {
+          *o++ = QLatin1Char('\t');
+          ++tabs;
+        }
         break;
       case kDrop:
         break;
@@ -71,9 +109,57 @@ QString ConvertLine(const QString& line) {
     prev = k;
     havePrev = true;
   }
-  if (!(havePrev && prev == kTab)) *o++ = QLatin1Char('\t');
+  if (!(havePrev && prev == kTab)) {
+    *o++ = QLatin1Char('\t');
+    ++tabs;
+  }
   out.truncate(o - first);
   return out;
+}
+
+bool FirstFieldIs(const QString& line, QLatin1String word) {
+  // ConvertLine up to the first TAB it would write: what comes before it is
+  // field 1, and a field of another length than `word` is never the same
+  // text (the comparison folds case one code unit for one), so no more of it
+  // than that length is kept.
+  QVarLengthArray<QChar, 32> field;
+  bool atStart = true;
+  bool inQuotes = false;
+  Class prev = kDrop;
+  bool havePrev = false;
+  for (const QChar ch : line) {
+    const Class k = ClassOf(ch.unicode());
+    bool ends = false;
+    switch (k) {
+      case kText:
+      case kDigit:
+      case kQuote:
+        if (field.size() == word.size()) return false;
+        field.append(ch);
+        atStart = false;
+        if (k == kQuote) inQuotes = !inQuotes;
+        break;
+      case kBlank:
+        if (atStart) break;
+        if (inQuotes) {
+          if (field.size() == word.size()) return false;
+          field.append(ch);
+        } else {
+          ends = !(havePrev && (prev == kTab || prev == kBlank));
+        }
+        break;
+      case kTab:
+        if (!atStart) ends = !(havePrev && (prev == kTab || prev == kBlank));
+        break;
+      case kDrop:
+        break;
+    }
+    if (ends) break;
+    prev = k;
+    havePrev = true;
+  }
+  return field.size() == word.size() &&
+         Platform::SameText(QString(field.constData(), field.size()), QString(word));
 }
 
 QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }
@@ -119,7 +205,10 @@ QString Field(const QString& text, qsizetype n, QChar sep) {
 
 SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text), sep) {}
 
-SplitRow::SplitRow(QStringView all, QChar sep) {
+SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
+
+void SplitRow::Split(QStringView all, QChar sep) {
+  fields_.clear();
   // Counted first, so the fields take one allocation however many a row has.
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();

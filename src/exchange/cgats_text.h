@@ -23,6 +23,12 @@ namespace CgatsText {
 // dropped and leading white space vanishes. Every character above 255 counts
 // as text, so any Unicode line is accepted.
 QString ConvertLine(const QString& line);
+// The same, with the number of TABs in the result in `tabs`.
+QString ConvertLine(const QString& line, qsizetype& tabs);
+// Whether field 1 of ConvertLine(line) is `word` (Platform::SameText), found
+// without converting the rest of the line: a data row is asked whether it is
+// END_DATA before it is read.
+bool FirstFieldIs(const QString& line, QLatin1String word);
 
 // The text between the first and the last double quote of a line; a doubled
 // quote inside stands for one quote, a lone one is dropped. Empty when the
@@ -53,6 +59,11 @@ class SplitRow {
   explicit SplitRow(const QString& text, QChar sep = QLatin1Char('\t'));
   // The same over a view; the fields view the text the view shows.
   explicit SplitRow(QStringView text, QChar sep = QLatin1Char('\t'));
+  // No text yet (no field at all) until Split.
+  SplitRow() = default;
+  // The fields of another text, in place of the last one's: a reader of
+  // many rows keeps one SplitRow and the room its fields took.
+  void Split(QStringView text, QChar sep = QLatin1Char('\t'));
   // Field n (from 1); empty beyond the last field.
   QStringView operator()(qsizetype n) const {
     return n >= 1 && n <= Count() ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();

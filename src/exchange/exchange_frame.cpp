@@ -148,7 +148,7 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
   // full-size array, most of it unused).
   s->KeepOwnValuesOnly();
   Append(s);
-  w_.LstId.SetRowPicture(w_.LstId.RowCount() - 1, SpecModule::MakeColorBox(*s, w_.observerindex));
+  w_.LstId.SetRowColourBox(w_.LstId.RowCount() - 1, SpecModule::ColorBoxOf(*s));
   progress_.Step([this] {
     if (!watched_) return std::int64_t{0};
     const auto [done, total] = watched_->Position();
@@ -219,9 +219,7 @@ void ImportFrame::Stopped(const QString& why) {
 bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
                                 std::int64_t announced) {
   const bool atEnd = in.AtEnd();
-  if (!atEnd && !Platform::SameText(CgatsText::Field(CgatsText::ConvertLine(in.PeekLine()), 1),
-                                    QLatin1String("END_DATA")))
-    return false;
+  if (!atEnd && !CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) return false;
   Note(QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
            .arg(path)
            .arg(atEnd ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))

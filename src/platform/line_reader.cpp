@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -13,8 +14,12 @@ namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
 
+// All bytes below 0x80: their bits together, in a pass without a branch
+// per byte.
 bool IsAscii(const QByteArray& bytes) {
-  return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  unsigned char all = 0;
+  for (const char c : bytes) all |= static_cast<unsigned char>(c);
+  return all < 0x80;
 }
 
 }  // namespace
@@ -46,7 +51,8 @@ QString LineReader::FailureText() const {
 }
 
 bool LineReader::NextBytes(QByteArray& raw) {
-  raw.clear();
+  // Emptied, keeping its storage for the next line (at most the limit).
+  raw.resize(0);
   cut_ = false;
   ended_ = false;
   if (!bomChecked_) {
@@ -60,8 +66,11 @@ bool LineReader::NextBytes(QByteArray& raw) {
     if (pos_ >= block_.size() && !Fill()) break;
     const char* d = block_.constData();
     const qsizetype n = block_.size();
-    qsizetype i = pos_;
-    while (i < n && d[i] != '\n' && d[i] != '\r') ++i;
+    // The first CR or LF: where the first LF is (or the block's end), then
+    // the first CR before it, each found by the C library's search.
+    qsizetype i = n;
+    if (const void* lf = std::memchr(d + pos_, '\n', static_cast<std::size_t>(n - pos_))) i = static_cast<const char*>(lf) - d;
+    if (const void* cr = std::memchr(d + pos_, '\r', static_cast<std::size_t>(i - pos_))) i = static_cast<const char*>(cr) - d;
     const qsizetype len = i - pos_;
     if (len > 0) {
       any = true;

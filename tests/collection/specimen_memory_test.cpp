@@ -300,6 +300,36 @@ TEST(SpecimenListPictures, EveryPictureComesBackPixelForPixel) {
   }
 }
 
+// A colour box given by its size and colours is the row's picture as the box
+// drawn would be, whatever picture the row held before; a box too small to
+// have an inside or too large for the compact form is kept as its drawing.
+TEST(SpecimenListPictures, AColourBoxGivenUndrawnComesBackAsItsDrawing) {
+  const std::uint32_t fill = Picture::Opaque(10, 200, 30), outline = Picture::Opaque(0, 0, 0);
+  const ColourBox boxes[] = {
+      {20, 11, fill, outline}, {3, 3, fill, outline},    {4, 3, fill, fill},
+      {2, 2, fill, outline},   {0, 0, fill, outline},    {70000, 3, fill, outline},
+  };
+  Picture speck(20, 11);
+  speck.FillRect(0, 0, 20, 11, fill);
+  speck.argb[25] = Picture::Opaque(1, 2, 3);  // no box: kept whole
+  for (const ColourBox& box : boxes) {
+    SCOPED_TRACE(std::to_string(box.width) + " x " + std::to_string(box.height));
+    SpecimenList list;
+    const std::int64_t plain = list.AddRow("");
+    const std::int64_t over = list.AddRow("");
+    list.SetRowPicture(over, speck);
+    list.SetRowColourBox(plain, box);
+    list.SetRowColourBox(over, box);
+    const Picture drawn = box.Drawn();
+    for (const std::int64_t r : {plain, over}) {
+      const Picture back = list.RowPicture(r);
+      EXPECT_EQ(back.width, drawn.width) << r;
+      EXPECT_EQ(back.height, drawn.height) << r;
+      EXPECT_EQ(back.argb, drawn.argb) << r;
+    }
+  }
+}
+
 // A row keeps its store index as a number only when formatting that number
 // gives the very text written; every other text comes back as written, and
 // changing the columns moves cells exactly as before.

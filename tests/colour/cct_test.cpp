@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "cie_data_support.h"
 #include "colour/conversions.h"
 #include "colour/dominant_cct.h"
 #include "colour/integration.h"
 #include "colour/observer.h"
+#include "upper_halves.h"
 
 using namespace ColorModule;
 
@@ -17,6 +21,45 @@ class Locus : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetColorDefaults1(); }
 };
+
+// The search's rule with every segment of the 1931 locus tried in order: the
+// last segment that the ray from the white through (x, y) meets ahead of the
+// colour (t >= 0, 0 <= s <= 1) gives the dominant wavelength; with none, the
+// last it meets behind gives the complementary one, and the purity is taken
+// against the purple line. Colours at the white are 0 and 0.
+void EverySegmentTried(double x, double y, double Xn, double Yn, double Zn, double& domnm, double& purity) {
+  const double sum = Xn + Yn + Zn;
+  const double xw = Xn / sum, yw = Yn / sum;
+  if (std::fabs(x - xw) <= kWhiteTolerance && std::fabs(y - yw) <= kWhiteTolerance) {
+    domnm = purity = 0.0;
+    return;
+  }
+  const double* X = gslx31.data();
+  const double* Y = gsly31.data();
+  double lambdad = 0.0, xD = 0.0, yD = 0.0, t = 0.0, s = 0.0;
+  bool found = false;
+  for (int c = 0; c < 400; ++c) {
+    if (Intercept(xw, yw, x, y, X[c], Y[c], X[c + 1], Y[c + 1], t, s) && t >= 0 && s >= 0 && s <= 1) {
+      found = true;
+      lambdad = 380.0 + c + s;
+      xD = X[c] + s * (X[c + 1] - X[c]);
+      yD = Y[c] + s * (Y[c + 1] - Y[c]);
+    }
+  }
+  for (int c = 0; c < 400 && !found; ++c) {
+    if (Intercept(xw, yw, x, y, X[c], Y[c], X[c + 1], Y[c + 1], t, s) && t < 0 && s >= 0 && s <= 1) {
+      lambdad = -(380.0 + c + s);
+      double tp = 0.0, sp = s;
+      Intercept(xw, yw, x, y, X[0], Y[0], X[400], Y[400], tp, sp);
+      xD = X[0] + sp * (X[400] - X[0]);
+      yD = Y[0] + sp * (Y[400] - Y[0]);
+    }
+  }
+  domnm = lambdad;
+  purity = std::sqrt(((x - xw) * (x - xw) + (y - yw) * (y - yw)) / ((xD - xw) * (xD - xw) + (yD - yw) * (yD - yw)));
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -90,6 +133,65 @@ TEST_F(Locus, AtTheWhiteWithinRoundingAndJustBeyond) {
     EXPECT_NEAR(pe, k, 1e-6 * k);
   }
 }
+
+// The search tries only the segments the ray may meet: what it finds is, bit
+// for bit, what trying every segment finds, for colours all over the diagram
+// and beyond it, on the rays through the tabulated points and between them,
+// and next to the white. Past 699 nm the 1931 table repeats one point; under
+// the equal-energy white, a ray a few units in the last place off the one
+// through it has f of one sign at both ends of the segment into that point,
+// yet Intercept's rounding puts s just below 1 there: only the margin that
+// keeps a segment with an end that close to the ray among those tried finds
+// what trying every segment finds.
+TEST_F(Locus, TheSearchFindsWhatTryingEverySegmentFinds) {
+  struct Colour {
+    double x, y, Xn, Yn, Zn;
+  };
+  std::vector<Colour> colours;
+  const double Xn = 95.047, Yn = 100, Zn = 108.883, sum = Xn + Yn + Zn;
+  const double xw = Xn / sum, yw = Yn / sum;
+  for (int i = -10; i <= 90; ++i)
+    for (int j = -10; j <= 90; ++j)
+      colours.push_back({0.01 * i + 0.0013 * (j % 7), 0.01 * j + 0.0007 * (i % 5), Xn, Yn, Zn});
+  for (int c = 0; c <= 400; c += 3)
+    for (double k : {1e-9, 1e-4, 0.3, 0.999, 1.0, 1.5})
+      colours.push_back({xw + k * (gslx31(c) - xw), yw + k * (gsly31(c) - yw), Xn, Yn, Zn});
+  for (int a = 0; a < 720; ++a)
+    for (double r : {2e-12, 1e-10, 1e-7})
+      colours.push_back({xw + r * std::cos(a * 0.00872664626), yw + r * std::sin(a * 0.00872664626), Xn, Yn, Zn});
+  const double third = 1.0 / 3.0;  // the equal-energy white's x and y
+  for (int ux = -3; ux <= 3; ++ux)
+    for (int uy = -3; uy <= 3; ++uy) {
+      double x = third + 3.0 * (gslx31(400) - third), y = third + 3.0 * (gsly31(400) - third);
+      for (int u = 0; u < std::abs(ux); ++u) x = std::nextafter(x, ux > 0 ? 2.0 : -2.0);
+      for (int u = 0; u < std::abs(uy); ++u) y = std::nextafter(y, uy > 0 ? 2.0 : -2.0);
+      colours.push_back({x, y, 100, 100, 100});
+    }
+  int compared = 0;
+  for (const Colour& c : colours) {
+    double nm = 7, pe = 7, nmAll = 8, peAll = 8;
+    xytoDomNmPurity(c.x, c.y, c.Xn, c.Yn, c.Zn, nm, pe);
+    EverySegmentTried(c.x, c.y, c.Xn, c.Yn, c.Zn, nmAll, peAll);
+    EXPECT_TRUE(SameBits(nm, nmAll) && SameBits(pe, peAll))
+        << c.x << "," << c.y << " under " << c.Zn << ": " << nm << " " << pe << " against " << nmAll << " " << peAll;
+    ++compared;
+  }
+  EXPECT_GT(compared, 12000);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Which segments the ray may meet is worked out in a copy built for wider
+// vectors where the processor has them; the search returns with the upper
+// halves of the vector registers clear (upper_halves.h).
+TEST_F(Locus, TheSearchLeavesTheUpperHalvesOfTheVectorRegistersClear) {
+  const bool seen = ColourTest::UpperHalvesSeen();
+  for (const auto& [x, y] : {std::pair{0.45, 0.40}, std::pair{0.30, 0.15}}) {
+    double nm = 0, pe = 0;
+    const auto after = ColourTest::UpperHalvesAfter(seen, [&] { xytoDomNmPurity(x, y, 95.047, 100, 108.883, nm, pe); });
+    EXPECT_FALSE(after == ColourTest::UpperHalves::InUse) << x << "," << y;
+  }
+}
+#endif
 
 TEST_F(Locus, ObserverSettingChoosesLocus) {
   double d31, p31, d64, p64, d = 5, p = 5;

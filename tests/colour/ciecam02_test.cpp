@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "colour/ciecam02.h"
 
@@ -18,6 +19,35 @@ TEST(CIECAM02, WorkedExample) {
     EXPECT_NEAR(ac, 95.280, 5e-4);
     EXPECT_NEAR(bc, 60.212, 5e-4);
   }
+}
+
+// What the model takes from the white and the adapting luminance is kept for
+// the colours that follow: the worked example's colour under several whites
+// and luminances in turn (each of Xw, Yw, Zw and La alone differing from the
+// conditions before it somewhere), twice over, gives every time what a thread
+// that never computed anything before gives for the same conditions.
+TEST(CIECAM02, EachWhiteAndLuminanceGiveTheirOwnValuesWhateverCameBefore) {
+  struct Seen {
+    double J, C, h, ac, bc;
+    bool operator==(const Seen&) const = default;
+  };
+  const struct {
+    double Xw, Yw, Zw, La;
+  } conditions[] = {{95.047, 100, 108.883, 64},   {95.047, 100, 108.883, 200}, {109.85, 100, 35.585, 200},
+                    {109.85, 100, 35.585, 64},    {95.047, 100.5, 108.883, 64}, {95.047, 100, 108.883, 64},
+                    {109.85, 100, 108.883, 64},   {109.85, 100, 35.585, 64}};
+  const auto compute = [](const auto& c) {
+    Seen s{};
+    XYZtoCIECAM02(41.24, 21.26, 1.93, c.Xw, c.Yw, c.Zw, c.La, 0.69, 1.0, 1.0, s.J, s.C, s.h, s.ac, s.bc);
+    return s;
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : conditions) {
+      const Seen here = compute(c);
+      Seen fresh{};
+      std::thread([&] { fresh = compute(c); }).join();
+      EXPECT_EQ(here, fresh) << c.Xw << " " << c.Yw << " " << c.Zw << " La " << c.La;
+    }
 }
 
 TEST(CIECAM02, WhiteAndBlack) {

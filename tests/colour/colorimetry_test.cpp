@@ -5,6 +5,7 @@
 // CIE illuminants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,39 @@ TEST_F(Colorimetry, ExtremesAndSumsCoverTheOriginalValuesOnly) {
   Specimen ones = Flat(1.0, 3, 380, 730, 10);
   Compute(ones, d65);
   EXPECT_EQ(ones.Radiometric, 36.0);
+}
+
+// The grid's plain sum, the spectral neutrality index and the tristimulus
+// values are those of their own operations on the grid (the sum added in
+// grid order from 0), whatever part of the grid the spectrum covers.
+TEST_F(Colorimetry, GridSumsAreThoseOfTheirOwnOperations) {
+  const struct {
+    std::int64_t type;
+    int start, end, inc;
+  } cases[] = {{3, 380, 780, 10}, {3, 400, 700, 10}, {4, 380, 730, 10}, {3, 360, 830, 5},
+               {4, 500, 510, 2},  {2, 400, 700, 5},  {0, 380, 730, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + ": " + std::to_string(c.start) + ".." + std::to_string(c.end));
+    std::map<int, double> t;
+    for (int nm = c.start; nm <= c.end; ++nm) t[nm] = 0.05 + 0.9 * (0.5 + 0.5 * std::sin(nm / 23.0)) + 1e-9 * (nm % 7);
+    Specimen s = FromTable(t, c.type, c.start, c.end, c.inc);
+    s.SNI = -1;
+    Compute(s, d65);
+    const DoubleArray& g = s.Data1nm.Values();
+    double sum = 0.0;
+    for (std::int64_t i = 0; i <= 400; ++i) sum += g(i);
+    EXPECT_EQ(s.SumSpectrum, sum);
+    if (c.type == 3 || c.type == 4) {
+      EXPECT_EQ(s.SNI, ColorModule::SpectrumToSNI(g, std::max(c.start, 380), std::min(c.end, 780), 1));
+      double X = 0, Y = 0, Z = 0;
+      ColorModule::SpectrumToXYZRefl(0, d65, g, X, Y, Z);
+      EXPECT_EQ(s.Xt, X);
+      EXPECT_EQ(s.Yt, Y);
+      EXPECT_EQ(s.Zt, Z);
+    } else {
+      EXPECT_EQ(s.SNI, -1.0);
+    }
+  }
 }
 
 TEST_F(Colorimetry, AFreshSpecimenChangesNothing) {

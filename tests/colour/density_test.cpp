@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "colour/density.h"
+#include "upper_halves.h"
 
 namespace {
 
@@ -380,3 +381,17 @@ TEST_F(Density, AllStatusDensitiesAtOnceEqualTheSingleOnesBitForBit) {
       }
     }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The eighteen sums run in a copy built for wider vectors where the
+// processor has them; it returns with the upper halves of the vector
+// registers clear (upper_halves.h).
+TEST_F(Density, AllStatusDensitiesLeaveTheUpperHalvesOfTheVectorRegistersClear) {
+  const bool seen = ColourTest::UpperHalvesSeen();
+  DoubleArray spec(401);
+  for (int k = 0; k <= 400; ++k) spec(k) = 0.3 + 0.2 * std::sin(k / 40.0);
+  double all[18];
+  const auto after = ColourTest::UpperHalvesAfter(seen, [&] { ColorModule::SpectrumtoStatusAll(spec, 380, 730, 1, all); });
+  EXPECT_FALSE(after == ColourTest::UpperHalves::InUse) << "the upper halves are left in use";
+}
+#endif

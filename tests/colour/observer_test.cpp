@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "cie_data_support.h"
 #include "colour/integration.h"
@@ -261,6 +262,42 @@ TEST_F(ObserverTables, ReflectiveFormScalesAndMatchesRelative) {
   EXPECT_NEAR(Y, 683.002 * 106.8564, 683.002 * 5e-5);
   SpectrumToXYZIllumAbs(ones, 1, X, Y, Z);
   EXPECT_NEAR(Y, 683.002 * 116.6616, 683.002 * 5e-5);
+}
+
+// The reflective form with work alongside: it is handed every grid value of R
+// in grid order, once, and the tristimulus values are the plain form's; the
+// checks come first, so a short spectrum is handed nothing.
+TEST_F(ObserverTables, ReflectiveFormHandsEachValueToWorkAlongside) {
+  const DoubleArray S = Ramp();
+  DoubleArray R(401);
+  for (std::int64_t i = 0; i <= 400; ++i) R(i) = 0.1 + 0.8 * std::fabs(std::sin(i / 31.0));
+  struct Seen {
+    std::vector<std::int64_t> at;
+    std::vector<double> values;
+    void operator()(std::int64_t i, double v) {
+      at.push_back(i);
+      values.push_back(v);
+    }
+  };
+  for (std::int64_t obs : {0, 1}) {
+    double X, Y, Z, Xa = 0, Ya = 0, Za = 0;
+    SpectrumToXYZRefl(obs, S, R, X, Y, Z);
+    const Seen seen = SpectrumToXYZReflAlong(obs, S, R, Xa, Ya, Za, Seen{});
+    EXPECT_EQ(Xa, X);
+    EXPECT_EQ(Ya, Y);
+    EXPECT_EQ(Za, Z);
+    ASSERT_EQ(seen.at.size(), 401u);
+    for (std::int64_t i = 0; i <= 400; ++i) {
+      EXPECT_EQ(seen.at[static_cast<std::size_t>(i)], i);
+      EXPECT_EQ(seen.values[static_cast<std::size_t>(i)], R(i)) << i;
+    }
+  }
+  std::vector<std::int64_t> handed;
+  const auto note = [&handed](std::int64_t i, double) { handed.push_back(i); };
+  double X = 5, Y = 5, Z = 5;
+  EXPECT_THROW(SpectrumToXYZReflAlong(0, S, DoubleArray(400), X, Y, Z, note), OutOfBoundsException);
+  EXPECT_TRUE(handed.empty());
+  EXPECT_EQ(X, 5.0);
 }
 
 TEST_F(ObserverTables, SpectrumToXYZByType) {

@@ -4,16 +4,13 @@
 // polynomial-reproduction property of the method, and from the placement rules.
 #include <gtest/gtest.h>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <cpuid.h>
-#endif
-
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "colour/resample.h"
 #include "colour/specimen.h"
+#include "upper_halves.h"
 
 namespace {
 
@@ -312,69 +309,23 @@ TEST(Resample, SpecimensWithEveryStepUpTo20nmGetTheirGrid) {
 
 // --- What a resampling leaves in the processor ---------------------------------
 // The 2 to 20 nm members run a copy built for wider vectors where the
-// processor has them (AVX2). Such code must clear the upper halves of the
-// vector registers before it returns to code built for the baseline, which is
-// all the rest of the program: left in use, every 128-bit and scalar
-// instruction after it waits on them until something clears them, and the
-// integrations that follow a resampling took three to four times as long (an
-// import of 10,000 spectra at 10 nm up to 45 % longer) with the same
-// instructions and the same cache misses. The processor says whether the upper
-// halves are in use (XGETBV with ECX = 1, bit 2); where it cannot say, there
-// is nothing to see.
+// processor has them (AVX2); it returns with the upper halves of the vector
+// registers clear (upper_halves.h says why that matters).
 #if defined(__x86_64__) && defined(__GNUC__)
 
-enum class UpperHalves { Clear, InUse, Unseen };
-
-bool ProcessorHasAvx() {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
-  const bool osxsave = (c & (1u << 27)) != 0, avx = (c & (1u << 28)) != 0;
-  if (!osxsave || !avx) return false;
-  unsigned lo = 0, hi = 0;
-  asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-  return (lo & 0x6u) == 0x6u;  // the system saves the XMM and YMM states
-}
-
-void ClearUpperHalves() { asm volatile("vzeroupper" ::: "memory"); }
-void UseUpperHalves() {
-  alignas(32) static const double four[4] = {1, 2, 3, 4};
-  asm volatile("vmovapd %0, %%ymm15" : : "m"(four) : "xmm15", "memory");
-}
-
-UpperHalves ReadUpperHalves(bool seen) {
-  if (!seen) return UpperHalves::Unseen;
-  unsigned lo = 0, hi = 0;
-  asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1) : "memory");
-  return (lo & 0x4u) != 0 ? UpperHalves::InUse : UpperHalves::Clear;
-}
-
-// Whether this processor reports the state, and reports it truly: clear
-// after a vzeroupper, in use after a 256-bit write.
-bool UpperHalvesSeen() {
-  if (!ProcessorHasAvx()) return false;
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || (a & 0x4u) == 0) return false;
-  ClearUpperHalves();
-  const UpperHalves cleared = ReadUpperHalves(true);
-  UseUpperHalves();
-  const UpperHalves used = ReadUpperHalves(true);
-  ClearUpperHalves();
-  return cleared == UpperHalves::Clear && used == UpperHalves::InUse;
-}
+using ColourTest::UpperHalves;
 
 TEST(Resample, EveryStepLeavesTheUpperHalvesOfTheVectorRegistersClear) {
   // Without AVX only the baseline copy runs, and nothing can be left in use.
-  const bool seen = UpperHalvesSeen();
+  const bool seen = ColourTest::UpperHalvesSeen();
   for (int step = 2; step <= 20; ++step) {
     const int count = 400 / step + 1;
     const int end = 380 + (count - 1) * step;
     DoubleArray v = Sample([](double l) { return 0.3 + 0.2 * std::sin(l / 40); }, 380, step, count);
     DoubleArray grid(401, 0.0);
-    if (seen) ClearUpperHalves();
-    ColorModule::ResampleOntoGrid(v, 380, end, step, count, grid);
-    const UpperHalves after = ReadUpperHalves(seen);
+    const UpperHalves after =
+        ColourTest::UpperHalvesAfter(seen, [&] { ColorModule::ResampleOntoGrid(v, 380, end, step, count, grid); });
     EXPECT_FALSE(after == UpperHalves::InUse) << step << " nm: the upper halves are left in use";
-    if (seen) ClearUpperHalves();
   }
 }
 

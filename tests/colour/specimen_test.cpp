@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -135,10 +137,20 @@ TEST(SpecimenInit1nmData, PeakIsTheFirstLargestGridValue) {
     double fill;
     double nm, max;
   };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
       {{{70, 0.9}, {220, 0.9}}, 0.1, 450, 0.9},  // equal peaks: the shorter wavelength
       {{}, -1.0, 380, -1.0},
       {{{120, -0.2}}, -1.0, 500, -0.2},
+      {{{400, 0.9}}, 0.1, 780, 0.9},  // at either end of the grid
+      {{{0, 0.9}}, 0.1, 380, 0.9},
+      {{{1, 0.9}}, 0.1, 381, 0.9},
+      {{{397, 0.5}, {398, 0.5}}, 0.1, 777, 0.5},
+      {{{120, -0.0}, {130, 0.0}}, -1.0, 500, -0.0},  // +0 is no larger than -0
+      {{{120, 0.0}, {130, -0.0}}, -1.0, 500, 0.0},
+      {{{50, nan}, {100, 0.9}}, 0.1, 480, 0.9},  // what is no number never replaces the peak
+      {{{100, 0.9}, {400, nan}}, 0.1, 480, 0.9},
+      {{{0, nan}, {100, 0.9}}, 0.1, 380, nan},   // and one in the first place stays it
   };
   for (const Case& c : cases) {
     Specimen s;
@@ -150,6 +162,6 @@ TEST(SpecimenInit1nmData, PeakIsTheFirstLargestGridValue) {
     for (auto [i, v] : c.set) s.DataOriginal(i) = v;
     s.Init1nmData();
     EXPECT_EQ(s.NmMax1nm, c.nm);
-    EXPECT_EQ(s.MaxVal1nm, c.max);
+    EXPECT_EQ(std::memcmp(&s.MaxVal1nm, &c.max, sizeof c.max), 0) << s.MaxVal1nm << " at " << c.nm;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "colour/spectral_measures.h"
 #include "colour/specimen.h"
@@ -33,6 +34,27 @@ TEST(SpectrumToSNI, IndicesAreTruncatedQuotients) {
   EXPECT_NEAR(SpectrumToSNI(v, 385, 775, 10), 100.0, 1e-11);
   EXPECT_THROW(SpectrumToSNI(v, 379, 400, 1), OutOfBoundsException);
   EXPECT_THROW(SpectrumToSNI(v, 380, 800, 1), OutOfBoundsException);
+}
+
+// The index from a sum of its part made elsewhere (added in order from 0) is
+// the index itself, bit for bit; the part is the truncated quotients.
+TEST(SpectrumToSNI, FromItsSumMadeElsewhereIsTheSame) {
+  DoubleArray v(401);
+  for (std::int64_t i = 0; i <= 400; ++i) v(i) = 0.05 + 0.9 * (0.5 + 0.5 * std::sin(i / 17.0)) + 1e-9 * (i % 11);
+  const struct {
+    std::int64_t start, end, step;
+  } parts[] = {{380, 780, 1}, {400, 700, 1}, {380, 730, 1}, {500, 500, 1}, {385, 775, 10}};
+  for (const auto& p : parts) {
+    const ColorModule::SNIRange r = ColorModule::SNIRangeOf(p.start, p.end, p.step);
+    EXPECT_EQ(r.i0, (p.start - 380) / p.step);
+    EXPECT_EQ(r.i1, (p.end - 380) / p.step);
+    double sum = 0.0;
+    for (std::int64_t k = r.i0; k <= r.i1; ++k) sum += v(k);
+    const double a = ColorModule::SpectrumToSNIFromSum(v, r, sum), b = SpectrumToSNI(v, p.start, p.end, p.step);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << p.start << ".." << p.end << ": " << a << " vs " << b;
+  }
+  EXPECT_THROW(ColorModule::SpectrumToSNIFromSum(DoubleArray(41), ColorModule::SNIRangeOf(380, 800, 1), 1.0),
+               OutOfBoundsException);
 }
 
 TEST(RMSE, RootMeanSquareOver401GridValues) {

@@ -99,6 +99,13 @@ TEST(SpectrumGrid, AGridThatIsNotItsSamplesResampledIsKept) {
   };
   const Case cases[] = {
       {"written after it was made", {380, 730, 10}, [](Specimen& s) { s.Data1nm(100) = 0.123; }},
+      {"written through its storage", {380, 730, 10}, [](Specimen& s) { s.Data1nm.WritableData()[100] = 0.123; }},
+      {"filled", {400, 700, 5}, [](Specimen& s) { s.Data1nm.Fill(0.5); }},
+      {"given other values", {380, 780, 2}, [](Specimen& s) { s.Data1nm = DoubleArray(401, 0.25); }},
+      {"resampled from other samples", {380, 730, 10},
+       [](Specimen& s) { s.Data1nm.Resample(DoubleArray(36, 0.4), 380, 730, 10, 36); }},
+      {"resampled from its samples with another sampling", {380, 730, 10},
+       [](Specimen& s) { s.Data1nm.Resample(s.DataOriginal, 390, 740, 10, 36); }},
       {"a 1 nm copy over values from before", {400, 700, 1}, [](Specimen&) {}},
       {"a step that is not resampled", {380, 780, 25}, [](Specimen&) {}},
       {"samples changed after the grid was made", {380, 730, 10}, [](Specimen& s) { s.DataOriginal(3) = 0.9; }},

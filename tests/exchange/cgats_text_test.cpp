@@ -16,33 +16,109 @@ struct Case {
   const char* in;
   const char* out;
 };
+
+// The worked examples of the tokeniser's rules.
+const Case kConvertCases[] = {
+    {"ORIGINATOR \"Lab one\"", "ORIGINATOR\t\"Lab one\"\t"},
+    {"  NUMBER_OF_FIELDS   41", "NUMBER_OF_FIELDS\t41\t"},
+    {"A1 \t 0.05\t\t0.06", "A1\t0.05\t0.06\t"},
+    {"A1\t0.05\t", "A1\t0.05\t"},
+    {"A1 0.05 ", "A1\t0.05\t\t"},
+    {"\"x\ty\" z", "\"x\ty\"\tz\t"},
+    {"\"a \tb\" c", "\"a b\"\tc\t"},
+    {"ab\"c d\"e", "ab\"c d\"e\t"},
+    {"\"open quote", "\"open quote\t"},
+    {"A \x01 B", "A\t\tB\t"},
+    {"A\r", "A\t"},
+    {"", "\t"},
+    {"   ", "\t"},
+    {"\t\t", ""},
+    {" \t", ""},
+    {"A\t\r", "A\t\t"},
+    {"\"open \t", "\"open "},
+    {"AB\x7f" "CD \x7f EF", "ABCD\t\tEF\t"},
+    {"AB\xe9 CD\x01\t", "AB\xe9\tCD\t"},
+    {"x1~!\"q r\"", "x1~!\"q r\"\t"},
+    // Printable ASCII fields with one TAB between two, as data rows are:
+    // the line itself and a TAB, unless it ends in one.
+    {"1\t380\t3.2000\t390\t3.4100", "1\t380\t3.2000\t390\t3.4100\t"},
+    {"1\t380\t3.2000\t", "1\t380\t3.2000\t"},
+    {"A~!#$%&'()*+,-./09:;<=>?@[\\]^_`{|}", "A~!#$%&'()*+,-./09:;<=>?@[\\]^_`{|}\t"},
+    {"Z", "Z\t"},
+    // Nearly so: a first TAB, two TABs, a blank, a quote, a control
+    // character or one past ASCII each take the rules above.
+    {"\t1\t380", "1\t380\t"},
+    {"1\t\t380", "1\t380\t"},
+    {"1\t380\t\t", "1\t380\t"},
+    {"1\t 380", "1\t380\t"},
+    {"1\t\"a\tb\"", "1\t\"a\tb\"\t"},
+    {"1\t3\x7f" "80", "1\t380\t"},
+    {"1\t\xe9" "80", "1\t\xe9" "80\t"},
+};
 }  // namespace
 
 TEST(CgatsText, ConvertLineWorkedExamples) {
-  const Case cases[] = {
-      {"ORIGINATOR \"Lab one\"", "ORIGINATOR\t\"Lab one\"\t"},
-      {"  NUMBER_OF_FIELDS   41", "NUMBER_OF_FIELDS\t41\t"},
-      {"A1 \t 0.05\t\t0.06", "A1\t0.05\t0.06\t"},
-      {"A1\t0.05\t", "A1\t0.05\t"},
-      {"A1 0.05 ", "A1\t0.05\t\t"},
-      {"\"x\ty\" z", "\"x\ty\"\tz\t"},
-      {"\"a \tb\" c", "\"a b\"\tc\t"},
-      {"ab\"c d\"e", "ab\"c d\"e\t"},
-      {"\"open quote", "\"open quote\t"},
-      {"A \x01 B", "A\t\tB\t"},
-      {"A\r", "A\t"},
-      {"", "\t"},
-      {"   ", "\t"},
-      {"\t\t", ""},
-      {" \t", ""},
-      {"A\t\r", "A\t\t"},
-      {"\"open \t", "\"open "},
-      {"AB\x7f" "CD \x7f EF", "ABCD\t\tEF\t"},
-      {"AB\xe9 CD\x01\t", "AB\xe9\tCD\t"},
-      {"x1~!\"q r\"", "x1~!\"q r\"\t"},
-  };
-  for (const Case& c : cases)
+  for (const Case& c : kConvertCases)
     EXPECT_EQ(ConvertLine(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+TEST(CgatsText, ConvertLineCountsTheTabsItLeaves) {
+  for (const Case& c : kConvertCases) {
+    qsizetype tabs = -1;
+    const QString out = ConvertLine(QString::fromLatin1(c.in), tabs);
+    EXPECT_EQ(out, QString::fromLatin1(c.out)) << c.in;
+    EXPECT_EQ(tabs, out.count(QLatin1Char('\t'))) << c.in;
+  }
+}
+
+// Field 1 of the converted line, judged without converting the line: for
+// every worked example its field 1 (in any case) is found and a word one
+// character longer or shorter is not; then the lines a data block may hold
+// where END_DATA is asked for.
+TEST(CgatsText, FirstFieldIsFieldOneOfTheConvertedLine) {
+  for (const Case& c : kConvertCases) {
+    const QString line = QString::fromLatin1(c.in);
+    const QByteArray first = CgatsText::Field(QString::fromLatin1(c.out), 1).toLatin1();
+    EXPECT_TRUE(CgatsText::FirstFieldIs(line, QLatin1String(first))) << c.in;
+    EXPECT_TRUE(CgatsText::FirstFieldIs(line, QLatin1String(first.toLower()))) << c.in;
+    const QByteArray longer = first + "X";
+    EXPECT_FALSE(CgatsText::FirstFieldIs(line, QLatin1String(longer))) << c.in;
+    if (!first.isEmpty()) {
+      const QByteArray shorter = first.chopped(1);
+      EXPECT_FALSE(CgatsText::FirstFieldIs(line, QLatin1String(shorter))) << c.in;
+    }
+  }
+  const struct {
+    const char* line;
+    bool endData;
+  } lines[] = {
+      {"END_DATA", true},          {"  end_data\t", true},     {"End_Data junk", true},
+      {"END\x01_DATA\r", true},    {"\x7f" "END_DATA", true},   {"END_DATAX", false},
+      {"END_DAT", false},           {"\"END_DATA\"", false},     {"END_DATA\"", false},
+      {"1\tEND_DATA", false},       {"", false},                 {"\t\t", false},
+      {"\"END \"x", false},          {"E N D_DATA", false},       {"END_DATA\t1\t2", true},
+  };
+  for (const auto& l : lines)
+    EXPECT_EQ(CgatsText::FirstFieldIs(QString::fromLatin1(l.line), QLatin1String("END_DATA")), l.endData) << l.line;
+}
+
+// A split row's field n is Field(text, n): made anew for each text, one row
+// after another in the same SplitRow, a longer row's fields never outlive it.
+TEST(CgatsText, SplitRowFieldsAreThoseOfTheTextSplitLast) {
+  const char* const rows[] = {"1\t380\t3.2\t390\t3.4", "A01\t\tx", "", "only", "\t", "a\tb\t"};
+  CgatsText::SplitRow kept;
+  for (const char* r : rows) {
+    const QString text = QString::fromLatin1(r);
+    kept.Split(text);
+    const CgatsText::SplitRow fresh(text);
+    const qsizetype count = CgatsText::FieldCount(text);
+    EXPECT_EQ(kept.Count(), count) << r;
+    EXPECT_EQ(fresh.Count(), count) << r;
+    for (qsizetype n = 0; n <= count + 1; ++n) {
+      EXPECT_EQ(kept(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
+      EXPECT_EQ(fresh(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
+    }
+  }
 }
 
 TEST(CgatsText, ConvertLineKeepsEveryCharacterAbove127ButDel255) {

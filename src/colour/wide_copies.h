@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// QUORVEL_WIDE_COPIES before a function: besides the copy built for the
+// baseline processor, the compiler builds one for processors with AVX2, and
+// the loader picks the one this processor runs. AVX2 brings no fused
+// multiply-add, so both copies round every operation alike.
+//
+// Left out (the baseline copy alone) under ThreadSanitizer, where the
+// clones' resolver runs while the program is being loaded, before the
+// sanitizer it reports to is set up, and crashes there; and in the colour
+// core's baseline build (QUORVEL_BASELINE_ONLY), whose run of the colour
+// tests checks, on any processor, what one without AVX2 runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && \
+    !defined(QUORVEL_BASELINE_ONLY)
+#define QUORVEL_WIDE_COPIES __attribute__((target_clones("avx2", "default")))
+#else
+#define QUORVEL_WIDE_COPIES
+#endif
