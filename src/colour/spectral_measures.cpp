@@ -31,18 +31,43 @@ double SpectrumToSNI(const DoubleArray& values, std::int64_t start, std::int64_t
 
 double RMSE(const Specimen& a, const Specimen& b) { return RMSE(a.Data1nm.Values(), b.Data1nm.Values()); }
 
+namespace {
+
+// The sums of squared differences of N grids a[j] from b, each in the order
+// of the grid, side by side, and their RMSE.
+template <int N>
+void RMSEs(const double* const* a, const double* b, double* rmse) {
+  double s[N] = {};
+  for (int i = 0; i <= 400; ++i) {
+    const double y = b[i];
+    for (int j = 0; j < N; ++j) {
+      const double d = a[j][i] - y;
+      s[j] += d * d;
+    }
+  }
+  for (int j = 0; j < N; ++j) rmse[j] = std::sqrt(s[j] / 401.0);
+}
+
+}  // namespace
+
 double RMSE(const DoubleArray& a, const DoubleArray& b) {
   if (a.Count() < 401 || b.Count() < 401)
     throw OutOfBoundsException("RMSE needs 401 grid values, got " + std::to_string(a.Count()) + " and " +
                                std::to_string(b.Count()));
   const double* pa = a.data();
-  const double* pb = b.data();
-  double s = 0.0;
-  for (int i = 0; i <= 400; ++i) {
-    const double d = pa[i] - pb[i];
-    s += d * d;
+  double rmse = 0.0;
+  RMSEs<1>(&pa, b.data(), &rmse);
+  return rmse;
+}
+
+void RMSEOfEach(const double* const* a, std::size_t count, const double* b, double* rmse) {
+  std::size_t j = 0;
+  for (; j + 4 <= count; j += 4) RMSEs<4>(a + j, b, rmse + j);
+  if (j + 2 <= count) {
+    RMSEs<2>(a + j, b, rmse + j);
+    j += 2;
   }
-  return std::sqrt(s / 401.0);
+  if (j < count) RMSEs<1>(a + j, b, rmse + j);
 }
 
 double StandardDeviation(const DoubleArray& values, std::int64_t n) {

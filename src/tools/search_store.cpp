@@ -19,6 +19,7 @@
 #include "collection/specimen_clipboard.h"
 #include "collection/window_rules.h"
 #include "colour/colour_module.h"
+#include "colour/rmse_screen.h"
 #include "colour/spec_module.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
@@ -52,6 +53,15 @@ std::string SearchRmsdText(double v) {
   return SearchNumberText(rounded);
 }
 
+void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
+                   const std::vector<SearchSource>& sources, double tolerance,
+                   CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
+  std::vector<const SearchSource*> list;
+  list.reserve(sources.size());
+  for (const SearchSource& s : sources) list.push_back(&s);
+  SearchSpectraIn(references, list, tolerance, groups);
+}
+
 namespace {
 
 constexpr std::int64_t kGridValues = 401;
@@ -77,36 +87,17 @@ double SquaredDifference4(const double* a, const double* b) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// Both sums add the same 401 non-negative terms, so they differ by far less
-// than a part in 1e9: a candidate screened out with that margin lies at or
-// above the tolerance by RMSE too. Every other candidate (NaN included) is
-// measured by RMSE itself, so matches and their RMSD are exactly RMSE's.
-bool ClearlyOutside(const DoubleArray& ref, const DoubleArray& s, double limit) {
-  if (s.Count() < kGridValues || ref.Count() < kGridValues) return false;
-  return SquaredDifference4(ref.data(), s.data()) > limit;
-}
-
-}  // namespace
-
-void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
-                   const std::vector<SearchSource>& sources, double tolerance,
-                   CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
-  std::vector<const SearchSource*> list;
-  list.reserve(sources.size());
-  for (const SearchSource& s : sources) list.push_back(&s);
-  SearchSpectraIn(references, list, tolerance, groups);
-}
-
-namespace {
-
 // Comparisons (candidates times references) a search is worth sharing among
 // threads for, the most threads, and the candidates a thread takes at a time.
 constexpr std::size_t kShareFrom = 4096;
 constexpr unsigned kMostThreads = 8;
 constexpr std::size_t kStretch = 256;
 // A stretch of a search with many references holds fewer candidates, so that
-// it stays about this many comparisons (a few milliseconds of work).
-constexpr std::size_t kStretchComparisons = 16384;
+// it stays about this many comparisons (a millisecond or so of work: the
+// screen tells most pairs apart in a few nanoseconds).
+constexpr std::size_t kStretchComparisons = 65536;
+// From this many references on, pairs are told apart by the screen's numbers.
+constexpr std::size_t kScreenFrom = 6;
 // The work of a round, shared out at once between two looks at the event
 // loop, in comparisons, a candidate's grid (made or read) costing about
 // four: enough that the threads seldom wait for each other at the end of a
@@ -119,20 +110,29 @@ constexpr std::size_t kRoundWork = std::size_t{1} << 20;
 constexpr std::size_t kAskSpecimen = 8, kAskValues = 2;
 
 // What one stretch of candidates found: the candidates below the tolerance
-// by RMSE, reference by reference (each reference's in the candidates'
-// order), and what stopped the comparison with a reference, if anything did
-// (the search stops there, as it does on one thread, so nothing after it
-// counts).
+// by RMSE, with their references, in the candidates' order, and what stopped
+// the comparison with a reference, if anything did (the search stops there,
+// as it does on one thread, so nothing after it counts).
 struct Stretch {
   const SearchSource* source = nullptr;
   std::size_t begin = 0, end = 0;
   struct Match {
-    std::size_t r;  // the reference's place among those searched
-    std::size_t j;  // the candidate's place in its source
+    // The candidate, held from here on: its count of holders lies beside its
+    // grid, which was just read, rather than anywhere in memory when the
+    // groups are filled.
+    std::shared_ptr<Specimen> s;
     double d;
+    std::size_t r;  // the reference's place among those searched
   };
-  std::vector<Match> matches;                                       // ascending by r
-  std::vector<std::pair<std::size_t, std::exception_ptr>> failures;  // ascending by r
+  std::vector<Match> matches;  // in the candidates' order
+  std::vector<std::pair<std::size_t, std::exception_ptr>> failures;
+};
+
+// A match as its reference's group takes it.
+struct Found {
+  std::shared_ptr<Specimen> s;
+  double d;
+  const std::string* title;  // of its collection
 };
 
 struct SearchedReference {
@@ -140,13 +140,24 @@ struct SearchedReference {
   SearchResultGroup* group = nullptr;
   const DoubleArray* grid = nullptr;
   QString id;  // its Id1, which no match may bear
+  bool whole = false;  // its grid holds every value RMSE reads
 };
 
 // Compares the candidates of one stretch with every reference, reading each
 // candidate's grid once. A grid the collection let go is made for this
-// comparison alone: a search keeps no grid it read.
-void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, double tolerance, double limit) {
+// comparison alone: a search keeps no grid it read. Most pairs are far apart,
+// and are told so first: with many references, by the few numbers of each
+// grid that `screen` keeps of the references (the numbers of a candidate's
+// grid cost about as much as a few direct comparisons); with few, by a sum of
+// squares in four parts, whose rounding differs from RMSE's by far less than
+// `limit` allows for. Every pair left is measured by RMSE itself, so the
+// matches and their RMSD are exactly RMSE's.
+void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, const ColorModule::RmseScreen* screen,
+                    double limit, double tolerance) {
   std::vector<std::exception_ptr> failed(refs.size());
+  std::vector<std::uint32_t> close(refs.size()), at(refs.size());
+  std::vector<const double*> rows(refs.size());
+  std::vector<double> rmse(refs.size());
   DoubleArray scratch;
   const std::vector<std::shared_ptr<Specimen>>& specimens = stretch.source->specimens;
   const std::size_t count = specimens.size();
@@ -168,29 +179,54 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
       const std::size_t bytes = next.StorageBytes();
       for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(values + at);
     }
+    // A grid that cannot be made is tried again for each reference below,
+    // and fails for each.
     const DoubleArray* grid = nullptr;
+    try {
+      grid = &s->Data1nm.Values(scratch);
+    } catch (...) {
+    }
+    const bool whole = grid && grid->Count() >= kGridValues;
+    std::size_t left = 0;  // the references not told apart, their places in close
+    if (whole && screen) {
+      left = screen->NotApart(ColorModule::RmseScreen::NumbersOf(*grid), close.data());
+    } else {
+      for (std::size_t r = 0; r < refs.size(); ++r)
+        if (!whole || !refs[r].whole || !(SquaredDifference4(refs[r].grid->data(), grid->data()) > limit))
+          close[left++] = static_cast<std::uint32_t>(r);
+    }
     std::optional<QString> id;  // made only when the candidate lies close enough to a reference
-    for (std::size_t r = 0; r < refs.size(); ++r) {
-      if (failed[r]) continue;
+    const auto measured = [&](std::size_t r, double d) {
+      // NaN is never below the tolerance, so it never matches.
+      if (!(d < tolerance)) return;
+      // A reference that also lies in a searched collection does not find itself.
+      if (!id) id = Q(s->Id1);
+      if (!Platform::SameText(*id, refs[r].id)) stretch.matches.push_back({s, d, r});
+    };
+    // The pairs of whole grids are measured side by side; the others one by
+    // one, as RMSE fails for them.
+    std::size_t side = 0;
+    if (whole) {
+      for (std::size_t q = 0; q < left; ++q)
+        if (refs[close[q]].whole) {
+          rows[side] = refs[close[q]].grid->data();
+          at[side++] = close[q];
+        }
+      ColorModule::RMSEOfEach(rows.data(), side, grid->data(), rmse.data());
+      for (std::size_t k = 0; k < side; ++k) measured(at[k], rmse[k]);
+    }
+    if (side == left) continue;
+    for (std::size_t q = 0; q < left; ++q) {
+      const std::size_t r = close[q];
+      if (failed[r] || (whole && refs[r].whole)) continue;
       try {
         if (!grid) grid = &s->Data1nm.Values(scratch);
-        // Every candidate the screen lets through is measured by RMSE itself.
-        if (tolerance >= 0.0 && ClearlyOutside(*refs[r].grid, *grid, limit)) continue;
-        const double d = ColorModule::RMSE(*refs[r].grid, *grid);
-        // NaN is never below the tolerance, so it never matches.
-        if (!(d < tolerance)) continue;
-        // A reference that also lies in a searched collection does not find itself.
-        if (!id) id = Q(s->Id1);
-        if (!Platform::SameText(*id, refs[r].id)) stretch.matches.push_back({r, j, d});
+        measured(r, ColorModule::RMSE(*refs[r].grid, *grid));
       } catch (...) {
         failed[r] = std::current_exception();
       }
     }
   }
-  // Found candidate by candidate; kept reference by reference, each
-  // reference's matches in the candidates' order still.
-  std::stable_sort(stretch.matches.begin(), stretch.matches.end(),
-                   [](const Stretch::Match& a, const Stretch::Match& b) { return a.r < b.r; });
   for (std::size_t r = 0; r < refs.size(); ++r)
     if (failed[r]) stretch.failures.emplace_back(r, failed[r]);
 }
@@ -224,7 +260,8 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     }
     heldReferences.push_back(ref);
     heldGroups.push_back(groups(i));
-    refs.push_back({ref.get(), heldGroups.back().get(), &ref->Data1nm.Values(), Q(ref->Id1)});
+    const DoubleArray* grid = &ref->Data1nm.Values();
+    refs.push_back({ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), grid->Count() >= kGridValues});
   }
   // Every candidate, a stretch at a time, in the sources' order: the
   // stretches' findings joined in that order are the matches in the order a
@@ -240,8 +277,19 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     for (std::size_t b = 0; b < count; b += stretchLength)
       stretches.push_back({source, b, std::min(count, b + stretchLength), {}, {}});
   }
-  // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
-  const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
+  // Many references: their numbers for the screen, made once for the whole
+  // search. Few: RMSD < tolerance  <=>  sum of squares < 401 tolerance², with
+  // a margin (no margin can hold for a tolerance that is not a number or
+  // below zero, and nothing is told apart then).
+  std::optional<ColorModule::RmseScreen> screen;
+  if (refs.size() >= kScreenFrom) {
+    std::vector<ColorModule::RmseScreen::Numbers> numbers;
+    numbers.reserve(refs.size());
+    for (const SearchedReference& ref : refs) numbers.push_back(ColorModule::RmseScreen::NumbersOf(*ref.grid));
+    screen.emplace(numbers, tolerance);
+  }
+  const double limit = tolerance >= 0.0 ? tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9)
+                                        : std::numeric_limits<double>::infinity();
   // The work goes a piece at a time: a round of stretches shared out, then
   // the matches of one reference put in its group. Between two pieces the
   // windows may repaint (every sixth of a second), and from half a second on
@@ -273,23 +321,44 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
       for (std::size_t work = 0; to < stretches.size() && work < kRoundWork; ++to)
         work += (stretches[to].end - stretches[to].begin) * (refs.size() + kGridWork);
       Platform::ShareOut(to - from, threads,
-                         [&](std::size_t k) { CompareStretch(stretches[from + k], refs, tolerance, limit); });
+                         [&](std::size_t k) {
+                           CompareStretch(stretches[from + k], refs, screen ? &*screen : nullptr, limit, tolerance);
+                         });
       progress.Step(
           [&] { return static_cast<std::int64_t>(to) * kComparedAt / static_cast<std::int64_t>(stretches.size()); });
       if (!stillAsItWas()) return false;
     }
   }
-  // Each stretch's findings, reference by reference.
-  std::vector<std::size_t> nextMatch(stretches.size(), 0), nextFailure(stretches.size(), 0);
+  // Each reference's findings, gathered from the stretches in their order
+  // (one pass through them all, rather than one through every stretch for
+  // each reference), up to the first failure of its comparisons, if any.
+  std::vector<std::size_t> counts(refs.size(), 0);
+  for (const Stretch& stretch : stretches)
+    for (const Stretch::Match& m : stretch.matches) ++counts[m.r];
+  std::vector<std::vector<Found>> found(refs.size());
+  for (std::size_t r = 0; r < refs.size(); ++r) found[r].reserve(counts[r]);
+  std::vector<std::exception_ptr> failures(refs.size());
+  for (Stretch& stretch : stretches) {
+    for (Stretch::Match& m : stretch.matches)
+      if (!failures[m.r]) found[m.r].push_back({std::move(m.s), m.d, &stretch.source->title});
+    for (const auto& [r, failure] : stretch.failures)
+      if (!failures[r]) failures[r] = failure;
+    stretch.matches = {};
+  }
+  std::vector<std::pair<double, std::uint32_t>> order;
   for (std::size_t r = 0; r < refs.size(); ++r) {
+    // The group takes its matches ranked, from the closest, those of equal
+    // differences in the order found: its sort then finds them in order.
+    order.clear();
+    for (std::size_t k = 0; k < found[r].size(); ++k) order.emplace_back(found[r][k].d, static_cast<std::uint32_t>(k));
+    std::sort(order.begin(), order.end());
     SearchResultGroup& g = *refs[r].group;
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-      const Stretch& stretch = stretches[k];
-      for (std::size_t& m = nextMatch[k]; m < stretch.matches.size() && stretch.matches[m].r == r; ++m)
-        g.SpecimenAdd(stretch.source->specimens[stretch.matches[m].j], stretch.source->title, stretch.matches[m].d);
-      if (std::size_t& f = nextFailure[k]; f < stretch.failures.size() && stretch.failures[f].first == r)
-        std::rethrow_exception(stretch.failures[f].second);
-    }
+    g.Specimens.Reserve(static_cast<std::int64_t>(order.size()));
+    g.CollectionName.Reserve(static_cast<std::int64_t>(order.size()));
+    g.Metric1.Reserve(static_cast<std::int64_t>(order.size()));
+    for (const auto& [d, k] : order) g.SpecimenAdd(std::move(found[r][k].s), *found[r][k].title, d);
+    found[r] = {};
+    if (failures[r]) std::rethrow_exception(failures[r]);
     g.Sort();
     progress.Step([&] {
       return kComparedAt + static_cast<std::int64_t>(r + 1) * (1000 - kComparedAt) / static_cast<std::int64_t>(refs.size());
@@ -668,20 +737,24 @@ void SearchStore::SelectReference() {
   PatchRefSpecimen = ref;
   PatchNumColorsToShow = 1;
   RepaintPatch();
-  LstResults.RemoveAllRows();
-  const SearchResultGroup* g = r <= matches.LastIndex() ? matches(r).get() : nullptr;
-  if (g && g->Specimens.Count() > 0) {
-    for (std::int64_t k = 0; k < g->Specimens.Count(); ++k) {
+  // Thousands of matches reach the list's view in one piece.
+  LstResults.Refill([&] {
+    LstResults.RemoveAllRows();
+    const SearchResultGroup* g = r <= matches.LastIndex() ? matches(r).get() : nullptr;
+    if (g && g->Specimens.Count() > 0) {
+      LstResults.Reserve(g->Specimens.Count());
+      for (std::int64_t k = 0; k < g->Specimens.Count(); ++k) {
+        const std::int64_t n = LstResults.AddRow("");
+        LstResults.SetCell(n, 1, g->Specimens(k)->Id1);
+        LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
+        LstResults.SetCell(n, 2, g->CollectionName(k));
+        LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
+      }
+    } else {
       const std::int64_t n = LstResults.AddRow("");
-      LstResults.SetCell(n, 1, g->Specimens(k)->Id1);
-      LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
-      LstResults.SetCell(n, 2, g->CollectionName(k));
-      LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
+      LstResults.SetCell(n, 1, "No matches found");
     }
-  } else {
-    const std::int64_t n = LstResults.AddRow("");
-    LstResults.SetCell(n, 1, "No matches found");
-  }
+  });
   if (!SpectrumGraphModel) return;
   Graph2DModel& graph = *SpectrumGraphModel;
   graph.DeleteAllGroups();

@@ -23,6 +23,7 @@
 #include "collection/colour_setup.h"
 #include "collection/specimen_clipboard.h"
 #include "colour/illuminant_table.h"
+#include "colour/rmse_screen.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
 #include "platform/felt_progress.h"
@@ -367,6 +368,79 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
   }
 }
 
+// A search of many references tells most pairs apart by the few numbers it
+// keeps of each grid, and keeps every match the full computation keeps, at
+// the tolerance itself: candidates that differ from a reference along one of
+// the screen's curves, or two of them (where its bound is all of the RMSE),
+// placed a few roundings inside and outside the tolerance, for spectra of
+// several sizes against the tolerance (the roundings of the bound grow with
+// the spectra, those of the RMSE with the tolerance). It finds what one pass
+// finds by RMSE: the same matches in the same order, their RMSD bit for bit.
+TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
+  using ColorModule::RmseScreen;
+  const struct {
+    const char* what;
+    double level, swing, tolerance, step;  // step: the candidates' spacing about the tolerance, relative
+  } rows[] = {
+      {"reflectances", 0.5, 0.2, 0.05, 1e-15},
+      {"large values, a small tolerance", 1000, 400, 1e-3, 1e-11},
+      {"small values, a smaller tolerance", 1e-3, 4e-4, 1e-6, 1e-11},
+  };
+  // The directions: each curve, and two together, of length 1 over the grid.
+  std::vector<std::vector<double>> directions;
+  for (int k = 0; k < RmseScreen::kCurves; ++k) {
+    directions.emplace_back();
+    for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back(RmseScreen::Curve(k, n));
+  }
+  directions.emplace_back();
+  for (std::int64_t n = 0; n <= 400; ++n)
+    directions.back().push_back((RmseScreen::Curve(1, n) + RmseScreen::Curve(2, n)) / std::sqrt(2.0));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CheckedArray<std::shared_ptr<Specimen>> refs;
+    SearchSource source{"Coll A", {}};
+    for (int r = 0; r < 8; ++r) {
+      auto ref = Flat("r" + std::to_string(r), 0);
+      for (std::int64_t n = 0; n <= 400; ++n)
+        ref->Data1nm(n) = row.level + row.swing * std::sin(static_cast<double>(n) / 50 + r);
+      refs.Append(ref);
+      for (std::size_t k = 0; k < directions.size(); ++k)
+        for (int j = -8; j <= 8; ++j) {
+          const double c = std::sqrt(401.0) * row.tolerance * (1 + j * row.step);
+          auto candidate = Flat("c" + std::to_string(r) + "." + std::to_string(k) + "." + std::to_string(j), 0);
+          for (std::int64_t n = 0; n <= 400; ++n)
+            candidate->Data1nm(n) = ref->Data1nm(n) + c * directions[k][static_cast<std::size_t>(n)];
+          source.specimens.push_back(candidate);
+        }
+    }
+    // What one pass finds by RMSE, and how close to the tolerance it lies.
+    std::vector<std::vector<std::pair<const Specimen*, double>>> expected(8);
+    int justInside = 0, justOutside = 0;
+    for (std::int64_t r = 0; r < refs.Count(); ++r) {
+      for (const auto& c : source.specimens) {
+        const double d = ColorModule::RMSE(refs(r)->Data1nm.Values(), c->Data1nm.Values());
+        if (d < row.tolerance) expected[static_cast<std::size_t>(r)].push_back({c.get(), d});
+        if (std::fabs(d / row.tolerance - 1) < 1e-9) ++(d < row.tolerance ? justInside : justOutside);
+      }
+      std::stable_sort(expected[static_cast<std::size_t>(r)].begin(), expected[static_cast<std::size_t>(r)].end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+    EXPECT_GT(justInside, 100);
+    EXPECT_GT(justOutside, 100);
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    ASSERT_TRUE(SearchSpectraIn(refs, {&source}, row.tolerance, groups));
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      const SearchResultGroup& g = *groups(static_cast<std::int64_t>(r));
+      ASSERT_EQ(g.Specimens.Count(), static_cast<std::int64_t>(expected[r].size())) << "reference " << r;
+      for (std::size_t k = 0; k < expected[r].size(); ++k) {
+        const auto at = static_cast<std::int64_t>(k);
+        ASSERT_EQ(g.Specimens(at).get(), expected[r][k].first) << r << ", " << k;
+        ASSERT_EQ(std::memcmp(&g.Metric1(at), &expected[r][k].second, sizeof(double)), 0) << r << ", " << k;
+      }
+    }
+  }
+}
+
 // What a search reads may change only while the windows repaint between two
 // pieces of its work (a round of comparisons, or the matches of one
 // reference put in its group): a searched collection that gains a specimen
@@ -461,6 +535,29 @@ TEST_F(Search, CandidatesTakenAgainFollowTheList) {
   }
   EXPECT_EQ(replaced.use_count(), 1);
   EXPECT_EQ(c.spec(gone).use_count(), 1);  // its row went
+}
+
+// The results list reaches its view in one piece: a view that follows the
+// list is told once that it was reset, with every row whole, rather than of
+// every row and every cell set (thousands of matches took the view seconds).
+TEST_F(Search, TheResultsReachTheListsViewInOnePiece) {
+  struct Told : SpecimenList::Observer {
+    int resets = 0, appended = 0, changed = 0, removed = 0;
+    void Reset() override { ++resets; }
+    void RowAppended(std::int64_t) override { ++appended; }
+    void RowChanged(std::int64_t) override { ++changed; }
+    void RowRemoved(std::int64_t) override { ++removed; }
+  } told;
+  s.LstResults.SetObserver(&told);
+  s.AddSpecimen(*Flat("r", 0.5));
+  std::vector<std::shared_ptr<Specimen>> candidates;
+  for (int k = 0; k < 300; ++k) candidates.push_back(Flat("c" + std::to_string(k), 0.49 + 0.0001 * k));
+  s.Search({{"Coll A", candidates}});
+  s.LstResults.SetObserver(nullptr);
+  ASSERT_EQ(s.LstResults.RowCount(), 300);
+  EXPECT_EQ(s.LstResults.Cell(0, 1), "c100");
+  EXPECT_EQ(told.appended + told.changed + told.removed, 0);
+  EXPECT_EQ(told.resets, 2) << "emptied as the search starts, then filled at its end";
 }
 
 TEST_F(Search, ClearEmptiesReferencesAndResults) {

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The screen that proves pairs of grid spectra apart by RMSE from a few
+// numbers of each: its curves are orthonormal over the 401 grid points (what
+// Bessel's inequality, and so the proof, needs), far pairs are proved apart,
+// and numbers of values that are not finite, or a tolerance outside the
+// range the margin is reasoned for, prove nothing. That the screen never
+// drops a pair the full computation keeps, at the tolerance itself, is
+// tested through the search (search_store_test.cpp).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "colour/rmse_screen.h"
+#include "colour/spectral_measures.h"
+
+namespace {
+
+using ColorModule::RmseScreen;
+
+DoubleArray Grid(const std::function<double(double)>& f) {
+  DoubleArray g(401);
+  for (std::int64_t n = 0; n <= 400; ++n) g(n) = f(static_cast<double>(n));
+  return g;
+}
+
+// How many of the references the screen leaves for the candidate.
+std::size_t Left(const std::vector<DoubleArray>& references, const DoubleArray& candidate, double tolerance) {
+  std::vector<RmseScreen::Numbers> numbers;
+  for (const DoubleArray& r : references) numbers.push_back(RmseScreen::NumbersOf(r));
+  const RmseScreen screen(numbers, tolerance);
+  std::vector<std::uint32_t> places(references.size());
+  return screen.NotApart(RmseScreen::NumbersOf(candidate), places.data());
+}
+
+// The rule: Σ curve_j(n)·curve_k(n) over the 401 points is 1 for j = k and 0
+// otherwise, to within the 1e-14 the margin allows for.
+TEST(RmseScreen, CurvesAreOrthonormalOverTheGrid) {
+  for (int j = 0; j < RmseScreen::kCurves; ++j)
+    for (int k = 0; k < RmseScreen::kCurves; ++k) {
+      long double sum = 0;
+      for (std::int64_t n = 0; n <= 400; ++n)
+        sum += static_cast<long double>(RmseScreen::Curve(j, n)) * RmseScreen::Curve(k, n);
+      EXPECT_NEAR(static_cast<double>(sum), j == k ? 1.0 : 0.0, 1e-14) << j << ", " << k;
+    }
+  // The first curve is the constant one: its projections are the means.
+  for (std::int64_t n = 0; n <= 400; ++n) EXPECT_EQ(RmseScreen::Curve(0, n), RmseScreen::Curve(0, 200));
+}
+
+// Pairs whose RMSE (by the rule) lies well beyond the tolerance are proved
+// apart, each by a different part of the numbers: the means, a tilt, a wave
+// of the means' level.
+TEST(RmseScreen, ProvesFarPairsApart) {
+  const struct {
+    const char* what;
+    std::function<double(double)> a, b;
+  } cases[] = {
+      {"levels 0.1 apart", [](double) { return 0.5; }, [](double) { return 0.6; }},
+      {"tilted the other way", [](double n) { return 0.3 + n / 1000; }, [](double n) { return 0.7 - n / 1000; }},
+      {"a wave across the range", [](double) { return 0.5; },
+       [](double n) { return 0.5 + 0.2 * std::cos(3.14159265358979 * 2 * (n + 0.5) / 401); }},
+  };
+  for (const auto& c : cases) {
+    const DoubleArray a = Grid(c.a), b = Grid(c.b);
+    ASSERT_GT(ColorModule::RMSE(a, b), 0.07) << c.what;
+    EXPECT_EQ(Left({a}, b, 0.05), 0u) << c.what;
+  }
+}
+
+// Numbers of values that are not finite, of a grid too short, or a tolerance
+// outside 1e-100 to 1e100, prove nothing: every reference is left for the
+// full computation, which decides (NaN never matches, a short grid fails).
+TEST(RmseScreen, ProvesNothingBeyondWhatItsMarginHoldsFor) {
+  const DoubleArray flat = Grid([](double) { return 0.5; });
+  const DoubleArray far = Grid([](double) { return 5.0; });
+  auto with = [](DoubleArray g, std::int64_t n, double v) {
+    g(n) = v;
+    return g;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  DoubleArray shortGrid = far;
+  shortGrid.ResizeTo(399);
+  const struct {
+    const char* what;
+    std::vector<DoubleArray> references;
+    DoubleArray candidate;
+    double tolerance;
+  } cases[] = {
+      {"a candidate value not a number", {flat, flat}, with(far, 17, nan), 0.05},
+      {"a candidate value infinite", {flat, flat}, with(far, 17, inf), 0.05},
+      {"a candidate grid of 400 values", {flat, flat}, shortGrid, 0.05},
+      {"a reference value not a number", {with(flat, 300, nan), flat}, far, 0.05},
+      {"a reference value infinite", {with(flat, 300, -inf), flat}, far, 0.05},
+      {"a reference grid of 400 values", {shortGrid, flat}, Grid([](double) { return 50.0; }), 0.05},
+      {"tolerance 0", {flat, flat}, far, 0.0},
+      {"tolerance below 1e-100", {flat, flat}, far, 1e-101},
+      {"tolerance above 1e100", {flat, flat}, Grid([](double) { return 1e110; }), 1e101},
+      {"tolerance not a number", {flat, flat}, far, nan},
+      {"tolerance below 0", {flat, flat}, far, -0.05},
+  };
+  for (const auto& c : cases) {
+    const std::size_t expected = c.references.size();
+    const std::size_t left = Left(c.references, c.candidate, c.tolerance);
+    // Where a single reference or candidate is to blame, the other reference is proved apart.
+    const bool referenceToBlame = std::string(c.what).find("reference") != std::string::npos;
+    EXPECT_EQ(left, referenceToBlame ? 1u : expected) << c.what;
+  }
+}
+
+}  // namespace
