@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -386,15 +387,20 @@ TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
       {"large values, a small tolerance", 1000, 400, 1e-3, 1e-11},
       {"small values, a smaller tolerance", 1e-3, 4e-4, 1e-6, 1e-11},
   };
-  // The directions: each curve, and two together, of length 1 over the grid.
+  // The directions, of length 1 over the grid: each of the screen's curves as
+  // its header gives them (the constant, then the cosines of the discrete
+  // cosine transform), and two of them together.
+  const auto curve = [](int k, std::int64_t n) {
+    return k == 0 ? 1 / std::sqrt(401.0)
+                  : std::sqrt(2 / 401.0) * std::cos(std::numbers::pi * k * (static_cast<double>(n) + 0.5) / 401);
+  };
   std::vector<std::vector<double>> directions;
   for (int k = 0; k < RmseScreen::kCurves; ++k) {
     directions.emplace_back();
-    for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back(RmseScreen::Curve(k, n));
+    for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back(curve(k, n));
   }
   directions.emplace_back();
-  for (std::int64_t n = 0; n <= 400; ++n)
-    directions.back().push_back((RmseScreen::Curve(1, n) + RmseScreen::Curve(2, n)) / std::sqrt(2.0));
+  for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back((curve(1, n) + curve(2, n)) / std::sqrt(2.0));
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     CheckedArray<std::shared_ptr<Specimen>> refs;
