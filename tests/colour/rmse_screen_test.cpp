@@ -71,8 +71,10 @@ TEST(RmseScreen, ProvesFarPairsApart) {
 }
 
 // Numbers of values that are not finite, of a grid too short, or a tolerance
-// outside 1e-100 to 1e100, prove nothing: every reference is left for the
+// outside 1e-100 to 1e100, prove nothing: the references are left for the
 // full computation, which decides (NaN never matches, a short grid fails).
+// Where one reference is to blame, the other, far from the candidate, is
+// still proved apart.
 TEST(RmseScreen, ProvesNothingBeyondWhatItsMarginHoldsFor) {
   const DoubleArray flat = Grid([](double) { return 0.5; });
   const DoubleArray far = Grid([](double) { return 5.0; });
@@ -88,26 +90,21 @@ TEST(RmseScreen, ProvesNothingBeyondWhatItsMarginHoldsFor) {
     std::vector<DoubleArray> references;
     DoubleArray candidate;
     double tolerance;
+    std::size_t left;
   } cases[] = {
-      {"a candidate value not a number", {flat, flat}, with(far, 17, nan), 0.05},
-      {"a candidate value infinite", {flat, flat}, with(far, 17, inf), 0.05},
-      {"a candidate grid of 400 values", {flat, flat}, shortGrid, 0.05},
-      {"a reference value not a number", {with(flat, 300, nan), flat}, far, 0.05},
-      {"a reference value infinite", {with(flat, 300, -inf), flat}, far, 0.05},
-      {"a reference grid of 400 values", {shortGrid, flat}, Grid([](double) { return 50.0; }), 0.05},
-      {"tolerance 0", {flat, flat}, far, 0.0},
-      {"tolerance below 1e-100", {flat, flat}, far, 1e-101},
-      {"tolerance above 1e100", {flat, flat}, Grid([](double) { return 1e110; }), 1e101},
-      {"tolerance not a number", {flat, flat}, far, nan},
-      {"tolerance below 0", {flat, flat}, far, -0.05},
+      {"a candidate value not a number", {flat, flat}, with(far, 17, nan), 0.05, 2},
+      {"a candidate value infinite", {flat, flat}, with(far, 17, inf), 0.05, 2},
+      {"a candidate grid of 400 values", {flat, flat}, shortGrid, 0.05, 2},
+      {"a reference value not a number", {with(flat, 300, nan), flat}, far, 0.05, 1},
+      {"a reference value infinite", {with(flat, 300, -inf), flat}, far, 0.05, 1},
+      {"a reference grid of 400 values", {shortGrid, flat}, Grid([](double) { return 50.0; }), 0.05, 1},
+      {"tolerance 0", {flat, flat}, far, 0.0, 2},
+      {"tolerance below 1e-100", {flat, flat}, far, 1e-101, 2},
+      {"tolerance above 1e100", {flat, flat}, Grid([](double) { return 1e110; }), 1e101, 2},
+      {"tolerance not a number", {flat, flat}, far, nan, 2},
+      {"tolerance below 0", {flat, flat}, far, -0.05, 2},
   };
-  for (const auto& c : cases) {
-    const std::size_t expected = c.references.size();
-    const std::size_t left = Left(c.references, c.candidate, c.tolerance);
-    // Where a single reference or candidate is to blame, the other reference is proved apart.
-    const bool referenceToBlame = std::string(c.what).find("reference") != std::string::npos;
-    EXPECT_EQ(left, referenceToBlame ? 1u : expected) << c.what;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Left(c.references, c.candidate, c.tolerance), c.left) << c.what;
 }
 
 }  // namespace
