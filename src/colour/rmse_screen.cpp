@@ -10,36 +10,45 @@ namespace ColorModule {
 
 namespace {
 
-constexpr std::size_t kEven = (RmseScreen::kCurves + 1) / 2, kOdd = RmseScreen::kCurves / 2;
+constexpr std::size_t kCurves = RmseScreen::kCurves;
+constexpr std::size_t kEven = (kCurves + 1) / 2;
 constexpr std::size_t kMiddle = (RmseScreen::kPoints - 1) / 2;  // the grid point every curve mirrors about
+
+// Two sums side by side, in the two halves of one vector register.
+using Two = double __attribute__((vector_size(16)));
+constexpr std::size_t kTwos = (kCurves + 1) / 2;
 
 // Curve k at point n and at point 400 - n are the same value, of the opposite
 // sign for odd k (exactly: the second half is the first mirrored), and odd
 // curves are 0 in the middle. So a grid's projections are summed over the
-// first half, of the sums of each pair of mirrored values for the even
-// curves and of their differences for the odd ones. Point by point, the
-// curves side by side: every projection is summed as the values are read
-// once.
+// first half, of the sum of each pair of mirrored values for the even curves
+// and of their difference for the odd ones. The sums lie side by side, the
+// even curves' first (slot s holds curve 2s), then the odd ones' (slot
+// kEven + s holds curve 2s + 1), two to a register, every projection summed
+// as the values are read once.
+constexpr bool SlotOfSums(std::size_t slot) { return slot < kEven; }
+constexpr std::size_t CurveOfSlot(std::size_t slot) { return slot < kEven ? 2 * slot : 2 * (slot - kEven) + 1; }
+
 struct Halves {
-  std::array<std::array<double, kEven>, kMiddle + 1> even{};
-  std::array<std::array<double, kOdd>, kMiddle + 1> odd{};
+  // Point n of the first half (and the middle), the curves in their slots
+  // (a slot past the last curve holds 0).
+  std::array<std::array<Two, kTwos>, kMiddle + 1> rows{};
 };
+
+double CurveValue(std::size_t k, std::size_t n) {
+  const double points = static_cast<double>(RmseScreen::kPoints);
+  if (k == 0) return 1.0 / std::sqrt(points);
+  if (k % 2 == 1 && n == kMiddle) return 0.0;
+  return std::sqrt(2.0 / points) *
+         std::cos(std::numbers::pi * static_cast<double>(k) * (static_cast<double>(n) + 0.5) / points);
+}
 
 const Halves& Curves() {
   static const Halves halves = [] {
     Halves h;
-    const double n = static_cast<double>(RmseScreen::kPoints);
-    for (std::size_t i = 0; i <= kMiddle; ++i) {
-      for (std::size_t k = 0; k < RmseScreen::kCurves; ++k) {
-        const double c = k == 0 ? 1.0 / std::sqrt(n)
-                                : std::sqrt(2.0 / n) * std::cos(std::numbers::pi * static_cast<double>(k) *
-                                                                (static_cast<double>(i) + 0.5) / n);
-        if (k % 2 == 0)
-          h.even[i][k / 2] = c;
-        else
-          h.odd[i][k / 2] = i == kMiddle ? 0.0 : c;
-      }
-    }
+    for (std::size_t n = 0; n <= kMiddle; ++n)
+      for (std::size_t slot = 0; slot < kCurves; ++slot)
+        h.rows[n][slot / 2][slot % 2] = CurveValue(CurveOfSlot(slot), n);
     return h;
   }();
   return halves;
@@ -83,10 +92,11 @@ constexpr double kAbsolute = 1e-12;
 
 double RmseScreen::Curve(int k, std::int64_t n) {
   const Halves& h = Curves();
-  const auto at = static_cast<std::size_t>(n <= static_cast<std::int64_t>(kMiddle) ? n : kPoints - 1 - n);
-  const auto half = static_cast<std::size_t>(k / 2);
-  if (k % 2 == 0) return h.even[at][half];
-  return n <= static_cast<std::int64_t>(kMiddle) ? h.odd[at][half] : -h.odd[at][half];
+  const bool first = n <= static_cast<std::int64_t>(kMiddle);
+  const auto at = static_cast<std::size_t>(first ? n : kPoints - 1 - n);
+  const auto slot = static_cast<std::size_t>(k % 2 == 0 ? k / 2 : kEven + static_cast<std::size_t>(k / 2));
+  const double c = h.rows[at][slot / 2][slot % 2];
+  return first || k % 2 == 0 ? c : -c;
 }
 
 bool RmseScreen::Proves(double tolerance) { return tolerance >= 1e-100 && tolerance <= 1e100; }
@@ -100,21 +110,24 @@ RmseScreen::Numbers RmseScreen::NumbersOf(const DoubleArray& grid) {
   }
   const Halves& curves = Curves();
   const double* v = grid.data();
-  std::array<double, kEven> even{};
-  std::array<double, kOdd> odd{};
-  double q0 = 0.0, q1 = 0.0;
-  for (std::size_t i = 0; i < kMiddle; ++i) {
-    const double a = v[i], b = v[kPoints - 1 - i];
+  Two sums[kTwos] = {};
+  Two squares = {};
+  for (std::size_t n = 0; n < kMiddle; ++n) {
+    const double a = v[n], b = v[kPoints - 1 - n];
     const double sum = a + b, difference = a - b;
-    for (std::size_t k = 0; k < kEven; ++k) even[k] += curves.even[i][k] * sum;
-    for (std::size_t k = 0; k < kOdd; ++k) odd[k] += curves.odd[i][k] * difference;
-    q0 += a * a;
-    q1 += b * b;
+    const Two both = {a, b};
+    squares += both * both;
+    for (std::size_t t = 0; t < kTwos; ++t) {
+      const Two by = {SlotOfSums(2 * t) ? sum : difference, SlotOfSums(2 * t + 1) ? sum : difference};
+      sums[t] += curves.rows[n][t] * by;
+    }
   }
+  // The middle point: the odd curves are 0 there.
   const double middle = v[kMiddle];
-  for (std::size_t k = 0; k < kEven; ++k) even[k] += curves.even[kMiddle][k] * middle;
-  for (std::size_t k = 0; k < kCurves; ++k) out.projection[k] = k % 2 == 0 ? even[k / 2] : odd[k / 2];
-  out.norm = std::sqrt(q0 + q1 + middle * middle);
+  const Two by = {middle, middle};
+  for (std::size_t t = 0; t < kTwos; ++t) sums[t] += curves.rows[kMiddle][t] * by;
+  for (std::size_t slot = 0; slot < kCurves; ++slot) out.projection[CurveOfSlot(slot)] = sums[slot / 2][slot % 2];
+  out.norm = std::sqrt(squares[0] + squares[1] + middle * middle);
   return out;
 }
 

@@ -20,7 +20,7 @@ double RMSE(const Specimen& a, const Specimen& b);
 double RMSE(const DoubleArray& a, const DoubleArray& b);
 // RMSE(a[j], b) for each of `count` grids a[j] (401 values each, as is b),
 // into rmse[j]: each bit for bit what RMSE gives, the same sum in the same
-// order, a few of them summed side by side so that their additions overlap
+// order, several of them summed side by side so that their additions overlap
 // instead of each waiting on the one before.
 void RMSEOfEach(const double* const* a, std::size_t count, const double* b, double* rmse);
 
