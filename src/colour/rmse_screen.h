@@ -5,10 +5,13 @@
 //
 // The RMS difference of two grids is never below the RMS of the differences
 // of their projections on a few orthonormal curves over the 401 grid points
-// (Bessel's inequality; the first curve is the constant one, whose projection
-// difference is that of the means). A search that compares many references
-// with many candidates finds most pairs far apart: their projections alone
-// prove it, and only the pairs left over need their RMSE computed in full.
+// (Bessel's inequality), nor below the difference of their means (the
+// projection on the constant curve, one unit curve alone). The curves here
+// are the blocks: curve k is 1/√m over the m points of block k of the grid,
+// 0 elsewhere, so that a grid's projections are its blocks' sums, read in
+// one pass. A search that compares many references with many candidates
+// finds most pairs far apart: these numbers prove it, and only the pairs
+// left over need their RMSE computed in full.
 //
 // The proof holds for the values as the full computation rounds them: a pair
 // proved apart is one whose computed RMSE(a, b) is at or above the tolerance
@@ -25,22 +28,23 @@ namespace ColorModule {
 
 class RmseScreen {
  public:
-  static constexpr int kCurves = 6;
+  static constexpr int kBlocks = 16;
   static constexpr std::int64_t kPoints = 401;
 
-  // A grid's projections on the curves and the 2-norm of its values (as
-  // computed: the margin allows for its rounding). A grid of fewer than 401
-  // values, or with values that are not finite, gives numbers that prove
-  // nothing apart.
+  // A grid's projection on the constant curve (√401 times its mean), on the
+  // curve of each block, and the 2-norm of its values (as computed: the
+  // margin allows for their rounding). A grid of fewer than 401 values, or
+  // with values that are not finite, gives numbers that prove nothing apart.
   struct Numbers {
-    std::array<double, kCurves> projection{};
+    double mean = 0.0;
+    std::array<double, kBlocks> block{};
     double norm = 0.0;
   };
   static Numbers NumbersOf(const DoubleArray& grid);
 
-  // Curve k (0 <= k < kCurves) at grid point n: the cosines of the discrete
-  // cosine transform over the 401 points, curve 0 the constant 1/√401.
-  static double Curve(int k, std::int64_t n);
+  // The first grid point of block k (0 <= k <= kBlocks; kBlocks gives 401):
+  // the blocks are as long as can be, a point apart at most.
+  static std::int64_t BlockStart(int k);
 
   // Whether the screen proves anything at this tolerance: a finite one
   // between 1e-100 and 1e100, where no value of the margin's reasoning
@@ -61,10 +65,11 @@ class RmseScreen {
   std::size_t count_ = 0;
   bool proves_ = false;
   // The references of finite numbers, ascending by their means; each one's
-  // projections (curve k of the i-th at [k * sorted_ + i]), the distance it
-  // reaches before the margin for the candidate, and its place.
+  // mean, its blocks (block k of the i-th at [k * sorted_ + i]), the
+  // distance it reaches before the margin for the candidate, and its place.
   std::size_t sorted_ = 0;
-  std::vector<double> projections_;
+  std::vector<double> means_;
+  std::vector<double> blocks_;
   std::vector<double> reach_;
   std::vector<std::uint32_t> place_;
   double farthest_ = 0.0;  // the largest reach

@@ -606,8 +606,12 @@ bool SearchStore::SearchIn(const std::vector<const SearchSource*>& sources, cons
   if (!completed) return false;
   SearchCompleted = true;
   if (LstReference.RowCount() >= 1) {
+    // Selecting the first reference, where none was, shows it through the
+    // list's change handler (the window's): shown so, it is not shown again
+    // (the same rows, thousands of them for a reference of many matches).
+    const std::uint64_t shown = referencesShown_;
     if (LstReference.ListIndex() < 0) LstReference.SetListIndex(0);
-    SelectReference();
+    if (referencesShown_ == shown) SelectReference();
     LstResults.SetListIndex(0);
     SelectResults();
   }
@@ -734,6 +738,7 @@ void SearchStore::SelectReference() {
   const std::int64_t r = LstReference.StoreIndex(row);
   if (r < 0 || r > spec.LastIndex() || !spec(r)) return;
   const std::shared_ptr<Specimen>& ref = spec(r);
+  ++referencesShown_;
   PatchRefSpecimen = ref;
   PatchNumColorsToShow = 1;
   RepaintPatch();

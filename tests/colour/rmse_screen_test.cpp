@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The screen that proves pairs of grid spectra apart by RMSE from a few
-// numbers of each: its curves are orthonormal over the 401 grid points (what
-// Bessel's inequality, and so the proof, needs), far pairs are proved apart,
+// numbers of each: its blocks cover the 401 grid points once, far pairs are
+// proved apart,
 // and numbers of values that are not finite, or a tolerance outside the
 // range the margin is reasoned for, prove nothing. That the screen never
 // drops a pair the full computation keeps, at the tolerance itself, is
 // tested through the search (search_store_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -36,23 +37,26 @@ std::size_t Left(const std::vector<DoubleArray>& references, const DoubleArray& 
   return screen.NotApart(RmseScreen::NumbersOf(candidate), places.data());
 }
 
-// The rule: Σ curve_j(n)·curve_k(n) over the 401 points is 1 for j = k and 0
-// otherwise, to within the 1e-14 the margin allows for.
-TEST(RmseScreen, CurvesAreOrthonormalOverTheGrid) {
-  for (int j = 0; j < RmseScreen::kCurves; ++j)
-    for (int k = 0; k < RmseScreen::kCurves; ++k) {
-      long double sum = 0;
-      for (std::int64_t n = 0; n <= 400; ++n)
-        sum += static_cast<long double>(RmseScreen::Curve(j, n)) * RmseScreen::Curve(k, n);
-      EXPECT_NEAR(static_cast<double>(sum), j == k ? 1.0 : 0.0, 1e-14) << j << ", " << k;
-    }
-  // The first curve is the constant one: its projections are the means.
-  for (std::int64_t n = 0; n <= 400; ++n) EXPECT_EQ(RmseScreen::Curve(0, n), RmseScreen::Curve(0, 200));
+// The blocks, whose curves are orthonormal (what Bessel's inequality, and so
+// the proof, needs) because no grid point lies in two of them: they follow
+// each other from point 0 to point 400, as long as can be, a point apart at
+// most.
+TEST(RmseScreen, BlocksCoverTheGridOnce) {
+  EXPECT_EQ(RmseScreen::BlockStart(0), 0);
+  EXPECT_EQ(RmseScreen::BlockStart(RmseScreen::kBlocks), 401);
+  std::int64_t shortest = 401, longest = 0;
+  for (int k = 0; k < RmseScreen::kBlocks; ++k) {
+    const std::int64_t length = RmseScreen::BlockStart(k + 1) - RmseScreen::BlockStart(k);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+  }
+  EXPECT_GE(shortest, 1);
+  EXPECT_LE(longest - shortest, 1);
 }
 
 // Pairs whose RMSE (by the rule) lies well beyond the tolerance are proved
-// apart, each by a different part of the numbers: the means, a tilt, a wave
-// of the means' level.
+// apart, each by a different part of the numbers: the means, and the blocks
+// where the means are the same (a tilt, a wave).
 TEST(RmseScreen, ProvesFarPairsApart) {
   const struct {
     const char* what;

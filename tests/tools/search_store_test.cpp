@@ -16,7 +16,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -377,6 +376,8 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
 // several sizes against the tolerance (the roundings of the bound grow with
 // the spectra, those of the RMSE with the tolerance). It finds what one pass
 // finds by RMSE: the same matches in the same order, their RMSD bit for bit.
+// (The curves, as the screen's header gives them: the constant, whose
+// projection is the mean, and 1/√m over each block of m grid points.)
 TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
   using ColorModule::RmseScreen;
   const struct {
@@ -387,20 +388,33 @@ TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
       {"large values, a small tolerance", 1000, 400, 1e-3, 1e-11},
       {"small values, a smaller tolerance", 1e-3, 4e-4, 1e-6, 1e-11},
   };
-  // The directions, of length 1 over the grid: each of the screen's curves as
-  // its header gives them (the constant, then the cosines of the discrete
-  // cosine transform), and two of them together.
-  const auto curve = [](int k, std::int64_t n) {
-    return k == 0 ? 1 / std::sqrt(401.0)
-                  : std::sqrt(2 / 401.0) * std::cos(std::numbers::pi * k * (static_cast<double>(n) + 0.5) / 401);
-  };
+  // The directions, of length 1 over the grid: the constant, each block's
+  // curve (1/√m over its m points), two blocks together, and a tilt over
+  // one block (which the blocks' curves leave out: the screen then proves
+  // less, and the full computation decides).
   std::vector<std::vector<double>> directions;
-  for (int k = 0; k < RmseScreen::kCurves; ++k) {
-    directions.emplace_back();
-    for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back(curve(k, n));
+  directions.emplace_back(401, 1 / std::sqrt(401.0));
+  const auto block = [](int k, double weight) {
+    std::vector<double> d(401, 0.0);
+    const std::int64_t from = RmseScreen::BlockStart(k), to = RmseScreen::BlockStart(k + 1);
+    for (std::int64_t n = from; n < to; ++n) d[static_cast<std::size_t>(n)] = weight / std::sqrt(static_cast<double>(to - from));
+    return d;
+  };
+  for (int k = 0; k < RmseScreen::kBlocks; ++k) directions.push_back(block(k, 1));
+  {
+    std::vector<double> two = block(2, std::sqrt(0.5)), seventh = block(7, std::sqrt(0.5));
+    for (std::size_t n = 0; n < two.size(); ++n) two[n] += seventh[n];
+    directions.push_back(two);
   }
-  directions.emplace_back();
-  for (std::int64_t n = 0; n <= 400; ++n) directions.back().push_back((curve(1, n) + curve(2, n)) / std::sqrt(2.0));
+  {
+    std::vector<double> tilt(401, 0.0);
+    const std::int64_t from = RmseScreen::BlockStart(5), to = RmseScreen::BlockStart(6);
+    double squares = 0;
+    for (std::int64_t n = from; n < to; ++n) squares += std::pow(static_cast<double>(n) - (from + to - 1) / 2.0, 2);
+    for (std::int64_t n = from; n < to; ++n)
+      tilt[static_cast<std::size_t>(n)] = (static_cast<double>(n) - (from + to - 1) / 2.0) / std::sqrt(squares);
+    directions.push_back(tilt);
+  }
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     CheckedArray<std::shared_ptr<Specimen>> refs;
@@ -545,7 +559,8 @@ TEST_F(Search, CandidatesTakenAgainFollowTheList) {
 
 // The results list reaches its view in one piece: a view that follows the
 // list is told once that it was reset, with every row whole, rather than of
-// every row and every cell set (thousands of matches took the view seconds).
+// every row and every cell set (thousands of matches took the view seconds),
+// and once only where selecting the first reference has shown it already.
 TEST_F(Search, TheResultsReachTheListsViewInOnePiece) {
   struct Told : SpecimenList::Observer {
     int resets = 0, appended = 0, changed = 0, removed = 0;
@@ -555,6 +570,8 @@ TEST_F(Search, TheResultsReachTheListsViewInOnePiece) {
     void RowRemoved(std::int64_t) override { ++removed; }
   } told;
   s.LstResults.SetObserver(&told);
+  // As the window's list does: a selected reference is shown.
+  s.LstReference.OnSelectionChange = [this] { s.SelectReference(); };
   s.AddSpecimen(*Flat("r", 0.5));
   std::vector<std::shared_ptr<Specimen>> candidates;
   for (int k = 0; k < 300; ++k) candidates.push_back(Flat("c" + std::to_string(k), 0.49 + 0.0001 * k));
@@ -564,6 +581,7 @@ TEST_F(Search, TheResultsReachTheListsViewInOnePiece) {
   EXPECT_EQ(s.LstResults.Cell(0, 1), "c100");
   EXPECT_EQ(told.appended + told.changed + told.removed, 0);
   EXPECT_EQ(told.resets, 2) << "emptied as the search starts, then filled at its end";
+  EXPECT_EQ(s.LstReference.ListIndex(), 0);
 }
 
 TEST_F(Search, ClearEmptiesReferencesAndResults) {
