@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -134,6 +136,31 @@ struct Found {
   double d;
   const std::string* title;  // of its collection
 };
+
+// The places of `found` ranked by their differences, equal ones in the order
+// found: a sort of the differences' bits (which order as the differences do,
+// none of them negative or not a number), a byte at a time from the lowest,
+// each pass keeping the order the one before left (a byte all of them share
+// orders nothing and is passed over).
+void RankFound(const std::vector<Found>& found, std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& spare,
+               std::vector<std::uint64_t>& keys) {
+  const std::size_t n = found.size();
+  keys.resize(n);
+  order.resize(n);
+  spare.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    keys[k] = std::bit_cast<std::uint64_t>(found[k].d);
+    order[k] = static_cast<std::uint32_t>(k);
+  }
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> at{};
+    for (const std::uint32_t k : order) ++at[((keys[k] >> shift) & 0xff) + 1];
+    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;
+    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+    for (const std::uint32_t k : order) spare[at[(keys[k] >> shift) & 0xff]++] = k;
+    order.swap(spare);
+  }
+}
 
 struct SearchedReference {
   const Specimen* specimen = nullptr;
@@ -345,18 +372,17 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
       if (!failures[r]) failures[r] = failure;
     stretch.matches = {};
   }
-  std::vector<std::pair<double, std::uint32_t>> order;
+  std::vector<std::uint32_t> order, spare;
+  std::vector<std::uint64_t> keys;
   for (std::size_t r = 0; r < refs.size(); ++r) {
     // The group takes its matches ranked, from the closest, those of equal
     // differences in the order found: its sort then finds them in order.
-    order.clear();
-    for (std::size_t k = 0; k < found[r].size(); ++k) order.emplace_back(found[r][k].d, static_cast<std::uint32_t>(k));
-    std::sort(order.begin(), order.end());
+    RankFound(found[r], order, spare, keys);
     SearchResultGroup& g = *refs[r].group;
     g.Specimens.Reserve(static_cast<std::int64_t>(order.size()));
     g.CollectionName.Reserve(static_cast<std::int64_t>(order.size()));
     g.Metric1.Reserve(static_cast<std::int64_t>(order.size()));
-    for (const auto& [d, k] : order) g.SpecimenAdd(std::move(found[r][k].s), *found[r][k].title, d);
+    for (const std::uint32_t k : order) g.SpecimenAdd(std::move(found[r][k].s), *found[r][k].title, found[r][k].d);
     found[r] = {};
     if (failures[r]) std::rethrow_exception(failures[r]);
     g.Sort();
