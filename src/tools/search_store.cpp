@@ -29,6 +29,7 @@
 #include "platform/number_format.h"
 #include "platform/share_out.h"
 #include "platform/text.h"
+#include "platform/text_compare.h"
 
 namespace {
 
@@ -162,11 +163,17 @@ void RankFound(const std::vector<Found>& found, std::vector<std::uint32_t>& orde
   }
 }
 
+bool AllAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 struct SearchedReference {
   const Specimen* specimen = nullptr;
   SearchResultGroup* group = nullptr;
   const DoubleArray* grid = nullptr;
   QString id;  // its Id1, which no match may bear
+  const std::string* id1 = nullptr;  // the same, as it is kept
+  bool ascii = false;                // whether that is all ASCII
   bool whole = false;  // its grid holds every value RMSE reads
 };
 
@@ -222,13 +229,25 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
         if (!whole || !refs[r].whole || !(SquaredDifference4(refs[r].grid->data(), grid->data()) > limit))
           close[left++] = static_cast<std::uint32_t>(r);
     }
-    std::optional<QString> id;  // made only when the candidate lies close enough to a reference
+    // Made only when the candidate lies close enough to a reference.
+    std::optional<bool> ascii;
+    std::optional<QString> id;
     const auto measured = [&](std::size_t r, double d) {
       // NaN is never below the tolerance, so it never matches.
       if (!(d < tolerance)) return;
-      // A reference that also lies in a searched collection does not find itself.
-      if (!id) id = Q(s->Id1);
-      if (!Platform::SameText(*id, refs[r].id)) stretch.matches.push_back({s, d, r});
+      // A reference that also lies in a searched collection does not find
+      // itself. Two identifiers all of ASCII are the same text exactly when
+      // they are the same but for the case of A-Z (no other character's case
+      // folds onto those), which needs no QString of either.
+      if (!ascii) ascii = AllAscii(s->Id1);
+      bool same = false;
+      if (*ascii && refs[r].ascii) {
+        same = Platform::SameTextAscii(s->Id1, *refs[r].id1);
+      } else {
+        if (!id) id = Q(s->Id1);
+        same = Platform::SameText(*id, refs[r].id);
+      }
+      if (!same) stretch.matches.push_back({s, d, r});
     };
     // The pairs of whole grids are measured side by side; the others one by
     // one, as RMSE fails for them.
@@ -288,7 +307,8 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     heldReferences.push_back(ref);
     heldGroups.push_back(groups(i));
     const DoubleArray* grid = &ref->Data1nm.Values();
-    refs.push_back({ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), grid->Count() >= kGridValues});
+    refs.push_back(
+        {ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), &ref->Id1, AllAscii(ref->Id1), grid->Count() >= kGridValues});
   }
   // Every candidate, a stretch at a time, in the sources' order: the
   // stretches' findings joined in that order are the matches in the order a

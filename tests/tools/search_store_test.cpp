@@ -224,6 +224,38 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
   EXPECT_EQ(s.matches(0)->Specimens.Count(), 0);
 }
 
+// A candidate bearing its reference's identifier is never a match, whatever
+// the case of its letters, as the program compares texts (Platform::SameText):
+// letters of plain ASCII, letters beyond it (Ü and ü), and letters beyond it
+// that fold onto ASCII ones (ſ onto s, the Kelvin sign onto k), in a search
+// of one reference and in one of many (which the screen serves).
+TEST_F(Search, TheReferencesOwnIdentifierNeverMatchesWhateverItsCase) {
+  const struct {
+    const char* reference;
+    const char* candidate;
+  } cases[] = {
+      {"r1", "R1"},           {"r1", "r1"},           {"r1", "r2"},
+      {"r1", "r1 "},          {"Überzug", "üBERZUG"}, {"Überzug", "Uberzug"},
+      {"s1", "\u017f1"},     {"k1", "\u212a1"},     {"\u017f1", "S1"},
+  };
+  int same = 0, different = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + " / " + c.candidate);
+    const bool expected = !Platform::SameText(QString::fromUtf8(c.reference), QString::fromUtf8(c.candidate));
+    ++(expected ? different : same);
+    for (const int references : {1, 8}) {
+      CheckedArray<std::shared_ptr<Specimen>> refs{Flat(c.reference, 0.5)};
+      for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+      CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+      const SearchSource source("Coll A", {Flat(c.candidate, 0.5)});
+      ASSERT_TRUE(SearchSpectraIn(refs, {&source}, 0.05, groups));
+      EXPECT_EQ(groups(0)->Specimens.Count(), expected ? 1 : 0) << references << " references";
+    }
+  }
+  EXPECT_GT(same, 4);
+  EXPECT_GT(different, 2);
+}
+
 // Repeated searches of a collection read its specimens where they are: the
 // candidates kept between searches are the collection's very specimens in
 // display order (no copy of them or of their spectra), taken again only
