@@ -143,18 +143,12 @@ QString OpenFilter(const QString& typeNames) { return WithAllFiles(DialogFilter(
 
 QString OpenTextFilter() { return OpenFilter(FileTypes1::Text().Name); }
 
-// A chart is plain text written with the text type's ".txt"; its dialogs
-// call it what it is rather than by the text type's name.
-QString ChartSaveFilter() { return QStringLiteral("Chart definition files (*.txt)"); }
-
-QString OpenChartFilter() { return WithAllFiles(ChartSaveFilter()); }
-
 QString ImportFilter() { return OpenFilter(FileTypes1::Cgats().Name + QLatin1Char(';') + FileTypes1::Text().Name); }
 
 QString AskOpenChart(QWidget* parent) {
   FileRequest request;
   request.title = QStringLiteral("Open Chart");
-  request.filter = OpenChartFilter();
+  request.filter = OpenTextFilter();
   request.parent = parent;
   const QString path = Dialogs::instance().OpenFile(request);
   if (path.isEmpty() || !QFileInfo::exists(path)) return {};

@@ -61,18 +61,13 @@ QString TextSaveFilter(const QString& extension = QStringLiteral(".txt"));
 // The filter of a dialog that opens files: the types as DialogFilter offers
 // them, then "All files (*)" last, for a file whose name ends otherwise.
 QString OpenFilter(const QString& typeNames);
-// The filter of every dialog that opens a text file of settings (the
+// The filter of every dialog that opens a text file (chart definitions,
 // difference settings): the whole plain-text type, then all files.
 QString OpenTextFilter();
-// The chart definition files the chart windows write and read (plain text
-// ending in ".txt"), named as such: the filter of the dialogs that save one,
-// and of those that open one, then all files.
-QString ChartSaveFilter();
-QString OpenChartFilter();
 // The filter of File > Import: CGATS files first, the plain-text type, then
 // all files.
 QString ImportFilter();
-// Asks for a chart definition file to open ("Open Chart", OpenChartFilter);
+// Asks for a chart definition file to open ("Open Chart", OpenTextFilter);
 // the path, or empty when the dialog was cancelled or the file chosen does
 // not exist.
 QString AskOpenChart(QWidget* parent);

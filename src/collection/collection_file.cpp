@@ -344,6 +344,7 @@ bool RecordReader::ReadHeader() {
     r.problem = "the file ends inside its header";
   } catch (const ReadFailed& e) {
     r.problem = e.why;
+    r.unreadable = true;
   }
   r.failed = true;
   r.failedRecord = -1;
@@ -371,6 +372,7 @@ std::shared_ptr<Specimen> RecordReader::Next() {
     r.problem = c.Offset() == start ? "the file ends before the record" : "the file ends inside the record";
   } catch (const ReadFailed& e) {
     r.problem = e.why;
+    r.unreadable = true;
   } catch (const TooManyPoints& t) {
     r.problem = "the record declares " + std::to_string(t.numData) + " points, more than 401";
   }

@@ -41,6 +41,7 @@ struct ReadResult {
   std::int64_t failedRecord = -1;  // index of the record that could not be read, -1 for the header
   std::int64_t failedOffset = 0;   // byte offset at which the problem was found
   std::string problem;             // what was wrong, in words
+  bool unreadable = false;         // the bytes could not be read (a failing disk): problem is the system's reason
 };
 
 // Where a reader takes a file's bytes from, in order: puts up to `n` bytes at

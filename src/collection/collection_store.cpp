@@ -27,6 +27,13 @@ namespace {
 
 const char* const kReadError = "An error was encountered reading the file";
 
+// A file whose bytes could not be read (a failing disk, a file of the system
+// that refuses reading) is said to be so, as File > Import says it, never
+// taken for a file of another kind.
+std::string CouldNotRead(const std::string& name, const std::string& where, const QString& why) {
+  return name + " could not be read.\n\n" + where + ": " + why.toStdString() + ".";
+}
+
 std::string AsciiLower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -424,6 +431,10 @@ bool CollectionStore::OpenCollection() {
     ShowMessage(CannotOpenMessage(path));
     return false;
   }
+  return OpenCollectionDevice(f, name);
+}
+
+bool CollectionStore::OpenCollectionDevice(QIODevice& f, const std::string& name) {
   // No collection the program can hold comes near this: a larger file is
   // not one of ours.
   constexpr qint64 kLargest = qint64{1} << 31;
@@ -433,19 +444,27 @@ bool CollectionStore::OpenCollection() {
   }
   // The header first: a file that is not a collection (a disk image, a log)
   // is refused from its first bytes, however large it is.
+  // A first read that fails gives no bytes: the reader below meets the
+  // failure again and says so.
   const QByteArray head = f.read(static_cast<qint64>(CollectionFile::kLongestHeader));
-  if (CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()))) {
+  // Every collection file has a NUL among its first two bytes: a text is of
+  // another kind, whatever its first bytes read as for a version.
+  const bool text = Platform::LooksLikeText(head);
+  if (text || CollectionFile::HeaderRefuses(head.constData(), static_cast<std::size_t>(head.size()))) {
     // A text file File > Import reads (a CGATS chart, an export of ours)
     // often comes to File Open: the message sends the user there.
     QString readError;
-    const bool importable = f.seek(0) && Exchange::ImportReads(Exchange::DetectImportFormat(f, &readError));
+    Exchange::ImportFormat format = Exchange::ImportFormat::Unknown;
+    if (f.seek(0))
+      format = Exchange::DetectImportFormat(f, &readError);
+    else
+      readError = f.errorString();
     if (!readError.isEmpty()) {
-      ShowMessage(std::string(kReadError) + "\n\n" + name + ": " + readError.toStdString() + ".");
+      ShowMessage(CouldNotRead(name, name, readError));
       return false;
     }
-    if (importable) {
-      ShowMessage(name + " is not a Quorvel collection.\n\nIt is a text file that File > Import reads: choose File > "
-                         "Import to read its specimens into a new collection.");
+    if (text || Exchange::ImportReads(format)) {
+      ShowMessage(Exchange::OpenedTextMessage(QString::fromStdString(name), format).toStdString());
       return false;
     }
     return OpenCollectionData(head.constData(), static_cast<std::size_t>(head.size()), name);
@@ -564,9 +583,10 @@ bool CollectionStore::OpenRecords(CollectionFile::RecordReader& in, const std::s
     if (r.failedOffset >= 0) where += ", byte " + std::to_string(r.failedOffset);
     // A version the reader does not know: the file is of another kind, and
     // the message says that before the detail.
-    const bool foreign = !CollectionFile::IsKnownVersion(r.version);
-    std::string msg = (foreign ? displayName + " is not a Quorvel collection." : std::string(kReadError)) + "\n\n" +
-                      where + ": " + r.problem + ".";
+    const bool foreign = !r.unreadable && !CollectionFile::IsKnownVersion(r.version);
+    std::string msg = r.unreadable ? CouldNotRead(displayName, where, QString::fromStdString(r.problem))
+                                   : (foreign ? displayName + " is not a Quorvel collection." : std::string(kReadError)) +
+                                         "\n\n" + where + ": " + r.problem + ".";
     if (done == 1) msg += "\nThe specimen before it was read.";
     if (done > 1) msg += "\nThe " + std::to_string(done) + " specimens before it were read.";
     ShowMessage(msg);
@@ -638,18 +658,10 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     bytes = CollectionFile::EncodeV2(rows, &shortened);
 
   const QString path = QString::fromStdString(wcollectionfile);
-  // Asked before the save, which may leave a file where there was none only
-  // when it succeeds.
-  const QFileInfo before(path);
-  const bool wasThere = before.exists();
-  const bool wasFile = before.isFile();
   QString why;
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
-    const char* left = !wasThere ? ". Nothing was written."
-                       : wasFile ? ". The file on disk was left as it was."
-                                 : ". Nothing was written to it.";
     ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
-                                            Platform::WriteFailed(path, why) + QLatin1String(left))
+                                            Platform::WriteFailed(path, why))
                     .toStdString());
     return false;
   }
@@ -696,19 +708,26 @@ Platform::FeltProgress::Hooks CollectionStore::FeltProgressHooks(std::string mes
   return h;
 }
 
-CollectionStore::FeltWork::FeltWork(CollectionStore& store) : store_(store) {
+CollectionStore::FeltWork::FeltWork(CollectionStore& store, int works) : store_(store) {
   if (store_.feltWork_) return;
+  store_.feltWorksBegun_ = 0;
+  const std::int64_t shares = std::max(works, 1);
   Platform::FeltProgress::Hooks h;
   h.keepDrawn = [&store] { store.KeepDrawn(); };
   // One progress window for the whole work, its message that of the work
-  // under way.
-  h.progress = [&store, said = std::optional<std::string>()](std::int64_t perMille) mutable {
+  // under way, its bar the works done and the share of the one under way
+  // that it has done. Should more works come than were counted, the bar
+  // waits full rather than start again.
+  h.progress = [&store, shares, said = std::optional<std::string>(), shown = std::int64_t{0}](
+                   std::int64_t perMille) mutable {
     if (!said)
       store.ProgressShow(1000, store.feltWorkMessage_);
     else if (*said != store.feltWorkMessage_)
       store.ProgressMessage(store.feltWorkMessage_);
     said = store.feltWorkMessage_;
-    store.ProgressValue(perMille);
+    const std::int64_t done = std::clamp<std::int64_t>(store.feltWorksBegun_ - 1, 0, shares - 1);
+    shown = std::max(shown, (done * 1000 + std::clamp<std::int64_t>(perMille, 0, 1000)) / shares);
+    store.ProgressValue(shown);
   };
   h.progressEnd = [&store] { store.ProgressHide(); };
   store_.feltWork_ = &progress_.emplace(std::move(h));
@@ -723,6 +742,7 @@ CollectionStore::FeltWork::~FeltWork() {
 CollectionStore::WorkProgress::WorkProgress(CollectionStore& store, std::string message) {
   if (store.feltWork_) {
     store.feltWorkMessage_ = std::move(message);
+    ++store.feltWorksBegun_;
     progress_ = store.feltWork_;
   } else {
     progress_ = &own_.emplace(store.FeltProgressHooks(std::move(message)));

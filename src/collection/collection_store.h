@@ -22,6 +22,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include "collection/specimen_list.h"
 #include "colour/picture.h"
 #include "colour/specimen.h"
@@ -214,6 +216,8 @@ class CollectionStore {
   // The message for a collection file that cannot be opened at all (missing,
   // a folder, not readable); empty when it can be opened.
   static std::string CannotOpenMessage(const QString& path);
+  // The same reading from a file that is open for reading, from its start.
+  bool OpenCollectionDevice(QIODevice& file, const std::string& displayName);
   bool OpenCollectionData(const char* data, std::size_t size, const std::string& displayName);
   // Writers: true when the file was written whole (atomically: the old file
   // stays intact until the new one is complete). A failure is reported and
@@ -259,10 +263,14 @@ class CollectionStore {
   // long works run on its clock: from its start the windows repaint every
   // sixth of a second, and past half a second one progress window, shown
   // once and closed at the end, says what is being done and how far it has
-  // come. A FeltWork made while another lives is part of that one.
+  // come. The choice runs `works` of the store's long works in turn (each
+  // recalculation, each filling of the list's cells or of its colour boxes),
+  // and each takes the next equal share of the one bar, which so only grows
+  // and is full when the last is done. A FeltWork made while another lives
+  // is part of that one, its works counted in the other's.
   class FeltWork {
    public:
-    explicit FeltWork(CollectionStore& store);
+    FeltWork(CollectionStore& store, int works);
     ~FeltWork();
     FeltWork(const FeltWork&) = delete;
     FeltWork& operator=(const FeltWork&) = delete;
@@ -343,6 +351,7 @@ class CollectionStore {
   };
   Platform::FeltProgress* feltWork_ = nullptr;
   std::string feltWorkMessage_;  // what the FeltWork's progress says
+  int feltWorksBegun_ = 0;       // of the FeltWork's works, those begun so far
   double ownMatrix_[3][3] = {};
   std::uint64_t changeStamp_ = SpecimenList::NextChangeStamp();
 };

@@ -325,6 +325,8 @@ void WinCollection::PopType_Change() {
   });
   if (processed == 0) return;
   SetListModified();
+  // The recalculation and the colour boxes, felt as one choice.
+  const FeltWork felt(*this, 2);
   RecalcColorimetry();
   UpdateListColorBoxes();
   UpdateChromaticityGraph();

@@ -645,7 +645,8 @@ void WinCollectionInspector::PopObserver_Change() {
   if (item < 0) return;
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
-  const CollectionStore::FeltWork felt(*w);
+  // The recalculation and the colour boxes.
+  const CollectionStore::FeltWork felt(*w, 2);
   w->observerindex = item;
   w->RecalcColorimetry();
   w->UpdateObsIllum();
@@ -677,8 +678,9 @@ void WinCollectionInspector::PopIlluminant_Change() {
     return;
   }
   // Two computations, under the first space of the new list and then under
-  // the new illuminant, felt as one choice.
-  const CollectionStore::FeltWork felt(*w);
+  // the new illuminant, felt as one choice: each a recalculation and the
+  // colour boxes.
+  const CollectionStore::FeltWork felt(*w, 4);
   w->illuminantindex = item;
   FillRGBSpaces(InspectorRules::RGBSpaceList(item, App::LinkRGBToIlluminant));
   PopRGBSpace->setCurrentIndex(0);  // applies the first space at once
@@ -713,7 +715,8 @@ void WinCollectionInspector::PopRGBSpace_Change() {
   if (!w) return;
   // A name outside the table would give a matrix of NaN: keep the window's space.
   if (!row) return;
-  const CollectionStore::FeltWork felt(*w);
+  // The recalculation and the colour boxes.
+  const CollectionStore::FeltWork felt(*w, 2);
   w->UpdateObsIllum();
   w->UpdateRGB(name, row->redx, row->redy, row->greenx, row->greeny, row->bluex, row->bluey, row->whitex,
                row->whitey, row->gamma);
@@ -759,7 +762,7 @@ void WinCollectionInspector::FldCIECAM02La_LostFocus() {
     MsgBoxAfterFocusChange(InspectorRules::LaRangeMessage(), this, FldCIECAM02La);
     return;
   }
-  const CollectionStore::FeltWork felt(*w);
+  const CollectionStore::FeltWork felt(*w, 1);
   w->LuminanceAmbient = v;
   SldLa->setValue(InspectorRules::LaSliderPosition(v));
   w->RecalcColorimetry();
@@ -771,7 +774,7 @@ void WinCollectionInspector::SldLa_ValueChanged() {
   WinCollection* w = App::GetFrontDocWindow();
   if (!w) return;
   const int v = SldLa->value();
-  const CollectionStore::FeltWork felt(*w);
+  const CollectionStore::FeltWork felt(*w, 1);
   FldCIECAM02La->setText(Platform::IntToText(v));
   w->LuminanceAmbient = v;
   w->RecalcColorimetry();
@@ -784,7 +787,7 @@ void WinCollectionInspector::PopViewCond_Change() {
   if (!w) return;
   const std::optional<InspectorRules::Surround> s = InspectorRules::SurroundFor(S(PopViewCond->currentText()));
   if (!s) return;
-  const CollectionStore::FeltWork felt(*w);
+  const CollectionStore::FeltWork felt(*w, 1);
   w->Ccoef = s->c;
   w->ChromInductFactor = s->Nc;
   w->DegreeOfAdapt = s->F;
@@ -812,7 +815,8 @@ void WinCollectionInspector::FldCustomIlluminant_GotFocus() { SelectedList = 0; 
 void WinCollectionInspector::FldRelative_GotFocus() { SelectedList = 1; }
 
 void WinCollectionInspector::RefreshWindow(WinCollection& w) {
-  const CollectionStore::FeltWork felt(w);
+  // The recalculation, the colour boxes and the list's cells.
+  const CollectionStore::FeltWork felt(w, 3);
   w.RecalcColorimetry();
   w.UpdateObsIllum();
   w.UpdateList();

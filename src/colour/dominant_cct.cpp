@@ -47,6 +47,17 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double
   const double* X = lx->data();
   const double* Y = ly->data();
 
+  // A grey is the white itself: its chromaticity differs from the white's
+  // only by the rounding of the two integrations (about 1e-16), and a ray
+  // along that difference would give it a wavelength that rounding invents
+  // and that a file's float values change on reopening. Colorimetric data
+  // carry nowhere near 12 decimals, so nothing real is lost.
+  if (std::fabs(x - xw) <= kWhiteTolerance && std::fabs(y - yw) <= kWhiteTolerance) {
+    domnm = 0.0;
+    purity = 0.0;
+    return;
+  }
+
   // f[c] is the numerator of Intercept's s for segment c, computed by the
   // same operations: the cross product of (x - xw, y - yw) with locus point c
   // seen from the white. Where f of both ends has one sign and is clear of

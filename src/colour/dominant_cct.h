@@ -16,7 +16,9 @@ extern std::int64_t CIEObserver;
 bool Intercept(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, double& t,
                double& s);
 // Dominant wavelength in nm (negative: complementary, 0: none) and excitation
-// purity of chromaticity x, y against the white Xn, Yn, Zn.
+// purity of chromaticity x, y against the white Xn, Yn, Zn. A chromaticity
+// within kWhiteTolerance of the white's in x and in y is the white: 0 and 0.
+inline constexpr double kWhiteTolerance = 1e-12;
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double& domnm, double& purity);
 // Correlated colour temperature in kelvin (a whole number); false, with cct
 // untouched, outside the isotemperature lines of the table.

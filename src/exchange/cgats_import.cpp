@@ -69,10 +69,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       for (std::int64_t i = 0; i < wanted; ++i) {
         if (f.DataRowsEnded(in, path, i, wanted)) break;
         // A row may span several lines; it ends once it holds the declared
-        // number of fields, or at END_DATA.
+        // number of fields, or at END_DATA. The end of the file before then
+        // cuts it short.
         QString row;
         std::int64_t have = 0;
-        while (have < std::max<std::int64_t>(fieldCount, 1) && !in.AtEnd()) {
+        const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
+        while (have < need && !in.AtEnd()) {
           const QString part = ConvertLine(in.PeekLine());
           if (Is(Field(part, 1), "END_DATA")) break;
           in.ReadLine();
@@ -81,6 +83,9 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         }
         // The fields view the row itself, trimmed in place of a trimmed copy.
         const CgatsText::SplitRow field(TrimBlanksTabs(QStringView(row)));
+        // Short of its fields at the end of the file (a blank at the end of
+        // a line counts as one more, empty, field: the row is judged trimmed).
+        const bool cut = in.AtEnd() && field.Count() < need;
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = idColumn > 0 ? Identifier(field(idColumn)).toStdString() : std::string();
         s->Type = 3;
@@ -118,7 +123,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Material = held.material.toStdString();
         s->ProductionDate = held.prodDate.toStdString();
         s->SerialNumber = held.serial.toStdString();
-        f.Take(s);
+        if (cut)
+          f.LeaveOutCut(*s, in.LineNumber());
+        else
+          f.Take(s);
       }
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       QString names;
@@ -211,9 +219,15 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
       f.Note(QStringLiteral("%1: the file ends after %2 of the %3 specimens it announces.").arg(path).arg(i).arg(n));
       break;
     }
+    // A record whose lines the end of the file cuts short is left out.
+    bool cut = false;
+    const auto next = [&in, &cut] {
+      cut = cut || in.AtEnd();
+      return in.ReadLine();
+    };
     auto s = ImportFrame::NewSpecimen();
-    s->Id1 = in.ReadLine().toStdString();
-    const QString type = head(in.ReadLine());
+    s->Id1 = next().toStdString();
+    const QString type = head(next());
     if (Is(type, "emissive-light"))
       s->Type = 0;
     else if (Is(type, "emissive-monitor"))
@@ -222,10 +236,10 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
       s->Type = 3;
     else if (Is(type, "transmissive"))
       s->Type = 4;
-    s->DataStart = Int(head(in.ReadLine()));
-    s->DataEnd = Int(head(in.ReadLine()));
-    s->DataInc = Int(head(in.ReadLine()));
-    const std::int64_t m = Int(head(in.ReadLine()));
+    s->DataStart = Int(head(next()));
+    s->DataEnd = Int(head(next()));
+    s->DataInc = Int(head(next()));
+    const std::int64_t m = Int(head(next()));
     if (m > kMaxValues) {
       f.Note(QStringLiteral("%1: specimen %2 (\"%3\") announces %4 values; at most %5 fit, so reading stopped there.")
                  .arg(path)
@@ -237,8 +251,11 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
     }
     s->NumData = std::max<std::int64_t>(0, m);
     const std::int64_t valuesFrom = in.LineNumber() + 1;
-    for (std::int64_t k = 0; k < m; ++k) s->DataOriginal(k) = Num(head(in.ReadLine()));
-    f.Take(s, valuesFrom);
+    for (std::int64_t k = 0; k < m; ++k) s->DataOriginal(k) = Num(head(next()));
+    if (cut)
+      f.LeaveOutCut(*s, in.LineNumber());
+    else
+      f.Take(s, valuesFrom);
   }
   f.Finish();
 }

@@ -156,6 +156,11 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
   });
 }
 
+void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
+  spectralValues_.Read(s);
+  leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
+}
+
 void ImportFrame::SetCount(std::int64_t n) {
   w_.TotalSpecimensCaption = SpecModule::SpecimenCountCaption(n);
   if (hooks_.countChanged) hooks_.countChanged();
@@ -201,6 +206,8 @@ void ImportFrame::Stopped(const QString& why) {
   if (w_.gnspec >= 1) {
     SetCount(w_.gnspec);
     w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+    // The rows kept show their values, as at the end of a whole import.
+    w_.ListRefresh();
   }
   progress_.End();
   QStringList parts = notes_;

@@ -120,6 +120,11 @@ class ImportFrame {
   // `valuesFrom` on (a sampling with the line before), else with the line
   // its row ended on.
   void Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom = -1);
+  // Leaves out a specimen whose row the end of the file cuts short (a copy
+  // or download that stopped early): the values it lacks would read as 0, a
+  // colour the file never held. The closing message names it with `line`,
+  // where the file ends; the whole rows before it are kept.
+  void LeaveOutCut(const Specimen& s, std::int64_t line);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -136,9 +141,9 @@ class ImportFrame {
   void Finish();
   // Ends an import that an error stopped part way, for a format whose reader
   // takes none of the finishing steps then: the specimens made keep their
-  // rows (joining the list a piece at a time) and the count caption follows
-  // them, but the collection is not offered for Save As nor marked modified,
-  // and no row is selected. One message: `why`, then the specimens left out.
+  // rows (joining the list a piece at a time, their data columns filled) and
+  // the count caption follows them, but the collection is not offered for
+  // Save As nor marked modified, and no row is selected. One message: `why`, then the specimens left out.
   void Stopped(const QString& why);
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }

@@ -108,6 +108,19 @@ QString ImportRefusedMessage(const QString& displayName, ImportFormat format) {
       .arg(displayName, reads);
 }
 
+QString OpenedTextMessage(const QString& displayName, ImportFormat format) {
+  const QString notOne = QStringLiteral("%1 is not a Quorvel collection.\n\n").arg(displayName);
+  if (ImportReads(format))
+    return notOne + QStringLiteral("It is a text file that File > Import reads: choose File > Import to read its "
+                                   "specimens into a new collection.");
+  for (const FirstLineRule& r : kFirstLineRules)
+    if (r.format == format)
+      return notOne + QStringLiteral("It is a %1 file, which File > Import does not read either.")
+                          .arg(QString::fromUtf8(r.name));
+  return notOne + QStringLiteral("It is a text file, and its first line names none of the files File > Import "
+                                 "reads.");
+}
+
 ImportFormat DetectImportFormat(QIODevice& in, QString* readError, qint64 maxLineBytes) {
   if (readError) readError->clear();
   // Read in blocks, a line at a time: a file without line ends (a disk image)

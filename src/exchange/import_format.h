@@ -43,5 +43,10 @@ bool ImportReads(ImportFormat format);
 // The message of an import refused before anything is read: the file's
 // display name, why, and what File > Import reads.
 QString ImportRefusedMessage(const QString& displayName, ImportFormat format);
+// What File > Open says of a text file, which no collection file is, or of
+// another file whose first line names a format File > Import reads: that
+// File > Import reads it, or what it is and that File > Import does not read
+// it either.
+QString OpenedTextMessage(const QString& displayName, ImportFormat format);
 
 }  // namespace Exchange

@@ -177,7 +177,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   f.SetCount(n);
 
   MeasureToolMeta meta;
-  std::int64_t start = 0, end = 0, inc = 0;
+  std::int64_t start = 0, end = 0, inc = 0, formatFields = 0;
   double count = 0;
   std::string failingId;
   std::int64_t failingValue = 0;
@@ -192,15 +192,19 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
       };
       if (Is(kw, "BEGIN_DATA")) {
         for (std::int64_t i = 0; i < n; ++i) {
-          if (in.AtEnd()) {
+          // Only blank lines, or none, before the end of the file: no row.
+          const QString row = NextNonBlank(in);
+          if (row.isEmpty()) {
             f.Note(QStringLiteral("%1: the file ends after %2 of the %3 rows that NUMBER_OF_SETS announced.")
                        .arg(path)
                        .arg(i)
                        .arg(n));
             break;
           }
-          const QString row = NextNonBlank(in);
           const CgatsText::SplitRow field(row);
+          // The file's last line short of the format's fields: the end of
+          // the file cut the row there.
+          const bool cut = in.AtEnd() && field.Count() < formatFields;
           auto s = ImportFrame::NewSpecimen();
           // The sample name as the MeasureTool export writes it, between
           // quote marks, a quote mark inside doubled: the marks around it are
@@ -224,11 +228,15 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           s->NumData = Platform::TruncToInt64(count);
           for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = Num(field(first + k));
           failingValue = s->NumData;
-          f.Take(s);
+          if (cut)
+            f.LeaveOutCut(*s, in.LineNumber());
+          else
+            f.Take(s);
         }
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         const QString format = NextNonBlank(in);
         const std::int64_t last = FieldCount(format);
+        formatFields = last;
         start = Int(Field(format, first).right(3));
         const std::int64_t second = Int(Field(format, first + 1).right(3));
         end = Int(Field(format, last).right(3));
@@ -423,8 +431,15 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   WithCatchAll(f, path, [&] {
     f.SetCount(n);
     for (std::int64_t i = 0; i < fmt.headerLines; ++i) in.ReadLine();
+    // A line holds a row's columns up to its last value; the file's last
+    // line, when it is not blank (a blank line is a row of its own), holding
+    // fewer is a row the end of the file cut short. A separator at its end
+    // opens no value.
+    const std::int64_t columns = fmt.firstValueField + fmt.values - 1;
     for (std::int64_t i = 0; i < n; ++i) {
       const QString line = in.ReadLine();
+      const bool cut = in.AtEnd() && !line.trimmed().isEmpty() &&
+                       FieldCount(line, fmt.separator) - (line.endsWith(fmt.separator) ? 1 : 0) < columns;
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = Field(line, 1, fmt.separator).toStdString();
       if (fmt.secondId) s->Id2 = Field(line, 2, fmt.separator).toStdString();
@@ -445,7 +460,10 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         s->NMeasurements = 1;
         s->Filter = "None";
       }
-      f.Take(s);
+      if (cut)
+        f.LeaveOutCut(*s, in.LineNumber());
+      else
+        f.Take(s);
     }
   });
 }

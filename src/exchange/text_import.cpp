@@ -70,8 +70,11 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 // after a lone quote mark when the field holds one; empty when it holds none.
 std::string Identifier(QStringView field) { return CgatsText::QuotedOrRest(field).toStdString(); }
 
-// A row ran into the end of the file.
-struct EndsInsideRow {};
+// A row ran into the end of the file; `started`: some of it was there (else
+// the file ends where a row or END_DATA was due).
+struct EndsInsideRow {
+  bool started;
+};
 
 // The metadata keyword lines in force, copied into every specimen read after them.
 struct Metadata {
@@ -122,8 +125,8 @@ class Reader {
         const QString line = ConvertLine(ReadLine());
         if (!refused_) Keyword(line);
       }
-    } catch (const EndsInsideRow&) {
-      Stopped(kEndsInsideRow);
+    } catch (const EndsInsideRow& e) {
+      Stopped(e.started ? kEndsInsideRow : kEndsBeforeEndData);
       return;
     } catch (const NilObjectException& e) {
       Stopped(kNilObjectOnLine, e.what());
@@ -163,7 +166,7 @@ class Reader {
     std::int64_t total = 0;
     do {
       if (lines_.AtEnd()) {
-        if (dataRow) throw EndsInsideRow{};
+        if (dataRow) throw EndsInsideRow{!CgatsText::TrimBlanksTabs(text).isEmpty()};
         break;
       }
       const QString line = ConvertLine(ReadLine());
@@ -171,7 +174,13 @@ class Reader {
       total = SaturatingAdd(total, FieldCount(line));
       text += line;
     } while (total < count);
-    return CgatsText::TrimBlanksTabs(text);
+    QString row = CgatsText::TrimBlanksTabs(text);
+    // A blank at the end of a line counts as one more, empty, field: a row
+    // that the end of the file cut after a blank is short of its fields
+    // once trimmed.
+    if (dataRow && lines_.AtEnd() && static_cast<std::int64_t>(SplitFields(row).size()) < count)
+      throw EndsInsideRow{!row.isEmpty()};
+    return row;
   }
 
   // ---- Keyword lines -------------------------------------------------------------------

@@ -33,6 +33,7 @@ inline constexpr const char* kNilObjectOnLine = "NilObjectException in the file 
 inline constexpr const char* kOutOfBoundsOnLine = "OutOfBoundsException in the file on line: ";
 inline constexpr const char* kUnknownErrorOnLine = "Unknown error encountered processing in the file on line: ";
 inline constexpr const char* kEndsInsideRow = "The file ends inside a data row on line: ";
+inline constexpr const char* kEndsBeforeEndData = "The file ends before END_DATA on line: ";
 
 // Read the file at `path` into the frame's collection.
 void ImportQuorvel5(Exchange::ImportFrame& f, const QString& path);

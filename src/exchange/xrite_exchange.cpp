@@ -150,6 +150,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         if (f.DataRowsEnded(in, path, k, wanted)) break;
         const QString row = TrimBlanksTabs(ConvertLine(in.ReadLine()));
         const CgatsText::SplitRow field(row);
+        // The file's last line short of the format's fields: the end of the
+        // file cut the row there.
+        const bool cut = in.AtEnd() && (row.isEmpty() || field.Count() < fieldCount);
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
         const Exchange::SpectralPart part = Exchange::PartThatFits(start, end, inc, spectral);
@@ -165,7 +168,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = Num(field(firstColumn + part.skip + i));
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
-        f.Take(s);
+        if (cut)
+          f.LeaveOutCut(*s, in.LineNumber());
+        else
+          f.Take(s);
       }
     }
   }
@@ -225,16 +231,24 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
                    .arg(kMaxValues));
         cutNoted = true;
       }
-      // Lines past the end of the file read as 0; reading stops there.
+      // A block the end of the file cuts short, before its last line or
+      // inside it, before its value, is left out.
       const std::int64_t valuesFrom = in.LineNumber() + 1;
-      for (std::int64_t k = 0; k < wanted && !in.AtEnd(); ++k) {
-        const double v = Num(Field(ConvertLine(in.ReadLine()), 2)) / 100.0;
-        if (k < kMaxValues) s->DataOriginal(k) = v;
+      std::int64_t k = 0;
+      bool valueMissing = false;
+      for (; k < wanted && !in.AtEnd(); ++k) {
+        const QString value = Field(ConvertLine(in.ReadLine()), 2);
+        valueMissing = value.isEmpty();
+        if (k < kMaxValues) s->DataOriginal(k) = Num(value) / 100.0;
       }
+      const bool cut = k < wanted || (wanted > 0 && valueMissing && in.AtEnd());
       held.ApplyTo(*s);
       s->InstrIlluminant = held.source.toStdString();
       s->Note = (held.sex.isEmpty() ? held.condition : held.sex + QStringLiteral(", ") + held.condition).toStdString();
-      f.Take(s, valuesFrom);
+      if (cut)
+        f.LeaveOutCut(*s, in.LineNumber());
+      else
+        f.Take(s, valuesFrom);
     }
   }
   f.Finish();

@@ -29,9 +29,31 @@ namespace {
 
 SerialTransport& Port() { return SerialLink::Require(SerConPR, prmodel, "No PR-655 or PR-670 is connected."); }
 
-std::string Query(const std::string& command) {
-  PR655_Send(command + "\r", 10);
-  return PR655_ReadReply();
+// The silence after which nothing more of an unasked answer is on its way
+// (at 9600 baud its characters come about a millisecond apart).
+constexpr std::int64_t kQuietTicks = 30;
+
+// What the port holds before a command answers no command still waiting: a
+// reply that came after its command had given up waiting, or the echo's
+// answer. Taken as the start of the next reply, it would stand for that
+// command's answer, and every reply after it for the command before. It is
+// dropped, and so is the rest of it still on its way, until the line has
+// been quiet for kQuietTicks; a device that never stops sending can be asked
+// nothing.
+void DropUnaskedInput() {
+  SerialTransport& port = Port();
+  std::size_t dropped = SerialLink::ReadOnce(port, prmodel).size();
+  if (dropped == 0) return;
+  const InstrumentTiming::Deadline limit(kReplyLimit);
+  for (InstrumentTiming::Deadline quiet(kQuietTicks); !quiet.Expired();) {
+    InstrumentTiming::YieldOnce();
+    const std::size_t more = SerialLink::ReadOnce(port, prmodel).size();
+    if (more == 0) continue;
+    dropped += more;
+    if (dropped > kMaxReplyBytes || limit.Expired())
+      throw InstrumentError("The " + prmodel + " does not stop sending, so nothing can be asked of it.");
+    quiet = InstrumentTiming::Deadline(kQuietTicks);
+  }
 }
 
 // Accessory and aperture arrays are indexed by the instrument's own numbers;
@@ -189,24 +211,31 @@ void PR655_Close() {
   SerConPR->Close();
 }
 
-void PR655_GetSerial() { prserial = InstrumentReplies::PRSerial(Query("D110")); }
+void PR655_GetSerial() { prserial = InstrumentReplies::PRSerial(PR655_Query("D110")); }
 
 void PR655_GetAccessories() {
-  const auto counts = InstrumentReplies::PRCounts(Query("D112"));
+  const auto counts = InstrumentReplies::PRCounts(PR655_Query("D112"));
   prnacc = counts.first;
   prnaper = counts.second;
-  Fill(praccname, &pracctype, prnacc, InstrumentReplies::PRRecords(Query("D116"), prnacc));
-  Fill(praperture, nullptr, prnaper, InstrumentReplies::PRRecords(Query("D117"), prnaper));
+  Fill(praccname, &pracctype, prnacc, InstrumentReplies::PRRecords(PR655_Query("D116"), prnacc));
+  Fill(praperture, nullptr, prnaper, InstrumentReplies::PRRecords(PR655_Query("D117"), prnaper));
 }
 
-void PR655_GetSetup() { prcurraccname = InstrumentReplies::PRSetupAccessory(Query("D602")); }
+void PR655_GetSetup() { prcurraccname = InstrumentReplies::PRSetupAccessory(PR655_Query("D602")); }
 
 std::vector<std::pair<std::string, std::string>> PR655_GetDirectory() {
-  auto rows = InstrumentReplies::PRDirectory(Query("D411"));
+  auto rows = InstrumentReplies::PRDirectory(PR655_Query("D411"));
   return rows ? *rows : std::vector<std::pair<std::string, std::string>>{};
 }
 
-std::string PR655_Measure() { return Query("M5"); }
+std::string PR655_Query(const std::string& command) {
+  DriverCall call;
+  DropUnaskedInput();
+  PR655_Send(command + "\r", 10);
+  return PR655_ReadReply();
+}
+
+std::string PR655_Measure() { return PR655_Query("M5"); }
 
 bool PR655_Calibrate_Refl() { return Calibrate(true); }
 bool PR655_Calibrate_Trans() { return Calibrate(false); }

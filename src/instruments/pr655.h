@@ -43,6 +43,11 @@ std::vector<std::pair<std::string, std::string>> PR655_GetDirectory();
 // Everything that arrives until the prompt ">" ends it (InstrumentError when
 // it does not come in time).
 std::string PR655_ReadReply();
+// One exchange: `command` and CR sent with PR655_Send (10 ticks a character),
+// then its reply. What the port held before, and the rest of it still coming,
+// is dropped first, so a reply that came too late for its own command is
+// never taken for this one's.
+std::string PR655_Query(const std::string& command);
 // "M5" and its whole reply.
 std::string PR655_Measure();
 

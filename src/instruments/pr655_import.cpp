@@ -87,14 +87,10 @@ std::shared_ptr<Specimen> MakeSpecimen(const std::string& id, const std::string&
   return s;
 }
 
-std::string RequestFile(const std::string& name) {
-  PR655::PR655_Send("D412," + name + "\r", 10);
-  return PR655::PR655_ReadReply();
-}
+std::string RequestFile(const std::string& name) { return PR655::PR655_Query("D412," + name); }
 
 std::string RequestRecord(const std::string& id, const std::string& name) {
-  PR655::PR655_Send("R5," + id + "," + name + "\r", 10);
-  return PR655::PR655_ReadReply();
+  return PR655::PR655_Query("R5," + id + "," + name);
 }
 
 }  // namespace PR655Import

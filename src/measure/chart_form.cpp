@@ -325,7 +325,7 @@ void PaintPreview(QPainter& g, QWidget* canvas, const ChartDefinition::Preview& 
 bool SaveChartFile(QWidget* window, const QString& chartName, const ChartFile::Chart& chart) {
   FileRequest request;
   request.title = QStringLiteral("Save Chart");
-  request.filter = FileTypes::ChartSaveFilter();
+  request.filter = FileTypes::TextSaveFilter();
   request.name = chartName + QStringLiteral(".txt");
   request.parent = window;
   const QString path = Dialogs::instance().SaveFile(request);

@@ -160,6 +160,17 @@ std::string Walk::Instructions() const { return "Measure patch: " + CurrentId();
 
 std::string Walk::NotKeptCaption() const { return "Patch " + CurrentId() + " not kept"; }
 
+std::string Walk::StoppedCaption(const std::string& why) const {
+  std::string clause = why;
+  if (!clause.empty() && clause.back() == '.') clause.pop_back();
+  // "The PR-670 did not ..." reads on as "the PR-670 did not ..."; a name
+  // ("PR-670 ...", "i1Pro ...") keeps its letters.
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (clause.size() > 1 && upper(clause[0]) && lower(clause[1])) clause[0] = static_cast<char>(clause[0] - 'A' + 'a');
+  return "Stopped at " + CurrentId() + ": " + clause;
+}
+
 void Walk::Clear() {
   for (std::int64_t i = 0; i <= 400; ++i) {
     SpecModule::sumx(i) = 0.0;

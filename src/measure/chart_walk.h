@@ -156,6 +156,11 @@ class Walk {
   // The walk stopped because the patch to measure next had no collection to
   // take its specimen: "Patch " and the patch, " not kept".
   std::string NotKeptCaption() const;
+  // The walk stopped before the patch to measure next was measured, for the
+  // reason `why` (a message's sentence, or a clause): "Stopped at " and the
+  // patch, ": " and the reason as a clause (an ordinary first word in lower
+  // case, no closing full stop).
+  std::string StoppedCaption(const std::string& why) const;
 
   // ---- The series of the current patch
   std::int64_t nsamples = 1;

@@ -52,6 +52,14 @@ WinMonitorSpec* Patch() { return qobject_cast<WinMonitorSpec*>(WindowLinks::WinM
 
 QString PatchCaption(const std::string& id) { return QStringLiteral("Measuring Patch: ") + Q(id); }
 
+// Why a walk stopped when the instrument went away; its message names the instrument.
+constexpr const char* kLostClause = "the instrument was lost";
+
+// Why a walk stopped at a patch that did not come on the screen; its message says more.
+const char* NotShownClause(WinMonitorSpec::Showing why) {
+  return why == WinMonitorSpec::Showing::Hidden ? "the patch was closed" : "the patch was not shown";
+}
+
 }  // namespace
 
 // ---- The single instance ---------------------------------------------------------
@@ -312,6 +320,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   MeasParts::Attempt(
       [&] {
         for (std::int64_t i = 0; i < ChartNPatches() && !escape_ && !notKept_; ++i) {
+          // The patch the walk stands at, also when no reading of it is counted.
+          walk.pindex = i;
           TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(i)].id));
           PrgPatch->setValue(static_cast<int>(i + 1));
           PrgPatch->repaint();
@@ -335,9 +345,14 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
-  // A patch whose specimen found no collection ends the walk as a cancel
-  // does, and the label names that patch instead of "Finished".
-  TxtCurrentPatch->setText(notKept_ ? Q(walk.NotKeptCaption()) : QStringLiteral("Finished"));
+  // A patch whose specimen found no collection, a lost instrument and a
+  // reading that failed end the walk as a cancel does, and the label names
+  // the patch it stopped at instead of "Finished": the walk did not reach
+  // its end. A loss found once the last patch is measured leaves nothing
+  // unmeasured.
+  if (notKept_) TxtCurrentPatch->setText(Q(walk.NotKeptCaption()));
+  else if (!stoppedWhy_.empty() && !walk.Done()) TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+  else TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
   MeasParts::EnableFrontSaveAs();
@@ -369,11 +384,20 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
         }
         // Closed while the patch came up: nothing left to read it for.
         if (closed_) return;
+        // The patch did not come on the screen, or the instrument went away
+        // meanwhile: nothing read, and the step stays on its patch.
+        if (!stoppedWhy_.empty()) {
+          failed = true;
+          return;
+        }
         Settle();
         FreshSeries();
         // A reading not counted (a wrong lens, a refusal, no collection to take
         // it: each said already) ends the step, which then fails as a lost one does.
         goOn = Readings(p, repeats, &failed);
+        // The port found the instrument gone between two readings of the
+        // patch: its series is as short as when a reading meets the loss.
+        if (goOn && !stoppedWhy_.empty() && walk.cursample > 1) failed = true;
       },
       [&](const std::exception& e) {
         goOn = !self.isNull();
@@ -382,8 +406,12 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
       });
   if (!goOn) return;
   FreshSeries();
-  // A step whose reading failed stays on its patch: the next Measure reads it again.
-  if (failed) {
+  // A step whose reading failed stays on its patch: the next Measure reads it
+  // again. One whose patch did not come on the screen says so, as a walk does.
+  if (unshown_) {
+    walk.pindex = p;
+    TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+  } else if (failed) {
     TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(p)].id));
   } else if (++CurrentPatchNum >= ChartNPatches()) {
     CurrentPatchNum = 0;
@@ -407,6 +435,8 @@ void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
   escape_ = false;
   notKept_ = false;
+  unshown_ = false;
+  stoppedWhy_.clear();
   passed_ = false;
   openWas_ = BtnOpenChart->isEnabled();
   startWas_ = BtnStartStop->isEnabled();
@@ -428,6 +458,8 @@ void WinMeasChartEmisMon::EndRun() {
 
 void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   escape_ = true;
+  // A loss is told to this window (InstrumentConnection) as it is reported.
+  stoppedWhy_ = InstrumentSession::FailureText(e);
   MeasurementWindows::ReportFailure(e);
 }
 
@@ -443,6 +475,7 @@ void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
     // disabled buttons; what they were comes back with the instrument.
     escape_ = true;
     if (running_) {
+      stoppedWhy_ = kLostClause;
       lostStart_ = startWas_, lostMeasure_ = measureWas_;
       openWas_ = startWas_ = measureWas_ = false;
     } else {
@@ -476,6 +509,10 @@ bool WinMeasChartEmisMon::PassEvents() {
 
 bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
+    if (!PatchStillShown()) {
+      if (failed != nullptr) *failed = true;
+      return true;
+    }
     if (!Read(patch) && failed != nullptr) {
       *failed = true;
       return true;
@@ -510,8 +547,31 @@ bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   // measures this patch, and the display settles from the moment it shows
   // the colour, not from the moment it was asked to.
   const QPointer<WinMeasChartEmisMon> self(this);
-  w->ShowSwatchOnScreen();
+  const WinMonitorSpec::Showing shown = w->ShowSwatchOnScreen();
+  if (!self) return false;
+  // The window closed or the instrument went away meanwhile (either hides
+  // the patch): the run ends as they end it, with nothing to say of the patch.
+  if (shown == WinMonitorSpec::Showing::OnScreen || closed_ || lost_) return true;
+  GiveUpOnPatch(shown);
   return !self.isNull();
+}
+
+bool WinMeasChartEmisMon::PatchStillShown() {
+  const WinMonitorSpec* w = Patch();
+  if (w == nullptr || (w->isVisible() && !w->isMinimized()) || closed_ || lost_) return true;
+  // Closed (or minimised) during the settle time or between two readings:
+  // what the instrument would read now is no longer the patch.
+  GiveUpOnPatch(WinMonitorSpec::Showing::Hidden);
+  return false;
+}
+
+void WinMeasChartEmisMon::GiveUpOnPatch(WinMonitorSpec::Showing why) {
+  // Nothing is measured that the screen did not show: the run stops at this
+  // patch, as a lost instrument stops it.
+  escape_ = true;
+  unshown_ = true;
+  stoppedWhy_ = NotShownClause(why);
+  InstrumentDialogs::Message(WinMonitorSpec::NotMeasuredMessage(why).toStdString());
 }
 
 void WinMeasChartEmisMon::Settle() {

@@ -12,7 +12,10 @@
 // meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
 // as Esc does; so does a patch whose specimen finds no collection window to
-// take it, with one message and the patch named. The series of a patch and its specimen are the chart walk's.
+// take it, with one message and the patch named, and so do a lost instrument,
+// a reading that fails and a patch that did not come on the screen (nothing
+// is read of it): their message, and the label names the patch the walk
+// stopped at and why. The series of a patch and its specimen are the chart walk's.
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "measure/chart_walk.h"
 #include "measure/meas_window_parts.h"
 #include "measure/monitor_chart.h"
+#include "tools/win_monitor_spec.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -125,8 +129,14 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void ConnectHandlers();
 
   // The monitor patch window shows patch p, repainted at once; returns once
-  // the colour is on the screen (false: the window went away meanwhile).
+  // the colour is on the screen (false: the window went away meanwhile). A
+  // patch that did not come on the screen (closed again, or not shown in
+  // time) is said once and ends the run at it, before any reading of it.
   bool ShowSwatch(std::int64_t p);
+  // Whether the patch shown is still up just before a reading (false: it was
+  // closed or minimised since, said once, and the run stops at it).
+  bool PatchStillShown();
+  void GiveUpOnPatch(WinMonitorSpec::Showing why);
   // The settle time of the field, on the tick counter.
   void Settle();
   // The repeat count of the field, at least 1.
@@ -154,6 +164,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void EndRun();
   // A driver failure ends the run with its message; a lost instrument is
   // released and every window shows it (MeasurementWindows::ReportFailure).
+  // Either way the run keeps why it ended.
   void RunFailed(const std::exception& e);
   // The run's last word: a window closed meanwhile goes now.
   void AfterRun();
@@ -175,6 +186,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
   bool notKept_ = false;     // a patch's specimen found no collection: the walk stops there
+  std::string stoppedWhy_;   // the instrument was lost, a reading failed or the patch was not shown: why the run ended
+  bool unshown_ = false;     // the run's patch did not come on the screen: nothing read of it
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
   bool closed_ = false;
   bool passed_ = false;          // an event pass happened in this run, at lastPass_

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -160,18 +161,34 @@ bool WinMeasSpec::Attempt(const std::function<void()>& action) {
   return MeasParts::Attempt(action, [this](const std::exception& e) { ReadingFailed(e); });
 }
 
+bool WinMeasSpec::ReadyToRead(const Readers& r) {
+  if (!r.onScreen) return true;
+  const QPointer<WinMeasSpec> self(this);
+  busy_ = true;
+  const bool ready = r.onScreen();
+  if (!self) return false;
+  busy_ = false;
+  return ready;
+}
+
 void WinMeasSpec::MeasureReading(const Readers& r) {
   if (busy_ || DriverCall::Busy()) return;
   auto spec = std::make_shared<Specimen>();
   const std::string& i = App::Instrument;
-  if (i == "i1Pro" && r.i1) {
-    r.i1(spec);
-  } else if ((i == "PR-655" || i == "PR-670") && r.pr) {
-    r.pr(spec);
-  } else if (i == "Spectrolino" && r.lino) {
-    std::int64_t triggered = 0;
-    if (!Attempt([&] { triggered = Spectrolino::Spectrolino_TriggerMeasurement(); })) return;
-    if (triggered == 1) r.lino(spec);
+  const bool i1 = i == "i1Pro" && r.i1, pr = (i == "PR-655" || i == "PR-670") && r.pr,
+             lino = i == "Spectrolino" && r.lino;
+  // A reading given up before the instrument was asked ends as one the
+  // Spectrolino did not confirm.
+  if ((i1 || pr || lino) && ReadyToRead(r)) {
+    if (i1) {
+      r.i1(spec);
+    } else if (pr) {
+      r.pr(spec);
+    } else {
+      std::int64_t triggered = 0;
+      if (!Attempt([&] { triggered = Spectrolino::Spectrolino_TriggerMeasurement(); })) return;
+      if (triggered == 1) r.lino(spec);
+    }
   }
   if (r.offerSaveAs) MeasParts::EnableFrontSaveAs();
 }
@@ -183,8 +200,10 @@ void WinMeasSpec::TickReading(const Readers& r) {
   if (i == "i1Pro" && r.i1) {
     bool pressed = false;
     if (!Attempt([&] { pressed = I1ProModule::I1ButtonPressed(App::i1Device); })) return;
-    if (pressed) r.i1(spec);
+    // The press only asks for a reading: the window triggers it.
+    if (pressed && ReadyToRead(r)) r.i1(spec);
   } else if (i == "Spectrolino" && r.lino) {
+    // Only fetches what the instrument's own button measured.
     r.lino(spec);
   } else if (i == "FD-7" && r.fd7) {
     r.fd7(spec);

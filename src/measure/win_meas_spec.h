@@ -161,17 +161,28 @@ class WinMeasSpec : public QWidget {
   // complete. An instrument the window does not read has none.
   struct Readers {
     std::function<void(const std::shared_ptr<Specimen>&)> i1, pr, lino, fd7;
+    // A window whose readings measure what the screen shows: run before the
+    // instrument is asked to measure, true once that is on the screen; false
+    // (having said why, where there is anything to say) when no reading is
+    // to be taken.
+    std::function<bool()> onScreen;
     // The front collection window offers Save As after each press and tick.
     bool offerSaveAs = false;
   };
   // The Measure button: one reading of the connected instrument (the
-  // Spectrolino is made to measure first, and read when it confirms). A
-  // click that arrives while a reading waits for its instrument is dropped.
+  // Spectrolino is made to measure first, and read when it confirms), once
+  // what it measures is on the screen. A click that arrives while a reading
+  // waits for its instrument or the screen is dropped.
   void MeasureReading(const Readers& r);
   // A tick of the poll timer: the i1Pro is read when its own button was
-  // pressed, the Spectrolino and the FD-7 routines look for a reading made
-  // on the instrument themselves. A tick during a reading is skipped.
+  // pressed (once what it measures is on the screen), the Spectrolino and
+  // the FD-7 routines look for a reading made on the instrument themselves.
+  // A tick during a reading is skipped.
   void TickReading(const Readers& r);
+  // Readers::onScreen, if the window has one, counted as a reading under way
+  // (events run while the screen catches up). False also when the window went
+  // away meanwhile: the caller then touches nothing of it.
+  bool ReadyToRead(const Readers& r);
   // Adds the finished specimens to the front window, selects the last row
   // alone, advances the name and resets the series; `beforeDone` runs just
   // before the completion tone.

@@ -249,13 +249,28 @@ void WinMeasSpecEmisMon::EnableForInstrument() {
   }
 }
 
-void WinMeasSpecEmisMon::ShowPatch() {
+WinMonitorSpec* WinMeasSpecEmisMon::PatchInSliderColour() const {
   WinMonitorSpec* p = Patch();
-  if (p == nullptr) return;
+  if (p == nullptr) return nullptr;
   p->SwatchRed = SldRed->value();
   p->SwatchGreen = SldGrn->value();
   p->SwatchBlue = SldBlu->value();
-  p->ShowSwatch();
+  return p;
+}
+
+void WinMeasSpecEmisMon::ShowPatch() {
+  if (WinMonitorSpec* p = PatchInSliderColour()) p->ShowSwatch();
+}
+
+bool WinMeasSpecEmisMon::PatchOnScreen() {
+  WinMonitorSpec* p = App::SpectrumType == 1 ? PatchInSliderColour() : nullptr;
+  if (p == nullptr) return true;
+  const QPointer<WinMeasSpecEmisMon> self(this);
+  const WinMonitorSpec::Showing shown = p->ShowSwatchOnScreen();
+  if (!self || !isVisible() || lost_) return false;
+  if (shown == WinMonitorSpec::Showing::OnScreen) return true;
+  InstrumentDialogs::Message(WinMonitorSpec::NotMeasuredMessage(shown).toStdString());
+  return false;
 }
 
 void WinMeasSpecEmisMon::PatchBeforeReading() {
@@ -363,6 +378,7 @@ WinMeasSpec::Readers WinMeasSpecEmisMon::Acquisitions() {
   r.i1 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimeni1(spec); };
   r.pr = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenPR655(spec); };
   r.lino = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenSpectrolino(spec); };
+  r.onScreen = [this] { return PatchOnScreen(); };
   r.offerSaveAs = true;
   return r;
 }
@@ -389,7 +405,6 @@ void WinMeasSpecEmisMon::Timer1_Action() { TickReading(Acquisitions()); }
 
 void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
-  PatchBeforeReading();
   std::array<double, 36> buffer{};
   Timer1->stop();
   const bool ended = Attempt([&] {
@@ -403,7 +418,6 @@ void WinMeasSpecEmisMon::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
 
 void WinMeasSpecEmisMon::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
-  PatchBeforeReading();
   TakePRReading(spec, {"MS-75"}, EmisAcquisition::kMS75Message);
 }
 

@@ -69,7 +69,9 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   // Numbered or RGB names; the page of the naming panel follows.
   void NamingChanged() override;
   // Each takes one reading into the caller's new specimen; the reading that
-  // completes a series hands it to the front collection window.
+  // completes a series hands it to the front collection window. The i1Pro
+  // and the PR measure at once: Measure and the i1Pro's button put the patch
+  // on the screen first (PatchOnScreen).
   void GetSpecimeni1(const std::shared_ptr<Specimen>& spec);
   void GetSpecimenPR655(const std::shared_ptr<Specimen>& spec);
   void GetSpecimenSpectrolino(const std::shared_ptr<Specimen>& spec);
@@ -107,10 +109,18 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   // Gives the patch window the channel's value and repaints it at once,
   // showing it again for a display measurement if something hid it.
   static void PaintChannel(int c, std::int64_t value);
+  // The patch window given the sliders' colour, not yet repainted; none before it exists.
+  WinMonitorSpec* PatchInSliderColour() const;
   // Shows the patch window in the sliders' colour.
   void ShowPatch();
-  // Before a reading of a display: the patch is on screen in the colour the
-  // specimen will be named after.
+  // Before the instrument is asked to measure the display: the patch on the
+  // screen in the colour the specimen will be named after, with no settle
+  // time. False when it could not be shown, and the user is told why
+  // (nothing to tell when this window closed or its instrument went away
+  // meanwhile).
+  bool PatchOnScreen();
+  // Before the Spectrolino's reading is fetched: the patch shown again in
+  // that colour if something hid it.
   void PatchBeforeReading();
   // Automatic measuring (Start until Stop) runs on the patch.
   std::optional<WinMonitorSpec::Measuring> automatic_;

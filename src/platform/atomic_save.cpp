@@ -32,35 +32,43 @@ bool MayWrite(const QString& path, const struct stat& st) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-// Whether the folder the new file is made in (beside the file a link leads
-// to) lets this user make files there. The system refuses it for everyone
-// but the superuser; for them, as for a file, a folder without any write
-// permission is one its owner made read-only, and stays so.
-bool MayWriteIn(const QString& path) {
+// Whether the folder the new file is made in (the folder of the file a link
+// leads to, where the temporary file is made and renamed) lets this user make
+// files there. The system refuses it for everyone but the superuser; for
+// them, as for a file, a folder without any write permission is one its owner
+// made read-only, and stays so.
+bool MayWriteIn(const QString& target) {
   if (::geteuid() != 0) return true;  // the open says why
-  const QFileInfo info(path);
-  const QString folder = QFileInfo(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath()).absolutePath();
+  const QString folder = QFileInfo(target).absolutePath();
   struct stat st{};
   if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;  // the open says why
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
-// What stands at `path` when it is something a save must not replace: a
-// folder, a device, a named pipe or a socket, there or at the end of a link.
-// Replacing it with a regular file would take a device node or a pipe away
-// from whatever uses it (as the superuser even /dev/null); writing into it is
-// no save either. Empty for a regular file, a link to one, or nothing at all.
-QString NotARegularFile(const QByteArray& native) {
+// The file a save through a link replaces: the end of the chain of links,
+// whether or not it exists yet, followed as the saved file follows it when it
+// is opened. Judged once: every later check looks at this same file, whatever
+// the link is made to point at while the file is written.
+QString LinkTarget(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();  // a loop: the open says why
+}
+
+// What stands at `target` when it is something a save must not replace: a
+// folder, a device, a named pipe or a socket. Replacing it with a regular
+// file would take a device node or a pipe away from whatever uses it (as the
+// superuser even /dev/null); writing into it is no save either. Empty for a
+// regular file or nothing at all. `linked`: the user's path is a link to it.
+QString NotARegularFile(const QByteArray& target, bool linked) {
   struct stat st{};
-  if (::stat(native.constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
   const char* what = S_ISDIR(st.st_mode)    ? "a folder"
                      : S_ISFIFO(st.st_mode) ? "a named pipe (FIFO)"
                      : S_ISSOCK(st.st_mode) ? "a socket"
                      : S_ISCHR(st.st_mode)  ? "a character device"
                      : S_ISBLK(st.st_mode)  ? "a block device"
                                             : "something other than a file";
-  struct stat link{};
-  const bool linked = ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode);
   return QStringLiteral("It %1 %2, not a regular file")
       .arg(QLatin1String(linked ? "links to" : "is"), QLatin1String(what));
 }
@@ -69,7 +77,13 @@ QString NotARegularFile(const QByteArray& native) {
 // the last.
 class Save {
  public:
-  explicit Save(const QString& path) : file_(path), native_(QFile::encodeName(path)) {
+  // The saved file is given the link's target, not the link, so that it makes
+  // and renames its temporary file where the checks looked.
+  explicit Save(const QString& path)
+      : target_(LinkTarget(path)),
+        file_(target_),
+        native_(QFile::encodeName(target_)),
+        linked_(QFileInfo(path).isSymLink()) {
     struct stat st{};
     if (::stat(native_.constData(), &st) == 0 && S_ISREG(st.st_mode)) existing_ = st;
   }
@@ -78,11 +92,11 @@ class Save {
 
   bool Open(QString* reason) {
     // Before anything is created: the temporary file beside it included.
-    if (const QString what = NotARegularFile(native_); !what.isEmpty()) {
+    if (const QString what = NotARegularFile(native_, linked_); !what.isEmpty()) {
       if (reason) *reason = what;
       return false;
     }
-    if ((existing_ && !MayWrite(file_.fileName(), *existing_)) || !MayWriteIn(file_.fileName())) {
+    if ((existing_ && !MayWrite(target_, *existing_)) || !MayWriteIn(target_)) {
       if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
       return false;
     }
@@ -121,9 +135,9 @@ class Save {
       file_.cancelWriting();
       return false;
     }
-    // Once more just before the rename: what stands there may have changed
-    // while a long file was written.
-    if (const QString what = NotARegularFile(native_); !what.isEmpty()) {
+    // Once more just before the rename, at the same file: what stands there
+    // may have changed while a long file was written.
+    if (const QString what = NotARegularFile(native_, linked_); !what.isEmpty()) {
       if (reason) *reason = what;
       file_.cancelWriting();
       return false;
@@ -151,8 +165,10 @@ class Save {
     (void)::fchmod(fd, existing_->st_mode & 07777);
   }
 
+  QString target_;
   QSaveFile file_;
   QByteArray native_;
+  bool linked_;
   std::optional<struct stat> existing_;
 };
 

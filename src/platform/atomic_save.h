@@ -23,6 +23,9 @@
 // folder, a device, a named pipe or a socket is refused before anything is
 // created, and again before the rename, and left as it is; the reason says
 // what stands there ("It links to a named pipe (FIFO), not a regular file").
+// Where a link leads is looked up once, when the save starts: the file
+// replaced, its folder and both checks are those of that one target, even
+// when the link is pointed elsewhere while the file is written.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "platform/form_fit.h"
+#include "platform/text.h"
 
 namespace {
 Dialogs* g_installed = nullptr;
@@ -49,8 +50,8 @@ class CentreOnShow : public QObject {
     const QRect area = FormFit::AvailableArea(over ? over : dialog_);
     const QMargins frame = FormFit::FrameMargins(dialog_);
     const QSize size = dialog_->size().grownBy(frame);
-    FormFit::PlaceFrameAt(dialog_, FormFit::CentredPosition(over ? over->frameGeometry() : area, size, area), frame,
-                          area);
+    FormFit::PlaceFrameAt(dialog_, FormFit::CentredPosition(over ? FormFit::FrameRect(over) : area, size, area),
+                          frame, area);
     return true;
   }
 
@@ -103,7 +104,8 @@ void QtDialogs::MsgBox(const QString& text, QWidget* parent) {
   QMessageBox box(parent);
   OpenAboveAll(&box, parent);
   box.setWindowTitle(QApplication::applicationName());
-  box.setText(text);
+  // The box wraps at blanks only: a long path is broken so its end shows.
+  box.setText(Platform::BreakLongWords(text));
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }
@@ -113,8 +115,8 @@ DialogButton QtDialogs::Ask(const QuestionRequest& r) {
   OpenAboveAll(&box, r.parent);
   box.setWindowTitle(QApplication::applicationName());
   box.setIcon(QMessageBox::Warning);
-  box.setText(r.message);
-  box.setInformativeText(r.explanation);
+  box.setText(Platform::BreakLongWords(r.message));
+  box.setInformativeText(Platform::BreakLongWords(r.explanation));
   QPushButton* action = box.addButton(r.actionCaption, QMessageBox::AcceptRole);
   QPushButton* cancel = r.cancelCaption.isEmpty() ? nullptr : box.addButton(r.cancelCaption, QMessageBox::RejectRole);
   QPushButton* alternate =

@@ -485,19 +485,62 @@ bool Placeable(const QWidget* w) {
   }
 }
 
-bool Framed(const QWidget* w) { return w->frameGeometry() != w->geometry(); }
-
 // What a frame adds to the window's own size.
 QSize Added(const QMargins& m) { return QSize(m.left() + m.right(), m.top() + m.bottom()); }
 
+// The frame around the window as the window system has it now, asked of the
+// window's QWindow: it asks the window system again whenever the frame's
+// extents or the window's place change. The widget's own frameGeometry()
+// takes a frame in only as its window reports a move or resize. A busy
+// window manager answers the program's placement of a new window before it
+// frames it, then frames it where its inside stands; what it reports while
+// framing reaches the program folded into its last report (the window where
+// it stood) when it all comes at once, and the widget, which took the first
+// answer in with no frame yet, would report no frame for good.
 QMargins OwnFrame(const QWidget* w) {
+  if (const QWindow* h = w->windowHandle(); h && h->handle()) return h->frameMargins();
   const QRect f = w->frameGeometry(), g = w->geometry();
   return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// A window manager may take a window into a frame it has not yet sized
+// (smaller than the window): margins below zero are no frame yet.
+bool Framed(const QWidget* w) {
+  const QMargins m = OwnFrame(w);
+  return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
 }
 
 QMargins Widest(const QMargins& a, const QMargins& b) {
   return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
                   std::max(a.bottom(), b.bottom()));
+}
+
+// The size part of KeepInside: the minimum and the size within the area.
+void FitInside(QWidget* w, const QRect& area, QSize frame) {
+  const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+  // The minimum first, so that the window may become as small as the area;
+  // a main window's central area must give way as well.
+  if (w->minimumWidth() > room.width() || w->minimumHeight() > room.height())
+    w->setMinimumSize(w->minimumSize().boundedTo(room));
+  if (auto* mw = qobject_cast<QMainWindow*>(w))
+    if (QWidget* central = mw->centralWidget()) {
+      const QSize extra = (w->size() - central->size()).expandedTo(QSize(0, 0));
+      const QSize centralRoom = (room - extra).expandedTo(QSize(1, 1));
+      if (central->minimumWidth() > centralRoom.width() || central->minimumHeight() > centralRoom.height())
+        central->setMinimumSize(central->minimumSize().boundedTo(centralRoom));
+    }
+  if (w->width() > room.width() || w->height() > room.height()) w->resize(w->size().boundedTo(room));
+}
+
+// KeepInside for a framed window, with its frame as the window system has it
+// and placed by its own rectangle: its place with the frame, as the widget
+// has it, may not have taken the frame in yet (OwnFrame).
+void KeepFramedInside(QWidget* w, const QRect& area, const QMargins& frame) {
+  FitInside(w, area, Added(frame));
+  const QPoint inside(frame.left(), frame.top());
+  const QPoint frameAt = w->geometry().topLeft() - inside;
+  const QPoint at = InsidePosition(frameAt, w->size() + Added(frame), area);
+  if (at != frameAt) w->setGeometry(QRect(at + inside, w->size()));
 }
 
 // Watches a window placed before the window system framed it. Once it stands
@@ -545,7 +588,7 @@ class FrameWatch : public QObject {
     if (!Standing()) return;
     // A maximised or full-screen window has the frame the window system gives it.
     if (!(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-      KeepInside(window_, area_, Added(OwnFrame(window_)));
+      KeepFramedInside(window_, area_, OwnFrame(window_));
     }
     window_->removeEventFilter(this);
     setParent(nullptr);
@@ -816,6 +859,8 @@ QMargins FrameMargins(const QWidget* window) {
   return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0);
 }
 
+QRect FrameRect(const QWidget* window) { return window->geometry().marginsAdded(FrameMargins(window)); }
+
 void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area) {
   // The window's own rectangle is taken as it stands whether or not the
   // window system has framed the window yet (a position would be the
@@ -835,19 +880,7 @@ QRect AvailableArea(const QWidget* window) {
 }
 
 void KeepInside(QWidget* w, const QRect& area, QSize frame) {
-  const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
-  // The minimum first, so that the window may become as small as the area;
-  // a main window's central area must give way as well.
-  if (w->minimumWidth() > room.width() || w->minimumHeight() > room.height())
-    w->setMinimumSize(w->minimumSize().boundedTo(room));
-  if (auto* mw = qobject_cast<QMainWindow*>(w))
-    if (QWidget* central = mw->centralWidget()) {
-      const QSize extra = (w->size() - central->size()).expandedTo(QSize(0, 0));
-      const QSize centralRoom = (room - extra).expandedTo(QSize(1, 1));
-      if (central->minimumWidth() > centralRoom.width() || central->minimumHeight() > centralRoom.height())
-        central->setMinimumSize(central->minimumSize().boundedTo(centralRoom));
-    }
-  if (w->width() > room.width() || w->height() > room.height()) w->resize(w->size().boundedTo(room));
+  FitInside(w, area, frame);
   const QPoint at = InsidePosition(w->pos(), w->size() + frame, area);
   if (at != w->pos()) w->move(at);
 }

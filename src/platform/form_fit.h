@@ -68,6 +68,11 @@ void FitWindow(QWidget* window);
 // window of its type, else a title bar of the style's height. None for a
 // frameless window.
 QMargins FrameMargins(const QWidget* window);
+// The rectangle a top-level window covers on the screen, frame and all: its
+// own rectangle with FrameMargins around it. The widget's own
+// frameGeometry() may have taken in no frame for good (a window the window
+// manager framed long after the program placed it).
+QRect FrameRect(const QWidget* window);
 // Puts a top-level window so that its frame (`frame` around it, as
 // FrameMargins gives it) has its top left corner at `at`. A window the window
 // system has not framed yet is watched until it stands framed where it was

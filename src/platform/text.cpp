@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
 namespace Platform {
 
 int CompareText(const QString& a, const QString& b) {
@@ -40,6 +42,80 @@ QString Excerpt(const QString& text, qsizetype maxChars, ExcerptChars chars) {
     ++shown;
   }
   return out;
+}
+
+namespace {
+// A word longer than `width` characters, in lines of at most `width`: its
+// parts up to and including each "/" join a line while they fit; a part
+// longer than a line is cut into lines of `width` counted from its end.
+std::u32string BrokenWord(const std::u32string& word, std::size_t width) {
+  std::u32string out;
+  std::size_t line = 0;  // characters on the line being filled
+  auto put = [&](std::u32string_view piece) {
+    if (line > 0 && line + piece.size() > width) {
+      out += U'\n';
+      line = 0;
+    }
+    out += piece;
+    line += piece.size();
+  };
+  std::size_t from = 0;
+  while (from < word.size()) {
+    const std::size_t slash = word.find(U'/', from);
+    const std::size_t end = slash == std::u32string::npos ? word.size() : slash + 1;
+    const std::u32string_view part(word.data() + from, end - from);
+    if (part.size() <= width) {
+      put(part);
+    } else {
+      const std::size_t head = part.size() % width;
+      if (head > 0) put(part.substr(0, head));
+      for (std::size_t at = head; at < part.size(); at += width) put(part.substr(at, width));
+    }
+    from = end;
+  }
+  return out;
+}
+}  // namespace
+
+QString BreakLongWords(const QString& text, qsizetype width) {
+  if (width < 1) return text;
+  const std::u32string in = text.toStdU32String();
+  const auto limit = static_cast<std::size_t>(width);
+  std::u32string out;
+  out.reserve(in.size() + in.size() / limit + 2);
+  std::size_t i = 0;
+  while (i < in.size()) {
+    if (QChar::isSpace(in[i])) {
+      out += in[i++];
+      continue;
+    }
+    std::size_t j = i;
+    while (j < in.size() && !QChar::isSpace(in[j])) ++j;
+    const std::u32string word = in.substr(i, j - i);
+    if (word.size() <= limit) {
+      out += word;
+    } else {
+      // The long word begins a line: the blank before it becomes the break.
+      if (!out.empty() && out.back() != U'\n') {
+        if (out.back() == U' ')
+          out.back() = U'\n';
+        else
+          out += U'\n';
+      }
+      out += BrokenWord(word, limit);
+    }
+    i = j;
+  }
+  return QString::fromStdU32String(out);
+}
+
+bool LooksLikeText(QByteArrayView head) {
+  if (head.isEmpty()) return false;
+  for (const char c : head) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x7F || (b < 0x20 && b != '\t' && b != '\n' && b != '\v' && b != '\f' && b != '\r')) return false;
+  }
+  return true;
 }
 
 std::string QuotedText(std::string_view text, std::string_view blanked) {
@@ -154,8 +230,21 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
+namespace {
+// What a write that failed left at `path`. A failed save leaves what stood
+// there as it was, so what stands there now is what the user had.
+const char* WhatAFailedWriteLeft(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st{};
+  if (::stat(native.constData(), &st) != 0) return "Nothing was written.";
+  return S_ISREG(st.st_mode) ? "The file on disk was left as it was." : "Nothing was written to it.";
+}
+}  // namespace
+
 QString WriteFailed(const QString& path, const QString& reason) {
-  return QStringLiteral("The file \"%1\" could not be written: %2").arg(path, reason);
+  const bool stop = reason.endsWith(u'.');
+  return QStringLiteral("The file \"%1\" could not be written: %2%3 %4")
+      .arg(path, reason, stop ? QString() : QStringLiteral("."), QLatin1String(WhatAFailedWriteLeft(path)));
 }
 
 QString SaveFailedMessage(const QString& firstLine, const QString& why) {

@@ -50,6 +50,22 @@ enum class ExcerptChars { Printable, Ascii };
 // line, never as boxes.
 QString Excerpt(const QString& text, qsizetype maxChars = 40, ExcerptChars chars = ExcerptChars::Printable);
 
+// The longest stretch of a message without a blank: a message box wraps its
+// text at blanks only, so a longer one (a path, a long file name) would run
+// past the box's edge and hide its end.
+constexpr qsizetype kMessageWordChars = 64;
+// A message as a box shows it: every word (a stretch without a blank) longer
+// than `width` characters is put on lines of its own, broken after a "/"
+// where it can be and otherwise inside its longest parts, so that their ends
+// stay whole on one line (a name's end, its extension). Nothing is left out
+// and the rest of the text is as it was.
+QString BreakLongWords(const QString& text, qsizetype width = kMessageWordChars);
+
+// Whether the first bytes of a file are those of a text: some bytes, none of
+// them NUL, DEL or a control character other than TAB, LF, VT, FF and CR
+// (every binary file of the program has NUL among its first bytes).
+bool LooksLikeText(QByteArrayView head);
+
 enum class LineEnd { CrLf, Lf };
 
 // Bytes of a text file to text: skips a UTF-8 BOM; invalid UTF-8 is read as
@@ -71,12 +87,16 @@ QString DecodeWindows1252(const QByteArray& bytes);
 bool ReadTextFile(const QString& path, QString& text, QString* error = nullptr);
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
-// The words of a write that failed: "The file "<path>" could not be written:
-// <reason>", the reason as SaveFileAtomically gives it.
+// The words of a write that failed, the same for every saver: "The file
+// "<path>" could not be written: <reason>." and what is left there: "The
+// file on disk was left as it was." (a file), "Nothing was written to it."
+// (a pipe, a folder), or "Nothing was written." (nothing). The reason is
+// SaveFileAtomically's; looked at after the failure, which left the place
+// as it was.
 QString WriteFailed(const QString& path, const QString& reason);
 // The message of a save that failed: the saver's own first line ("** Error **
-// Unable to open export file.") and, from the next line on, why (usually
-// WriteFailed's words); the first line alone when there is no why.
+// Unable to open export file.") and, from the next line on, why (for a write
+// that failed, WriteFailed's words); the first line alone when there is no why.
 QString SaveFailedMessage(const QString& firstLine, const QString& why);
 
 // Writes text through SaveFileAtomically: the old file stays whole unless the new

@@ -172,11 +172,12 @@ Entry Grid(const char* key, bool& h, bool& v) {
           [&h, &v](const Line& l, ReadState&) { h = v = l.Boolean(); }};
 }
 // A number the preferences window holds to a range (PreferencesRules::RangeOf)
-// is read as the window would take it: a field that is no number, or a value
-// outside the range (an infinity, a negative tolerance, a line width of
-// 100000000 that paints every graph over), is refused and the setting keeps
-// its value (its default at start-up). `v` is field n of the line as the
-// setting reads it.
+// is read as the window would take it: a value outside the range (an
+// infinity, a negative tolerance, a line width of 100000000 that paints every
+// graph over) is refused and the setting keeps its value (its default at
+// start-up). So is a field that is no number: the program writes a number
+// on every such line, also for the fields that store any typed text as the
+// number it reads as. `v` is field n of the line as the setting reads it.
 template <typename T>
 T InRange(const Line& l, qsizetype n, double v, const T& setting) {
   const std::optional<PreferencesRules::Range> range = PreferencesRules::RangeOf(&setting);

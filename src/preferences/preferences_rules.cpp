@@ -71,18 +71,23 @@ const ThresholdField kThresholds[] = {
     {"FldThreshdStatTB", "Label45", "T/B", nullptr, nullptr, 700, 527, "0.2", &App::DiffThreshdTdensB},
 };
 
+// The weighting factors of the CMC, CIE 1994 and CIEDE2000 differences.
+const NumberField kWeightingFactors[] = {
+    {"FldCMCl", &App::DiffCMCl},     {"FldCMCc", &App::DiffCMCc},     {"Fld1994kL", &App::DiffkL94},
+    {"Fld1994kC", &App::DiffkC94},   {"Fld1994kH", &App::DiffkH94},   {"Fld2000kL", &App::DiffkL2000},
+    {"Fld2000kC", &App::DiffkC2000}, {"Fld2000kH", &App::DiffkH2000},
+};
+
+bool IsWeightingFactor(const double* p) {
+  return std::any_of(std::begin(kWeightingFactors), std::end(kWeightingFactors),
+                     [p](const NumberField& n) { return n.setting == p; });
+}
+
 const std::vector<NumberField>& NumberFieldTable() {
   static const std::vector<NumberField> t = [] {
     std::vector<NumberField> v;
     for (const ThresholdField& f : kThresholds) v.push_back({f.field, f.setting});
-    v.push_back({"FldCMCl", &App::DiffCMCl});
-    v.push_back({"FldCMCc", &App::DiffCMCc});
-    v.push_back({"Fld1994kL", &App::DiffkL94});
-    v.push_back({"Fld1994kC", &App::DiffkC94});
-    v.push_back({"Fld1994kH", &App::DiffkH94});
-    v.push_back({"Fld2000kL", &App::DiffkL2000});
-    v.push_back({"Fld2000kC", &App::DiffkC2000});
-    v.push_back({"Fld2000kH", &App::DiffkH2000});
+    v.insert(v.end(), std::begin(kWeightingFactors), std::end(kWeightingFactors));
     v.push_back({"FldSearchTolerance", &App::SearchTolerance});
     return v;
   }();
@@ -268,6 +273,7 @@ QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
 }  // namespace
 
 QString Range::Describe() const {
+  if (!Bounded() && low == Finite().low) return QStringLiteral("finite");
   if (Bounded()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
   return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
@@ -288,9 +294,8 @@ std::optional<Range> RangeOf(const double* p) {
   for (const ThresholdField& t : kThresholds)
     if (t.setting == p) return Range{0};
   if (p == &App::SearchTolerance) return Range{0};
-  // The weighting factors divide the differences.
-  for (const NumberField& n : NumberFields())
-    if (n.setting == p) return Range{0, true};
+  // The weighting factors are kept as typed: nothing computes with them.
+  if (IsWeightingFactor(p)) return Range::Finite();
   for (const LuminancePair& l : kLuminance)
     if (l.setting == p) return Range{InspectorRules::kLaMinimum, false, InspectorRules::kLaMaximum};
   for (const SurroundPopup& s : kSurrounds) {
@@ -317,7 +322,8 @@ namespace {
 
 std::optional<double> Take(QStringView text, double v, Platform::NumberReading reading, const double& setting) {
   const std::optional<Range> range = RangeOf(&setting);
-  if (!range || !Platform::IsNumeric(text, reading) || !Takes(*range, v, setting)) return std::nullopt;
+  if (!range || (!TakesAnyText(setting) && !Platform::IsNumeric(text, reading)) || !Takes(*range, v, setting))
+    return std::nullopt;
   return v;
 }
 
@@ -328,6 +334,8 @@ Platform::NumberReading TypedReading() {
 }  // namespace
 
 bool Takes(const Range& range, double v, double current) { return range.Holds(v) || v == current; }
+
+bool TakesAnyText(const double& setting) { return IsWeightingFactor(&setting); }
 
 std::optional<double> TakeTyped(QStringView text, const double& setting) {
   return Take(text, ReadTyped(text), TypedReading(), setting);
@@ -342,6 +350,7 @@ QString RangeMessage(const Range& range) {
   if (range.Bounded())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
         .arg(EndText(range.low), EndText(range.high));
+  if (range.low == Range::Finite().low) return QStringLiteral("The value must be a finite number.");
   return QStringLiteral("The value must be a number ") + range.Describe() + u'.';
 }
 

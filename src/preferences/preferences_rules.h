@@ -39,10 +39,12 @@ struct Range {
   double low = 0;
   bool lowOpen = false;
   double high = std::numeric_limits<double>::max();
+  // Every finite value.
+  static constexpr Range Finite() { return {std::numeric_limits<double>::lowest()}; }
   bool Holds(double v) const;
   // Whether it has an upper end.
   bool Bounded() const { return high < std::numeric_limits<double>::max(); }
-  // "0 or more", "greater than 0", "1 to 9".
+  // "0 or more", "greater than 0", "1 to 9", "finite".
   QString Describe() const;
 };
 // The range of a setting the window holds to one; none for the others (the
@@ -53,10 +55,15 @@ std::optional<Range> RangeOf(const std::int64_t* setting);
 // within the range, or the one the setting holds already (some declared
 // defaults lie outside what a user may type; keeping one changes nothing).
 bool Takes(const Range& range, double v, double current);
+// Whether the window stores any text typed for the setting as it reads it
+// (ReadTyped: text that holds no number as 0), the weighting factors, rather
+// than refuse what is not wholly a number.
+bool TakesAnyText(const double& setting);
 // A field's text as the window takes it for `setting`: the whole text one
 // number in the window's reading (ReadTyped; ReadDecimalComma for the monitor
-// fields) that Takes accepts for the setting's range (RangeOf). None when the
-// window refuses it, and for a setting without a range.
+// fields), or any text for a setting that TakesAnyText, that Takes accepts
+// for the setting's range (RangeOf). None when the window refuses it, and
+// for a setting without a range.
 std::optional<double> TakeTyped(QStringView text, const double& setting);
 std::optional<double> TakeDecimalComma(QStringView text, const double& setting);
 // The window's refusal of a value outside a range.

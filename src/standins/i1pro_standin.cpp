@@ -21,6 +21,11 @@
 //                    triggers it) and stores none
 //   "SimUnplug"      "1": every device call answers 12 (a close still ends the
 //                    session), "0" plugs it back
+// and one function of its own, which the real library lacks:
+//   Sim_ObserveTrigger(observer, context): observer(context) is called at
+//                    every I1_TriggerMeasurement that measures, as the
+//                    instrument starts to measure (a test looks at what it
+//                    would see then); a null observer, or "SimReset", ends it
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -64,6 +69,8 @@ struct State {
   bool unplugged = false;
   std::map<std::string, Fault> faults;
   unsigned wobble = 1;
+  void (*triggerObserver)(void*) = nullptr;
+  void* triggerContext = nullptr;
 };
 
 State& S() {
@@ -305,8 +312,14 @@ STANDIN_EXPORT std::int32_t I1_TriggerMeasurement(I1DeviceHandle device) {
   if (const std::int32_t r = Check(device, "I1_TriggerMeasurement", true, d)) return r;
   if (d->mode.empty()) return 15;
   if (!d->calibrated[d->mode]) return 13;
+  if (S().triggerObserver != nullptr) S().triggerObserver(S().triggerContext);
   d->samples.push_back(Reading(*d));
   return 0;
+}
+
+STANDIN_EXPORT void Sim_ObserveTrigger(void (*observer)(void*), void* context) {
+  S().triggerObserver = observer;
+  S().triggerContext = context;
 }
 
 STANDIN_EXPORT std::int32_t I1_GetSpectrum(I1DeviceHandle device, float* spectrum36, std::int32_t index) {

@@ -327,6 +327,16 @@ void SerialSimulator::Send(const std::string& reply) {
       pausing_ = false;
       put(reply.substr(reply.size() / 2));
       break;
+    case ReplyFault::Late:
+      pausing_ = true;
+      sleep(pause);
+      pausing_ = false;
+      put(reply.substr(0, reply.size() / 2));
+      pausing_ = true;
+      sleep(250);
+      pausing_ = false;
+      put(reply.substr(reply.size() / 2));
+      break;
     case ReplyFault::Flood:
       for (int i = 0; i < 80 && !stop_; ++i) put(std::string(1024, 'x'));  // beyond any reply's bound
       break;

@@ -24,6 +24,8 @@ enum class ReplyFault {
   Truncated, // only the first half of the answer is sent
   Split,     // the answer comes in two pieces with a pause between
   Flood,     // an endless stream that never ends a reply
+  Late,      // the answer comes after a pause (an instrument held up that goes on), its
+             // second half 250 ms after the first (a long answer takes time on the line)
 };
 
 // A measurement kept in a PR-655's or PR-670's memory: the light measured
@@ -54,8 +56,8 @@ class SerialSimulator {
 
   // Faults of the answers from now on.
   void SetFault(ReplyFault fault);
-  // Pause between the two pieces of a split answer, and the sleep the
-  // simulator uses for it (tests may replace it).
+  // Pause between the two pieces of a split answer or before a late one, and
+  // the sleep the simulator uses for it (tests may replace it).
   void SetSplitPauseMs(int ms);
   void SetSleep(std::function<void(int ms)> sleep);
   // An answer of the test's own for a command (nullopt: the simulator's).

@@ -33,8 +33,9 @@ namespace {
 WinCalculate* gCalculate = nullptr;
 
 const QColor kBackground(204, 204, 204);
-constexpr int kWidth = 760;
+constexpr int kWidth = 760;  // with operation popups of kOperationWidth
 constexpr int kHeight = 240;
+constexpr int kOperationWidth = 90;
 
 // The index of the operation popup's first item that averages by rows.
 constexpr int kFirstRowAverage = 7;  // "Average by rows Lists 1, 2"
@@ -81,7 +82,6 @@ WinCalculate::WinCalculate(QWidget* parent) : QMainWindow(parent) {
   SetFrameKind(this, FrameKind::Document);
   MenuBar1().AttachTo(this);
   content_ = new QWidget(this);
-  content_->setFixedSize(kWidth, kHeight);
   content_->setAutoFillBackground(true);
   QPalette pal = content_->palette();
   pal.setColor(QPalette::Window, kBackground);
@@ -94,7 +94,7 @@ WinCalculate::WinCalculate(QWidget* parent) : QMainWindow(parent) {
   Lst3_Open();
   Lst4_Open();
   const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
-  setFixedSize(kWidth, kHeight + bar);
+  setFixedSize(content_->width(), kHeight + bar);
   show();
 }
 
@@ -110,7 +110,7 @@ void WinCalculate::CreateControls() {
   };
   auto popup = [&](const char* name, int x, int y, const QStringList& items) {
     auto* c = new QComboBox(content_);
-    place(c, name, x, y, 90, 20);
+    place(c, name, x, y, kOperationWidth, 20);
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->hide();
@@ -120,19 +120,25 @@ void WinCalculate::CreateControls() {
   PopOp1 = popup("PopOp1", 125, 32,
                  ops + QStringList{"Average", "Normalize", "Scale by", "Average by rows Lists 1, 2",
                                    "Average by rows Lists 1, 2, 3", "Average by rows Lists 1, 2, 3, 4"});
+  // The row averages' names are far longer than the arithmetic's, and told
+  // apart only by their ends: the first operation popup is as wide as its
+  // longest item needs at its font, so the choice reads whole when closed,
+  // and the columns from List 2 on move right by what it gains.
+  PopOp1->resize(std::max(PopOp1->width(), PopOp1->sizeHint().width()), PopOp1->height());
+  const int gained = PopOp1->width() - kOperationWidth;
   PopNorm = popup("PopNorm", 125, 69, {"Maximum", "560 nm", "Wavelength"});
   FldVal1 = new QLineEdit(content_);
   place(FldVal1, "FldVal1", 128, 101, 50, 18);
   FldVal1->hide();
-  PopOp2 = popup("PopOp2", 335, 32, ops);
-  PopOp3 = popup("PopOp3", 545, 32, ops);
+  PopOp2 = popup("PopOp2", 335 + gained, 32, ops);
+  PopOp3 = popup("PopOp3", 545 + gained, 32, ops);
   auto button = [&](const char* name, const char* caption, int x, int y) {
     auto* b = new QPushButton(QString::fromLatin1(caption), content_);
     place(b, name, x, y, 80, 20);
     b->setEnabled(false);
     return b;
   };
-  BtnCalculate = button("BtnCalculate", "Calculate", 445, 210);
+  BtnCalculate = button("BtnCalculate", "Calculate", 445 + gained, 210);
   Platform::SetDefaultButton(this, BtnCalculate);
   auto label = [&](const char* name, const char* text, int x, int y, int w, bool bold, Qt::Alignment align) {
     auto* l = new QLabel(QString::fromLatin1(text), content_);
@@ -164,20 +170,22 @@ void WinCalculate::CreateControls() {
     return g;
   };
   Grp1 = group("Grp1", "List 1", "Lst1", 10, Lst1);
-  Grp2 = group("Grp2", "List 2", "Lst2", 220, Lst2);
+  Grp2 = group("Grp2", "List 2", "Lst2", 220 + gained, Lst2);
   Grp2->hide();
-  Grp3 = group("Grp3", "List 3", "Lst3", 430, Lst3);
+  Grp3 = group("Grp3", "List 3", "Lst3", 430 + gained, Lst3);
   Grp3->hide();
-  Grp4 = group("Grp4", "List 4", "Lst4", 640, Lst4);
+  Grp4 = group("Grp4", "List 4", "Lst4", 640 + gained, Lst4);
   Grp4->hide();
-  BtnClearAll = button("BtnClearAll", "Clear All Lists", 235, 210);
-  LblOp1 = label("LblOp1", "Operation 1", 125, 6, 87, true, Qt::AlignHCenter);
-  LblOp2 = label("LblOp2", "Operation 2", 335, 6, 87, true, Qt::AlignHCenter);
-  LblOp3 = label("LblOp3", "Operation 3", 545, 6, 87, true, Qt::AlignHCenter);
+  BtnClearAll = button("BtnClearAll", "Clear All Lists", 235 + gained, 210);
+  // Each caption centred over its popup.
+  LblOp1 = label("LblOp1", "Operation 1", 125, 6, 87 + gained, true, Qt::AlignHCenter);
+  LblOp2 = label("LblOp2", "Operation 2", 335 + gained, 6, 87, true, Qt::AlignHCenter);
+  LblOp3 = label("LblOp3", "Operation 3", 545 + gained, 6, 87, true, Qt::AlignHCenter);
   BtnClearList1 = button("BtnClearList1", "Clear List 1", 25, 170);
-  BtnClearList2 = button("BtnClearList2", "Clear List 2", 235, 170);
-  BtnClearList3 = button("BtnClearList3", "Clear List 3", 445, 170);
-  BtnClearList4 = button("BtnClearList4", "Clear List 4", 655, 170);
+  BtnClearList2 = button("BtnClearList2", "Clear List 2", 235 + gained, 170);
+  BtnClearList3 = button("BtnClearList3", "Clear List 3", 445 + gained, 170);
+  BtnClearList4 = button("BtnClearList4", "Clear List 4", 655 + gained, 170);
+  content_->setFixedSize(kWidth + gained, kHeight);
   // Focus order of the form: the popups, the field, the lists, the buttons.
   QWidget* order[] = {PopOp1, PopNorm, FldVal1, PopOp2, PopOp3, BtnCalculate, Lst1, Lst2, Lst3, Lst4,
                       BtnClearAll, BtnClearList1, BtnClearList2, BtnClearList3, BtnClearList4};

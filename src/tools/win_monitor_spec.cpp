@@ -95,7 +95,7 @@ void WinMonitorSpec::ShowSwatch() {
   CanSwatch->repaint();
 }
 
-bool WinMonitorSpec::ShowSwatchOnScreen() {
+WinMonitorSpec::Showing WinMonitorSpec::ShowSwatchOnScreen() {
   auto* canvas = static_cast<SwatchCanvas*>(CanSwatch);
   canvas->drawnOnScreen = false;
   // A patch on the screen already is painted here and now.
@@ -103,11 +103,12 @@ bool WinMonitorSpec::ShowSwatchOnScreen() {
   const QPointer<WinMonitorSpec> self(this);
   const std::int64_t start = Platform::Ticks();
   while (!canvas->drawnOnScreen) {
-    if (!isVisible() || Platform::Ticks() - start >= kOnScreenLimit) return false;
+    if (!isVisible()) return Showing::Hidden;
+    if (Platform::Ticks() - start >= kOnScreenLimit) return Showing::NotShown;
     // The window manager maps the window and the window system exposes it
     // as events, which a patch shown again only gets from the event loop.
     Platform::DoEventsOnce();
-    if (!self) return false;
+    if (!self) return Showing::Hidden;
     // Exposed with what the window held before (no paint came with it).
     const QWindow* h = windowHandle();
     if (!canvas->drawnOnScreen && h != nullptr && h->isExposed()) CanSwatch->repaint();
@@ -115,7 +116,15 @@ bool WinMonitorSpec::ShowSwatchOnScreen() {
   }
   // Painted and sent: the server has drawn it before the caller goes on.
   QGuiApplication::sync();
-  return true;
+  return Showing::OnScreen;
+}
+
+QString WinMonitorSpec::NotMeasuredMessage(Showing why) {
+  if (why == Showing::Hidden)
+    return QStringLiteral("The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
+  return QStringLiteral("The patch \"Measure Monitor\" did not come on the screen within %1 seconds, so nothing "
+                        "was measured.")
+      .arg(kOnScreenLimit / 60);
 }
 
 bool WinMonitorSpec::UserPlaced() const {

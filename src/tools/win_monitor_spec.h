@@ -43,17 +43,21 @@ class WinMonitorSpec : public QWidget {
   static QColor SwatchColour(std::int64_t r, std::int64_t g, std::int64_t b);
   // Shows the window again if anything hid it (a window manager that still
   // offers to close it) or the user minimised it, and repaints the patch:
-  // every caller that sets a colour or takes a reading calls it, so nothing
-  // is measured that the screen never showed.
+  // every caller that sets a colour calls it. A reading waits for the patch
+  // on the screen (ShowSwatchOnScreen), so nothing is measured that the
+  // screen never showed.
   void ShowSwatch();
   // ShowSwatch, then returns once the colour is on the screen: painted while
   // the window system shows the window (a patch hidden or minimised before
   // is mapped again first, by the window manager where there is one) and
-  // taken by the display server. Pending events run meanwhile. False when
-  // the patch was hidden meanwhile or is still not shown after
-  // kOnScreenLimit ticks (a window system that never shows it).
-  bool ShowSwatchOnScreen();
+  // taken by the display server. Pending events run meanwhile. Gives up when
+  // the patch was hidden (or destroyed) meanwhile, or is still not shown
+  // after kOnScreenLimit ticks (a window system that never shows it).
+  enum class Showing { OnScreen, Hidden, NotShown };
+  Showing ShowSwatchOnScreen();
   static constexpr std::int64_t kOnScreenLimit = 5 * 60;
+  // What a reading that gave up on the patch tells the user: why nothing was measured.
+  static QString NotMeasuredMessage(Showing why);
 
   // Puts the patch beside `owner` (the measuring window that shows it),
   // inside the screen, so that it covers none of that window's controls;

@@ -68,13 +68,26 @@ QImage Noise() {
 struct Saver {
   const char* name;
   const char* file;  // the file's name in the folder
-  // The first line of the message a failed save shows, the reason on the
-  // lines after it; empty for savers that give their caller the reason alone.
+  // The first line of the message a failed save shows, the words of the
+  // failed write on the lines after it; empty for savers that give their
+  // caller those words alone.
   const char* firstLine;
   // Saves to the path; false on failure with the text the user is shown (or
   // the reason the caller receives) in `said`.
   std::function<bool(const QString& path, QString& said)> save;
+  // The picture writers give their caller the system's reason alone, for
+  // the window to say in the same words.
+  bool reasonAlone = false;
 };
+
+// What a saver says when its write of `path` failed for `reason`, what stood
+// there left as it was: its own first line, and on the next the words every
+// saver uses for a write that failed.
+QString Said(const Saver& s, const QString& path, const QString& reason, const char* left) {
+  if (s.reasonAlone) return reason;
+  const QString words = QStringLiteral("The file \"%1\" could not be written: %2. %3").arg(path, reason, QLatin1String(left));
+  return *s.firstLine ? QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n") + words : words;
+}
 
 class Savers : public ::testing::Test {
  protected:
@@ -162,22 +175,26 @@ class Savers : public ::testing::Test {
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Png, 72);
            return said.isEmpty();
-         }},
+         },
+         true},
         {"JPEG picture", "g.jpg", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Jpeg, 72);
            return said.isEmpty();
-         }},
+         },
+         true},
         {"TIFF picture", "g.tif", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Tiff, 72);
            return said.isEmpty();
-         }},
+         },
+         true},
         {"GIF picture", "g.gif", "",
          [](const QString& p, QString& said) {
            said = WritePicture(Noise(), p, PictureFormat::Gif, 0);
            return said.isEmpty();
-         }},
+         },
+         true},
         {"chart file", "chart.txt", "",
          [](const QString& p, QString& said) {
            ChartFile::Chart chart;
@@ -234,10 +251,9 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
         saved = s.save(path, said);
       }
       EXPECT_FALSE(saved);
-      EXPECT_TRUE(said.contains(reason)) << said.toStdString();
-      if (*s.firstLine) {
-        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
-      }
+      EXPECT_EQ(said.toStdString(),
+                Said(s, path, reason, existing ? "The file on disk was left as it was." : "Nothing was written.")
+                    .toStdString());
       EXPECT_EQ(Entries(dir.path()), before);
       if (existing) { EXPECT_EQ(ReadAll(path), good); }
     }
@@ -265,7 +281,7 @@ TEST_F(Savers, EverySaverKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
     dialogs.clear();
     QString said;
     EXPECT_FALSE(s.save(path, said));
-    EXPECT_TRUE(said.contains(denied)) << said.toStdString();
+    EXPECT_EQ(said.toStdString(), Said(s, path, denied, "The file on disk was left as it was.").toStdString());
     EXPECT_EQ(ReadAll(path), good);
     struct stat st{};
     ASSERT_EQ(::stat(native.constData(), &st), 0);
@@ -285,25 +301,35 @@ TEST_F(Savers, EverySaverKeepsTheFilesPermissionsAndRefusesAReadOnlyFile) {
 // Every saver onto a named pipe, a socket or a folder, there or through a
 // link, refuses it with its own first line and the reason on the next, and
 // leaves it as it was; through a link to a regular file it saves that file.
+// The refusal comes before anything is written: on a disk without room for
+// one byte the reason is still what stands there, not the full disk.
 TEST_F(Savers, EverySaverRefusesWhatIsNotARegularFileAndSavesThroughALinkToOne) {
   for (const Saver& s : All()) {
     for (const SpecialFiles::Case& c : SpecialFiles::kCases) {
-      SCOPED_TRACE(std::string(s.name) + " onto " + c.what);
-      QTemporaryDir dir;
-      ASSERT_TRUE(dir.isValid());
-      const QString path = dir.filePath(QString::fromLatin1(s.file));
-      ASSERT_TRUE(SpecialFiles::Make(c, path));
-      const std::string before = SpecialFiles::Describe(path);
-      const QStringList entries = Entries(dir.path());
-      dialogs.clear();
-      QString said;
-      EXPECT_FALSE(s.save(path, said));
-      EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
-      if (*s.firstLine) {
-        EXPECT_TRUE(said.startsWith(QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n"))) << said.toStdString();
+      for (const bool room : {true, false}) {
+        SCOPED_TRACE(std::string(s.name) + " onto " + c.what + (room ? "" : ", no room on the disk"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QString::fromLatin1(s.file));
+        ASSERT_TRUE(SpecialFiles::Make(c, path));
+        const std::string before = SpecialFiles::Describe(path);
+        const QStringList entries = Entries(dir.path());
+        dialogs.clear();
+        QString said;
+        bool saved;
+        if (room) {
+          saved = s.save(path, said);
+        } else {
+          FileSizeLimit limit(0);
+          ASSERT_TRUE(limit.ok());
+          saved = s.save(path, said);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(said.toStdString(),
+                  Said(s, path, QLatin1String(c.reason), "Nothing was written to it.").toStdString());
+        EXPECT_EQ(SpecialFiles::Describe(path), before);
+        EXPECT_EQ(Entries(dir.path()), entries);
       }
-      EXPECT_EQ(SpecialFiles::Describe(path), before);
-      EXPECT_EQ(Entries(dir.path()), entries);
     }
     SCOPED_TRACE(std::string(s.name) + " through a link to a file");
     QTemporaryDir dir;

@@ -394,6 +394,33 @@ TEST(CollectionFileRoundTrip, LossesOfEachVersion) {
   }
 }
 
+// A flat reflectance is a grey: it has the white's chromaticity, so no
+// dominant wavelength and a purity of 0 (CIE 15), both as made and
+// after its values come back from the file as floats.
+TEST(CollectionFileRoundTrip, AGreyHasNoDominantWavelengthAsMadeOrReopened) {
+  const struct {
+    std::int64_t row;
+    const char* name;
+  } illuminants[] = {{4, "D65"}, {0, "A"}, {8, "F2"}};
+  for (const auto& il : illuminants) {
+    for (const double level : {0.1842, 0.0731, 0.5, 1.0}) {
+      SCOPED_TRACE(std::string(il.name) + " at " + std::to_string(level));
+      App::CollIlluminant = il.row;
+      CollectionTest::Store made;
+      made.AddSpecimen(std::make_shared<Specimen>(
+          CollectionTest::Reflective10nm("grey", [level](int) { return level; })));
+      EXPECT_EQ(made.spec(0)->domwave, 0.0);
+      EXPECT_EQ(made.spec(0)->pe, 0.0);
+      const std::string file = CF::EncodeV50("", {made.spec(0).get()});
+      CollectionTest::Store reopened;
+      ASSERT_TRUE(reopened.OpenCollectionData(file.data(), file.size(), "grey.quorvel"));
+      EXPECT_EQ(reopened.spec(0)->domwave, 0.0);
+      EXPECT_EQ(reopened.spec(0)->pe, 0.0);
+    }
+  }
+  App::CollIlluminant = 4;
+}
+
 TEST(CollectionFileRoundTrip, Version2KeepsEmissiveValuesOfOtherInstrumentsInThousandths) {
   // The scale rule files rely on: written x 1000 for every emissive specimen,
   // read back / 1000 only for EyeOne and Spectrolino.

@@ -26,6 +26,7 @@
 #include "colour/spec_module.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
+#include "platform/failing_device.h"
 #include "platform/number_format.h"
 #include "platform/ticks.h"
 
@@ -232,6 +233,71 @@ TEST(CollectionStore, OpenErrorsKeepTheCountWithTheRows) {
       EXPECT_EQ(st.LstId.ListIndex(), c.rows > 0 ? 0 : -1);
       EXPECT_EQ(st.EnableSaveAs, c.rows > 0);
     }
+  }
+}
+
+// A file that is no collection is said to be what it is: a text (the
+// program's old texts, any other, or one File > Import reads) is not taken
+// for a version number, and a file whose bytes cannot be read (a failing
+// disk, a file of the system that refuses reading) is said so, with the
+// system's reason, never called a file of another kind. The specimens read
+// whole before a failure stay.
+TEST(CollectionStore, OpenSaysWhatAFileThatIsNoCollectionIs) {
+  Specimen a = CollectionTest::MakeReflective36("a");
+  const std::string three = CF::EncodeV50("", {&a, &a, &a});
+  const std::size_t record = (three.size() - 7) / 3;
+  const std::string notOne = "f.quorvel is not a Quorvel collection.\n\n";
+  const std::string unread = "f.quorvel could not be read.\n\nf.quorvel";
+  const std::string noneImported = notOne + "It is a text file, and its first line names none of the files File > "
+                                            "Import reads.";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::int64_t good;  // bytes that can be read; -1: all
+    std::string message;
+    std::int64_t rows;
+  } cases[] = {
+      {"a Quorvel 2.0 text", "Quorvel 2.0\r\nID\tX\tY\tZ\r\n", -1,
+       notOne + "It is a Quorvel 2.0 text file, which File > Import does not read either.", 0},
+      {"a Quorvel 1.0 text", "Quorvel 1.0\r\n", -1,
+       notOne + "It is a Quorvel 1.0 text file, which File > Import does not read either.", 0},
+      {"another text", "Hello, these are notes.\n\tindented\f\r\n", -1, noneImported, 0},
+      {"a text shorter than a header", "abc", -1, noneImported, 0},
+      {"a text in UTF-8", "\xEF\xBB\xBF\xC3\x9C" "ber die Farben\n", -1, noneImported, 0},
+      {"a text File > Import reads", "Quorvel 5.0\r\n", -1,
+       notOne + "It is a text file that File > Import reads: choose File > Import to read its specimens into a new "
+                "collection.",
+       0},
+      {"a file of another kind", std::string("\x04\x00\x05\x00\x00\x00\x00", 7), -1,
+       notOne + "f.quorvel, byte 0: unknown file version 4.", 0},
+      {"unreadable from its first byte", three, 0, unread + ", byte 0: Input/output error.", 0},
+      {"unreadable inside its header", three, 3, unread + ", byte 2: Input/output error.", 0},
+      {"unreadable from its second specimen", three, static_cast<std::int64_t>(7 + record),
+       unread + ", specimen 2 of 3, byte " + std::to_string(7 + record) +
+           ": Input/output error.\nThe specimen before it was read.",
+       1},
+      {"a CGATS.17 text unreadable inside its second line", "CGATS.17\r\nORIGINATOR\t\"x\"\r\n", 15,
+       unread + ": the file could not be read after line 2 (Input/output error).", 0},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("f.quorvel").toStdString();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store st;
+    if (c.good < 0) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+      st.wcollectionfile = path;
+      EXPECT_FALSE(st.OpenCollection());
+      App::RecentCollections.clear();
+    } else {
+      Platform::FailingDevice device(QByteArray::fromStdString(c.bytes), c.good);
+      ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+      EXPECT_FALSE(st.OpenCollectionDevice(device, "f.quorvel"));
+    }
+    EXPECT_EQ(st.Messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(st.LstId.RowCount(), c.rows);
+    EXPECT_EQ(st.gnspec, c.rows);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -315,6 +316,59 @@ class InspectorTest : public QObject {
     QVERIFY2(turnsWithProgress > 0, qPrintable(QString::number(turns)));
     QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
     for (std::int64_t i = 0; i < 50; ++i) QCOMPARE(w->spec(i)->IlluminantIndex, std::int64_t{2});
+    Discard(w);
+  }
+
+  // A choice that computes every colour again runs several long works under
+  // one progress window (each computation a recalculation and the colour
+  // boxes, an illuminant two computations, a pasted custom illuminant the
+  // list's cells as well), whose bar only grows, to the whole bar when the
+  // choice is done; so does the collection window's choice of a type. Before, each work started the bar again from its start,
+  // three times in one illuminant choice. Each reading of the tick counter
+  // moves it on by a repaint's interval, so every piece of the work is drawn;
+  // 20000 specimens make each work three pieces.
+  void aChoiceGrowsOneBar_data() {
+    QTest::addColumn<QString>("choice");
+    for (const char* c : {"observer", "illuminant", "RGB space", "custom illuminant pasted", "specimen type"})
+      QTest::newRow(c) << QString::fromLatin1(c);
+  }
+  void aChoiceGrowsOneBar() {
+    QFETCH(QString, choice);
+    WinCollection* w = MakeWindow(20000);
+    ins->SettingsPush(*w);
+    QProgressBar* bar = WinProgress::Instance()->ProgressBar1;
+    bar->reset();
+    if (choice == u"specimen type") {
+      // The collection window's own choice, of the selected specimen's type.
+      w->ToolEditValue = true;
+      w->LstId.SetListIndex(0);
+    }
+    std::vector<int> values;
+    const QMetaObject::Connection watch =
+        connect(bar, &QProgressBar::valueChanged, this, [&values](int v) { values.push_back(v); });
+    {
+      std::int64_t now = 0;
+      Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+      if (choice == u"observer") {
+        ins->PopObserver->setCurrentIndex(1);
+      } else if (choice == u"illuminant") {
+        ins->PopIlluminant->setCurrentIndex(2);  // D50
+      } else if (choice == u"RGB space") {
+        ins->PopRGBSpace->setCurrentIndex(1);
+      } else if (choice == u"custom illuminant pasted") {
+        ins->FldCustomIlluminant_GotFocus();
+        ins->ProcessPasteString(QString::fromStdString(EmissiveRecord("lamp", 50)));
+      } else {
+        w->PopType->setCurrentIndex(4);  // transmissive
+      }
+    }
+    disconnect(watch);
+    QVERIFY2(values.size() >= 4, qPrintable(QString::number(values.size())));
+    QString seen;
+    for (int v : values) seen += QString::number(v) + u' ';
+    QVERIFY2(std::is_sorted(values.begin(), values.end()), qPrintable(seen));
+    QCOMPARE(values.back(), 1000);
+    QVERIFY(!WinProgress::Existing()->isVisible());
     Discard(w);
   }
 

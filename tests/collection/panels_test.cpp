@@ -281,7 +281,8 @@ TEST(PanelValues, FitValueTable) {
 }
 
 // A specimen scaled by 1e300: every value stays in its place, no text runs
-// into another.
+// into another, in the one-specimen panel and in the differences and
+// averages pictures (the difference from a zero specimen, the mean of two).
 TEST_F(Panels, HugeValuesStayInTheirPlaces) {
   Specimen s = Make(3);
   s.NmMax = 550;
@@ -296,30 +297,40 @@ TEST_F(Panels, HugeValuesStayInTheirPlaces) {
   ps.textWidth = [](const std::string& t, double size, bool) {
     return 0.6 * size * static_cast<double>(QString::fromStdString(t).size());
   };
-  RecordingSink r;
-  DrawColorValues(r, ps, s);
+  RecordingSink one, differences, averages;
+  DrawColorValues(one, ps, s);
+  DrawDifferences(differences, ps, Make(3), ComputeDifferences(Make(3), s));
+  MeanAccumulator acc;
+  acc.Add(s);
+  acc.Add(s);
+  DrawAverages(averages, ps, s, acc);
   struct Box {
     std::string text;
     double l, r, y;
   };
-  std::vector<Box> boxes;
-  for (const Shape& t : TextsOf(r)) {
-    if (t.bold || t.a[1] == 0) continue;
-    const double w = ps.textWidth(t.text, t.size, false);
-    const double l = t.h == TextHAlign::Left ? t.a[0] : t.h == TextHAlign::Right ? t.a[0] - w : t.a[0] - w / 2;
-    boxes.push_back({t.text, l, l + w, t.a[1]});
+  for (const auto& [panel, r] : {std::pair<const char*, const RecordingSink*>{"one specimen", &one},
+                                 {"differences", &differences},
+                                 {"averages", &averages}}) {
+    SCOPED_TRACE(panel);
+    std::vector<Box> boxes;
+    for (const Shape& t : TextsOf(*r)) {
+      if (t.bold || t.a[1] == 0) continue;
+      const double w = ps.textWidth(t.text, t.size, false);
+      const double l = t.h == TextHAlign::Left ? t.a[0] : t.h == TextHAlign::Right ? t.a[0] - w : t.a[0] - w / 2;
+      boxes.push_back({t.text, l, l + w, t.a[1]});
+    }
+    ASSERT_GT(boxes.size(), 10u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_LE(boxes[i].r, ps.width) << boxes[i].text;
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        if (boxes[i].y == boxes[j].y) {
+          EXPECT_TRUE(boxes[i].r <= boxes[j].l || boxes[j].r <= boxes[i].l)
+              << "\"" << boxes[i].text << "\" runs into \"" << boxes[j].text << "\"";
+        }
+    }
   }
-  ASSERT_GT(boxes.size(), 10u);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    EXPECT_LE(boxes[i].r, ps.width) << boxes[i].text;
-    for (std::size_t j = i + 1; j < boxes.size(); ++j)
-      if (boxes[i].y == boxes[j].y) {
-        EXPECT_TRUE(boxes[i].r <= boxes[j].l || boxes[j].r <= boxes[i].l)
-            << "\"" << boxes[i].text << "\" runs into \"" << boxes[j].text << "\"";
-      }
-  }
-  EXPECT_EQ(ValueAt(r, 187, 37), "9.1234e299");
-  EXPECT_EQ(LabelAt(r, 280, 37), "\xE2\x88\x91:");
+  EXPECT_EQ(ValueAt(one, 187, 37), "9.1234e299");
+  EXPECT_EQ(LabelAt(one, 280, 37), "\xE2\x88\x91:");
 }
 
 TEST_F(Panels, OneSpecimenRgbMarkerOnlyWhenClipped) {

@@ -281,6 +281,23 @@ class WinCollectionTest : public QObject {
     QVERIFY(w.isNull());
   }
 
+  // A file the system opens but will not read (the program's own memory, at
+  // an address nothing is mapped at) is said to be unreadable, with the
+  // system's reason, and leaves no window: it is not called a file of
+  // another kind.
+  void unreadableFileSaysSoAndLeavesNoWindow() {
+    RecordingDialogs dialogs;
+    const QString path = dir.filePath(QStringLiteral("memory.quorvel"));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    QPointer<WinCollection> w = new WinCollection();
+    w->wcollectionfile = path.toStdString();
+    QVERIFY(!w->OpenCollection());
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("memory.quorvel could not be read.\n\n"
+                                                          "memory.quorvel, byte 0: Input/output error.")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+  }
+
   // A file cut short inside its specimens keeps the ones read and the note of
   // its header, and shows the first of them as an opened collection does: the
   // note is there to edit, and what was read can be kept under a name chosen

@@ -68,6 +68,29 @@ TEST_F(Locus, LocusPointGivesItsWavelength) {
   }
 }
 
+// A chromaticity that differs from the white's only by rounding is the white
+// (0 and 0); one a little farther away, toward a locus point, still gets that
+// point's wavelength and its share of the way as purity.
+TEST_F(Locus, AtTheWhiteWithinRoundingAndJustBeyond) {
+  const double Xn = 95.047, Yn = 100, Zn = 108.883, sum = Xn + Yn + Zn;
+  const double xw = Xn / sum, yw = Yn / sum;
+  const double atWhite[][2] = {{1e-16, -1e-16}, {-3e-13, 0}, {0, 1e-12}, {1e-12, -1e-12}};
+  for (const auto& d : atWhite) {
+    double nm = 1, pe = 1;
+    xytoDomNmPurity(xw + d[0], yw + d[1], Xn, Yn, Zn, nm, pe);
+    EXPECT_EQ(nm, 0.0) << d[0] << "," << d[1];
+    EXPECT_EQ(pe, 0.0) << d[0] << "," << d[1];
+  }
+  for (int nm : {450, 530, 600}) {
+    const int i = nm - 380;
+    const double k = 1e-9 / std::hypot(gslx31(i) - xw, gsly31(i) - yw);
+    double d = 0, pe = 0;
+    xytoDomNmPurity(xw + k * (gslx31(i) - xw), yw + k * (gsly31(i) - yw), Xn, Yn, Zn, d, pe);
+    EXPECT_NEAR(d, nm, 1e-3);
+    EXPECT_NEAR(pe, k, 1e-6 * k);
+  }
+}
+
 TEST_F(Locus, ObserverSettingChoosesLocus) {
   double d31, p31, d64, p64, d = 5, p = 5;
   xytoDomNmPurity(0.45, 0.40, 95.047, 100, 108.883, d31, p31);

@@ -503,9 +503,9 @@ class WinDiffInspectorTest : public QObject {
     dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("no/such/x.txt")));
     p->Save_Diff_Settings();
     QCOMPARE(dialogs.messages.size(), 2);
-    // The message, then the system's reason.
+    // The message, then the words of every failed write.
     QVERIFY(dialogs.messages.value(1).startsWith(QStringLiteral("Unable to open the difference settings file.\n\n")));
-    QVERIFY(dialogs.messages.value(1).endsWith(QStringLiteral("No such file or directory")));
+    QVERIFY(dialogs.messages.value(1).endsWith(QStringLiteral("No such file or directory. Nothing was written.")));
   }
 
   void showHideCloseAndMenus() {

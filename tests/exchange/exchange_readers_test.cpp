@@ -262,7 +262,10 @@ TEST(SocsImport, WorkedExampleAndRecords) {
                         "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT", "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT",
                         "NUMBER_OF_SETS\t31", "begin_data"});
   for (int k = 0; k < 31; ++k) b += QByteArray::number(400 + 10 * k) + " " + QByteArray::number(30 + k) + ".5\r\n";
-  b += Lines({"END_DATA", "SPECTRUM", "OBJECT_CONDITION\t\"dry\"", "BEGIN_DATA", "400 10"});
+  b += Lines({"END_DATA", "SPECTRUM", "OBJECT_CONDITION\t\"dry\"", "BEGIN_DATA"});
+  for (int k = 0; k < 31; ++k) b += QByteArray::number(400 + 10 * k) + " 10\r\n";
+  // A third block that the end of the file cuts short is left out.
+  b += Lines({"END_DATA", "BEGIN_DATA", "400 10"});
   Result r = Read(XRiteExchange::ImportSOCS, b);
   ASSERT_EQ(r.w->gnspec, 2);
   const Specimen& s = *r.w->spec(0);
@@ -275,7 +278,10 @@ TEST(SocsImport, WorkedExampleAndRecords) {
   EXPECT_EQ(s.Filter, "none");
   EXPECT_EQ(r.w->spec(1)->Id1, "forearm");
   EXPECT_EQ(r.w->spec(1)->Note, "F, dry");
-  EXPECT_DOUBLE_EQ(r.w->spec(1)->DataOriginal(0), 0.10);  // the file ends inside the block: the rest reads 0
+  EXPECT_DOUBLE_EQ(r.w->spec(1)->DataOriginal(0), 0.10);
+  ASSERT_EQ(r.messages.size(), 1);
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("line 80 (\"forearm\"): the file ends before all its values")))
+      << r.messages[0].toStdString();
 
   Result none = Read(XRiteExchange::ImportSOCS, Lines({"SPECTRUM", "SPECTRAL_NM"}));
   EXPECT_EQ(none.w->gnspec, 0);
@@ -289,16 +295,23 @@ TEST(XRiteImport, FieldCountAndLetterCase) {
                         "spectral_NM440 SPECTRAL_NM450",
                         "END_DATA_FORMAT", "NUMBER_OF_SETS\t3", "BEGIN_DATA", "1 \"x y\" 0.5 0.6 0.7 0.8 0.9 1.0",
                         "2 B"});
+  // The short row "2 B" is the file's last line: the end of the file cut it.
   Result r = Read(XRiteExchange::ImportXRiteCGATS17, b);
-  ASSERT_EQ(r.w->gnspec, 2);
+  ASSERT_EQ(r.w->gnspec, 1);
   EXPECT_EQ(r.w->spec(0)->Id1, "\"x y\"");  // a quoted name keeps its quote marks
   EXPECT_EQ(r.w->spec(0)->DataStart, 400);
   EXPECT_EQ(r.w->spec(0)->DataInc, 10);
   EXPECT_EQ(r.w->spec(0)->DataEnd, 450);
   EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(5), 1.0);
-  EXPECT_DOUBLE_EQ(r.w->spec(1)->DataOriginal(0), 0.0);
   ASSERT_EQ(r.messages.size(), 1);
   EXPECT_TRUE(r.messages[0].contains(QStringLiteral("ends after 2 of the 3")));
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("line 9 (\"B\"): the file ends before all its values")))
+      << r.messages[0].toStdString();
+  // Before END_DATA the same row is whole: its missing fields read as empty.
+  Result whole = Read(XRiteExchange::ImportXRiteCGATS17, b + Lines({"END_DATA"}));
+  ASSERT_EQ(whole.w->gnspec, 2);
+  EXPECT_EQ(whole.w->spec(1)->Id1, "B");
+  EXPECT_DOUBLE_EQ(whole.w->spec(1)->DataOriginal(0), 0.0);
 }
 
 TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {

@@ -2,11 +2,13 @@
 // platform: File > Create Report's handler writes the PostScript report of
 // the selected rows to the file chosen in the save dialog, a cancelled
 // dialog writes nothing, a failed save says so; the RTF report of the same
-// selection, page by page in list order.
+// selection, page by page in list order; a report that cannot be written
+// whole leaves the file it would have replaced as it was.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../platform/file_size_limit.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "colour/colour_module.h"
@@ -88,6 +90,55 @@ class SpecimenReportWindowTest : public QObject {
     QVERIFY(text.indexOf("Identifier 1\tA\\") < text.indexOf("Identifier 1\tC\\"));
     QVERIFY(!text.contains("Identifier 1\tB\\"));
     QVERIFY(text.endsWith("\\\n}"));
+    w->ResetListModified();
+    delete w;
+  }
+
+  // A report that cannot be written whole (the disk full: a file-size limit
+  // on this process) says so with the system's reason; the report it would
+  // have replaced stays byte for byte, and none appears where there was none.
+  void aReportNotWrittenWholeLeavesTheOldFile_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("PostScript over a report") << QStringLiteral(".ps") << true;
+    QTest::newRow("PostScript, no file before") << QStringLiteral(".ps") << false;
+    QTest::newRow("RTF over a report") << QStringLiteral(".rtf") << true;
+    QTest::newRow("RTF, no file before") << QStringLiteral(".rtf") << false;
+  }
+  void aReportNotWrittenWholeLeavesTheOldFile() {
+    QFETCH(QString, extension);
+    QFETCH(bool, existing);
+    auto* w = new WinCollection();
+    w->AddSpecimen(Reflective("A", 0.2));
+    w->show();
+    AppWindows::BringToFront(w);
+    w->LstId.SetListIndex(0);
+    QCoreApplication::processEvents();
+    QVERIFY(!w->SpectrumGraph->OffscreenPicture.isNull());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report") + extension);
+    const QByteArray old = QByteArrayLiteral("an old report\n");
+    if (existing) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(old);
+    }
+    RecordingDialogs dialogs;
+    dialogs.saveAnswers.push_back(path);
+    {
+      FileSizeLimit limit(16);
+      QVERIFY(limit.ok());
+      extension == QLatin1String(".ps") ? w->CreateSpecimenReportPS() : w->CreateSpecimenReportRTF();
+    }
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("The report was not written.")) &&
+                 dialogs.messages[0].contains(QString::fromLocal8Bit(FileSizeLimit::Reason())),
+             qPrintable(dialogs.messages[0]));
+    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, existing ? QStringList{QFileInfo(path).fileName()} : QStringList{});
+    if (existing) {
+      QCOMPARE(Bytes(path), old);
+    }
     w->ResetListModified();
     delete w;
   }

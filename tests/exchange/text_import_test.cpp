@@ -184,6 +184,29 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
   EXPECT_EQ(w.illuminantindex, 4);
 }
 
+// The collection takes the illuminant the file names, with its table, and a
+// specimen read while the collection's own illuminant was in force is
+// computed again under the file's: two blocks of the same flat reflectance,
+// the first naming no illuminant (D65, the collection's, stays in force),
+// the second naming A, give two specimens of the same colour values.
+TEST_F(TextImport, SpecimensReadBeforeTheFileNamesItsIlluminantFollowIt) {
+  ASSERT_EQ(w.illuminantindex, 4);
+  const std::string first = V5File(2, 1, 31);
+  const std::string block = first.substr(first.find("NUMBER_OF_FIELDS"));
+  ReadLines(w, SplitText(first + "ILLUMINANT\t\"A\"\r\n" + block), true, rec);
+  EXPECT_TRUE(rec.Messages().empty());
+  ASSERT_EQ(w.gnspec, 2);
+  EXPECT_EQ(w.illuminantindex, 0);
+  for (std::int64_t k = 0; k <= 400; k += 20)
+    EXPECT_EQ(w.CurrentIlluminant(k), ColorModule::gcillum(0, k)) << "the table of A at " << 380 + k << " nm";
+  const Specimen &a = *w.spec(0), &b = *w.spec(1);
+  EXPECT_DOUBLE_EQ(a.Xt, b.Xt);
+  EXPECT_DOUBLE_EQ(a.Yt, b.Yt);
+  EXPECT_DOUBLE_EQ(a.Zt, b.Zt);
+  EXPECT_DOUBLE_EQ(a.astar, b.astar);
+  EXPECT_DOUBLE_EQ(a.bstar, b.bstar);
+}
+
 // Damaged and foreign files: each gives its message (or none), keeps the
 // specimens read before the fault and leaves the count equal to the rows.
 // An error that ends the read shows its rows and count but takes none of
@@ -203,6 +226,9 @@ TEST_F(TextImport, ErrorTable) {
   truncated3 = truncated3.substr(0, truncated3.rfind("END_DATA"));
   std::string mismatch5 = V5File(2, 1, 7) + V5File(1, 1, 7, 16).substr(13);  // second block declares 16 of 17
   std::string beyond5 = V5File(1, 1, 402);
+  // Files that announce no specimen, with NUMBER_OF_SETS 0 or no such line.
+  const auto withoutSets = [](std::string text) { return text.erase(text.find("NUMBER_OF_SETS\t0\r\n"), 18); };
+  const char* const holdsNone = "The file holds no specimens: nothing was imported.";
   const char* const noData = "Unable to process the file because it does not contain spectral data.";
   const char* const fieldCount =
       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition.";
@@ -212,7 +238,8 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 empty file", true, "", noData, 0},
       {"v5 whole file", true, V5File(2, 2, 7), "", 2},
       // Nothing made: the import says so (its window does not stay behind empty).
-      {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), "The file holds no specimens: nothing was imported.", 0},
+      {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), holdsNone, 0},
+      {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)), holdsNone, 0},
       {"v5 fewer rows than declared", true, V5File(5, 2, 7), "", 2},
       {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
@@ -222,8 +249,10 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
       {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", noData, 0},
       {"v3 whole file, decimal comma", false, V3File(2, 2, 400, 460, 10, 7), "", 2},
+      {"v3 no NUMBER_OF_SETS", false, V3File(0, 2, 400, 460, 10, 7), holdsNone, 0},
+      {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
-      {"v3 ends inside a row", false, truncated3, "The file ends inside a data row on line: 10", 2},
+      {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
       {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), "OutOfBoundsException in the file on line: 9", 0},
       {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402), "OutOfBoundsException in the file on line: 9", 0},
       {"v3 fewer names than declared", false,
@@ -247,7 +276,7 @@ TEST_F(TextImport, ErrorTable) {
     }
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
-    const bool stopped = c.message.rfind("The file ends inside", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
+    const bool stopped = c.message.rfind("The file ends ", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
     EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
     EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
     EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;

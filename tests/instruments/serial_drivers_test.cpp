@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/app.h"
@@ -335,6 +336,78 @@ TEST_P(PRTest, RepliesInPiecesSilenceAndHandshake) {
   EXPECT_TRUE(PR655::PR655_Connect(sim.PortPath()));  // the same port opens again
   sim.Unplug(true);
   EXPECT_EQ(ErrorOf([] { PR655::PR655_Measure(); }), "The connection to the PR-655 was lost.");
+}
+
+// An instrument held up past the reply's time limit that answers after all,
+// once the driver has given up, and is still sending the rest of that late
+// answer when the next command is due: whatever exchange comes next (the
+// next reading, a query, the memory import's file request) gets its own
+// answer, never a piece of the late one.
+TEST_P(PRTest, ALateReplyIsNeverTakenForTheNextAnswer) {
+  Connect();
+  const auto tiles = PR655Import::FileRecords(PR655Import::RequestFile("TILES.mea"));
+  ASSERT_TRUE(tiles);
+  const std::string serial = pr670() ? "SIMULATOR-PR-670" : "SIMULATOR-PR-655";
+  const std::int64_t step = pr670() ? 2 : 4;
+  const struct {
+    const char* exchange;
+    std::function<void()> check;
+  } rows[] = {
+      {"the next reading",
+       [&] {
+         const std::vector<double> v = InstrumentReplies::PRData(PR655::PR655_Measure(), pr670() ? 201 : 101);
+         // The green sample under the lamp at 540 nm, where the red one reflects an eighth as much.
+         const double green = 0.01 * Standin::Emission("A", 540.0) * Standin::Reflectance("Green", 540.0);
+         EXPECT_NEAR(v[static_cast<std::size_t>((540 - 380) / step)], green, 0.01 * green);
+       }},
+      {"a query",
+       [&] {
+         PR655::PR655_GetSerial();
+         EXPECT_EQ(PR655::prserial, serial);
+       }},
+      {"the import's file request", [&] { EXPECT_EQ(PR655Import::FileRecords(PR655Import::RequestFile("TILES.mea")), tiles); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.exchange);
+    sim.SetSample("Red");
+    sim.SetSplitPauseMs(61000);  // 3660 ticks, past the limit of 3600
+    sim.SetFault(ReplyFault::Late);
+    EXPECT_EQ(ErrorOf([] { PR655::PR655_Measure(); }), "The PR-655 did not send its reply within 60 s.");
+    sim.SetFault(ReplyFault::None);
+    sim.SetSample("Green");
+    // The pause ends: the first half of the red reading arrives.
+    for (int i = 0; i < 100 && sim.DriverSideWaiting() == 0; ++i) InstrumentTiming::Wait(1);
+    ASSERT_GT(sim.DriverSideWaiting(), 0);
+    r.check();
+  }
+}
+
+// A device that sends without end, asked nothing: no command can be told from
+// what it sends, so none is sent, and the wait for it to stop has its limit.
+TEST(PRPort, ADeviceThatNeverStopsSendingIsAskedNothing) {
+  class Chattering : public SerialTransport {
+   public:
+    int written = 0;
+    bool OpenPort(std::int64_t) override { return true; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    void Flush() override {}
+    bool Write(const std::string& bytes) override {
+      written += static_cast<int>(bytes.size());
+      return true;
+    }
+    void WaitWritten() override {}
+    std::string ReadAvailable() override { return "x"; }
+    bool Lost() const override { return false; }
+    std::string Name() const override { return "chattering"; }
+  };
+  InstrumentTest::FastTicks ticks;
+  PR655::prmodel = "PR-655";
+  PR655::SerConPR = std::make_unique<Chattering>();
+  const auto* port = static_cast<const Chattering*>(PR655::SerConPR.get());
+  EXPECT_EQ(ErrorOf([] { PR655::PR655_GetSerial(); }), "The PR-655 does not stop sending, so nothing can be asked of it.");
+  EXPECT_EQ(port->written, 0);
+  PR655::SerConPR.reset();
 }
 
 // The instrument's memory as the import reads it: the directory's count of

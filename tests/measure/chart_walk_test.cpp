@@ -325,6 +325,28 @@ TEST(ChartWalk, AfterTheLastPatchNothingIsReadOrWritten) {
   EXPECT_EQ(w.Take(OneBand(), {&a}, h), Outcome::NoPatch);
 }
 
+// The reason a walk stopped reads on after the patch: a message's sentence
+// becomes a clause, a name keeps its letters.
+TEST(ChartWalk, StoppedCaptionNamesThePatchAndWhy) {
+  Walk w;
+  w.Open(Patches(3));
+  w.pindex = 1;
+  const struct {
+    const char* why;
+    const char* caption;
+  } rows[] = {
+      {"the instrument was lost", "Stopped at P2: the instrument was lost"},
+      {"The PR-670 did not send its reply within 60 s.", "Stopped at P2: the PR-670 did not send its reply within 60 s"},
+      {"No PR-655 or PR-670 is connected.", "Stopped at P2: no PR-655 or PR-670 is connected"},
+      {"PR-670 reply cut short.", "Stopped at P2: PR-670 reply cut short"},
+      {"FD-7 error", "Stopped at P2: FD-7 error"},
+      {"i1Pro refused", "Stopped at P2: i1Pro refused"},
+      {"X", "Stopped at P2: X"},
+      {".", "Stopped at P2: "},
+  };
+  for (const auto& r : rows) EXPECT_EQ(w.StoppedCaption(r.why), r.caption) << r.why;
+}
+
 TEST(ChartWalk, ARoutineMayTakeItsOwnMean) {
   Walk w;
   w.Open(Patches(1));

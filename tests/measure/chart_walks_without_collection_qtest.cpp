@@ -8,6 +8,10 @@
 // off), names the patch that was not kept, and takes no reading after it.
 // Once there is a collection again, Start measures on from the patch the
 // walk stopped at (the monitor's walk always starts at the first patch).
+// The monitor's walk reads its repeat count once, as it starts, while a
+// patch's series follows the field: with the count lowered to 1 between two
+// patches, the third patch's first reading completes it and is refused,
+// and the walk takes none of the readings its count still has to go.
 // A Spectrolino on an in-process scripted port always holds a measurement.
 #include <QCheckBox>
 #include <QLabel>
@@ -48,7 +52,13 @@ class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
   QTemporaryDir dir_;
   bool waiting_ = true;
   int readings_ = 0;  // spectra read from the instrument
+  bool lowered_ = false;  // the collection goes between two patches, not during a reading
   QPointer<WinCollection> collection_;
+
+  void CloseCollection() {
+    dialogs_->questionAnswers.push_back(DialogButton::Alternate);  // "Do Not Save"
+    collection_->close();
+  }
 
   // The window of `kind` with the chart P1 to P8 open, two readings a patch.
   QWidget* Open(Kind kind) {
@@ -128,12 +138,10 @@ class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
     InitWindowTest("", "", 1);
     waiting_ = true;
     readings_ = 0;
+    lowered_ = false;
     const auto answers = MeasureTest::LinoAnswers(waiting_, 0.3);
     Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>([this, answers](const std::string& r) {
-      if (r == "; 184 9 0" && ++readings_ == kClosedAtReading && collection_) {
-        dialogs_->questionAnswers.push_back(DialogButton::Alternate);  // "Do Not Save"
-        collection_->close();
-      }
+      if (r == "; 184 9 0" && ++readings_ == kClosedAtReading && collection_ && !lowered_) CloseCollection();
       return answers(r);
     });
     App::Instrument = "Spectrolino";
@@ -153,23 +161,41 @@ class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
 
   void stopsAtThePatchNotKept_data() {
     QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("lowered");        // one reading a patch, and the collection gone, as P3 comes up
+    QTest::addColumn<int>("refused");         // the reading refused, the last one taken
     QTest::addColumn<QString>("firstAfter");  // the first patch measured once there is a collection again
-    QTest::newRow("monitor") << Kind::Monitor << QStringLiteral("P1");
-    QTest::newRow("reflective") << Kind::Reflective << QStringLiteral("P3");
-    QTest::newRow("transmissive") << Kind::Transmissive << QStringLiteral("P3");
+    QTest::newRow("monitor") << Kind::Monitor << false << kClosedAtReading + 1 << QStringLiteral("P1");
+    QTest::newRow("monitor, count lowered between patches")
+        << Kind::Monitor << true << kClosedAtReading << QStringLiteral("P1");
+    QTest::newRow("reflective") << Kind::Reflective << false << kClosedAtReading + 1 << QStringLiteral("P3");
+    QTest::newRow("transmissive") << Kind::Transmissive << false << kClosedAtReading + 1 << QStringLiteral("P3");
   }
 
   void stopsAtThePatchNotKept() {
     QFETCH(Kind, kind);
+    QFETCH(bool, lowered);
+    QFETCH(int, refused);
     QFETCH(QString, firstAfter);
     collection_ = Collection();
     QWidget* w = Open(kind);
     QVERIFY(w);
+    lowered_ = lowered;
+    if (lowered) {
+      // The user acts between the second and the third patch, while the
+      // repeat count can be changed: the progress bar moves to P3 then.
+      auto* m = static_cast<WinMeasChartEmisMon*>(w);
+      connect(m->PrgPatch, &QProgressBar::valueChanged, m, [this, m](int value) {
+        if (value != 3 || !collection_) return;
+        QVERIFY(m->FldNMeasure->isEnabled());
+        m->FldNMeasure->setText(QStringLiteral("1"));
+        CloseCollection();
+      });
+    }
 
     Walk(kind, w);
     QVERIFY(collection_.isNull() || !collection_->isVisible());
     QCOMPARE(dialogs_->messages, QStringList{QString::fromLatin1(MeasParts::kNoCollectionMessage)});
-    QCOMPARE(readings_, kClosedAtReading + 1);  // the refused one, and none after it
+    QCOMPARE(readings_, refused);  // none after the refused one
     QCOMPARE(Label(kind, w), QStringLiteral("Patch P3 not kept"));
     const QString left = EndedAsCancel(kind, w);
     QVERIFY2(left.isEmpty(), qPrintable(left));

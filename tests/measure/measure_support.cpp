@@ -13,6 +13,7 @@
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
+#include "instruments/vendor_library.h"
 
 namespace MeasureTest {
 
@@ -112,6 +113,21 @@ bool OpenSimulatedI1() {
   App::i1Device = devices[0];
   return I1ProModule::I1OpenDevice(App::i1Device) == 0;
 }
+
+namespace {
+using ObserveTrigger = void (*)(void (*)(void*), void*);
+ObserveTrigger ObserveTriggerOfStandin() {
+  return VendorLibrary::BindAs<ObserveTrigger>(I1ProModule::kLibrary, "Sim_ObserveTrigger");
+}
+}  // namespace
+
+I1TriggerObserver::I1TriggerObserver(std::function<void()> seen) : seen_(std::move(seen)) {
+  ObserveTriggerOfStandin()(&I1TriggerObserver::Seen, this);
+}
+
+I1TriggerObserver::~I1TriggerObserver() { ObserveTriggerOfStandin()(nullptr, nullptr); }
+
+void I1TriggerObserver::Seen(void* self) { static_cast<I1TriggerObserver*>(self)->seen_(); }
 
 bool ScriptedPort::Write(const std::string& bytes) {
   for (char c : bytes) {

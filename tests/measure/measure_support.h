@@ -63,6 +63,20 @@ bool ConnectSimulatedPR(InstrumentTest::SimulatedPort& port, const char* model, 
 // Opens the first simulated i1Pro as App::i1Device; false when the stand-in refuses.
 bool OpenSimulatedI1();
 
+// Runs `seen` at every measurement the i1Pro stand-in starts (as its
+// I1_TriggerMeasurement begins to measure), for as long as the object lives.
+class I1TriggerObserver {
+ public:
+  explicit I1TriggerObserver(std::function<void()> seen);
+  ~I1TriggerObserver();
+  I1TriggerObserver(const I1TriggerObserver&) = delete;
+  I1TriggerObserver& operator=(const I1TriggerObserver&) = delete;
+
+ private:
+  static void Seen(void* self);
+  std::function<void()> seen_;
+};
+
 // An instrument on an in-process port: each command, up to its carriage
 // return, is answered at once by the test's function, so the readings do not
 // wait on another thread however loaded the machine is.
@@ -76,13 +90,25 @@ class ScriptedPort : public SerialTransport {
   bool Write(const std::string& bytes) override;
   void WaitWritten() override {}
   std::string ReadAvailable() override;
-  bool Lost() const override { return false; }
+  bool Lost() const override { return lost_; }
   std::string Name() const override { return "scripted port"; }
+  // Bytes the instrument sends unasked, after what it has sent so far (a
+  // reply that comes after its command gave up waiting).
+  void Arrive(const std::string& bytes) { pending_ += bytes; }
+  // The instrument goes away while nothing is asked of it: the port finds
+  // so, closes itself and tells its handler, as a real port does from the
+  // event loop.
+  void HangUp() {
+    lost_ = true;
+    open_ = false;
+    ReportLost();
+  }
 
  private:
   std::function<std::string(const std::string&)> answer_;
   std::string command_, pending_;
   bool open_ = true;
+  bool lost_ = false;
 };
 // The answers of a Spectrolino whose measurements read `level` in all 36
 // bands: waiting (": 18 1 0") or not, measuring (": 37 0") when asked.

@@ -512,9 +512,8 @@ class WinDefineChartTest : public QObject {
     dialogs_->saveAnswers.push_back(path);
     w->ChartSave();
     QCOMPARE(dialogs_->calls.back().name, QString("Gloss test.txt"));
-    // Chart files by that name and their one extension, not the text type's
-    // name and every extension it opens.
-    QCOMPARE(dialogs_->calls.back().filter, QString("Chart definition files (*.txt)"));
+    // The program's own text type, not every extension the text type opens.
+    QCOMPARE(dialogs_->calls.back().filter, QString("text/plain (*.txt)"));
     QVERIFY(!w->ChartModified);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,7 +1,8 @@
 // The display chart measurement window driven through its handlers with the
 // instruments on in-process scripted ports (and the i1Pro stand-in): charts
 // opened from files, the automatic walk and the manual step, Esc and closing
-// during a run, and the readings of each instrument. Expected values follow
+// during a run, and the readings of each instrument; how a walk ends, with
+// the PR-670 simulator (InstrumentTest::SimulatedPort). Expected values follow
 // the documented rules (instrument values / 1000, the mean and the sample
 // standard deviation of the readings).
 #include <QCheckBox>
@@ -12,9 +13,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
-#include <vector>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -31,8 +34,11 @@
 #include "measure/meas_window_parts.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_chart_emis_mon.h"
+#include "platform/event_loop.h"
+#include "platform/form_fit.h"
 #include "platform/note_player.h"
 #include "platform/recording_dialogs.h"
+#include "platform/ticks.h"
 #include "tools/win_monitor_spec.h"
 
 namespace {
@@ -70,7 +76,23 @@ struct Lino {
   }
 };
 
+// What happens to a walk once some of its patches are measured.
+enum class AfterFirst { Nothing, Esc, GoneAsAsked, GoneIdle, Unanswered };
+
+// What ends the wait of a patch to come on the screen: the patch closed
+// again, a window system that does not show it in time, the measuring window
+// closed, the instrument lost.
+enum class DuringWait { PatchClosed, NotShown, WindowClosed, InstrumentLost };
+
+// Puts back what DoEventsOnce does when the test ends, also when it ends early.
+struct DoEventsHookReset {
+  ~DoEventsHookReset() { Platform::SetDoEventsHook({}); }
+};
+
 }  // namespace
+
+Q_DECLARE_METATYPE(AfterFirst)
+Q_DECLARE_METATYPE(DuringWait)
 
 class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
   Q_OBJECT
@@ -296,6 +318,375 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // The short series is gone: the repeat count can change again.
     QCOMPARE(w->walk.cursample, std::int64_t{1});
     QVERIFY(w->FldNMeasure->isEnabled());
+  }
+
+  // A walk of eight patches with a PR-670 runs to its end, is cancelled
+  // (Esc) or is ended by the instrument after its first patch: gone as the
+  // second patch is asked for (the reading meets the loss), gone while
+  // nothing is asked of it (its port finds the hang-up as events pass), or
+  // silent to the second patch's request until the reply's time limit. Each
+  // ends as a cancel does; only a walk that reached its end or was cancelled
+  // reads "Finished", the others name the patch they stopped at and why. A
+  // loss found once the last patch is measured leaves nothing unmeasured; a
+  // walk started again after a whole one starts at the first patch.
+  void walkEndings_data() {
+    QTest::addColumn<AfterFirst>("after");
+    QTest::addColumn<int>("measured");  // patches measured when it happens; 0: before Start, after a whole walk
+    QTest::addColumn<std::int64_t>("kept");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("messages");
+    const QString lost = QStringLiteral("The connection to the PR-670 was lost.");
+    const QString atG2 = QStringLiteral("Stopped at G2: the instrument was lost");
+    QTest::newRow("to the end") << AfterFirst::Nothing << 1 << std::int64_t{8} << QStringLiteral("Finished")
+                                << QStringList{};
+    QTest::newRow("cancelled") << AfterFirst::Esc << 1 << std::int64_t{1} << QStringLiteral("Finished")
+                               << QStringList{};
+    QTest::newRow("gone as the second patch is asked for")
+        << AfterFirst::GoneAsAsked << 1 << std::int64_t{1} << atG2 << QStringList{lost};
+    QTest::newRow("gone while nothing is asked")
+        << AfterFirst::GoneIdle << 1 << std::int64_t{1} << atG2 << QStringList{lost};
+    QTest::newRow("second patch unanswered")
+        << AfterFirst::Unanswered << 1 << std::int64_t{1}
+        << QStringLiteral("Stopped at G2: the PR-670 did not send its reply within 60 s")
+        << QStringList{QStringLiteral("The PR-670 did not send its reply within 60 s.")};
+    QTest::newRow("gone once the last patch is measured")
+        << AfterFirst::GoneIdle << 8 << std::int64_t{8} << QStringLiteral("Finished") << QStringList{lost};
+    QTest::newRow("gone as a second walk asks for the first patch")
+        << AfterFirst::GoneAsAsked << 0 << std::int64_t{8} << QStringLiteral("Stopped at G1: the instrument was lost")
+        << QStringList{lost};
+  }
+
+  void walkEndings() {
+    QFETCH(AfterFirst, after);
+    QFETCH(int, measured);
+    QFETCH(std::int64_t, kept);
+    QFETCH(QString, label);
+    QFETCH(QStringList, messages);
+    InstrumentTest::SimulatedPort port{Standin::Protocol::PR670};
+    MeasurementWindows::Connecting();
+    QVERIFY(MeasureTest::ConnectSimulatedPR(port, "PR-670", "MS-75"));
+    // The port is watched as the instrument window watches it on connecting.
+    MeasurementWindows::WatchPort(*PR655::SerConPR, "PR-670");
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(8);
+    const auto act = [&] {
+      switch (after) {
+        case AfterFirst::Nothing: break;
+        case AfterFirst::Esc: {
+          QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QCoreApplication::sendEvent(w, &esc);
+          break;
+        }
+        case AfterFirst::GoneAsAsked: port.sim().Unplug(true); break;
+        case AfterFirst::GoneIdle: port.HangUp(); break;
+        case AfterFirst::Unanswered:
+          port.sim().SetReplyOverride([](const std::string& cmd) -> std::optional<std::string> {
+            if (cmd == "M5") return std::string();
+            return std::nullopt;
+          });
+          break;
+      }
+    };
+    bool acted = false;
+    if (measured == 0) {
+      w->BtnStartStop_Action();
+      QCOMPARE(c->gnspec, std::int64_t{8});
+      act();
+      acted = true;
+    } else {
+      connect(c, &WinCollection::SpecimenCountChanged, w, [&] {
+        if (acted || c->gnspec != measured) return;
+        acted = true;
+        // At the walk's next pass of events, as a user or the system would.
+        QTimer::singleShot(0, w, act);
+      });
+    }
+    w->BtnStartStop_Action();
+    QVERIFY(acted);
+    QCOMPARE(c->gnspec, kept);
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    QCOMPARE(dialogs_->messages, messages);
+    // Ended as a cancel ends it.
+    QVERIFY(!w->Running());
+    QVERIFY(w->PrgPatch->isHidden());
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    QVERIFY(c->EnableSaveAs);
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    // Start again only with the instrument there.
+    QCOMPARE(App::InstrumentConnected, after != AfterFirst::GoneAsAsked && after != AfterFirst::GoneIdle);
+    QCOMPARE(w->BtnStartStop->isEnabled(), App::InstrumentConnected);
+    if (App::InstrumentConnected) {
+      // How a walk ended is not carried over: the next one, cancelled after
+      // its first patch, reads "Finished".
+      port.sim().SetReplyOverride({});
+      after = AfterFirst::Esc;
+      measured = static_cast<int>(c->gnspec) + 1;
+      acted = false;
+      w->BtnStartStop_Action();
+      QVERIFY(acted);
+      QCOMPARE(c->gnspec, std::int64_t{measured});
+      QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    }
+    PR655::SerConPR.reset();
+  }
+
+  // The second patch of three, hidden after the first patch's reading, does
+  // not come on the screen again: closed again while it waits to be shown,
+  // or not shown within the limit. Neither Start nor Measure reads it: the
+  // message says why, once, and the label names the patch and why as a lost
+  // instrument's does; the next Measure reads that patch. The measuring
+  // window closed, or the instrument lost, while the patch waits says
+  // nothing of the patch.
+  void aPatchNotOnTheScreenIsNotRead_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<DuringWait>("during");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("messages");
+    const QString closed = QStringLiteral(
+        "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
+    const QString late = QStringLiteral(
+        "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+    const QString lost = QStringLiteral("The connection to the Spectrolino was lost.");
+    for (const bool automatic : {true, false}) {
+      const char* mode = automatic ? "Start" : "Measure";
+      QTest::addRow("%s, patch closed again", mode)
+          << automatic << DuringWait::PatchClosed << QStringLiteral("Stopped at G2: the patch was closed")
+          << QStringList{closed};
+      QTest::addRow("%s, patch not shown in time", mode)
+          << automatic << DuringWait::NotShown << QStringLiteral("Stopped at G2: the patch was not shown")
+          << QStringList{late};
+      QTest::addRow("%s, instrument lost", mode)
+          << automatic << DuringWait::InstrumentLost
+          << (automatic ? QStringLiteral("Stopped at G2: the instrument was lost")
+                        : QStringLiteral("Measuring Patch: G2"))
+          << QStringList{lost};
+      QTest::addRow("%s, window closed", mode) << automatic << DuringWait::WindowClosed << QString() << QStringList{};
+    }
+  }
+
+  void aPatchNotOnTheScreenIsNotRead() {
+    QFETCH(bool, automatic);
+    QFETCH(DuringWait, during);
+    QFETCH(QString, label);
+    QFETCH(QStringList, messages);
+    Lino lino;
+    lino.Connect();
+    MeasurementWindows::Connecting();
+    WinCollection* c = Collection();
+    const QPointer<WinMeasChartEmisMon> w = Open(3);
+    bool armed = false;
+    std::int64_t now = 0;
+    const Platform::ScopedTickSource ticks([&] {
+      return now += armed && during == DuringWait::NotShown ? WinMonitorSpec::kOnScreenLimit : 1;
+    });
+    const DoEventsHookReset reset;
+    lino.onReading = [&] {
+      if (lino.readings != 1) return;
+      QVERIFY(!PatchWindow()->close());  // the window manager's close box
+      armed = true;
+      Platform::SetDoEventsHook([&] {
+        if (!armed) return;
+        armed = false;
+        switch (during) {
+          case DuringWait::PatchClosed: PatchWindow()->close(); break;
+          case DuringWait::WindowClosed: w->close(); break;
+          case DuringWait::InstrumentLost:
+            MeasurementWindows::ConnectionLost("The connection to the Spectrolino was lost.");
+            break;
+          case DuringWait::NotShown: break;
+        }
+      });
+    };
+    if (automatic) {
+      w->BtnStartStop_Action();
+    } else {
+      w->ChkAutoMeasure->setChecked(false);
+      w->ChkAutoMeasure_Action();
+      w->BtnMeasure_Action();
+      w->BtnMeasure_Action();
+    }
+    QCOMPARE(lino.readings, 1);
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(dialogs_->messages, messages);
+    if (during == DuringWait::WindowClosed) {
+      QVERIFY(WinMeasChartEmisMon::Existing() == nullptr);
+      return;
+    }
+    QVERIFY(!w->Running());
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    // The whole reason is in sight (at most in a smaller font), not cut.
+    FormFit::FitControl(w->TxtCurrentPatch);
+    QVERIFY(FormFit::Fits(w->TxtCurrentPatch));
+    if (automatic || during == DuringWait::InstrumentLost) return;
+    // The step stayed on the patch it could not read: shown now, it is read.
+    armed = false;
+    Platform::SetDoEventsHook({});
+    QCOMPARE(w->CurrentPatchNum, std::int64_t{1});
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G3"));
+    QCOMPARE(dialogs_->messages, messages);
+  }
+
+  // A patch that was on the screen and is closed before the instrument reads
+  // it, during the settle time or between two readings of the patch, is not
+  // read: the run stops at it as when it did not come on the screen.
+  void aPatchClosedBeforeItsReadingIsNotRead_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("betweenReadings");  // else during the settle time
+    for (const bool automatic : {true, false}) {
+      const char* mode = automatic ? "Start" : "Measure";
+      QTest::addRow("%s, closed during the settle time", mode) << automatic << false;
+      QTest::addRow("%s, closed between two readings", mode) << automatic << true;
+    }
+  }
+
+  void aPatchClosedBeforeItsReadingIsNotRead() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, betweenReadings);
+    Lino lino;
+    lino.Connect();
+    MeasurementWindows::Connecting();
+    WinCollection* c = Collection();
+    const std::int64_t repeats = betweenReadings ? 2 : 1;
+    const QPointer<WinMeasChartEmisMon> w = Open(3, repeats);
+    w->FldNSecs->setText(QStringLiteral("1"));
+    std::int64_t now = 0;
+    const Platform::ScopedTickSource ticks([&] { return ++now; });
+    // The first reading of the second patch closes it at once (between its
+    // readings); otherwise the settle time of the second patch closes it.
+    bool armed = false, closedOnScreen = false;
+    const auto closePatch = [&] {
+      closedOnScreen = PatchWindow()->isVisible();
+      PatchWindow()->close();
+    };
+    lino.onReading = [&] {
+      if (lino.readings != repeats + 1 - (betweenReadings ? 0 : 1)) return;
+      if (betweenReadings) closePatch();
+      else armed = true;
+    };
+    const Platform::YieldHook savedYield = Platform::SetYieldHook([&] {
+      // Past the first patch's readings, the next pause is the second patch's settle time.
+      if (!armed || w->TxtCurrentPatch->text() != QStringLiteral("Measuring Patch: G2")) return;
+      armed = false;
+      closePatch();
+    });
+    if (automatic) {
+      w->BtnStartStop_Action();
+    } else {
+      w->ChkAutoMeasure->setChecked(false);
+      w->ChkAutoMeasure_Action();
+      w->BtnMeasure_Action();
+      w->BtnMeasure_Action();
+    }
+    Platform::SetYieldHook(savedYield);
+    QVERIFY(closedOnScreen);
+    QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(dialogs_->messages,
+             QStringList{QStringLiteral(
+                 "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.")});
+    QVERIFY(!w->Running());
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was closed"));
+    if (automatic) return;
+    // The step stayed on the patch it did not read: shown again, it is read.
+    QCOMPARE(w->CurrentPatchNum, std::int64_t{1});
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(QString::fromStdString(Spec(c, 1).Id1), QStringLiteral("G2"));
+  }
+
+  // A manual step of two readings whose instrument the port finds gone at
+  // the pass of events after a reading: between the two readings of the
+  // first or of the last patch the step stays on that patch, as when the
+  // reading meets the loss; after the last reading of the last patch,
+  // everything is measured and the step reads "Finished".
+  void aLossBetweenTheReadingsOfAStepKeepsItsPatch_data() {
+    QTest::addColumn<int>("lostAfter");  // the reading after which the port finds it
+    QTest::addColumn<std::int64_t>("kept");
+    QTest::addColumn<std::int64_t>("patch");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first patch") << 1 << std::int64_t{0} << std::int64_t{0} << QStringLiteral("Measuring Patch: G1");
+    QTest::newRow("last patch") << 3 << std::int64_t{1} << std::int64_t{1} << QStringLiteral("Measuring Patch: G2");
+    QTest::newRow("last reading of the last patch")
+        << 4 << std::int64_t{2} << std::int64_t{0} << QStringLiteral("Finished");
+  }
+
+  void aLossBetweenTheReadingsOfAStepKeepsItsPatch() {
+    QFETCH(int, lostAfter);
+    QFETCH(std::int64_t, kept);
+    QFETCH(std::int64_t, patch);
+    QFETCH(QString, label);
+    // Found gone by the port at the first pass of events after the driver
+    // has taken that reading's reply: the reading itself is whole.
+    struct LosingPort : MeasureTest::ScriptedPort {
+      using ScriptedPort::ScriptedPort;
+      int replies = 0, lostAfter = 0;
+      std::string ReadAvailable() override {
+        std::string r = ScriptedPort::ReadAvailable();
+        if (!r.empty() && ++replies == lostAfter) QTimer::singleShot(0, qApp, [this] { HangUp(); });
+        return r;
+      }
+    };
+    auto owned = std::make_unique<LosingPort>([](const std::string& command) -> std::string {
+      return command == "M5" ? MeasureTest::M5Reply(0, 4, [](int) { return 1.0; }) : std::string();
+    });
+    owned->lostAfter = lostAfter;
+    PR655::SerConPR = std::move(owned);
+    PR655::praccname = {"MS-75"};
+    PR655::prmodel = "PR-655";
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    MeasurementWindows::Connecting();
+    MeasurementWindows::WatchPort(*PR655::SerConPR, "PR-655");
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(2, 2);
+    w->ChkAutoMeasure->setChecked(false);
+    w->ChkAutoMeasure_Action();
+    for (int step = 0; step < 2 && App::InstrumentConnected; ++step) w->BtnMeasure_Action();
+    QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The connection to the PR-655 was lost.")});
+    QCOMPARE(c->gnspec, kept);
+    QCOMPARE(w->CurrentPatchNum, patch);
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QVERIFY(!w->Running() && !w->BtnMeasure->isEnabled());
+  }
+
+  // A walk whose second patch went unanswered until the reply's time limit,
+  // then the instrument's late answer to it: the next walk keeps each patch's
+  // own reading (1 + the patch's red / 10), none of the late answer, which
+  // would put the first patch's colour, and every one after it, a reading
+  // behind.
+  void aLateReplyIsNoReadingOfTheNextWalk() {
+    int asked = 0;
+    int unanswered = 2;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+      if (command != "M5" || ++asked == unanswered) return {};
+      const double v = 1.0 + static_cast<double>(PatchWindow()->SwatchRed) / 10.0;
+      return MeasureTest::M5Reply(0, 4, [v](int) { return v; });
+    });
+    auto* port = static_cast<MeasureTest::ScriptedPort*>(PR655::SerConPR.get());
+    PR655::praccname = {"MS-75"};
+    PR655::prmodel = "PR-655";
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3);
+    w->BtnStartStop_Action();
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The PR-655 did not send its reply within 60 s.")});
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    port->Arrive(MeasureTest::M5Reply(0, 4, [](int) { return 2.0; }));  // the second patch's, too late
+    unanswered = 0;
+    w->BtnStartStop_Action();
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    for (int i = 0; i < 3; ++i) {
+      const Specimen& s = Spec(c, i + 1);
+      QCOMPARE(QString::fromStdString(s.Id1), QStringLiteral("G%1").arg(i + 1));
+      QVERIFY2(std::abs(s.DataOriginal(50) - (1.0 + i)) < 1e-6, s.Id1.c_str());
+    }
   }
 
   void manualCycleOverTwoPatches() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "app/app.h"
@@ -36,7 +38,9 @@
 #include "measure/emis_acquisition.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_spec_emis_mon.h"
+#include "platform/event_loop.h"
 #include "platform/spell_text_edit.h"
+#include "platform/ticks.h"
 #include "standin_spectra.h"
 #include "tools/win_monitor_spec.h"
 
@@ -325,6 +329,138 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     }
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(c->spec(0)->Id1, std::string("R255-G12-B200"));
+  }
+
+  // Where the patch does not come on the screen before the instrument would
+  // be asked to measure (closed again meanwhile, or not shown within its
+  // limit), no reading is taken and the message says why: Measure with each
+  // instrument, and the i1Pro's own button during automatic measuring. The
+  // next reading, with the patch shown, is taken as ever.
+  void aReadingGivenUpOnThePatchMeasuresNothing_data() {
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<bool>("closedAgain");
+    QTest::addColumn<QString>("message");
+    const QString closed = QStringLiteral(
+        "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
+    const QString late = QStringLiteral(
+        "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+    for (const auto& [name, instrument, button] :
+         {std::tuple{"i1Pro, Measure", "i1Pro", false}, std::tuple{"i1Pro, its button", "i1Pro", true},
+          std::tuple{"PR-655, Measure", "PR-655", false}, std::tuple{"Spectrolino, Measure", "Spectrolino", false}}) {
+      QTest::addRow("%s, closed again", name) << QString::fromLatin1(instrument) << button << true << closed;
+      QTest::addRow("%s, not shown in time", name) << QString::fromLatin1(instrument) << button << false << late;
+    }
+  }
+
+  void aReadingGivenUpOnThePatchMeasuresNothing() {
+    QFETCH(QString, instrument);
+    QFETCH(bool, button);
+    QFETCH(bool, closedAgain);
+    QFETCH(QString, message);
+    WinCollection* c = Collection();
+    // The commands that start a reading: the i1Pro's trigger, "M5", "; 32".
+    int started = 0;
+    std::optional<MeasureTest::I1TriggerObserver> observer;
+    bool waiting = false, silent = false;
+    int accessory = 0;
+    double level = 1000.0;
+    auto counted = [&started](std::function<std::string(const std::string&)> answer, const char* start) {
+      return std::make_unique<MeasureTest::ScriptedPort>([&started, answer, start](const std::string& command) {
+        if (command == start) ++started;
+        return answer(command);
+      });
+    };
+    if (instrument == QLatin1String("i1Pro")) {
+      ConnectI1();
+      observer.emplace([&started] { ++started; });
+    } else if (instrument == QLatin1String("PR-655")) {
+      PR655::SerConPR = counted(MeasureTest::PRAnswers(accessory, level, silent), "M5");
+      PR655::praccname = {"MS-75"};
+      App::Instrument = "PR-655";
+      App::InstrumentConnected = true;
+    } else {
+      waiting = true;
+      Spectrolino::SerConLino = counted(MeasureTest::LinoAnswers(waiting, level), "; 32");
+      App::Instrument = "Spectrolino";
+      App::InstrumentConnected = true;
+    }
+    WinMeasSpecEmisMon* w = Open();
+    if (w->BtnStartStop->isEnabled()) w->BtnStartStop->click();
+    QVERIFY(w->BtnMeasure->isEnabled());
+    const QString progress = w->TxtMeasureNum->text();
+    auto read = [w, button] {
+      if (button) {
+        I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+        w->Timer1_Action();
+      } else {
+        w->BtnMeasure->click();
+      }
+    };
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    {
+      QVERIFY(!p->close());  // the window manager's close box
+      QVERIFY(!p->isVisible());
+      // Closed again while the patch waits to be shown, or a window system that never shows it.
+      std::int64_t now = 0;
+      std::optional<Platform::ScopedTickSource> neverShown;
+      if (closedAgain) {
+        Platform::SetDoEventsHook([p] { p->close(); });
+      } else {
+        neverShown.emplace([&now] { return now += WinMonitorSpec::kOnScreenLimit; });
+      }
+      read();
+      Platform::SetDoEventsHook({});
+    }
+    QCOMPARE(dialogs_->messages, QStringList{message});
+    QCOMPARE(started, 0);
+    QCOMPARE(w->cursample, std::int64_t{1});
+    QCOMPARE(w->TxtMeasureNum->text(), progress);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    // Automatic measuring goes on.
+    QCOMPARE(w->Timer1->isActive(), w->BtnStartStop->text() == QLatin1String("Stop"));
+
+    read();
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(started, 1);
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    App::Instrument.clear();
+    Close(w);
+    PR655::SerConPR.reset();
+    Spectrolino::SerConLino.reset();
+  }
+
+  // The window closed, or its instrument lost, while the patch waits to be
+  // shown: no reading, and no message about the patch (the window is gone;
+  // the loss is said where it is seen).
+  void aReadingEndedWhileThePatchWaitsSaysNothing_data() {
+    QTest::addColumn<bool>("closeWindow");
+    QTest::newRow("window closed") << true;
+    QTest::newRow("instrument lost") << false;
+  }
+
+  void aReadingEndedWhileThePatchWaitsSaysNothing() {
+    QFETCH(bool, closeWindow);
+    WinCollection* c = Collection();
+    ConnectI1();
+    int started = 0;
+    const MeasureTest::I1TriggerObserver observer([&started] { ++started; });
+    const QPointer<WinMeasSpecEmisMon> w = Open();
+    w->BtnStartStop->click();
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    QVERIFY(!p->close());
+    Platform::SetDoEventsHook([w, closeWindow] {
+      if (!w || !w->isVisible()) return;
+      if (closeWindow) w->close();
+      else w->InstrumentConnection(false);
+    });
+    w->BtnMeasure->click();
+    Platform::SetDoEventsHook({});
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(started, 0);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QVERIFY(!p->isVisible());
+    QCOMPARE(w && w->isVisible(), !closeWindow);
   }
 
   void i1ProReadingsAndTheRefusedFetch() {

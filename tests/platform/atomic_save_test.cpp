@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -110,7 +112,7 @@ TEST(WriteTextFile, AFailedWriteNamesTheFileAndTheReason) {
     saved = Platform::WriteTextFile(path, QString(2000, u'x'), Platform::LineEnd::CrLf, &error);
   }
   EXPECT_FALSE(saved);
-  EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2")
+  EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2. The file on disk was left as it was.")
                        .arg(path, QString::fromLocal8Bit(FileSizeLimit::Reason())));
   EXPECT_EQ(ReadAll(path), QByteArrayLiteral("kept\r\n"));
 }
@@ -329,4 +331,70 @@ TEST(FileAsMade, APipeMadeWhileWritingIsNotReplaced) {
   }
   EXPECT_EQ(SpecialFiles::Describe(path), "named pipe");
   EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("f.txt")});
+}
+
+// Where a link leads is judged once: the file the save replaces is the one
+// the link led to when the save began. A link whose file became a pipe while
+// the new file was written, and was then pointed at another file, does not
+// get the pipe replaced by the new file; nor is the other file touched.
+TEST(FileAsMade, ALinkPointedElsewhereWhileWritingLeavesThePipeItLedTo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString target = dir.filePath(QStringLiteral("target.txt"));
+  const QString other = dir.filePath(QStringLiteral("other.txt"));
+  const QString link = dir.filePath(QStringLiteral("link.txt"));
+  ASSERT_TRUE(Platform::SaveFileAtomically(target, "old"));
+  ASSERT_TRUE(Platform::SaveFileAtomically(other, "other"));
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+  {
+    Platform::FileAsMade file(link);
+    ASSERT_FALSE(file.Failed());
+    file.Put(std::string_view("new"));
+    ASSERT_TRUE(QFile::remove(target));
+    ASSERT_TRUE(SpecialFiles::Make(SpecialFiles::Kind::Fifo, target));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(link).constData()), 0);
+    QString reason;
+    EXPECT_FALSE(file.Commit(&reason));
+    EXPECT_EQ(reason.toStdString(), "It links to a named pipe (FIFO), not a regular file");
+  }
+  EXPECT_EQ(SpecialFiles::Describe(target), "named pipe");
+  EXPECT_EQ(ReadAll(other), QByteArrayLiteral("other"));
+  EXPECT_EQ(SpecialFiles::Describe(link), "link to " + other.toStdString() + " (regular file of 5 bytes)");
+  EXPECT_EQ(Entries(dir.path()),
+            (QStringList{QStringLiteral("link.txt"), QStringLiteral("other.txt"), QStringLiteral("target.txt")}));
+}
+
+// The folder judged is the one the file is made in: through a link to a file
+// not made yet, the folder of the link's target. Without write permission
+// there (0555) the save is refused, as a save straight into that folder is,
+// by the permission bits for the superuser too, and nothing is made.
+TEST(SaveFileAtomically, AFolderWithoutWritePermissionIsRefusedThroughALinkToo) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString shut = dir.filePath(QStringLiteral("read-only"));
+  ASSERT_TRUE(QDir().mkdir(shut));
+  const QString target = shut + QStringLiteral("/new.txt");
+  const QString link = dir.filePath(QStringLiteral("link.txt"));
+  ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0555), 0);
+  for (const QString& path : {target, link}) {
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(path.toStdString() + (streamed ? " (written as made)" : ""));
+      QString reason;
+      bool saved;
+      if (streamed) {
+        Platform::FileAsMade file(path);
+        file.Put(std::string_view("new"));
+        saved = file.Commit(&reason);
+      } else {
+        saved = Platform::SaveFileAtomically(path, QByteArrayLiteral("new"), &reason);
+      }
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(reason.toStdString(), std::strerror(EACCES));
+      EXPECT_EQ(Entries(shut).join(u' ').toStdString(), "");
+      EXPECT_EQ(SpecialFiles::Describe(link), "link to " + target.toStdString() + " (nothing)");
+    }
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
 }

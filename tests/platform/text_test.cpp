@@ -69,6 +69,68 @@ TEST(Excerpt, CleanAndShort) {
             QStringLiteral("?PNG~ ????"));
 }
 
+// A message as a box shows it: a box wraps at blanks only, so a word longer
+// than a line is put on lines of its own, broken after a "/" where it can
+// be, its longest parts cut from their end so that an end stays whole.
+TEST(BreakLongWords, LongWordsGetLinesOfTheirOwnAndNothingElseChanges) {
+  const struct {
+    const char* name;
+    QString text;
+    QString shown;  // at 10 characters a line
+  } cases[] = {
+      {"words of a line's length stay, however long the line", QStringLiteral("The file \"/a/b.txt\" could not be "
+                                                                            "written: Permission denied."),
+       QStringLiteral("The file \"/a/b.txt\" could not be written: Permission denied.")},
+      {"a path, after its slashes", QStringLiteral("The file \"/home/user/colours/c.txt\" was kept."),
+       QStringLiteral("The file\n\"/home/\nuser/\ncolours/\nc.txt\" was kept.")},
+      {"a long name, cut from its end", QStringLiteral("Name: abcdefghijklmnopqrstuvwxy.txt"),
+       QStringLiteral("Name:\nabcdefghi\njklmnopqrs\ntuvwxy.txt")},
+      {"short parts share a line", QStringLiteral("/a/b/c/d/e/f/g/h"), QStringLiteral("/a/b/c/d/\ne/f/g/h")},
+      {"at the start, after a line end and after a tab", QStringLiteral("abcdefghijkl\nx\tabcdefghijkl"),
+       QStringLiteral("ab\ncdefghijkl\nx\t\nab\ncdefghijkl")},
+      {"a character beyond the BMP counts once and is never split",
+       QStringLiteral("\U0001F600\U0001F600abcdefghijkl"),
+       QStringLiteral("\U0001F600\U0001F600ab\ncdefghijkl")},
+      {"empty", QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BreakLongWords(c.text, 10).toStdString(), c.shown.toStdString());
+    // Shown again, it stays as it is.
+    EXPECT_EQ(BreakLongWords(c.shown, 10).toStdString(), c.shown.toStdString());
+  }
+
+  // A name of 268 bytes (the system's "File name too long"): no line of the
+  // message is over 80 characters, every character of the path is there,
+  // and the name's last 30 characters stand together on one line.
+  const QString path = QStringLiteral("/tmp/qt-abcdef/") + QString(260, u'n') + QStringLiteral(".quorvel");
+  const QString message = QStringLiteral("The collection could not be saved.\n\nThe file \"%1\" could not be "
+                                         "written: File name too long. Nothing was written.")
+                              .arg(path);
+  const QString shown = BreakLongWords(message);
+  QStringList lines = shown.split(u'\n');
+  QString wrapped;
+  for (const QString& line : lines) {
+    // As a box wraps it: at blanks, to 80 characters.
+    QString at;
+    for (const QString& word : line.split(u' ')) {
+      EXPECT_LE(word.size(), kMessageWordChars) << word.toStdString();
+      if (!at.isEmpty() && at.size() + 1 + word.size() > 80) {
+        wrapped += at + u'\n';
+        at.clear();
+      }
+      at += (at.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    wrapped += at + u'\n';
+  }
+  for (const QString& line : wrapped.split(u'\n')) EXPECT_LE(line.size(), 80) << line.toStdString();
+  EXPECT_TRUE(shown.contains(path.right(30))) << shown.toStdString();
+  const auto squeezed = [](QString t) { return t.remove(u'\n').remove(u' ').toStdString(); };
+  EXPECT_EQ(squeezed(shown), squeezed(message));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("The collection could not be saved.\n\nThe file\n\"/tmp/qt-abcdef/")))
+      << shown.toStdString();
+}
+
 TEST(TextEncoding, DecodeAndEncode) {
   // BOM skipped; valid UTF-8 read as UTF-8.
   EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF" "ab\xC3\xA9")), QString::fromUtf8("abé"));

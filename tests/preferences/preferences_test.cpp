@@ -546,8 +546,9 @@ TEST_F(PreferencesTest, LineWidthsOutsideTheWindowsRangeKeepTheirDefaults) {
 // value the window refuses (no number, not finite, outside the field's range)
 // keeps the setting's value and is noted; one within the range is read, and
 // so is the value a setting already holds (a declared default of 0 where a
-// user may type only 1 or more). Before, "1e300" became 9223372036854775807,
-// INF was read back as 0 and -50 was taken.
+// user may type only 1 or more); a weighting factor takes every finite value,
+// as the window stores it. Before, "1e300" became 9223372036854775807, INF
+// was read back as 0 and -50 was taken.
 TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
   const char* refused[] = {
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\tINF",
@@ -555,7 +556,8 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
       "DIFFERENCE_THRESHOLD_DE_CMC\txyz",
       "DIFFERENCE_THRESHOLD_CIEXYZ_X\t-3",
       "SEARCH_TOLERANCE\tNaN",
-      "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2",
+      "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\tINF",
+      "DIFFERENCE_DE2000_HUE_WEIGHTING\t1e400",
       "COLLECTION_AMBIENT_LUMINANCE\t-50",
       "COLLECTION_AMBIENT_LUMINANCE\t0",
       "SEARCH_AMBIENT_LUMINANCE\t2e6",
@@ -585,6 +587,7 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0.001",
       "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
       "GRAPH2D_ARROW_LENGTH\t1",          "MONITOR_GAMMA\t1.8",               "SEARCH_TOLERANCE\t0.2",
+      "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2", "DIFFERENCE_DE1994_CHROMA_WEIGHTING\t5.0E+0",
   };
   for (const char* line : taken) {
     SCOPED_TRACE(line);

@@ -763,7 +763,7 @@ class WinPreferencesTest : public QObject {
     QTest::newRow("CMC threshold, no number") << "FldThreshdECMC" << "xyz" << "DIFFERENCE_THRESHOLD_DE_CMC";
     QTest::newRow("X threshold, negative") << "FldThreshdXt" << "-3" << "DIFFERENCE_THRESHOLD_CIEXYZ_X";
     QTest::newRow("Y threshold, beyond a double") << "FldThreshdYt" << "1e400" << "DIFFERENCE_THRESHOLD_CIEXYZ_Y";
-    QTest::newRow("CMC l, negative") << "FldCMCl" << "-1" << "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING";
+    QTest::newRow("CMC l, beyond a double") << "FldCMCl" << "1e400" << "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING";
     QTest::newRow("search tolerance, no number") << "FldSearchTolerance" << "abc" << "SEARCH_TOLERANCE";
     QTest::newRow("collection ambient luminance, negative") << "FldCIECAM02La" << "-50" << "COLLECTION_AMBIENT_LUMINANCE";
     QTest::newRow("difference ambient luminance, negative") << "FldDiffCIECAM02La" << "-50"
@@ -807,6 +807,44 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(dialogs.messages.size(), qsizetype{1});
   }
 
+  // A weighting factor is stored as typed, text that holds no number as 0,
+  // without a word (nothing computes with them), and the file the closing
+  // writes reads back at the next start with the value in force and no line
+  // refused; a value that is not finite stays refused (above). Before, 0, -1
+  // and "abc" were refused with a message.
+  void weightingFactorsStoredAsTypedAndReadBack_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("CMC l, zero") << "FldCMCl" << "0" << 0.0;
+    QTest::newRow("CMC c, negative") << "FldCMCc" << "-1" << -1.0;
+    QTest::newRow("1994 kL, no number") << "Fld1994kL" << "abc" << 0.0;
+    QTest::newRow("1994 kH, a number and more") << "Fld1994kH" << "1.5abc" << 1.5;
+    QTest::newRow("2000 kC, far from 1") << "Fld2000kC" << "-2.5e300" << -2.5e300;
+  }
+  void weightingFactorsStoredAsTypedAndReadBack() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    RecordingDialogs dialogs;
+    WinPreferences* w = WinPreferences::Instance();
+    const PreferencesRules::NumberField* n = PreferencesRules::FindNumberField(field);
+    QVERIFY(n);
+    Type(F(w, qPrintable(field)), text);
+    QCOMPARE(*n->setting, stored);
+    Close(w);
+    QCOMPARE(*n->setting, stored);
+    QCOMPARE(gBeeps, 0);
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+    // The next start, over another value.
+    ResetAppSettings();
+    *n->setting = 7;
+    Preferences::ReadReport report;
+    QVERIFY(Preferences::Open(file_, &report));
+    QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(u'\n')));
+    QCOMPARE(*n->setting, stored);
+  }
+
   void closingStoresFieldsAsTheyRead() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
@@ -816,7 +854,8 @@ class WinPreferencesTest : public QObject {
     } rows[] = {{"FldMarkerSize", "7.9"},  {"FldConnectLineWidth", "0.5"}, {"FldDiffCIECAM02La", "150.5"},
                 {"FldZone0", "3"},        {"FldZone1", "2"},              {"FldZone2", "1"},
                 {"FldZone3", "0.5"},      {"FldSearchLineWidth", "12"},   {"FldCollLineWidth", "15"},
-                {"FldSearchTolerance", "0.07"}};
+                {"FldSearchTolerance", "0.07"}, {"FldGamma", "2,2"},      {"FldWx", "0,31"}};
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
     for (const Row& r : rows) F(w, r.field)->setText(QString::fromLatin1(r.text));
     P(w, "PopDiffViewCond")->setCurrentIndex(1);
     App::DiffCcoef = 0.1;
@@ -825,7 +864,8 @@ class WinPreferencesTest : public QObject {
     Close(w);
     // As the fields' own handlers take them: the widths held to their
     // arrows' range, each zone limit above the one before (3 pushes the
-    // others up; 2, 1 and 0.5 lie below it and are refused).
+    // others up; 2, 1 and 0.5 lie below it and are refused), a monitor
+    // field with its decimal comma.
     QCOMPARE(App::Graph2DMarkerSize, 7);
     QCOMPARE(App::Graph2DConnectLineWidth, 1);
     QCOMPARE(App::DiffLuminanceAmbient, 150.5);
@@ -833,6 +873,8 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(App::SearchSpecLineWidth, 9);
     QCOMPARE(App::CollSpecLineWidth, 9);
     QCOMPARE(App::SearchTolerance, 0.07);
+    QCOMPARE(App::MonGamma, 2.2);
+    QCOMPARE(App::MonPrimaries[0], 0.31);
     QCOMPARE(App::DiffDegreeOfAdapt, 0.9);
     QCOMPARE(App::DiffCcoef, 0.1);              // c and Nc are not stored at closing
     QVERIFY(App::DiffSpecShowGridH && !App::DiffSpecShowGridV);  // the horizontal flag alone

@@ -63,13 +63,18 @@ class WinCalculateTest : public QObject {
     WinCalculate* w = Fresh();
     QCOMPARE(static_cast<QWidget*>(w), WindowLinks::WinCalculate());
     QCOMPARE(w->windowTitle(), QStringLiteral("Calculate"));
-    QCOMPARE(w->Content()->size(), QSize(760, 240));
+    // The columns from List 2 on stand right of the first operation popup,
+    // which is as wide as its longest item needs.
+    const int gained = w->PopOp1->width() - 90;
+    QVERIFY(gained >= 0);
+    QCOMPARE(w->Content()->size(), QSize(760 + gained, 240));
     QVERIFY(w->isVisible() && w->Grp1->isVisible() && !w->Grp2->isVisible());
     QVERIFY(!w->PopOp1->isVisible() && !w->FldVal1->isVisible());
     QCOMPARE(w->PopOp1->count(), 10);
     QCOMPARE(w->PopOp1->currentIndex(), -1);
     QVERIFY(!w->BtnCalculate->isEnabled() && w->BtnClearList4->isVisible() && !w->BtnClearList4->isEnabled());
-    QCOMPARE(w->Lst2->mapTo(w->Content(), QPoint(0, 0)), QPoint(225, 28));
+    QCOMPARE(w->Lst2->mapTo(w->Content(), QPoint(0, 0)), QPoint(225 + gained, 28));
+    QCOMPARE(w->PopOp1->geometry().right() + 6, w->Grp2->x());
     QCOMPARE(w->SelectedList, std::int64_t{0});
     QCOMPARE(w->ProcessCopyString(), QString());
   }
@@ -329,6 +334,26 @@ class WinCalculateTest : public QObject {
     QVERIFY(!w->Calculate2Spectra());
     QCOMPARE(dialogs.messages.front(),
              QStringLiteral("An error was encountered processing the calculation at List 1: 0  List 2: 0"));
+  }
+
+  // Lists 1 and 2 filled by pasting before any operation is chosen: Calculate
+  // adds nothing (no result of zeros without a name) and says nothing.
+  void noOperationChosenAddsNothing() {
+    WinCollection* c = Collection({Flat(1, 3, "A")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_GotFocus();
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(Flat(1, 3, "X"))));
+    w->Lst2_GotFocus();
+    w->ProcessPasteString(QString::fromStdString(SpecimenClipboard::WriteRecord(Flat(2, 3, "Y"))));
+    QCOMPARE(w->PopOp1->currentIndex(), -1);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QCOMPARE(w->num_operands, std::int64_t{2});
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+    QVERIFY(!c->UpdateInProgress);
+    Discard(c);
   }
 };
 

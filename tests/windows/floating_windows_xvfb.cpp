@@ -15,6 +15,9 @@
 //   - The monitor chart walked with the patch hidden before: each patch's
 //     colour is on the screen (the server's framebuffer) a whole settle
 //     time before the instrument is told to measure it.
+//   - "Measure Monitor Specimens" with the patch hidden before: every
+//     instrument it reads is told to measure only once the patch's colour is
+//     on the screen.
 //   - The user's sequence of a paste that takes nothing, with the inspector
 //     just shown and asking for the focus, puts the message on top twenty
 //     times in a row, once the window manager and the program have done all
@@ -46,6 +49,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
@@ -68,13 +73,16 @@
 #include "collection/win_collection_inspector.h"
 #include "difference/diff_links.h"
 #include "graph/graph2d.h"
+#include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
+#include "instruments/spectrolino.h"
 #include "instruments/win_import_pr655_type.h"
 #include "measure/chart_file.h"
 #include "measure/measure_support.h"
 #include "measure/win_define_chart_emis_mon.h"
 #include "measure/win_meas_chart_emis_mon.h"
+#include "measure/win_meas_spec_emis_mon.h"
 #include "platform/dialogs.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
@@ -104,14 +112,14 @@ void CloseByWindowManager(const QWidget* w) {
   xcb_flush(Connection());
 }
 
-// The dialog up (the active modal window) once the window manager manages
-// and frames it, or none when it never does.
+// The dialog up (the active modal window) once it stands framed on the
+// screen, or none when it never does.
 QWidget* FramedDialog() {
   QWidget* d = nullptr;
   const bool framed = QTest::qWaitFor(
       [&d] {
         d = QApplication::activeModalWidget();
-        return Managed(d) && FrameOnScreen(d) != OnScreen(d);
+        return StandsFramed(d);
       },
       kWindowManagerBound);
   return framed ? d : nullptr;
@@ -331,16 +339,20 @@ class FloatingWindowsTest : public QObject {
     QVERIFY(floating->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY2(QTest::qWaitFor([floating] { return Managed(floating); }, kWindowManagerBound), "the floating window");
 
-    // Looked at while the dialog is up, once the window manager manages it.
+    // Looked at while the dialog is up, once it stands framed and the window
+    // manager and the program have done all they asked of each other (the
+    // program raises a dialog that came up while it was not in use yet as
+    // soon as it is).
     QList<xcb_window_t> stacking;
     xcb_window_t shown = 0;
     QRect frame;
-    bool looked = false;
+    bool looked = false, settled = false;
     auto look = [&] {
       QWidget* d = FramedDialog();
       looked = d != nullptr;
       if (!d) d = QApplication::activeModalWidget();
-      if (looked) {
+      if (looked) settled = Settle();
+      if (settled) {
         stacking = Stacking();
         shown = IdOf(d);
         frame = FrameOnScreen(d);
@@ -379,6 +391,7 @@ class FloatingWindowsTest : public QObject {
       Dialogs::instance().SaveFile(request);
     }
     QVERIFY2(looked, "the dialog never came up under the window manager");
+    QVERIFY2(settled, "the window manager and the program never came to rest");
     QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
     QVERIFY(stacking.contains(IdOf(floating)));
     if (dialog == QLatin1String("message")) {
@@ -404,8 +417,7 @@ class FloatingWindowsTest : public QObject {
   void monitorPatchFramedAndMaximised() {
     auto* patch = static_cast<WinMonitorSpec*>(Shown(WindowLinks::WinMonitorSpec()));
     QVERIFY(patch);
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([patch] { return StandsFramed(patch); }, kWindowManagerBound),
              "the patch was never framed");
     const QRect frame = FrameOnScreen(patch), own = OnScreen(patch);
     QVERIFY2(own.top() - frame.top() >= 10,
@@ -447,8 +459,7 @@ class FloatingWindowsTest : public QObject {
     owner.setWindowTitle(QStringLiteral("measuring window"));
     owner.resize(340, 500);
     owner.show();
-    QVERIFY2(QTest::qWaitFor([&] { return Managed(&owner) && FrameOnScreen(&owner) != OnScreen(&owner); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([&] { return StandsFramed(&owner); }, kWindowManagerBound),
              "the owner was never framed");
     owner.windowHandle()->setFramePosition(QPoint(40, 0));
     QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(&owner).topLeft() == QPoint(40, 0); }, kWindowManagerBound),
@@ -457,8 +468,7 @@ class FloatingWindowsTest : public QObject {
     WinMonitorSpec* patch = WinMonitorSpec::Instance();
     patch->PlaceBeside(&owner);
     patch->ShowSwatch();
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && FrameOnScreen(patch) != OnScreen(patch); },
-                             kWindowManagerBound),
+    QVERIFY2(QTest::qWaitFor([patch] { return StandsFramed(patch); }, kWindowManagerBound),
              "the patch was never framed");
     // The window manager's answer to the placement: the frame beside the
     // owner's (a patch placed by its inside never gets there).
@@ -567,6 +577,109 @@ class FloatingWindowsTest : public QObject {
                qPrintable(QStringLiteral("patch %1 on the screen at tick %2, read at tick %3: settled %4 of %5 ticks")
                               .arg(i + 1).arg(shown->second).arg(r.tick).arg(r.tick - shown->second).arg(settle)));
     }
+  }
+
+  // "Measure Monitor Specimens" with the patch closed by the window manager's
+  // box after Start (as the patch was before the reading, it has to be
+  // mapped again): Measure, and the i1Pro's own button, ask the instrument
+  // to measure only once the patch's colour is on the screen (the server's
+  // framebuffer, looked at as the instrument starts), with every instrument
+  // the window reads. Time is the tick counter, as for the chart's walk.
+  void monitorReadingTakenOfThePatchOnScreen_data() {
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<QColor>("colour");  // one nothing on the screen has shown before
+    QTest::newRow("i1Pro, Measure") << QStringLiteral("i1Pro") << false << QColor(211, 47, 123);
+    QTest::newRow("i1Pro, its button") << QStringLiteral("i1Pro") << true << QColor(33, 197, 81);
+    QTest::newRow("PR-655") << QStringLiteral("PR-655") << false << QColor(107, 23, 229);
+    QTest::newRow("PR-670") << QStringLiteral("PR-670") << false << QColor(189, 143, 17);
+    QTest::newRow("Spectrolino") << QStringLiteral("Spectrolino") << false << QColor(61, 101, 163);
+  }
+
+  void monitorReadingTakenOfThePatchOnScreen() {
+    QFETCH(QString, instrument);
+    QFETCH(bool, button);
+    QFETCH(QColor, colour);
+    const LiveScreen screen;
+    QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
+    RecordingDialogs dialogs;
+    // At each command that starts a reading: the colour fills at least half
+    // the patch (counted on every fourth pixel of every fourth row).
+    std::vector<bool> onScreen;
+    int half = 0;
+    const std::function<void()> look = [&] { onScreen.push_back(screen.Count(colour.rgb(), 4) >= half); };
+    auto startsWith = [&look](std::function<std::string(const std::string&)> answer, const char* start) {
+      return std::make_unique<MeasureTest::ScriptedPort>([&look, answer, start](const std::string& command) {
+        if (command == start) look();
+        return answer(command);
+      });
+    };
+    std::optional<MeasureTest::I1TriggerObserver> observer;
+    const bool waiting = true, silent = false;
+    const int accessory = 0;
+    const double level = 0.5;
+    if (instrument == QLatin1String("i1Pro")) {
+      InstrumentTest::UseStandins();
+      I1ProModule::I1SetGlobalOption("SimReset", "1");
+      QVERIFY(MeasureTest::OpenSimulatedI1());
+      I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot");
+      QCOMPARE(I1ProModule::I1Calibrate(App::i1Device), std::int64_t{0});
+      observer.emplace(look);
+    } else if (instrument == QLatin1String("Spectrolino")) {
+      Spectrolino::SerConLino = startsWith(MeasureTest::LinoAnswers(waiting, 1000.0), "; 32");
+    } else {
+      PR655::SerConPR = startsWith(MeasureTest::PRAnswers(accessory, level, silent), "M5");
+      PR655::praccname = {"MS-75"};
+    }
+    App::Instrument = instrument.toStdString();
+    App::InstrumentConnected = true;
+    App::SpectrumType = 1;
+    ShowAndRaise(doc_);  // the collection that takes the specimen
+    auto* doc = static_cast<WinCollection*>(doc_);
+    const std::int64_t before = doc->gnspec;
+    WinMeasSpecEmisMon* w = WinMeasSpecEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    w->SldRed->setValue(colour.red());
+    w->SldGrn->setValue(colour.green());
+    w->SldBlu->setValue(colour.blue());
+    WinMonitorSpec* patch = WinMonitorSpec::Existing();
+    half = patch->CanSwatch->width() * patch->CanSwatch->height() / 32;
+    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
+                             kWindowManagerBound),
+             "the patch was never shown");
+    if (w->BtnStartStop->isEnabled()) {
+      w->BtnStartStop_Action();
+      w->Timer1->stop();  // the test gives the one tick itself
+    }
+    CloseByWindowManager(patch);
+    QVERIFY2(QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound),
+             "the window manager's close did not hide the patch");
+    QVERIFY(Settle());
+    {
+      std::int64_t now = 0;
+      const Platform::ScopedTickSource ticks([&now] { return now; });
+      const Platform::YieldHook yield = Platform::SetYieldHook([&now] {
+        (void)WindowManagerDone(false);
+        ++now;
+      });
+      if (button) {
+        I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+        w->Timer1_Action();
+      } else {
+        w->BtnMeasure_Action();
+      }
+      Platform::SetYieldHook(yield);
+    }
+    App::Instrument.clear();
+    App::InstrumentConnected = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    observer.reset();
+    PR655::SerConPR.reset();
+    Spectrolino::SerConLino.reset();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QStringLiteral(" | "))));
+    QCOMPARE(onScreen, std::vector<bool>{true});
+    QCOMPARE(doc->gnspec, before + 1);
   }
 
   // The user's own sequence, twenty times over: the collection window in

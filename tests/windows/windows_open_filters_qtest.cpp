@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The open dialogs for text files, as each window asks for its file: the
-// difference settings and File > Import offer the whole plain-text type
-// (".csv" as well as ".txt") and "All files (*)" last, Import CGATS files
-// (.cgats, .cgt, .it8) first; every "Open Chart" offers chart definition
-// files by that name, then all files. Difference settings used to offer
-// "*.txt" only, Import hid CGATS files and had no way to all files, and the
-// charts were offered as "text/plain" with every source-code extension.
+// difference settings, every "Open Chart" and File > Import offer the whole
+// plain-text type (".csv" as well as ".txt") and "All files (*)" last,
+// Import CGATS files (.cgats, .cgt, .it8) first. Difference settings used to
+// offer "*.txt" only, and Import hid CGATS files and had no way to all files.
 #include <QPushButton>
 #include <QtTest>
 
@@ -86,7 +84,7 @@ class WindowsOpenFiltersTest : public QObject {
 
   // Every window that opens a chart definition: the definition windows, the
   // measuring chart windows and the difference chart.
-  void chartFilesNamedPlainly_data() {
+  void chartFilesAreTextFiles_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("button");
     for (const char* w : {"WinDefineChartRefl", "WinDefineChartTrans", "WinDefineChartEmisMon"})
@@ -95,13 +93,15 @@ class WindowsOpenFiltersTest : public QObject {
       QTest::newRow(w) << QString::fromLatin1(w) << QString();
     QTest::newRow("WinDiffGraphChart") << QStringLiteral("WinDiffGraphChart") << QStringLiteral("BtnOpenChart");
   }
-  void chartFilesNamedPlainly() {
+  void chartFilesAreTextFiles() {
     QFETCH(QString, window);
     QFETCH(QString, button);
     QString title;
     const QStringList entries = AskedFilter(window, button, &title);
     QCOMPARE(title, QStringLiteral("Open Chart"));
-    QCOMPARE(entries, (QStringList{QStringLiteral("Chart definition files (*.txt)"), QStringLiteral("All files (*)")}));
+    QCOMPARE(entries, (QStringList{QStringLiteral("text/plain (*.asc *.ascii *.bas *.c *.class *.cp *.cpp *.csv *.h *.hp "
+                                                  "*.hpp *.i3 *.int *.irr *.java *.m2 *.m3 *.mak *.text *.txt)"),
+                                   QStringLiteral("All files (*)")}));
   }
 };
 

@@ -7,26 +7,37 @@
 // manager and the program have done all they asked of each other, stands
 // whole on the screen, frame and all (read from the server), and so does
 // every other window shown with it; no window's minimum size exceeds the
-// screen's available area.
+// screen's available area. So does a window the window manager frames long
+// after it answered the program's placement of it, as a busy window manager
+// does, and a message opened from such a window is centred on its frame.
 //
 // And the menus of the shared menu bar: the Window menu, clicked while it has
 // no entries (no collection window yet), still opens once collection windows
 // have given it entries (read from the server: its popup is mapped).
 //
 // Fails, never skips, when openbox cannot be started, so a broken set-up
-// shows. The only waits are for the window manager, another process, each
-// ending as soon as it has done what is waited for; their bound only turns a
-// window manager that never answers into a failure.
+// shows. The only waits are for the window manager, another process (and
+// for the program to read what the server sent it), each ending as soon as
+// it has done what is waited for; their bound only turns a window manager
+// that never answers into a failure.
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/shell_windows.h"
 #include "collection/win_collection.h"
+#include "collection/win_collection_inspector.h"
+#include "measure/win_define_chart_emis_mon.h"
+#include "platform/dialogs.h"
 #include "windows_support.h"
 #include "x_server_support.h"
 
@@ -72,6 +83,83 @@ void ClickMenu(QMenuBar* bar, const QString& name) {
   QMenu* menu = MenuBar1().Menu(name);
   const QRect r = bar->actionGeometry(menu->menuAction());
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// Holds the window manager, another process, still (stopped) until it goes:
+// what the program asks of it meanwhile waits, as it does for a window
+// manager kept busy.
+class WindowManagerHeld {
+ public:
+  explicit WindowManagerHeld(const QProcess& wm) : pid_(static_cast<pid_t>(wm.processId())) {
+    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0)
+      stopped_ = QTest::qWaitFor([this] { return State() == 'T'; }, kWindowManagerBound);
+  }
+  ~WindowManagerHeld() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+  }
+  WindowManagerHeld(const WindowManagerHeld&) = delete;
+  WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+  bool Holding() const { return stopped_; }
+
+ private:
+  // The process's state as the system has it ('T' once it is stopped).
+  char State() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : char(0);
+  }
+
+  pid_t pid_;
+  bool stopped_ = false;
+};
+
+// Tells the program where its window stands, as a window manager does when
+// it grants a place without framing the window yet (a synthetic
+// ConfigureNotify with the window's place on the screen).
+void TellPlace(const QWidget* w) {
+  xcb_configure_notify_event_t e{};
+  e.response_type = XCB_CONFIGURE_NOTIFY;
+  e.event = IdOf(w);
+  e.window = IdOf(w);
+  e.x = static_cast<int16_t>(w->geometry().x());
+  e.y = static_cast<int16_t>(w->geometry().y());
+  e.width = static_cast<uint16_t>(w->width());
+  e.height = static_cast<uint16_t>(w->height());
+  xcb_send_event(Connection(), 0, IdOf(w), XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&e));
+  xcb_flush(Connection());
+}
+
+// Counts the places and sizes of a window the window system reports to the
+// program: its QWindow takes each in as a move or resize from the system.
+struct PlacesTakenIn : QObject {
+  explicit PlacesTakenIn(QWindow* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && e->spontaneous()) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// Shows the window as a busy window manager frames it: it answers the
+// program's placement of the new window at once, the program takes that
+// answer in, and the frame comes long after, where the window's inside
+// stands, with no move reported. Returns once the window manager and the
+// program have come to rest; what went wrong, or an empty text.
+QString ShowFramedLate(const QProcess& wm, QWidget* w) {
+  {
+    WindowManagerHeld held(wm);
+    if (!held.Holding()) return QStringLiteral("the window manager could not be held");
+    w->show();
+    PlacesTakenIn places(w->windowHandle());
+    TellPlace(w);
+    if (!QTest::qWaitFor([&places] { return places.count > 0; }, kWindowManagerBound))
+      return QStringLiteral("the program never took the window manager's answer in");
+  }
+  // Its frame, its map and its place all reach the program at once.
+  if (!WindowManagerDone(false)) return QStringLiteral("the window manager never answered");
+  return AtRest() ? QString() : QStringLiteral("the window manager and the program never came to rest");
 }
 
 }  // namespace
@@ -148,6 +236,70 @@ class WindowsPlacementXvfbTest : public QObject {
     QVERIFY2(w->minimumWidth() <= area.width() && w->minimumHeight() <= area.height(), qPrintable(Where(w)));
     // The start window and every other window shown with it too.
     for (const QWidget* t : ShownWindows()) QVERIFY2(area.contains(FrameOnScreen(t)), qPrintable(Where(t)));
+  }
+
+  // The window manager slow to frame a window, as on a busy machine: it
+  // answers the program's placement of a new window at once, the program
+  // takes that answer in, and the frame comes long after, where the
+  // window's inside stands, with no move reported. Placed with a frame only
+  // guessed (no window of its kind framed yet) at the screen's top left
+  // corner, the window then stands framed with its title bar above the
+  // screen: the program must see the frame it got and bring the window
+  // inside.
+  void aWindowFramedLongAfterItIsPlacedEndsWhole() {
+    WindowsTest::SampleCollection();
+    QVERIFY(AtRest());
+    QWidget* w = WinCollectionInspector::Instance();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Made beyond the top left corner: opening, it is put back inside, at
+    // the corner.
+    w->move(area.topLeft() - QPoint(50, 50));
+    const QString failed = ShowFramedLate(wm_, w);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY2(area.contains(FrameOnScreen(w)), qPrintable(Where(w)));
+  }
+
+  // A message is centred on the window it is opened from, frame and all,
+  // though the window manager framed that window long after the program had
+  // placed it: the Define Emissive-Monitor Chart window, centred as it
+  // opens, and its message on a number of readings out of range. Up to the
+  // message's own frame, which is guessed as it is placed (openbox adds a
+  // grip below a window that can be resized, not below a message).
+  void aMessageIsCentredOnAWindowFramedLate() {
+    WinDefineChartEmisMon* w = WinDefineChartEmisMon::Instance();
+    const QString failed = ShowFramedLate(wm_, w);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The message shown as the program shows it, not answered.
+    Dialogs* answering = Dialogs::setInstance(nullptr);
+    QPoint off;
+    QString shown;
+    bool looked = false;
+    // Looks while the message is up; gone with the test, should none come.
+    QTimer look;
+    look.setSingleShot(true);
+    connect(&look, &QTimer::timeout, this, [&] {
+      QWidget* d = nullptr;
+      looked = QTest::qWaitFor(
+                   [&d, w] {
+                     d = QApplication::activeModalWidget();
+                     return d != w && StandsFramed(d);
+                   },
+                   kWindowManagerBound) &&
+               AtRest();
+      if (looked) {
+        off = FrameOnScreen(d).center() - FrameOnScreen(w).center();
+        shown = Where(d);
+      }
+      if (d && d != w) d->close();
+    });
+    look.start(0);
+    w->FldSamples->setText(QStringLiteral("20"));
+    w->FldSamples_LostFocus();
+    Dialogs::setInstance(answering);
+    QVERIFY2(looked, "the message never came up framed");
+    QVERIFY2(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3,
+             qPrintable(QStringLiteral("message centred %1,%2 off the window's centre: %3; window %4")
+                            .arg(off.x()).arg(off.y()).arg(shown, Where(w))));
   }
 
   void cleanup() {

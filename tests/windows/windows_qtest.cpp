@@ -30,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -45,15 +46,20 @@
 #include "app/shared_controls.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
+#include "difference/win_diff_graph_chart.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "graph/graph2d.h"
+#include "graph/win_graph2d.h"
+#include "lighting/win_lighting.h"
 #include "measure/win_meas_chart.h"
 #include "platform/dialogs.h"
 #include "platform/form_fit.h"
 #include "platform/multi_column_list.h"
 #include "platform/number_format.h"
+#include "platform/text.h"
 #include "tools/data_entry_rules.h"
+#include "tools/win_search.h"
 #include "preferences/win_preferences.h"
 #include "windows_support.h"
 
@@ -178,6 +184,14 @@ void Click(QWidget* c) {
   const QPoint at = c->mapTo(w, c->rect().center());
   QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
   Settle();
+}
+
+// Whether the manual holds the sentence (blanks and line ends as one space).
+void ManualSays(const QString& sentence) {
+  QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+  QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString manual = QString::fromUtf8(f.readAll()).simplified();
+  QVERIFY2(manual.contains(sentence.simplified()), qPrintable(QStringLiteral("the manual does not say: ") + sentence));
 }
 
 // Whether a popup's current text is drawn whole: it is drawn one pixel in
@@ -436,6 +450,9 @@ class RealMessageBoxes : public Dialogs {
     QString label;    // the text the box's label shows
     int labelPixels = 0, boxPixels = 0;
     bool whole = false;  // the label is large enough for all its lines
+    QStringList lines;   // the label's lines as it lays them out
+    int widest = 0;      // the widest of them, in pixels
+    int room = 0;        // the width the label gives them
   };
   QStringList openAnswers, saveAnswers;
   std::vector<Seen> seen;
@@ -467,6 +484,21 @@ class RealMessageBoxes : public Dialogs {
       s.labelPixels = QFontInfo(l->font()).pixelSize();
       s.whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
                               : QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width();
+      // Laid out as the label lays it out: at blanks, to its width.
+      s.room = l->contentsRect().width();
+      QString text = l->text();
+      text.replace(u'\n', QChar::LineSeparator);
+      QTextLayout layout(text, l->font());
+      QTextOption option;
+      option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(s.room);
+        s.lines << text.mid(line.textStart(), line.textLength());
+        s.widest = std::max(s.widest, static_cast<int>(std::ceil(line.naturalTextWidth())));
+      }
+      layout.endLayout();
     }
     s.boxPixels = QFontInfo(box->font()).pixelSize();
     seen.push_back(s);
@@ -476,6 +508,9 @@ class RealMessageBoxes : public Dialogs {
   QtDialogs real_;
   Dialogs* previous_;
 };
+
+// A name of 268 bytes, longer than a file system keeps (255).
+QString LongName() { return QString(260, u'n') + QStringLiteral(".quorvel"); }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -970,6 +1005,134 @@ class WindowsTestCase : public QObject {
     says(QStringLiteral("**Inc** is one of %1 and %2 nm.").arg(steps.join(QStringLiteral(", ")), last));
   }
 
+  // The manual's list of the File menu names its items as the program shows
+  // them, Revert to Saved... among them, greyed whatever window is in
+  // front, and says how the windows name the Export item. Before, the list
+  // lacked Revert to Saved... and named Export only as it reads with a
+  // collection window in front.
+  void manualNamesTheFileMenuAsTheProgramShowsIt() {
+    auto item = [](const char* name) { return MenuBar1().Item(QStringLiteral("FileMenu"), QLatin1String(name)); };
+    auto text = [](QAction* a) { return a->text().remove(u'&'); };
+    WinCollection* sample = SampleCollection();
+    // The menu bar as it is built, before any window names its items.
+    const MenuBar1Type built;
+    const QString exportBuilt = built.Item(QStringLiteral("FileMenu"), QStringLiteral("FileExport"))->text();
+    QWidget* difference = Show(QStringLiteral("WinDifference"));
+    QWidget* lighting = Show(QStringLiteral("WinLighting"));
+    QWidget* search = Show(QStringLiteral("WinSearch"));
+    QWidget* graph = Show(QStringLiteral("WinGraph2D"));
+    QVERIFY(difference && lighting && search && graph);
+    QStringList named;  // by the difference, lighting and search windows
+    const std::function<void()> activate[] = {[difference] { static_cast<WinDifference*>(difference)->Event_Activate(); },
+                                              [lighting] { static_cast<WinLighting*>(lighting)->Event_Activate(); },
+                                              [search] { static_cast<WinSearch*>(search)->Event_Activate(); }};
+    QWidget* const windows[] = {difference, lighting, search};
+    for (int k = 0; k < 3; ++k) {
+      AppWindows::BringToFront(windows[k]);
+      activate[k]();
+      MenuBar1().UpdateEnabling();
+      QVERIFY2(!item("FileReverttoSaved")->isEnabled(), qPrintable(windows[k]->objectName()));
+      named << text(item("FileExport"));
+    }
+    // A window that exports nothing leaves the name as it was.
+    AppWindows::BringToFront(graph);
+    graph->activateWindow();
+    Settle();
+    MenuBar1().UpdateEnabling();
+    QCOMPARE(text(item("FileExport")), named.last());
+    QVERIFY(!item("FileReverttoSaved")->isEnabled());
+    AppWindows::BringToFront(sample);
+    sample->Event_Activate();
+    MenuBar1().UpdateEnabling();
+    QVERIFY(!item("FileReverttoSaved")->isEnabled());
+    const QString exportCollection = text(item("FileExport"));
+    ManualSays(QStringLiteral("Save Graph..., %1, %2, Import (%3, %4), %5, %6")
+                   .arg(text(item("FileReverttoSaved")), text(item("FileCreateReport")),
+                        text(MenuBar1().Item(QStringLiteral("ImportFile"))),
+                        text(MenuBar1().Item(QStringLiteral("ImportPR655"))), exportCollection,
+                        text(item("FilePageSetup"))));
+    ManualSays(QStringLiteral("%1 is always greyed").arg(text(item("FileReverttoSaved"))));
+    ManualSays(QStringLiteral("The Export item reads %1 until a collection window comes to the front, which names it "
+                              "%2; the difference, lighting and search windows name it for what they export (%3) "
+                              "when they come to the front, and in front of any other window it keeps the name it "
+                              "last had.")
+                   .arg(exportBuilt, exportCollection, named.join(QStringLiteral(", "))));
+  }
+
+  // What the manual says of the preferences' Graph 2D and Difference tabs is
+  // what a window opened after they were changed shows: the 2D graph takes
+  // none of them, the difference window only the thresholds. Before, the
+  // manual had the first set new 2D graphs and the second the difference
+  // window's colorimetry, weighting factors and pass/fail metric.
+  void manualSaysWhichPreferencesApply() {
+    struct Kept {  // the settings this test changes, put back at its end
+      std::int64_t hAxis = App::Graph2DHAxis, vAxis = App::Graph2DVAxis, observer = App::DiffObserver,
+                   illuminant = App::DiffIlluminant;
+      bool grid = App::Graph2DShowGridH, locus = App::Graph2DShowLocus;
+      Color background = App::Graph2DBackgroundColor, surround = App::DiffChartSurroundColor;
+      double la = App::DiffLuminanceAmbient, cmcl = App::DiffCMCl, kL = App::DiffkL2000, eab = App::DiffThreshdEab;
+      std::string metric = App::DiffPassFailMetric;
+      std::array<double, 4> zones = App::DiffZoneValues;
+      ~Kept() {
+        App::Graph2DHAxis = hAxis;
+        App::Graph2DVAxis = vAxis;
+        App::DiffObserver = observer;
+        App::DiffIlluminant = illuminant;
+        App::Graph2DShowGridH = grid;
+        App::Graph2DShowLocus = locus;
+        App::Graph2DBackgroundColor = background;
+        App::DiffChartSurroundColor = surround;
+        App::DiffLuminanceAmbient = la;
+        App::DiffCMCl = cmcl;
+        App::DiffkL2000 = kL;
+        App::DiffThreshdEab = eab;
+        App::DiffPassFailMetric = metric;
+        App::DiffZoneValues = zones;
+      }
+    } kept;
+    App::Graph2DHAxis = 3;
+    App::Graph2DVAxis = 4;
+    App::Graph2DShowGridH = App::Graph2DShowLocus = true;
+    App::Graph2DBackgroundColor = {255, 0, 0};
+    App::DiffObserver = 1 - App::CollObserver;
+    App::DiffIlluminant = App::CollIlluminant == 0 ? 1 : 0;
+    App::DiffLuminanceAmbient = 50;
+    App::DiffCMCl = App::DiffkL2000 = 2;
+    App::DiffPassFailMetric = "dE2000";
+    App::DiffThreshdEab = 2.5;
+    App::DiffZoneValues = {5, 6, 7, 8};
+    App::DiffChartSurroundColor = {255, 255, 255};
+
+    auto* graph = qobject_cast<WinGraph2D*>(Show(QStringLiteral("WinGraph2D")));
+    QVERIFY(graph);
+    QVERIFY(!graph->ChkShowGrid->isChecked() && !graph->ChkShowLocus->isChecked());
+    QCOMPARE(graph->CSelBackground->Color(), QColor(Qt::white));
+    auto escaped = [](QString t) { return t.replace(u'*', QStringLiteral("\\*")); };
+    ManualSays(QStringLiteral("the 2D graph window starts with %1 across and %2 up, no grid, a white background and no "
+                              "spectral locus")
+                   .arg(escaped(graph->PopHAxis->currentText()), escaped(graph->PopVAxis->currentText())));
+
+    auto* difference = dynamic_cast<WinDifference*>(Show(QStringLiteral("WinDifference")));
+    QVERIFY(difference);
+    QCOMPARE(difference->ThreshdEab, 2.5);
+    ManualSays(QStringLiteral("the difference window takes its thresholds from here when it opens"));
+    QCOMPARE(difference->observer, App::CollObserver);
+    QCOMPARE(difference->IlluminantIndex, App::CollIlluminant);
+    QCOMPARE(difference->DegreeOfAdapt, 1.0);  // an average surround
+    QCOMPARE(difference->CMCl, 1.0);
+    QCOMPARE(difference->kL2000, 1.0);
+    QCOMPARE(difference->PassFail, std::string("dE(ab)"));
+    auto* chart = qobject_cast<WinDiffGraphChart*>(Show(QStringLiteral("WinDiffGraphChart")));
+    QVERIFY(chart);
+    QCOMPARE(chart->BackgroundColor, QColor(Qt::black));
+    ManualSays(QStringLiteral("the difference window computes under the Collection tab's observer and illuminant, an "
+                              "adapting luminance of %1 cd/m² in an average surround and weighting factors of 1, and "
+                              "judges by ΔE\\*ab; the chart map starts with the zone limits %2 to %3 and a black "
+                              "surround")
+                   .arg(Platform::NumberToText(difference->LuminanceAmbient), chart->FldZone[0]->text(),
+                        chart->FldZone[3]->text()));
+  }
+
   // Under a locale with a decimal comma (de_DE), every field a user types
   // in, of every window, on every page, that opens with a number holds it
   // in the system's number format, so the one reader the windows use reads
@@ -1047,6 +1210,9 @@ class WindowsTestCase : public QObject {
   void messagesShownWhole_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("ending");
+    // A save to a name of 268 bytes: the system's "File name too long".
+    QTest::newRow("save to a name too long")
+        << QStringLiteral("long name") << QStringLiteral("could not be written: File name too long. Nothing was written.");
     QTest::newRow("import refusal") << QStringLiteral("import")
                                     << QStringLiteral("does not equal the quantity in the format definition.");
     QTest::newRow("save failure with the system's reason")
@@ -1080,6 +1246,9 @@ class WindowsTestCase : public QObject {
       QVERIFY(WriteFile(folder + QStringLiteral("/not a folder"), "x"));
       boxes.saveAnswers << folder + QStringLiteral("/not a folder/coll.quorvel");
       sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
+    } else if (kind == u"long name") {
+      boxes.saveAnswers << dir.filePath(LongName());
+      sample->HandleMenuCommand(QStringLiteral("FileSaveAs"));
     } else if (kind == u"chart") {
       const QString path = dir.filePath(QStringLiteral("notes.txt"));
       QVERIFY(WriteFile(path, "These are notes, not a chart.\n"));
@@ -1108,9 +1277,20 @@ class WindowsTestCase : public QObject {
     QVERIFY2(!boxes.seen.empty(), "no message was shown");
     const RealMessageBoxes::Seen& s = boxes.seen.front();
     QVERIFY2(s.message.endsWith(ending), qPrintable(s.message));
-    QCOMPARE(s.label, s.message);
+    // Every character of the message, a word too long for a line (a path)
+    // on lines of its own.
+    QCOMPARE(s.label, Platform::BreakLongWords(s.message));
     QCOMPARE(s.labelPixels, s.boxPixels);
     QVERIFY2(s.whole, qPrintable(s.label));
+    // No line runs past the box's edge or over 80 characters, and the end of
+    // a long name stands on one of them.
+    QVERIFY2(s.widest <= s.room, qPrintable(QStringLiteral("%1 px in %2: ").arg(s.widest).arg(s.room) + s.label));
+    for (const QString& line : s.lines) QVERIFY2(line.size() <= 80, qPrintable(line));
+    if (kind == u"long name") {
+      const QString end = LongName().right(30);
+      QVERIFY2(std::any_of(s.lines.begin(), s.lines.end(), [&](const QString& l) { return l.contains(end); }),
+               qPrintable(s.lines.join(u'|')));
+    }
   }
 };
 

@@ -40,6 +40,7 @@
 #include "measure/win_define_chart_rect.h"
 #include "platform/multi_column_list.h"
 #include "platform/recording_dialogs.h"
+#include "tools/win_calculate.h"
 #include "tools/win_search_inspector.h"
 
 namespace WindowsTest {
@@ -261,7 +262,15 @@ std::vector<WindowCase> AllWindows() {
          Settle();
          EachItem(l->PopCRIMethod, QStringLiteral("tinted lamp, method "), look);
        }},
-      {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate)},
+      {QStringLiteral("WinCalculate"), WL(WindowLinks::WinCalculate),
+       [](QWidget* w, const Look& look) {
+         // A specimen in List 1 brings the first operation popup: each
+         // operation chosen, the row averages' long names among them.
+         auto* calc = static_cast<WinCalculate*>(w);
+         calc->Lst1_DropObject(QStringLiteral("0"));
+         Settle();
+         EachItem(calc->PopOp1, QStringLiteral("operation "), look);
+       }},
       {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference),
        [](QWidget* w, const Look& look) {
          // The sample's specimens as references and tests: each test's differences.

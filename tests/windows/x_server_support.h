@@ -206,6 +206,25 @@ inline QRect FrameOnScreen(const QWidget* w) {
   return r;
 }
 
+// The window is mapped on the screen (a popup shown, not only made).
+inline bool Viewable(const QWidget* w) {
+  if (!IdOf(w)) return false;
+  xcb_connection_t* c = Connection();
+  xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+      c, xcb_get_window_attributes(c, IdOf(w)), nullptr);
+  const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(a);
+  return viewable;
+}
+
+// The window stands framed on the screen: the window manager manages it, has
+// put a frame of its own around it and shows the two. Openbox lists a window
+// it takes over (_NET_CLIENT_LIST_STACKING) as soon as it has put it into a
+// new frame, while that frame is still 1 x 1 at the screen's corner with the
+// window at its corner; it sizes and places the frame, moves the window to
+// its place inside, and only then maps the frame.
+inline bool StandsFramed(const QWidget* w) { return Managed(w) && Viewable(w) && FrameOnScreen(w) != OnScreen(w); }
+
 // A property of the window that lists atoms, as their names.
 inline QStringList AtomNames(const QWidget* w, const char* property) {
   xcb_connection_t* c = Connection();
@@ -226,16 +245,5 @@ inline QStringList AtomNames(const QWidget* w, const char* property) {
 
 // The window's states as the window manager keeps them (_NET_WM_STATE).
 inline QStringList States(const QWidget* w) { return AtomNames(w, "_NET_WM_STATE"); }
-
-// The window is mapped on the screen (a popup shown, not only made).
-inline bool Viewable(const QWidget* w) {
-  if (!IdOf(w)) return false;
-  xcb_connection_t* c = Connection();
-  xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
-      c, xcb_get_window_attributes(c, IdOf(w)), nullptr);
-  const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-  std::free(a);
-  return viewable;
-}
 
 }  // namespace XServerTest
