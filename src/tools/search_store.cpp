@@ -12,6 +12,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -233,8 +234,10 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
     std::optional<bool> ascii;
     std::optional<QString> id;
     const auto measured = [&](std::size_t r, double d) {
-      // NaN is never below the tolerance, so it never matches.
-      if (!(d < tolerance)) return;
+      // A reference whose comparison failed finds nothing after the failure,
+      // as one pass stops there. NaN is never below the tolerance, so it
+      // never matches.
+      if (failed[r] || !(d < tolerance)) return;
       // A reference that also lies in a searched collection does not find
       // itself. Two identifiers all of ASCII are the same text exactly when
       // they are the same but for the case of A-Z (no other character's case
@@ -396,12 +399,20 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
   std::vector<std::uint64_t> keys;
   for (std::size_t r = 0; r < refs.size(); ++r) {
     // The group takes its matches ranked, from the closest, those of equal
-    // differences in the order found: its sort then finds them in order.
-    RankFound(found[r], order, spare, keys);
+    // differences in the order found: its sort then finds them in order. A
+    // reference whose comparison failed keeps what was found before the
+    // failure as one pass leaves it, in the order found and not sorted.
     SearchResultGroup& g = *refs[r].group;
-    g.Specimens.Reserve(static_cast<std::int64_t>(order.size()));
-    g.CollectionName.Reserve(static_cast<std::int64_t>(order.size()));
-    g.Metric1.Reserve(static_cast<std::int64_t>(order.size()));
+    const std::size_t n = found[r].size();
+    if (failures[r]) {
+      order.resize(n);
+      std::iota(order.begin(), order.end(), std::uint32_t{0});
+    } else {
+      RankFound(found[r], order, spare, keys);
+    }
+    g.Specimens.Reserve(static_cast<std::int64_t>(n));
+    g.CollectionName.Reserve(static_cast<std::int64_t>(n));
+    g.Metric1.Reserve(static_cast<std::int64_t>(n));
     for (const std::uint32_t k : order) g.SpecimenAdd(std::move(found[r][k].s), *found[r][k].title, found[r][k].d);
     found[r] = {};
     if (failures[r]) std::rethrow_exception(failures[r]);

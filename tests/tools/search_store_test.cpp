@@ -26,6 +26,7 @@
 #include "colour/rmse_screen.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
+#include "platform/errors.h"
 #include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -397,6 +398,30 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
       EXPECT_EQ(shown.back(), 1000);
       EXPECT_EQ(ends, 1);
     }
+  }
+}
+
+// A candidate whose grid cannot be compared (fewer than 401 values) stops
+// the comparisons of every reference there, as one pass over the candidates
+// stops: the search fails with RMSE's error, the first reference keeps the
+// matches found before that candidate, in the order found, and none after it
+// (though they lie in the same stretch of candidates and are measured side by
+// side), and the references after it keep none. With one reference, and with
+// many (which the screen serves).
+TEST_F(Search, ACandidateThatCannotBeComparedStopsTheSearchWhereOnePassStops) {
+  for (const int references : {1, 8}) {
+    SCOPED_TRACE(std::to_string(references) + " references");
+    CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r", 0.5)};
+    for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+    auto cut = Flat("cut", 0.5);
+    DoubleArray values(400);
+    values.Fill(0.5);
+    cut->Data1nm = values;
+    const SearchSource source("Coll A", {Flat("a", 0.52), Flat("b", 0.51), cut, Flat("c", 0.505), Flat("d", 0.5)});
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    EXPECT_THROW(SearchSpectraIn(refs, {&source}, 0.05, groups), OutOfBoundsException);
+    EXPECT_EQ(Ids(*groups(0)), (std::vector<std::string>{"a", "b"}));
+    for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
   }
 }
 
