@@ -431,7 +431,9 @@ TEST_F(Search, ACandidateThatCannotBeComparedStopsTheSearchWhereOnePassStops) {
 // the screen's curves, or two of them (where its bound is all of the RMSE),
 // placed a few roundings inside and outside the tolerance, for spectra of
 // several sizes against the tolerance (the roundings of the bound grow with
-// the spectra, those of the RMSE with the tolerance). It finds what one pass
+// the spectra, those of the RMSE with the tolerance; spectra near zero leave
+// the screen no more room than a part in 1e12 of the tolerance, so that a
+// bound only a little too strong drops matches). It finds what one pass
 // finds by RMSE: the same matches in the same order, their RMSD bit for bit.
 // (The curves, as the screen's header gives them: the constant, whose
 // projection is the mean, and 1/√m over each block of m grid points.)
@@ -444,6 +446,7 @@ TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
       {"reflectances", 0.5, 0.2, 0.05, 1e-15},
       {"large values, a small tolerance", 1000, 400, 1e-3, 1e-11},
       {"small values, a smaller tolerance", 1e-3, 4e-4, 1e-6, 1e-11},
+      {"spectra near zero beside the tolerance", 0, 1e-4, 0.05, 1e-13},
   };
   // The directions, of length 1 over the grid: the constant, each block's
   // curve (1/√m over its m points), two blocks together, and a tilt over
@@ -516,6 +519,43 @@ TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
       }
     }
   }
+}
+
+// The screen keeps a match whose RMSE rounds down as far as a sum can round
+// while its bound, without a margin, would prove it apart: the full
+// computation's sum rounds down at each of its last 376 terms (25 squares of
+// 1/8, the sum exact so far, then terms just under half a unit in the last
+// place of that sum, each lost), so that its RMSE lies 1.3e-14 below the
+// exact one, which the screen's bound reaches (the difference is constant
+// over each block). The reference is zero, so that almost none of the margin
+// comes with the spectra's size; the tolerance is the next number above the
+// pair's RMSE. (A margin of less than about 1e-14 of the tolerance drops it.)
+TEST_F(Search, TheScreenKeepsAMatchWhoseRMSERoundsDownAsFarAsItCan) {
+  using ColorModule::RmseScreen;
+  auto reference = Flat("r", 0), candidate = Flat("c", 0.125);
+  const double small = std::sqrt(std::ldexp(1.0 - std::ldexp(1.0, -20), -55));  // its square under 2^-55
+  for (std::int64_t n = 25; n <= 400; ++n) candidate->Data1nm(n) = small;
+  const double rmse = ColorModule::RMSE(reference->Data1nm.Values(), candidate->Data1nm.Values());
+  const double tolerance = std::nextafter(rmse, std::numeric_limits<double>::infinity());
+  long double exact = 0;
+  for (std::int64_t n = 0; n <= 400; ++n) exact += static_cast<long double>(candidate->Data1nm(n)) * candidate->Data1nm(n);
+  ASSERT_GT(std::sqrt(exact / 401) / tolerance - 1, 1.2e-14L) << "the RMSE rounds down";
+  const RmseScreen::Numbers r = RmseScreen::NumbersOf(reference->Data1nm.Values()),
+                            c = RmseScreen::NumbersOf(candidate->Data1nm.Values());
+  double squares = 0;
+  for (int k = 0; k < RmseScreen::kBlocks; ++k) squares += (r.block[k] - c.block[k]) * (r.block[k] - c.block[k]);
+  ASSERT_GT(std::sqrt(squares) / (std::sqrt(401.0) * tolerance) - 1, 1.2e-14) << "the bound lies beyond the tolerance";
+
+  CheckedArray<std::shared_ptr<Specimen>> refs{reference};
+  for (int k = 1; k < 8; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+  const SearchSource source("Coll A", {candidate});
+  CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+  ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
+  const SearchResultGroup& g = *groups(0);
+  ASSERT_EQ(g.Specimens.Count(), 1);
+  EXPECT_EQ(g.Specimens(0).get(), candidate.get());
+  EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
+  for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
 }
 
 // What a search reads may change only while the windows repaint between two
