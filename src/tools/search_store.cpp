@@ -329,8 +329,9 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
   }
   // Many references: their numbers for the screen, made once for the whole
   // search. Few: RMSD < tolerance  <=>  sum of squares < 401 tolerance², with
-  // a margin (no margin can hold for a tolerance that is not a number or
-  // below zero, and nothing is told apart then).
+  // a margin, which holds for the tolerances the screen proves at: outside
+  // them (a tolerance not a number, below zero, or one whose square is too
+  // small to keep its digits) nothing is told apart.
   std::optional<ColorModule::RmseScreen> screen;
   if (refs.size() >= kScreenFrom) {
     std::vector<ColorModule::RmseScreen::Numbers> numbers;
@@ -338,8 +339,9 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     for (const SearchedReference& ref : refs) numbers.push_back(ColorModule::RmseScreen::NumbersOf(*ref.grid));
     screen.emplace(numbers, tolerance);
   }
-  const double limit = tolerance >= 0.0 ? tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9)
-                                        : std::numeric_limits<double>::infinity();
+  const double limit = ColorModule::RmseScreen::Proves(tolerance)
+                           ? tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9)
+                           : std::numeric_limits<double>::infinity();
   // The work goes a piece at a time: a round of stretches shared out, then
   // the matches of one reference put in its group. Between two pieces the
   // windows may repaint (every sixth of a second), and from half a second on

@@ -558,6 +558,33 @@ TEST_F(Search, TheScreenKeepsAMatchWhoseRMSERoundsDownAsFarAsItCan) {
   for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
 }
 
+// At a tolerance whose square is too small for all its digits (below
+// 2^-1022, where numbers are whole multiples of 2^-1074), no pair is told
+// apart before RMSE measures it: there the square of the tolerance loses a
+// part in 4,000, more than any margin allows for. A candidate whose RMSE lies
+// just below such a tolerance, though its sum of squares lies above 401 times
+// the square as computed, is a match, with one reference and with many.
+TEST_F(Search, ATinyToleranceLeavesEveryPairToRMSE) {
+  // 2024.49 and 401 × 2024.3 units of 2^-1074 squared; 401 × 2024 lies between.
+  const double tolerance = std::ldexp(std::sqrt(2024.49), -537);
+  auto candidate = Flat("c", 0);
+  candidate->Data1nm(0) = std::ldexp(std::sqrt(401 * 2024.3), -537);
+  ASSERT_LT(tolerance * tolerance, std::numeric_limits<double>::min());
+  for (const int references : {1, 8}) {
+    SCOPED_TRACE(std::to_string(references) + " references");
+    CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r", 0)};
+    for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+    const double rmse = ColorModule::RMSE(refs(0)->Data1nm.Values(), candidate->Data1nm.Values());
+    ASSERT_LT(rmse, tolerance);
+    const SearchSource source("Coll A", {candidate});
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
+    const SearchResultGroup& g = *groups(0);
+    ASSERT_EQ(g.Specimens.Count(), 1);
+    EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
+  }
+}
+
 // What a search reads may change only while the windows repaint between two
 // pieces of its work (a round of comparisons, or the matches of one
 // reference put in its group): a searched collection that gains a specimen
