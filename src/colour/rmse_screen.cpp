@@ -57,7 +57,10 @@ const std::array<double, kBlocks>& BlockScales() {
 // threshold t = ρ·√401·T + α·(Na + Nb) and of t², compared with B itself
 // (a relative 4u at most). Tolerances between 1e-100 and 1e100 keep t² and
 // √401·T clear of overflow, and the sums' errors from numbers too small for
-// their digits (at most a few 2^-1074) far below the margin.
+// their digits (at most a few 2^-1074) far below the margin; so too the norm
+// of a grid whose squares fall below 2^-1022, which then lies short of the
+// exact one by at most √(401·2^-1075) < 4e-161 instead of a relative γ402,
+// next to a relative margin of 1e-12 of √401·T ≥ 2e-99.
 constexpr double kRelative = 1.0 + 1e-12;
 constexpr double kAbsolute = 1e-12;
 
