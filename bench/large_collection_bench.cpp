@@ -6,10 +6,11 @@
 // one without saving, two searches with two references, deleting half, and
 // opening the collection saved; and opening a file of 10,000 spectra of 401
 // values; then File > Export of the collection in each format, File > Import
-// of its exports, and 200 references searched in four such collections. Each action is run through the window's own
-// handlers, followed by what the event loop does next (posted events, the
-// paint of the collection window with its panels and graphs), and measured
-// as the main thread's CPU time and its wall time.
+// of its exports, and 200 references searched in four such collections, then
+// beside a careful loop on one thread over the same pairs. Each action is run
+// through the window's own handlers, followed by what the event loop does
+// next (posted events, the paint of the collection window with its panels and
+// graphs), and measured as the main thread's CPU time and its wall time.
 //
 // Target for every action: under 1 s of the main thread on an idle machine;
 // the import of the text file, the paste of 100,000 records and the opening
@@ -61,6 +62,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -68,6 +70,7 @@
 #include <vector>
 
 #include "../tests/collection/colour_setup.h"
+#include "careful_search_loop.h"
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/list_copy_paste.h"
@@ -80,6 +83,7 @@
 #include "difference/win_difference.h"
 #include "windows_app.h"
 #include "platform/recording_dialogs.h"
+#include "platform/text.h"
 #include "tools/win_search.h"
 
 namespace {
@@ -125,11 +129,8 @@ QString WriteCgatsFile() {
   return path;
 }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using Bench::ProcessCpuMs;
+using Bench::ThreadCpuMs;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -758,17 +759,24 @@ BENCHMARK_CAPTURE(BM_ImportExported, CGATS17ASCII, ExportFormat::Cgats17, "impor
 BENCHMARK_CAPTURE(BM_ImportExported, MeasureTool, ExportFormat::MeasureTool, "importmt.txt")
     ->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What the search of many references leaves open for the row after it.
+std::vector<WinCollection*> gMoreCollections;
+std::int64_t gMoreImported = 0;
+
 // 200 references (200 specimens of the collection, as a paste of them adds
 // them) searched in range(0) collections of 100,000: the imported one and
 // imports more of its CGATS file, all open and checked; the first search
 // after the search window opened and a second one. Target: longest_ms under
 // 1 s for each (a long search shows its progress and lets the windows
 // repaint); the matches the same both times. The three collections more
-// hold about 800 MiB.
+// hold about 800 MiB. process_cpu_ms: the first search's CPU time, every
+// thread of the process together (the search shares its comparisons among
+// threads; cpu_ms is the main thread's alone). The collections and the
+// search window stay open for the next row.
 void BM_SearchManyReferences(benchmark::State& state) {
   WinCollection& c = Imported(state);
   const std::int64_t collections = state.range(0);
-  std::vector<WinCollection*> more;
+  std::vector<WinCollection*>& more = gMoreCollections;
   for (std::int64_t k = 1; k < collections; ++k) {
     // A file of another name: one already open is not imported again.
     const QString copy = Folder().filePath(QStringLiteral("large %1.txt").arg(k + 1));
@@ -779,6 +787,7 @@ void BM_SearchManyReferences(benchmark::State& state) {
     Settle();
     if (WinCollection* w = App::GetFrontDocWindow(); w && w != &c) more.push_back(w);
   }
+  gMoreImported = collections - 1;
   AppWindows::BringToFront(&c);
   Settle();
   auto* search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
@@ -787,18 +796,24 @@ void BM_SearchManyReferences(benchmark::State& state) {
   for (std::int64_t k = 0; k < 200; ++k) search->AddSpecimen(*c.spec(k * 397 % c.spec.Count()));
   std::vector<Measure> first, second;
   std::vector<double> found;
+  double processCpu = 0;
   auto matches = [search] {
     double n = 0;
     for (std::int64_t i = 0; i < search->matches.Count(); ++i) n += static_cast<double>(search->matches(i)->Metric1.Count());
     return n;
   };
   for (auto _ : state) {
-    first.push_back(Timed([search] { search->BtnSearch_Action(); }));
+    first.push_back(Timed([search, &processCpu] {
+      const double cpu0 = ProcessCpuMs();
+      search->BtnSearch_Action();
+      processCpu = ProcessCpuMs() - cpu0;
+    }));
     found.push_back(matches());
     second.push_back(Timed([search] { search->BtnSearch_Action(); }));
     found.push_back(matches());
   }
   Report(state, first);
+  state.counters["process_cpu_ms"] = processCpu;
   state.counters["second_cpu_ms"] = second[0].cpu;
   state.counters["second_wall_ms"] = second[0].wall;
   state.counters["second_longest_ms"] = second[0].longest;
@@ -807,16 +822,97 @@ void BM_SearchManyReferences(benchmark::State& state) {
   state.counters["references"] = static_cast<double>(search->spec.Count());
   state.counters["matches"] = found[0];
   state.counters["same_matches"] = found[0] == found[1] ? 1.0 : 0.0;
+}
+BENCHMARK(BM_SearchManyReferences)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The search of many references (BM_SearchManyReferences' window, its
+// collections and references) beside the careful loop of one thread over the
+// same candidates (careful_search_loop.h), three rounds in turn in this one
+// process, each round the loop, then the first search of a search window
+// opened afresh with the same references (as a new user makes it) and a
+// second one. first_cpu_ms, repeated_cpu_ms: those searches' CPU time,
+// every thread together, with their progress and repaints; loop_cpu_ms: the
+// loop's, on its one thread; first_over_loop, repeated_over_loop: the medians
+// of the rounds' ratios (a busy machine slows both alike within a round).
+// Target: first_over_loop at most 0.25. same_as_loop: 1 when every search
+// found the loop's matches, in the loop's order, their differences bit for
+// bit.
+void BM_SearchManyReferencesBesideLoop(benchmark::State& state) {
+  auto* search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
+  WinCollection& c = Imported(state);
+  if (!search || search->spec.Count() == 0) {
+    state.SkipWithError("the search of many references did not run");
+    return;
+  }
+  std::vector<std::shared_ptr<Specimen>> references;
+  for (std::int64_t k = 0; k < search->spec.Count(); ++k) references.push_back(c.spec(k * 397 % c.spec.Count()));
+  // The candidates as the search takes them: the checked rows' collection
+  // windows in window-list order, each list's rows top to bottom.
+  std::vector<SearchSource> sources;
+  const QList<QWidget*> windows = AppWindows::WindowList();
+  for (const std::string& title : search->CheckedTitles())
+    for (QWidget* w : windows)
+      if (auto* window = qobject_cast<WinCollection*>(w);
+          window && Platform::SameText(AppWindows::DocumentName(window), QString::fromStdString(title))) {
+        SearchSource& source = sources.emplace_back();
+        source.title = AppWindows::DocumentName(window).toStdString();
+        for (std::int64_t row = 0; row < window->LstId.RowCount(); ++row)
+          source.specimens.push_back(window->spec(window->LstId.StoreIndex(row)));
+      }
+  std::vector<const SearchSource*> list;
+  for (const SearchSource& source : sources) list.push_back(&source);
+  std::vector<double> loopCpu, firstCpu, repeatedCpu, firstRatios, repeatedRatios;
+  bool same = true;
+  double matches = 0;
+  const auto searched = [&](std::vector<double>& cpu, const std::vector<std::vector<Bench::LoopMatch>>& loop) {
+    malloc_trim(0);
+    const double cpu0 = ProcessCpuMs();
+    search->BtnSearch_Action();
+    Settle();
+    cpu.push_back(ProcessCpuMs() - cpu0);
+    same = same && Bench::SameAsLoop(search->matches, loop);
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      malloc_trim(0);
+      const double loop0 = ThreadCpuMs();
+      const std::vector<std::vector<Bench::LoopMatch>> loop = Bench::CarefulSearchLoop(list, search->spec, search->Tolerance);
+      loopCpu.push_back(ThreadCpuMs() - loop0);
+      matches = 0;
+      for (const auto& group : loop) matches += static_cast<double>(group.size());
+      // A search window opened afresh, its references added as before.
+      search->close();
+      Settle();
+      search = qobject_cast<WinSearch*>(WindowLinks::WinSearch());
+      search->show();
+      Settle();
+      for (const std::shared_ptr<Specimen>& r : references) search->AddSpecimen(*r);
+      searched(firstCpu, loop);
+      searched(repeatedCpu, loop);
+      firstRatios.push_back(firstCpu.back() / loopCpu.back());
+      repeatedRatios.push_back(repeatedCpu.back() / loopCpu.back());
+    }
+  }
+  state.counters["loop_cpu_ms"] = Median(loopCpu);
+  state.counters["first_cpu_ms"] = Median(firstCpu);
+  state.counters["repeated_cpu_ms"] = Median(repeatedCpu);
+  state.counters["first_over_loop"] = Median(firstRatios);
+  state.counters["repeated_over_loop"] = Median(repeatedRatios);
+  state.counters["same_as_loop"] = same ? 1.0 : 0.0;
+  state.counters["matches"] = matches;
+  state.counters["tolerance"] = search->Tolerance;
   search->close();
   Settle();
-  for (WinCollection* w : more) {
+  for (WinCollection* w : gMoreCollections) {
     Dialogs().questionAnswers.push_back(DialogButton::Alternate);
     App::CloseThisWindow(w);
     Dialogs().questionAnswers.clear();
     Settle();
   }
-  for (std::int64_t k = 1; k < collections; ++k) QFile::remove(Folder().filePath(QStringLiteral("large %1.txt").arg(k + 1)));
+  gMoreCollections.clear();
+  for (std::int64_t k = 1; k <= gMoreImported; ++k)
+    QFile::remove(Folder().filePath(QStringLiteral("large %1.txt").arg(k + 1)));
 }
-BENCHMARK(BM_SearchManyReferences)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchManyReferencesBesideLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 // a collection keeps them, against the same with every grid held.
 // SearchAgainstSum: the window's first and repeated searches of a collection
 // at 10,000 and 100,000, its grids held or let go, against the plain sum.
+// ManyReferencesBesideLoop: 200 references searched in four collections of
+// 10 nm spectra, beside the careful loop of one thread over the same pairs.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "../tests/collection/colour_setup.h"
+#include "careful_search_loop.h"
 #include "collection/collection_file.h"
 #include "tools/search_store.h"
 
@@ -423,5 +426,70 @@ void BM_FirstAndRepeatedSearches(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(kept.matches(0)->Metric1.Count());
 }
 BENCHMARK(BM_FirstAndRepeatedSearches)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 200 references against four collections of range(0) reflectances each,
+// measured at 10 nm from 380 to 730 nm as the large collection's CGATS file
+// has them (97 smooth curves in turn, their grids let go as a collection
+// keeps them; the four bear the same identifiers, as four imports of one
+// file do), through the search window's model (its result rows included),
+// beside the careful loop on one thread over the same candidates and
+// references (careful_search_loop.h). Five rounds in turn in this one
+// process; search_cpu_ms is the search's CPU time, every thread together,
+// loop_cpu_ms the loop's, cpu_over_loop the median of the rounds' ratios.
+// Target: at most 0.25 (the window's own search is
+// BM_SearchManyReferencesBesideLoop in large_collection_bench). same_as_loop:
+// 1 when every search found the loop's matches in its order, bit for bit.
+void BM_ManyReferencesBesideLoop(benchmark::State& state) {
+  CollectionTest::InitColour();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<SearchSource> sources(4);
+  for (std::size_t c = 0; c < sources.size(); ++c) {
+    sources[c].title = "Bench " + std::to_string(c + 1);
+    for (int n = 0; n < count; ++n) {
+      auto s = std::make_shared<Specimen>();
+      s->Id1 = "S" + std::to_string(n);
+      s->Type = 3;
+      s->DataStart = 380;
+      s->DataEnd = 730;
+      s->DataInc = 10;
+      s->NumData = 36;
+      const int k = n % 97;
+      const double a = 0.05 + 0.9 * static_cast<double>((k * 37) % 101) / 100.0;
+      for (int j = 0; j < 36; ++j) s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * k)));
+      s->Init1nmData();
+      s->KeepOwnValuesOnly();
+      sources[c].specimens.push_back(s);
+    }
+  }
+  std::vector<const SearchSource*> list;
+  for (const SearchSource& source : sources) list.push_back(&source);
+  SearchStore store;
+  store.OpenSettings({"Bench 1", "Bench 2", "Bench 3", "Bench 4"});
+  for (int k = 0; k < 200; ++k) store.AddSpecimen(*sources[0].specimens[static_cast<std::size_t>(k * 397 % count)]);
+  std::vector<double> loopCpu, searchCpu, ratios;
+  bool same = true;
+  double matches = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      const double loop0 = Bench::ThreadCpuMs();
+      const auto loop = Bench::CarefulSearchLoop(list, store.spec, store.Tolerance);
+      loopCpu.push_back(Bench::ThreadCpuMs() - loop0);
+      malloc_trim(0);
+      const double search0 = Bench::ProcessCpuMs();
+      store.SearchIn(list);
+      searchCpu.push_back(Bench::ProcessCpuMs() - search0);
+      ratios.push_back(searchCpu.back() / loopCpu.back());
+      same = same && Bench::SameAsLoop(store.matches, loop);
+      matches = 0;
+      for (const auto& group : loop) matches += static_cast<double>(group.size());
+    }
+  }
+  state.counters["loop_cpu_ms"] = Median(loopCpu);
+  state.counters["search_cpu_ms"] = Median(searchCpu);
+  state.counters["cpu_over_loop"] = Median(ratios);
+  state.counters["same_as_loop"] = same ? 1.0 : 0.0;
+  state.counters["matches"] = matches;
+}
+BENCHMARK(BM_ManyReferencesBesideLoop)->Arg(25000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

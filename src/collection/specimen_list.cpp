@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <limits>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/number_format.h"
@@ -113,6 +114,19 @@ void SpecimenList::RemoveAllRows() {
   revision_ = NextChangeStamp();
   if (observer_) observer_->Reset();
   if (anySelected) NotifySelection();
+}
+
+void SpecimenList::Refill(const std::function<void()>& fill) {
+  Observer* const observer = std::exchange(observer_, nullptr);
+  try {
+    fill();
+  } catch (...) {
+    observer_ = observer;
+    if (observer_) observer_->Reset();
+    throw;
+  }
+  observer_ = observer;
+  if (observer_) observer_->Reset();
 }
 
 SpecimenList::Row& SpecimenList::At(std::int64_t row) {

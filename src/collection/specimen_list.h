@@ -58,6 +58,11 @@ class SpecimenList {
   std::int64_t LastIndex() const { return lastAdded_; }
   void RemoveRow(std::int64_t row);
   void RemoveAllRows();
+  // Runs `fill`, which may remove rows, add them and set their cells,
+  // telling the observer nothing meanwhile and then once that the list was
+  // reset: a view builds each row once, whole, rather than again for every
+  // cell set (thousands of rows take a fraction of the time).
+  void Refill(const std::function<void()>& fill);
   // Room for `rows` rows in all, for a caller that knows how many come.
   void Reserve(std::int64_t rows) {
     if (rows > RowCount()) rows_.reserve(static_cast<std::size_t>(rows));

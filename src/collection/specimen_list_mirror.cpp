@@ -36,10 +36,16 @@ void SpecimenListMirror::SelectionChanged() {
 void SpecimenListMirror::Reset() {
   const QSignalBlocker block(view_);
   view_->clear();
+  // Each row's item is made whole before the list takes them all at once:
+  // an item in the list tells the view of every text and picture set on it.
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(model_.RowCount()));
   for (std::int64_t r = 0; r < model_.RowCount(); ++r) {
-    view_->addTopLevelItem(new QTreeWidgetItem());
-    Fill(r);
+    auto* item = new QTreeWidgetItem();
+    FillItem(*item, r, true);
+    items.append(item);
   }
+  view_->addTopLevelItems(items);
   SelectionChanged();
 }
 
@@ -59,15 +65,19 @@ void SpecimenListMirror::Fill(std::int64_t row, bool withPicture) {
   QTreeWidgetItem* item = view_->topLevelItem(static_cast<int>(row));
   if (!item) return;
   const QSignalBlocker block(view_);
+  FillItem(*item, row, withPicture);
+}
+
+void SpecimenListMirror::FillItem(QTreeWidgetItem& item, std::int64_t row, bool withPicture) {
   for (std::int64_t c = 0; c < model_.ColumnCount(); ++c) {
     QString text = QString::fromStdString(model_.Cell(row, c));
     if (Painted) {
       const QString painted = Painted(row, static_cast<int>(c));
       if (!painted.isNull()) text = painted;
     }
-    item->setText(static_cast<int>(c), text);
+    item.setText(static_cast<int>(c), text);
   }
-  if (withPicture) item->setIcon(0, view_->PictureIcon(model_.RowPicture(row)));
+  if (withPicture) item.setIcon(0, view_->PictureIcon(model_.RowPicture(row)));
 }
 
 void SpecimenListMirror::ViewSelectionChanged() {

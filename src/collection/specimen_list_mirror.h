@@ -10,6 +10,7 @@
 #include "collection/specimen_list.h"
 
 class MultiColumnList;
+class QTreeWidgetItem;
 
 class SpecimenListMirror : public SpecimenList::Observer {
  public:
@@ -32,6 +33,7 @@ class SpecimenListMirror : public SpecimenList::Observer {
 
  private:
   void Fill(std::int64_t row, bool withPicture = true);
+  void FillItem(QTreeWidgetItem& item, std::int64_t row, bool withPicture);
   void ViewSelectionChanged();
 
   SpecimenList& model_;

@@ -53,6 +53,8 @@ void SearchResultGroup::Sort() {
   // of 100,000 candidates finds thousands of matches).
   const double* metric = std::as_const(Metric1).data();
   if (std::none_of(metric, metric + last + 1, [](double m) { return std::isnan(m); })) {
+    // In order already (as a search fills its groups): nothing moves.
+    if (std::is_sorted(metric, metric + last + 1)) return;
     std::vector<std::int64_t> order(static_cast<std::size_t>(last + 1));
     std::iota(order.begin(), order.end(), std::int64_t{0});
     std::stable_sort(order.begin(), order.end(),

@@ -1,5 +1,6 @@
 #include "colour/spectral_measures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,18 +50,63 @@ double SpectrumToSNIFromSum(const DoubleArray& values, SNIRange range, double s)
 
 double RMSE(const Specimen& a, const Specimen& b) { return RMSE(a.Data1nm.Values(), b.Data1nm.Values()); }
 
+namespace {
+
+// Two sums side by side, in the two halves of one vector register.
+using Two = double __attribute__((vector_size(16)));
+
+// The RMSE of each of 2·L grids a[j] from b. Every sum is a sum of its own,
+// taken in the grid's order: lane by lane the same roundings in the same
+// order as one sum alone, L pairs of sums at once so that each addition need
+// not wait on the one before.
+template <int L>
+void RMSEs(const double* const* a, const double* b, double* rmse) {
+  Two s[L] = {};
+  for (int i = 0; i <= 400; ++i) {
+    const Two y = {b[i], b[i]};
+    for (int j = 0; j < L; ++j) {
+      const Two x = {a[2 * j][i], a[2 * j + 1][i]};
+      const Two d = x - y;
+      s[j] += d * d;
+    }
+  }
+  for (int j = 0; j < L; ++j) {
+    rmse[2 * j] = std::sqrt(s[j][0] / 401.0);
+    rmse[2 * j + 1] = std::sqrt(s[j][1] / 401.0);
+  }
+}
+
+}  // namespace
+
 double RMSE(const DoubleArray& a, const DoubleArray& b) {
   if (a.Count() < 401 || b.Count() < 401)
     throw OutOfBoundsException("RMSE needs 401 grid values, got " + std::to_string(a.Count()) + " and " +
                                std::to_string(b.Count()));
-  const double* pa = a.data();
-  const double* pb = b.data();
-  double s = 0.0;
-  for (int i = 0; i <= 400; ++i) {
-    const double d = pa[i] - pb[i];
-    s += d * d;
-  }
-  return std::sqrt(s / 401.0);
+  const double* const grids[2] = {a.data(), a.data()};
+  double rmse[2];
+  RMSEs<1>(grids, b.data(), rmse);
+  return rmse[0];
+}
+
+void RMSEOfEach(const double* const* a, std::size_t count, const double* b, double* rmse) {
+  std::size_t j = 0;
+  for (; j + 8 <= count; j += 8) RMSEs<4>(a + j, b, rmse + j);
+  const std::size_t rest = count - j;
+  if (rest == 0) return;
+  // The rest side by side as well, the last of them standing in for the
+  // grids missing from a full set, whose results go nowhere.
+  const double* grids[8];
+  double out[8];
+  for (std::size_t k = 0; k < 8; ++k) grids[k] = a[j + std::min(k, rest - 1)];
+  if (rest <= 2)
+    RMSEs<1>(grids, b, out);
+  else if (rest <= 4)
+    RMSEs<2>(grids, b, out);
+  else if (rest <= 6)
+    RMSEs<3>(grids, b, out);
+  else
+    RMSEs<4>(grids, b, out);
+  for (std::size_t k = 0; k < rest; ++k) rmse[j + k] = out[k];
 }
 
 double StandardDeviation(const DoubleArray& values, std::int64_t n) {

@@ -1,6 +1,7 @@
 #pragma once
 // Statistics over spectra: the spectral neutrality index, the RMS difference
 // of two specimens' grid spectra and the population standard deviation.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/checked_array.h"
@@ -26,6 +27,11 @@ double SpectrumToSNIFromSum(const DoubleArray& values, SNIRange range, double su
 double RMSE(const Specimen& a, const Specimen& b);
 // The same of two grids' values (fewer than 401 throws OutOfBoundsException).
 double RMSE(const DoubleArray& a, const DoubleArray& b);
+// RMSE(a[j], b) for each of `count` grids a[j] (401 values each, as is b),
+// into rmse[j]: each bit for bit what RMSE gives, the same sum in the same
+// order, several of them summed side by side so that their additions overlap
+// instead of each waiting on the one before.
+void RMSEOfEach(const double* const* a, std::size_t count, const double* b, double* rmse);
 
 // Population standard deviation (divisor n) of values(0..n−1), two passes.
 // n = 0 gives NaN; n beyond the array throws OutOfBoundsException.

@@ -174,6 +174,11 @@ class CheckedArray {
     own().resize(lastIndex >= 0 ? static_cast<size_t>(lastIndex + 1) : 0);
   }
   void Append(const T& x) { own().push_back(x); }
+  void Append(T&& x) { own().push_back(std::move(x)); }
+  // Room for `count` elements in all, for a caller that knows how many come.
+  void Reserve(std::int64_t count) {
+    if (count > Count()) own().reserve(static_cast<size_t>(count));
+  }
   void RemoveAt(std::int64_t i) {
     std::vector<T>& v = own();
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(check(i)));

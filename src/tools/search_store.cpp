@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <exception>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +22,7 @@
 #include "collection/specimen_clipboard.h"
 #include "collection/window_rules.h"
 #include "colour/colour_module.h"
+#include "colour/rmse_screen.h"
 #include "colour/spec_module.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
@@ -26,6 +30,7 @@
 #include "platform/number_format.h"
 #include "platform/share_out.h"
 #include "platform/text.h"
+#include "platform/text_compare.h"
 
 namespace {
 
@@ -50,6 +55,15 @@ std::string SearchRmsdText(double v) {
   double rounded = v;
   if (written.ec == std::errc() && std::isfinite(v)) std::from_chars(text, written.ptr, rounded);
   return SearchNumberText(rounded);
+}
+
+void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
+                   const std::vector<SearchSource>& sources, double tolerance,
+                   CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
+  std::vector<const SearchSource*> list;
+  list.reserve(sources.size());
+  for (const SearchSource& s : sources) list.push_back(&s);
+  SearchSpectraIn(references, list, tolerance, groups);
 }
 
 namespace {
@@ -77,36 +91,17 @@ double SquaredDifference4(const double* a, const double* b) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// Both sums add the same 401 non-negative terms, so they differ by far less
-// than a part in 1e9: a candidate screened out with that margin lies at or
-// above the tolerance by RMSE too. Every other candidate (NaN included) is
-// measured by RMSE itself, so matches and their RMSD are exactly RMSE's.
-bool ClearlyOutside(const DoubleArray& ref, const DoubleArray& s, double limit) {
-  if (s.Count() < kGridValues || ref.Count() < kGridValues) return false;
-  return SquaredDifference4(ref.data(), s.data()) > limit;
-}
-
-}  // namespace
-
-void SearchSpectra(const CheckedArray<std::shared_ptr<Specimen>>& references,
-                   const std::vector<SearchSource>& sources, double tolerance,
-                   CheckedArray<std::shared_ptr<SearchResultGroup>>& groups) {
-  std::vector<const SearchSource*> list;
-  list.reserve(sources.size());
-  for (const SearchSource& s : sources) list.push_back(&s);
-  SearchSpectraIn(references, list, tolerance, groups);
-}
-
-namespace {
-
 // Comparisons (candidates times references) a search is worth sharing among
 // threads for, the most threads, and the candidates a thread takes at a time.
 constexpr std::size_t kShareFrom = 4096;
 constexpr unsigned kMostThreads = 8;
 constexpr std::size_t kStretch = 256;
 // A stretch of a search with many references holds fewer candidates, so that
-// it stays about this many comparisons (a few milliseconds of work).
-constexpr std::size_t kStretchComparisons = 16384;
+// it stays about this many comparisons (a millisecond or so of work: the
+// screen tells most pairs apart in a few nanoseconds).
+constexpr std::size_t kStretchComparisons = 65536;
+// From this many references on, pairs are told apart by the screen's numbers.
+constexpr std::size_t kScreenFrom = 6;
 // The work of a round, shared out at once between two looks at the event
 // loop, in comparisons, a candidate's grid (made or read) costing about
 // four: enough that the threads seldom wait for each other at the end of a
@@ -119,34 +114,85 @@ constexpr std::size_t kRoundWork = std::size_t{1} << 20;
 constexpr std::size_t kAskSpecimen = 8, kAskValues = 2;
 
 // What one stretch of candidates found: the candidates below the tolerance
-// by RMSE, reference by reference (each reference's in the candidates'
-// order), and what stopped the comparison with a reference, if anything did
-// (the search stops there, as it does on one thread, so nothing after it
-// counts).
+// by RMSE, with their references, in the candidates' order, and what stopped
+// the comparison with a reference, if anything did (the search stops there,
+// as it does on one thread, so nothing after it counts).
 struct Stretch {
   const SearchSource* source = nullptr;
   std::size_t begin = 0, end = 0;
   struct Match {
-    std::size_t r;  // the reference's place among those searched
-    std::size_t j;  // the candidate's place in its source
+    // The candidate, held from here on: its count of holders lies beside its
+    // grid, which was just read, rather than anywhere in memory when the
+    // groups are filled.
+    std::shared_ptr<Specimen> s;
     double d;
+    std::size_t r;  // the reference's place among those searched
   };
-  std::vector<Match> matches;                                       // ascending by r
-  std::vector<std::pair<std::size_t, std::exception_ptr>> failures;  // ascending by r
+  std::vector<Match> matches;  // in the candidates' order
+  std::vector<std::pair<std::size_t, std::exception_ptr>> failures;
 };
+
+// A match as its reference's group takes it.
+struct Found {
+  std::shared_ptr<Specimen> s;
+  double d;
+  const std::string* title;  // of its collection
+};
+
+// The places of `found` ranked by their differences, equal ones in the order
+// found: a sort of the differences' bits (which order as the differences do,
+// none of them negative or not a number), a byte at a time from the lowest,
+// each pass keeping the order the one before left (a byte all of them share
+// orders nothing and is passed over).
+void RankFound(const std::vector<Found>& found, std::vector<std::uint32_t>& order, std::vector<std::uint32_t>& spare,
+               std::vector<std::uint64_t>& keys) {
+  const std::size_t n = found.size();
+  keys.resize(n);
+  order.resize(n);
+  spare.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    keys[k] = std::bit_cast<std::uint64_t>(found[k].d);
+    order[k] = static_cast<std::uint32_t>(k);
+  }
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> at{};
+    for (const std::uint32_t k : order) ++at[((keys[k] >> shift) & 0xff) + 1];
+    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;
+    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+    for (const std::uint32_t k : order) spare[at[(keys[k] >> shift) & 0xff]++] = k;
+    order.swap(spare);
+  }
+}
+
+bool AllAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 struct SearchedReference {
   const Specimen* specimen = nullptr;
   SearchResultGroup* group = nullptr;
   const DoubleArray* grid = nullptr;
   QString id;  // its Id1, which no match may bear
+  const std::string* id1 = nullptr;  // the same, as it is kept
+  bool ascii = false;                // whether that is all ASCII
+  bool whole = false;  // its grid holds every value RMSE reads
 };
 
 // Compares the candidates of one stretch with every reference, reading each
 // candidate's grid once. A grid the collection let go is made for this
-// comparison alone: a search keeps no grid it read.
-void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, double tolerance, double limit) {
+// comparison alone: a search keeps no grid it read. Most pairs are far apart,
+// and are told so first: with many references, by the few numbers of each
+// grid that `screen` keeps of the references (the numbers of a candidate's
+// grid cost about as much as a few direct comparisons); with few, by a sum of
+// squares in four parts, whose rounding differs from RMSE's by far less than
+// `limit` allows for. Every pair left is measured by RMSE itself, so the
+// matches and their RMSD are exactly RMSE's.
+void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, const ColorModule::RmseScreen* screen,
+                    double limit, double tolerance) {
   std::vector<std::exception_ptr> failed(refs.size());
+  std::vector<std::uint32_t> close(refs.size()), at(refs.size());
+  std::vector<const double*> rows(refs.size());
+  std::vector<double> rmse(refs.size());
   DoubleArray scratch;
   const std::vector<std::shared_ptr<Specimen>>& specimens = stretch.source->specimens;
   const std::size_t count = specimens.size();
@@ -168,29 +214,68 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
       const std::size_t bytes = next.StorageBytes();
       for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(values + at);
     }
+    // A grid that cannot be made is tried again for each reference below,
+    // and fails for each.
     const DoubleArray* grid = nullptr;
-    std::optional<QString> id;  // made only when the candidate lies close enough to a reference
-    for (std::size_t r = 0; r < refs.size(); ++r) {
-      if (failed[r]) continue;
+    try {
+      grid = &s->Data1nm.Values(scratch);
+    } catch (...) {
+    }
+    const bool whole = grid && grid->Count() >= kGridValues;
+    std::size_t left = 0;  // the references not told apart, their places in close
+    if (whole && screen) {
+      left = screen->NotApart(ColorModule::RmseScreen::NumbersOf(*grid), close.data());
+    } else {
+      for (std::size_t r = 0; r < refs.size(); ++r)
+        if (!whole || !refs[r].whole || !(SquaredDifference4(refs[r].grid->data(), grid->data()) > limit))
+          close[left++] = static_cast<std::uint32_t>(r);
+    }
+    // Made only when the candidate lies close enough to a reference.
+    std::optional<bool> ascii;
+    std::optional<QString> id;
+    const auto measured = [&](std::size_t r, double d) {
+      // A reference whose comparison failed finds nothing after the failure,
+      // as one pass stops there. NaN is never below the tolerance, so it
+      // never matches.
+      if (failed[r] || !(d < tolerance)) return;
+      // A reference that also lies in a searched collection does not find
+      // itself. Two identifiers all of ASCII are the same text exactly when
+      // they are the same but for the case of A-Z (no other character's case
+      // folds onto those), which needs no QString of either.
+      if (!ascii) ascii = AllAscii(s->Id1);
+      bool same = false;
+      if (*ascii && refs[r].ascii) {
+        same = Platform::SameTextAscii(s->Id1, *refs[r].id1);
+      } else {
+        if (!id) id = Q(s->Id1);
+        same = Platform::SameText(*id, refs[r].id);
+      }
+      if (!same) stretch.matches.push_back({s, d, r});
+    };
+    // The pairs of whole grids are measured side by side; the others one by
+    // one, as RMSE fails for them.
+    std::size_t side = 0;
+    if (whole) {
+      for (std::size_t q = 0; q < left; ++q)
+        if (refs[close[q]].whole) {
+          rows[side] = refs[close[q]].grid->data();
+          at[side++] = close[q];
+        }
+      ColorModule::RMSEOfEach(rows.data(), side, grid->data(), rmse.data());
+      for (std::size_t k = 0; k < side; ++k) measured(at[k], rmse[k]);
+    }
+    if (side == left) continue;
+    for (std::size_t q = 0; q < left; ++q) {
+      const std::size_t r = close[q];
+      if (failed[r] || (whole && refs[r].whole)) continue;
       try {
         if (!grid) grid = &s->Data1nm.Values(scratch);
-        // Every candidate the screen lets through is measured by RMSE itself.
-        if (tolerance >= 0.0 && ClearlyOutside(*refs[r].grid, *grid, limit)) continue;
-        const double d = ColorModule::RMSE(*refs[r].grid, *grid);
-        // NaN is never below the tolerance, so it never matches.
-        if (!(d < tolerance)) continue;
-        // A reference that also lies in a searched collection does not find itself.
-        if (!id) id = Q(s->Id1);
-        if (!Platform::SameText(*id, refs[r].id)) stretch.matches.push_back({r, j, d});
+        measured(r, ColorModule::RMSE(*refs[r].grid, *grid));
       } catch (...) {
         failed[r] = std::current_exception();
       }
     }
   }
-  // Found candidate by candidate; kept reference by reference, each
-  // reference's matches in the candidates' order still.
-  std::stable_sort(stretch.matches.begin(), stretch.matches.end(),
-                   [](const Stretch::Match& a, const Stretch::Match& b) { return a.r < b.r; });
   for (std::size_t r = 0; r < refs.size(); ++r)
     if (failed[r]) stretch.failures.emplace_back(r, failed[r]);
 }
@@ -224,7 +309,9 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     }
     heldReferences.push_back(ref);
     heldGroups.push_back(groups(i));
-    refs.push_back({ref.get(), heldGroups.back().get(), &ref->Data1nm.Values(), Q(ref->Id1)});
+    const DoubleArray* grid = &ref->Data1nm.Values();
+    refs.push_back(
+        {ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), &ref->Id1, AllAscii(ref->Id1), grid->Count() >= kGridValues});
   }
   // Every candidate, a stretch at a time, in the sources' order: the
   // stretches' findings joined in that order are the matches in the order a
@@ -240,8 +327,21 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     for (std::size_t b = 0; b < count; b += stretchLength)
       stretches.push_back({source, b, std::min(count, b + stretchLength), {}, {}});
   }
-  // RMSD < tolerance  <=>  sum of squares < 401 tolerance², with a margin.
-  const double limit = tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9);
+  // Many references: their numbers for the screen, made once for the whole
+  // search. Few: RMSD < tolerance  <=>  sum of squares < 401 tolerance², with
+  // a margin, which holds for the tolerances the screen proves at: outside
+  // them (a tolerance not a number, below zero, or one whose square is too
+  // small to keep its digits) nothing is told apart.
+  std::optional<ColorModule::RmseScreen> screen;
+  if (refs.size() >= kScreenFrom) {
+    std::vector<ColorModule::RmseScreen::Numbers> numbers;
+    numbers.reserve(refs.size());
+    for (const SearchedReference& ref : refs) numbers.push_back(ColorModule::RmseScreen::NumbersOf(*ref.grid));
+    screen.emplace(numbers, tolerance);
+  }
+  const double limit = ColorModule::RmseScreen::Proves(tolerance)
+                           ? tolerance * tolerance * static_cast<double>(kGridValues) * (1.0 + 1e-9)
+                           : std::numeric_limits<double>::infinity();
   // The work goes a piece at a time: a round of stretches shared out, then
   // the matches of one reference put in its group. Between two pieces the
   // windows may repaint (every sixth of a second), and from half a second on
@@ -273,23 +373,51 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
       for (std::size_t work = 0; to < stretches.size() && work < kRoundWork; ++to)
         work += (stretches[to].end - stretches[to].begin) * (refs.size() + kGridWork);
       Platform::ShareOut(to - from, threads,
-                         [&](std::size_t k) { CompareStretch(stretches[from + k], refs, tolerance, limit); });
+                         [&](std::size_t k) {
+                           CompareStretch(stretches[from + k], refs, screen ? &*screen : nullptr, limit, tolerance);
+                         });
       progress.Step(
           [&] { return static_cast<std::int64_t>(to) * kComparedAt / static_cast<std::int64_t>(stretches.size()); });
       if (!stillAsItWas()) return false;
     }
   }
-  // Each stretch's findings, reference by reference.
-  std::vector<std::size_t> nextMatch(stretches.size(), 0), nextFailure(stretches.size(), 0);
+  // Each reference's findings, gathered from the stretches in their order
+  // (one pass through them all, rather than one through every stretch for
+  // each reference), up to the first failure of its comparisons, if any.
+  std::vector<std::size_t> counts(refs.size(), 0);
+  for (const Stretch& stretch : stretches)
+    for (const Stretch::Match& m : stretch.matches) ++counts[m.r];
+  std::vector<std::vector<Found>> found(refs.size());
+  for (std::size_t r = 0; r < refs.size(); ++r) found[r].reserve(counts[r]);
+  std::vector<std::exception_ptr> failures(refs.size());
+  for (Stretch& stretch : stretches) {
+    for (Stretch::Match& m : stretch.matches)
+      if (!failures[m.r]) found[m.r].push_back({std::move(m.s), m.d, &stretch.source->title});
+    for (const auto& [r, failure] : stretch.failures)
+      if (!failures[r]) failures[r] = failure;
+    stretch.matches = {};
+  }
+  std::vector<std::uint32_t> order, spare;
+  std::vector<std::uint64_t> keys;
   for (std::size_t r = 0; r < refs.size(); ++r) {
+    // The group takes its matches ranked, from the closest, those of equal
+    // differences in the order found: its sort then finds them in order. A
+    // reference whose comparison failed keeps what was found before the
+    // failure as one pass leaves it, in the order found and not sorted.
     SearchResultGroup& g = *refs[r].group;
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-      const Stretch& stretch = stretches[k];
-      for (std::size_t& m = nextMatch[k]; m < stretch.matches.size() && stretch.matches[m].r == r; ++m)
-        g.SpecimenAdd(stretch.source->specimens[stretch.matches[m].j], stretch.source->title, stretch.matches[m].d);
-      if (std::size_t& f = nextFailure[k]; f < stretch.failures.size() && stretch.failures[f].first == r)
-        std::rethrow_exception(stretch.failures[f].second);
+    const std::size_t n = found[r].size();
+    if (failures[r]) {
+      order.resize(n);
+      std::iota(order.begin(), order.end(), std::uint32_t{0});
+    } else {
+      RankFound(found[r], order, spare, keys);
     }
+    g.Specimens.Reserve(static_cast<std::int64_t>(n));
+    g.CollectionName.Reserve(static_cast<std::int64_t>(n));
+    g.Metric1.Reserve(static_cast<std::int64_t>(n));
+    for (const std::uint32_t k : order) g.SpecimenAdd(std::move(found[r][k].s), *found[r][k].title, found[r][k].d);
+    found[r] = {};
+    if (failures[r]) std::rethrow_exception(failures[r]);
     g.Sort();
     progress.Step([&] {
       return kComparedAt + static_cast<std::int64_t>(r + 1) * (1000 - kComparedAt) / static_cast<std::int64_t>(refs.size());
@@ -537,8 +665,12 @@ bool SearchStore::SearchIn(const std::vector<const SearchSource*>& sources, cons
   if (!completed) return false;
   SearchCompleted = true;
   if (LstReference.RowCount() >= 1) {
+    // Selecting the first reference, where none was, shows it through the
+    // list's change handler (the window's): shown so, it is not shown again
+    // (the same rows, thousands of them for a reference of many matches).
+    const std::uint64_t shown = referencesShown_;
     if (LstReference.ListIndex() < 0) LstReference.SetListIndex(0);
-    SelectReference();
+    if (referencesShown_ == shown) SelectReference();
     LstResults.SetListIndex(0);
     SelectResults();
   }
@@ -665,23 +797,28 @@ void SearchStore::SelectReference() {
   const std::int64_t r = LstReference.StoreIndex(row);
   if (r < 0 || r > spec.LastIndex() || !spec(r)) return;
   const std::shared_ptr<Specimen>& ref = spec(r);
+  ++referencesShown_;
   PatchRefSpecimen = ref;
   PatchNumColorsToShow = 1;
   RepaintPatch();
-  LstResults.RemoveAllRows();
-  const SearchResultGroup* g = r <= matches.LastIndex() ? matches(r).get() : nullptr;
-  if (g && g->Specimens.Count() > 0) {
-    for (std::int64_t k = 0; k < g->Specimens.Count(); ++k) {
+  // Thousands of matches reach the list's view in one piece.
+  LstResults.Refill([&] {
+    LstResults.RemoveAllRows();
+    const SearchResultGroup* g = r <= matches.LastIndex() ? matches(r).get() : nullptr;
+    if (g && g->Specimens.Count() > 0) {
+      LstResults.Reserve(g->Specimens.Count());
+      for (std::int64_t k = 0; k < g->Specimens.Count(); ++k) {
+        const std::int64_t n = LstResults.AddRow("");
+        LstResults.SetCell(n, 1, g->Specimens(k)->Id1);
+        LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
+        LstResults.SetCell(n, 2, g->CollectionName(k));
+        LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
+      }
+    } else {
       const std::int64_t n = LstResults.AddRow("");
-      LstResults.SetCell(n, 1, g->Specimens(k)->Id1);
-      LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
-      LstResults.SetCell(n, 2, g->CollectionName(k));
-      LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
+      LstResults.SetCell(n, 1, "No matches found");
     }
-  } else {
-    const std::int64_t n = LstResults.AddRow("");
-    LstResults.SetCell(n, 1, "No matches found");
-  }
+  });
   if (!SpectrumGraphModel) return;
   Graph2DModel& graph = *SpectrumGraphModel;
   graph.DeleteAllGroups();

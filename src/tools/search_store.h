@@ -223,4 +223,5 @@ class SearchStore {
   std::vector<std::unique_ptr<CachedSource>> cache_;
   std::int64_t copiesMade_ = 0;
   bool searching_ = false;
+  std::uint64_t referencesShown_ = 0;  // how many times SelectReference showed a reference
 };

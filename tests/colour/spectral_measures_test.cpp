@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "colour/spectral_measures.h"
 #include "colour/specimen.h"
@@ -71,6 +73,45 @@ TEST(RMSE, RootMeanSquareOver401GridValues) {
   EXPECT_NEAR(RMSE(a, c), 0.4 / std::sqrt(401.0), 1e-15);
   c.Data1nm.ResizeTo(399);
   EXPECT_THROW(RMSE(a, c), OutOfBoundsException);
+}
+
+// Several grids against one, side by side: each result is the rule's sum of
+// the squared differences taken in the grid's order, divided by 401, its
+// root, bit for bit (written out here as the rule says), and RMSE's, for any
+// count of grids (the side-by-side sums come four and two at a time), of
+// values of very different sizes; enough grids in each place of the sums
+// side by side that a rounding of its own in any one place shows.
+TEST(RMSEOfEach, EachIsTheSumInTheGridsOrderBitForBit) {
+  std::uint32_t seed = 2024;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / double(1u << 24);
+  };
+  std::vector<DoubleArray> grids;
+  for (int round = 0; round < 6; ++round)
+    for (const double size : {1.0, 1e-3, 1e4, 0.37, 1e-7, 5.0, 2e2, 0.01, 1e9}) {
+      DoubleArray g(401);
+      for (std::int64_t i = 0; i <= 400; ++i) g(i) = size * next();
+      grids.push_back(g);
+    }
+  DoubleArray b(401);
+  for (std::int64_t i = 0; i <= 400; ++i) b(i) = next();
+  std::vector<double> rules;
+  for (const DoubleArray& g : grids) {
+    double s = 0.0;
+    for (std::int64_t i = 0; i <= 400; ++i) s += (g(i) - b(i)) * (g(i) - b(i));
+    rules.push_back(std::sqrt(s / 401.0));
+    EXPECT_EQ(RMSE(g, b), rules.back()) << rules.size() - 1;
+  }
+  for (std::size_t count = 0; count <= grids.size(); ++count) {
+    std::vector<const double*> a;
+    for (std::size_t j = 0; j < count; ++j) a.push_back(grids[j].data());
+    std::vector<double> rmse(count + 1, -1.0);
+    ColorModule::RMSEOfEach(a.data(), count, b.data(), rmse.data());
+    for (std::size_t j = 0; j < count; ++j)
+      EXPECT_EQ(std::memcmp(&rmse[j], &rules[j], sizeof(double)), 0) << count << " grids, grid " << j;
+    EXPECT_EQ(rmse[count], -1.0) << "nothing written past the " << count << " results";
+  }
 }
 
 TEST(StandardDeviation, PopulationFormOverFirstNValues) {

@@ -23,8 +23,10 @@
 #include "collection/colour_setup.h"
 #include "collection/specimen_clipboard.h"
 #include "colour/illuminant_table.h"
+#include "colour/rmse_screen.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
+#include "platform/errors.h"
 #include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -223,6 +225,38 @@ TEST_F(Search, MatchesBelowTheToleranceRankedFromTheClosest) {
   EXPECT_EQ(s.matches(0)->Specimens.Count(), 0);
 }
 
+// A candidate bearing its reference's identifier is never a match, whatever
+// the case of its letters, as the program compares texts (Platform::SameText):
+// letters of plain ASCII, letters beyond it (Ü and ü), and letters beyond it
+// that fold onto ASCII ones (ſ onto s, the Kelvin sign onto k), in a search
+// of one reference and in one of many (which the screen serves).
+TEST_F(Search, TheReferencesOwnIdentifierNeverMatchesWhateverItsCase) {
+  const struct {
+    const char* reference;
+    const char* candidate;
+  } cases[] = {
+      {"r1", "R1"},           {"r1", "r1"},           {"r1", "r2"},
+      {"r1", "r1 "},          {"Überzug", "üBERZUG"}, {"Überzug", "Uberzug"},
+      {"s1", "\u017f1"},     {"k1", "\u212a1"},     {"\u017f1", "S1"},
+  };
+  int same = 0, different = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reference) + " / " + c.candidate);
+    const bool expected = !Platform::SameText(QString::fromUtf8(c.reference), QString::fromUtf8(c.candidate));
+    ++(expected ? different : same);
+    for (const int references : {1, 8}) {
+      CheckedArray<std::shared_ptr<Specimen>> refs{Flat(c.reference, 0.5)};
+      for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+      CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+      const SearchSource source("Coll A", {Flat(c.candidate, 0.5)});
+      ASSERT_TRUE(SearchSpectraIn(refs, {&source}, 0.05, groups));
+      EXPECT_EQ(groups(0)->Specimens.Count(), expected ? 1 : 0) << references << " references";
+    }
+  }
+  EXPECT_GT(same, 4);
+  EXPECT_GT(different, 2);
+}
+
 // Repeated searches of a collection read its specimens where they are: the
 // candidates kept between searches are the collection's very specimens in
 // display order (no copy of them or of their spectra), taken again only
@@ -367,6 +401,190 @@ TEST_F(Search, ASearchOfManyCandidatesFindsWhatOnePassFinds) {
   }
 }
 
+// A candidate whose grid cannot be compared (fewer than 401 values) stops
+// the comparisons of every reference there, as one pass over the candidates
+// stops: the search fails with RMSE's error, the first reference keeps the
+// matches found before that candidate, in the order found, and none after it
+// (though they lie in the same stretch of candidates and are measured side by
+// side), and the references after it keep none. With one reference, and with
+// many (which the screen serves).
+TEST_F(Search, ACandidateThatCannotBeComparedStopsTheSearchWhereOnePassStops) {
+  for (const int references : {1, 8}) {
+    SCOPED_TRACE(std::to_string(references) + " references");
+    CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r", 0.5)};
+    for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+    auto cut = Flat("cut", 0.5);
+    DoubleArray values(400);
+    values.Fill(0.5);
+    cut->Data1nm = values;
+    const SearchSource source("Coll A", {Flat("a", 0.52), Flat("b", 0.51), cut, Flat("c", 0.505), Flat("d", 0.5)});
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    EXPECT_THROW(SearchSpectraIn(refs, {&source}, 0.05, groups), OutOfBoundsException);
+    EXPECT_EQ(Ids(*groups(0)), (std::vector<std::string>{"a", "b"}));
+    for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
+  }
+}
+
+// A search of many references tells most pairs apart by the few numbers it
+// keeps of each grid, and keeps every match the full computation keeps, at
+// the tolerance itself: candidates that differ from a reference along one of
+// the screen's curves, or two of them (where its bound is all of the RMSE),
+// placed a few roundings inside and outside the tolerance, for spectra of
+// several sizes against the tolerance (the roundings of the bound grow with
+// the spectra, those of the RMSE with the tolerance; spectra near zero leave
+// the screen no more room than a part in 1e12 of the tolerance, so that a
+// bound only a little too strong drops matches). It finds what one pass
+// finds by RMSE: the same matches in the same order, their RMSD bit for bit.
+// (The curves, as the screen's header gives them: the constant, whose
+// projection is the mean, and 1/√m over each block of m grid points.)
+TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
+  using ColorModule::RmseScreen;
+  const struct {
+    const char* what;
+    double level, swing, tolerance, step;  // step: the candidates' spacing about the tolerance, relative
+  } rows[] = {
+      {"reflectances", 0.5, 0.2, 0.05, 1e-15},
+      {"large values, a small tolerance", 1000, 400, 1e-3, 1e-11},
+      {"small values, a smaller tolerance", 1e-3, 4e-4, 1e-6, 1e-11},
+      {"spectra near zero beside the tolerance", 0, 1e-4, 0.05, 1e-13},
+  };
+  // The directions, of length 1 over the grid: the constant, each block's
+  // curve (1/√m over its m points), two blocks together, and a tilt over
+  // one block (which the blocks' curves leave out: the screen then proves
+  // less, and the full computation decides).
+  std::vector<std::vector<double>> directions;
+  directions.emplace_back(401, 1 / std::sqrt(401.0));
+  const auto block = [](int k, double weight) {
+    std::vector<double> d(401, 0.0);
+    const std::int64_t from = RmseScreen::BlockStart(k), to = RmseScreen::BlockStart(k + 1);
+    for (std::int64_t n = from; n < to; ++n) d[static_cast<std::size_t>(n)] = weight / std::sqrt(static_cast<double>(to - from));
+    return d;
+  };
+  for (int k = 0; k < RmseScreen::kBlocks; ++k) directions.push_back(block(k, 1));
+  {
+    std::vector<double> two = block(2, std::sqrt(0.5)), seventh = block(7, std::sqrt(0.5));
+    for (std::size_t n = 0; n < two.size(); ++n) two[n] += seventh[n];
+    directions.push_back(two);
+  }
+  {
+    std::vector<double> tilt(401, 0.0);
+    const std::int64_t from = RmseScreen::BlockStart(5), to = RmseScreen::BlockStart(6);
+    double squares = 0;
+    for (std::int64_t n = from; n < to; ++n) squares += std::pow(static_cast<double>(n) - (from + to - 1) / 2.0, 2);
+    for (std::int64_t n = from; n < to; ++n)
+      tilt[static_cast<std::size_t>(n)] = (static_cast<double>(n) - (from + to - 1) / 2.0) / std::sqrt(squares);
+    directions.push_back(tilt);
+  }
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CheckedArray<std::shared_ptr<Specimen>> refs;
+    SearchSource source{"Coll A", {}};
+    for (int r = 0; r < 8; ++r) {
+      auto ref = Flat("r" + std::to_string(r), 0);
+      for (std::int64_t n = 0; n <= 400; ++n)
+        ref->Data1nm(n) = row.level + row.swing * std::sin(static_cast<double>(n) / 50 + r);
+      refs.Append(ref);
+      for (std::size_t k = 0; k < directions.size(); ++k)
+        for (int j = -8; j <= 8; ++j) {
+          const double c = std::sqrt(401.0) * row.tolerance * (1 + j * row.step);
+          auto candidate = Flat("c" + std::to_string(r) + "." + std::to_string(k) + "." + std::to_string(j), 0);
+          for (std::int64_t n = 0; n <= 400; ++n)
+            candidate->Data1nm(n) = ref->Data1nm(n) + c * directions[k][static_cast<std::size_t>(n)];
+          source.specimens.push_back(candidate);
+        }
+    }
+    // What one pass finds by RMSE, and how close to the tolerance it lies.
+    std::vector<std::vector<std::pair<const Specimen*, double>>> expected(8);
+    int justInside = 0, justOutside = 0;
+    for (std::int64_t r = 0; r < refs.Count(); ++r) {
+      for (const auto& c : source.specimens) {
+        const double d = ColorModule::RMSE(refs(r)->Data1nm.Values(), c->Data1nm.Values());
+        if (d < row.tolerance) expected[static_cast<std::size_t>(r)].push_back({c.get(), d});
+        if (std::fabs(d / row.tolerance - 1) < 1e-9) ++(d < row.tolerance ? justInside : justOutside);
+      }
+      std::stable_sort(expected[static_cast<std::size_t>(r)].begin(), expected[static_cast<std::size_t>(r)].end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    }
+    EXPECT_GT(justInside, 100);
+    EXPECT_GT(justOutside, 100);
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    ASSERT_TRUE(SearchSpectraIn(refs, {&source}, row.tolerance, groups));
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+      const SearchResultGroup& g = *groups(static_cast<std::int64_t>(r));
+      ASSERT_EQ(g.Specimens.Count(), static_cast<std::int64_t>(expected[r].size())) << "reference " << r;
+      for (std::size_t k = 0; k < expected[r].size(); ++k) {
+        const auto at = static_cast<std::int64_t>(k);
+        ASSERT_EQ(g.Specimens(at).get(), expected[r][k].first) << r << ", " << k;
+        ASSERT_EQ(std::memcmp(&g.Metric1(at), &expected[r][k].second, sizeof(double)), 0) << r << ", " << k;
+      }
+    }
+  }
+}
+
+// The screen keeps a match whose RMSE rounds down as far as a sum can round
+// while its bound, without a margin, would prove it apart: the full
+// computation's sum rounds down at each of its last 376 terms (25 squares of
+// 1/8, the sum exact so far, then terms just under half a unit in the last
+// place of that sum, each lost), so that its RMSE lies 1.3e-14 below the
+// exact one, which the screen's bound reaches (the difference is constant
+// over each block). The reference is zero, so that almost none of the margin
+// comes with the spectra's size; the tolerance is the next number above the
+// pair's RMSE. (A margin of less than about 1e-14 of the tolerance drops it.)
+TEST_F(Search, TheScreenKeepsAMatchWhoseRMSERoundsDownAsFarAsItCan) {
+  using ColorModule::RmseScreen;
+  auto reference = Flat("r", 0), candidate = Flat("c", 0.125);
+  const double small = std::sqrt(std::ldexp(1.0 - std::ldexp(1.0, -20), -55));  // its square under 2^-55
+  for (std::int64_t n = 25; n <= 400; ++n) candidate->Data1nm(n) = small;
+  const double rmse = ColorModule::RMSE(reference->Data1nm.Values(), candidate->Data1nm.Values());
+  const double tolerance = std::nextafter(rmse, std::numeric_limits<double>::infinity());
+  long double exact = 0;
+  for (std::int64_t n = 0; n <= 400; ++n) exact += static_cast<long double>(candidate->Data1nm(n)) * candidate->Data1nm(n);
+  ASSERT_GT(std::sqrt(exact / 401) / tolerance - 1, 1.2e-14L) << "the RMSE rounds down";
+  const RmseScreen::Numbers r = RmseScreen::NumbersOf(reference->Data1nm.Values()),
+                            c = RmseScreen::NumbersOf(candidate->Data1nm.Values());
+  double squares = 0;
+  for (int k = 0; k < RmseScreen::kBlocks; ++k) squares += (r.block[k] - c.block[k]) * (r.block[k] - c.block[k]);
+  ASSERT_GT(std::sqrt(squares) / (std::sqrt(401.0) * tolerance) - 1, 1.2e-14) << "the bound lies beyond the tolerance";
+
+  CheckedArray<std::shared_ptr<Specimen>> refs{reference};
+  for (int k = 1; k < 8; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+  const SearchSource source("Coll A", {candidate});
+  CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+  ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
+  const SearchResultGroup& g = *groups(0);
+  ASSERT_EQ(g.Specimens.Count(), 1);
+  EXPECT_EQ(g.Specimens(0).get(), candidate.get());
+  EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
+  for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
+}
+
+// At a tolerance whose square is too small for all its digits (below
+// 2^-1022, where numbers are whole multiples of 2^-1074), no pair is told
+// apart before RMSE measures it: there the square of the tolerance loses a
+// part in 4,000, more than any margin allows for. A candidate whose RMSE lies
+// just below such a tolerance, though its sum of squares lies above 401 times
+// the square as computed, is a match, with one reference and with many.
+TEST_F(Search, ATinyToleranceLeavesEveryPairToRMSE) {
+  // 2024.49 and 401 × 2024.3 units of 2^-1074 squared; 401 × 2024 lies between.
+  const double tolerance = std::ldexp(std::sqrt(2024.49), -537);
+  auto candidate = Flat("c", 0);
+  candidate->Data1nm(0) = std::ldexp(std::sqrt(401 * 2024.3), -537);
+  ASSERT_LT(tolerance * tolerance, std::numeric_limits<double>::min());
+  for (const int references : {1, 8}) {
+    SCOPED_TRACE(std::to_string(references) + " references");
+    CheckedArray<std::shared_ptr<Specimen>> refs{Flat("r", 0)};
+    for (int k = 1; k < references; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
+    const double rmse = ColorModule::RMSE(refs(0)->Data1nm.Values(), candidate->Data1nm.Values());
+    ASSERT_LT(rmse, tolerance);
+    const SearchSource source("Coll A", {candidate});
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
+    const SearchResultGroup& g = *groups(0);
+    ASSERT_EQ(g.Specimens.Count(), 1);
+    EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
+  }
+}
+
 // What a search reads may change only while the windows repaint between two
 // pieces of its work (a round of comparisons, or the matches of one
 // reference put in its group): a searched collection that gains a specimen
@@ -461,6 +679,33 @@ TEST_F(Search, CandidatesTakenAgainFollowTheList) {
   }
   EXPECT_EQ(replaced.use_count(), 1);
   EXPECT_EQ(c.spec(gone).use_count(), 1);  // its row went
+}
+
+// The results list reaches its view in one piece: a view that follows the
+// list is told once that it was reset, with every row whole, rather than of
+// every row and every cell set (thousands of matches took the view seconds),
+// and once only where selecting the first reference has shown it already.
+TEST_F(Search, TheResultsReachTheListsViewInOnePiece) {
+  struct Told : SpecimenList::Observer {
+    int resets = 0, appended = 0, changed = 0, removed = 0;
+    void Reset() override { ++resets; }
+    void RowAppended(std::int64_t) override { ++appended; }
+    void RowChanged(std::int64_t) override { ++changed; }
+    void RowRemoved(std::int64_t) override { ++removed; }
+  } told;
+  s.LstResults.SetObserver(&told);
+  // As the window's list does: a selected reference is shown.
+  s.LstReference.OnSelectionChange = [this] { s.SelectReference(); };
+  s.AddSpecimen(*Flat("r", 0.5));
+  std::vector<std::shared_ptr<Specimen>> candidates;
+  for (int k = 0; k < 300; ++k) candidates.push_back(Flat("c" + std::to_string(k), 0.49 + 0.0001 * k));
+  s.Search({{"Coll A", candidates}});
+  s.LstResults.SetObserver(nullptr);
+  ASSERT_EQ(s.LstResults.RowCount(), 300);
+  EXPECT_EQ(s.LstResults.Cell(0, 1), "c100");
+  EXPECT_EQ(told.appended + told.changed + told.removed, 0);
+  EXPECT_EQ(told.resets, 2) << "emptied as the search starts, then filled at its end";
+  EXPECT_EQ(s.LstReference.ListIndex(), 0);
 }
 
 TEST_F(Search, ClearEmptiesReferencesAndResults) {
