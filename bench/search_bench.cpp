@@ -87,6 +87,23 @@ BENCHMARK(BM_SearchSpectra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 // collection keeps them (range(1) = 1: each grid let go and made again for
 // the comparison alone) and with every grid held (0). held_MiB: what the
 // grids hold between searches (none once let go).
+// A smooth reflectance measured at 10 nm from 380 to 730 nm, its grid let go
+// as a collection keeps it: `level` sets its height, `phase` its shape.
+std::shared_ptr<Specimen> TenNmReflectance(int n, int level, int phase) {
+  auto s = std::make_shared<Specimen>();
+  s->Id1 = "S" + std::to_string(n);
+  s->Type = 3;
+  s->DataStart = 380;
+  s->DataEnd = 730;
+  s->DataInc = 10;
+  s->NumData = 36;
+  const double a = 0.05 + 0.9 * static_cast<double>((level * 37) % 101) / 100.0;
+  for (int j = 0; j < 36; ++j) s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * phase)));
+  s->Init1nmData();
+  s->KeepOwnValuesOnly();
+  return s;
+}
+
 void BM_SearchMeasuredAt10nm(benchmark::State& state) {
   CollectionTest::InitColour();
   const int count = static_cast<int>(state.range(0));
@@ -95,17 +112,7 @@ void BM_SearchMeasuredAt10nm(benchmark::State& state) {
   sources[0].title = "Bench";
   const double before = static_cast<double>(mallinfo2().uordblks);
   for (int n = 0; n < count; ++n) {
-    auto s = std::make_shared<Specimen>();
-    s->Id1 = "S" + std::to_string(n);
-    s->Type = 3;
-    s->DataStart = 380;
-    s->DataEnd = 730;
-    s->DataInc = 10;
-    s->NumData = 36;
-    const double a = 0.05 + 0.9 * static_cast<double>((n * 37) % 101) / 100.0;
-    for (int j = 0; j < 36; ++j) s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * (n % 97))));
-    s->Init1nmData();
-    s->KeepOwnValuesOnly();
+    const std::shared_ptr<Specimen> s = TenNmReflectance(n, n, n % 97);
     if (!letGo) (void)std::as_const(*s).Data1nm.Values();  // read once: held from then on
     sources[0].specimens.push_back(s);
   }
@@ -445,21 +452,7 @@ void BM_ManyReferencesBesideLoop(benchmark::State& state) {
   std::vector<SearchSource> sources(4);
   for (std::size_t c = 0; c < sources.size(); ++c) {
     sources[c].title = "Bench " + std::to_string(c + 1);
-    for (int n = 0; n < count; ++n) {
-      auto s = std::make_shared<Specimen>();
-      s->Id1 = "S" + std::to_string(n);
-      s->Type = 3;
-      s->DataStart = 380;
-      s->DataEnd = 730;
-      s->DataInc = 10;
-      s->NumData = 36;
-      const int k = n % 97;
-      const double a = 0.05 + 0.9 * static_cast<double>((k * 37) % 101) / 100.0;
-      for (int j = 0; j < 36; ++j) s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 35.0 + 0.0648 * k)));
-      s->Init1nmData();
-      s->KeepOwnValuesOnly();
-      sources[c].specimens.push_back(s);
-    }
+    for (int n = 0; n < count; ++n) sources[c].specimens.push_back(TenNmReflectance(n, n % 97, n % 97));
   }
   std::vector<const SearchSource*> list;
   for (const SearchSource& source : sources) list.push_back(&source);

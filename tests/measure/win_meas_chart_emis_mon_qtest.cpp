@@ -112,6 +112,19 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     return path;
   }
 
+  // The walk's first two patches: Start, or two manual steps with automatic
+  // measuring off.
+  static void MeasureTwoPatches(WinMeasChartEmisMon* w, bool automatic) {
+    if (automatic) {
+      w->BtnStartStop_Action();
+      return;
+    }
+    w->ChkAutoMeasure->setChecked(false);
+    w->ChkAutoMeasure_Action();
+    w->BtnMeasure_Action();
+    w->BtnMeasure_Action();
+  }
+
   WinMeasChartEmisMon* Open(int patches, std::int64_t repeats = 1) {
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
     w->ChkAudio->setChecked(false);
@@ -497,14 +510,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
         }
       });
     };
-    if (automatic) {
-      w->BtnStartStop_Action();
-    } else {
-      w->ChkAutoMeasure->setChecked(false);
-      w->ChkAutoMeasure_Action();
-      w->BtnMeasure_Action();
-      w->BtnMeasure_Action();
-    }
+    MeasureTwoPatches(w, automatic);
     QCOMPARE(lino.readings, 1);
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(dialogs_->messages, messages);
@@ -572,14 +578,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       armed = false;
       closePatch();
     });
-    if (automatic) {
-      w->BtnStartStop_Action();
-    } else {
-      w->ChkAutoMeasure->setChecked(false);
-      w->ChkAutoMeasure_Action();
-      w->BtnMeasure_Action();
-      w->BtnMeasure_Action();
-    }
+    MeasureTwoPatches(w, automatic);
     Platform::SetYieldHook(savedYield);
     QVERIFY(closedOnScreen);
     QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
