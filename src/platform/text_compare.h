@@ -17,6 +17,15 @@ constexpr bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether every byte is below 0x80: ASCII, whose bytes read the same as
+// Latin-1, UTF-8 and Windows-1252 and compare by SameTextAscii as texts do.
+// The bytes' bits taken together, in one pass without a branch per byte.
+constexpr bool AllAscii(std::string_view bytes) {
+  unsigned char all = 0;
+  for (const char c : bytes) all |= static_cast<unsigned char>(c);
+  return all < 0x80;
+}
+
 // <0, 0, >0 by the bytes with A-Z taken as a-z.
 constexpr int CompareTextAscii(std::string_view a, std::string_view b) {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
