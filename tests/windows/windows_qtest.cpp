@@ -1166,17 +1166,7 @@ class WindowsTestCase : public QObject {
     App::FileNew_Action();
     auto* c = static_cast<WinCollection*>(App::GetFrontDocWindow());
     QVERIFY(c && c != SampleCollection());
-    for (const char* id : {"upper", "lower"}) {
-      auto s = std::make_shared<Specimen>();
-      s->Id1 = id;
-      s->Type = 3;
-      s->DataStart = 380;
-      s->DataEnd = 780;
-      s->DataInc = 10;
-      s->NumData = 41;
-      for (int i = 0; i < 41; ++i) s->DataOriginal(i) = 0.5;
-      c->AddSpecimen(s);
-    }
+    for (const char* id : {"upper", "lower"}) c->AddSpecimen(Sample(id, 3, [](double) { return 0.5; }));
     struct Order {
       Lab upper, lower;
       const char* dECMC;  // the hand-worked value with the lower one as the standard, as the box rounds it
