@@ -1,9 +1,11 @@
 #pragma once
-// Case-insensitive comparison of byte texts for code without Qt (the colour
-// core). Letters A-Z and a-z match each other; every other byte, UTF-8
-// sequences included, must be equal. Independent of the C locale, so a Turkish
-// or any other system locale cannot change what matches. Code with Qt uses
-// Platform::SameText / CompareText (platform/text.h), which fold all of Unicode.
+// Case-insensitive comparison of byte texts, and whether a text is all
+// ASCII, for code without Qt (the colour core) and for code that keeps its
+// texts as bytes. Letters A-Z and a-z match each other; every other byte,
+// UTF-8 sequences included, must be equal. Independent of the C locale, so a
+// Turkish or any other system locale cannot change what matches. Code with Qt
+// uses Platform::SameText / CompareText (platform/text.h), which fold all of
+// Unicode.
 #include <string_view>
 
 namespace Platform {
