@@ -412,9 +412,10 @@ class ShellTest : public QObject {
   }
 
   // A collection opened from a file is named as it is when it asks to be
-  // saved: the close question (also when quitting) names its window, and the
-  // save dialogs propose its own file in its folder -- Save As as it stands,
-  // the close prompt (which writes the current version) as ".quorvel".
+  // saved: the close question (also when quitting) names its window, and its
+  // Save... proposes the collection's own file in its folder, as ".quorvel"
+  // (the version it writes). Save As proposes "Untitled.quorvel" whatever
+  // the window holds.
   void savingAnOpenedCollectionProposesItsOwnFile() {
     const QString path = WriteCollection(QStringLiteral("Glazed Tiles.qv3"));
     const QString asCurrent = QDir(dir_.path()).filePath(QStringLiteral("Glazed Tiles.quorvel"));
@@ -429,7 +430,7 @@ class ShellTest : public QObject {
     dialogs_->clear();
     QVERIFY(w->_FileSaveAs_Action());  // the dialog is cancelled
     QCOMPARE(dialogs_->calls.size(), std::size_t(1));
-    QCOMPARE(dialogs_->calls[0].name, path);
+    QCOMPARE(dialogs_->calls[0].name, QStringLiteral("Untitled.quorvel"));
 
     const QString question = QStringLiteral("Do you want to save the changes you made in the collection \"Glazed Tiles\"?");
     for (const bool quitting : {false, true}) {
