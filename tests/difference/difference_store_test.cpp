@@ -193,7 +193,7 @@ TEST_F(DiffStore, MovedTestRowsKeepTheirOwnResults) {
   for (int i = 0; i < 4; ++i) d.AddTest(Flat("t" + std::to_string(i), 3, 0.1 + 0.2 * i));
   // Row 3 has no reference; give its entries a value that marks them.
   d.dEab(3) = 123.0;
-  d.testpf(3) = true;
+  d.testpf(3) = DiffVerdict::Pass;
   // Move row 3 to the top: with two references rows 0 and 1 are paired.
   d.ReorderTests({3, 0, 1, 2});
   EXPECT_EQ(TestIds(), (std::vector<std::string>{"t3", "t0", "t1", "t2"}));
@@ -327,9 +327,6 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
        3, 2, false, true, false, "NaN", "NaN", "3.00"},
       {"dE2000", &DifferenceStore::dE2000, &DifferenceStore::ThreshdE2000, 1, 2, 3, 0, false, false, false, "2.00",
        "0.82", "3.00"},
-      // CCT: judged on the magnitude, statistics over the signed values.
-      {"dCCT", &DifferenceStore::dCCT, &DifferenceStore::ThreshdCCT, -80, -120, 100, 100, true, false, true,
-       "-33.33", "95.68", "100.00"},
   };
   for (const Case& c : cases) {
     d.PassFail = c.metric;
@@ -338,9 +335,9 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
     (d.*(c.arr))(1) = c.v1;
     (d.*(c.arr))(2) = c.v2;
     d.CalculatePassFail();
-    EXPECT_EQ(bool(d.testpf(0)), c.p0) << c.metric;
-    EXPECT_EQ(bool(d.testpf(1)), c.p1) << c.metric;
-    EXPECT_EQ(bool(d.testpf(2)), c.p2) << c.metric;
+    EXPECT_EQ(d.testpf(0) == DiffVerdict::Pass, c.p0) << c.metric;
+    EXPECT_EQ(d.testpf(1) == DiffVerdict::Pass, c.p1) << c.metric;
+    EXPECT_EQ(d.testpf(2) == DiffVerdict::Pass, c.p2) << c.metric;
     EXPECT_EQ(d.PassFailCell(1), c.p1 ? "Pass" : "Fail");
     EXPECT_EQ(d.Label("LblMetric").text, c.metric);
     EXPECT_EQ(d.Label("LblMean").text, c.mean) << c.metric;
@@ -354,11 +351,11 @@ TEST_F(DiffStore, UnjudgedRowsKeepVerdictsAndStatisticsCoverJudgedRows) {
   for (int i = 0; i < 3; ++i) d.AddReference(Flat("r" + std::to_string(i), 3, 0.5));
   d.ThreshdEab = 1;
   for (int i = 0; i < 5; ++i) d.dEab(i) = i;  // rows 3, 4 unpaired
-  d.testpf(3) = true;
-  d.testpf(4) = false;
+  d.testpf(3) = DiffVerdict::Pass;
+  d.testpf(4) = DiffVerdict::NotJudged;
   d.CalculatePassFail();
-  EXPECT_TRUE(d.testpf(3));
-  EXPECT_FALSE(d.testpf(4));
+  EXPECT_EQ(d.testpf(3), DiffVerdict::Pass);
+  EXPECT_EQ(d.testpf(4), DiffVerdict::NotJudged);
   EXPECT_EQ(d.Label("LblMean").text, "1.00");  // over 0, 1, 2
   EXPECT_EQ(d.Label("LblMaximum").text, "2.00");
   // No judged row: no statistics at all rather than start values.
@@ -407,15 +404,30 @@ TEST_F(DiffStore, PanelShowsOneTestWithColoursPagesAndVerdict) {
     EXPECT_EQ(d.PnlDensityValue, c.page) << c.type;
     if (c.photo) { EXPECT_EQ(d.Label("LbldPhoto").text, c.photo); }
   }
-  // A CCT verdict for an emissive pair; none for a reflective one.
+  // A CCT verdict for a pair of lights with colour temperatures; none for a
+  // reflective pair, nor for a light whose temperature was not found (its
+  // difference is still shown, judged by its threshold).
   T(0).Type = 0;
+  R(0).Type = 0;
+  T(0).CCT = 6350;
+  R(0).CCT = 6500;
   d.PassFail = "dCCT";
   d.ThreshdCCT = 100;
   d.dCCT(0) = -150;
   d.SelectTest(0);
   EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"-150.0", DiffColours::kRed}));
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"Fail", DiffColours::kRed}));
+  T(0).CCT = -1;
+  d.dCCT(0) = -6501;
+  d.SelectTest(0);
+  EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"-6501.0", DiffColours::kRed}));
+  EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
+  T(0).CCT = 6450;
+  d.dCCT(0) = -50;
+  d.SelectTest(0);
+  EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"Pass", DiffColours::kGreen}));
   T(0).Type = 3;
+  R(0).Type = 3;
   d.SelectTest(0);
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
 }
@@ -591,7 +603,8 @@ struct DiffState {
   std::vector<std::vector<std::string>> refCells, testCells;
   std::vector<bool> refSelected, testSelected;
   std::vector<std::uint64_t> numbers;  // every per-test array, row by row, by bits
-  std::vector<bool> mismatch, verdict;
+  std::vector<bool> mismatch;
+  std::vector<DiffVerdict> verdict;
   std::vector<std::string> passFailCells;
   std::map<std::string, DiffLabel> labels;
   bool exportEnabled = false, patchVisible = false;

@@ -211,15 +211,15 @@ class WinDiffInspectorTest : public QObject {
     QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Pass"));
 
     // A field that does not rejudge only stores: the verdict keeps its state.
-    d.testpf(0) = false;
+    d.testpf(0) = DiffVerdict::Fail;
     Type(p->Field(QStringLiteral("FldThreshdLstar")), QStringLiteral("abc"));
     QCOMPARE(d.ThreshdLstar, 0.0);
     QCOMPARE(p->Field(QStringLiteral("FldThreshdLstar"))->text(), QStringLiteral("abc"));
-    QVERIFY(!d.testpf(0));
+    QVERIFY(d.testpf(0) == DiffVerdict::Fail);
     // A rejudging field of another quantity judges again.
     Type(p->Field(QStringLiteral("FldThreshdXt")), QStringLiteral("7"));
     QCOMPARE(d.ThreshdXt, 7.0);
-    QVERIFY(d.testpf(0));
+    QVERIFY(d.testpf(0) == DiffVerdict::Pass);
     Type(p->Field(QStringLiteral("FldThreshdStatTB")), QStringLiteral("0.3"));
     QCOMPARE(d.ThreshdTdensB, 0.3);
   }
@@ -229,13 +229,13 @@ class WinDiffInspectorTest : public QObject {
     WinDiffInspector* p = WinDiffInspector::Instance();
     p->PopPFMetric->setCurrentIndex(1);
     QCOMPARE(d.PassFail, std::string("dE(CMC)"));
-    const bool verdict = d.testpf(0).value;
+    const DiffVerdict verdict = d.testpf(0);
     const double before = d.dECMC(0);
     Type(p->Field(QStringLiteral("FldCMCl")), QStringLiteral("2"));
     QCOMPARE(d.CMCl, 2.0);
     QVERIFY(d.dECMC(0) != before);  // the differences were computed again
     // and the tests judged again by them
-    QCOMPARE(d.testpf(0).value, d.dECMC(0) <= d.ThreshdECMC);
+    QCOMPARE(d.testpf(0) == DiffVerdict::Pass, d.dECMC(0) <= d.ThreshdECMC);
     Q_UNUSED(verdict);
     Type(p->Field(QStringLiteral("Fld2000kH")), QStringLiteral("3"));
     QCOMPARE(d.kH2000, 3.0);
