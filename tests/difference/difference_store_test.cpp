@@ -6,6 +6,7 @@
 // published formulas' worked values quoted beside them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "app/app.h"
 #include "collection/colour_setup.h"
 #include "colour/illuminant_table.h"
+#include "difference/diff_export.h"
 #include "difference/difference_store.h"
 #include "graph/graph_model.h"
 #include "platform/number_format.h"
@@ -343,6 +345,61 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
     EXPECT_EQ(d.Label("LblMean").text, c.mean) << c.metric;
     EXPECT_EQ(d.Label("LblStdDev").text, c.sd) << c.metric;
     EXPECT_EQ(d.Label("LblMaximum").text, c.max) << c.metric;
+  }
+}
+
+// A CCT difference is a verdict only between two specimens that both have a
+// colour temperature (a light or a display whose CCT is above 0). Any other
+// pair is not judged: "n/a" in the list, no verdict in the panel, and out of
+// the statistics of the window and of the export alike. Before, two
+// reflective specimens passed on 0 - 0, and a light whose temperature was not
+// found (-1) failed on -6501 K. The expected values follow from the rules:
+// the difference is test minus reference (6420 - 6500 = -80, 6380 - 6500 =
+// -120), judged on its size against 100, and the statistics are the mean,
+// the largest value and the population deviation (divisor n) of the judged
+// differences: mean -100, maximum -80, deviation sqrt((20² + 20²) / 2) = 20.
+TEST_F(DiffStore, CctVerdictOnlyBetweenColourTemperatures) {
+  struct Case {
+    const char* name;
+    std::int64_t type;
+    double refCct;
+    std::array<double, 3> testCct;
+    std::array<const char*, 3> cells;
+    const char *mean, *maximum, *deviation;
+  } cases[] = {
+      {"lights", 0, 6500, {6420, 6380, -1}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
+      {"displays", 1, 6500, {6420, 6380, 0}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
+      {"reference without a temperature", 0, -1, {6420, 6380, 6500}, {"n/a", "n/a", "n/a"}, "", "", ""},
+      // Reflective specimens keep whatever CCT they were given.
+      {"reflective", 3, 0, {0, 6420, 0}, {"n/a", "n/a", "n/a"}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    DifferenceStore e;
+    e.OpenSettings();
+    e.AddReference(Flat("r", c.type, 0.5));
+    for (int i = 0; i < 3; ++i) e.AddTest(Flat("t" + std::to_string(i), c.type, 0.5));
+    e.ref(0)->CCT = c.refCct;
+    for (std::int64_t i = 0; i < 3; ++i) e.TestOfRow(i).CCT = c.testCct[static_cast<std::size_t>(i)];
+    e.PassFail = "dCCT";
+    e.ThreshdCCT = 100;
+    e.CalculateDeltas();
+    e.CalculatePassFail();
+    const std::string export_ = DiffExport::ExportText(e, DiffExportChoices{});
+    for (std::int64_t i = 0; i < 3; ++i) {
+      const std::string cell = c.cells[static_cast<std::size_t>(i)];
+      EXPECT_EQ(e.PassFailCell(i), cell) << c.name << " row " << i;
+      e.SelectTest(i);
+      EXPECT_EQ(e.Label("LblPassFail").text, cell == "n/a" ? "" : cell) << c.name << " row " << i;
+    }
+    EXPECT_EQ(e.Label("LblMean").text, c.mean) << c.name;
+    EXPECT_EQ(e.Label("LblMaximum").text, c.maximum) << c.name;
+    EXPECT_EQ(e.Label("LblStdDev").text, c.deviation) << c.name;
+    EXPECT_NE(export_.find(std::string("\r\nALL_MEAN\t") + c.mean + "\r\nALL_MAXIMUM\t" + c.maximum +
+                           "\r\nALL_STD_DEV\t" + c.deviation + "\r\n"),
+              std::string::npos)
+        << c.name << "\n" << export_;
+    // The differences themselves are kept as computed.
+    EXPECT_DOUBLE_EQ(e.dCCT(1), c.testCct[1] - c.refCct) << c.name;
   }
 }
 

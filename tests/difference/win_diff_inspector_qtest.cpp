@@ -224,6 +224,59 @@ class WinDiffInspectorTest : public QObject {
     QCOMPARE(d.ThreshdTdensB, 0.3);
   }
 
+  // "dCCT" chosen in the inspector judges only pairs that both have a colour
+  // temperature: the list reads Pass, Fail and a plain black "n/a", the panel
+  // has no verdict for the "n/a" row, and the statistics cover the judged
+  // rows (-80 and -120: mean -100, maximum -80, population deviation 20).
+  // Reflective pairs alone: no verdict at all and empty statistics. Before,
+  // every reflective test read "Pass" with statistics of 0.00.
+  void cctMetricJudgesOnlyColourTemperatures_data() {
+    QTest::addColumn<std::int64_t>("type");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("deviation");
+    QTest::newRow("lights") << std::int64_t{0} << QStringList{"Pass", "Fail", "n/a"} << "-100.00" << "-80.00"
+                            << "20.00";
+    QTest::newRow("reflective") << std::int64_t{3} << QStringList{"n/a", "n/a", "n/a"} << "" << "" << "";
+  }
+  void cctMetricJudgesOnlyColourTemperatures() {
+    QFETCH(std::int64_t, type);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, mean);
+    QFETCH(QString, maximum);
+    QFETCH(QString, deviation);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    d.AddReference(Flat("r", type, 0.5));
+    for (int i = 0; i < 3; ++i) d.AddTest(Flat("t" + std::to_string(i), type, 0.5));
+    // Lights whose temperatures were found but one; reflective specimens
+    // carry whatever they were given.
+    d.ref(0)->CCT = type == 0 ? 6500 : 0;
+    const double cct[] = {6420, 6380, -1};
+    for (std::int64_t i = 0; i < 3; ++i) d.TestOfRow(i).CCT = type == 0 ? cct[i] : 6420;
+    d.CalculateDeltas();
+    d.ThreshdCCT = 100;
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    p->PopPFMetric->setCurrentIndex(p->PopPFMetric->findText(QStringLiteral("dCCT")));
+    QCOMPARE(d.PassFail, std::string("dCCT"));
+    for (int r = 0; r < 3; ++r) {
+      QTreeWidgetItem* item = d.LstTestView->topLevelItem(r);
+      QCOMPARE(item->text(2), cells[r]);
+      const bool verdict = cells[r] != u"n/a";
+      QCOMPARE(item->font(2).bold(), verdict);
+      QCOMPARE(item->foreground(2).color(), cells[r] == u"Pass"   ? QColor(0, 208, 80)
+                                            : cells[r] == u"Fail" ? QColor(255, 64, 32)
+                                                                  : QColor(Qt::black));
+      d.LstTestView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QCOMPARE(d.LblPassFail->text(), verdict ? cells[r] : QString());
+    }
+    QCOMPARE(d.LblMetric->text(), QStringLiteral("dCCT"));
+    QCOMPARE(d.LblMean->text(), mean);
+    QCOMPARE(d.LblMaximum->text(), maximum);
+    QCOMPARE(d.LblStdDev->text(), deviation);
+  }
+
   void factorMetricAndSettingsRowHandlers() {
     WinDifference& d = WithOnePair();
     WinDiffInspector* p = WinDiffInspector::Instance();
