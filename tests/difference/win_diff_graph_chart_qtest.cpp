@@ -71,14 +71,6 @@ const QByteArray kChart =
     "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_UNITS\t\"CM\"\r\nCHART_WIDTH\t10\r\nCHART_HEIGHT\t5\r\n"
     "NUMBER_OF_SETS\t1\r\nBEGIN_DATA\r\n\"A1\"\t\"Matte\"\t0\t0\t5\t5\r\nEND_DATA\r\n";
 
-// Six patches of 2 x 2 in three columns and two rows of a 6 x 4 chart.
-const QByteArray kSixPatches =
-    "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_UNITS\t\"CM\"\r\nCHART_WIDTH\t6\r\nCHART_HEIGHT\t4\r\n"
-    "NUMBER_OF_SETS\t6\r\nBEGIN_DATA\r\n"
-    "\"A1\"\t\"Matte\"\t0\t0\t2\t2\r\n\"A2\"\t\"Matte\"\t2\t0\t2\t2\r\n\"A3\"\t\"Matte\"\t4\t0\t2\t2\r\n"
-    "\"B1\"\t\"Matte\"\t0\t2\t2\t2\r\n\"B2\"\t\"Matte\"\t2\t2\t2\t2\r\n\"B3\"\t\"Matte\"\t4\t2\t2\t2\r\n"
-    "END_DATA\r\n";
-
 class ScriptedPrintDialogs : public GraphPrintDialogs {
  public:
   bool acceptSetup = false;
@@ -236,7 +228,7 @@ class WinDiffGraphChartTest : public QObject {
   void aMapWithoutValuesSaysWhy() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
     QTemporaryDir dir;
-    const QString six = WriteFile(dir, "six.txt", kSixPatches);
+    const QString six = WriteFile(dir, "six.txt", QByteArray(DifferenceTest::kSixPatchChart));
     WinDifference& d = *WinDifference::Instance();
     d.AddReference(DifferenceTest::Flat("r0", 3, 0.5));
     for (int i = 0; i < 5; ++i) d.AddTest(DifferenceTest::Flat("t" + std::to_string(i), 3, 0.1 + 0.05 * i));

@@ -38,14 +38,6 @@ xcb_connection_t* Connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
-// Six patches of 2 x 2 in three columns and two rows of a 6 x 4 chart.
-const QByteArray kSixPatches =
-    "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_UNITS\t\"CM\"\r\nCHART_WIDTH\t6\r\nCHART_HEIGHT\t4\r\n"
-    "NUMBER_OF_SETS\t6\r\nBEGIN_DATA\r\n"
-    "\"A1\"\t\"Matte\"\t0\t0\t2\t2\r\n\"A2\"\t\"Matte\"\t2\t0\t2\t2\r\n\"A3\"\t\"Matte\"\t4\t0\t2\t2\r\n"
-    "\"B1\"\t\"Matte\"\t0\t2\t2\t2\r\n\"B2\"\t\"Matte\"\t2\t2\t2\t2\r\n\"B3\"\t\"Matte\"\t4\t2\t2\t2\r\n"
-    "END_DATA\r\n";
-
 // Counts the mouse events the server brings to a widget.
 class MouseEvents : public QObject {
  public:
@@ -132,7 +124,7 @@ class ChartRowsTest : public QObject {
     {
       QFile f(path);
       QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(kSixPatches);
+      f.write(QByteArray(DifferenceTest::kSixPatchChart));
     }
     d.BtnShowChart_Action();
     WinDiffGraphChart* c = WinDiffGraphChart::Existing();
