@@ -563,11 +563,6 @@ void DifferenceStore::JudgeRows(std::int64_t from, std::int64_t to, const Specim
   }
 }
 
-bool DifferenceStore::MetricAppliesTo(std::int64_t row) const {
-  const Verdict* metric = FindVerdict(PassFail);
-  return metric && Applies(*metric, TestOfRow(row), ReferenceOfRow(row));
-}
-
 DifferenceStore::MetricStatistics DifferenceStore::VerdictStatistics() const {
   MetricStatistics st;
   const Verdict* metric = FindVerdict(PassFail);

@@ -212,14 +212,11 @@ class DifferenceStore {
   // judged) or nothing (no reference for the row, a type mismatch, or an
   // empty list).
   std::string PassFailCell(std::int64_t row) const;
-  // Whether the verdict metric says something of the pair of a test row:
-  // every pair on a ΔE metric; on "dCCT" only two specimens that both have a
-  // colour temperature. False for a metric that is none of the five.
-  bool MetricAppliesTo(std::int64_t row) const;
   // The statistics of the verdict metric that the window and the
-  // differences export show: over the paired rows the metric applies to
-  // (a mismatched pair counts with what its entry holds, as the rows'
-  // entries are kept). `known` is false for a metric that is none of the
+  // differences export show, over the paired rows the metric says something
+  // of: every one on a ΔE metric (a mismatched pair counts with what its
+  // entries hold), on "dCCT" only pairs of two specimens that both have a
+  // colour temperature. `known` is false for a metric that is none of the
   // five; `count` is 0 when no row is judged, and then the values mean nothing.
   struct MetricStatistics {
     bool known = false;
