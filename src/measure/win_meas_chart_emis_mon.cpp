@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <array>
 
 #include "app/app.h"
@@ -237,7 +238,9 @@ void WinMeasChartEmisMon::BtnOpenChart_Action() {
   ChartOpen();
   PrgPatch->setVisible(true);
   PrgPatch->setValue(0);
-  PrgPatch->setMaximum(static_cast<int>(ChartNPatches()));
+  // A range of 0 to 0 would draw the busy indicator of work under way: a
+  // chart of no patches shows an empty bar.
+  PrgPatch->setMaximum(static_cast<int>(std::max<std::int64_t>(ChartNPatches(), 1)));
   TxtCurrentPatch->clear();
 }
 
@@ -258,7 +261,9 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
     return false;
   }
   const ChartFile::Chart& file = read.chart;
-  if (file.Rows.empty()) {
+  // A block without a count before it takes no row: no patch the file
+  // holds is known. A count of 0 is a chart of no patches, which opens.
+  if (file.Rows.empty() && !(file.Holds(ChartFile::kCount) && file.Count == 0)) {
     Dialogs::instance().MsgBox(QString::fromLatin1(kNoPatchesMessage), this);
     return false;
   }

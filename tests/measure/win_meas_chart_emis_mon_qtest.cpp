@@ -212,6 +212,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Empty\"\r\nNUMBER_OF_SETS\t4\r\n");
     }
+    const QString header = ChartPath(0, "Header");
+    {
+      QFile f(header);  // the two header lines alone
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\n");
+    }
     const QString uncounted = ChartPath(0, "Uncounted");
     {
       QFile f(uncounted);  // rows without a count: the measuring reader takes none
@@ -227,6 +233,10 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
                    // A file cut short after its count is damaged, and says where.
                    {empty, "Error, the Quorvel chart file is damaged\n\n" + QFileInfo(empty).fileName() +
                                ", line 4: the file ends before its BEGIN_DATA line."},
+                   // Opened, it would look like a chart taken while the one
+                   // before stays to be measured.
+                   {header, "Error, the Quorvel chart file is damaged\n\n" + QFileInfo(header).fileName() +
+                                ", line 2: the file ends before its BEGIN_DATA line."},
                    {uncounted, "Error, the chart file holds no patches."}};
     for (const auto& c : refused) {
       dialogs_->openAnswers.push_back(c.path);
@@ -240,6 +250,53 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnOpenChart_Action();
     QCOMPARE(w->ChartNPatches(), std::int64_t{2});
     QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 2"));
+  }
+
+  // A chart that counts 0 patches, with a row after BEGIN_DATA, opens: its
+  // name, "Number of Patches: 0", Start enabled and the patch shown; the
+  // chart before it is gone. Start ends "Finished" without a reading, and
+  // Measure reads nothing.
+  void aChartOfNoPatchesOpensAndMeasuresNothing() {
+    Lino lino;
+    lino.Connect();
+    int asked = 0;  // every request to the instrument
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>(
+        [&asked, answer = MeasureTest::LinoAnswers(lino.waiting, 1000.0)](const std::string& r) {
+          ++asked;
+          return answer(r);
+        });
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3);
+    const QString none = ChartPath(0, "None");
+    {
+      QFile f(none);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"None\"\r\nNUMBER_OF_SETS\t0\r\n"
+              "BEGIN_DATA\r\n\"M\"\t10\t20\t30\r\nEND_DATA\r\n");
+    }
+    PatchWindow()->hide();
+    dialogs_->openAnswers.push_back(none);
+    w->BtnOpenChart_Action();
+    QCOMPARE(dialogs_->messages, QStringList{});
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("None"));
+    QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 0"));
+    QCOMPARE(w->ChartNPatches(), std::int64_t{0});
+    QVERIFY(w->BtnStartStop->isEnabled());
+    QVERIFY(PatchWindow()->isVisible());
+    // An empty bar, not the busy indicator of a range of 0 to 0.
+    QVERIFY(w->PrgPatch->isVisible());
+    QCOMPARE(w->PrgPatch->value(), 0);
+    QVERIFY(w->PrgPatch->maximum() > w->PrgPatch->minimum());
+
+    w->BtnStartStop->click();
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    w->ChkAutoMeasure->click();
+    QVERIFY(w->BtnMeasure->isEnabled());
+    w->BtnMeasure->click();
+    QCOMPARE(asked, 0);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QCOMPARE(dialogs_->messages, QStringList{});
   }
 
   void repeatCountAndSettleTime() {
