@@ -116,6 +116,44 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
 
 
 
+  // What the instruments on in-process ports answer (a Spectrolino
+  // measurement waiting, a PR that does not answer, its accessory and
+  // level), and the i1Pro stand-in's trigger observer.
+  struct Scripted {
+    bool waiting = false, silent = false;
+    int accessory = 0;
+    double level = 1000.0;
+    std::optional<MeasureTest::I1TriggerObserver> observer;
+  };
+
+  // Connects `instrument` ("i1Pro" on its stand-in, "PR-655" or
+  // "Spectrolino" on a scripted port answering as `answers` says) so that
+  // `started` runs as each reading starts: at the i1Pro's trigger, at the
+  // PR's "M5", at the Spectrolino's `linoStart`.
+  void ConnectWatched(const QString& instrument, Scripted& answers, std::function<void()> started,
+                      const char* linoStart = "; 32") {
+    const auto watched = [started](std::function<std::string(const std::string&)> answer, const char* start) {
+      return std::make_unique<MeasureTest::ScriptedPort>([started, answer, start](const std::string& command) {
+        if (command == start) started();
+        return answer(command);
+      });
+    };
+    if (instrument == QLatin1String("i1Pro")) {
+      ConnectI1();
+      answers.observer.emplace(started);
+      return;
+    }
+    if (instrument == QLatin1String("PR-655")) {
+      PR655::SerConPR = watched(MeasureTest::PRAnswers(answers.accessory, answers.level, answers.silent), "M5");
+      PR655::praccname = {"MS-75"};
+      App::Instrument = "PR-655";
+    } else {
+      Spectrolino::SerConLino = watched(MeasureTest::LinoAnswers(answers.waiting, answers.level), linoStart);
+      App::Instrument = "Spectrolino";
+    }
+    App::InstrumentConnected = true;
+  }
+
   static void ExpectPatch(WinMeasSpecEmisMon* w, int c, const QString& field, int slider, const QString& name,
                           std::int64_t patch) {
     QLineEdit* f[] = {w->FldRed, w->FldGrn, w->FldBlu};
@@ -360,32 +398,11 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QFETCH(bool, closedAgain);
     QFETCH(QString, message);
     WinCollection* c = Collection();
-    // The commands that start a reading: the i1Pro's trigger, "M5", "; 32".
+    // The readings started: the i1Pro's trigger, "M5", "; 32".
     int started = 0;
-    std::optional<MeasureTest::I1TriggerObserver> observer;
-    bool waiting = false, silent = false;
-    int accessory = 0;
-    double level = 1000.0;
-    auto counted = [&started](std::function<std::string(const std::string&)> answer, const char* start) {
-      return std::make_unique<MeasureTest::ScriptedPort>([&started, answer, start](const std::string& command) {
-        if (command == start) ++started;
-        return answer(command);
-      });
-    };
-    if (instrument == QLatin1String("i1Pro")) {
-      ConnectI1();
-      observer.emplace([&started] { ++started; });
-    } else if (instrument == QLatin1String("PR-655")) {
-      PR655::SerConPR = counted(MeasureTest::PRAnswers(accessory, level, silent), "M5");
-      PR655::praccname = {"MS-75"};
-      App::Instrument = "PR-655";
-      App::InstrumentConnected = true;
-    } else {
-      waiting = true;
-      Spectrolino::SerConLino = counted(MeasureTest::LinoAnswers(waiting, level), "; 32");
-      App::Instrument = "Spectrolino";
-      App::InstrumentConnected = true;
-    }
+    Scripted answers;
+    answers.waiting = true;
+    ConnectWatched(instrument, answers, [&started] { ++started; });
     WinMeasSpecEmisMon* w = Open();
     if (w->BtnStartStop->isEnabled()) w->BtnStartStop->click();
     QVERIFY(w->BtnMeasure->isEnabled());
@@ -501,31 +518,10 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     // The patch as its canvas paints it when the instrument is asked to measure.
     std::vector<QRgb> seen;
     const auto look = [&seen, p] { seen.push_back(p->CanSwatch->grab().toImage().pixel(10, 10)); };
-    std::optional<MeasureTest::I1TriggerObserver> observer;
-    bool waiting = false, silent = false;
-    int accessory = 0;
-    double level = 1000.0;
-    const auto watched = [&look](std::function<std::string(const std::string&)> answer, const char* start) {
-      return std::make_unique<MeasureTest::ScriptedPort>([&look, answer, start](const std::string& command) {
-        if (command == start) look();
-        return answer(command);
-      });
-    };
-    if (instrument == QLatin1String("i1Pro")) {
-      ConnectI1();
-      observer.emplace(look);
-    } else if (instrument == QLatin1String("PR-655")) {
-      PR655::SerConPR = watched(MeasureTest::PRAnswers(accessory, level, silent), "M5");
-      PR655::praccname = {"MS-75"};
-      App::Instrument = "PR-655";
-      App::InstrumentConnected = true;
-    } else {
-      // Measure asks for a measurement ("; 32"); a tick fetches what the
-      // instrument's button measured ("; 184 9 0").
-      Spectrolino::SerConLino = watched(MeasureTest::LinoAnswers(waiting, level), button ? "; 184 9 0" : "; 32");
-      App::Instrument = "Spectrolino";
-      App::InstrumentConnected = true;
-    }
+    // Measure asks the Spectrolino for a measurement ("; 32"); a tick fetches
+    // what the instrument's button measured ("; 184 9 0").
+    Scripted answers;
+    ConnectWatched(instrument, answers, look, button ? "; 184 9 0" : "; 32");
     WinMeasSpecEmisMon* w = Open();
     w->ChkRGBName->click();
     if (w->BtnStartStop->isEnabled()) w->BtnStartStop->click();
@@ -538,7 +534,7 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     f->selectAll();
     QTest::keyClicks(f, typed);
     // A Spectrolino holds the measurement it was asked for, or the one its button took.
-    waiting = true;
+    answers.waiting = true;
     if (button) {
       if (instrument == QLatin1String("i1Pro")) I1ProModule::I1SetGlobalOption("SimPressButton", "1");
       w->Timer1_Action();
