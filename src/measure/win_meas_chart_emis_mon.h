@@ -133,9 +133,14 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // patch that did not come on the screen (closed again, or not shown in
   // time) is said once and ends the run at it, before any reading of it.
   bool ShowSwatch(std::int64_t p);
-  // Whether the patch shown is still up just before a reading (false: it was
-  // closed or minimised since, said once, and the run stops at it).
-  bool PatchStillShown();
+  // Whether the patch shown is still on the screen in its colour just before
+  // a reading, once the window events that came since the last pass (during
+  // the settle time, which takes none) are taken. No: it was closed or
+  // minimised since, or the screen does not show it (said once, and the run
+  // stops at it), or the window closed or the instrument went away
+  // meanwhile (the run ends as they end it).
+  enum class StillShown { Yes, No, WindowGone };
+  StillShown PatchStillShown();
   void GiveUpOnPatch(WinMonitorSpec::Showing why);
   // The settle time of the field, on the tick counter.
   void Settle();
