@@ -8,8 +8,10 @@
 // each Measure measures the next patch.
 //
 // The run stays in its handler and lets pending events pass before each
-// patch's settle time and after every reading (at most every 0.1 s);
-// meanwhile Open, Start and Measure are disabled,
+// patch's settle time and after every reading (at most every 0.1 s), and
+// takes the window events that came during the settle time (a minimise, a
+// close) before every reading, which it makes only of a patch the screen
+// still shows in its colour; meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
 // as Esc does; so does a patch whose specimen finds no collection window to
 // take it, with one message and the patch named, and so do a lost instrument,

@@ -535,22 +535,27 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(dialogs_->messages, messages);
   }
 
-  // A patch that was on the screen and is closed before the instrument reads
-  // it, during the settle time or between two readings of the patch, is not
-  // read: the run stops at it as when it did not come on the screen.
+  // A patch that was on the screen and is closed or minimised before the
+  // instrument reads it, during the settle time or between two readings of
+  // the patch, is not read: the run stops at it as when it did not come on
+  // the screen, and says which.
   void aPatchClosedBeforeItsReadingIsNotRead_data() {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("betweenReadings");  // else during the settle time
-    for (const bool automatic : {true, false}) {
-      const char* mode = automatic ? "Start" : "Measure";
-      QTest::addRow("%s, closed during the settle time", mode) << automatic << false;
-      QTest::addRow("%s, closed between two readings", mode) << automatic << true;
-    }
+    QTest::addColumn<bool>("minimise");         // else closed
+    for (const bool automatic : {true, false})
+      for (const bool minimise : {false, true}) {
+        const char* mode = automatic ? "Start" : "Measure";
+        const char* how = minimise ? "minimised" : "closed";
+        QTest::addRow("%s, %s during the settle time", mode, how) << automatic << false << minimise;
+        QTest::addRow("%s, %s between two readings", mode, how) << automatic << true << minimise;
+      }
   }
 
   void aPatchClosedBeforeItsReadingIsNotRead() {
     QFETCH(bool, automatic);
     QFETCH(bool, betweenReadings);
+    QFETCH(bool, minimise);
     Lino lino;
     lino.Connect();
     MeasurementWindows::Connecting();
@@ -564,8 +569,9 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // readings); otherwise the settle time of the second patch closes it.
     bool armed = false, closedOnScreen = false;
     const auto closePatch = [&] {
-      closedOnScreen = PatchWindow()->isVisible();
-      PatchWindow()->close();
+      closedOnScreen = PatchWindow()->isVisible() && !PatchWindow()->isMinimized();
+      if (minimise) PatchWindow()->setWindowState(PatchWindow()->windowState() | Qt::WindowMinimized);
+      else PatchWindow()->close();
     };
     lino.onReading = [&] {
       if (lino.readings != repeats + 1 - (betweenReadings ? 0 : 1)) return;
@@ -583,11 +589,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(closedOnScreen);
     QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
     QCOMPARE(c->gnspec, std::int64_t{1});
+    const QString how = minimise ? QStringLiteral("minimised") : QStringLiteral("closed");
     QCOMPARE(dialogs_->messages,
              QStringList{QStringLiteral(
-                 "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.")});
+                 "The patch \"Measure Monitor\" was %1 before the reading, so nothing was measured.").arg(how)});
     QVERIFY(!w->Running());
-    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was closed"));
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was %1").arg(how));
     if (automatic) return;
     // The step stayed on the patch it did not read: shown again, it is read.
     QCOMPARE(w->CurrentPatchNum, std::int64_t{1});
