@@ -12,12 +12,14 @@
 //   - The monitor patch has a title bar with minimise and maximise boxes,
 //     fills the screen when maximised, and only hides when the window
 //     manager's close box (which openbox adds anyway) closes it.
-//   - The monitor chart walked with the patch hidden before: each patch's
-//     colour is on the screen (the server's framebuffer) a whole settle
-//     time before the instrument is told to measure it.
-//   - "Measure Monitor Specimens" with the patch hidden before: every
-//     instrument it reads is told to measure only once the patch's colour is
-//     on the screen.
+//   - The monitor chart walked with the patch closed or minimised before:
+//     each patch's colour is on the screen (the server's framebuffer) a
+//     whole settle time before the instrument is told to measure it; with
+//     the patch minimised by another program during the settle time, nothing
+//     is read and the walk stops at that patch saying so.
+//   - "Measure Monitor Specimens" with the patch closed or minimised before:
+//     every instrument it reads is told to measure only once the patch's
+//     colour is on the screen where the patch lies.
 //   - The user's sequence of a paste that takes nothing, with the inspector
 //     just shown and asking for the focus, puts the message on top twenty
 //     times in a row, once the window manager and the program have done all
