@@ -485,12 +485,11 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
        {"The file ends before END_DATA on line: 11",
         "the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
   };
-  for (const Case& c : cases) {
+  // Each case on its own, so that one that fails does not hide the next.
+  const auto check = [&](const Case& c) {
     const Format& format = FormatNamed(c.format);
-    SCOPED_TRACE(std::string(c.format) + ", " + std::to_string(c.rows) + " rows");
     const Imported whole = Import(format, format.make(Third::Whole).bytes);
-    Made made = format.make(Third::Whole);
-    const Imported got = Import(format, fiveAnnounced(c.cut(made)));
+    const Imported got = Import(format, fiveAnnounced(c.cut(format.make(Third::Whole))));
     ASSERT_EQ(got.w->gnspec, c.rows);
     for (std::int64_t r = 0; r < c.rows; ++r)
       for (std::int64_t k = 0; k < whole.w->RowSpecimen(r)->NumData; ++k)
@@ -500,5 +499,9 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
     ASSERT_EQ(parts.size(), c.said.size()) << got.messages[0].toStdString();
     for (qsizetype i = 0; i < parts.size(); ++i)
       EXPECT_TRUE(parts[i].endsWith(c.said[i])) << parts[i].toStdString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + ", " + std::to_string(c.rows) + " rows");
+    check(c);
   }
 }
