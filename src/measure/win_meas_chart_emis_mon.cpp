@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <array>
 
 #include "app/app.h"
@@ -33,6 +34,7 @@
 #include "measure/win_meas_spec.h"
 #include "platform/default_button.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/up_down_arrows.h"
 #include "tools/win_monitor_spec.h"
 
@@ -51,6 +53,12 @@ const bool gRegistered = [] {
 WinMonitorSpec* Patch() { return qobject_cast<WinMonitorSpec*>(WindowLinks::WinMonitorSpec()); }
 
 QString PatchCaption(const std::string& id) { return QStringLiteral("Measuring Patch: ") + Q(id); }
+
+// Why the walk stopped reads whole: a label too narrow for a long patch name
+// shortens the name.
+void ShowStopped(QLabel* label, const ChartWalk::Walk::NamedCaption& c) {
+  FormFit::SetCaption(label, Q(c.before), Q(c.name), Q(c.after));
+}
 
 // Why a walk stopped when the instrument went away; its message names the instrument.
 constexpr const char* kLostClause = "the instrument was lost";
@@ -237,7 +245,9 @@ void WinMeasChartEmisMon::BtnOpenChart_Action() {
   ChartOpen();
   PrgPatch->setVisible(true);
   PrgPatch->setValue(0);
-  PrgPatch->setMaximum(static_cast<int>(ChartNPatches()));
+  // A range of 0 to 0 would draw the busy indicator of work under way: a
+  // chart of no patches shows an empty bar.
+  PrgPatch->setMaximum(static_cast<int>(std::max<std::int64_t>(ChartNPatches(), 1)));
   TxtCurrentPatch->clear();
 }
 
@@ -258,7 +268,9 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
     return false;
   }
   const ChartFile::Chart& file = read.chart;
-  if (file.Rows.empty()) {
+  // A block without a count before it takes no row: no patch the file
+  // holds is known. A count of 0 is a chart of no patches, which opens.
+  if (file.Rows.empty() && !(file.Holds(ChartFile::kCount) && file.Count == 0)) {
     Dialogs::instance().MsgBox(QString::fromLatin1(kNoPatchesMessage), this);
     return false;
   }
@@ -350,8 +362,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   // the patch it stopped at instead of "Finished": the walk did not reach
   // its end. A loss found once the last patch is measured leaves nothing
   // unmeasured.
-  if (notKept_) TxtCurrentPatch->setText(Q(walk.NotKeptCaption()));
-  else if (!stoppedWhy_.empty() && !walk.Done()) TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+  if (notKept_) ShowStopped(TxtCurrentPatch, walk.NotKeptCaption());
+  else if (!stoppedWhy_.empty() && !walk.Done()) ShowStopped(TxtCurrentPatch, walk.StoppedCaption(stoppedWhy_));
   else TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
@@ -410,7 +422,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   // again. One whose patch did not come on the screen says so, as a walk does.
   if (unshown_) {
     walk.pindex = p;
-    TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+    ShowStopped(TxtCurrentPatch, walk.StoppedCaption(stoppedWhy_));
   } else if (failed) {
     TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(p)].id));
   } else if (++CurrentPatchNum >= ChartNPatches()) {

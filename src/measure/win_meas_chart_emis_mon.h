@@ -108,7 +108,9 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // Asks for a chart file and opens it.
   void ChartOpen();
   // Reads the chart file at `path`; a file refused for any reason (no chart
-  // file, another chart type, no patches) leaves the chart on show.
+  // file, another chart type, damaged, rows without a count) leaves the
+  // chart on show. A chart that counts 0 patches opens, and Start and
+  // Measure read nothing of it.
   bool ChartOpenFile(const QString& path);
   // A walk or a manual step is under way.
   bool Running() const { return running_; }

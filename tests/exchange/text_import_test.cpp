@@ -82,6 +82,49 @@ class TextImport : public ::testing::Test {
 
 }  // namespace
 
+// A line end or form feed inside a quoted keyword value, and a TAB, line end
+// or form feed inside a name of a data row, are written as blanks: kept, the
+// first would cut the keyword's line and the second shift the row's fields,
+// so the file would read back as other specimens. A TAB inside a keyword
+// value stays, as the reader keeps it.
+TEST_F(TextImport, LineBreaksInValuesAndTabsInNamesBecomeBlanksAndReadBack) {
+  for (const bool v5 : {true, false}) {
+    SCOPED_TRACE(v5 ? "version 5" : "version 3");
+    CollectionStore source;
+    Settle(source);
+    auto odd = MakeSpecimen(3, "Film\tA\fB");
+    odd->Id2 = "x\r\ny\nz\rw";
+    odd->Note = "two\r\nlines\fpage\tTAB";
+    odd->Material = "paper\nboard";
+    Add(source, odd);
+    Add(source, MakeSpecimen(4, "Filter"));
+    ExportOptions o;
+    o.fields = FieldChoice::All();
+    const std::string text = v5 ? ComposeQuorvel5(source, o) : ComposeQuorvel3(source, o);
+    EXPECT_NE(text.find("\r\nNOTE\t\"two  lines page\tTAB\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nMATERIAL\t\"paper board\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\"Film A B\"\t\"x  y z w\"\t\"\"\t"), std::string::npos);
+    EXPECT_EQ(text.find('\f'), std::string::npos);
+
+    CollectionStore back;
+    Settle(back);
+    Recorded readRec;
+    ReadLines(back, SplitText(text), v5, readRec);
+    EXPECT_TRUE(readRec.Messages().empty());
+    ASSERT_EQ(back.gnspec, 2);
+    const Specimen& a = *back.spec(0);
+    EXPECT_EQ(a.Id1, "Film A B");
+    EXPECT_EQ(a.Id2, "x  y z w");
+    EXPECT_EQ(a.Note, "two  lines page\tTAB");
+    EXPECT_EQ(a.Material, "paper board");
+    const Specimen& b = *back.spec(1);
+    EXPECT_EQ(b.Id1, "Filter");
+    EXPECT_EQ(b.Type, 4);
+    ASSERT_EQ(b.NumData, 31);
+    for (std::int64_t k = 0; k < 31; ++k) EXPECT_NEAR(b.DataOriginal(k), 0.05 + 0.025 * static_cast<double>(k), 5e-7);
+  }
+}
+
 TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
   CollectionStore source;
   Settle(source);

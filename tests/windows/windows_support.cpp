@@ -50,19 +50,6 @@ namespace {
 RecordingDialogs* gDialogs = nullptr;
 QPointer<WinCollection> gSample;
 
-// A spectrum 380..780 nm at 10 nm from a function of the wavelength.
-std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, double (*value)(double nm)) {
-  auto s = std::make_shared<Specimen>();
-  s->Id1 = id;
-  s->Type = type;
-  s->DataStart = 380;
-  s->DataEnd = 780;
-  s->DataInc = 10;
-  s->NumData = 41;
-  for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
-  return s;
-}
-
 // The simulated serial instrument of the instrument window's open case.
 std::unique_ptr<InstrumentTest::SimulatedPort> gPort;
 
@@ -144,6 +131,18 @@ void EachRow(QTreeWidget* list, const QString& prefix, const Look& look) {
 }
 
 }  // namespace
+
+std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, double (*value)(double nm)) {
+  auto s = std::make_shared<Specimen>();
+  s->Id1 = id;
+  s->Type = type;
+  s->DataStart = 380;
+  s->DataEnd = 780;
+  s->DataInc = 10;
+  s->NumData = 41;
+  for (int i = 0; i < 41; ++i) s->DataOriginal(i) = value(380.0 + 10.0 * i);
+  return s;
+}
 
 QString Where(const QWidget* w, const QRect& frame) {
   return QStringLiteral("%1 (%2): frame at %3,%4 %5x%6, minimum %7x%8")
