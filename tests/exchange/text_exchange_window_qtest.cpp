@@ -18,6 +18,19 @@
 #include "platform/recording_dialogs.h"
 #include "text_exchange_fixture.h"
 
+namespace {
+// Every row exported as Quorvel 5.0 or 3.0 text with its spectrum and XYZ,
+// into the file the save dialog is answered with.
+void ExportAll(WinCollection* w, bool v5) {
+  if (v5)
+    w->ExportQuorvel5(true, true, true, false, false, false, false, false, false, false, false, false, false, false,
+                      false, false, false, false, false, false, false, false, false, false, false, false);
+  else
+    w->ExportQuorvel3(true, true, true, false, false, false, false, false, false, false, false, false, false, false,
+                      false, false, false, false, false, false, false, false, false, false, false, false);
+}
+}  // namespace
+
 class TextExchangeWindowTest : public QObject {
   Q_OBJECT
  private slots:
@@ -33,14 +46,7 @@ class TextExchangeWindowTest : public QObject {
       source->AddSpecimen(TextExchangeTest::MakeSpecimen(3, "Patch 2"));
       const QString path = dir.filePath(v5 ? QStringLiteral("v5.txt") : QStringLiteral("v3.txt"));
       dialogs.saveAnswers.push_back(path);
-      if (v5)
-        source->ExportQuorvel5(true, true, true, false, false, false, false, false, false, false, false, false, false,
-                               false, false, false, false, false, false, false, false, false, false, false, false,
-                               false);
-      else
-        source->ExportQuorvel3(true, true, true, false, false, false, false, false, false, false, false, false, false,
-                               false, false, false, false, false, false, false, false, false, false, false, false,
-                               false);
+      ExportAll(source, v5);
       QCOMPARE(QString::fromStdString(source->wexportfile), path);
       QVERIFY(QFile::exists(path));
       source->ResetListModified();
@@ -75,14 +81,7 @@ class TextExchangeWindowTest : public QObject {
       for (int i = 1; i <= 5; ++i) source->AddSpecimen(TextExchangeTest::MakeSpecimen(3, "Patch " + std::to_string(i)));
       const QString exported = dir.filePath(v5 ? QStringLiteral("v5.txt") : QStringLiteral("v3.txt"));
       dialogs.saveAnswers.push_back(exported);
-      if (v5)
-        source->ExportQuorvel5(true, true, true, false, false, false, false, false, false, false, false, false, false,
-                               false, false, false, false, false, false, false, false, false, false, false, false,
-                               false);
-      else
-        source->ExportQuorvel3(true, true, true, false, false, false, false, false, false, false, false, false, false,
-                               false, false, false, false, false, false, false, false, false, false, false, false,
-                               false);
+      ExportAll(source, v5);
       source->ResetListModified();
       delete source;
       QFile in(exported);
