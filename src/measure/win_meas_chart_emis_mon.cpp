@@ -65,7 +65,9 @@ constexpr const char* kLostClause = "the instrument was lost";
 
 // Why a walk stopped at a patch that did not come on the screen; its message says more.
 const char* NotShownClause(WinMonitorSpec::Showing why) {
-  return why == WinMonitorSpec::Showing::Hidden ? "the patch was closed" : "the patch was not shown";
+  if (why == WinMonitorSpec::Showing::Hidden) return "the patch was closed";
+  if (why == WinMonitorSpec::Showing::Minimised) return "the patch was minimised";
+  return "the patch was not shown";
 }
 
 }  // namespace
@@ -521,7 +523,9 @@ bool WinMeasChartEmisMon::PassEvents() {
 
 bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
-    if (!PatchStillShown()) {
+    const StillShown shown = PatchStillShown();
+    if (shown == StillShown::WindowGone) return false;
+    if (shown == StillShown::No) {
       if (failed != nullptr) *failed = true;
       return true;
     }
@@ -568,13 +572,25 @@ bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   return !self.isNull();
 }
 
-bool WinMeasChartEmisMon::PatchStillShown() {
-  const WinMonitorSpec* w = Patch();
-  if (w == nullptr || (w->isVisible() && !w->isMinimized()) || closed_ || lost_) return true;
-  // Closed (or minimised) during the settle time or between two readings:
+WinMeasChartEmisMon::StillShown WinMeasChartEmisMon::PatchStillShown() {
+  WinMonitorSpec* w = Patch();
+  // Nothing is read for other instruments.
+  if (w == nullptr || MonitorChart::ReaderFor(App::Instrument) == MonitorChart::Reader::None)
+    return StillShown::Yes;
+  // The settle time took no events: a minimise or a close the window
+  // manager carried out meanwhile is only now taken, and the screen is
+  // asked whether it still shows the patch.
+  const QPointer<WinMeasChartEmisMon> self(this);
+  const WinMonitorSpec::Showing shown = w->SwatchStillOnScreen();
+  if (!self) return StillShown::WindowGone;
+  // The window closed or the instrument went away meanwhile: nothing is
+  // read, and the run ends as they end it.
+  if (closed_ || lost_) return StillShown::No;
+  if (shown == WinMonitorSpec::Showing::OnScreen) return StillShown::Yes;
+  // Closed or minimised during the settle time or between two readings:
   // what the instrument would read now is no longer the patch.
-  GiveUpOnPatch(WinMonitorSpec::Showing::Hidden);
-  return false;
+  GiveUpOnPatch(shown);
+  return self ? StillShown::No : StillShown::WindowGone;
 }
 
 void WinMeasChartEmisMon::GiveUpOnPatch(WinMonitorSpec::Showing why) {

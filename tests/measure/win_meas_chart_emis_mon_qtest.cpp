@@ -91,7 +91,7 @@ enum class DuringWait { PatchClosed, NotShown, WindowClosed, InstrumentLost };
 // closed again as the patch waits to come on the screen, the patch not shown
 // in time, the PR-655 silent; or at its first: no collection window to keep
 // the patch.
-enum class StopsFor { Lost, PatchClosed, NotShown, Unanswered, NotKept };
+enum class StopsFor { Lost, PatchClosed, PatchMinimised, NotShown, Unanswered, NotKept };
 
 // Puts back what DoEventsOnce does when the test ends, also when it ends early.
 struct DoEventsHookReset {
@@ -621,6 +621,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     } reasons[] = {
         {StopsFor::Lost, "Stopped at ", ": the instrument was lost"},
         {StopsFor::PatchClosed, "Stopped at ", ": the patch was closed"},
+        {StopsFor::PatchMinimised, "Stopped at ", ": the patch was minimised"},
         {StopsFor::NotShown, "Stopped at ", ": the patch was not shown"},
         {StopsFor::Unanswered, "Stopped at ", ": the PR-655 did not send its reply within 60 s"},
         {StopsFor::NotKept, "Patch ", " not kept"},
@@ -680,10 +681,16 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
           break;
         case StopsFor::NotShown: QVERIFY(!PatchWindow()->close()); break;
         case StopsFor::Unanswered: silent = true; break;
+        case StopsFor::PatchMinimised:  // in the second patch's settle time, below
         case StopsFor::NotKept: break;
       }
       armed = true;
     };
+    const Platform::YieldHook savedYield = Platform::SetYieldHook([&] {
+      if (stop != StopsFor::PatchMinimised || !armed || w->PrgPatch->value() != 2) return;
+      armed = false;
+      PatchWindow()->setWindowState(PatchWindow()->windowState() | Qt::WindowMinimized);
+    });
     lino.onReading = [&] {
       if (lino.readings == 1) afterFirst();
     };
@@ -691,6 +698,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       connect(Collection(), &WinCollection::SpecimenCountChanged, w, afterFirst);
     }
     w->BtnStartStop_Action();
+    Platform::SetYieldHook(savedYield);
     QVERIFY(!w->Running());
     QLabel* label = w->TxtCurrentPatch;
     w->grab();  // fitted as it is painted
@@ -710,22 +718,27 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(label->toolTip(), caption);
   }
 
-  // A patch that was on the screen and is closed before the instrument reads
-  // it, during the settle time or between two readings of the patch, is not
-  // read: the run stops at it as when it did not come on the screen.
+  // A patch that was on the screen and is closed or minimised before the
+  // instrument reads it, during the settle time or between two readings of
+  // the patch, is not read: the run stops at it as when it did not come on
+  // the screen, and says which.
   void aPatchClosedBeforeItsReadingIsNotRead_data() {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("betweenReadings");  // else during the settle time
-    for (const bool automatic : {true, false}) {
-      const char* mode = automatic ? "Start" : "Measure";
-      QTest::addRow("%s, closed during the settle time", mode) << automatic << false;
-      QTest::addRow("%s, closed between two readings", mode) << automatic << true;
-    }
+    QTest::addColumn<bool>("minimise");         // else closed
+    for (const bool automatic : {true, false})
+      for (const bool minimise : {false, true}) {
+        const char* mode = automatic ? "Start" : "Measure";
+        const char* how = minimise ? "minimised" : "closed";
+        QTest::addRow("%s, %s during the settle time", mode, how) << automatic << false << minimise;
+        QTest::addRow("%s, %s between two readings", mode, how) << automatic << true << minimise;
+      }
   }
 
   void aPatchClosedBeforeItsReadingIsNotRead() {
     QFETCH(bool, automatic);
     QFETCH(bool, betweenReadings);
+    QFETCH(bool, minimise);
     Lino lino;
     lino.Connect();
     MeasurementWindows::Connecting();
@@ -739,8 +752,9 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // readings); otherwise the settle time of the second patch closes it.
     bool armed = false, closedOnScreen = false;
     const auto closePatch = [&] {
-      closedOnScreen = PatchWindow()->isVisible();
-      PatchWindow()->close();
+      closedOnScreen = PatchWindow()->isVisible() && !PatchWindow()->isMinimized();
+      if (minimise) PatchWindow()->setWindowState(PatchWindow()->windowState() | Qt::WindowMinimized);
+      else PatchWindow()->close();
     };
     lino.onReading = [&] {
       if (lino.readings != repeats + 1 - (betweenReadings ? 0 : 1)) return;
@@ -758,11 +772,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(closedOnScreen);
     QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
     QCOMPARE(c->gnspec, std::int64_t{1});
+    const QString how = minimise ? QStringLiteral("minimised") : QStringLiteral("closed");
     QCOMPARE(dialogs_->messages,
              QStringList{QStringLiteral(
-                 "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.")});
+                 "The patch \"Measure Monitor\" was %1 before the reading, so nothing was measured.").arg(how)});
     QVERIFY(!w->Running());
-    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was closed"));
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was %1").arg(how));
     if (automatic) return;
     // The step stayed on the patch it did not read: shown again, it is read.
     QCOMPARE(w->CurrentPatchNum, std::int64_t{1});
