@@ -7,11 +7,14 @@
 source "$(dirname "$0")/tools/setup.sh"
 start=$(date +%s)
 quorvel_install_packages packages.txt runtime-packages.txt test-packages.txt
-quorvel_build build -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON
+quorvel_build build "the program and its tests" -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
+quorvel_stage "running the tests in build/"
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$(quorvel_jobs)"
+quorvel_stage "checking an installation of build/ into a scratch folder"
 "$ROOT/tools/check_install.sh" "$ROOT/build"
 
+quorvel_stage "building the code without windows under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/, then running its tests"
 cmake -S "$ROOT" -B "$ROOT/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-sanitize" -j "$(quorvel_jobs)" --target core_tests
@@ -19,6 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir "$ROOT/build-sanitize" -L core --output-on-failure -j "$(quorvel_jobs)"
 
 # The tests of the work shared among threads, under ThreadSanitizer.
+quorvel_stage "building the tests of the work shared among threads under ThreadSanitizer in build-tsan/, then running them"
 cmake -S "$ROOT" -B "$ROOT/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQUORVEL_SANITIZE_THREAD=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-tsan" -j "$(quorvel_jobs)" --target thread_tests

@@ -39,7 +39,7 @@ endfunction()
 # names a build of the layer's library without its copies for wider vectors
 # (wide_copies.h): the same GoogleTest program, <layer>_baseline_tests, runs
 # on it too, so that what a processor without them runs is tested on every
-# processor.
+# processor; it is built with QUORVEL_BASELINE_TESTS defined.
 function(quorvel_tests layer)
   cmake_parse_arguments(T "" "BASELINE" "DEPS;SUPPORT" ${ARGN})
   file(GLOB gsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*_test.cpp)
@@ -69,6 +69,8 @@ function(quorvel_tests layer)
         set(objects $<TARGET_OBJECTS:${layer}_test_support>)
       endif()
       quorvel_gtest_program(${layer}_baseline_tests SOURCES ${gsrcs} ${objects} DEPS ${T_BASELINE})
+      # For the test that the library it runs is the baseline build.
+      target_compile_definitions(${layer}_baseline_tests PRIVATE QUORVEL_BASELINE_TESTS)
     endif()
   endif()
   if(QUORVEL_BUILD_GUI)

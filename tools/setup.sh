@@ -4,6 +4,11 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
 
+# quorvel_stage <words>: the one line that says what the script does next,
+# printed as each stage begins ("test.sh: building the program and its tests
+# in build/ ..."), so that a long run of build steps says where it stands.
+quorvel_stage() { echo "${0##*/}: $* ..."; }
+
 # quorvel_apt_cause <log>: the cause of an apt-get failure in words, from
 # what apt-get and sudo wrote to <log>; nothing when the log names no known
 # cause.
@@ -25,6 +30,7 @@ quorvel_apt_cause() {
 # source set up or none reachable, a failed install.
 quorvel_install_packages() {
   local missing=() list p
+  quorvel_stage "installing the Debian packages it needs that are not installed yet"
   for list in "$@"; do
     [[ "$list" == /* ]] || list="$ROOT/tools/$list"
     while read -r p; do
@@ -108,8 +114,10 @@ quorvel_install_packages() {
 
 quorvel_jobs() { nproc 2>/dev/null || echo 4; }
 
-quorvel_build() {  # quorvel_build <dir> [cmake options...]
-  local dir="$1"; shift
+# quorvel_build <dir> <what it builds> [cmake options...]
+quorvel_build() {
+  local dir="$1" what="$2"; shift 2
+  quorvel_stage "building $what in $dir/"
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$ROOT/$dir" -j "$(quorvel_jobs)"
 }

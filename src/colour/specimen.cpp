@@ -369,7 +369,16 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   }
 
   // 16. Always against the illuminant's white, also for relative values.
-  xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
+  // A colour that gives no light (X + Y + Z not above 0, whose chromaticity
+  // step 9 writes as 0, 0) or has no chromaticity at all (a reference of
+  // zeros makes x, y no numbers) lies in no direction from the white: it
+  // gets no wavelength and no purity, not those of the point 0, 0.
+  if (Xt + Yt + Zt > 0.0 && std::isfinite(xc) && std::isfinite(yc)) {
+    xytoDomNmPurity(xc, yc, Xn, Yn, Zn, domwave, pe);
+  } else {
+    domwave = 0.0;
+    pe = 0.0;
+  }
 
   // 17. Spectral neutrality of reflective and transmissive specimens only.
   if (neutrality) SNI = sni;

@@ -10,9 +10,23 @@
 // sanitizer it reports to is set up, and crashes there; and in the colour
 // core's baseline build (QUORVEL_BASELINE_ONLY), whose run of the colour
 // tests checks, on any processor, what one without AVX2 runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && \
-    !defined(QUORVEL_BASELINE_ONLY)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define QUORVEL_COMPILER_BUILDS_WIDE_COPIES 1
+#else
+#define QUORVEL_COMPILER_BUILDS_WIDE_COPIES 0
+#endif
+
+#if QUORVEL_COMPILER_BUILDS_WIDE_COPIES && !defined(QUORVEL_BASELINE_ONLY)
 #define QUORVEL_WIDE_COPIES __attribute__((target_clones("avx2", "default")))
 #else
 #define QUORVEL_WIDE_COPIES
 #endif
+
+namespace ColorModule {
+
+// Whether this build of the colour core holds the copies for wider vectors:
+// what QUORVEL_WIDE_COPIES gave its functions when they were compiled. False
+// in the baseline build, whose tests must run the baseline copies alone.
+bool BuiltWithWideCopies();
+
+}  // namespace ColorModule

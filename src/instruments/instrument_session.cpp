@@ -223,8 +223,8 @@ std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel) {
   }
   const std::int64_t cal =
       FD7Module::FD_CheckLost(FD7Module::FD_DoCalibration(FD7Module::FDDevice, reflective ? 37 : 7));
-  // The library gives a bare number: the message says in words what it refused.
-  if (cal != 0) return "Calibration failed: the FD-7 refused to calibrate (error " + std::to_string(cal) + ").";
+  // The code as the library returns it: its 32 bits unsigned, in decimal.
+  if (cal != 0) return "Calibration failed with error: " + std::to_string(cal);
   std::int64_t mode = reflective ? 0 : 3;
   if (FD7Module::FD_CheckLost(FD7Module::FD_SetProperty(FD7Module::FDDevice, 0, mode)) != 0)
     return "Calibration failed setting the measurement mode.";

@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,20 +17,26 @@ namespace Platform {
 
 namespace {
 
-// Qt reports "Unknown error" when a write stops part way without setting its
-// own error; the system's errno still names the cause.
-QString Reason(const QFileDevice& f, int savedErrno) {
-  const QString qt = f.errorString();
-  if (f.error() != QFileDevice::NoError && !qt.isEmpty() && qt != QLatin1String("Unknown error")) return qt;
-  if (savedErrno != 0) return QString::fromLocal8Bit(std::strerror(savedErrno));
-  return qt.isEmpty() ? QStringLiteral("the file could not be written") : qt;
+QString SystemReason(int error) {
+  return error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("the file could not be written");
+}
+
+// Said when what stands at the path is no longer what the save judged: the
+// file there was replaced (by a link into another folder, say), removed, or
+// made, between the first look and the rename. The new file replaces only
+// what was judged.
+constexpr const char* kChanged = "It changed while the new file was being written";
+
+std::function<void(const QString&)>& JudgedHook() {
+  static std::function<void(const QString&)> hook;
+  return hook;
 }
 
 // Whether the file's permissions let this user write it. The system decides
 // for everyone but the superuser, whom it lets write anything: for them a file
 // without any write permission is one its owner made read-only, and stays so.
-bool MayWrite(const QString& path, const struct stat& st) {
-  if (::geteuid() != 0) return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+bool MayWrite(int folder, const QByteArray& name, const struct stat& st) {
+  if (::geteuid() != 0) return ::faccessat(folder, name.constData(), W_OK, 0) == 0;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
@@ -37,32 +45,29 @@ bool MayWrite(const QString& path, const struct stat& st) {
 // files there. The system refuses it for everyone but the superuser; for
 // them, as for a file, a folder without any write permission is one its owner
 // made read-only, and stays so.
-bool MayWriteIn(const QString& target) {
-  if (::geteuid() != 0) return true;  // the open says why
-  const QString folder = QFileInfo(target).absolutePath();
+bool MayWriteIn(int folder) {
+  if (::geteuid() != 0) return true;  // making the temporary file says why
   struct stat st{};
-  if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;  // the open says why
+  if (::fstat(folder, &st) != 0) return true;
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 // The file a save through a link replaces: the end of the chain of links,
-// whether or not it exists yet, followed as the saved file follows it when it
-// is opened. Judged once: every later check looks at this same file, whatever
-// the link is made to point at while the file is written.
+// whether or not it exists yet. Judged once: every later step looks at this
+// same file, whatever the link is made to point at while the file is written.
 QString LinkTarget(const QString& path) {
   QFileInfo info(path);
   for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-  return info.isSymLink() ? path : info.filePath();  // a loop: the open says why
+  return info.isSymLink() ? path : info.filePath();  // a loop: the first look says why
 }
 
-// What stands at `target` when it is something a save must not replace: a
-// folder, a device, a named pipe or a socket. Replacing it with a regular
-// file would take a device node or a pipe away from whatever uses it (as the
-// superuser even /dev/null); writing into it is no save either. Empty for a
-// regular file or nothing at all. `linked`: the user's path is a link to it.
-QString NotARegularFile(const QByteArray& target, bool linked) {
-  struct stat st{};
-  if (::stat(target.constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+// What stands there when it is something a save must not replace: a folder,
+// a device, a named pipe or a socket. Replacing it with a regular file would
+// take a device node or a pipe away from whatever uses it (as the superuser
+// even /dev/null); writing into it is no save either. Empty for a regular
+// file. `linked`: the user's path is a link to it.
+QString NotARegularFile(const struct stat& st, bool linked) {
+  if (S_ISREG(st.st_mode)) return {};
   const char* what = S_ISDIR(st.st_mode)    ? "a folder"
                      : S_ISFIFO(st.st_mode) ? "a named pipe (FIFO)"
                      : S_ISSOCK(st.st_mode) ? "a socket"
@@ -73,54 +78,59 @@ QString NotARegularFile(const QByteArray& target, bool linked) {
       .arg(QLatin1String(linked ? "links to" : "is"), QLatin1String(what));
 }
 
-// The save of one file: the checks before the first byte and the steps after
-// the last.
+// The save of one file. Its folder is opened once (links in the folder's path
+// followed, as a user's linked folders must be); from then on everything
+// happens by name inside that folder, the last name never followed: the
+// first look, the temporary file, the last look and the rename. So the file
+// that is replaced is the one that was judged, or the save is refused: a
+// link put in its place meanwhile is never written through.
 class Save {
  public:
-  // The saved file is given the link's target, not the link, so that it makes
-  // and renames its temporary file where the checks looked.
   explicit Save(const QString& path)
-      : target_(LinkTarget(path)),
-        file_(target_),
-        native_(QFile::encodeName(target_)),
-        linked_(QFileInfo(path).isSymLink()) {
-    struct stat st{};
-    if (::stat(native_.constData(), &st) == 0 && S_ISREG(st.st_mode)) existing_ = st;
+      : target_(LinkTarget(path)), linked_(QFileInfo(path).isSymLink()) {
+    const QFileInfo info(target_);
+    folder_ = QFile::encodeName(info.absolutePath());
+    name_ = QFile::encodeName(info.fileName());
+  }
+  Save(const Save&) = delete;
+  Save& operator=(const Save&) = delete;
+
+  // An unfinished save leaves nothing behind.
+  ~Save() {
+    Discard();
+    if (folder_fd_ >= 0) ::close(folder_fd_);
   }
 
-  QSaveFile& File() { return file_; }
-
   bool Open(QString* reason) {
-    // Before anything is created: the temporary file beside it included.
-    if (const QString what = NotARegularFile(native_, linked_); !what.isEmpty()) {
-      if (reason) *reason = what;
-      return false;
+    if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(reason, NamesAFolder());
+    folder_fd_ = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) return Fail(reason, SystemReason(errno));
+    // Before anything is made: the temporary file beside it included.
+    struct stat st{};
+    if (::fstatat(folder_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) return Fail(reason, ALinkAtTheEnd());
+      if (const QString what = NotARegularFile(st, linked_); !what.isEmpty()) return Fail(reason, what);
+      existing_ = st;
+    } else if (errno != ENOENT) {
+      return Fail(reason, SystemReason(errno));
     }
-    if ((existing_ && !MayWrite(target_, *existing_)) || !MayWriteIn(target_)) {
-      if (reason) *reason = QString::fromLocal8Bit(std::strerror(EACCES));
-      return false;
-    }
-    // Unbuffered: each write reaches the system at once, so its failure is seen
-    // here and not first inside commit(), after the point of no return.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      if (reason) *reason = Reason(file_, errno);
-      return false;
-    }
-    return true;
+    if ((existing_ && !MayWrite(folder_fd_, name_, *existing_)) || !MayWriteIn(folder_fd_))
+      return Fail(reason, SystemReason(EACCES));
+    if (JudgedHook()) JudgedHook()(target_);
+    return MakeTemporaryFile(reason);
   }
 
   // Writes all of `data`; false, the temporary file removed, on the first
-  // write that fails.
+  // write that fails. Each write reaches the system at once, so its failure
+  // is seen here and not after the point of no return.
   bool Write(const char* data, qint64 left, QString* reason) {
     while (left > 0) {
-      errno = 0;
-      const qint64 n = file_.write(data, left);
+      const ssize_t n = ::write(temp_fd_, data, static_cast<std::size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        // A short write leaves the cause in errno only when the next write is
-        // tried; a failed one has it at once.
-        if (reason) *reason = Reason(file_, errno);
-        file_.cancelWriting();
-        return false;
+        const int error = n < 0 ? errno : ENOSPC;
+        Discard();
+        return Fail(reason, SystemReason(error));
       }
       data += n;
       left -= n;
@@ -129,50 +139,117 @@ class Save {
   }
 
   bool Commit(QString* reason) {
-    errno = 0;
-    if (!file_.flush()) {
-      if (reason) *reason = Reason(file_, errno);
-      file_.cancelWriting();
-      return false;
-    }
-    // Once more just before the rename, at the same file: what stands there
-    // may have changed while a long file was written.
-    if (const QString what = NotARegularFile(native_, linked_); !what.isEmpty()) {
-      if (reason) *reason = what;
-      file_.cancelWriting();
-      return false;
-    }
     KeepWhatTheFileWas();
-    errno = 0;
-    if (!file_.commit()) {
-      if (reason) *reason = Reason(file_, errno);
-      return false;
+    // On the disk before it takes the old file's place: a crash after the
+    // rename finds the new file whole, before it the old one.
+    if (::fsync(temp_fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return Discarded(reason, errno);
+    const int fd = std::exchange(temp_fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) return Discarded(reason, errno);
+    // Once more just before the rename, at the same name in the same folder:
+    // what stands there may have changed while a long file was written.
+    struct stat st{};
+    const bool there = ::fstatat(folder_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && errno != ENOENT) return Discarded(reason, errno);
+    if (there && !S_ISLNK(st.st_mode)) {
+      if (const QString what = NotARegularFile(st, linked_); !what.isEmpty()) {
+        Discard();
+        return Fail(reason, what);
+      }
     }
+    const bool same = existing_ ? there && !S_ISLNK(st.st_mode) && st.st_dev == existing_->st_dev &&
+                                      st.st_ino == existing_->st_ino
+                                : !there;
+    if (!same) {
+      Discard();
+      return Fail(reason, QLatin1String(kChanged));
+    }
+    if (::renameat(folder_fd_, temp_.constData(), folder_fd_, name_.constData()) != 0)
+      return Discarded(reason, errno);
+    temp_.clear();
     return true;
   }
 
  private:
+  static bool Fail(QString* reason, const QString& why) {
+    if (reason) *reason = why;
+    return false;
+  }
+  bool Discarded(QString* reason, int error) {
+    Discard();
+    return Fail(reason, SystemReason(error));
+  }
+
+  // The temporary file beside the target, made new (never an existing name,
+  // never through a link) and readable by its owner alone until it takes
+  // the old file's permissions; a new file gets the usual ones (0666 less
+  // the umask).
+  bool MakeTemporaryFile(QString* reason) {
+    // Within the longest name a folder holds.
+    const QByteArray stem = "." + name_.left(255 - 1 - 8);
+    for (int tries = 0; tries < 100; ++tries) {
+      QByteArray name = stem + '.';
+      for (int i = 0; i < 6; ++i)
+        name += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[QRandomGenerator::global()->bounded(62)];
+      const int fd = ::openat(folder_fd_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              existing_ ? 0600 : 0666);
+      if (fd >= 0) {
+        temp_fd_ = fd;
+        temp_ = name;
+        return true;
+      }
+      if (errno != EEXIST) return Fail(reason, SystemReason(errno));
+    }
+    return Fail(reason, SystemReason(EEXIST));
+  }
+
+  void Discard() {
+    if (temp_fd_ >= 0) ::close(std::exchange(temp_fd_, -1));
+    if (!temp_.isEmpty()) (void)::unlinkat(folder_fd_, temp_.constData(), 0);
+    temp_.clear();
+  }
+
+  // The path ends in a folder's name ("/data/", "/data/.."): what stands
+  // there, or the system's reason when nothing does.
+  QString NamesAFolder() const {
+    struct stat st{};
+    if (::stat(QFile::encodeName(target_).constData(), &st) != 0) return SystemReason(errno);
+    const QString what = NotARegularFile(st, linked_);
+    return what.isEmpty() ? SystemReason(EISDIR) : what;
+  }
+
+  // A link where the chain of links was found to end: a loop of links, or a
+  // link put there since.
+  QString ALinkAtTheEnd() const {
+    struct stat st{};
+    if (::fstatat(folder_fd_, name_.constData(), &st, 0) != 0 && errno == ELOOP) return SystemReason(ELOOP);
+    return QLatin1String(kChanged);
+  }
+
   // The new file takes the old one's owner and group where the system allows
   // (only the superuser may give a file away; a user may give it a group of
   // theirs), then its permissions, after the owner: a change of owner clears
   // the set-id bits.
   void KeepWhatTheFileWas() {
     if (!existing_) return;
-    const int fd = file_.handle();
-    if (fd < 0) return;
-    if (::fchown(fd, existing_->st_uid, existing_->st_gid) != 0)
-      (void)::fchown(fd, static_cast<uid_t>(-1), existing_->st_gid);
-    (void)::fchmod(fd, existing_->st_mode & 07777);
+    if (::fchown(temp_fd_, existing_->st_uid, existing_->st_gid) != 0)
+      (void)::fchown(temp_fd_, static_cast<uid_t>(-1), existing_->st_gid);
+    (void)::fchmod(temp_fd_, existing_->st_mode & 07777);
   }
 
   QString target_;
-  QSaveFile file_;
-  QByteArray native_;
   bool linked_;
-  std::optional<struct stat> existing_;
+  QByteArray folder_, name_;  // the target's folder, and its name there
+  int folder_fd_ = -1;
+  int temp_fd_ = -1;
+  QByteArray temp_;  // the temporary file's name in the folder, while it exists
+  std::optional<struct stat> existing_;  // the regular file judged, or nothing there
 };
 
 }  // namespace
+
+std::function<void(const QString&)> SetJudgedHook(std::function<void(const QString&)> hook) {
+  return std::exchange(JudgedHook(), std::move(hook));
+}
 
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
   Save save(path);
@@ -212,7 +289,7 @@ FileAsMade::FileAsMade(const QString& path) : state_(std::make_unique<State>(pat
   state_->failed = !state_->save.Open(&state_->reason);
 }
 
-// An uncommitted QSaveFile removes its temporary file.
+// An uncommitted save removes its temporary file.
 FileAsMade::~FileAsMade() = default;
 
 void FileAsMade::Put(std::string_view bytes) {

@@ -25,7 +25,12 @@
 // what stands there ("It links to a named pipe (FIFO), not a regular file").
 // Where a link leads is looked up once, when the save starts: the file
 // replaced, its folder and both checks are those of that one target, even
-// when the link is pointed elsewhere while the file is written.
+// when the link is pointed elsewhere while the file is written. The target's
+// folder is opened once, links in its path followed; inside it the target's
+// own name is never followed again. When what stands there is not what the
+// first check judged (it was swapped for a link into another folder, removed
+// or made meanwhile), nothing replaces it and the save is refused ("It
+// changed while the new file was being written").
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -45,6 +50,12 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* r
 // checked path above.
 bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
                         QString* reason = nullptr);
+
+// For tests: `hook` runs in every save once what stands at the path has been
+// judged and before the temporary file is made, with the path of the file
+// judged (a link's target); an empty function removes it. Returns the hook
+// it replaces.
+std::function<void(const QString& judged)> SetJudgedHook(std::function<void(const QString& judged)> hook);
 
 // A file too large to hold whole (an export of a large collection), written
 // as it is made: each piece goes to the temporary file a buffer's worth at a

@@ -509,7 +509,15 @@ TEST(CollectionFileReader, TruncationAtEveryRecordBoundary) {
       const auto r = CF::Decode(file.data(), cut);
       EXPECT_TRUE(r.failed);
       EXPECT_EQ(r.specimens.size(), k);  // only whole records, never a half-read one
-      if (!r.specimens.empty()) { EXPECT_EQ(r.failedRecord, static_cast<std::int64_t>(k)); }
+      // The record cut is named, the first one too, when nothing was kept:
+      // its number, the words of a cut before or inside it, and a byte
+      // within it (where it starts, or where its field that was cut starts).
+      const std::int64_t starts = static_cast<std::int64_t>(header + k * record);
+      EXPECT_EQ(r.failedRecord, static_cast<std::int64_t>(k));
+      EXPECT_EQ(r.problem, extra == 0 ? "the file ends before the record" : "the file ends inside the record");
+      EXPECT_GE(r.failedOffset, starts);
+      EXPECT_LE(r.failedOffset, static_cast<std::int64_t>(cut));
+      if (extra == 0) { EXPECT_EQ(r.failedOffset, starts); }
     }
   }
 }

@@ -256,6 +256,22 @@ class InspectorTest : public QObject {
     Discard(behind);
   }
 
+  // A window whose own space is not among those its illuminant offers (a
+  // collection in sRGB opened under D50) is shown with that space on top of
+  // the offered ones and selected, and keeps it: the first offered space
+  // would show a space the window does not use.
+  void activationShowsTheWindowsOwnSpaceBeyondItsIlluminantsList() {
+    WinCollection* w = MakeWindow(1);
+    w->illuminantindex = 2;  // D50
+    w->UpdateRGB("sRGB", 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    w->Event_Activate();
+    QCOMPARE(Items(ins->PopRGBSpace),
+             (QStringList{"sRGB", "Beta", "Colormatch", "eciRGB v2", "ProPhoto", "ProStar", "Wide Gamut"}));
+    QCOMPARE(ins->PopRGBSpace->currentText(), QStringLiteral("sRGB"));
+    QCOMPARE(w->RGBspace, std::string("sRGB"));
+    Discard(w);
+  }
+
   // Sorted by an added a* column with a click on its heading, the list and
   // the heading carry the mark. Another illuminant changes every a*: the rows
   // keep the order they show, and the mark goes from the list and the heading.

@@ -124,8 +124,9 @@ class PanelsWindowTest : public QObject {
     Select({0, 3});
     QVERIFY(HasText(rec, "Specimens of different types cannot be compared."));
     QCOMPARE(BoldTexts(rec).size(), std::size_t(1));  // the title alone
-    QCOMPARE(w->LbldEab->text(), QStringLiteral("n/a"));
-    QCOMPARE(w->LblRMSE->text(), QStringLiteral("n/a"));
+    // No zeros, which would read as two identical colours.
+    for (QLabel* l : {w->LbldEab, w->LbldE2000, w->LbldE94, w->LbldECMC, w->LblRMSE})
+      QCOMPARE(l->text(), QStringLiteral("n/a"));
   }
 
   void threeRowsShowTheirMeans() {

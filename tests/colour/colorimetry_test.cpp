@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "colour/colour_module.h"
@@ -449,6 +450,125 @@ TEST_F(Colorimetry, RelativeWithoutUsableReference) {
   dark.Init1nmData();
   EXPECT_NO_THROW(Compute(light, d65, 0, true, &dark));
   EXPECT_FALSE(std::isfinite(light.Yt));
+}
+
+// A colour that gives no light (X + Y + Z not above 0, whose x, y are
+// written as 0, 0) lies in no direction from the white: it has no dominant
+// wavelength and no purity, whatever its type and the illuminant, rather
+// than the 477.4 nm and purity 1.48 of the point 0, 0.
+TEST_F(Colorimetry, AColourThatGivesNoLightHasNoDominantWavelength) {
+  for (const auto& [illum, named] : {std::pair{&d65, "D65"}, std::pair{&illA, "A"}}) {
+    for (const double level : {0.0, -1.0, -1e-300}) {
+      for (const std::int64_t type : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(std::string(named) + ", type " + std::to_string(type) + ", level " + std::to_string(level));
+        Specimen s = Flat(level, type);
+        s.domwave = 500;
+        s.pe = 0.5;
+        Compute(s, *illum);
+        ASSERT_LE(s.Xt + s.Yt + s.Zt, 0.0);
+        EXPECT_EQ(s.xc, 0.0);
+        EXPECT_EQ(s.yc, 0.0);
+        EXPECT_EQ(s.domwave, 0.0);
+        EXPECT_EQ(s.pe, 0.0);
+      }
+    }
+    // A type outside 0..4 keeps the X, Y, Z it had: none at all here.
+    Specimen odd = Flat(1.0, 7);
+    odd.domwave = 500;
+    odd.pe = 0.5;
+    Compute(odd, *illum);
+    EXPECT_EQ(odd.domwave, 0.0) << named;
+    EXPECT_EQ(odd.pe, 0.0) << named;
+  }
+}
+
+// A light computed relative to a reference of zeros has values that are no
+// numbers, so no chromaticity: no dominant wavelength and a purity of 0,
+// not a purity that is no number.
+TEST_F(Colorimetry, ALightRelativeToAReferenceOfZerosHasNoDominantWavelength) {
+  Specimen dark = Flat(0.0, 0);
+  dark.Init1nmData();
+  const auto spd = ReadColumn("illuminant_D65_1nm.csv", 1);
+  for (const std::int64_t type : {0, 1}) {
+    for (const DoubleArray* illum : {&d65, &illA}) {
+      Specimen light = FromTable(spd, type, 380, 780, 1);
+      Compute(light, *illum, 0, true, &dark);
+      EXPECT_FALSE(std::isfinite(light.xc)) << type;
+      EXPECT_EQ(light.domwave, 0.0) << type;
+      EXPECT_EQ(light.pe, 0.0) << type;
+    }
+  }
+}
+
+// The CIE 15 dominant wavelength and excitation purity of a light's spectrum
+// against an illuminant's white, both on the 1 nm grid, worked from the CIE
+// 1931 colour-matching functions alone: the ray from the white through the
+// colour meets the spectral locus x̄/(x̄+ȳ+z̄), ȳ/(x̄+ȳ+z̄) beyond the colour.
+std::pair<double, double> DominantFromTheCieTables(const DoubleArray& light, const DoubleArray& illuminant) {
+  const auto xbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1));
+  const auto ybar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2));
+  const auto zbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3));
+  if (xbar.Count() != 401 || ybar.Count() != 401 || zbar.Count() != 401) return {-1, -1};
+  auto chromaticity = [&](const DoubleArray& s) {
+    double X = 0, Y = 0, Z = 0;
+    for (int i = 0; i <= 400; ++i) {
+      X += s(i) * xbar(i);
+      Y += s(i) * ybar(i);
+      Z += s(i) * zbar(i);
+    }
+    return std::pair{X / (X + Y + Z), Y / (X + Y + Z)};
+  };
+  const auto [xw, yw] = chromaticity(illuminant);
+  const auto [x, y] = chromaticity(light);
+  const double dx = x - xw, dy = y - yw;
+  double nm = 0, purity = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double sum0 = xbar(i) + ybar(i) + zbar(i), sum1 = xbar(i + 1) + ybar(i + 1) + zbar(i + 1);
+    const double x0 = xbar(i) / sum0, y0 = ybar(i) / sum0;
+    const double ex = xbar(i + 1) / sum1 - x0, ey = ybar(i + 1) / sum1 - y0;
+    // White + t (colour - white) = locus(i) + u (locus(i + 1) - locus(i)).
+    const double den = dx * ey - dy * ex;
+    if (den == 0) continue;
+    const double t = ((x0 - xw) * ey - (y0 - yw) * ex) / den;
+    const double u = ((x0 - xw) * dy - (y0 - yw) * dx) / den;
+    if (t >= 1 && u >= 0 && u <= 1) {
+      nm = 380 + i + u;
+      purity = 1 / t;
+    }
+  }
+  return {nm, purity};
+}
+
+// However dim a light is, while it gives light it keeps its dominant
+// wavelength and purity, to the last digit of what the search gives for
+// its chromaticity.
+TEST_F(Colorimetry, ADimLightKeepsItsDominantWavelength) {
+  struct Case {
+    const char* light;
+    const DoubleArray* illuminant;
+  };
+  for (const Case& c : {Case{"illuminant_A_1nm.csv", &d65}, Case{"illuminant_D65_1nm.csv", &illA}}) {
+    const auto spd = ReadColumn(c.light, 1);
+    const DoubleArray bright = Grid(spd);
+    ASSERT_EQ(bright.Count(), 401) << c.light;
+    const auto [nm, purity] = DominantFromTheCieTables(bright, *c.illuminant);
+    ASSERT_GT(nm, 380.0) << "cie1931_2deg_cmf_1nm.csv not read, or no locus point found";
+    for (const double scale : {1.0, 1e-9, 1e-300}) {
+      SCOPED_TRACE(std::string(c.light) + " times " + std::to_string(scale));
+      std::map<int, double> dim;
+      for (const auto& [at, v] : spd) dim[at] = v * scale;
+      Specimen light = FromTable(dim, 0, 380, 780, 1);
+      Compute(light, *c.illuminant);
+      ASSERT_GT(light.Xt + light.Yt + light.Zt, 0.0);
+      // The program's locus is the CIE's five-decimal table: within a thousandth of a nm.
+      EXPECT_NEAR(light.domwave, nm, 0.002);
+      EXPECT_NEAR(light.pe, purity, 2e-5);
+      double searched = 0, searchedPurity = 0;
+      ColorModule::xytoDomNmPurity(light.xc, light.yc, light.Xn, light.Yn, light.Zn, searched, searchedPurity);
+      EXPECT_EQ(light.domwave, searched);
+      EXPECT_EQ(light.pe, searchedPurity);
+    }
+  }
 }
 
 TEST_F(Colorimetry, IlluminantIndexRange) {

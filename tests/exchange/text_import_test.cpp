@@ -82,6 +82,49 @@ class TextImport : public ::testing::Test {
 
 }  // namespace
 
+// A line end or form feed inside a quoted keyword value, and a TAB, line end
+// or form feed inside a name of a data row, are written as blanks: kept, the
+// first would cut the keyword's line and the second shift the row's fields,
+// so the file would read back as other specimens. A TAB inside a keyword
+// value stays, as the reader keeps it.
+TEST_F(TextImport, LineBreaksInValuesAndTabsInNamesBecomeBlanksAndReadBack) {
+  for (const bool v5 : {true, false}) {
+    SCOPED_TRACE(v5 ? "version 5" : "version 3");
+    CollectionStore source;
+    Settle(source);
+    auto odd = MakeSpecimen(3, "Film\tA\fB");
+    odd->Id2 = "x\r\ny\nz\rw";
+    odd->Note = "two\r\nlines\fpage\tTAB";
+    odd->Material = "paper\nboard";
+    Add(source, odd);
+    Add(source, MakeSpecimen(4, "Filter"));
+    ExportOptions o;
+    o.fields = FieldChoice::All();
+    const std::string text = v5 ? ComposeQuorvel5(source, o) : ComposeQuorvel3(source, o);
+    EXPECT_NE(text.find("\r\nNOTE\t\"two  lines page\tTAB\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nMATERIAL\t\"paper board\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\"Film A B\"\t\"x  y z w\"\t\"\"\t"), std::string::npos);
+    EXPECT_EQ(text.find('\f'), std::string::npos);
+
+    CollectionStore back;
+    Settle(back);
+    Recorded readRec;
+    ReadLines(back, SplitText(text), v5, readRec);
+    EXPECT_TRUE(readRec.Messages().empty());
+    ASSERT_EQ(back.gnspec, 2);
+    const Specimen& a = *back.spec(0);
+    EXPECT_EQ(a.Id1, "Film A B");
+    EXPECT_EQ(a.Id2, "x  y z w");
+    EXPECT_EQ(a.Note, "two  lines page\tTAB");
+    EXPECT_EQ(a.Material, "paper board");
+    const Specimen& b = *back.spec(1);
+    EXPECT_EQ(b.Id1, "Filter");
+    EXPECT_EQ(b.Type, 4);
+    ASSERT_EQ(b.NumData, 31);
+    for (std::int64_t k = 0; k < 31; ++k) EXPECT_NEAR(b.DataOriginal(k), 0.05 + 0.025 * static_cast<double>(k), 5e-7);
+  }
+}
+
 TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
   CollectionStore source;
   Settle(source);
@@ -222,6 +265,9 @@ TEST_F(TextImport, ErrorTable) {
   };
   std::string truncated5 = V5File(2, 2, 7);
   truncated5.resize(truncated5.find("420\t0.5", truncated5.find("\"S1\"")));
+  // A stop that kept no row: cut inside the first row.
+  std::string firstCut5 = V5File(2, 2, 7);
+  firstCut5.resize(firstCut5.find("420\t0.5"));
   std::string truncated3 = V3File(3, 2, 400, 460, 10, 7);
   truncated3 = truncated3.substr(0, truncated3.rfind("END_DATA"));
   std::string mismatch5 = V5File(2, 1, 7) + V5File(1, 1, 7, 16).substr(13);  // second block declares 16 of 17
@@ -244,6 +290,7 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
       {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
+      {"v5 ends inside its first row", true, firstCut5, "The file ends inside a data row on line: 11", 0},
       {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
       {"v5 401 points", true, V5File(1, 1, 401), "", 1},
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
@@ -277,8 +324,10 @@ TEST_F(TextImport, ErrorTable) {
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
     const bool stopped = c.message.rfind("The file ends ", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
-    EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
-    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
+    // The rows an import kept, stopped or not, are marked as the user's to
+    // save: closing the window asks before they go.
+    EXPECT_EQ(s.ListModified, c.specimens > 0) << c.what;
+    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0) << c.what;
     EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;
     if (c.specimens > 0) {
       EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))

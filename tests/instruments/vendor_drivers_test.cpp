@@ -1,6 +1,7 @@
 // The eXact and FD-7 wrappers and the connection sequences of the instrument
 // window against the stand-in libraries (build/bin/libeXact.so, libfxAPI.so).
 #include <QTemporaryDir>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "app/app.h"
@@ -118,10 +119,13 @@ TEST_F(VendorTest, FD7CalibrationWaitsForTheButtonWithALimit) {
   EXPECT_EQ(InstrumentSession::CalibrateFD7(false, cancel), "");
   FD7Module::FD_GetProperty(FD7Module::FDDevice, 0, mode);
   EXPECT_EQ(mode, 3);
-  // A calibration error keeps its 32 bits unsigned.
-  FD7(1005, 1);
-  FD7(1106, 0x80000003LL);
-  EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration failed: the FD-7 refused to calibrate (error 2147483651).");
+  // A calibration error is said with its code in decimal, its 32 bits unsigned.
+  for (const auto& [code, said] : {std::pair{0x1FLL, "Calibration failed with error: 31"},
+                                   std::pair{0x80000003LL, "Calibration failed with error: 2147483651"}}) {
+    FD7(1005, 1);
+    FD7(1106, code);
+    EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), said);
+  }
   FD7(1106, 0);
   FD7(1005, 1);
   FD7(1008, 7);

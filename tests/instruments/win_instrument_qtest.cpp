@@ -603,6 +603,17 @@ class WinInstrumentTest : public QObject {
     std::int64_t condition = -1;
     FD7Module::FD_GetProperty(FD7Module::FDDevice, 4, condition);
     QCOMPARE(condition, 2);
+    // A calibration the library refuses shows its code in decimal, unsigned,
+    // and leaves the button for another try.
+    Choose(w->PopType(), "Reflective");
+    std::int64_t refused = 0x80000003LL;
+    FD7Module::FD_SetProperty(nullptr, 1106, refused);
+    FD7Module::FD_SetProperty(nullptr, 1005, press);
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration failed with error: 2147483651"));
+    QVERIFY(w->BtnCalibrate()->isEnabled());
+    refused = 0;
+    FD7Module::FD_SetProperty(nullptr, 1106, refused);
     // Closing the window releases the FD-7: remote mode off, device closed.
     Close(w);
     QCOMPARE(FD7Module::FDDevice, nullptr);

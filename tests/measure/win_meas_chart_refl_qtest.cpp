@@ -412,6 +412,18 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{1});
     QCOMPARE(Spec(c, 0).InstrSerNum, std::string());
     QCOMPARE(Spec(c, 0).DataEnd, std::int64_t{730});
+    // A button status the library cannot give is no "nobody pressed": the
+    // reading ends with a message and the timer stops, where looking on
+    // would wait on a dead device.
+    std::int64_t refused = 9;
+    FD7Module::FD_SetProperty(nullptr, 1105, refused);
+    FD7Module::FD_SetProperty(nullptr, 1005, press);
+    dialogs_->messages.clear();
+    w->Timer1_Action();
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The FD-7 could not report its button (error 9).")});
+    QVERIFY(!w->Timer1->isActive());
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    FD7Module::FD_SetProperty(nullptr, 1105, ok);
   }
 
   void spectrolinoPollsAndMeasures() {

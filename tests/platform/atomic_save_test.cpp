@@ -398,3 +398,71 @@ TEST(SaveFileAtomically, AFolderWithoutWritePermissionIsRefusedThroughALinkToo) 
   }
   ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
 }
+
+// The file judged is the file replaced. Swapped for a link into another
+// folder after the save has judged it and before the temporary file is made,
+// the save is refused and writes nothing through the link: the other file
+// keeps its bytes and nothing is made in its folder; the link stays where it
+// was put. Directly and through a link of the user's own to the file.
+TEST(SaveFileAtomically, AFileSwappedForALinkAfterItWasJudgedIsNotWrittenThrough) {
+  for (const bool viaLink : {false, true}) {
+    for (const bool streamed : {false, true}) {
+      SCOPED_TRACE(std::string(viaLink ? "through a link" : "directly") + (streamed ? " (written as made)" : ""));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mine")));
+      ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+      const QString target = dir.filePath(QStringLiteral("mine/f.txt"));
+      const QString other = dir.filePath(QStringLiteral("other/g.txt"));
+      const QString link = dir.filePath(QStringLiteral("link.txt"));
+      ASSERT_TRUE(Platform::SaveFileAtomically(target, "old"));
+      ASSERT_TRUE(Platform::SaveFileAtomically(other, "other"));
+      if (viaLink) { ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0); }
+      QStringList judged;
+      const auto swap = [&](const QString& path) {
+        judged << path;
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(target).constData()), 0);
+      };
+      Platform::SetJudgedHook(swap);
+      const QString path = viaLink ? link : target;
+      QString said;
+      bool saved;
+      if (streamed) {
+        Platform::TextFileAsMade file(path, Platform::LineEnd::CrLf);
+        file.Put(QStringLiteral("new"));
+        saved = file.Commit(&said);
+      } else {
+        saved = Platform::WriteFileBytes(path, QByteArrayLiteral("new"), &said);
+      }
+      Platform::SetJudgedHook({});
+      EXPECT_EQ(judged, QStringList{target});
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(said.toStdString(), "The file \"" + path.toStdString() +
+                                        "\" could not be written: It changed while the new file was being written. "
+                                        "The file on disk was left as it was.");
+      EXPECT_EQ(ReadAll(other), QByteArrayLiteral("other"));
+      EXPECT_EQ(Entries(dir.filePath(QStringLiteral("other"))), QStringList{QStringLiteral("g.txt")});
+      EXPECT_EQ(SpecialFiles::Describe(target), "link to " + other.toStdString() + " (regular file of 5 bytes)");
+      EXPECT_EQ(Entries(dir.filePath(QStringLiteral("mine"))), QStringList{QStringLiteral("f.txt")});
+    }
+  }
+}
+
+// Links in the folder part of the path are followed: a save into a linked
+// folder replaces the file in the folder it leads to, and the link stays.
+TEST(SaveFileAtomically, ALinkedFolderIsSavedInto) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+  const QString real = dir.filePath(QStringLiteral("real"));
+  const QString linked = dir.filePath(QStringLiteral("linked"));
+  ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(linked).constData()), 0);
+  for (const QByteArray& bytes : {QByteArrayLiteral("first"), QByteArrayLiteral("second")}) {
+    QString reason;
+    EXPECT_TRUE(Platform::SaveFileAtomically(linked + QStringLiteral("/f.txt"), bytes, &reason)) << reason.toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("real/f.txt"))), bytes);
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("f.txt")});
+    EXPECT_EQ(SpecialFiles::Describe(linked), "link to " + real.toStdString() + " (folder of 1 entries)");
+  }
+}

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The one-line reasons of tools/setup.sh when packages cannot be installed,
 # with apt-get, apt-cache, sudo, id and dpkg-query replaced by stubs that
-# answer as the real ones do in each situation. The stubs and a few real tools
-# are the only programs on the PATH, so no real package tool ever runs.
+# answer as the real ones do in each situation, and the line test.sh and
+# run.sh print as each of their stages begins. The stubs and a few real tools
+# are the only programs on the PATH, so no real package tool ever runs, nor
+# any build.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BASH_BIN=$(command -v bash)
@@ -125,6 +127,66 @@ check download_fails 100 "the package sources cannot be reached (E: Failed to fe
 E: Unable to fetch some archives, maybe run apt-get update or try with --fix-missing?" install_rc=100
 check dpkg_fails 100 "apt-get failed (E: Sub-process /usr/bin/dpkg returned an error code (1))" \
   install="E: Sub-process /usr/bin/dpkg returned an error code (1)" install_rc=100
+
+# The stage lines of test.sh and run.sh: one as each stage begins, before
+# what it runs. The scripts run from a copy of them in a scratch tree, where
+# cmake, ctest, the install check and the program are stubs that print how
+# they were called (on fd 3, which the scripts leave alone, so that what the
+# scripts send to /dev/null shows too) and one package of the lists is not
+# installed yet.
+tree="$work/tree"
+mkdir -p "$tree/tools" "$tree/build-run/bin"
+cp "$ROOT/test.sh" "$ROOT/run.sh" "$tree/"
+cp "$ROOT/tools/setup.sh" "$ROOT/tools/packages.txt" "$ROOT/tools/runtime-packages.txt" \
+   "$ROOT/tools/test-packages.txt" "$tree/tools/"
+stub date 'echo 1000'
+stub nproc 'echo 7'
+stub cmake 'echo "[cmake $*]" >&3'
+stub ctest 'echo "[ctest $*]" >&3'
+printf '#!%s\necho "[check_install $*]" >&3\n' "$BASH_BIN" >"$tree/tools/check_install.sh"
+printf '#!%s\necho "[quorvel $*]" >&3\n' "$BASH_BIN" >"$tree/build-run/bin/quorvel"
+chmod +x "$tree/tools/check_install.sh" "$tree/build-run/bin/quorvel"
+stages_dir="$work/stages"
+mkdir -p "$stages_dir"
+grep -hvE '^(#|$)' "$tree/tools/packages.txt" "$tree/tools/runtime-packages.txt" "$tree/tools/test-packages.txt" |
+  grep -vx cmake >"$stages_dir/installed"
+# run_stages <script> [arguments...]: what the script printed, stubs' calls included.
+run_stages() {
+  PATH="$bin" STUB_DIR="$stages_dir" STUB_UID=0 "$BASH_BIN" "$tree/$1" "${@:2}" 3>&1 2>&1 </dev/null
+}
+check_stages() {  # check_stages <script> <expected output>
+  local got
+  got=$(run_stages "$1" a.quorvel)
+  if [[ "$got" != "$2" ]]; then
+    echo "FAIL stages of $1:"
+    diff <(echo "$2") <(echo "$got") | sed 's/^/  /'
+    failures=$((failures + 1))
+  fi
+}
+check_stages test.sh "test.sh: installing the Debian packages it needs that are not installed yet ...
+Installing: cmake
+test.sh: building the program and its tests in build/ ...
+[cmake -S $tree -B $tree/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON]
+[cmake --build $tree/build -j 7]
+test.sh: running the tests in build/ ...
+[ctest --test-dir $tree/build --output-on-failure -j 7]
+test.sh: checking an installation of build/ into a scratch folder ...
+[check_install $tree/build]
+test.sh: building the code without windows under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/, then running its tests ...
+[cmake -S $tree -B $tree/build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF]
+[cmake --build $tree/build-sanitize -j 7 --target core_tests]
+[ctest --test-dir $tree/build-sanitize -L core --output-on-failure -j 7]
+test.sh: building the tests of the work shared among threads under ThreadSanitizer in build-tsan/, then running them ...
+[cmake -S $tree -B $tree/build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE_THREAD=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF]
+[cmake --build $tree/build-tsan -j 7 --target thread_tests]
+[ctest --test-dir $tree/build-tsan -L threads --output-on-failure -j 7]
+test.sh: all tests passed in 0 s"
+check_stages run.sh "run.sh: installing the Debian packages it needs that are not installed yet ...
+Installing: cmake
+run.sh: building the program, its instrument stand-ins and its manual in build-run/ ...
+[cmake -S $tree -B $tree/build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF]
+[cmake --build $tree/build-run -j 7]
+[quorvel a.quorvel]"
 
 if ((failures)); then
   echo "setup_messages_test: $failures failed"

@@ -36,6 +36,9 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QtTest>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 #include "app/app.h"
@@ -46,6 +49,7 @@
 #include "app/shared_controls.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
+#include "colour/conversions.h"
 #include "difference/win_diff_graph_chart.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
@@ -1131,6 +1135,61 @@ class WindowsTestCase : public QObject {
                               "surround")
                    .arg(Platform::NumberToText(difference->LuminanceAmbient), chart->FldZone[0]->text(),
                         chart->FldZone[3]->text()));
+  }
+
+  // The manual names the standard of ΔE CMC as each window takes it: the
+  // test in the difference window, the lower of two selected specimens in
+  // the collection window's Differences box. Before, it said the weights
+  // came from colour 1, the reference. A test at L*a*b* 64.609, 24.504,
+  // 49.509 against a reference at 59.797, 32.805, 43.047: CMC(1:1) worked by
+  // hand from Clarke, McDonald and Rigg's formula is 10.067 with the test as
+  // the standard and 11.219 with the reference.
+  void manualNamesTheStandardOfDeltaECMC() {
+    using Lab = std::array<double, 3>;
+    const Lab test{64.609, 24.504, 49.509}, reference{59.797, 32.805, 43.047};
+    auto set = [](Specimen& s, const Lab& lab) {
+      s.Lstar = lab[0];
+      s.astar = lab[1];
+      s.bstar = lab[2];
+      ColorModule::abtoCh(lab[1], lab[2], s.Cstarab, s.hab);
+    };
+
+    auto* difference = dynamic_cast<WinDifference*>(Show(QStringLiteral("WinDifference")));
+    QVERIFY(difference && difference->LstTest.RowCount() > 0 && difference->LstReference.RowCount() > 0);
+    QCOMPARE(difference->CMCl, 1.0);
+    QCOMPARE(difference->CMCc, 1.0);
+    set(difference->TestOfRow(0), test);
+    set(difference->ReferenceOfRow(0), reference);
+    difference->CalculateDeltas();
+    QVERIFY2(std::fabs(difference->dECMC(0) - 10.067) < 1e-3, qPrintable(QString::number(difference->dECMC(0))));
+
+    App::FileNew_Action();
+    auto* c = static_cast<WinCollection*>(App::GetFrontDocWindow());
+    QVERIFY(c && c != SampleCollection());
+    for (const char* id : {"upper", "lower"}) c->AddSpecimen(Sample(id, 3, [](double) { return 0.5; }));
+    struct Order {
+      Lab upper, lower;
+      const char* dECMC;  // the hand-worked value with the lower one as the standard, as the box rounds it
+    };
+    for (const Order& o : {Order{reference, test, "10.07"}, Order{test, reference, "11.22"}}) {
+      set(*c->spec(0), o.upper);
+      set(*c->spec(1), o.lower);
+      c->LstIdView->setCurrentItem(c->LstIdView->topLevelItem(0), 0,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      c->LstIdView->setCurrentItem(c->LstIdView->topLevelItem(1), 0,
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Settle();
+      QCOMPARE(c->LbldECMC->text(), QString::fromLatin1(o.dECMC));
+    }
+    c->ResetListModified();
+
+    ManualSays(QStringLiteral("its weights come from the colour taken as the standard, which is colour 2: the test in "
+                              "the difference window, the lower of the two selected specimens in the collection "
+                              "window's **Differences** box"));
+    ManualSays(QStringLiteral("ΔE CMC (the lower one as its standard)"));
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QVERIFY(!QString::fromUtf8(f.readAll()).simplified().contains(QStringLiteral("its weights come from colour 1")));
   }
 
   // Under a locale with a decimal comma (de_DE), every field a user types

@@ -8,12 +8,16 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
 class QAbstractItemView;
 class WinCollection;
+class Specimen;
 
 namespace WindowsTest {
 
@@ -29,6 +33,9 @@ struct WindowCase {
   // it. None for a window without such states.
   std::function<void(QWidget*, const Look&)> states = nullptr;
 };
+
+// A specimen of the type sampled 380..780 nm at 10 nm from a function of the wavelength.
+std::shared_ptr<Specimen> Sample(const std::string& id, std::int64_t type, double (*value)(double nm));
 
 // Starts the program as the user does (start window), with answered dialogs
 // and per-user files in a test folder.
