@@ -63,6 +63,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <xcb/xcb.h>
@@ -343,33 +344,58 @@ class FloatingWindowsTest : public QObject {
         for (int x = 0; x < own.width(); ++x) differ += (shown.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF);
       return differ == 0 ? QString() : QStringLiteral("%1: %2 pixels not drawn").arg(when).arg(differ);
     };
-    const QRect bar = p->ProgressBar1->geometry();
-    const QRect barStart(bar.left() + 4, bar.top() + 3, bar.width() / 3, bar.height() - 6);
-    const QRect barEnd(bar.right() - bar.width() / 3, bar.top() + 3, bar.width() / 3 - 4, bar.height() - 6);
+    // The bar's first and last third, where the bar stands now.
+    const auto barStart = [p] {
+      const QRect bar = p->ProgressBar1->geometry();
+      return QRect(bar.left() + 4, bar.top() + 3, bar.width() / 3, bar.height() - 6);
+    };
+    const auto barEnd = [p] {
+      const QRect bar = p->ProgressBar1->geometry();
+      return QRect(bar.right() - bar.width() / 3, bar.top() + 3, bar.width() / 3 - 4, bar.height() - 6);
+    };
     auto filled = [p](const QRect& r) { return Count(p->grab().toImage(), r, Filled); };
 
     QString failure = drawn("begun");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(Count(p->grab().toImage(), p->TxtMessage->geometry(), Dark) > 40);
-    QCOMPARE(filled(barStart), 0);
+    QCOMPARE(filled(barStart()), 0);
 
     WinProgress::Step(50);
     failure = drawn("half way");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY(filled(barStart) > barStart.width() * barStart.height() / 2);
-    QCOMPARE(filled(barEnd), 0);
+    QVERIFY(filled(barStart()) > barStart().width() * barStart().height() / 2);
+    QCOMPARE(filled(barEnd()), 0);
 
     // A caller that sets its own message as it goes (the calculator), on a
     // step that leaves the bar as it was.
-    p->TxtMessage->setText(QStringLiteral("Calculating 2 of 2"));
+    WinProgress::Message(QStringLiteral("Calculating 2 of 2"));
     WinProgress::Step(50);
     failure = drawn("new message");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    // A message of two lines: the window is drawn whole at the height they
+    // need, on the screen as the server has the window, though the window
+    // manager, held still, carries the new height out only once the program
+    // lets events run.
+    {
+      QObject during;
+      auto held = std::make_unique<WindowManagerTest::WindowManagerHeld>(wm_);
+      QVERIFY(held->Holding());
+      QTimer::singleShot(0, &during, [&held] { held.reset(); });
+      WinProgress::Message(QStringLiteral("Computing the colour values of 100000 specimens"));
+      WinProgress::Step(50);
+    }
+    QVERIFY2(p->height() > 76, qPrintable(QString::number(p->height())));
+    failure = drawn("a message of two lines");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(ServerSize(p), p->size());
+    QVERIFY(Count(p->grab().toImage(), p->TxtMessage->geometry().adjusted(0, 20, 0, 0), Dark) > 40);
+    QVERIFY(filled(barStart()) > barStart().width() * barStart().height() / 2);
+
     WinProgress::Step(100);
     failure = drawn("at the end");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY(filled(barEnd) > barEnd.width() * barEnd.height() / 2);
+    QVERIFY(filled(barEnd()) > barEnd().width() * barEnd().height() / 2);
     WinProgress::End();
   }
 
