@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) size = 8192;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const CalcClipboard::PasteResult r = CalcClipboard::ReadPaste(text);
-  const std::size_t records = SpecimenClipboard::Read(text).size();
+  // A last record whose form feed was lost is named too.
+  const std::size_t records =
+      SpecimenClipboard::Read(text).size() + (SpecimenClipboard::UnendedRecord(text).empty() ? 0 : 1);
   if (r.taken.size() + r.problems.size() != records) __builtin_trap();
   for (const auto& s : r.taken)
     if (!s || s->NumData > 401) __builtin_trap();

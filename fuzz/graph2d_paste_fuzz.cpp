@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) size = 8192;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const Graph2DRules::PasteResult r = Graph2DRules::ReadPaste(text);
-  if (r.taken.size() + r.problems.size() != SpecimenClipboard::Read(text).size()) __builtin_trap();
+  // A last record whose form feed was lost is named too.
+  if (r.taken.size() + r.problems.size() !=
+      SpecimenClipboard::Read(text).size() + (SpecimenClipboard::UnendedRecord(text).empty() ? 0 : 1))
+    __builtin_trap();
   for (const auto& s : r.taken)
     if (!s || s->NumData > 401) __builtin_trap();
   (void)SpecimenClipboard::ProblemMessage(r.problems);

@@ -5,9 +5,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -219,6 +223,75 @@ QString WinHelp::SelectedText() const {
 
 // ---- Progress ----
 
+namespace {
+
+// The form's places: the message's line and the bar below it, 20 pixels from
+// the window's sides and bottom.
+constexpr int kProgressMargin = 20, kMessageTop = 14, kMessageWidth = 250, kMessageLine = 20;
+constexpr int kBarGap = 10, kBarHeight = 12;
+
+// The progress window's message, laid out to its width in its font: broken at
+// blanks, and inside a word only where the word alone is wider than the line,
+// so no text runs past the window's margin. It wraps, so the fitting of
+// forms' captions leaves its font alone: every message keeps the window's.
+class MessageLabel final : public QLabel {
+ public:
+  explicit MessageLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return Lay(width, nullptr, 0); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect r = contentsRect();
+    // Centred on its height, as a one-line label draws its text.
+    Lay(r.width(), &painter, r.top() + std::max(0, (r.height() - Lay(r.width(), nullptr, 0)) / 2));
+  }
+
+ private:
+  // The height of the text's lines at `width`; drawn from `top` when a
+  // painter is given.
+  int Lay(int width, QPainter* painter, int top) const {
+    QString t = text();
+    t.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(t, font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition({0, y});
+      y += line.height();
+    }
+    layout.endLayout();
+    if (painter) layout.draw(painter, QPointF(contentsRect().left(), top));
+    return static_cast<int>(std::ceil(y));
+  }
+};
+
+// Notes that the window system exposed a window while it lives.
+struct ExposeWatch final : QObject {
+  explicit ExposeWatch(QWindow* window) : window_(window) {
+    if (window_) window_->installEventFilter(this);
+  }
+  ~ExposeWatch() override {
+    if (window_) window_->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == window_ && e->type() == QEvent::Expose) seen = true;
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  QPointer<QWindow> window_;
+};
+
+}  // namespace
+
 WinProgress* WinProgress::Instance() {
   if (!gProgress) gProgress = new WinProgress;
   return gProgress;
@@ -235,23 +308,46 @@ WinProgress::WinProgress()
   // whichever program is in use.
   HoldAboveAll(this, true);
   setWindowTitle(QStringLiteral("Progress"));
-  setFixedSize(290, 76);
   WhiteBackground(this);
-  TxtMessage = MakeLabel(this, QStringLiteral("TxtMessage"), QStringLiteral("Message"), {20, 14, 250, 20}, 11,
-                         Qt::AlignLeft);
+  // The window's one font, its messages' whatever their length.
+  QFont f = font();
+  f.setPointSize(11);
+  setFont(f);
+  TxtMessage = new MessageLabel(this);
+  TxtMessage->setObjectName(QStringLiteral("TxtMessage"));
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry(20, 44, 250, 12);
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   ProgressBar1->setTextVisible(false);
+  SetMessage(QStringLiteral("Message"));
 }
+
+void WinProgress::SetMessage(const QString& message) {
+  TxtMessage->setText(message);
+  const int lines = std::max(kMessageLine, TxtMessage->heightForWidth(kMessageWidth));
+  TxtMessage->setGeometry(kProgressMargin, kMessageTop, kMessageWidth, lines);
+  ProgressBar1->setGeometry(kProgressMargin, kMessageTop + lines + kBarGap, kMessageWidth, kBarHeight);
+  const int before = height();
+  QWindow* handle = windowHandle();
+  const bool grows = isVisible() && handle && kMessageTop + lines + kBarGap + kBarHeight + kProgressMargin > before;
+  ExposeWatch exposed(grows ? handle : nullptr);
+  setFixedSize(kProgressMargin + kMessageWidth + kProgressMargin,
+               kMessageTop + lines + kBarGap + kBarHeight + kProgressMargin);
+  // A window on the screen that grows shows its new part only once the
+  // window system has carried the change out (a window manager's work) and
+  // exposed it: drawn before, the part below the old height is lost, and the
+  // work goes on without returning to the event loop.
+  if (grows) WaitForWindowSystem([&exposed] { return exposed.seen; });
+}
+
+void WinProgress::Message(const QString& message) { Instance()->SetMessage(message); }
 
 void WinProgress::Begin(std::int64_t steps, const QString& message) {
   WinProgress* w = Instance();
   w->ProgressBar1->setRange(0, static_cast<int>(std::clamp<std::int64_t>(steps, 0, INT32_MAX)));
   w->ProgressBar1->setValue(0);
-  w->TxtMessage->setText(message);
+  w->SetMessage(message);
   w->ShowDrawn();
 }
 
@@ -265,14 +361,17 @@ void WinProgress::ShowDrawn() {
   // widget, which paints nothing until it has (a second showing often
   // finds it so). Input waits, as it would for the operation itself.
   QWindow* handle = windowHandle();
-  const auto drawable = [this, handle] { return handle && handle->isExposed() && testAttribute(Qt::WA_Mapped); };
-  for (int pass = 0; pass < kShowPasses && !isMinimized() && !drawable(); ++pass) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (drawable()) break;
-    Platform::PauseForTick();
-  }
+  WaitForWindowSystem([this, handle] { return handle && handle->isExposed() && testAttribute(Qt::WA_Mapped); });
   repaint();
   drawnMessage_ = TxtMessage->text();
+}
+
+void WinProgress::WaitForWindowSystem(const std::function<bool()>& done) {
+  for (int pass = 0; pass < kShowPasses && !isMinimized() && !done(); ++pass) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (done()) break;
+    Platform::PauseForTick();
+  }
 }
 
 void WinProgress::Step(std::int64_t done) {
@@ -280,15 +379,18 @@ void WinProgress::Step(std::int64_t done) {
   // The bar redraws itself at once whenever the value changes its length.
   w->ProgressBar1->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, w->ProgressBar1->maximum())));
   if (w->TxtMessage->text() != w->drawnMessage_) {
+    // Laid out as Message lays it out, however the caller set it, and the
+    // whole window drawn: a message of another number of lines moves the bar.
+    w->SetMessage(w->TxtMessage->text());
     w->drawnMessage_ = w->TxtMessage->text();
-    w->TxtMessage->repaint();
+    w->repaint();
   }
 }
 
 void WinProgress::End() {
   if (!gProgress) return;
   gProgress->hide();
-  gProgress->TxtMessage->setText(QString());
+  gProgress->SetMessage(QString());
 }
 
 Platform::FeltProgress::Hooks WinProgress::FeltHooks(const QString& message) {

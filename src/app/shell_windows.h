@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "app/menu_bar.h"
 #include "platform/felt_progress.h"
@@ -80,19 +81,31 @@ class WinProgress : public QWidget {
   static void Begin(std::int64_t steps, const QString& message);
   static void Step(std::int64_t done);
   static void End();
+  // A new message while the work goes on, drawn by the next Step. Every
+  // message (Begin's, and one set in TxtMessage itself, by the next Step) is
+  // shown in the window's one font, on as many lines as it needs between the
+  // window's margins: broken at blanks, and inside a word only where the word
+  // alone is wider than a line (a long file name). The window's height
+  // follows; a one-line message keeps the form's 290 × 76.
+  static void Message(const QString& message);
   // The hooks of long work felt on the main thread (Platform::FeltProgress):
   // the windows repaint (what the user does meanwhile waits until the work
   // is done), and this window shows `message` and how far the work has
   // come, in thousandths.
   static Platform::FeltProgress::Hooks FeltHooks(const QString& message);
 
-  // How many times the wait of Begin lets pending events run, at most, one
-  // tick apart: far more than a window manager takes to show a window.
+  // How many times the wait of Begin (and of a message that changes the
+  // window's height) lets pending events run, at most, one tick apart: far
+  // more than a window manager takes to show or resize a window.
   static constexpr int kShowPasses = 300;
 
  private:
   WinProgress();
   void ShowDrawn();
+  void SetMessage(const QString& message);
+  // Lets pending events but the user's run, one tick apart, until `done`
+  // (at most kShowPasses times, and not while the window is minimised).
+  void WaitForWindowSystem(const std::function<bool()>& done);
   QString drawnMessage_;  // the message as last drawn
 };
 

@@ -150,8 +150,6 @@ static_assert(sizeof(kFields) / sizeof(kFields[0]) * sizeof(double) == sizeof(Co
 
 }  // namespace
 
-bool CCTKnown(double cct) { return cct > 0 && std::isfinite(cct); }
-
 PairDifferences ComputeDifferences(const Specimen& first, const Specimen& second) {
   PairDifferences r;
   if (first.Type != second.Type) return r;

@@ -90,10 +90,6 @@ struct ColourValues {
   static ColourValues Of(const Specimen& s);
 };
 
-// A colour temperature is known only when it is a positive number; -1 marks
-// one that could not be found.
-bool CCTKnown(double cct);
-
 // The differences of a selected pair: second specimen (lower row) minus first
 // (upper row). Specimens of different types are not compared at all.
 struct PairDifferences {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <string_view>
 #include <stdexcept>
 #include <vector>
 
@@ -447,7 +448,22 @@ Pasted Paste(const std::string& text, const TakePasted& take, bool prepare) {
     else
       out.problems.Add(RecordLabel(record, rec) + ": " + problem);
   });
+  // What follows the last form feed is no record and is not pasted; where it
+  // looks like one whose form feed was lost, the paste names it rather than
+  // look complete.
+  if (const std::string_view rest = UnendedRecord(text); !rest.empty()) {
+    ReadRecord piece;
+    piece.id = Platform::Excerpt(QString::fromStdString(std::string(rest.substr(0, rest.find(kTab))))).toStdString();
+    out.problems.Add(RecordLabel(record + 1, piece) + ": " + kNoClosingFormFeed);
+  }
   return out;
+}
+
+std::string_view UnendedRecord(std::string_view text) {
+  const std::size_t last = text.rfind(kFF);
+  if (last == std::string_view::npos) return {};
+  const std::string_view rest = text.substr(last + 1);
+  return rest.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string_view() : rest;
 }
 
 std::string PasteMessage(std::size_t taken, const PasteProblems& problems) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "colour/specimen.h"
@@ -107,13 +108,22 @@ std::string ProblemMessage(const PasteProblems& problems);
 // settings); and hands it to `take`, which answers why it does not take it
 // ("" when it did). A record that cannot be read or made ready, that `take`
 // refuses, or whose taking fails (an exception) is named by its RecordLabel
-// in `problems`; the paste goes on with the next record.
+// in `problems`; the paste goes on with the next record. Text after the last
+// form feed that looks like a record whose closing form feed was lost
+// (UnendedRecord) is not pasted, and is named there too (kNoClosingFormFeed).
 struct Pasted {
   std::size_t taken = 0;
   PasteProblems problems;
 };
 using TakePasted = std::function<std::string(std::shared_ptr<Specimen>)>;
 Pasted Paste(const std::string& text, const TakePasted& take, bool prepare = true);
+// The text after the last form feed when it holds more than blanks, TABs and
+// line ends: most likely a record whose closing form feed was lost, which is
+// no record and is not pasted (empty otherwise, and for a text without any
+// form feed, which holds no record at all and says there is nothing to paste).
+std::string_view UnendedRecord(std::string_view text);
+inline constexpr const char* kNoClosingFormFeed =
+    "the text ends before the form feed that closes a record, so it was not pasted";
 
 // What a paste says when it is over: the records it left out
 // (ProblemMessage), or, when the text held no record at all, that there was

@@ -273,7 +273,7 @@ void WinCollection::ProgressValue(std::int64_t value) { WinProgress::Step(value)
 void WinCollection::ProgressHide() { WinProgress::End(); }
 void WinCollection::ProgressMessage(const std::string& message) {
   // Drawn by the next step, which redraws a message that changed.
-  WinProgress::Instance()->TxtMessage->setText(Q(message));
+  WinProgress::Message(Q(message));
 }
 // What the user does meanwhile waits until the work is done.
 void WinCollection::KeepDrawn() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

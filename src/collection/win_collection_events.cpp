@@ -150,9 +150,10 @@ CloseAnswer WinCollection::AskBeforeClosing() {
       FileRequest req;
       req.title = QStringLiteral("Save Collection");
       req.filter = QStringLiteral("Collection (*.quorvel)");
-      // This save writes the current version whatever the name: the file
-      // proposed keeps its folder and name, with the extension of that version.
-      req.name = Q(CollectionRules::ProposedSaveName(wcollectionfile, title, false));
+      // The collection's own file, which the save replaces unless the user
+      // chooses another: the work goes where it came from, and closing the
+      // window hides nothing of where it went.
+      req.name = Q(CollectionRules::ClosePromptSaveName(wcollectionfile));
       req.parent = this;
       const QString chosen = Dialogs::instance().SaveFile(req);
       // A cancelled file dialog or a failed save keeps the window open and
@@ -259,7 +260,7 @@ bool WinCollection::_FileSaveAs_Action() {
     FileRequest req;
     req.title = QStringLiteral("Save Collection As");
     req.filter = QStringLiteral("Quorvel 5 (*.quorvel);;Quorvel 3 (*.qv3);;Quorvel 2 (*.qvc)");
-    req.name = Q(CollectionRules::ProposedSaveName(wcollectionfile, ShownTitle(*this), true));
+    req.name = QString::fromLatin1(CollectionRules::kSaveAsName);
     req.parent = this;
     const QString chosen = Dialogs::instance().SaveFile(req);
     if (chosen.isEmpty()) return true;

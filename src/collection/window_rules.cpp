@@ -72,22 +72,15 @@ std::string SavePromptMessage(const std::string& title) {
   return "Do you want to save the changes you made in the collection \"" + title + "\"?";
 }
 
-std::string ProposedSaveName(const std::string& file, const std::string& title, bool keepCollectionType) {
+std::string ClosePromptSaveName(const std::string& file) {
   const std::string native = ".quorvel";
-  if (file.empty()) {
-    // A title is no path: a separator in it would send the dialog to a folder.
-    std::string name = title.empty() ? std::string("Untitled") : title;
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\'; }, '-');
-    return name + native;
-  }
+  if (file.empty()) return kSaveAsName;
   const std::size_t slash = file.find_last_of("/\\");
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = file.find_last_of('.');
   // A leading dot ("/a/.quorvel") is the name itself, not its extension.
   const bool hasExtension = dot != std::string::npos && dot > nameStart;
-  const std::string stem = hasExtension ? file.substr(0, dot) : file;
-  if (hasExtension && keepCollectionType && VersionForFileName(file) != 0) return file;
-  return stem + native;
+  return (hasExtension ? file.substr(0, dot) : file) + native;
 }
 
 std::string DragText(const SpecimenList& list) {

@@ -47,14 +47,13 @@ int VersionForFileName(const std::string& name);
 // The close prompt's message for a window title.
 std::string SavePromptMessage(const std::string& title);
 
-// The name a save dialog proposes for a collection: the document as it is.
-// A collection read from (or saved to) a file proposes that file, in its
-// folder; its extension stays when the dialog can write that type
-// (`keepCollectionType`: Save As writes each collection type; the close
-// prompt writes only ".quorvel"), otherwise ".quorvel" takes its place (an
-// imported text file is never proposed for a collection). A collection
-// without a file proposes its window title with ".quorvel".
-std::string ProposedSaveName(const std::string& file, const std::string& title, bool keepCollectionType);
+// The name Save As proposes, whatever the window holds.
+inline constexpr const char* kSaveAsName = "Untitled.quorvel";
+// The name the close prompt's Save... proposes: the collection's own file,
+// in its folder, with ".quorvel" for its extension (the prompt writes the
+// current version whatever the name), so the work goes where the user
+// opened it from; "Untitled.quorvel" for a collection without a file.
+std::string ClosePromptSaveName(const std::string& file);
 
 // ---- Drag and drop ---------------------------------------------------------------
 // The collection drag text: the hidden indexes of the selected rows in

@@ -3,6 +3,7 @@
 // derived from it. Plain data: every property is public and read and written
 // directly by the rest of the program; the two operations resample the
 // original values onto the 1 nm grid and recompute the colour values.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -189,6 +190,14 @@ class Specimen {
   // Throws OutOfBoundsException with the specimen's name and SamplingProblem.
   void RefuseUnusableSampling() const;
 };
+
+// A colour temperature is known only when it is a positive number; -1 marks
+// one that could not be found.
+inline bool CCTKnown(double cct) { return cct > 0 && std::isfinite(cct); }
+// Whether a specimen has a colour temperature: a light source or a display
+// (the only types whose colour computation sets one) whose CCT is known.
+// Other types keep whatever CCT they were given, which means nothing.
+inline bool HasColourTemperature(const Specimen& s) { return (s.Type == 0 || s.Type == 1) && CCTKnown(s.CCT); }
 
 // The wavelengths, within the 380..780 nm grid, that a specimen measured:
 // outside them its grid values are no measurement, and a curve drawn there

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <new>
 
+#include "difference/difference_store.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -107,18 +108,56 @@ bool AddPatches(Chart& chart, std::int64_t count, QStringList& messages) {
   return true;
 }
 
-bool LayDifferences(Chart& chart, const DifferenceSource& source) {
-  if (!source.EnableDiffExport) return false;
-  if (source.ReferenceRows < chart.NPatches) return false;
-  if (source.TestRows < chart.NPatches) return false;
+DifferenceSource SourceOf(const DifferenceStore& d) {
+  DifferenceSource source;
+  source.EnableDiffExport = d.EnableDiffExport;
+  source.ReferenceRows = d.LstReference.RowCount();
+  source.TestRows = d.LstTest.RowCount();
+  source.PassFail = d.PassFail;
+  source.Value = [&d](const std::string& metric, std::int64_t row) {
+    const DoubleArray& a = metric == "dE(ab)"    ? d.dEab
+                           : metric == "dE(CMC)" ? d.dECMC
+                           : metric == "dE94"    ? d.dE94
+                                                 : d.dE2000;
+    return row >= 0 && row < a.Count() ? a(row) : -1.0;
+  };
+  return source;
+}
+
+LayOutcome LayDifferences(Chart& chart, const DifferenceSource& source) {
+  if (!source.EnableDiffExport || !source.Value) return LayOutcome::NoDifferences;
+  if (source.ReferenceRows < chart.NPatches) return LayOutcome::FewReferences;
+  if (source.TestRows < chart.NPatches) return LayOutcome::FewTests;
   if (source.PassFail != "dE(ab)" && source.PassFail != "dE(CMC)" && source.PassFail != "dE94" &&
       source.PassFail != "dE2000")
-    return false;
-  if (!source.Value) return false;
+    return LayOutcome::MetricNotShown;
   // Never past the values that exist, even after a storage failure.
   const std::int64_t n = std::min<std::int64_t>(chart.NPatches, static_cast<std::int64_t>(chart.Delta.size()));
   for (std::int64_t j = 0; j < n; ++j) chart.Delta[static_cast<std::size_t>(j)] = source.Value(source.PassFail, j);
-  return true;
+  return LayOutcome::LaidOn;
+}
+
+QString NoValuesText(LayOutcome outcome, std::int64_t patches, const DifferenceSource& source) {
+  auto count = [](std::int64_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+  };
+  const QString rows = QStringLiteral("No values: the chart has %1; the difference window has %2 and %3")
+                           .arg(count(patches, "patch", "patches"), count(source.ReferenceRows, "reference", "references"),
+                                count(source.TestRows, "test", "tests"));
+  switch (outcome) {
+    case LayOutcome::LaidOn:
+      return {};
+    case LayOutcome::NoDifferences:
+      return QStringLiteral("No values: the difference window has no differences computed.");
+    case LayOutcome::FewReferences:
+      return rows + QStringLiteral(", fewer references than patches.");
+    case LayOutcome::FewTests:
+      return rows + QStringLiteral(", fewer tests than patches.");
+    case LayOutcome::MetricNotShown:
+      return QStringLiteral("No values: the pass/fail metric is %1; the map shows dE(ab), dE(CMC), dE94 or dE2000.")
+          .arg(QString::fromStdString(source.PassFail));
+  }
+  return {};
 }
 
 // ---- zones ------------------------------------------------------------------------

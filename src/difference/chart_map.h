@@ -17,6 +17,8 @@
 
 #include "measure/chart_file.h"
 
+class DifferenceStore;
+
 namespace ChartMap {
 
 inline constexpr int kPicSize = 3600;
@@ -83,10 +85,22 @@ struct DifferenceSource {
   std::function<double(const std::string& metric, std::int64_t testRow)> Value;
 };
 
+// The difference window as a chart reads it. The differences are kept by
+// test row, in the order the list shows its rows (they move with the rows),
+// so test row j's value is entry j of the metric's array.
+DifferenceSource SourceOf(const DifferenceStore& d);
+
+// What a load laid on: the values, or the first of the reasons it laid none.
+enum class LayOutcome { LaidOn, NoDifferences, FewReferences, FewTests, MetricNotShown };
+
 // Patch j gets test row j's value of the pass/fail metric when the
 // differences are computed and both lists hold at least NPatches rows;
-// otherwise (and for "dCCT") nothing is laid on. Returns whether it laid on.
-bool LayDifferences(Chart& chart, const DifferenceSource& source);
+// otherwise (and for "dCCT") nothing is laid on, and the answer says why.
+LayOutcome LayDifferences(Chart& chart, const DifferenceSource& source);
+
+// What the window says of a map left without values, naming the numbers the
+// reason turns on; empty when the values were laid on.
+QString NoValuesText(LayOutcome outcome, std::int64_t patches, const DifferenceSource& source);
 
 // ---- zones --------------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/file_types.h"
-#include "colour/spec_module.h"
 #include "difference/difference_store.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -306,21 +305,17 @@ std::string ExportText(const DifferenceStore& d, const DiffExportChoices& c) {
   Line(out, "Quorvel Differences");
   Line(out, "STATISTICS_DE_METRIC\t" + Clean(d.PassFail));
 
-  // The statistics the window shows: over the test rows that have a
-  // reference (rows past the references hold no differences).
-  const std::int64_t n = d.PairedRowCount();
-  const DoubleArray* metric = nullptr;
-  if (d.PassFail == "dE(ab)") metric = &d.dEab;
-  else if (d.PassFail == "dE(CMC)") metric = &d.dECMC;
-  else if (d.PassFail == "dE94") metric = &d.dE94;
-  else if (d.PassFail == "dE2000") metric = &d.dE2000;
-  else if (d.PassFail == "dCCT") metric = &d.dCCT;
-  double mean = 0, minimum = 0, maximum = 0, deviation = 0;
-  if (metric && n > 0) SpecModule::CalculateStatistics(n, *metric, mean, minimum, maximum, deviation);
-  auto stat = [](double v) { return Utf8(Platform::Format(v, u"#0.00")); };
-  Line(out, "ALL_MEAN\t" + stat(mean));
-  Line(out, "ALL_MAXIMUM\t" + stat(maximum));
-  Line(out, "ALL_STD_DEV\t" + stat(deviation));
+  // The statistics the window shows: over the paired rows the metric
+  // judges. With none judged there are no numbers to write; a metric that
+  // is none of the five writes zeros.
+  const DifferenceStore::MetricStatistics st = d.VerdictStatistics();
+  auto stat = [&](double v) {
+    if (!st.known) return std::string("0.00");
+    return st.count > 0 ? Utf8(Platform::Format(v, u"#0.00")) : std::string();
+  };
+  Line(out, "ALL_MEAN\t" + stat(st.mean));
+  Line(out, "ALL_MAXIMUM\t" + stat(st.maximum));
+  Line(out, "ALL_STD_DEV\t" + stat(st.deviation));
 
   if (c.ChkdE1976) Line(out, "THRESHOLD_DE1976\t" + Text(d.ThreshdEab));
   if (c.ChkdE1994) Line(out, "THRESHOLD_DE1994\t" + Text(d.ThreshdE94));

@@ -341,7 +341,7 @@ void DifferenceStore::ClearGraph() {
 
 void DifferenceStore::ResetTestArrays() {
   Mismatch.Fill(DiffFlag{});
-  testpf.Fill(DiffFlag{});
+  testpf.Fill(DiffVerdict::Fail);
   for (const auto& [member, name] : DiffArrays()) (this->*member).Fill(0.0);
 }
 
@@ -516,55 +516,81 @@ struct Verdict {
   const char* name;
   DoubleArray DifferenceStore::*array;
   double DifferenceStore::*threshold;
-  bool magnitude;
+  const char* row;  // the panel's row of the metric
+  bool colourTemperature;  // a CCT difference: judged on its size, and only between colour temperatures
 };
 constexpr Verdict kVerdicts[] = {
-    {"dE(ab)", &DifferenceStore::dEab, &DifferenceStore::ThreshdEab, false},
-    {"dE(CMC)", &DifferenceStore::dECMC, &DifferenceStore::ThreshdECMC, false},
-    {"dE94", &DifferenceStore::dE94, &DifferenceStore::ThreshdE94, false},
-    {"dE2000", &DifferenceStore::dE2000, &DifferenceStore::ThreshdE2000, false},
-    {"dCCT", &DifferenceStore::dCCT, &DifferenceStore::ThreshdCCT, true},
+    {"dE(ab)", &DifferenceStore::dEab, &DifferenceStore::ThreshdEab, "LbldEab", false},
+    {"dE(CMC)", &DifferenceStore::dECMC, &DifferenceStore::ThreshdECMC, "LbldECMC", false},
+    {"dE94", &DifferenceStore::dE94, &DifferenceStore::ThreshdE94, "LbldE94", false},
+    {"dE2000", &DifferenceStore::dE2000, &DifferenceStore::ThreshdE2000, "LbldE2000", false},
+    {"dCCT", &DifferenceStore::dCCT, &DifferenceStore::ThreshdCCT, "LbldCCT", true},
 };
 const Verdict* FindVerdict(const std::string& name) {
   for (const Verdict& v : kVerdicts)
     if (name == v.name) return &v;
   return nullptr;
 }
+// A CCT difference is kept for every pair, but between specimens that have
+// no colour temperature (a reflective one's 0 or left-over value, a light's
+// -1 where none was found) it is a difference of values that mean nothing: a
+// pass there would judge nothing.
+bool Applies(const Verdict& metric, const Specimen& T, const Specimen& R) {
+  return !metric.colourTemperature || (HasColourTemperature(T) && HasColourTemperature(R));
+}
 }  // namespace
 
 void DifferenceStore::JudgeRows(std::int64_t from, std::int64_t to, const Specimen* only) {
   const Verdict* metric = FindVerdict(PassFail);
   for (std::int64_t i = from; i < to; ++i) {
-    if (TestOfRow(i).Type != (only ? *only : ReferenceOfRow(i)).Type) {
+    const Specimen& T = TestOfRow(i);
+    const Specimen& R = only ? *only : ReferenceOfRow(i);
+    if (T.Type != R.Type) {
       Mismatch(i) = true;
       LstTest.SetCell(i, 2, "");
       continue;
     }
     Mismatch(i) = false;
-    if (metric) {
-      const double v = (this->*(metric->array))(i);
-      // ΔE values are never negative; a CCT difference is judged on its size.
-      testpf(i) = (metric->magnitude ? std::fabs(v) : v) <= this->*(metric->threshold);
+    if (!metric) continue;
+    if (!Applies(*metric, T, R)) {
+      testpf(i) = DiffVerdict::NotJudged;
+      continue;
     }
+    const double v = (this->*(metric->array))(i);
+    // ΔE values are never negative; a CCT difference is judged on its size.
+    const bool pass = (metric->colourTemperature ? std::fabs(v) : v) <= this->*(metric->threshold);
+    testpf(i) = pass ? DiffVerdict::Pass : DiffVerdict::Fail;
   }
 }
 
-void DifferenceStore::CalculatePassFail() {
-  const std::int64_t n = PairedRowCount();
+DifferenceStore::MetricStatistics DifferenceStore::VerdictStatistics() const {
+  MetricStatistics st;
   const Verdict* metric = FindVerdict(PassFail);
-  JudgeRows(0, n, nullptr);
+  if (!metric) return st;
+  st.known = true;
+  const std::int64_t n = PairedRowCount();
+  const DoubleArray& all = this->*(metric->array);
+  DoubleArray judged(std::max<std::int64_t>(n, 1));
+  for (std::int64_t i = 0; i < n; ++i)
+    if (Applies(*metric, TestOfRow(i), ReferenceOfRow(i))) judged(st.count++) = all(i);
+  if (st.count > 0) SpecModule::CalculateStatistics(st.count, judged, st.mean, st.minimum, st.maximum, st.deviation);
+  return st;
+}
+
+void DifferenceStore::CalculatePassFail() {
+  JudgeRows(0, PairedRowCount(), nullptr);
   Labels["LblMetric"].text = PassFail;
-  double mean = 0, minimum = 0, maximum = 0, deviation = 0;
-  if (metric) SpecModule::CalculateStatistics(n, this->*(metric->array), mean, minimum, maximum, deviation);
-  if (n == 0) {
-    // Nothing was judged: no statistics rather than the routine's start values.
+  const MetricStatistics st = VerdictStatistics();
+  // Nothing judged: no statistics rather than numbers of nothing (a metric
+  // that is none of the five shows zeros while rows are paired).
+  if (st.known ? st.count == 0 : PairedRowCount() == 0) {
     Labels["LblMean"].text.clear();
     Labels["LblStdDev"].text.clear();
     Labels["LblMaximum"].text.clear();
   } else {
-    Labels["LblMean"].text = Fmt(mean, "#0.00");
-    Labels["LblStdDev"].text = Fmt(deviation, "#0.00");
-    Labels["LblMaximum"].text = Fmt(maximum, "#0.00");
+    Labels["LblMean"].text = Fmt(st.mean, "#0.00");
+    Labels["LblStdDev"].text = Fmt(st.deviation, "#0.00");
+    Labels["LblMaximum"].text = Fmt(st.maximum, "#0.00");
   }
   PanelChanged();
 }
@@ -581,7 +607,12 @@ std::string DifferenceStore::PassFailCell(std::int64_t row) const {
   // entries of other rows are left over from earlier calculations.
   if (row < 0 || LstTest.RowCount() == 0 || LstReference.RowCount() == 0 || row >= PairedRowCount()) return {};
   if (row > Mismatch.LastIndex() || row > testpf.LastIndex() || Mismatch(row)) return {};
-  return testpf(row) ? "Pass" : "Fail";
+  switch (testpf(row)) {
+    case DiffVerdict::Pass: return "Pass";
+    case DiffVerdict::Fail: return "Fail";
+    case DiffVerdict::NotJudged: break;
+  }
+  return kNotJudgedCell;
 }
 
 // ---- Display -------------------------------------------------------------------------------
@@ -654,12 +685,9 @@ void DifferenceStore::SelectTest(std::int64_t row) {
 
   // Light, density and metric rows, and the verdict.
   const Specimen& T = TestOfRow(row);
-  const char* verdictRow = nullptr;
-  if (PassFail == "dCCT") verdictRow = "LbldCCT";
-  else if (PassFail == "dE(ab)") verdictRow = "LbldEab";
-  else if (PassFail == "dE(CMC)") verdictRow = "LbldECMC";
-  else if (PassFail == "dE94") verdictRow = "LbldE94";
-  else if (PassFail == "dE2000") verdictRow = "LbldE2000";
+  const Specimen& R = ReferenceOfRow(row);
+  const Verdict* metric = FindVerdict(PassFail);
+  const char* verdictRow = metric ? metric->row : nullptr;
   bool verdictFilled = false;
   auto filled = [&](const char* name) {
     if (verdictRow && std::string(name) == verdictRow) verdictFilled = true;
@@ -718,17 +746,16 @@ void DifferenceStore::SelectTest(std::int64_t row) {
   SetValueLabel("LbldE2000", dE2000(row), ThreshdE2000, "#0.0");
   filled("LbldE2000");
   DiffLabel& verdict = Labels["LblPassFail"];
-  if (verdictFilled) {
+  if (verdictFilled && Applies(*metric, T, R)) {
     const bool pass = Labels[verdictRow].colour == DiffColours::kGreen;
     verdict = {pass ? "Pass" : "Fail", pass ? DiffColours::kGreen : DiffColours::kRed};
   } else {
-    // No verdict row for this test (a CCT verdict on a specimen without a
-    // colour temperature, or no metric): no verdict rather than another test's.
+    // No verdict for this test (a CCT verdict where a specimen has no colour
+    // temperature, or no metric): none rather than another test's.
     verdict = {"", DiffColours::kBlack};
   }
 
   // The spectral difference, test minus reference in percent.
-  const Specimen& R = ReferenceOfRow(row);
   G2DGroup group;
   G2DPoint point;
   group.DeleteAllPoints();

@@ -42,6 +42,15 @@ struct DiffFlag {
   bool operator==(const DiffFlag&) const = default;
 };
 
+// The verdict of a test row on the pass/fail metric. A pair the metric says
+// nothing about (a colour temperature difference where a specimen has no
+// colour temperature) is not judged: it neither passes nor fails, and it
+// stays out of the statistics.
+enum class DiffVerdict : std::uint8_t { Fail, Pass, NotJudged };
+
+// What the "P/F" cell shows for a row that is not judged.
+inline constexpr const char* kNotJudgedCell = "n/a";
+
 // The five verdict metrics, in the order the inspector offers them.
 inline constexpr std::array<const char*, 5> kPassFailMetrics = {"dE(ab)", "dE(CMC)", "dE94", "dE2000", "dCCT"};
 
@@ -92,7 +101,8 @@ class DifferenceStore {
   SpecimenList LstTest;       // 4 columns: colour box, "Id", "P/F", hidden store index
 
   // ---- Per-test results (one entry per test row) ----------------------------
-  CheckedArray<DiffFlag> Mismatch, testpf;
+  CheckedArray<DiffFlag> Mismatch;
+  CheckedArray<DiffVerdict> testpf;
 #define QV_DIFF_ARRAYS(X)                                                                                      \
   X(dXt) X(dYt) X(dZt) X(dxc) X(dyc) X(dSum) X(dLstar) X(dastar) X(dbstar) X(dCstarab) X(dhab) X(dHstarab)  \
   X(dEc) X(dustar) X(dvstar) X(dCstaruv) X(dhuv) X(dsuv) X(dJCIE) X(dCCIE) X(dhCIE) X(dacCIE) X(dbcCIE)       \
@@ -198,9 +208,22 @@ class DifferenceStore {
   // OutOfBoundsException for a row or index outside the storage.
   Specimen& TestOfRow(std::int64_t row) const;
   Specimen& ReferenceOfRow(std::int64_t row) const;
-  // What the "P/F" cell of a test row shows: "Pass", "Fail" or nothing (no
-  // reference for the row, a type mismatch, or an empty list).
+  // What the "P/F" cell of a test row shows: "Pass", "Fail", "n/a" (not
+  // judged) or nothing (no reference for the row, a type mismatch, or an
+  // empty list).
   std::string PassFailCell(std::int64_t row) const;
+  // The statistics of the verdict metric that the window and the
+  // differences export show, over the paired rows the metric says something
+  // of: every one on a ΔE metric (a mismatched pair counts with what its
+  // entries hold), on "dCCT" only pairs of two specimens that both have a
+  // colour temperature. `known` is false for a metric that is none of the
+  // five; `count` is 0 when no row is judged, and then the values mean nothing.
+  struct MetricStatistics {
+    bool known = false;
+    std::int64_t count = 0;
+    double mean = 0, minimum = 0, maximum = 0, deviation = 0;
+  };
+  MetricStatistics VerdictStatistics() const;
 
   // ---- Display ---------------------------------------------------------------------------------
   void SelectTest(std::int64_t row);

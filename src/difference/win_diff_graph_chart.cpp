@@ -167,6 +167,11 @@ void WinDiffGraphChart::_CreateControls0() {
   Text(c, QStringLiteral("Label3"), Platform::Format(0.0, u"0.0"), {15, 142, 25, 20}, Qt::AlignHCenter);
   Text(c, QStringLiteral("Label4"), QStringLiteral("+"), {214, 141, 25, 20}, Qt::AlignHCenter);
   LblChartFileName = Text(c, QStringLiteral("LblChartFileName"), QString(), {102, 10, 135, 20}, Qt::AlignLeft);
+  // Below the legend, the width of the column: wraps, and takes the height its lines need.
+  LblNoValues = Text(c, QStringLiteral("LblNoValues"), QString(), {15, 192, 220, 0}, Qt::AlignLeft);
+  LblNoValues->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LblNoValues->setWordWrap(true);
+  LblNoValues->hide();
   setTabOrder(BtnOpenChart, FldZone[0]);
   for (int k = 0; k < 3; ++k) setTabOrder(FldZone[k], FldZone[k + 1]);
 }
@@ -290,24 +295,21 @@ void WinDiffGraphChart::ChartOpenFile(const QString& path) {
   const bool stored = ChartMap::AddPatches(Chart, Chart.NPatches, messages);
   for (const QString& m : messages) Dialogs::instance().MsgBox(m, this);
   if (stored) {
-    WinDifference* d = WinDifference::Instance();
-    ChartMap::DifferenceSource source;
-    source.EnableDiffExport = d->EnableDiffExport;
-    source.ReferenceRows = d->LstReference.RowCount();
-    source.TestRows = d->LstTest.RowCount();
-    source.PassFail = d->PassFail;
-    // The results are kept by each row's hidden store index.
-    source.Value = [d](const std::string& metric, std::int64_t row) {
-      const std::int64_t i = d->LstTest.StoreIndex(row);
-      const DoubleArray& a = metric == "dE(ab)"    ? d->dEab
-                             : metric == "dE(CMC)" ? d->dECMC
-                             : metric == "dE94"    ? d->dE94
-                                                   : d->dE2000;
-      return i >= 0 && i < a.Count() ? a(i) : -1.0;
-    };
-    ChartMap::LayDifferences(Chart, source);
+    const ChartMap::DifferenceSource source = ChartMap::SourceOf(*WinDifference::Instance());
+    // A map left white says why: the rule that lays values on has four
+    // reasons not to, and a valid chart without values would otherwise look
+    // like a chart of tests that all have no difference.
+    ShowNoValuesReason(ChartMap::NoValuesText(ChartMap::LayDifferences(Chart, source), Chart.NPatches, source));
+  } else {
+    ShowNoValuesReason({});
   }
   CanGraph->update();
+}
+
+void WinDiffGraphChart::ShowNoValuesReason(const QString& text) {
+  LblNoValues->setText(text);
+  LblNoValues->resize(LblNoValues->width(), text.isEmpty() ? 0 : LblNoValues->heightForWidth(LblNoValues->width()));
+  LblNoValues->setVisible(!text.isEmpty());
 }
 
 // ---- drawing ----------------------------------------------------------------------------------

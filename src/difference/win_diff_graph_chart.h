@@ -48,6 +48,8 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
   QFrame* RctGridBack11 = nullptr;
   QFrame* RctSurround = nullptr;
   QLabel* LblChartFileName = nullptr;
+  // Why the map shows no values, when a load laid none on; empty otherwise.
+  QLabel* LblNoValues = nullptr;
   std::array<QLineEdit*, 4> FldZone{};
   std::array<QFrame*, 5> ZoneSwatch{};  // Rectangle1 to Rectangle5
 
@@ -87,6 +89,8 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
   void ChartOpen();
   // The load of a chosen file (the open dialog's answer).
   void ChartOpenFile(const QString& path);
+  // Shows why the map has no values (empty text: it has them).
+  void ShowNoValuesReason(const QString& text);
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -202,8 +202,9 @@ void WinDifference::PanelChanged() {
     for (int r = 0; r < LstTestView->topLevelItemCount(); ++r) {
       QTreeWidgetItem* item = LstTestView->topLevelItem(r);
       const QString t = item->text(2);
+      // "n/a" is no verdict: it stays plain.
       QFont f = item->font(2);
-      f.setBold(!t.isEmpty());
+      f.setBold(t == u"Pass" || t == u"Fail");
       item->setFont(2, f);
       item->setForeground(2, t == u"Pass"   ? ToQ(DiffColours::kPassCell)
                              : t == u"Fail" ? ToQ(DiffColours::kFailCell)

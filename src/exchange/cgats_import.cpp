@@ -145,6 +145,11 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->SerialNumber = texts.serial;
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
+        else if (in.AtEnd() && !in.LastLineEnded())
+          // Other programs' files need not end with END_DATA: a last row
+          // without its line end may be whole, so it is kept, and named as
+          // one whose last value may be cut.
+          f.TakeMaybeCut(s, in.LineNumber());
         else
           f.Take(s);
       }

@@ -301,6 +301,7 @@ bool LineSource::Open(const QString& path, QString* error) {
   listPos_ = 0;
   read_ = 0;
   hasNext_ = false;
+  lastEnded_ = true;
   next_.clear();
   auto f = std::make_unique<File>();
   f->device = OpenFile(path, error);
@@ -314,6 +315,7 @@ bool LineSource::Open(const QString& path, QString* error) {
 void LineSource::Advance() {
   if (file_) {
     hasNext_ = file_->reader->Next(next_);
+    nextEnded_ = file_->reader->Ended();
     if (!hasNext_) file_->ThrowIfFailed();
     return;
   }
@@ -323,6 +325,7 @@ void LineSource::Advance() {
 
 void LineSource::Rewind() {
   read_ = 0;
+  lastEnded_ = true;
   if (file_)
     file_->reader->Rewind();
   else
@@ -334,6 +337,7 @@ QString LineSource::ReadLine() {
   if (!hasNext_) return {};  // past the end: every further line is empty
   QString line = std::move(next_);
   ++read_;
+  lastEnded_ = nextEnded_;
   Advance();
   return line;
 }

@@ -130,6 +130,11 @@ class LineSource {
   bool AtEnd() const { return !hasNext_; }
   // 1-based number of the line read last (0 before the first).
   qsizetype LineNumber() const { return read_; }
+  // Whether the line read last ended with a line end: false for a last line
+  // that the end of the file reaches first, which a copy or download that
+  // stopped early may have cut anywhere, inside its last number too. Lines
+  // given as a list are whole lines.
+  bool LastLineEnded() const { return lastEnded_; }
   // The number of lines, counted in a pass of its own (the reading position
   // stays where it was).
   qsizetype Count();
@@ -146,6 +151,8 @@ class LineSource {
   qsizetype listPos_ = 0;
   QString next_;
   bool hasNext_ = false;
+  bool nextEnded_ = true;  // whether next_ ended with a line end
+  bool lastEnded_ = true;
   qsizetype read_ = 0;
 };
 

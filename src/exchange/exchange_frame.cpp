@@ -63,8 +63,12 @@ QString NoSpectralValuesMessage(const QString& path) {
 }
 
 namespace {
+// "line N ("name")": a specimen read from a file, named in a message.
+QString RowName(std::int64_t line, const Specimen& s) {
+  return QStringLiteral("line %1 (\"%2\")").arg(line).arg(QString::fromStdString(s.Id1));
+}
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
-  return QStringLiteral("line %1 (\"%2\"): %3").arg(line).arg(QString::fromStdString(s.Id1), QString::fromStdString(why));
+  return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
 }
 }  // namespace
 
@@ -158,7 +162,18 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
 
 void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   spectralValues_.Read(s);
+  cutRowLeftOut_ = true;
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
+}
+
+void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {
+  const std::int64_t before = Made();
+  Take(s);
+  // One left out for a fault of its own is named for that alone.
+  if (Made() == before) return;
+  Note(QStringLiteral("%1: %2 was kept, but the file ends inside or right after its last value, without END_DATA, "
+                      "so that value may be cut.")
+           .arg(QString::fromStdString(w_.wcollectionfile), RowName(line, *s)));
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -204,6 +219,9 @@ void ImportFrame::Stopped(const QString& why) {
   w_.gnspec = w_.LstId.RowCount();
   w_.spec.ResizeTo(w_.gnspec - 1);
   if (w_.gnspec >= 1) {
+    // The rows kept can be saved, and are not lost without a question.
+    w_.EnableSaveAs = true;
+    w_.SetListModified();
     SetCount(w_.gnspec);
     w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
     // The rows kept show their values, as at the end of a whole import.
@@ -220,13 +238,17 @@ bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& 
                                 std::int64_t announced) {
   const bool atEnd = in.AtEnd();
   if (!atEnd && !CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) return false;
-  Note(QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
-           .arg(path)
-           .arg(atEnd ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-           .arg(read)
-           .arg(announced)
-           .arg(announced - read));
+  Note(RowsEndedNote(path, atEnd, read - (cutRowLeftOut_ ? 1 : 0), announced));
   return true;
+}
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced) {
+  return QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
+      .arg(path)
+      .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
+      .arg(there)
+      .arg(announced)
+      .arg(announced - there);
 }
 
 void ImportFrame::AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path) {

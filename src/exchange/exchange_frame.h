@@ -125,6 +125,12 @@ class ImportFrame {
   // colour the file never held. The closing message names it with `line`,
   // where the file ends; the whole rows before it are kept.
   void LeaveOutCut(const Specimen& s, std::int64_t line);
+  // Keeps a specimen read from a row that the end of the file reaches before
+  // its line end, with no END_DATA after it, in a format whose files need not
+  // end with END_DATA: the row may be whole, or cut inside or right after its
+  // last value, which the file cannot tell. The closing message names it
+  // with `line`, so the user can check that value.
+  void TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -142,8 +148,11 @@ class ImportFrame {
   // Ends an import that an error stopped part way, for a format whose reader
   // takes none of the finishing steps then: the specimens made keep their
   // rows (joining the list a piece at a time, their data columns filled) and
-  // the count caption follows them, but the collection is not offered for
-  // Save As nor marked modified, and no row is selected. One message: `why`, then the specimens left out.
+  // the count caption follows them; no row is selected. Rows it kept are
+  // rows the user must be able to keep: with at least one, the collection is
+  // offered for Save As and marked modified, as at the end of a whole
+  // import, so that closing the window asks before they go; a stop that kept
+  // none leaves it unmarked. One message: `why`, then the specimens left out.
   void Stopped(const QString& why);
   // The number of specimens made so far.
   std::int64_t Made() const { return w_.LstId.RowCount() - start_.Rows(); }
@@ -158,9 +167,16 @@ class ImportFrame {
   // The data rows of a CGATS block end at END_DATA or at the end of the file,
   // whatever NUMBER_OF_SETS announced: true, after a note saying how many
   // announced rows are missing, when the row that would follow `read` rows is
-  // not there.
+  // not there. A row the end of the file cut (LeaveOutCut) is read but not
+  // there: the note counts the rows the file holds whole.
   bool DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
                      std::int64_t announced);
+  // Whether a row the end of the file cut was left out (LeaveOutCut): that
+  // row is none of the rows the file holds.
+  bool LeftOutACutRow() const { return cutRowLeftOut_; }
+  // "<path>: the file ends (or: END_DATA comes) after <there> of the
+  // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
+  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
   // Adds a NUMBER_OF_SETS count to the rows announced so far (never past the
   // largest count); a negative count announces none and is noted.
   void AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path);
@@ -180,6 +196,7 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
+  bool cutRowLeftOut_ = false;
   SpectralValuesSeen spectralValues_;
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;

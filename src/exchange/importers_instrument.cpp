@@ -195,9 +195,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // Only blank lines, or none, before the end of the file: no row.
           const QString row = NextNonBlank(in);
           if (row.isEmpty()) {
+            // A row the end of the file cut is none of the rows it holds.
             f.Note(QStringLiteral("%1: the file ends after %2 of the %3 rows that NUMBER_OF_SETS announced.")
                        .arg(path)
-                       .arg(i)
+                       .arg(i - (f.LeftOutACutRow() ? 1 : 0))
                        .arg(n));
             break;
           }

@@ -126,7 +126,14 @@ class Reader {
         if (!refused_) Keyword(line);
       }
     } catch (const EndsInsideRow& e) {
-      Stopped(e.started ? kEndsInsideRow : kEndsBeforeEndData);
+      // Where a row was due, the message also says how many of the rows
+      // NUMBER_OF_SETS announced the file holds.
+      if (e.started)
+        Stopped(kEndsInsideRow);
+      else
+        Stopped(kEndsBeforeEndData, Exchange::ImportFrame::RowsEndedNote(QString::fromStdString(w_.wcollectionfile),
+                                                                          true, made_, declaredTotal_)
+                                        .toStdString());
       return;
     } catch (const NilObjectException& e) {
       Stopped(kNilObjectOnLine, e.what());
@@ -180,6 +187,11 @@ class Reader {
     // once trimmed.
     if (dataRow && lines_.AtEnd() && static_cast<std::int64_t>(SplitFields(row).size()) < count)
       throw EndsInsideRow{!row.isEmpty()};
+    // Our exports end every data block with END_DATA on a line of its own:
+    // a row whose last line the end of the file reaches before its line end
+    // may have been cut inside its last number ("5.000000E-1" cut to "5.0"
+    // reads as 5), so it is a cut row too.
+    if (dataRow && lines_.AtEnd() && !lines_.LastLineEnded()) throw EndsInsideRow{!row.isEmpty()};
     return row;
   }
 

@@ -288,11 +288,14 @@ ReadResult Read(QIODevice& in, ChartType type, Reader who, const QString& fileNa
     } else if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
       blockOpen = true;
-      // The Measuring reader's count is at least 1 and limits the block,
-      // which without one takes no row; for the definition windows a block
-      // takes at least its first row.
+      // The Measuring reader's count limits the block, which without one
+      // takes no row; for the definition windows a block takes at least its
+      // first row. A display chart may count 0 patches: its block still takes
+      // the line after BEGIN_DATA as a row, and no patch is made of it.
       const bool counted = chart.Holds(kCount);
-      const std::int64_t limit = measuring ? (counted ? chart.Count : 0) : std::max<std::int64_t>(chart.Count, 1);
+      const bool none = measuring && counted && chart.Count == 0;
+      const std::int64_t limit =
+          measuring ? (counted ? std::max<std::int64_t>(chart.Count, 1) : 0) : std::max<std::int64_t>(chart.Count, 1);
       std::int64_t taken = 0;
       bool lastRowWhole = true;  // the row read last ended with its line end
       while (taken < limit) {
@@ -303,7 +306,7 @@ ReadResult Read(QIODevice& in, ChartType type, Reader who, const QString& fileNa
           // A count the rows fall short of: the file lost its end or was
           // edited by hand, and its chart is not the one it announces. A
           // file cut inside a row holds one row fewer whole.
-          if (measuring && counted)
+          if (measuring && counted && !none)
             return damaged(QStringLiteral("NUMBER_OF_SETS announces %1 patches, but %2 after %3.")
                                .arg(Platform::IntToText(chart.Count),
                                     more ? QStringLiteral("END_DATA comes") : QStringLiteral("the file ends"),
@@ -324,20 +327,26 @@ ReadResult Read(QIODevice& in, ChartType type, Reader who, const QString& fileNa
                                .arg(names[c], Shown(cells[0]), RectFaultText(fault, cells[c])));
           }
         }
-        chart.Rows.push_back(std::move(cells));
+        if (!none) chart.Rows.push_back(std::move(cells));
         ++taken;
       }
     } else if (IsKey(keyword, "NUMBER_OF_SETS")) {
       chart.Held |= kCount;
-      chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(TabField(line, 2)));
-      // Every chart written holds a patch: a count below 1 is no count the
-      // rows after it could be read by.
-      if (measuring && chart.Count < 1)
-        return damaged(QStringLiteral("NUMBER_OF_SETS is \"%1\"; a chart holds at least one patch.")
-                           .arg(Shown(TabField(line, 2))));
+      const QString count = TabField(line, 2);
+      chart.Count = Platform::TruncToInt64(Platform::FileTextToNumber(count));
+      // Every reflective and transmissive chart written holds a patch: a
+      // count below 1 is no count the rows after it could be read by. A
+      // display chart of 0 patches opens and measures none; a count there
+      // that is no number is not read as 0.
+      if (measuring && !emissive && chart.Count < 1)
+        return damaged(
+            QStringLiteral("NUMBER_OF_SETS is \"%1\"; a chart holds at least one patch.").arg(Shown(count)));
+      if (measuring && emissive && (!IsFileNumber(count) || chart.Count < 0))
+        return damaged(QStringLiteral("NUMBER_OF_SETS is \"%1\"; a display chart holds 0 patches or more.")
+                           .arg(Shown(count)));
       if (measuring && chart.Count > kMaxRows)
         return damaged(QStringLiteral("NUMBER_OF_SETS is %1, more patches than a chart can hold (%2).")
-                           .arg(Shown(TabField(line, 2)), most));
+                           .arg(Shown(count), most));
     } else if (IsKey(keyword, "CHART_NAME")) {
       chart.Held |= kName;
       chart.Name = QuotedField(line);

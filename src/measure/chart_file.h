@@ -60,7 +60,9 @@ struct Chart {
   // "NUMBER_OF_SETS" as read, its fraction dropped (the writer writes the
   // number of rows instead).
   std::int64_t Count = 0;
-  // One row per patch: exactly FieldCount(Type) cells, ID first.
+  // One row per patch: exactly FieldCount(Type) cells, ID first. (The
+  // definition windows' reader also keeps the first row of a block counted
+  // 0 or less; the Measuring reader keeps exactly the counted rows.)
   std::vector<QStringList> Rows;
   unsigned Held = 0;  // the keys the file held (reader only)
 
@@ -97,7 +99,9 @@ bool WriteFile(const QString& path, const Chart& chart, QString* error = nullptr
 //   Measuring: the chart measurement windows and the chart map, which size
 //     their patch storage from the count and place every patch, refuse a file
 //     whose count and rows disagree or whose chart they cannot place (below);
-//     a block without a count before it takes no row.
+//     a block without a count before it takes no row. A display chart may
+//     count 0 patches: its block takes the line after BEGIN_DATA as its row
+//     and keeps none, so the chart opens with no patch to measure.
 enum class Reader { Definition, Measuring };
 
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };
@@ -121,11 +125,12 @@ inline constexpr qsizetype kMaxLineBytes = qsizetype{1} << 20;
 // (NotAChart with kDamaged, the line and what was wrong) a line longer than
 // kMaxLineBytes and a chart of more than kMaxRows patches.
 //
-// The Measuring reader also refuses as damaged a count below 1, a count
-// above kMaxRows, a counted row block that ends before its count (the
-// message counts the rows the file holds whole: a last row the file cuts off
-// is not one), a file that ends before its first "BEGIN_DATA" line or inside
-// a row block (before its "END_DATA"), and a reflective or transmissive chart
+// The Measuring reader also refuses as damaged a count below 1 (a display
+// chart's below 0, or one that is no number), a count above kMaxRows, a
+// counted row block that ends before its count (the message counts the rows
+// the file holds whole: a last row the file cuts off is not one), a file that
+// ends before its first "BEGIN_DATA" line or inside a row block (before its
+// "END_DATA"), and a reflective or transmissive chart
 // whose width or height is not a number greater than 0 or one of whose
 // patches breaks the patch rule (CheckPatchRect).
 ReadResult Read(QIODevice& in, ChartType type, Reader reader, const QString& fileName = {});

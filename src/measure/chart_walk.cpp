@@ -158,9 +158,9 @@ std::string Walk::CurrentSurface() const {
 
 std::string Walk::Instructions() const { return "Measure patch: " + CurrentId(); }
 
-std::string Walk::NotKeptCaption() const { return "Patch " + CurrentId() + " not kept"; }
+Walk::NamedCaption Walk::NotKeptCaption() const { return {"Patch ", CurrentId(), " not kept"}; }
 
-std::string Walk::StoppedCaption(const std::string& why) const {
+Walk::NamedCaption Walk::StoppedCaption(const std::string& why) const {
   std::string clause = why;
   if (!clause.empty() && clause.back() == '.') clause.pop_back();
   // "The PR-670 did not ..." reads on as "the PR-670 did not ..."; a name
@@ -168,7 +168,7 @@ std::string Walk::StoppedCaption(const std::string& why) const {
   const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
   const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
   if (clause.size() > 1 && upper(clause[0]) && lower(clause[1])) clause[0] = static_cast<char>(clause[0] - 'A' + 'a');
-  return "Stopped at " + CurrentId() + ": " + clause;
+  return {"Stopped at ", CurrentId(), ": " + clause};
 }
 
 void Walk::Clear() {

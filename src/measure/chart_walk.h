@@ -153,14 +153,21 @@ class Walk {
   std::string CurrentSurface() const;
   // "Measure patch: " and the patch to measure next.
   std::string Instructions() const;
+  // A caption that names the patch to measure next: the text before its
+  // name, the name, and the text after it. A label too narrow for it
+  // shortens the name, never the rest (FormFit::SetCaption).
+  struct NamedCaption {
+    std::string before, name, after;
+    std::string Text() const { return before + name + after; }
+  };
   // The walk stopped because the patch to measure next had no collection to
   // take its specimen: "Patch " and the patch, " not kept".
-  std::string NotKeptCaption() const;
+  NamedCaption NotKeptCaption() const;
   // The walk stopped before the patch to measure next was measured, for the
   // reason `why` (a message's sentence, or a clause): "Stopped at " and the
   // patch, ": " and the reason as a clause (an ordinary first word in lower
   // case, no closing full stop).
-  std::string StoppedCaption(const std::string& why) const;
+  NamedCaption StoppedCaption(const std::string& why) const;
 
   // ---- The series of the current patch
   std::int64_t nsamples = 1;

@@ -382,7 +382,7 @@ void WinMeasChart::RunOrStop(const ChartWalk::Action& a, bool measure) {
   // Said once: the walk waits at this patch instead of refusing every
   // patch after it.
   StopWalk();
-  TxtInstructions->setText(Q(walk.NotKeptCaption()));
+  TxtInstructions->setText(Q(walk.NotKeptCaption().Text()));  // it wraps: the whole caption shows
 }
 
 void WinMeasChart::Timer1_Action() {

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <array>
 
 #include "app/app.h"
@@ -33,6 +34,7 @@
 #include "measure/win_meas_spec.h"
 #include "platform/default_button.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/up_down_arrows.h"
 #include "tools/win_monitor_spec.h"
 
@@ -52,12 +54,20 @@ WinMonitorSpec* Patch() { return qobject_cast<WinMonitorSpec*>(WindowLinks::WinM
 
 QString PatchCaption(const std::string& id) { return QStringLiteral("Measuring Patch: ") + Q(id); }
 
+// Why the walk stopped reads whole: a label too narrow for a long patch name
+// shortens the name.
+void ShowStopped(QLabel* label, const ChartWalk::Walk::NamedCaption& c) {
+  FormFit::SetCaption(label, Q(c.before), Q(c.name), Q(c.after));
+}
+
 // Why a walk stopped when the instrument went away; its message names the instrument.
 constexpr const char* kLostClause = "the instrument was lost";
 
 // Why a walk stopped at a patch that did not come on the screen; its message says more.
 const char* NotShownClause(WinMonitorSpec::Showing why) {
-  return why == WinMonitorSpec::Showing::Hidden ? "the patch was closed" : "the patch was not shown";
+  if (why == WinMonitorSpec::Showing::Hidden) return "the patch was closed";
+  if (why == WinMonitorSpec::Showing::Minimised) return "the patch was minimised";
+  return "the patch was not shown";
 }
 
 }  // namespace
@@ -237,7 +247,9 @@ void WinMeasChartEmisMon::BtnOpenChart_Action() {
   ChartOpen();
   PrgPatch->setVisible(true);
   PrgPatch->setValue(0);
-  PrgPatch->setMaximum(static_cast<int>(ChartNPatches()));
+  // A range of 0 to 0 would draw the busy indicator of work under way: a
+  // chart of no patches shows an empty bar.
+  PrgPatch->setMaximum(static_cast<int>(std::max<std::int64_t>(ChartNPatches(), 1)));
   TxtCurrentPatch->clear();
 }
 
@@ -258,7 +270,9 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
     return false;
   }
   const ChartFile::Chart& file = read.chart;
-  if (file.Rows.empty()) {
+  // A block without a count before it takes no row: no patch the file
+  // holds is known. A count of 0 is a chart of no patches, which opens.
+  if (file.Rows.empty() && !(file.Holds(ChartFile::kCount) && file.Count == 0)) {
     Dialogs::instance().MsgBox(QString::fromLatin1(kNoPatchesMessage), this);
     return false;
   }
@@ -350,8 +364,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   // the patch it stopped at instead of "Finished": the walk did not reach
   // its end. A loss found once the last patch is measured leaves nothing
   // unmeasured.
-  if (notKept_) TxtCurrentPatch->setText(Q(walk.NotKeptCaption()));
-  else if (!stoppedWhy_.empty() && !walk.Done()) TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+  if (notKept_) ShowStopped(TxtCurrentPatch, walk.NotKeptCaption());
+  else if (!stoppedWhy_.empty() && !walk.Done()) ShowStopped(TxtCurrentPatch, walk.StoppedCaption(stoppedWhy_));
   else TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);
@@ -410,7 +424,7 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
   // again. One whose patch did not come on the screen says so, as a walk does.
   if (unshown_) {
     walk.pindex = p;
-    TxtCurrentPatch->setText(Q(walk.StoppedCaption(stoppedWhy_)));
+    ShowStopped(TxtCurrentPatch, walk.StoppedCaption(stoppedWhy_));
   } else if (failed) {
     TxtCurrentPatch->setText(PatchCaption(patches[static_cast<std::size_t>(p)].id));
   } else if (++CurrentPatchNum >= ChartNPatches()) {
@@ -509,7 +523,9 @@ bool WinMeasChartEmisMon::PassEvents() {
 
 bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
-    if (!PatchStillShown()) {
+    const StillShown shown = PatchStillShown();
+    if (shown == StillShown::WindowGone) return false;
+    if (shown == StillShown::No) {
       if (failed != nullptr) *failed = true;
       return true;
     }
@@ -556,13 +572,25 @@ bool WinMeasChartEmisMon::ShowSwatch(std::int64_t p) {
   return !self.isNull();
 }
 
-bool WinMeasChartEmisMon::PatchStillShown() {
-  const WinMonitorSpec* w = Patch();
-  if (w == nullptr || (w->isVisible() && !w->isMinimized()) || closed_ || lost_) return true;
-  // Closed (or minimised) during the settle time or between two readings:
+WinMeasChartEmisMon::StillShown WinMeasChartEmisMon::PatchStillShown() {
+  WinMonitorSpec* w = Patch();
+  // Nothing is read for other instruments.
+  if (w == nullptr || MonitorChart::ReaderFor(App::Instrument) == MonitorChart::Reader::None)
+    return StillShown::Yes;
+  // The settle time took no events: a minimise or a close the window
+  // manager carried out meanwhile is only now taken, and the screen is
+  // asked whether it still shows the patch.
+  const QPointer<WinMeasChartEmisMon> self(this);
+  const WinMonitorSpec::Showing shown = w->SwatchStillOnScreen();
+  if (!self) return StillShown::WindowGone;
+  // The window closed or the instrument went away meanwhile: nothing is
+  // read, and the run ends as they end it.
+  if (closed_ || lost_) return StillShown::No;
+  if (shown == WinMonitorSpec::Showing::OnScreen) return StillShown::Yes;
+  // Closed or minimised during the settle time or between two readings:
   // what the instrument would read now is no longer the patch.
-  GiveUpOnPatch(WinMonitorSpec::Showing::Hidden);
-  return false;
+  GiveUpOnPatch(shown);
+  return self ? StillShown::No : StillShown::WindowGone;
 }
 
 void WinMeasChartEmisMon::GiveUpOnPatch(WinMonitorSpec::Showing why) {

@@ -8,8 +8,10 @@
 // each Measure measures the next patch.
 //
 // The run stays in its handler and lets pending events pass before each
-// patch's settle time and after every reading (at most every 0.1 s);
-// meanwhile Open, Start and Measure are disabled,
+// patch's settle time and after every reading (at most every 0.1 s), and
+// takes the window events that came during the settle time (a minimise, a
+// close) before every reading, which it makes only of a patch the screen
+// still shows in its colour; meanwhile Open, Start and Measure are disabled,
 // and closing the window (also by disconnecting the instrument) ends the run
 // as Esc does; so does a patch whose specimen finds no collection window to
 // take it, with one message and the patch named, and so do a lost instrument,
@@ -108,7 +110,9 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // Asks for a chart file and opens it.
   void ChartOpen();
   // Reads the chart file at `path`; a file refused for any reason (no chart
-  // file, another chart type, no patches) leaves the chart on show.
+  // file, another chart type, damaged, rows without a count) leaves the
+  // chart on show. A chart that counts 0 patches opens, and Start and
+  // Measure read nothing of it.
   bool ChartOpenFile(const QString& path);
   // A walk or a manual step is under way.
   bool Running() const { return running_; }
@@ -133,9 +137,14 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // patch that did not come on the screen (closed again, or not shown in
   // time) is said once and ends the run at it, before any reading of it.
   bool ShowSwatch(std::int64_t p);
-  // Whether the patch shown is still up just before a reading (false: it was
-  // closed or minimised since, said once, and the run stops at it).
-  bool PatchStillShown();
+  // Whether the patch shown is still on the screen in its colour just before
+  // a reading, once the window events that came since the last pass (during
+  // the settle time, which takes none) are taken. No: it was closed or
+  // minimised since, or the screen does not show it (said once, and the run
+  // stops at it), or the window closed or the instrument went away
+  // meanwhile (the run ends as they end it).
+  enum class StillShown { Yes, No, WindowGone };
+  StillShown PatchStillShown();
   void GiveUpOnPatch(WinMonitorSpec::Showing why);
   // The settle time of the field, on the tick counter.
   void Settle();

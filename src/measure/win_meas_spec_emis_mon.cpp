@@ -364,6 +364,14 @@ void WinMeasSpecEmisMon::TakeSlider(int c) {
   PaintChannel(c, ch.slider->value());
 }
 
+void WinMeasSpecEmisMon::TakeTypedColour() {
+  // A field the focus left was taken by its lost-focus handler then (and a
+  // slider's value rewrites its field): only one still being edited holds
+  // typed text not yet taken.
+  for (int c = 0; c < 3; ++c)
+    if (ChannelOf(c).field->isModified()) CommitTyped(c);
+}
+
 void WinMeasSpecEmisMon::FldRed_LostFocus() { CommitTyped(0); }
 void WinMeasSpecEmisMon::FldGrn_LostFocus() { CommitTyped(1); }
 void WinMeasSpecEmisMon::FldBlu_LostFocus() { CommitTyped(2); }
@@ -378,7 +386,13 @@ WinMeasSpec::Readers WinMeasSpecEmisMon::Acquisitions() {
   r.i1 = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimeni1(spec); };
   r.pr = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenPR655(spec); };
   r.lino = [this](const std::shared_ptr<Specimen>& spec) { GetSpecimenSpectrolino(spec); };
-  r.onScreen = [this] { return PatchOnScreen(); };
+  // What is read is the colour the fields show: one typed but not yet taken
+  // (Return pressed Measure with the focus still in the field, or the
+  // i1Pro's button pressed meanwhile) is taken first, then put on the screen.
+  r.onScreen = [this] {
+    TakeTypedColour();
+    return PatchOnScreen();
+  };
   r.offerSaveAs = true;
   return r;
 }

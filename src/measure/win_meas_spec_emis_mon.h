@@ -104,7 +104,13 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   };
   // Channel 0 red, 1 green, 2 blue.
   Channel ChannelOf(int c) const;
+  // A typed component taken as the field's lost-focus handler takes it:
+  // truncated and held to 0..255 into the slider, the field, the name and
+  // the patch.
   void CommitTyped(int c);
+  // Before a reading the window starts: a colour field being edited is taken
+  // (CommitTyped), so the patch and the name are the colour the fields show.
+  void TakeTypedColour();
   void TakeSlider(int c);
   // Gives the patch window the channel's value and repaints it at once,
   // showing it again for a display measurement if something hid it.

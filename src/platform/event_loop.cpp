@@ -21,6 +21,10 @@ void DoEventsOnce() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void DoWindowEventsOnce() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 std::function<void()> SetDoEventsHook(std::function<void()> hook) { return std::exchange(Hook(), std::move(hook)); }
 
 void Post(std::function<void()> f) {

@@ -8,6 +8,12 @@ namespace Platform {
 // "let pending events run"). Does nothing without an application object.
 void DoEventsOnce();
 
+// Processes the window system's events that are pending now (a window
+// mapped, exposed, minimised or closed, timers and posted events), once,
+// leaving the user's input (keys, mouse) to the next full pass. Not replaced
+// by the hook below. Does nothing without an application object.
+void DoWindowEventsOnce();
+
 // Tests may replace what DoEventsOnce does (an empty function restores it);
 // returns the previous replacement.
 std::function<void()> SetDoEventsHook(std::function<void()> hook);

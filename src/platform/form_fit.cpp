@@ -52,6 +52,10 @@ constexpr const char* kFull = "_formFitFull";
 constexpr const char* kShown = "_formFitShown";
 constexpr const char* kSize = "_formFitSize";
 constexpr const char* kOwnTip = "_formFitOwnTip";
+// A caption of which one part alone may be shortened (SetCaption): the
+// caption, and where that part lies in it.
+constexpr const char* kPartOf = "_formFitPartOf";
+constexpr const char* kPart = "_formFitPart";
 // The rectangle the form gave the control, and the one the rule lets it take
 // (wider, into free room beside it).
 constexpr const char* kDesignRect = "_formFitDesignRect";
@@ -368,6 +372,52 @@ QSize NeedsAt(const QWidget* c, const QFont& font, const QString& text, QSize ro
 bool FitsAt(const QWidget* c, const QFont& font, const QString& text, QSize room) {
   const QSize need = NeedsAt(c, font, text, room);
   return need.width() <= room.width() && need.height() <= room.height();
+}
+
+// ---- Shortening ----
+
+// The part of the caption `full` that alone may be shortened, if SetCaption
+// gave it one: its start and length.
+struct Part {
+  qsizetype from = 0, length = 0;
+};
+std::optional<Part> PartOf(const QWidget* c, const QString& full) {
+  if (c->property(kPartOf).toString() != full || full.isEmpty()) return std::nullopt;
+  const QPoint p = c->property(kPart).toPoint();
+  if (p.x() < 0 || p.y() < 0 || p.x() + p.y() > full.size()) return std::nullopt;
+  return Part{p.x(), p.y()};
+}
+
+// Shown is `full` with only its shortenable part shortened (or whole).
+bool OnlyPartShortened(const QWidget* c, const QString& full, const QString& shown) {
+  const std::optional<Part> part = PartOf(c, full);
+  if (!part) return false;
+  const QStringView before = QStringView(full).left(part->from);
+  const QStringView after = QStringView(full).mid(part->from + part->length);
+  return shown.size() >= before.size() + after.size() && shown.startsWith(before) && shown.endsWith(after);
+}
+
+// The caption elided to fit `room` at `font`: its shortenable part alone,
+// from that part's end down to an ellipsis, when it has one and that is
+// enough; otherwise the whole caption from its end.
+QString Elided(const QWidget* c, const QString& full, const QFont& font, QSize room) {
+  const QFontMetrics fm(font);
+  if (const std::optional<Part> part = PartOf(c, full)) {
+    const QString before = full.left(part->from), name = full.mid(part->from, part->length),
+                  after = full.mid(part->from + part->length);
+    const int rest = NeedsAt(c, font, before + after, room).width();
+    // Kerning and the ellipsis itself may make the whole a pixel or so
+    // wider than its pieces: narrower until it fits, or the part is only
+    // its ellipsis and the rest does not fit beside it.
+    for (int width = std::max(room.width() - rest, 0); width >= 0; --width) {
+      QString shortened = fm.elidedText(name, Qt::ElideRight, width, TextFlags(c));
+      if (shortened.isEmpty()) shortened = QString(QChar(0x2026));
+      const QString text = before + shortened + after;
+      if (FitsAt(c, font, text, room)) return text;
+      if (shortened.size() <= 1) break;
+    }
+  }
+  return fm.elidedText(full, Qt::ElideRight, room.width(), TextFlags(c));
 }
 
 // ---- Free room beside a control ----
@@ -721,8 +771,9 @@ bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
   // Its tabs all whole: no tab elided.
   if (auto* t = qobject_cast<const QTabBar*>(c)) return t->sizeHint().width() <= TabRoom(t);
-  // A shortened caption is not read whole, whatever its tip says.
-  if (FullText(c) != RawText(c)) return false;
+  // A shortened caption is not read whole, whatever its tip says, but for
+  // the part the program allows to be shortened.
+  if (FullText(c) != RawText(c) && !OnlyPartShortened(c, FullText(c), RawText(c))) return false;
   if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
   // A field's text too long even at the smallest font scrolls, as typed text does.
   return Editable(c) && PixelSize(c->font()) <= kFloorPixels;
@@ -780,8 +831,7 @@ void FitControl(QWidget* c) {
   }
   QString shown = full;
   // A field's text and a popup's items are the program's data: never cut.
-  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0)
-    shown = QFontMetrics(font).elidedText(full, Qt::ElideRight, room.width(), TextFlags(c));
+  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0) shown = Elided(c, full, font, room);
   if (c->font() != font) c->setFont(font);
   // A popup's list shows its items in the designed font.
   if (auto* b = qobject_cast<QComboBox*>(c); b && font != design) b->view()->window()->setFont(design);
@@ -804,6 +854,16 @@ void FitControl(QWidget* c) {
   c->setProperty(kDesignRect, designRect);
   c->setProperty(kShownRect, c->geometry());
   gBusy = false;
+}
+
+void SetCaption(QWidget* c, const QString& before, const QString& shortenable, const QString& after) {
+  if (!c) return;
+  const QString full = before + shortenable + after;
+  c->setProperty(kPartOf, full);
+  c->setProperty(kPart, QPoint(static_cast<int>(before.size()), static_cast<int>(shortenable.size())));
+  // Set as the program sets any caption: the rule fits it when it is painted.
+  if (auto* l = qobject_cast<QLabel*>(c)) l->setText(full);
+  else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(full);
 }
 
 void FitWindow(QWidget* window) {

@@ -53,9 +53,19 @@ QString ShownText(const QWidget* control);
 // caption needs at the control's current font.
 QSize TextRoom(const QWidget* control);
 QSize TextNeeds(const QWidget* control);
-// True when the caption is shown whole: not shortened, and inside its room at
-// the control's font (a field's text at the smallest font may scroll).
+// True when the caption is shown whole: not shortened (but for the part
+// SetCaption allows), and inside its room at the control's font (a field's
+// text at the smallest font may scroll).
 bool Fits(const QWidget* control);
+
+// Sets a label's or button's caption `before` + `shortenable` + `after`, of
+// which only `shortenable` may be cut (a patch's name in a sentence that
+// says why a run stopped): where the rule would elide the caption, it
+// shortens that part from its end instead, down to an ellipsis, and the rest
+// reads whole. Such a caption fits when nothing else of it is cut. Only
+// should the rest not fit even then is the caption elided as any other.
+// A text set later in the ordinary way is fitted as any other.
+void SetCaption(QWidget* control, const QString& before, const QString& shortenable, const QString& after);
 
 // Applies the rule to one control now, or to every control of a window.
 void FitControl(QWidget* control);

@@ -71,22 +71,36 @@ const ThresholdField kThresholds[] = {
     {"FldThreshdStatTB", "Label45", "T/B", nullptr, nullptr, 700, 527, "0.2", &App::DiffThreshdTdensB},
 };
 
-// The weighting factors of the CMC, CIE 1994 and CIEDE2000 differences.
+// The weighting factors of the CMC, CIE 1994 and CIEDE2000 differences, each
+// with its row's caption and its own label.
 const NumberField kWeightingFactors[] = {
-    {"FldCMCl", &App::DiffCMCl},     {"FldCMCc", &App::DiffCMCc},     {"Fld1994kL", &App::DiffkL94},
-    {"Fld1994kC", &App::DiffkC94},   {"Fld1994kH", &App::DiffkH94},   {"Fld2000kL", &App::DiffkL2000},
-    {"Fld2000kC", &App::DiffkC2000}, {"Fld2000kH", &App::DiffkH2000},
+    {"FldCMCl", &App::DiffCMCl, {"StaticText37", "StaticText50"}},
+    {"FldCMCc", &App::DiffCMCc, {"StaticText37", "StaticText49"}},
+    {"Fld1994kL", &App::DiffkL94, {"StaticText16", "StaticText41"}},
+    {"Fld1994kC", &App::DiffkC94, {"StaticText16", "StaticText42"}},
+    {"Fld1994kH", &App::DiffkH94, {"StaticText16", "StaticText44"}},
+    {"Fld2000kL", &App::DiffkL2000, {"StaticText17", "StaticText47"}},
+    {"Fld2000kC", &App::DiffkC2000, {"StaticText17", "StaticText46"}},
+    {"Fld2000kH", &App::DiffkH2000, {"StaticText17", "StaticText45"}},
 };
 
-bool IsWeightingFactor(const double* p) {
-  return std::any_of(std::begin(kWeightingFactors), std::end(kWeightingFactors),
-                     [p](const NumberField& n) { return n.setting == p; });
+bool IsThreshold(const double* p) {
+  return std::any_of(std::begin(kThresholds), std::end(kThresholds),
+                     [p](const ThresholdField& t) { return t.setting == p; });
+}
+
+// The settings the window keeps as typed, every finite value: the weighting
+// factors, and the pass/fail thresholds, which only bound the differences
+// they are compared with (one of 0 or below passes no specimen, as typed).
+bool KeptAsTyped(const double* p) {
+  return IsThreshold(p) || std::any_of(std::begin(kWeightingFactors), std::end(kWeightingFactors),
+                                       [p](const NumberField& n) { return n.setting == p; });
 }
 
 const std::vector<NumberField>& NumberFieldTable() {
   static const std::vector<NumberField> t = [] {
     std::vector<NumberField> v;
-    for (const ThresholdField& f : kThresholds) v.push_back({f.field, f.setting});
+    for (const ThresholdField& f : kThresholds) v.push_back({f.field, f.setting, {f.label, f.subLabel}, true});
     v.insert(v.end(), std::begin(kWeightingFactors), std::end(kWeightingFactors));
     v.push_back({"FldSearchTolerance", &App::SearchTolerance});
     return v;
@@ -290,12 +304,9 @@ Range SurroundRange(double InspectorRules::Surround::*p) {
 }  // namespace
 
 std::optional<Range> RangeOf(const double* p) {
-  // Tolerances on the size of a difference, and the search tolerance.
-  for (const ThresholdField& t : kThresholds)
-    if (t.setting == p) return Range{0};
+  if (KeptAsTyped(p)) return Range::Finite();
+  // The tolerance of a spectrum's match.
   if (p == &App::SearchTolerance) return Range{0};
-  // The weighting factors are kept as typed: nothing computes with them.
-  if (IsWeightingFactor(p)) return Range::Finite();
   for (const LuminancePair& l : kLuminance)
     if (l.setting == p) return Range{InspectorRules::kLaMinimum, false, InspectorRules::kLaMaximum};
   for (const SurroundPopup& s : kSurrounds) {
@@ -335,7 +346,7 @@ Platform::NumberReading TypedReading() {
 
 bool Takes(const Range& range, double v, double current) { return range.Holds(v) || v == current; }
 
-bool TakesAnyText(const double& setting) { return IsWeightingFactor(&setting); }
+bool TakesAnyText(const double& setting) { return KeptAsTyped(&setting); }
 
 std::optional<double> TakeTyped(QStringView text, const double& setting) {
   return Take(text, ReadTyped(text), TypedReading(), setting);
@@ -367,6 +378,21 @@ SubscriptPlace PlaceSubscript(int fieldX, int deltaDesignX, int deltaTextWidth, 
 
 std::span<const NumberField> NumberFields() { return NumberFieldTable(); }
 const NumberField* FindNumberField(QStringView f) { return FindBy(NumberFields(), &NumberField::field, f); }
+
+QString Caption(const NumberField& n, const std::function<QString(const char*)>& labelText) {
+  QString caption;
+  for (const char* label : n.labels) {
+    if (!label) continue;
+    if (!caption.isEmpty() && !n.suffix) caption += u' ';
+    caption += labelText(label);
+  }
+  return caption;
+}
+
+QString NotFiniteMessage(const NumberField& n, const QString& caption) {
+  return QStringLiteral("The %1 %2 must be a finite number.")
+      .arg(caption, IsThreshold(n.setting) ? QStringLiteral("threshold") : QStringLiteral("weighting factor"));
+}
 
 std::span<const DisplayItem> DisplayItems() { return kDisplayItems; }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -56,8 +57,9 @@ std::optional<Range> RangeOf(const std::int64_t* setting);
 // defaults lie outside what a user may type; keeping one changes nothing).
 bool Takes(const Range& range, double v, double current);
 // Whether the window stores any text typed for the setting as it reads it
-// (ReadTyped: text that holds no number as 0), the weighting factors, rather
-// than refuse what is not wholly a number.
+// (ReadTyped: text that holds no number as 0), rather than refuse what is not
+// wholly a number: the weighting factors and the pass/fail thresholds, whose
+// range is every finite value.
 bool TakesAnyText(const double& setting);
 // A field's text as the window takes it for `setting`: the whole text one
 // number in the window's reading (ReadTyped; ReadDecimalComma for the monitor
@@ -103,9 +105,23 @@ SubscriptPlace PlaceSubscript(int fieldX, int deltaDesignX, int deltaTextWidth, 
 struct NumberField {
   const char* field;
   double* setting;
+  // The labels that name it on its page, in reading order: a threshold's "∆"
+  // label and the suffix lowered beside it (read joined: "∆Eab"), a weighting
+  // factor's row caption and its own label (read with a blank: "∆E CMC l");
+  // none for the search tolerance.
+  const char* labels[2] = {nullptr, nullptr};
+  bool suffix = false;  // the second label is a suffix of the first
 };
 std::span<const NumberField> NumberFields();
 const NumberField* FindNumberField(QStringView field);
+// The field's caption as its page shows it, from the texts of its labels
+// (`labelText` gives a label's text by its name): "∆Eab", "∆E CMC l"; empty
+// for a field without labels.
+QString Caption(const NumberField& field, const std::function<QString(const char*)>& labelText);
+// The window's refusal of a value that is not finite for a setting that
+// TakesAnyText (the one value such a field refuses), naming the field by its
+// caption: "The ∆Eab threshold must be a finite number."
+QString NotFiniteMessage(const NumberField& field, const QString& caption);
 
 // One of the 47 "Items to Display" check boxes: tab 0 Light, 1 Monitor,
 // 2 Reflective, 3 Transmissive; in loading order per tab.

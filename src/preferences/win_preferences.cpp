@@ -547,7 +547,7 @@ void WinPreferences::Field_LostFocus(QLineEdit* field) {
   const QString name = field->objectName();
   const QString text = field->text();
   if (const PR::NumberField* n = PR::FindNumberField(name)) {
-    TakeField(field, *n->setting, PR::RangeMessage(*PR::RangeOf(n->setting)));
+    TakeField(field, *n->setting, NumberRefusal(*n));
   } else if (const PR::Stepper* s = PR::FindStepperByField(name)) {
     // The field keeps the text as typed; only the setting is held to its range.
     *s->setting = PR::StepperFieldValue(*s, text);
@@ -583,6 +583,14 @@ bool WinPreferences::TakeField(QLineEdit* field, double& setting, const QString&
   field->setText(PR::NumberText(setting));
   Refuse(refusal, true, field);
   return false;
+}
+
+QString WinPreferences::NumberRefusal(const PR::NumberField& n) const {
+  if (!PR::TakesAnyText(*n.setting)) return PR::RangeMessage(*PR::RangeOf(n.setting));
+  // The captions' whole texts, whatever room the page gives them.
+  const QString caption = PR::Caption(
+      n, [this](const char* label) { return FormFit::FullText(Control<QLabel>(QString::fromLatin1(label))); });
+  return PR::NotFiniteMessage(n, caption);
 }
 
 void WinPreferences::Monitor_LostFocus(QLineEdit* field) {

@@ -173,6 +173,10 @@ class WinPreferences : public QWidget {
   // the setting's range); otherwise `refusal`, and the setting keeps its last
   // good value, which the field shows again.
   bool TakeField(QLineEdit* field, double& setting, const QString& refusal);
+  // What a number field's handler says when it refuses a value: the range's
+  // message, or for a field that takes any text the one value it refuses,
+  // naming the field.
+  QString NumberRefusal(const PreferencesRules::NumberField& n) const;
   // The closing's store of a number field: a text the window refuses leaves
   // the setting as it was.
   void StoreTaken(const char* name, double& setting) const;

@@ -566,7 +566,7 @@ void WinCalculate::AverageList1(Specimen& R) {
   CalcOps::AverageList(
       list, R,
       [&](std::int64_t i) {
-        if (WinProgress* p = WinProgress::Existing()) p->TxtMessage->setText(Q(CalcOps::ProgressCaption(i + 1, n)));
+        if (WinProgress::Existing()) WinProgress::Message(Q(CalcOps::ProgressCaption(i + 1, n)));
       },
       [](std::int64_t i) { WinProgress::Step(i); });
 }
@@ -587,7 +587,7 @@ void WinCalculate::NormalizeList1(std::int64_t i, Specimen& R) {
 namespace {
 
 void Caption(const std::string& text) {
-  if (WinProgress* p = WinProgress::Existing()) p->TxtMessage->setText(QString::fromStdString(text));
+  if (WinProgress::Existing()) WinProgress::Message(QString::fromStdString(text));
 }
 
 const QString kNoCollection = QStringLiteral("There is no open collection window to receive the results.");

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 
@@ -102,26 +104,99 @@ WinMonitorSpec::Showing WinMonitorSpec::ShowSwatchOnScreen() {
   ShowSwatch();
   const QPointer<WinMonitorSpec> self(this);
   const std::int64_t start = Platform::Ticks();
-  while (!canvas->drawnOnScreen) {
+  for (;;) {
     if (!isVisible()) return Showing::Hidden;
+    if (canvas->drawnOnScreen) {
+      if (ScreenShowsSwatch()) break;
+      // Painted while the window system reported the window shown, but the
+      // screen does not show it (a window brought back from minimised is
+      // reported shown before its frame is): that paint does not count.
+      canvas->drawnOnScreen = false;
+    }
     if (Platform::Ticks() - start >= kOnScreenLimit) return Showing::NotShown;
     // The window manager maps the window and the window system exposes it
     // as events, which a patch shown again only gets from the event loop.
     Platform::DoEventsOnce();
-    if (!self) return Showing::Hidden;
-    // Exposed with what the window held before (no paint came with it).
+    if (!self || !isVisible()) return Showing::Hidden;
+    // Minimised again meanwhile (by the user, or another program through
+    // the window manager): what the reading waits for is the patch shown.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Exposed with what the window held before (no paint came with it), or
+    // with a paint the screen did not show: painted again.
     const QWindow* h = windowHandle();
     if (!canvas->drawnOnScreen && h != nullptr && h->isExposed()) CanSwatch->repaint();
-    if (!canvas->drawnOnScreen) Platform::PauseForTick();
+    // A paint the window system shows counts at once where the screen
+    // cannot be asked; the X server is given a tick to draw it.
+    if (!canvas->drawnOnScreen || ScreenCanBeAsked()) Platform::PauseForTick();
   }
-  // Painted and sent: the server has drawn it before the caller goes on.
+  // Painted and sent: the server has drawn it before the caller goes on (on
+  // the X server the read-back has made sure of it already).
   QGuiApplication::sync();
   return Showing::OnScreen;
+}
+
+WinMonitorSpec::Showing WinMonitorSpec::SwatchStillOnScreen() {
+  const QPointer<WinMonitorSpec> self(this);
+  const std::int64_t start = Platform::Ticks();
+  for (;;) {
+    // What the window manager did meanwhile (a minimise, a close) comes as
+    // events the wait did not take: the server's events up to now, then
+    // what they say of the window.
+    QGuiApplication::sync();
+    Platform::DoWindowEventsOnce();
+    if (!self || !isVisible()) return Showing::Hidden;
+    if (isMinimized()) return Showing::Minimised;
+    if (ScreenShowsSwatch()) return Showing::OnScreen;
+    if (Platform::Ticks() - start >= kOnScreenLimit) return Showing::NotShown;
+    Platform::PauseForTick();
+  }
+}
+
+bool WinMonitorSpec::ScreenCanBeAsked() {
+  // Only the X server is asked: other window systems either cannot say what
+  // their screen shows or have no screen (the offscreen platform), and
+  // there a paint while the window is exposed is what counts.
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool WinMonitorSpec::ScreenShowsSwatch() const {
+  if (!ScreenCanBeAsked()) return true;
+  QScreen* s = screen();
+  const QWindow* h = windowHandle();
+  if (s == nullptr || h == nullptr) return false;
+  // The canvas's part of the screen: a grab outside it reads no pixels.
+  const QPoint origin = mapToGlobal(QPoint(0, 0));
+  const QRect canvas = QRect(CanSwatch->mapTo(this, QPoint(0, 0)), CanSwatch->size());
+  const QRect seen = canvas.translated(origin) & s->virtualGeometry();
+  if (seen.isEmpty()) return false;
+  // The grab reads the server's own pixels of the screen there (the root
+  // window's, other windows over the patch included), after every request
+  // sent before it: what is on the screen, not what the program painted.
+  const QRect at = seen.translated(-origin);
+  const QPixmap shown = s->grabWindow(h->winId(), at.x(), at.y(), at.width(), at.height());
+  return ShowsColour(shown.toImage(), SwatchColour(SwatchRed, SwatchGreen, SwatchBlue));
+}
+
+bool WinMonitorSpec::ShowsColour(const QImage& shown, const QColor& c) {
+  if (shown.isNull()) return false;
+  // The colour as a picture of the screen's format holds it.
+  QImage probe(1, 1, shown.format());
+  probe.fill(c);
+  const QRgb want = probe.convertToFormat(QImage::Format_RGB32).pixel(0, 0) & 0xFFFFFF;
+  const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+  qint64 same = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) same += (row[x] & 0xFFFFFF) == want ? 1 : 0;
+  }
+  return 2 * same > qint64(image.width()) * image.height();
 }
 
 QString WinMonitorSpec::NotMeasuredMessage(Showing why) {
   if (why == Showing::Hidden)
     return QStringLiteral("The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
+  if (why == Showing::Minimised)
+    return QStringLiteral("The patch \"Measure Monitor\" was minimised before the reading, so nothing was measured.");
   return QStringLiteral("The patch \"Measure Monitor\" did not come on the screen within %1 seconds, so nothing "
                         "was measured.")
       .arg(kOnScreenLimit / 60);

@@ -12,6 +12,7 @@
 // anyway (openbox ignores the Motif hint that asks for none) only hides the
 // patch with it.
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -49,15 +50,33 @@ class WinMonitorSpec : public QWidget {
   void ShowSwatch();
   // ShowSwatch, then returns once the colour is on the screen: painted while
   // the window system shows the window (a patch hidden or minimised before
-  // is mapped again first, by the window manager where there is one) and
-  // taken by the display server. Pending events run meanwhile. Gives up when
-  // the patch was hidden (or destroyed) meanwhile, or is still not shown
-  // after kOnScreenLimit ticks (a window system that never shows it).
-  enum class Showing { OnScreen, Hidden, NotShown };
+  // is mapped again first, by the window manager where there is one) and,
+  // where the display server can be asked what its screen shows (the X
+  // server), seen there where the patch lies (ScreenShowsSwatch): a window
+  // the system reports shown may not be drawn yet (one brought back from
+  // minimised is reported so before its frame is). Pending events run
+  // meanwhile; a patch minimised again meanwhile is brought back again.
+  // Gives up when the patch was hidden (or destroyed) meanwhile, or is still
+  // not shown after kOnScreenLimit ticks (a window system that never shows
+  // it).
+  enum class Showing { OnScreen, Hidden, Minimised, NotShown };
   Showing ShowSwatchOnScreen();
+  // After a wait that let no events run (the chart walk's settle time): takes
+  // the window system's events that came meanwhile (not the user's input),
+  // then says whether the patch is still on the screen in its colour, without
+  // bringing it back: Hidden when it was closed or destroyed, Minimised when
+  // it was minimised, NotShown when the screen still does not show its
+  // colour after kOnScreenLimit ticks. Where the display server cannot be
+  // asked, a patch shown and not minimised counts as on the screen.
+  Showing SwatchStillOnScreen();
   static constexpr std::int64_t kOnScreenLimit = 5 * 60;
   // What a reading that gave up on the patch tells the user: why nothing was measured.
   static QString NotMeasuredMessage(Showing why);
+  // Whether a picture of the screen where the patch lies shows colour `c`:
+  // more than half of its pixels are `c` as a picture of its format holds
+  // it (a screen of fewer colours shows `c` rounded, and a corner may lie
+  // under another window or the pointer).
+  static bool ShowsColour(const QImage& shown, const QColor& c);
 
   // Puts the patch beside `owner` (the measuring window that shows it),
   // inside the screen, so that it covers none of that window's controls;
@@ -94,6 +113,11 @@ class WinMonitorSpec : public QWidget {
 
  private:
   WinMonitorSpec();
+  // What the screen shows where the patch lies, asked of the X server (its
+  // pixels read back): true when it shows the patch colour. True on a
+  // window system that cannot be asked.
+  bool ScreenShowsSwatch() const;
+  static bool ScreenCanBeAsked();
   std::optional<QRect> placed_;  // the place (frame's corner) and size PlaceBeside left last
   QPointer<const QWidget> placeBeside_;  // the owner a placement waits for, while the patch is not yet on the screen
   int measuring_ = 0;  // the measurements running on the patch

@@ -31,6 +31,7 @@
 #include "app/shared_controls.h"
 #include "app/collection_link.h"
 #include "app/shell_windows.h"
+#include "drawn_ink.h"
 #include "collection/collection_file.h"
 #include "collection/colour_setup.h"
 #include "colour/colour_module.h"
@@ -411,9 +412,10 @@ class ShellTest : public QObject {
   }
 
   // A collection opened from a file is named as it is when it asks to be
-  // saved: the close question (also when quitting) names its window, and the
-  // save dialogs propose its own file in its folder -- Save As as it stands,
-  // the close prompt (which writes the current version) as ".quorvel".
+  // saved: the close question (also when quitting) names its window, and its
+  // Save... proposes the collection's own file in its folder, as ".quorvel"
+  // (the version it writes). Save As proposes "Untitled.quorvel" whatever
+  // the window holds.
   void savingAnOpenedCollectionProposesItsOwnFile() {
     const QString path = WriteCollection(QStringLiteral("Glazed Tiles.qv3"));
     const QString asCurrent = QDir(dir_.path()).filePath(QStringLiteral("Glazed Tiles.quorvel"));
@@ -428,7 +430,7 @@ class ShellTest : public QObject {
     dialogs_->clear();
     QVERIFY(w->_FileSaveAs_Action());  // the dialog is cancelled
     QCOMPARE(dialogs_->calls.size(), std::size_t(1));
-    QCOMPARE(dialogs_->calls[0].name, path);
+    QCOMPARE(dialogs_->calls[0].name, QStringLiteral("Untitled.quorvel"));
 
     const QString question = QStringLiteral("Do you want to save the changes you made in the collection \"Glazed Tiles\"?");
     for (const bool quitting : {false, true}) {
@@ -637,6 +639,55 @@ class ShellTest : public QObject {
     dialogs_->clear();
     s->BtnCancel_Action();
     ProcessDeferred();
+  }
+
+  // Every message the progress window shows keeps the form's margins, 20
+  // pixels from each side of its 290 pixels and above the bar, in the
+  // window's one font: a message of one line in the form's 290 × 76 and its
+  // places, a longer one on as many lines as it needs (broken at blanks, a
+  // long file name inside the name), the window as high as they need.
+  void progressMessagesKeepTheFormsMargins_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("one line") << QStringLiteral("Copying 10 specimens") << 1;
+    QTest::newRow("two lines") << QStringLiteral("Computing the colour values of 100000 specimens") << 2;
+    QTest::newRow("a long file name")
+        << QStringLiteral("Opening collection: Glazed_Tiles_Batch_2026_Measured_Under_D65_Second_Run.quorvel") << 4;
+    QTest::newRow("a line break") << QStringLiteral("Exporting tiles.txt\n3 of 5 specimens written") << 2;
+  }
+  void progressMessagesKeepTheFormsMargins() {
+    QFETCH(QString, message);
+    QFETCH(int, lines);
+    WinProgress::Begin(10, message);
+    WinProgress* p = WinProgress::Existing();
+    const QImage picture = p->grab().toImage();
+    const QRect bar = p->ProgressBar1->geometry();
+    const int line = QFontMetrics(p->font()).lineSpacing();
+    QCOMPARE(p->TxtMessage->font(), p->font());
+    QCOMPARE(p->font().pointSize(), 11);
+    QCOMPARE(p->width(), 290);
+    if (lines == 1) {
+      QCOMPARE(p->size(), QSize(290, 76));
+      QCOMPARE(p->TxtMessage->geometry(), QRect(20, 14, 250, 20));
+      QCOMPARE(bar, QRect(20, 44, 250, 12));
+    } else {
+      QCOMPARE(p->TxtMessage->height(), lines * line);
+      QCOMPARE(bar, QRect(20, 14 + lines * line + 10, 250, 12));
+      QCOMPARE(p->height(), bar.bottom() + 1 + 20);
+    }
+    // The text's ink: every dark pixel off the bar.
+    const QRect ink = DarkArea(picture, bar);
+    QVERIFY2(ink.left() >= 20 && ink.right() < 270 && ink.top() >= 14 && ink.bottom() < bar.top(),
+             qPrintable(QStringLiteral("drawn over x %1 to %2, y %3 to %4; the bar from y %5")
+                            .arg(ink.left())
+                            .arg(ink.right())
+                            .arg(ink.top())
+                            .arg(ink.bottom())
+                            .arg(bar.top())));
+    // Its last line is drawn: the ink reaches into it.
+    QVERIFY2(ink.bottom() >= p->TxtMessage->geometry().bottom() - line, qPrintable(QString::number(ink.bottom())));
+    WinProgress::End();
+    QCOMPARE(p->size(), QSize(290, 76));
   }
 
   void helpAboutAndProgressWindows() {

@@ -28,6 +28,7 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "collection_support.h"
+#include "../app/drawn_ink.h"
 #include "colour/illuminant_table.h"
 #include "graph/graph2d.h"
 #include "platform/felt_progress.h"
@@ -385,6 +386,68 @@ class InspectorTest : public QObject {
     QVERIFY2(std::is_sorted(values.begin(), values.end()), qPrintable(seen));
     QCOMPARE(values.back(), 1000);
     QVERIFY(!WinProgress::Existing()->isVisible());
+    Discard(w);
+  }
+
+  // A choice's one progress goes through two works, each with its message
+  // ("Computing the colour values of 20000 specimens", then "Filling the list
+  // of 20000 specimens"): both are shown in the progress window's one font,
+  // the window's 11 points, and what they draw keeps the form's margins: 20
+  // pixels from each side of the 290-pixel window, below the message's top
+  // and above the bar. Before, the fitting of captions drew the first in a
+  // smaller font and the second in the larger one, widened to the window's
+  // right edge.
+  void aChoicesProgressShowsEachMessageInTheWindowsOneFont() {
+    WinCollection* w = MakeWindow(20000);
+    ins->SettingsPush(*w);
+    WinProgress* p = WinProgress::Instance();
+    struct Shown {
+      QString message;
+      QFont font;
+      QImage picture;
+      QRect bar;
+    };
+    std::vector<Shown> shown;
+    QTimer everyTurn;
+    everyTurn.setInterval(0);
+    connect(&everyTurn, &QTimer::timeout, this, [&] {
+      const QString message = p->TxtMessage->text();
+      if (!p->isVisible() || message.isEmpty() || (!shown.empty() && shown.back().message == message)) return;
+      shown.push_back({message, p->TxtMessage->font(), p->grab().toImage(), p->ProgressBar1->geometry()});
+    });
+    everyTurn.start();
+    {
+      std::int64_t now = 0;
+      Platform::ScopedTickSource ticks([&now] { return now += Platform::FeltProgress::kEveryTicks; });
+      ins->PopObserver->setCurrentIndex(1);
+    }
+    everyTurn.stop();
+    QStringList messages;
+    for (const Shown& s : shown) messages << s.message;
+    QCOMPARE(messages, (QStringList{QStringLiteral("Computing the colour values of 20000 specimens"),
+                                    QStringLiteral("Filling the list of 20000 specimens")}));
+    QCOMPARE(p->font().pointSize(), 11);
+    constexpr int kMargin = 20, kTop = 14;
+    for (const Shown& s : shown) {
+      QCOMPARE(s.font, p->font());
+      QCOMPARE(s.picture.width(), 290);
+      // The text's ink: every dark pixel off the bar.
+      const QRect ink = DarkArea(s.picture, s.bar);
+      QVERIFY2(!ink.isEmpty(), qPrintable(s.message));
+      QVERIFY2(ink.left() >= kMargin && ink.right() < s.picture.width() - kMargin && ink.top() >= kTop &&
+                   ink.bottom() < s.bar.top(),
+               qPrintable(QStringLiteral("%1: drawn over x %2 to %3, y %4 to %5; the bar from y %6")
+                              .arg(s.message)
+                              .arg(ink.left())
+                              .arg(ink.right())
+                              .arg(ink.top())
+                              .arg(ink.bottom())
+                              .arg(s.bar.top())));
+      QCOMPARE(s.bar.left(), kMargin);
+      QCOMPARE(s.bar.right(), s.picture.width() - kMargin - 1);
+      QCOMPARE(s.picture.height() - 1 - s.bar.bottom(), kMargin);
+    }
+    QVERIFY(!p->isVisible());
     Discard(w);
   }
 

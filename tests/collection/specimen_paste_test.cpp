@@ -59,6 +59,9 @@ class SpecimenPasteTest : public ::testing::Test {
 TEST_F(SpecimenPasteTest, TheLoopNamesEveryRecordItLeavesOut) {
   const std::string text = Record("A") + Record("B", 4, 402) + Record("C", 40) + Record("D") + Record("E") +
                            Record("F") + "after the last form feed";
+  // No record, and not pasted: named, as a record that lost its form feed.
+  const std::string kUnended =
+      std::string("record 7 (\"after the last form feed\"): ") + SpecimenClipboard::kNoClosingFormFeed;
   struct Case {
     bool prepare;
     std::vector<std::string> handed;  // Id1 of the records handed to the list
@@ -68,12 +71,12 @@ TEST_F(SpecimenPasteTest, TheLoopNamesEveryRecordItLeavesOut) {
        {"A", "D", "E", "F"},
        {"record 2 (\"B\"): " + kTooMany, "record 3 (\"C\"): its illuminant index 40 names no CIE illuminant (0 to 18)",
         "record 5 (\"E\"): the list is full",
-        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)"}},
+        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)", kUnended}},
       // A list that computes under its own settings gets C as it was read.
       {false,
        {"A", "C", "D", "E", "F"},
        {"record 2 (\"B\"): " + kTooMany, "record 5 (\"E\"): the list is full",
-        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)"}},
+        "record 6 (\"F\"): its spectrum from 380 to 780 nm by 10 nm cannot be used (no room)", kUnended}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> handed;
@@ -237,6 +240,17 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
        "number"},
       {"no record at all", "garbage\ttext", 0, kNothingToPaste},
       {"empty text", "", 0, kNothingToPaste},
+      // The last record without its closing form feed is not pasted (no
+      // record ends there), and the paste says so rather than look complete.
+      {"the last record without its form feed", Record("g") + Record("h").substr(0, Record("h").size() - 1), 1,
+       std::string("1 pasted specimen was left out:\nrecord 2 (\"h\"): ") + SpecimenClipboard::kNoClosingFormFeed},
+      {"a piece without a name after the last form feed", Record("g") + "\t\tReflective", 1,
+       std::string("1 pasted specimen was left out:\nrecord 2: ") + SpecimenClipboard::kNoClosingFormFeed},
+      {"a refused record and the last without its form feed", Record("big", 4, 402) + "h\tx", 0,
+       "2 pasted specimens were left out:\nrecord 1 (\"big\"): " + kTooMany + "\nrecord 2 (\"h\"): " +
+           SpecimenClipboard::kNoClosingFormFeed},
+      // Blanks, TABs and line ends after the last form feed are no record.
+      {"blanks and line ends after the last form feed", Record("g") + Record("h") + " \r\n\t\n", 2, ""},
   };
   for (const Reader& r : readers)
     for (const Case& c : cases) {

@@ -432,14 +432,26 @@ class WinCollectionFormTest : public QObject {
     Discard(b);
   }
 
+  // The close prompt's Cancel, and its Save... when the file dialog is
+  // cancelled or the save fails, keep the window open with its work still
+  // marked unsaved; only Do Not Save lets it go.
   void closePromptKeepsUnsavedWork() {
     RecordingDialogs dialogs;
+    QTemporaryDir dir;
     QPointer<WinCollection> w = WindowWith({"a"});
     dialogs.questionAnswers.push_back(DialogButton::Cancel);
     QVERIFY(!w->close());
     dialogs.questionAnswers.push_back(DialogButton::Action);  // Save..., then the file dialog is cancelled
     QVERIFY(!w->close());
     QVERIFY(w->ListModified);
+    QVERIFY(dialogs.messages.isEmpty());
+    // Save..., into a folder that is not there: the save says it failed.
+    dialogs.questionAnswers.push_back(DialogButton::Action);
+    dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("missing/a.quorvel")));
+    QVERIFY(!w->close());
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->ListModified);
+    QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.calls[0].text.startsWith(QStringLiteral("Do you want to save the changes you made in the collection")));
     dialogs.questionAnswers.push_back(DialogButton::Alternate);
     QVERIFY(w->close());

@@ -222,34 +222,30 @@ TEST(WindowRules, SaveAsVersionByExtension) {
             "Do you want to save the changes you made in the collection \"Untitled 1\"?");
 }
 
-// A save dialog proposes the document as it is: its own file, in its folder,
-// as every document program does; only a type the dialog cannot write gives
-// way to ".quorvel".
-TEST(WindowRules, SaveDialogsProposeTheDocumentsOwnFile) {
+// The close prompt's Save... proposes the collection's own file, in its
+// folder, as ".quorvel" (the version it writes): taking the proposal saves
+// the work where it came from. A collection without a file proposes
+// "Untitled.quorvel", as Save As always does. Before, the prompt proposed
+// "Untitled.quorvel" for an opened collection too, and the work went into
+// another file while the one opened stayed as it was.
+TEST(WindowRules, TheClosePromptProposesTheCollectionsOwnFile) {
   const struct {
     const char* file;
-    const char* title;
-    const char* saveAs;  // Save As writes every collection type
-    const char* close;   // the close prompt writes ".quorvel" only
+    const char* proposed;
   } cases[] = {
-      {"/data/Tiles.quorvel", "Tiles", "/data/Tiles.quorvel", "/data/Tiles.quorvel"},
-      {"/data/Old Tiles.QV3", "Old Tiles", "/data/Old Tiles.QV3", "/data/Old Tiles.quorvel"},
-      {"/data/v2.qvc", "v2 copy", "/data/v2.qvc", "/data/v2.quorvel"},
-      {"/data/first.qvl", "first", "/data/first.quorvel", "/data/first.quorvel"},  // version 1 is read only
-      {"/data/chart.txt", "chart.txt", "/data/chart.quorvel", "/data/chart.quorvel"},  // an import's source
-      {"/data.d/noext", "noext", "/data.d/noext.quorvel", "/data.d/noext.quorvel"},
-      {"/data/.quorvel", ".quorvel", "/data/.quorvel.quorvel", "/data/.quorvel.quorvel"},
-      {"C:\\Farben\\Fliesen.qv3", "Fliesen", "C:\\Farben\\Fliesen.qv3", "C:\\Farben\\Fliesen.quorvel"},
-      {"", "Untitled 3", "Untitled 3.quorvel", "Untitled 3.quorvel"},
-      {"", "PR/655 run", "PR-655 run.quorvel", "PR-655 run.quorvel"},  // a title is no path
-      {"", "", "Untitled.quorvel", "Untitled.quorvel"},
+      {"/data/Tiles.quorvel", "/data/Tiles.quorvel"},
+      {"/data/Old Tiles.QV3", "/data/Old Tiles.quorvel"},
+      {"/data/v2.qvc", "/data/v2.quorvel"},
+      {"/data/first.qvl", "/data/first.quorvel"},  // version 1 is read only
+      {"/data/chart.txt", "/data/chart.quorvel"},  // an import's source
+      {"/data.d/noext", "/data.d/noext.quorvel"},
+      {"/data/.quorvel", "/data/.quorvel.quorvel"},
+      {"C:\\Farben\\Fliesen.qv3", "C:\\Farben\\Fliesen.quorvel"},
+      {"", "Untitled.quorvel"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ProposedSaveName(c.file, c.title, true), c.saveAs) << c.file << " / " << c.title;
-    EXPECT_EQ(ProposedSaveName(c.file, c.title, false), c.close) << c.file << " / " << c.title;
-  }
+  for (const auto& c : cases) EXPECT_EQ(ClosePromptSaveName(c.file), c.proposed) << c.file;
+  EXPECT_STREQ(kSaveAsName, "Untitled.quorvel");
 }
-
 
 // ---- Drag, drop, sort, delete ---------------------------------------------------------------
 

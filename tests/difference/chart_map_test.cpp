@@ -182,26 +182,52 @@ TEST(ChartMapRead, LabelName) {
   EXPECT_EQ(ChartLabelName("/d/Swatches.csv"), "Swatches.csv");
 }
 
-TEST(ChartMapLayOn, ConditionsAndMetric) {
+// The four reasons a load lays no values on, tried in this order, each
+// answered with a text that names its own numbers; with enough rows and a ΔE
+// metric the values go on and there is no text. Before, the answer was a
+// bare false that the window threw away: a valid chart stayed white without
+// a word.
+TEST(ChartMapLayOn, ReasonsAndTheirTexts) {
   auto source = [](bool enabled, std::int64_t refs, std::int64_t tests, const char* metric) {
     return DifferenceSource{enabled, refs, tests, metric, [](const std::string& m, std::int64_t row) {
                               return (m == "dE94" ? 100.0 : 0.0) + double(row);
                             }};
   };
   struct Case {
+    std::int64_t patches;
     DifferenceSource s;
-    bool laid;
+    LayOutcome outcome;
+    const char* text;
   } cases[] = {
-      {source(true, 30, 30, "dE94"), true},  {source(false, 30, 30, "dE94"), false},
-      {source(true, 1, 24, "dE94"), false},  {source(true, 24, 23, "dE94"), false},
-      {source(true, 24, 24, "dCCT"), false}, {source(true, 24, 24, "dE(ab)"), true},
+      {24, source(true, 30, 30, "dE94"), LayOutcome::LaidOn, ""},
+      {24, source(true, 24, 24, "dE(ab)"), LayOutcome::LaidOn, ""},
+      {24, source(false, 30, 30, "dE94"), LayOutcome::NoDifferences,
+       "No values: the difference window has no differences computed."},
+      {6, source(true, 1, 5, "dE(ab)"), LayOutcome::FewReferences,
+       "No values: the chart has 6 patches; the difference window has 1 reference and 5 tests, fewer references "
+       "than patches."},
+      {1, source(true, 0, 0, "dE(ab)"), LayOutcome::FewReferences,
+       "No values: the chart has 1 patch; the difference window has 0 references and 0 tests, fewer references "
+       "than patches."},
+      {24, source(true, 24, 23, "dE94"), LayOutcome::FewTests,
+       "No values: the chart has 24 patches; the difference window has 24 references and 23 tests, fewer tests "
+       "than patches."},
+      {6, source(true, 6, 1, "dE94"), LayOutcome::FewTests,
+       "No values: the chart has 6 patches; the difference window has 6 references and 1 test, fewer tests than "
+       "patches."},
+      {24, source(true, 24, 24, "dCCT"), LayOutcome::MetricNotShown,
+       "No values: the pass/fail metric is dCCT; the map shows dE(ab), dE(CMC), dE94 or dE2000."},
   };
   for (const Case& c : cases) {
     Chart chart;
     QStringList m;
-    AddPatches(chart, 24, m);
-    EXPECT_EQ(LayDifferences(chart, c.s), c.laid) << c.s.PassFail;
-    EXPECT_EQ(chart.Delta[23], c.laid ? (c.s.PassFail == "dE94" ? 123.0 : 23.0) : -1.0);
+    AddPatches(chart, c.patches, m);
+    const LayOutcome outcome = LayDifferences(chart, c.s);
+    EXPECT_EQ(outcome, c.outcome) << c.text;
+    EXPECT_EQ(NoValuesText(outcome, chart.NPatches, c.s).toStdString(), c.text);
+    const double last = chart.Delta[static_cast<std::size_t>(c.patches - 1)];
+    const double laid = (c.s.PassFail == "dE94" ? 100.0 : 0.0) + double(c.patches - 1);
+    EXPECT_EQ(last, c.outcome == LayOutcome::LaidOn ? laid : -1.0) << c.text;
   }
 }
 

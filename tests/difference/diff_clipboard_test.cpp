@@ -85,8 +85,8 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
   } cases[] = {
       {"empty text: nothing to paste, said so", "", {}, true},
       {"no form feed: no record, said so", "a\tReflective", {}, true},
-      {"only a record followed by a form feed counts", Record("a", "Reflective", "4", "41", Values(41)) + "b\tReflective",
-       {"a"}, false},
+      {"only a record followed by a form feed counts, and the rest is said not pasted",
+       Record("a", "Reflective", "4", "41", Values(41)) + "b\tReflective", {"a"}, true},
       {"capitals and the copy's words", Record("b", "TRANSMISSIVE", "2", "6", Values(6), "400\t500\t20"), {"b"}, false},
       {"illuminant 2.9 reads as 2", Record("c", "reflective", "2.9", "41", Values(41)), {"c"}, false},
       {"an empty record is a specimen", "\f", {""}, false},

@@ -6,6 +6,7 @@
 // published formulas' worked values quoted beside them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "app/app.h"
 #include "collection/colour_setup.h"
 #include "colour/illuminant_table.h"
+#include "difference/diff_export.h"
 #include "difference/difference_store.h"
 #include "graph/graph_model.h"
 #include "platform/number_format.h"
@@ -193,7 +195,7 @@ TEST_F(DiffStore, MovedTestRowsKeepTheirOwnResults) {
   for (int i = 0; i < 4; ++i) d.AddTest(Flat("t" + std::to_string(i), 3, 0.1 + 0.2 * i));
   // Row 3 has no reference; give its entries a value that marks them.
   d.dEab(3) = 123.0;
-  d.testpf(3) = true;
+  d.testpf(3) = DiffVerdict::Pass;
   // Move row 3 to the top: with two references rows 0 and 1 are paired.
   d.ReorderTests({3, 0, 1, 2});
   EXPECT_EQ(TestIds(), (std::vector<std::string>{"t3", "t0", "t1", "t2"}));
@@ -327,9 +329,6 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
        3, 2, false, true, false, "NaN", "NaN", "3.00"},
       {"dE2000", &DifferenceStore::dE2000, &DifferenceStore::ThreshdE2000, 1, 2, 3, 0, false, false, false, "2.00",
        "0.82", "3.00"},
-      // CCT: judged on the magnitude, statistics over the signed values.
-      {"dCCT", &DifferenceStore::dCCT, &DifferenceStore::ThreshdCCT, -80, -120, 100, 100, true, false, true,
-       "-33.33", "95.68", "100.00"},
   };
   for (const Case& c : cases) {
     d.PassFail = c.metric;
@@ -338,9 +337,9 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
     (d.*(c.arr))(1) = c.v1;
     (d.*(c.arr))(2) = c.v2;
     d.CalculatePassFail();
-    EXPECT_EQ(bool(d.testpf(0)), c.p0) << c.metric;
-    EXPECT_EQ(bool(d.testpf(1)), c.p1) << c.metric;
-    EXPECT_EQ(bool(d.testpf(2)), c.p2) << c.metric;
+    EXPECT_EQ(d.testpf(0) == DiffVerdict::Pass, c.p0) << c.metric;
+    EXPECT_EQ(d.testpf(1) == DiffVerdict::Pass, c.p1) << c.metric;
+    EXPECT_EQ(d.testpf(2) == DiffVerdict::Pass, c.p2) << c.metric;
     EXPECT_EQ(d.PassFailCell(1), c.p1 ? "Pass" : "Fail");
     EXPECT_EQ(d.Label("LblMetric").text, c.metric);
     EXPECT_EQ(d.Label("LblMean").text, c.mean) << c.metric;
@@ -349,16 +348,71 @@ TEST_F(DiffStore, PassFailOnEachMetricAndStatistics) {
   }
 }
 
+// A CCT difference is a verdict only between two specimens that both have a
+// colour temperature (a light or a display whose CCT is above 0). Any other
+// pair is not judged: "n/a" in the list, no verdict in the panel, and out of
+// the statistics of the window and of the export alike. Before, two
+// reflective specimens passed on 0 - 0, and a light whose temperature was not
+// found (-1) failed on -6501 K. The expected values follow from the rules:
+// the difference is test minus reference (6420 - 6500 = -80, 6380 - 6500 =
+// -120), judged on its size against 100, and the statistics are the mean,
+// the largest value and the population deviation (divisor n) of the judged
+// differences: mean -100, maximum -80, deviation sqrt((20² + 20²) / 2) = 20.
+TEST_F(DiffStore, CctVerdictOnlyBetweenColourTemperatures) {
+  struct Case {
+    const char* name;
+    std::int64_t type;
+    double refCct;
+    std::array<double, 3> testCct;
+    std::array<const char*, 3> cells;
+    const char *mean, *maximum, *deviation;
+  } cases[] = {
+      {"lights", 0, 6500, {6420, 6380, -1}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
+      {"displays", 1, 6500, {6420, 6380, 0}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
+      {"reference without a temperature", 0, -1, {6420, 6380, 6500}, {"n/a", "n/a", "n/a"}, "", "", ""},
+      // Reflective specimens keep whatever CCT they were given.
+      {"reflective", 3, 0, {0, 6420, 0}, {"n/a", "n/a", "n/a"}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    DifferenceStore e;
+    e.OpenSettings();
+    e.AddReference(Flat("r", c.type, 0.5));
+    for (int i = 0; i < 3; ++i) e.AddTest(Flat("t" + std::to_string(i), c.type, 0.5));
+    e.ref(0)->CCT = c.refCct;
+    for (std::int64_t i = 0; i < 3; ++i) e.TestOfRow(i).CCT = c.testCct[static_cast<std::size_t>(i)];
+    e.PassFail = "dCCT";
+    e.ThreshdCCT = 100;
+    e.CalculateDeltas();
+    e.CalculatePassFail();
+    const std::string export_ = DiffExport::ExportText(e, DiffExportChoices{});
+    for (std::int64_t i = 0; i < 3; ++i) {
+      const std::string cell = c.cells[static_cast<std::size_t>(i)];
+      EXPECT_EQ(e.PassFailCell(i), cell) << c.name << " row " << i;
+      e.SelectTest(i);
+      EXPECT_EQ(e.Label("LblPassFail").text, cell == "n/a" ? "" : cell) << c.name << " row " << i;
+    }
+    EXPECT_EQ(e.Label("LblMean").text, c.mean) << c.name;
+    EXPECT_EQ(e.Label("LblMaximum").text, c.maximum) << c.name;
+    EXPECT_EQ(e.Label("LblStdDev").text, c.deviation) << c.name;
+    EXPECT_NE(export_.find(std::string("\r\nALL_MEAN\t") + c.mean + "\r\nALL_MAXIMUM\t" + c.maximum +
+                           "\r\nALL_STD_DEV\t" + c.deviation + "\r\n"),
+              std::string::npos)
+        << c.name << "\n" << export_;
+    // The differences themselves are kept as computed.
+    EXPECT_DOUBLE_EQ(e.dCCT(1), c.testCct[1] - c.refCct) << c.name;
+  }
+}
+
 TEST_F(DiffStore, UnjudgedRowsKeepVerdictsAndStatisticsCoverJudgedRows) {
   for (int i = 0; i < 5; ++i) d.AddTest(Flat("t" + std::to_string(i), 3, 0.5));
   for (int i = 0; i < 3; ++i) d.AddReference(Flat("r" + std::to_string(i), 3, 0.5));
   d.ThreshdEab = 1;
   for (int i = 0; i < 5; ++i) d.dEab(i) = i;  // rows 3, 4 unpaired
-  d.testpf(3) = true;
-  d.testpf(4) = false;
+  d.testpf(3) = DiffVerdict::Pass;
+  d.testpf(4) = DiffVerdict::NotJudged;
   d.CalculatePassFail();
-  EXPECT_TRUE(d.testpf(3));
-  EXPECT_FALSE(d.testpf(4));
+  EXPECT_EQ(d.testpf(3), DiffVerdict::Pass);
+  EXPECT_EQ(d.testpf(4), DiffVerdict::NotJudged);
   EXPECT_EQ(d.Label("LblMean").text, "1.00");  // over 0, 1, 2
   EXPECT_EQ(d.Label("LblMaximum").text, "2.00");
   // No judged row: no statistics at all rather than start values.
@@ -407,15 +461,30 @@ TEST_F(DiffStore, PanelShowsOneTestWithColoursPagesAndVerdict) {
     EXPECT_EQ(d.PnlDensityValue, c.page) << c.type;
     if (c.photo) { EXPECT_EQ(d.Label("LbldPhoto").text, c.photo); }
   }
-  // A CCT verdict for an emissive pair; none for a reflective one.
+  // A CCT verdict for a pair of lights with colour temperatures; none for a
+  // reflective pair, nor for a light whose temperature was not found (its
+  // difference is still shown, judged by its threshold).
   T(0).Type = 0;
+  R(0).Type = 0;
+  T(0).CCT = 6350;
+  R(0).CCT = 6500;
   d.PassFail = "dCCT";
   d.ThreshdCCT = 100;
   d.dCCT(0) = -150;
   d.SelectTest(0);
   EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"-150.0", DiffColours::kRed}));
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"Fail", DiffColours::kRed}));
+  T(0).CCT = -1;
+  d.dCCT(0) = -6501;
+  d.SelectTest(0);
+  EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"-6501.0", DiffColours::kRed}));
+  EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
+  T(0).CCT = 6450;
+  d.dCCT(0) = -50;
+  d.SelectTest(0);
+  EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"Pass", DiffColours::kGreen}));
   T(0).Type = 3;
+  R(0).Type = 3;
   d.SelectTest(0);
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
 }
@@ -591,7 +660,8 @@ struct DiffState {
   std::vector<std::vector<std::string>> refCells, testCells;
   std::vector<bool> refSelected, testSelected;
   std::vector<std::uint64_t> numbers;  // every per-test array, row by row, by bits
-  std::vector<bool> mismatch, verdict;
+  std::vector<bool> mismatch;
+  std::vector<DiffVerdict> verdict;
   std::vector<std::string> passFailCells;
   std::map<std::string, DiffLabel> labels;
   bool exportEnabled = false, patchVisible = false;

@@ -26,6 +26,7 @@
 #include "graph/graph2d.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "difference_support.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ class WinDiffGraphChartTest : public QObject {
     d.CalculateDeltas();
     d.EnableDiffExport = true;
     d.PassFail = "dE(ab)";
-    const double expected = d.dEab(d.LstTest.StoreIndex(0));
+    const double expected = d.dEab(0);
     WinDiffGraphChart* c = WinDiffGraphChart::Instance();
     RecordingDialogs dialogs;
     dialogs.openAnswers.push_back(WriteFile(dir, "Half.TXT", kChart));
@@ -218,6 +219,66 @@ class WinDiffGraphChartTest : public QObject {
     dialogs.openAnswers.push_back(WriteFile(dir, "x.txt", QByteArray("\xff\xfe\x00garbage", 10)));
     c->BtnOpenChart_Action();
     QCOMPARE(dialogs.messages.back(), QStringLiteral("Error, not a recognized Quorvel chart file"));
+  }
+
+  // A valid chart that gets no values says why, in the window itself,
+  // naming the numbers the reason turns on; no message box. With enough rows
+  // the values go on, the map paints them and the text goes. Before, every
+  // patch stayed white without a word.
+  void aMapWithoutValuesSaysWhy() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    QTemporaryDir dir;
+    const QString six = WriteFile(dir, "six.txt", QByteArray(DifferenceTest::kSixPatchChart));
+    WinDifference& d = *WinDifference::Instance();
+    d.AddReference(DifferenceTest::Flat("r0", 3, 0.5));
+    for (int i = 0; i < 5; ++i) d.AddTest(DifferenceTest::Flat("t" + std::to_string(i), 3, 0.1 + 0.05 * i));
+    d.BtnShowChart_Action();
+    WinDiffGraphChart* c = WinDiffGraphChart::Existing();
+    QVERIFY(c);
+    QVERIFY(!c->LblNoValues->isVisibleTo(c));
+    RecordingDialogs dialogs;
+    auto open = [&] {
+      dialogs.openAnswers.push_back(six);
+      c->BtnOpenChart_Action();
+      QVERIFY(dialogs.messages.isEmpty());
+      QCOMPARE(c->Chart.NPatches, std::int64_t{6});
+    };
+    auto says = [&](const QString& text) {
+      QCOMPARE(c->LblNoValues->text(), text);
+      QVERIFY(c->LblNoValues->isVisibleTo(c));
+      // Whole: its lines fit its height, and it lies inside the window.
+      QVERIFY(c->LblNoValues->wordWrap());
+      QVERIFY(c->LblNoValues->heightForWidth(c->LblNoValues->width()) <= c->LblNoValues->height());
+      QVERIFY(c->centralWidget()->rect().contains(c->LblNoValues->geometry()));
+      for (std::size_t j = 0; j < 6; ++j) QCOMPARE(c->Chart.Delta[j], -1.0);
+    };
+    open();
+    says(QStringLiteral("No values: the chart has 6 patches; the difference window has 1 reference and 5 tests, "
+                        "fewer references than patches."));
+    for (int i = 1; i < 6; ++i) d.AddReference(DifferenceTest::Flat("r" + std::to_string(i), 3, 0.5));
+    open();
+    says(QStringLiteral("No values: the chart has 6 patches; the difference window has 6 references and 5 tests, "
+                        "fewer tests than patches."));
+    d.PassFail = "dCCT";
+    d.AddTest(DifferenceTest::Flat("t5", 3, 0.35));
+    open();
+    says(QStringLiteral("No values: the pass/fail metric is dCCT; the map shows dE(ab), dE(CMC), dE94 or dE2000."));
+    d.PassFail = "dE(ab)";
+    d.EnableDiffExport = false;
+    open();
+    says(QStringLiteral("No values: the difference window has no differences computed."));
+
+    d.EnableDiffExport = true;
+    open();
+    QVERIFY(!c->LblNoValues->isVisibleTo(c));
+    QCOMPARE(c->LblNoValues->text(), QString());
+    for (std::size_t j = 0; j < 6; ++j) QCOMPARE(c->Chart.Delta[j], d.dEab(static_cast<std::int64_t>(j)));
+    // The map paints the values: the first patch in its zone colour.
+    const QString png = dir.filePath("map.png");
+    QVERIFY(c->SaveChartTo(png).isEmpty());
+    const ChartMap::Rgb z = ChartMap::ZoneColor(ChartMap::ZoneOf(c->Chart.Delta[0], c->DiffZoneValues));
+    QVERIFY(QColor(z.r, z.g, z.b) != QColor(Qt::white));
+    QCOMPARE(QImage(png).pixelColor(60, 60), QColor(z.r, z.g, z.b));
   }
 
   // The window takes the proportions of each chart opened in it from its

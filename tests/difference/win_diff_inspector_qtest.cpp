@@ -211,17 +211,70 @@ class WinDiffInspectorTest : public QObject {
     QCOMPARE(d.LstTestView->topLevelItem(0)->text(2), QStringLiteral("Pass"));
 
     // A field that does not rejudge only stores: the verdict keeps its state.
-    d.testpf(0) = false;
+    d.testpf(0) = DiffVerdict::Fail;
     Type(p->Field(QStringLiteral("FldThreshdLstar")), QStringLiteral("abc"));
     QCOMPARE(d.ThreshdLstar, 0.0);
     QCOMPARE(p->Field(QStringLiteral("FldThreshdLstar"))->text(), QStringLiteral("abc"));
-    QVERIFY(!d.testpf(0));
+    QVERIFY(d.testpf(0) == DiffVerdict::Fail);
     // A rejudging field of another quantity judges again.
     Type(p->Field(QStringLiteral("FldThreshdXt")), QStringLiteral("7"));
     QCOMPARE(d.ThreshdXt, 7.0);
-    QVERIFY(d.testpf(0));
+    QVERIFY(d.testpf(0) == DiffVerdict::Pass);
     Type(p->Field(QStringLiteral("FldThreshdStatTB")), QStringLiteral("0.3"));
     QCOMPARE(d.ThreshdTdensB, 0.3);
+  }
+
+  // "dCCT" chosen in the inspector judges only pairs that both have a colour
+  // temperature: the list reads Pass, Fail and a plain black "n/a", the panel
+  // has no verdict for the "n/a" row, and the statistics cover the judged
+  // rows (-80 and -120: mean -100, maximum -80, population deviation 20).
+  // Reflective pairs alone: no verdict at all and empty statistics. Before,
+  // every reflective test read "Pass" with statistics of 0.00.
+  void cctMetricJudgesOnlyColourTemperatures_data() {
+    QTest::addColumn<std::int64_t>("type");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("mean");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("deviation");
+    QTest::newRow("lights") << std::int64_t{0} << QStringList{"Pass", "Fail", "n/a"} << "-100.00" << "-80.00"
+                            << "20.00";
+    QTest::newRow("reflective") << std::int64_t{3} << QStringList{"n/a", "n/a", "n/a"} << "" << "" << "";
+  }
+  void cctMetricJudgesOnlyColourTemperatures() {
+    QFETCH(std::int64_t, type);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, mean);
+    QFETCH(QString, maximum);
+    QFETCH(QString, deviation);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference& d = *WinDifference::Instance();
+    d.AddReference(Flat("r", type, 0.5));
+    for (int i = 0; i < 3; ++i) d.AddTest(Flat("t" + std::to_string(i), type, 0.5));
+    // Lights whose temperatures were found but one; reflective specimens
+    // carry whatever they were given.
+    d.ref(0)->CCT = type == 0 ? 6500 : 0;
+    const double cct[] = {6420, 6380, -1};
+    for (std::int64_t i = 0; i < 3; ++i) d.TestOfRow(i).CCT = type == 0 ? cct[i] : 6420;
+    d.CalculateDeltas();
+    d.ThreshdCCT = 100;
+    WinDiffInspector* p = WinDiffInspector::Instance();
+    p->PopPFMetric->setCurrentIndex(p->PopPFMetric->findText(QStringLiteral("dCCT")));
+    QCOMPARE(d.PassFail, std::string("dCCT"));
+    for (int r = 0; r < 3; ++r) {
+      QTreeWidgetItem* item = d.LstTestView->topLevelItem(r);
+      QCOMPARE(item->text(2), cells[r]);
+      const bool verdict = cells[r] != u"n/a";
+      QCOMPARE(item->font(2).bold(), verdict);
+      QCOMPARE(item->foreground(2).color(), cells[r] == u"Pass"   ? QColor(0, 208, 80)
+                                            : cells[r] == u"Fail" ? QColor(255, 64, 32)
+                                                                  : QColor(Qt::black));
+      d.LstTestView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QCOMPARE(d.LblPassFail->text(), verdict ? cells[r] : QString());
+    }
+    QCOMPARE(d.LblMetric->text(), QStringLiteral("dCCT"));
+    QCOMPARE(d.LblMean->text(), mean);
+    QCOMPARE(d.LblMaximum->text(), maximum);
+    QCOMPARE(d.LblStdDev->text(), deviation);
   }
 
   void factorMetricAndSettingsRowHandlers() {
@@ -229,13 +282,13 @@ class WinDiffInspectorTest : public QObject {
     WinDiffInspector* p = WinDiffInspector::Instance();
     p->PopPFMetric->setCurrentIndex(1);
     QCOMPARE(d.PassFail, std::string("dE(CMC)"));
-    const bool verdict = d.testpf(0).value;
+    const DiffVerdict verdict = d.testpf(0);
     const double before = d.dECMC(0);
     Type(p->Field(QStringLiteral("FldCMCl")), QStringLiteral("2"));
     QCOMPARE(d.CMCl, 2.0);
     QVERIFY(d.dECMC(0) != before);  // the differences were computed again
     // and the tests judged again by them
-    QCOMPARE(d.testpf(0).value, d.dECMC(0) <= d.ThreshdECMC);
+    QCOMPARE(d.testpf(0) == DiffVerdict::Pass, d.dECMC(0) <= d.ThreshdECMC);
     Q_UNUSED(verdict);
     Type(p->Field(QStringLiteral("Fld2000kH")), QStringLiteral("3"));
     QCOMPARE(d.kH2000, 3.0);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,23 +218,40 @@ Made ColorMunki(Third third) {
   return m.Done();
 }
 
+// What a reader makes of a last row that the end of the file reaches
+// before its line end, with no END_DATA after it: the row may be whole, or
+// cut inside its last number ("0.7500" cut to "0.7").
+enum class LastRow {
+  Taken,    // kept as any row
+  Named,    // kept, and named as a row whose last value may be cut: files of
+            // other programs need not end with END_DATA (CGATS.17, X-Rite)
+  LeftOut,  // left out as a cut row: the program's own texts always end a
+            // data block with END_DATA (Quorvel 5.0 and 3.0)
+};
+
 struct Format {
   const char* name;
   Exchange::ImportFrame::Reader reader;
   Made (*make)(Third);
+  LastRow lastRow;
 };
 
 const Format kFormats[] = {
-    {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, CgatsPairs},
-    {"CGATS.17 wavelength columns", XRiteExchange::ImportXRiteCGATS17, XRite},
-    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool},
-    {"SOCS", XRiteExchange::ImportSOCS, Socs},
-    {"plain spectral text", CgatsExchange::ImportPlainText, PlainText},
-    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5},
-    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3},
-    {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami},
-    {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki},
+    {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, CgatsPairs, LastRow::Named},
+    {"CGATS.17 wavelength columns", XRiteExchange::ImportXRiteCGATS17, XRite, LastRow::Named},
+    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Taken},
+    {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Taken},
+    {"plain spectral text", CgatsExchange::ImportPlainText, PlainText, LastRow::Taken},
+    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut},
+    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut},
+    {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami, LastRow::Taken},
+    {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki, LastRow::Taken},
 };
+
+const Format& FormatNamed(const char* name) {
+  return *std::find_if(std::begin(kFormats), std::end(kFormats),
+                       [&](const Format& f) { return f.name == std::string(name); });
+}
 
 struct Imported {
   std::unique_ptr<Store> w = std::make_unique<Store>();
@@ -259,32 +277,58 @@ qsizetype LineOf(const QByteArray& bytes, qsizetype at) { return bytes.left(at).
 // The number of a file's last line (a line end at its very end opens none).
 qsizetype LastLine(const QByteArray& bytes) { return bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1); }
 
-// One file's ending against the whole file's import of the same rows.
+// What the import of one ending gives.
+struct Outcome {
+  std::int64_t rows;
+  // The line the one message names: none looked for, the file's last line,
+  // the line of the third row's 16th value, or the file's last line as that
+  // of the last row kept, whose last value may be cut.
+  enum class Named { None, WhereTheFileEnds, TheValue, MaybeCut } named;
+};
+using Named = Outcome::Named;
+
+// One file's ending against the whole file's import of the same rows: its
+// outcome in the readers of each kind of LastRow, none for a kind the ending
+// does not apply to.
 struct Ending {
   const char* what;
   Third third;
   std::function<QByteArray(const Made&)> cut;
-  std::int64_t rows;
-  // The line the one message names: none looked for, the file's last line,
-  // or the line of the third row's 16th value.
-  enum class Named { None, WhereTheFileEnds, TheValue } named;
+  std::optional<Outcome> taken, named, leftOut;
+  // The last row kept holds its last value as the cut file has it.
+  std::optional<double> cutLastValue = std::nullopt;
+
+  const std::optional<Outcome>& For(LastRow kind) const {
+    return kind == LastRow::Taken ? taken : kind == LastRow::Named ? named : leftOut;
+  }
 };
 
+// An ending that every reader takes alike.
+Ending Alike(const char* what, Third third, std::function<QByteArray(const Made&)> cut, Outcome o) {
+  return {what, third, std::move(cut), o, o, o};
+}
+
 void Check(const Format& format, const Imported& whole, const Ending& e) {
+  const Outcome& want = *e.For(format.lastRow);
   const Made made = format.make(e.third);
   const QByteArray bytes = e.cut(made);
   const Imported got = Import(format, bytes);
-  ASSERT_EQ(got.w->gnspec, e.rows) << got.messages.join(u'|').toStdString();
-  EXPECT_EQ(got.w->TotalSpecimensCaption, std::to_string(e.rows) + " specimens");
-  for (std::int64_t r = 0; r < e.rows; ++r) {
+  ASSERT_EQ(got.w->gnspec, want.rows) << got.messages.join(u'|').toStdString();
+  EXPECT_EQ(got.w->TotalSpecimensCaption, std::to_string(want.rows) + (want.rows == 1 ? " specimen" : " specimens"));
+  for (std::int64_t r = 0; r < want.rows; ++r) {
     const Specimen& s = *got.w->RowSpecimen(r);
     const Specimen& o = *whole.w->RowSpecimen(r);
     EXPECT_EQ(s.Id1, o.Id1);
     ASSERT_EQ(s.NumData, o.NumData);
     const bool noNumber = e.third == Third::NoNumber && r == 2;
+    const bool cutLast = e.cutLastValue && r == got.w->gnspec - 1;
     for (std::int64_t k = 0; k < s.NumData; ++k)
-      EXPECT_EQ(s.DataOriginal(k), noNumber && k == 15 ? 0.0 : o.DataOriginal(k)) << "row " << r << ", value " << k;
-    if (noNumber) continue;
+      EXPECT_EQ(s.DataOriginal(k), noNumber && k == 15               ? 0.0
+                                   : cutLast && k == s.NumData - 1 ? *e.cutLastValue
+                                                                   : o.DataOriginal(k))
+          << "row " << r << ", value " << k;
+    // Values read from a cut number are no colour of the whole file's.
+    if (noNumber || cutLast) continue;
     EXPECT_EQ(s.Lstar, o.Lstar) << "row " << r;
     EXPECT_EQ(s.bstar, o.bstar) << "row " << r;
     // The list shows the values it holds, as after the whole file.
@@ -293,47 +337,76 @@ void Check(const Format& format, const Imported& whole, const Ending& e) {
       EXPECT_EQ(got.w->LstId.Cell(r, c), whole.w->LstId.Cell(r, c)) << "row " << r << ", column " << c;
     }
   }
-  if (e.named != Ending::Named::None) {
-    const qsizetype line =
-        e.named == Ending::Named::TheValue ? LineOf(bytes, made.insideThirdRow) : LastLine(bytes);
+  if (want.named == Named::MaybeCut) {
+    // Kept, and named with its line as a row that may be cut.
+    ASSERT_EQ(got.messages.size(), 1);
+    EXPECT_TRUE(got.messages[0].contains(QStringLiteral(": line %1 (\"S%2\") was kept, but the file ends inside or "
+                                                        "right after its last value, without END_DATA, so that value "
+                                                        "may be cut.")
+                                             .arg(LastLine(bytes))
+                                             .arg(want.rows - 1)))
+        << got.messages[0].toStdString();
+  } else if (want.named != Named::None) {
+    const qsizetype line = want.named == Named::TheValue ? LineOf(bytes, made.insideThirdRow) : LastLine(bytes);
     ASSERT_EQ(got.messages.size(), 1);
     const QString said = got.messages[0];
     // The readers of the program's own texts stop there, naming the line;
     // the others leave the row out, naming it with its line.
-    EXPECT_TRUE(said.contains(QStringLiteral("line %1 (\"S2\")").arg(line)) ||
+    EXPECT_TRUE(said.contains(QStringLiteral("line %1 (\"S%2\")").arg(line).arg(want.rows)) ||
                 said.section(u'\n', 0, 0).endsWith(QStringLiteral("line: %1").arg(line)))
         << said.toStdString();
-  } else if (e.rows == 3) {
+    EXPECT_FALSE(said.contains(QStringLiteral("may be cut"))) << said.toStdString();
+  } else if (want.rows == 3) {
     EXPECT_TRUE(got.messages.isEmpty()) << got.messages.join(u'|').toStdString();
   }
+  // Rows kept are the user's to save, also after an import that stopped at
+  // an error: closing the window asks before they go.
+  EXPECT_EQ(got.w->ListModified, want.rows > 0);
+  EXPECT_EQ(got.w->EnableSaveAs, want.rows > 0);
 }
 
 }  // namespace
 
+// The file without its last line, END_DATA: the rows end with their line end.
+QByteArray WithoutEndData(const QByteArray& bytes) {
+  return bytes.endsWith("END_DATA\r\n") ? bytes.chopped(10) : bytes;
+}
+
 TEST(ImportEndings, ACutRowIsLeftOutAndTheRowsKeptAreThoseOfTheWholeFile) {
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-  using Named = Ending::Named;
   const Ending endings[] = {
-      {"whole", Third::Whole, [](const Made& m) { return m.bytes; }, 3, Named::None},
-      {"cut inside the third row", Third::Whole, [](const Made& m) { return m.bytes.left(m.insideThirdRow); }, 2,
-       Named::WhereTheFileEnds},
-      {"cut before the third row's last value", Third::Whole,
-       [](const Made& m) { return m.bytes.left(m.beforeThirdRowsLast); }, 2, Named::WhereTheFileEnds},
-      {"cut at the second row's end", Third::Whole, [](const Made& m) { return m.bytes.left(m.afterSecondRow); }, 2,
-       Named::None},
+      Alike("whole", Third::Whole, [](const Made& m) { return m.bytes; }, {3, Named::None}),
+      Alike("cut inside the third row", Third::Whole, [](const Made& m) { return m.bytes.left(m.insideThirdRow); },
+            {2, Named::WhereTheFileEnds}),
+      Alike("cut before the third row's last value", Third::Whole,
+            [](const Made& m) { return m.bytes.left(m.beforeThirdRowsLast); }, {2, Named::WhereTheFileEnds}),
+      Alike("cut at the second row's end", Third::Whole, [](const Made& m) { return m.bytes.left(m.afterSecondRow); },
+            {2, Named::None}),
+      // The second row's last number may be cut where the file ends.
       {"cut at the second row's end, its line end lost", Third::Whole,
-       [](const Made& m) { return m.bytes.left(m.afterSecondRow - 2); }, 2, Named::None},
-      {"an error line: a value that is not finite", Third::NotFinite, [](const Made& m) { return m.bytes; }, 2,
-       Named::TheValue},
+       [](const Made& m) { return m.bytes.left(m.afterSecondRow - 2); }, Outcome{2, Named::None},
+       Outcome{2, Named::MaybeCut}, Outcome{1, Named::WhereTheFileEnds}},
+      // "0.7500" cut to "0.7" at the end of the file: the program's own
+      // texts leave the row out; CGATS.17 keeps it with the value the file
+      // holds and names it. (Where the files of a format end anyhow, a cut
+      // number cannot be seen: no row for those readers.)
+      {"cut inside the last number, no END_DATA", Third::Whole,
+       [](const Made& m) { return m.bytes.left(m.beforeThirdRowsLast + 3); }, std::nullopt,
+       Outcome{3, Named::MaybeCut}, Outcome{2, Named::WhereTheFileEnds}, 0.7},
+      Alike("whole rows, line end, no END_DATA", Third::Whole, [](const Made& m) { return WithoutEndData(m.bytes); },
+            {3, Named::None}),
+      Alike("an error line: a value that is not finite", Third::NotFinite, [](const Made& m) { return m.bytes; },
+            {2, Named::TheValue}),
       // A whole row keeps a field without a number as 0, as it always did.
-      {"a whole third row with a field without a number", Third::NoNumber, [](const Made& m) { return m.bytes; }, 3,
-       Named::None},
+      Alike("a whole third row with a field without a number", Third::NoNumber, [](const Made& m) { return m.bytes; },
+            {3, Named::None}),
   };
   for (const Format& format : kFormats) {
     const Imported whole = Import(format, format.make(Third::Whole).bytes);
     ASSERT_EQ(whole.w->gnspec, 3) << format.name;
     ASSERT_TRUE(whole.messages.isEmpty()) << format.name << ": " << whole.messages.join(u'|').toStdString();
     for (const Ending& e : endings) {
+      if (!e.For(format.lastRow)) continue;  // the ending is none of this format's
       SCOPED_TRACE(std::string(format.name) + ", " + e.what);
       Check(format, whole, e);
     }
@@ -347,9 +420,9 @@ TEST(ImportEndings, ACutRowIsLeftOutAndTheRowsKeptAreThoseOfTheWholeFile) {
 // in this table.)
 TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-  const Ending blankAfterSecondRow = {"a blank line after the second row", Third::Whole,
-                                      [](const Made& m) { return m.bytes.left(m.afterSecondRow) + "\r\n"; }, 2,
-                                      Ending::Named::None};
+  const Ending blankAfterSecondRow =
+      Alike("a blank line after the second row", Third::Whole,
+            [](const Made& m) { return m.bytes.left(m.afterSecondRow) + "\r\n"; }, {2, Named::None});
   struct Case {
     const char* format;
     const char* said;
@@ -365,8 +438,7 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
       {"Quorvel 3.0", "The file ends before END_DATA on line: 11"},
   };
   for (const Case& c : cases) {
-    const Format& format = *std::find_if(std::begin(kFormats), std::end(kFormats),
-                                         [&](const Format& f) { return f.name == std::string(c.format); });
+    const Format& format = FormatNamed(c.format);
     SCOPED_TRACE(c.format);
     const Imported whole = Import(format, format.make(Third::Whole).bytes);
     ASSERT_EQ(whole.w->gnspec, 3);
@@ -374,5 +446,62 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
     const Imported got = Import(format, blankAfterSecondRow.cut(format.make(Third::Whole)));
     ASSERT_EQ(got.messages.size(), 1);
     EXPECT_TRUE(got.messages[0].contains(QString::fromLatin1(c.said))) << got.messages[0].toStdString();
+  }
+}
+
+// A file that announces 5 rows and ends before them: the message counts the
+// rows the file holds whole, never a row that the end of the file cut.
+TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  const auto fiveAnnounced = [](QByteArray bytes) { return bytes.replace("NUMBER_OF_SETS\t3", "NUMBER_OF_SETS\t5"); };
+  const auto insideThirdRow = [](const Made& m) { return m.bytes.left(m.insideThirdRow); };
+  const auto afterThirdRow = [](const Made& m) { return WithoutEndData(m.bytes); };
+  struct Case {
+    const char* format;
+    std::function<QByteArray(const Made&)> cut;
+    std::int64_t rows;
+    QStringList said;  // the parts of the one message, in order
+  };
+  const Case cases[] = {
+      {"CGATS.17 pairs", insideThirdRow, 2,
+       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
+        "line 10 (\"S2\"): the file ends before all its values"}},
+      {"CGATS.17 wavelength columns", insideThirdRow, 2,
+       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
+        "line 10 (\"S2\"): the file ends before all its values"}},
+      {"MeasureTool", insideThirdRow, 2,
+       {"the file ends after 2 of the 5 rows that NUMBER_OF_SETS announced.",
+        "line 9 (\"S2\"): the file ends before all its values"}},
+      // Whole rows: the file holds 3 of the 5.
+      {"CGATS.17 pairs", afterThirdRow, 3,
+       {"the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
+      {"MeasureTool", afterThirdRow, 3, {"the file ends after 3 of the 5 rows that NUMBER_OF_SETS announced."}},
+      // The program's own texts say where the file ends and how many of the
+      // announced rows it holds.
+      {"Quorvel 5.0", afterThirdRow, 3,
+       {"The file ends before END_DATA on line: 104",
+        "the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
+      {"Quorvel 3.0", afterThirdRow, 3,
+       {"The file ends before END_DATA on line: 11",
+        "the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
+  };
+  // Each case on its own, so that one that fails does not hide the next.
+  const auto check = [&](const Case& c) {
+    const Format& format = FormatNamed(c.format);
+    const Imported whole = Import(format, format.make(Third::Whole).bytes);
+    const Imported got = Import(format, fiveAnnounced(c.cut(format.make(Third::Whole))));
+    ASSERT_EQ(got.w->gnspec, c.rows);
+    for (std::int64_t r = 0; r < c.rows; ++r)
+      for (std::int64_t k = 0; k < whole.w->RowSpecimen(r)->NumData; ++k)
+        EXPECT_EQ(got.w->RowSpecimen(r)->DataOriginal(k), whole.w->RowSpecimen(r)->DataOriginal(k));
+    ASSERT_EQ(got.messages.size(), 1);
+    const QStringList parts = got.messages[0].split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), c.said.size()) << got.messages[0].toStdString();
+    for (qsizetype i = 0; i < parts.size(); ++i)
+      EXPECT_TRUE(parts[i].endsWith(c.said[i])) << parts[i].toStdString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + ", " + std::to_string(c.rows) + " rows");
+    check(c);
   }
 }

@@ -265,6 +265,9 @@ TEST_F(TextImport, ErrorTable) {
   };
   std::string truncated5 = V5File(2, 2, 7);
   truncated5.resize(truncated5.find("420\t0.5", truncated5.find("\"S1\"")));
+  // A stop that kept no row: cut inside the first row.
+  std::string firstCut5 = V5File(2, 2, 7);
+  firstCut5.resize(firstCut5.find("420\t0.5"));
   std::string truncated3 = V3File(3, 2, 400, 460, 10, 7);
   truncated3 = truncated3.substr(0, truncated3.rfind("END_DATA"));
   std::string mismatch5 = V5File(2, 1, 7) + V5File(1, 1, 7, 16).substr(13);  // second block declares 16 of 17
@@ -287,6 +290,7 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
       {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
+      {"v5 ends inside its first row", true, firstCut5, "The file ends inside a data row on line: 11", 0},
       {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
       {"v5 401 points", true, V5File(1, 1, 401), "", 1},
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
@@ -320,8 +324,10 @@ TEST_F(TextImport, ErrorTable) {
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);
     const bool stopped = c.message.rfind("The file ends ", 0) == 0 || c.message.rfind("OutOfBounds", 0) == 0;
-    EXPECT_EQ(s.ListModified, c.specimens > 0 && !stopped) << c.what;
-    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0 && !stopped) << c.what;
+    // The rows an import kept, stopped or not, are marked as the user's to
+    // save: closing the window asks before they go.
+    EXPECT_EQ(s.ListModified, c.specimens > 0) << c.what;
+    EXPECT_EQ(s.EnableSaveAs, c.specimens > 0) << c.what;
     EXPECT_EQ(s.LstId.ListIndex(), c.specimens > 0 && !stopped ? 0 : -1) << c.what;
     if (c.specimens > 0) {
       EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))

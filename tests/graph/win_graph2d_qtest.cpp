@@ -216,17 +216,25 @@ class WinGraph2DTest : public QObject {
     struct Case {
       std::string text;
       int specimens;
-    } cases[] = {{A + B.substr(0, B.size() - 1), 1}, {A + B, 2}};
+      QStringList said;
+    } cases[] = {
+        // The last record without its form feed is not pasted, and said so.
+        {A + B.substr(0, B.size() - 1), 1,
+         {QStringLiteral("1 pasted specimen was left out:\nrecord 2 (\"B\"): ") +
+          QString::fromLatin1(SpecimenClipboard::kNoClosingFormFeed)}},
+        {A + B, 2, {}}};
     int n = 0;
     for (const Case& k : cases) {
+      dialogs.clear();
       w->ProcessPasteString(QString::fromStdString(k.text));
       QCOMPARE(w->setlist.back().Specimens.Count(), std::int64_t{k.specimens});
       QCOMPARE(w->ClrGraph->DataGroups.back().Group.size(), static_cast<std::size_t>(k.specimens));
       QCOMPARE(w->LstGraphSets->topLevelItem(n)->text(1), QStringLiteral("Untitled-%1").arg(n));
       QCOMPARE(w->SelectedSetRow(), n);
+      QCOMPARE(dialogs.messages, k.said);
       ++n;
     }
-    QVERIFY(dialogs.messages.isEmpty());
+    dialogs.clear();
     // Mended: a text that holds no record (garbage) makes no empty set, and says so.
     for (const char* garbage : {"no form feed", "", "Lorem ipsum\tdolor"}) {
       w->ProcessPasteString(QString::fromLatin1(garbage));

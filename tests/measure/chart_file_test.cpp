@@ -300,10 +300,22 @@ TEST(ChartFileRead, DamagedFiles) {
        "Line 8: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch."},
       {"count in letters", 1, Join(ReflFile({}, "many", Rows(3))), ChartType::Reflective,
        "Line 8: NUMBER_OF_SETS is \"many\"; a chart holds at least one patch."},
+      {"a transmissive chart of count 0", 1,
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"transmissive\"", "NUMBER_OF_SETS\t0", "BEGIN_DATA",
+             "\"T\"\t1\t2\t3\t4", "END_DATA"}),
+       ChartType::Transmissive, "Line 3: NUMBER_OF_SETS is \"0\"; a chart holds at least one patch."},
+      // A display chart may count 0 patches (ChartFileRead.DisplayChartOfNoPatches), no fewer.
       {"a monitor chart of count -1", 1,
        Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t-1", "BEGIN_DATA",
              "\"M\"\t1\t2\t3", "END_DATA"}),
-       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a chart holds at least one patch."},
+       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"-1\"; a display chart holds 0 patches or more."},
+      {"a monitor chart whose count is in letters", 1,
+       Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\tnone", "BEGIN_DATA",
+             "\"M\"\t1\t2\t3", "END_DATA"}),
+       ChartType::EmissiveMonitor, "Line 3: NUMBER_OF_SETS is \"none\"; a display chart holds 0 patches or more."},
+      // Only the two header lines: no chart, though nothing in it is wrong.
+      {"a monitor chart of its header lines alone", 0, Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\""}),
+       ChartType::EmissiveMonitor, "Line 2: the file ends before its BEGIN_DATA line."},
       // Cut short: before its rows, or inside them.
       {"the file ends after its type", 0, Join({"Quorvel 5 Chart", "CHART_TYPE\t\"Reflective\""}), ChartType::Reflective,
        "Line 2: the file ends before its BEGIN_DATA line."},
@@ -394,6 +406,42 @@ TEST(ChartFileRead, DamagedFiles) {
   f.close();
   EXPECT_EQ(ReadFile(path, ChartType::Reflective, Reader::Measuring).message.toStdString(),
             (head + "short.txt, line 14: NUMBER_OF_SETS announces 6 patches, but END_DATA comes after 4.").toStdString());
+}
+
+// A display chart that counts 0 patches opens with none to measure: its
+// block still takes the line after BEGIN_DATA as its row (so that line is no
+// keyword line), and keeps no patch of it or of any row after it.
+TEST(ChartFileRead, DisplayChartOfNoPatches) {
+  const QStringList head{"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "CHART_NAME\t\"Blank\"", "#",
+                         "BEGIN_DATA_FORMAT", "ID\tRGB_R\tRGB_G\tRGB_B", "END_DATA_FORMAT", "#", "NUMBER_OF_SETS\t0",
+                         "BEGIN_DATA"};
+  const struct {
+    const char* what;
+    QStringList after;  // the lines after BEGIN_DATA
+    const char* name;   // the chart name read
+  } cases[] = {
+      {"one row", {"\"M\"\t1\t2\t3", "END_DATA"}, "Blank"},
+      {"no row", {"END_DATA"}, "Blank"},
+      {"three rows", {"\"A\"\t1\t2\t3", "\"B\"\t4\t5\t6", "\"C\"\t7\t8\t9", "END_DATA"}, "Blank"},
+      // The line after BEGIN_DATA is the block's row, whatever it reads like.
+      {"a row that reads like a key", {"CHART_NAME\t\"Other\"", "END_DATA"}, "Blank"},
+      {"a key line after the row", {"\"M\"\t1\t2\t3", "CHART_NAME\t\"Other\"", "END_DATA"}, "Other"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult r = Read(Join(head + c.after), ChartType::EmissiveMonitor, Reader::Measuring);
+    ASSERT_EQ(r.status, ReadStatus::Ok) << r.message.toStdString();
+    EXPECT_EQ(r.chart.Count, 0);
+    EXPECT_TRUE(r.chart.Rows.empty());
+    EXPECT_EQ(r.chart.Held, unsigned(kName | kCount | kRowBlock));
+    EXPECT_EQ(r.chart.Name.toStdString(), c.name);
+  }
+  // Cut after its BEGIN_DATA line, the file lost its end as any other.
+  const ReadResult cut = Read(Join(head), ChartType::EmissiveMonitor, Reader::Measuring);
+  EXPECT_EQ(cut.status, ReadStatus::NotAChart);
+  EXPECT_EQ(cut.message.toStdString(),
+            "Error, the Quorvel chart file is damaged\n\nLine 10: the file ends before the END_DATA line of its patches.");
+  // The reflective and transmissive readers refuse a count of 0 (DamagedFiles).
 }
 
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {

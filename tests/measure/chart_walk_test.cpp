@@ -344,7 +344,11 @@ TEST(ChartWalk, StoppedCaptionNamesThePatchAndWhy) {
       {"X", "Stopped at P2: X"},
       {".", "Stopped at P2: "},
   };
-  for (const auto& r : rows) EXPECT_EQ(w.StoppedCaption(r.why), r.caption) << r.why;
+  for (const auto& r : rows) EXPECT_EQ(w.StoppedCaption(r.why).Text(), r.caption) << r.why;
+  // The name is the part a narrow label may shorten.
+  EXPECT_EQ(w.StoppedCaption("the instrument was lost").name, "P2");
+  EXPECT_EQ(w.NotKeptCaption().Text(), "Patch P2 not kept");
+  EXPECT_EQ(w.NotKeptCaption().name, "P2");
 }
 
 TEST(ChartWalk, ARoutineMayTakeItsOwnMean) {

@@ -6,6 +6,7 @@
 // the documented rules (instrument values / 1000, the mean and the sample
 // standard deviation of the readings).
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,9 @@
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -84,6 +87,12 @@ enum class AfterFirst { Nothing, Esc, GoneAsAsked, GoneIdle, Unanswered };
 // closed, the instrument lost.
 enum class DuringWait { PatchClosed, NotShown, WindowClosed, InstrumentLost };
 
+// Why a walk stops at its second patch: the instrument lost or the patch
+// closed again as the patch waits to come on the screen, the patch not shown
+// in time, the PR-655 silent; or at its first: no collection window to keep
+// the patch.
+enum class StopsFor { Lost, PatchClosed, PatchMinimised, NotShown, Unanswered, NotKept };
+
 // Puts back what DoEventsOnce does when the test ends, also when it ends early.
 struct DoEventsHookReset {
   ~DoEventsHookReset() { Platform::SetDoEventsHook({}); }
@@ -93,20 +102,22 @@ struct DoEventsHookReset {
 
 Q_DECLARE_METATYPE(AfterFirst)
 Q_DECLARE_METATYPE(DuringWait)
+Q_DECLARE_METATYPE(StopsFor)
 
 class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
   Q_OBJECT
 
   QTemporaryDir dir_;
 
-  // A display chart file of n patches G1.. with colours (10·i, 20·i, 30·i).
-  QString ChartPath(int n, const char* name = "Greys") {
+  // A display chart file of n patches G1.. (or each named `patch`) with
+  // colours (10·i, 20·i, 30·i).
+  QString ChartPath(int n, const char* name = "Greys", const QString& patch = {}) {
     ChartFile::Chart c;
     c.Type = ChartFile::ChartType::EmissiveMonitor;
     c.Name = QString::fromLatin1(name);
     for (int i = 0; i < n; ++i)
-      c.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(10 * i), QString::number(20 * i),
-                        QString::number(30 * i)});
+      c.Rows.push_back({patch.isEmpty() ? QStringLiteral("G%1").arg(i + 1) : patch, QString::number(10 * i),
+                        QString::number(20 * i), QString::number(30 * i)});
     const QString path = dir_.filePath(QStringLiteral("%1-%2.txt").arg(QString::fromLatin1(name)).arg(n));
     if (!ChartFile::WriteFile(path, c)) return {};
     return path;
@@ -212,6 +223,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"Empty\"\r\nNUMBER_OF_SETS\t4\r\n");
     }
+    const QString header = ChartPath(0, "Header");
+    {
+      QFile f(header);  // the two header lines alone
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\n");
+    }
     const QString uncounted = ChartPath(0, "Uncounted");
     {
       QFile f(uncounted);  // rows without a count: the measuring reader takes none
@@ -227,6 +244,10 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
                    // A file cut short after its count is damaged, and says where.
                    {empty, "Error, the Quorvel chart file is damaged\n\n" + QFileInfo(empty).fileName() +
                                ", line 4: the file ends before its BEGIN_DATA line."},
+                   // Opened, it would look like a chart taken while the one
+                   // before stays to be measured.
+                   {header, "Error, the Quorvel chart file is damaged\n\n" + QFileInfo(header).fileName() +
+                                ", line 2: the file ends before its BEGIN_DATA line."},
                    {uncounted, "Error, the chart file holds no patches."}};
     for (const auto& c : refused) {
       dialogs_->openAnswers.push_back(c.path);
@@ -240,6 +261,53 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     w->BtnOpenChart_Action();
     QCOMPARE(w->ChartNPatches(), std::int64_t{2});
     QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 2"));
+  }
+
+  // A chart that counts 0 patches, with a row after BEGIN_DATA, opens: its
+  // name, "Number of Patches: 0", Start enabled and the patch shown; the
+  // chart before it is gone. Start ends "Finished" without a reading, and
+  // Measure reads nothing.
+  void aChartOfNoPatchesOpensAndMeasuresNothing() {
+    Lino lino;
+    lino.Connect();
+    int asked = 0;  // every request to the instrument
+    Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>(
+        [&asked, answer = MeasureTest::LinoAnswers(lino.waiting, 1000.0)](const std::string& r) {
+          ++asked;
+          return answer(r);
+        });
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3);
+    const QString none = ChartPath(0, "None");
+    {
+      QFile f(none);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("Quorvel 5 Chart\r\nCHART_TYPE\t\"Emissive_monitor\"\r\nCHART_NAME\t\"None\"\r\nNUMBER_OF_SETS\t0\r\n"
+              "BEGIN_DATA\r\n\"M\"\t10\t20\t30\r\nEND_DATA\r\n");
+    }
+    PatchWindow()->hide();
+    dialogs_->openAnswers.push_back(none);
+    w->BtnOpenChart_Action();
+    QCOMPARE(dialogs_->messages, QStringList{});
+    QCOMPARE(w->TxtChartName->text(), QStringLiteral("None"));
+    QCOMPARE(w->TxtNPatches->text(), QStringLiteral("Number of Patches: 0"));
+    QCOMPARE(w->ChartNPatches(), std::int64_t{0});
+    QVERIFY(w->BtnStartStop->isEnabled());
+    QVERIFY(PatchWindow()->isVisible());
+    // An empty bar, not the busy indicator of a range of 0 to 0.
+    QVERIFY(w->PrgPatch->isVisible());
+    QCOMPARE(w->PrgPatch->value(), 0);
+    QVERIFY(w->PrgPatch->maximum() > w->PrgPatch->minimum());
+
+    w->BtnStartStop->click();
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    QVERIFY(w->ChkAutoMeasure->isEnabled());
+    w->ChkAutoMeasure->click();
+    QVERIFY(w->BtnMeasure->isEnabled());
+    w->BtnMeasure->click();
+    QCOMPARE(asked, 0);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QCOMPARE(dialogs_->messages, QStringList{});
   }
 
   void repeatCountAndSettleTime() {
@@ -535,22 +603,142 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(dialogs_->messages, messages);
   }
 
-  // A patch that was on the screen and is closed before the instrument reads
-  // it, during the settle time or between two readings of the patch, is not
-  // read: the run stops at it as when it did not come on the screen.
+  // The label of a walk that stopped names the patch and says why. A patch
+  // name too long for it is shortened, never the reason: for each reason a
+  // walk stops for, at whatever font the text-fit rule gives the label, the
+  // reason reads whole and the whole caption is the label's tip. A short
+  // name reads whole.
+  void aStoppedWalkSaysWhyWhole_data() {
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<StopsFor>("stop");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("cut");  // characters of the caption's start shortened: 0 none, else the name's
+    const QString longName = QStringLiteral("R000-G128-B255 display corner, left of the centre mark");
+    const struct {
+      StopsFor stop;
+      const char* before;
+      const char* after;
+    } reasons[] = {
+        {StopsFor::Lost, "Stopped at ", ": the instrument was lost"},
+        {StopsFor::PatchClosed, "Stopped at ", ": the patch was closed"},
+        {StopsFor::PatchMinimised, "Stopped at ", ": the patch was minimised"},
+        {StopsFor::NotShown, "Stopped at ", ": the patch was not shown"},
+        {StopsFor::Unanswered, "Stopped at ", ": the PR-655 did not send its reply within 60 s"},
+        {StopsFor::NotKept, "Patch ", " not kept"},
+    };
+    QTest::newRow("short name, instrument lost")
+        << QStringLiteral("G2") << StopsFor::Lost << QStringLiteral("Stopped at G2: the instrument was lost") << 0;
+    for (const auto& r : reasons)
+      QTest::addRow("long name, %s", r.after + (r.after[0] == ':' ? 2 : 1))
+          << longName << r.stop << QString::fromLatin1(r.before) + longName + QString::fromLatin1(r.after)
+          << static_cast<int>(std::strlen(r.before));
+  }
+
+  void aStoppedWalkSaysWhyWhole() {
+    QFETCH(QString, patch);
+    QFETCH(StopsFor, stop);
+    QFETCH(QString, caption);
+    QFETCH(int, cut);
+    Lino lino;
+    int accessory = 0;
+    double level = 1000.0;
+    bool silent = false;
+    if (stop == StopsFor::Unanswered) {
+      PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+      PR655::praccname = {"MS-75"};
+      PR655::prmodel = "PR-655";
+      App::Instrument = "PR-655";
+      App::InstrumentConnected = true;
+    } else {
+      lino.Connect();
+    }
+    MeasurementWindows::Connecting();
+    if (stop != StopsFor::NotKept) Collection();
+    const QPointer<WinMeasChartEmisMon> w = WinMeasChartEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    dialogs_->openAnswers.push_back(ChartPath(2, "Named", patch));
+    w->BtnOpenChart_Action();
+    QCOMPARE(w->ChartNPatches(), std::int64_t{2});
+    // After the first patch's reading, the second patch stops the walk.
+    bool armed = false;
+    std::int64_t now = 0;
+    const Platform::ScopedTickSource ticks([&] {
+      return now += !armed ? 1 : stop == StopsFor::NotShown ? WinMonitorSpec::kOnScreenLimit : 60;
+    });
+    const DoEventsHookReset reset;
+    const auto afterFirst = [&] {
+      switch (stop) {
+        case StopsFor::Lost:
+        case StopsFor::PatchClosed:
+          // Hidden by the window manager's close box: the walk waits for the
+          // second patch to come on the screen, and meanwhile...
+          QVERIFY(!PatchWindow()->close());
+          Platform::SetDoEventsHook([&] {
+            if (!std::exchange(armed, false)) return;
+            if (stop == StopsFor::Lost) MeasurementWindows::ConnectionLost("The connection to the Spectrolino was lost.");
+            else PatchWindow()->close();
+          });
+          break;
+        case StopsFor::NotShown: QVERIFY(!PatchWindow()->close()); break;
+        case StopsFor::Unanswered: silent = true; break;
+        case StopsFor::PatchMinimised:  // in the second patch's settle time, below
+        case StopsFor::NotKept: break;
+      }
+      armed = true;
+    };
+    const Platform::YieldHook savedYield = Platform::SetYieldHook([&] {
+      if (stop != StopsFor::PatchMinimised || !armed || w->PrgPatch->value() != 2) return;
+      armed = false;
+      PatchWindow()->setWindowState(PatchWindow()->windowState() | Qt::WindowMinimized);
+    });
+    lino.onReading = [&] {
+      if (lino.readings == 1) afterFirst();
+    };
+    if (stop == StopsFor::Unanswered) {
+      connect(Collection(), &WinCollection::SpecimenCountChanged, w, afterFirst);
+    }
+    w->BtnStartStop_Action();
+    Platform::SetYieldHook(savedYield);
+    QVERIFY(!w->Running());
+    QLabel* label = w->TxtCurrentPatch;
+    w->grab();  // fitted as it is painted
+    QCOMPARE(FormFit::FullText(label), caption);
+    const QString shown = FormFit::ShownText(label);
+    QVERIFY2(FormFit::Fits(label), qPrintable(shown));
+    QVERIFY(QFontInfo(label->font()).pixelSize() >= FormFit::kFloorPixels);
+    if (cut == 0) {
+      QCOMPARE(shown, caption);
+      return;
+    }
+    // The reason, and what stands before the name, whole; the name shortened.
+    const QString before = caption.left(cut), after = caption.mid(cut + patch.size());
+    QVERIFY2(shown.startsWith(before) && shown.endsWith(after), qPrintable(shown));
+    const QString name = shown.mid(before.size(), shown.size() - before.size() - after.size());
+    QVERIFY2(name.endsWith(QChar(0x2026)) && patch.startsWith(name.chopped(1)), qPrintable(shown));
+    QCOMPARE(label->toolTip(), caption);
+  }
+
+  // A patch that was on the screen and is closed or minimised before the
+  // instrument reads it, during the settle time or between two readings of
+  // the patch, is not read: the run stops at it as when it did not come on
+  // the screen, and says which.
   void aPatchClosedBeforeItsReadingIsNotRead_data() {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("betweenReadings");  // else during the settle time
-    for (const bool automatic : {true, false}) {
-      const char* mode = automatic ? "Start" : "Measure";
-      QTest::addRow("%s, closed during the settle time", mode) << automatic << false;
-      QTest::addRow("%s, closed between two readings", mode) << automatic << true;
-    }
+    QTest::addColumn<bool>("minimise");         // else closed
+    for (const bool automatic : {true, false})
+      for (const bool minimise : {false, true}) {
+        const char* mode = automatic ? "Start" : "Measure";
+        const char* how = minimise ? "minimised" : "closed";
+        QTest::addRow("%s, %s during the settle time", mode, how) << automatic << false << minimise;
+        QTest::addRow("%s, %s between two readings", mode, how) << automatic << true << minimise;
+      }
   }
 
   void aPatchClosedBeforeItsReadingIsNotRead() {
     QFETCH(bool, automatic);
     QFETCH(bool, betweenReadings);
+    QFETCH(bool, minimise);
     Lino lino;
     lino.Connect();
     MeasurementWindows::Connecting();
@@ -564,8 +752,9 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     // readings); otherwise the settle time of the second patch closes it.
     bool armed = false, closedOnScreen = false;
     const auto closePatch = [&] {
-      closedOnScreen = PatchWindow()->isVisible();
-      PatchWindow()->close();
+      closedOnScreen = PatchWindow()->isVisible() && !PatchWindow()->isMinimized();
+      if (minimise) PatchWindow()->setWindowState(PatchWindow()->windowState() | Qt::WindowMinimized);
+      else PatchWindow()->close();
     };
     lino.onReading = [&] {
       if (lino.readings != repeats + 1 - (betweenReadings ? 0 : 1)) return;
@@ -583,11 +772,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(closedOnScreen);
     QCOMPARE(lino.readings, static_cast<int>(repeats) + (betweenReadings ? 1 : 0));
     QCOMPARE(c->gnspec, std::int64_t{1});
+    const QString how = minimise ? QStringLiteral("minimised") : QStringLiteral("closed");
     QCOMPARE(dialogs_->messages,
              QStringList{QStringLiteral(
-                 "The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.")});
+                 "The patch \"Measure Monitor\" was %1 before the reading, so nothing was measured.").arg(how)});
     QVERIFY(!w->Running());
-    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was closed"));
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the patch was %1").arg(how));
     if (automatic) return;
     // The step stayed on the patch it did not read: shown again, it is read.
     QCOMPARE(w->CurrentPatchNum, std::int64_t{1});

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -114,6 +115,44 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
   }
 
 
+
+  // What the instruments on in-process ports answer (a Spectrolino
+  // measurement waiting, a PR that does not answer, its accessory and
+  // level), and the i1Pro stand-in's trigger observer.
+  struct Scripted {
+    bool waiting = false, silent = false;
+    int accessory = 0;
+    double level = 1000.0;
+    std::optional<MeasureTest::I1TriggerObserver> observer;
+  };
+
+  // Connects `instrument` ("i1Pro" on its stand-in, "PR-655" or
+  // "Spectrolino" on a scripted port answering as `answers` says) so that
+  // `started` runs as each reading starts: at the i1Pro's trigger, at the
+  // PR's "M5", at the Spectrolino's `linoStart`.
+  void ConnectWatched(const QString& instrument, Scripted& answers, std::function<void()> started,
+                      const char* linoStart = "; 32") {
+    const auto watched = [started](std::function<std::string(const std::string&)> answer, const char* start) {
+      return std::make_unique<MeasureTest::ScriptedPort>([started, answer, start](const std::string& command) {
+        if (command == start) started();
+        return answer(command);
+      });
+    };
+    if (instrument == QLatin1String("i1Pro")) {
+      ConnectI1();
+      answers.observer.emplace(started);
+      return;
+    }
+    if (instrument == QLatin1String("PR-655")) {
+      PR655::SerConPR = watched(MeasureTest::PRAnswers(answers.accessory, answers.level, answers.silent), "M5");
+      PR655::praccname = {"MS-75"};
+      App::Instrument = "PR-655";
+    } else {
+      Spectrolino::SerConLino = watched(MeasureTest::LinoAnswers(answers.waiting, answers.level), linoStart);
+      App::Instrument = "Spectrolino";
+    }
+    App::InstrumentConnected = true;
+  }
 
   static void ExpectPatch(WinMeasSpecEmisMon* w, int c, const QString& field, int slider, const QString& name,
                           std::int64_t patch) {
@@ -359,32 +398,11 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QFETCH(bool, closedAgain);
     QFETCH(QString, message);
     WinCollection* c = Collection();
-    // The commands that start a reading: the i1Pro's trigger, "M5", "; 32".
+    // The readings started: the i1Pro's trigger, "M5", "; 32".
     int started = 0;
-    std::optional<MeasureTest::I1TriggerObserver> observer;
-    bool waiting = false, silent = false;
-    int accessory = 0;
-    double level = 1000.0;
-    auto counted = [&started](std::function<std::string(const std::string&)> answer, const char* start) {
-      return std::make_unique<MeasureTest::ScriptedPort>([&started, answer, start](const std::string& command) {
-        if (command == start) ++started;
-        return answer(command);
-      });
-    };
-    if (instrument == QLatin1String("i1Pro")) {
-      ConnectI1();
-      observer.emplace([&started] { ++started; });
-    } else if (instrument == QLatin1String("PR-655")) {
-      PR655::SerConPR = counted(MeasureTest::PRAnswers(accessory, level, silent), "M5");
-      PR655::praccname = {"MS-75"};
-      App::Instrument = "PR-655";
-      App::InstrumentConnected = true;
-    } else {
-      waiting = true;
-      Spectrolino::SerConLino = counted(MeasureTest::LinoAnswers(waiting, level), "; 32");
-      App::Instrument = "Spectrolino";
-      App::InstrumentConnected = true;
-    }
+    Scripted answers;
+    answers.waiting = true;
+    ConnectWatched(instrument, answers, [&started] { ++started; });
     WinMeasSpecEmisMon* w = Open();
     if (w->BtnStartStop->isEnabled()) w->BtnStartStop->click();
     QVERIFY(w->BtnMeasure->isEnabled());
@@ -461,6 +479,77 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(c->gnspec, std::int64_t{0});
     QVERIFY(!p->isVisible());
     QCOMPARE(w && w->isVisible(), !closeWindow);
+  }
+
+  // A colour typed into a field and, with the focus still in it, Return
+  // pressed at once (Measure is the default button), or the i1Pro's own
+  // button pressed: the reading measures the typed colour, taken as the
+  // field's lost-focus handler takes it (300 is held to 255), and the
+  // specimen is named after it. A Spectrolino reading fetched because the
+  // instrument's own button took it was of the colour shown before: that
+  // fetch takes nothing typed.
+  void aTypedColourIsTakenBeforeTheReading_data() {
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<bool>("button");  // the instrument's button, else Return
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QRgb>("read");  // the patch at the trigger (the Spectrolino's: at its fetch)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("field");  // the field afterwards
+    QTest::newRow("i1Pro, Return") << "i1Pro" << false << 0 << "255" << qRgb(255, 0, 0) << "R255-G0-B0" << "255";
+    QTest::newRow("i1Pro, its button") << "i1Pro" << true << 1 << "128" << qRgb(0, 128, 0) << "R0-G128-B0" << "128";
+    QTest::newRow("PR-655, Return") << "PR-655" << false << 2 << "300" << qRgb(0, 0, 255) << "R0-G0-B255" << "255";
+    QTest::newRow("Spectrolino, Return")
+        << "Spectrolino" << false << 1 << "128" << qRgb(0, 128, 0) << "R0-G128-B0" << "128";
+    QTest::newRow("Spectrolino, a reading its button took")
+        << "Spectrolino" << true << 0 << "255" << qRgb(0, 0, 0) << "R0-G0-B0" << "255";
+  }
+
+  void aTypedColourIsTakenBeforeTheReading() {
+    QFETCH(QString, instrument);
+    QFETCH(bool, button);
+    QFETCH(int, channel);
+    QFETCH(QString, typed);
+    QFETCH(QRgb, read);
+    QFETCH(QString, name);
+    QFETCH(QString, field);
+    WinCollection* c = Collection();
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    // The patch as its canvas paints it when the instrument is asked to measure.
+    std::vector<QRgb> seen;
+    const auto look = [&seen, p] { seen.push_back(p->CanSwatch->grab().toImage().pixel(10, 10)); };
+    // Measure asks the Spectrolino for a measurement ("; 32"); a tick fetches
+    // what the instrument's button measured ("; 184 9 0").
+    Scripted answers;
+    ConnectWatched(instrument, answers, look, button ? "; 184 9 0" : "; 32");
+    WinMeasSpecEmisMon* w = Open();
+    w->ChkRGBName->click();
+    if (w->BtnStartStop->isEnabled()) w->BtnStartStop->click();
+    QVERIFY(w->BtnMeasure->isEnabled() && w->BtnMeasure->isDefault());
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QLineEdit* f = std::array{w->FldRed, w->FldGrn, w->FldBlu}[static_cast<std::size_t>(channel)];
+    f->setFocus();
+    QVERIFY(f->hasFocus());
+    f->selectAll();
+    QTest::keyClicks(f, typed);
+    // A Spectrolino holds the measurement it was asked for, or the one its button took.
+    answers.waiting = true;
+    if (button) {
+      if (instrument == QLatin1String("i1Pro")) I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+      w->Timer1_Action();
+    } else {
+      QTest::keyClick(f, Qt::Key_Return);
+    }
+    QCOMPARE(seen, std::vector<QRgb>{read});
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QCOMPARE(QString::fromStdString(Spec(c, 0).Id1), name);
+    QCOMPARE(f->text(), field);
+    QVERIFY(f->hasFocus());
+    App::Instrument.clear();
+    Close(w);
+    PR655::SerConPR.reset();
+    Spectrolino::SerConLino.reset();
   }
 
   void i1ProReadingsAndTheRefusedFetch() {

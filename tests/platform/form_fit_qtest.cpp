@@ -126,6 +126,66 @@ class FormFitTest : public QObject {
     QVERIFY(c->toolTip().isEmpty());
   }
 
+  // A caption of which only one part may be shortened (a name before the
+  // reason a run stopped): too wide even at 9 px, that part alone is
+  // shortened, from its end down to an ellipsis, the rest whole; the caption
+  // then fits and its whole text is the tip. Only a rest too wide even with
+  // the part's ellipsis is elided as any caption is; a text set later in the
+  // ordinary way is fitted as any other.
+  void aCaptionShortensOnlyItsNamedPart_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("shown");  // "whole", "part" (the part shortened) or "end" (elided at its end)
+    QTest::newRow("fits") << "Stopped at " << "P2" << ": lost" << "whole";
+    QTest::newRow("a long name") << "Stopped at " << "R000-G128-B255 display corner, left of the centre mark"
+                                 << ": the instrument was lost" << "part";
+    QTest::newRow("a long name at the start") << "" << "R000-G128-B255 display corner, left of the centre mark"
+                                              << " not kept" << "part";
+    QTest::newRow("a rest too long") << "Stopped at " << "P2"
+                                     << ": the library i1Pro64.dll (libi1Pro64.so) is not installed beside the program"
+                                     << "end";
+  }
+  void aCaptionShortensOnlyItsNamedPart() {
+    QFETCH(QString, before);
+    QFETCH(QString, part);
+    QFETCH(QString, after);
+    QFETCH(QString, shown);
+    QWidget form;
+    form.resize(400, 100);
+    auto* panel = new QWidget(&form);  // nothing beside the label to take
+    panel->setGeometry(10, 10, 200, 20);
+    auto* l = new QLabel(panel);
+    l->setFont(Pixels(13));
+    l->setGeometry(0, 0, 200, 20);
+    form.show();
+    const QString full = before + part + after;
+    FormFit::SetCaption(l, before, part, after);
+    form.grab();
+    QCOMPARE(FormFit::FullText(l), full);
+    const QString text = FormFit::ShownText(l);
+    if (shown == u"whole") {
+      QCOMPARE(text, full);
+      QCOMPARE(Px(l), 13);
+    } else if (shown == u"part") {
+      QCOMPARE(Px(l), FormFit::kFloorPixels);  // shrunk first, as every caption
+      QVERIFY2(text.startsWith(before) && text.endsWith(after), qPrintable(text));
+      const QString name = text.mid(before.size(), text.size() - before.size() - after.size());
+      QVERIFY2(name.endsWith(QChar(0x2026)) && part.startsWith(name.chopped(1)), qPrintable(text));
+      QVERIFY2(FormFit::Fits(l), qPrintable(text));
+      QCOMPARE(l->toolTip(), full);
+    } else {
+      QVERIFY2(text.endsWith(QChar(0x2026)) && !text.endsWith(after), qPrintable(text));
+      QVERIFY(!FormFit::Fits(l));
+      QCOMPARE(l->toolTip(), full);
+    }
+    // The same long text set the ordinary way is cut at its end.
+    l->setText(QStringLiteral("Stopped at R000-G128-B255 display corner, left of the centre mark: lost"));
+    form.grab();
+    QVERIFY(FormFit::ShownText(l).endsWith(QChar(0x2026)));
+    QVERIFY(!FormFit::Fits(l));
+  }
+
   // A caption too wide for its rectangle first takes free room beside it,
   // the way its text runs, keeping its font: never over a sibling on its
   // row (a wall), never out of its parent. A check box's indicator stays

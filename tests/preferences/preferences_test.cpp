@@ -546,16 +546,17 @@ TEST_F(PreferencesTest, LineWidthsOutsideTheWindowsRangeKeepTheirDefaults) {
 // value the window refuses (no number, not finite, outside the field's range)
 // keeps the setting's value and is noted; one within the range is read, and
 // so is the value a setting already holds (a declared default of 0 where a
-// user may type only 1 or more); a weighting factor takes every finite value,
-// as the window stores it. Before, "1e300" became 9223372036854775807, INF
-// was read back as 0 and -50 was taken.
+// user may type only 1 or more); a weighting factor and a pass/fail threshold
+// take every finite value, as the window stores them. Before, "1e300" became
+// 9223372036854775807, INF was read back as 0, -50 was taken and a negative
+// threshold was refused.
 TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
   const char* refused[] = {
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\tINF",
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t1e400",
       "DIFFERENCE_THRESHOLD_DE_CMC\txyz",
-      "DIFFERENCE_THRESHOLD_CIEXYZ_X\t-3",
       "SEARCH_TOLERANCE\tNaN",
+      "SEARCH_TOLERANCE\t-0.5",
       "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\tINF",
       "DIFFERENCE_DE2000_HUE_WEIGHTING\t1e400",
       "COLLECTION_AMBIENT_LUMINANCE\t-50",
@@ -588,6 +589,7 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
       "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
       "GRAPH2D_ARROW_LENGTH\t1",          "MONITOR_GAMMA\t1.8",               "SEARCH_TOLERANCE\t0.2",
       "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2", "DIFFERENCE_DE1994_CHROMA_WEIGHTING\t5.0E+0",
+      "DIFFERENCE_THRESHOLD_CIEXYZ_X\t-3",    "DIFFERENCE_THRESHOLD_STATUS_M_GREEN\t-1.5E+300",
   };
   for (const char* line : taken) {
     SCOPED_TRACE(line);

@@ -760,8 +760,6 @@ class WinPreferencesTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");  // its line in the file
-    QTest::newRow("CMC threshold, no number") << "FldThreshdECMC" << "xyz" << "DIFFERENCE_THRESHOLD_DE_CMC";
-    QTest::newRow("X threshold, negative") << "FldThreshdXt" << "-3" << "DIFFERENCE_THRESHOLD_CIEXYZ_X";
     QTest::newRow("Y threshold, beyond a double") << "FldThreshdYt" << "1e400" << "DIFFERENCE_THRESHOLD_CIEXYZ_Y";
     QTest::newRow("CMC l, beyond a double") << "FldCMCl" << "1e400" << "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING";
     QTest::newRow("search tolerance, no number") << "FldSearchTolerance" << "abc" << "SEARCH_TOLERANCE";
@@ -807,35 +805,63 @@ class WinPreferencesTest : public QObject {
     QCOMPARE(dialogs.messages.size(), qsizetype{1});
   }
 
-  // A weighting factor is stored as typed, text that holds no number as 0,
-  // without a word (nothing computes with them), and the file the closing
+  // A weighting factor or a pass/fail threshold is stored as typed, text
+  // that holds no number as 0, without a word, and the file the closing
   // writes reads back at the next start with the value in force and no line
-  // refused; a value that is not finite stays refused (above). Before, 0, -1
-  // and "abc" were refused with a message.
-  void weightingFactorsStoredAsTypedAndReadBack_data() {
+  // refused. A value that is not finite is refused with a beep and a message
+  // that names the field by its caption on the page; the field and the
+  // setting keep the value before. Before, a threshold of 0 or below and one
+  // that was no number were refused, and the refusal of 1e400 named no field.
+  void weightingFactorsAndThresholdsStoredAsTypedAndReadBack_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("stored");
-    QTest::newRow("CMC l, zero") << "FldCMCl" << "0" << 0.0;
-    QTest::newRow("CMC c, negative") << "FldCMCc" << "-1" << -1.0;
-    QTest::newRow("1994 kL, no number") << "Fld1994kL" << "abc" << 0.0;
-    QTest::newRow("1994 kH, a number and more") << "Fld1994kH" << "1.5abc" << 1.5;
-    QTest::newRow("2000 kC, far from 1") << "Fld2000kC" << "-2.5e300" << -2.5e300;
+    QTest::addColumn<QString>("refusal");  // none when the value is stored
+    const QString none;  // the setting holds 3.25 before
+    QTest::newRow("CMC l, zero") << "FldCMCl" << "0" << 0.0 << none;
+    QTest::newRow("CMC c, negative") << "FldCMCc" << "-1" << -1.0 << none;
+    QTest::newRow("1994 kL, no number") << "Fld1994kL" << "abc" << 0.0 << none;
+    QTest::newRow("1994 kH, a number and more") << "Fld1994kH" << "1.5abc" << 1.5 << none;
+    QTest::newRow("2000 kC, far from 1") << "Fld2000kC" << "-2.5e300" << -2.5e300 << none;
+    QTest::newRow("CMC l, beyond a double")
+        << "FldCMCl" << "1e400" << 3.25 << QString::fromUtf8("The ∆E CMC l weighting factor must be a finite number.");
+    QTest::newRow("2000 kH, beyond a double") << "Fld2000kH" << "-1e400" << 3.25
+                                              << QString::fromUtf8("The ∆E 2000 kH weighting factor must be a finite number.");
+    QTest::newRow("Eab threshold, zero") << "FldThreshdEab" << "0" << 0.0 << none;
+    QTest::newRow("X threshold, negative") << "FldThreshdXt" << "-1" << -1.0 << none;
+    QTest::newRow("E CMC threshold, no number") << "FldThreshdECMC" << "abc" << 0.0 << none;
+    QTest::newRow("M/G density threshold, a number and more") << "FldThreshdStatMG" << "1.5abc" << 1.5 << none;
+    QTest::newRow("CIECAM02 h threshold, far from 5") << "FldThreshdhCIE" << "9.5e307" << 9.5e307 << none;
+    QTest::newRow("E2000 threshold, beyond a double")
+        << "FldThreshdE2000" << "1e400" << 3.25 << QString::fromUtf8("The ∆E2000 threshold must be a finite number.");
+    QTest::newRow("Y threshold, beyond a double")
+        << "FldThreshdYt" << "1e400" << 3.25 << QString::fromUtf8("The ∆Y threshold must be a finite number.");
   }
-  void weightingFactorsStoredAsTypedAndReadBack() {
+  void weightingFactorsAndThresholdsStoredAsTypedAndReadBack() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(double, stored);
+    QFETCH(QString, refusal);
     RecordingDialogs dialogs;
-    WinPreferences* w = WinPreferences::Instance();
     const PreferencesRules::NumberField* n = PreferencesRules::FindNumberField(field);
     QVERIFY(n);
-    Type(F(w, qPrintable(field)), text);
+    *n->setting = 3.25;
+    WinPreferences* w = WinPreferences::Instance();
+    QLineEdit* f = F(w, qPrintable(field));
+    const QString shown = f->text();
+    Type(f, text);
     QCOMPARE(*n->setting, stored);
+    if (refusal.isEmpty()) {
+      QCOMPARE(gBeeps, 0);
+      QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+      QCOMPARE(f->text(), text);  // the field keeps the text as typed
+    } else {
+      QCOMPARE(gBeeps, 1);
+      QCOMPARE(dialogs.messages, QStringList{refusal});
+      QCOMPARE(f->text(), shown);
+    }
     Close(w);
     QCOMPARE(*n->setting, stored);
-    QCOMPARE(gBeeps, 0);
-    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
     // The next start, over another value.
     ResetAppSettings();
     *n->setting = 7;

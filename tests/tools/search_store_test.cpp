@@ -136,18 +136,21 @@ TEST_F(Search, PasteReadsEveryRecordEndedByAFormFeed) {
   EXPECT_EQ(s.spec(1)->Type, -1);
   EXPECT_EQ(s.spec(2)->Type, 0);
   EXPECT_NEAR(s.spec(0)->Data1nm(180), 0.5, 1e-12);  // the 1 nm grid was built from the pasted values
-  EXPECT_TRUE(s.Messages.empty());
+  // The piece after the last form feed is not pasted, and said so.
+  ASSERT_EQ(s.Messages.size(), 1u);
+  EXPECT_EQ(s.Messages.back(), std::string("1 pasted specimen was left out:\nrecord 4 (\"p4\"): ") +
+                                   SpecimenClipboard::kNoClosingFormFeed);
 
   // A text without a record pastes nothing, and says so.
   s.ProcessPasteString("lonely record without form feed");
   EXPECT_EQ(s.spec.Count(), 3);
-  ASSERT_EQ(s.Messages.size(), 1u);
+  ASSERT_EQ(s.Messages.size(), 2u);
   EXPECT_EQ(s.Messages.back(), SpecimenClipboard::kNothingToPaste);
   // A record with more values than a specimen holds is refused; the others stay.
   s.ProcessPasteString(Record("big", "reflective", "", 402, 0.5) + Record("ok", "reflective", "", 41, 0.5));
   ASSERT_EQ(s.spec.Count(), 4);
   EXPECT_EQ(s.spec(3)->Id1, "ok");
-  ASSERT_EQ(s.Messages.size(), 2u);
+  ASSERT_EQ(s.Messages.size(), 3u);
   EXPECT_EQ(s.Messages.back().rfind("1 pasted specimen was left out:\nrecord 1 (\"big\"): ", 0), 0u) << s.Messages.back();
   // Two values said to span 380..780 nm at 10 nm cannot be resampled: refused, the next one kept.
   s.ProcessPasteString(Record("short", "reflective", "", 2, 0.5) + Record("ok2", "reflective", "", 41, 0.5));
@@ -155,7 +158,7 @@ TEST_F(Search, PasteReadsEveryRecordEndedByAFormFeed) {
   EXPECT_EQ(s.spec(4)->Id1, "ok2");
   EXPECT_EQ(s.LstReference.RowCount(), 5);
   EXPECT_EQ(s.matches.Count(), 5);
-  ASSERT_EQ(s.Messages.size(), 3u);
+  ASSERT_EQ(s.Messages.size(), 4u);
   EXPECT_EQ(s.Messages.back().rfind("1 pasted specimen was left out:\nrecord 1 (\"short\"): ", 0), 0u)
       << s.Messages.back();
   EXPECT_FALSE(s.Updating);

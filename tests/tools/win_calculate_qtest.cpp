@@ -75,6 +75,34 @@ class WinCalculateTest : public QObject {
     QVERIFY(!w->BtnCalculate->isEnabled() && w->BtnClearList4->isVisible() && !w->BtnClearList4->isEnabled());
     QCOMPARE(w->Lst2->mapTo(w->Content(), QPoint(0, 0)), QPoint(225 + gained, 28));
     QCOMPARE(w->PopOp1->geometry().right() + 6, w->Grp2->x());
+    // Every control of the form where the form puts it, the columns from
+    // List 2 on (and the bottom buttons under Lists 2 and 3) moved right by
+    // what the first popup gained; the first column and what stands under
+    // the first popup stay.
+    const struct {
+      QWidget* control;
+      QRect form;
+      bool moves;
+    } rows[] = {
+        {w->PopOp1, {125, 32, 90 + gained, 20}, false},  {w->PopNorm, {125, 69, 90, 20}, false},
+        {w->FldVal1, {128, 101, 50, 18}, false},          {w->LblVal1, {182, 100, 30, 20}, false},
+        {w->LblOp1, {125, 6, 87 + gained, 20}, false},    {w->Grp1, {10, 10, 110, 150}, false},
+        {w->BtnClearList1, {25, 170, 80, 20}, false},     {w->PopOp2, {335, 32, 90, 20}, true},
+        {w->PopOp3, {545, 32, 90, 20}, true},             {w->LblOp2, {335, 6, 87, 20}, true},
+        {w->LblOp3, {545, 6, 87, 20}, true},              {w->Grp2, {220, 10, 110, 150}, true},
+        {w->Grp3, {430, 10, 110, 150}, true},             {w->Grp4, {640, 10, 110, 150}, true},
+        {w->BtnClearList2, {235, 170, 80, 20}, true},     {w->BtnClearList3, {445, 170, 80, 20}, true},
+        {w->BtnClearList4, {655, 170, 80, 20}, true},     {w->BtnClearAll, {235, 210, 80, 20}, true},
+        {w->BtnCalculate, {445, 210, 80, 20}, true},
+    };
+    // A caption wider than its rectangle takes room on both sides of it, so
+    // the centres and tops are the form's.
+    for (const auto& r : rows) {
+      const QRect at = r.form.translated(r.moves ? gained : 0, 0);
+      QCOMPARE(r.control->geometry().center().x(), at.center().x());
+      QCOMPARE(r.control->geometry().top(), at.top());
+    }
+    QVERIFY(gained > 0);  // the row averages' names are wider than 90 pixels at the form's font
     QCOMPARE(w->SelectedList, std::int64_t{0});
     QCOMPARE(w->ProcessCopyString(), QString());
   }

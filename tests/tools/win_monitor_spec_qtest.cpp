@@ -66,6 +66,42 @@ class WinMonitorSpecTest : public QObject {
     }
   }
 
+  // What the screen shows where the patch lies, as the X server's pixels
+  // come back, against the patch colour: shown when more than half of the
+  // pixels are that colour, exactly as a screen of the picture's format
+  // holds it (the rule of the read-back).
+  void aPictureOfTheScreenShowsThePatchColour_data() {
+    QTest::addColumn<QImage>("shown");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("shows");
+    const QColor c(200, 50, 100);
+    auto filled = [](QImage::Format f, const QColor& with, int inColour, const QColor& colour) {
+      QImage image(10, 10, f);
+      image.fill(with);
+      for (int i = 0; i < inColour; ++i) image.setPixelColor(i % 10, i / 10, colour);
+      return image;
+    };
+    const QImage::Format rgb32 = QImage::Format_RGB32, rgb16 = QImage::Format_RGB16;
+    QTest::newRow("all in the colour") << filled(rgb32, c, 0, c) << c << true;
+    QTest::newRow("white: brought back, not yet drawn") << filled(rgb32, Qt::white, 0, c) << c << false;
+    QTest::newRow("exactly half") << filled(rgb32, Qt::white, 50, c) << c << false;
+    QTest::newRow("one pixel more than half") << filled(rgb32, Qt::white, 51, c) << c << true;
+    QTest::newRow("one level off in red") << filled(rgb32, QColor(201, 50, 100), 0, c) << c << false;
+    QTest::newRow("previous patch's colour") << filled(rgb32, QColor(23, 187, 71), 0, c) << c << false;
+    // A 16-bit screen keeps 5, 6 and 5 bits: 201 and 200 are one red there.
+    QTest::newRow("16-bit screen, the colour") << filled(rgb16, c, 0, c) << c << true;
+    QTest::newRow("16-bit screen, as it rounds") << filled(rgb16, QColor(201, 50, 100), 0, c) << c << true;
+    QTest::newRow("16-bit screen, another colour") << filled(rgb16, QColor(208, 50, 100), 0, c) << c << false;
+    QTest::newRow("no picture") << QImage() << c << false;
+  }
+
+  void aPictureOfTheScreenShowsThePatchColour() {
+    QFETCH(QImage, shown);
+    QFETCH(QColor, colour);
+    QFETCH(bool, shows);
+    QCOMPARE(WinMonitorSpec::ShowsColour(shown, colour), shows);
+  }
+
   void resizingKeepsThePatchFull() {
     WinMonitorSpec* w = WinMonitorSpec::Instance();
     w->SwatchRed = 10, w->SwatchGreen = 200, w->SwatchBlue = 30;

@@ -12,12 +12,14 @@
 //   - The monitor patch has a title bar with minimise and maximise boxes,
 //     fills the screen when maximised, and only hides when the window
 //     manager's close box (which openbox adds anyway) closes it.
-//   - The monitor chart walked with the patch hidden before: each patch's
-//     colour is on the screen (the server's framebuffer) a whole settle
-//     time before the instrument is told to measure it.
-//   - "Measure Monitor Specimens" with the patch hidden before: every
-//     instrument it reads is told to measure only once the patch's colour is
-//     on the screen.
+//   - The monitor chart walked with the patch closed or minimised before:
+//     each patch's colour is on the screen (the server's framebuffer) a
+//     whole settle time before the instrument is told to measure it; with
+//     the patch minimised by another program during the settle time, nothing
+//     is read and the walk stops at that patch saying so.
+//   - "Measure Monitor Specimens" with the patch closed or minimised before:
+//     every instrument it reads is told to measure only once the patch's
+//     colour is on the screen where the patch lies.
 //   - The user's sequence of a paste that takes nothing, with the inspector
 //     just shown and asking for the focus, puts the message on top twenty
 //     times in a row, once the window manager and the program have done all
@@ -61,7 +63,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <xcb/xcb.h>
 
 #include "app/app.h"
@@ -112,6 +116,63 @@ void CloseByWindowManager(const QWidget* w) {
   xcb_flush(Connection());
 }
 
+// Another X client asks the window manager to minimise the window, as
+// `xdotool windowminimize` does: the ICCCM's WM_CHANGE_STATE to the iconic
+// state, sent to the root from a connection of its own.
+void MinimiseByAnotherClient(const QWidget* w) {
+  xcb_connection_t* other = xcb_connect(qgetenv("DISPLAY").constData(), nullptr);
+  if (xcb_connection_has_error(other)) {
+    xcb_disconnect(other);
+    return;
+  }
+  xcb_client_message_event_t e{};
+  e.response_type = XCB_CLIENT_MESSAGE;
+  e.format = 32;
+  e.window = IdOf(w);
+  e.type = Atom("WM_CHANGE_STATE");
+  e.data.data32[0] = 3;  // IconicState
+  xcb_send_event(other, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&e));
+  // Carried out by the server before the connection goes.
+  std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+  xcb_disconnect(other);
+}
+
+// The window manager has minimised the window: it is no longer mapped on the
+// screen and the window manager says it is hidden.
+bool MinimisedOnScreen(const QWidget* w) {
+  return !Viewable(w) && States(w).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+// How the patch was taken off the screen before the reading, if it was.
+enum class TakenOff { Not, Closed, Minimised };
+
+// Takes the patch off the screen through the window manager, as the user's
+// close box or another program's minimise does; returns once the window
+// manager has done it (false when it never does).
+bool TakeOffTheScreen(const QWidget* patch, TakenOff how) {
+  if (how == TakenOff::Closed) {
+    CloseByWindowManager(patch);
+    return QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound);
+  }
+  MinimiseByAnotherClient(patch);
+  return QTest::qWaitFor([patch] { return MinimisedOnScreen(patch) && patch->isMinimized(); }, kWindowManagerBound);
+}
+
+// What the yield of a wait under the test's tick counter waits for: the
+// window manager has done all that was asked of it and, while `shownWanted`
+// and the program has the patch shown, has put the patch on the screen
+// (openbox animates a window brought back from minimised, in real time,
+// before it maps it). The program's events wait meanwhile, as its waits let
+// none run. So the window manager's own pace never decides whether the patch
+// comes on the screen within the program's limit in ticks.
+void WindowManagerCaughtUp(const QWidget* patch, bool shownWanted) {
+  (void)WindowManagerDone(false);
+  if (!shownWanted || !patch->isVisible() || patch->isMinimized()) return;
+  const QDeadlineTimer bound(kWindowManagerBound);
+  while (!Viewable(patch) && !bound.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // The dialog up (the active modal window) once it stands framed on the
 // screen, or none when it never does.
 QWidget* FramedDialog() {
@@ -158,12 +219,14 @@ class LiveScreen {
     if (b != nullptr) image_ = FramebufferIn(b, file_.size());
   }
   bool Valid() const { return !image_.isNull(); }
-  // Pixels of colour `c` among every `step`-th pixel of every `step`-th row.
-  int Count(QRgb c, int step) const {
+  // Pixels of colour `c` among every `step`-th pixel of every `step`-th row
+  // (of the screen's part `in`, or of the whole screen).
+  int Count(QRgb c, int step, QRect in = {}) const {
+    const QRect area = in.isNull() ? image_.rect() : in & image_.rect();
     int n = 0;
-    for (int y = 0; y < image_.height(); y += step) {
+    for (int y = area.top(); y <= area.bottom(); y += step) {
       const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-      for (int x = 0; x < image_.width(); x += step) n += (row[x] & 0xFFFFFF) == (c & 0xFFFFFF) ? 1 : 0;
+      for (int x = area.left(); x <= area.right(); x += step) n += (row[x] & 0xFFFFFF) == (c & 0xFFFFFF) ? 1 : 0;
     }
     return n;
   }
@@ -234,6 +297,7 @@ bool Above(xcb_window_t upper, xcb_window_t lower) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(TakenOff)
 
 class FloatingWindowsTest : public QObject {
   Q_OBJECT
@@ -280,33 +344,58 @@ class FloatingWindowsTest : public QObject {
         for (int x = 0; x < own.width(); ++x) differ += (shown.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF);
       return differ == 0 ? QString() : QStringLiteral("%1: %2 pixels not drawn").arg(when).arg(differ);
     };
-    const QRect bar = p->ProgressBar1->geometry();
-    const QRect barStart(bar.left() + 4, bar.top() + 3, bar.width() / 3, bar.height() - 6);
-    const QRect barEnd(bar.right() - bar.width() / 3, bar.top() + 3, bar.width() / 3 - 4, bar.height() - 6);
+    // The bar's first and last third, where the bar stands now.
+    const auto barStart = [p] {
+      const QRect bar = p->ProgressBar1->geometry();
+      return QRect(bar.left() + 4, bar.top() + 3, bar.width() / 3, bar.height() - 6);
+    };
+    const auto barEnd = [p] {
+      const QRect bar = p->ProgressBar1->geometry();
+      return QRect(bar.right() - bar.width() / 3, bar.top() + 3, bar.width() / 3 - 4, bar.height() - 6);
+    };
     auto filled = [p](const QRect& r) { return Count(p->grab().toImage(), r, Filled); };
 
     QString failure = drawn("begun");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(Count(p->grab().toImage(), p->TxtMessage->geometry(), Dark) > 40);
-    QCOMPARE(filled(barStart), 0);
+    QCOMPARE(filled(barStart()), 0);
 
     WinProgress::Step(50);
     failure = drawn("half way");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY(filled(barStart) > barStart.width() * barStart.height() / 2);
-    QCOMPARE(filled(barEnd), 0);
+    QVERIFY(filled(barStart()) > barStart().width() * barStart().height() / 2);
+    QCOMPARE(filled(barEnd()), 0);
 
     // A caller that sets its own message as it goes (the calculator), on a
     // step that leaves the bar as it was.
-    p->TxtMessage->setText(QStringLiteral("Calculating 2 of 2"));
+    WinProgress::Message(QStringLiteral("Calculating 2 of 2"));
     WinProgress::Step(50);
     failure = drawn("new message");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    // A message of two lines: the window is drawn whole at the height they
+    // need, on the screen as the server has the window, though the window
+    // manager, held still, carries the new height out only once the program
+    // lets events run.
+    {
+      QObject during;
+      auto held = std::make_unique<WindowManagerTest::WindowManagerHeld>(wm_);
+      QVERIFY(held->Holding());
+      QTimer::singleShot(0, &during, [&held] { held.reset(); });
+      WinProgress::Message(QStringLiteral("Computing the colour values of 100000 specimens"));
+      WinProgress::Step(50);
+    }
+    QVERIFY2(p->height() > 76, qPrintable(QString::number(p->height())));
+    failure = drawn("a message of two lines");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(ServerSize(p), p->size());
+    QVERIFY(Count(p->grab().toImage(), p->TxtMessage->geometry().adjusted(0, 20, 0, 0), Dark) > 40);
+    QVERIFY(filled(barStart()) > barStart().width() * barStart().height() / 2);
+
     WinProgress::Step(100);
     failure = drawn("at the end");
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    QVERIFY(filled(barEnd) > barEnd.width() * barEnd.height() / 2);
+    QVERIFY(filled(barEnd()) > barEnd().width() * barEnd().height() / 2);
     WinProgress::End();
   }
 
@@ -488,19 +577,54 @@ class FloatingWindowsTest : public QObject {
     patch->hide();
   }
 
-  // The monitor chart walked with the patch hidden before (closed with the
-  // window manager's box, as after a lost connection): the window manager
-  // maps it again, and each patch's colour is on the screen a whole settle
-  // time before the PR-655 is told to measure it. Time is the tick counter,
-  // which moves on only when a wait yields, each yield once the window
-  // manager has done all that was asked of it; the screen is looked at in
-  // the server's framebuffer at every reading of the counter.
+  // The monitor chart walked by Start, or by manual steps, with a settle
+  // time of 3 s. The patch is taken off the screen through the window
+  // manager before the walk (closed with its box, as after a lost
+  // connection, or minimised at another program's request): the walk brings
+  // it back, and each patch's colour is on the screen a whole settle time
+  // before the PR-670 is told to measure it. Or the patch is minimised one
+  // second into the first patch's settle time: nothing is read while it is
+  // off the screen, the walk stops at that patch and says why, and the patch
+  // stays minimised. At every "M5" (its last byte) the screen where the
+  // patch lies shows the colour of the patch the walk reads. Time is the
+  // tick counter, which moves on only when a wait yields, each yield once
+  // the window manager has done all that was asked of it; the screen is
+  // looked at in the server's framebuffer at every reading of the counter.
+  void monitorPatchOnScreenForItsSettleTime_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<TakenOff>("before");       // how the patch is taken off before the walk
+    QTest::addColumn<bool>("minimisedSettling");  // one second into the first patch's settle time
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("messages");
+    const QString finished = QStringLiteral("Finished");
+    const QString stopped = QStringLiteral("Stopped at P1: the patch was minimised");
+    const QStringList minimised = {QStringLiteral(
+        "The patch \"Measure Monitor\" was minimised before the reading, so nothing was measured.")};
+    for (const bool automatic : {true, false}) {
+      const char* mode = automatic ? "Start" : "Measure";
+      QTest::addRow("%s, on the screen", mode) << automatic << TakenOff::Not << false << finished << QStringList{};
+      QTest::addRow("%s, closed before", mode) << automatic << TakenOff::Closed << false << finished << QStringList{};
+      QTest::addRow("%s, minimised before", mode)
+          << automatic << TakenOff::Minimised << false << finished << QStringList{};
+      QTest::addRow("%s, minimised while settling", mode)
+          << automatic << TakenOff::Not << true << stopped << minimised;
+    }
+  }
+
   void monitorPatchOnScreenForItsSettleTime() {
+    QFETCH(bool, automatic);
+    QFETCH(TakenOff, before);
+    QFETCH(bool, minimisedSettling);
+    QFETCH(QString, label);
+    QFETCH(QStringList, messages);
     const LiveScreen screen;
     QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
     RecordingDialogs dialogs;
     // Colours nothing on the screen has shown before.
-    const QList<QColor> colours = {QColor(201, 37, 113), QColor(23, 187, 71), QColor(97, 13, 219)};
+    static int round = 0;
+    ++round;
+    const QList<QColor> colours = {QColor(201, 37 + round, 113), QColor(23, 187, 71 + round),
+                                   QColor(97 + round, 13, 219)};
     QTemporaryDir dir;
     ChartFile::Chart chart;
     chart.Type = ChartFile::ChartType::EmissiveMonitor;
@@ -511,65 +635,103 @@ class FloatingWindowsTest : public QObject {
     const QString path = dir.filePath(QStringLiteral("three.txt"));
     QVERIFY(ChartFile::WriteFile(path, chart));
 
+    WinMonitorSpec* patch = nullptr;
     std::int64_t now = 0;
+    // The patch's part of the screen shows colour `c`: on at least half of
+    // every fourth pixel of every fourth row.
+    const auto shows = [&](const QColor& c) {
+      const QRect at = OnScreen(patch);
+      return screen.Count(c.rgb(), 4, at) >= at.width() * at.height() / 32;
+    };
     struct Reading {
-      QRgb colour;
+      QRgb colour;  // the patch the walk reads
+      bool onScreen;  // its colour on the screen where the patch lies
       std::int64_t tick;
     };
-    std::vector<Reading> readings;  // the patch on show when "M5" went out, and when
+    std::vector<Reading> readings;  // at each "M5" the walk sends
     PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
       if (command != "M5") return {};
-      const WinMonitorSpec* p = WinMonitorSpec::Existing();
-      readings.push_back({WinMonitorSpec::SwatchColour(p->SwatchRed, p->SwatchGreen, p->SwatchBlue).rgb(), now});
+      const QColor c = WinMonitorSpec::SwatchColour(patch->SwatchRed, patch->SwatchGreen, patch->SwatchBlue);
+      readings.push_back({c.rgb(), shows(c), now});
       return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
     });
     PR655::praccname = {"MS-75"};
-    App::Instrument = "PR-655";
+    App::Instrument = "PR-670";
     App::InstrumentConnected = true;
     App::SpectrumType = 1;
     ShowAndRaise(doc_);  // the collection that takes the specimens
+    auto* doc = static_cast<WinCollection*>(doc_);
+    const std::int64_t specimens = doc->gnspec;
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
     w->ChkAudio->setChecked(false);
-    QCOMPARE(w->FldNSecs->text(), QStringLiteral("1"));
-    const std::int64_t settle = 60;
+    w->FldNSecs->setText(QStringLiteral("3"));
+    const std::int64_t settle = 180;
     QVERIFY(w->ChartOpenFile(path));
-    WinMonitorSpec* patch = WinMonitorSpec::Existing();
+    patch = WinMonitorSpec::Existing();
     QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
                              kWindowManagerBound),
              "the patch was never shown");
-    CloseByWindowManager(patch);
-    QVERIFY2(QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound),
-             "the window manager's close did not hide the patch");
+    if (before != TakenOff::Not)
+      QVERIFY2(TakeOffTheScreen(patch, before), "the window manager did not take the patch off the screen");
     QVERIFY(Settle());
 
-    // The first tick at which each colour fills at least half the patch
-    // (counted on every fourth pixel of every fourth row).
+    // The first tick at which each colour fills the patch on the screen.
     std::map<QRgb, std::int64_t> seen;
-    const int half = patch->CanSwatch->width() * patch->CanSwatch->height() / 32;
+    bool minimised = false, minimisedOff = false;
     {
       const Platform::ScopedTickSource ticks([&] {
         for (const QColor& c : colours)
-          if (!seen.count(c.rgb()) && screen.Count(c.rgb(), 4) >= half) seen[c.rgb()] = now;
+          if (!seen.count(c.rgb()) && shows(c)) seen[c.rgb()] = now;
         return now;
       });
       const Platform::YieldHook yield = Platform::SetYieldHook([&] {
-        (void)WindowManagerDone(false);
+        // One second after the first patch came on the screen, which is when
+        // its settle time began: the patch is minimised by another program,
+        // and the walk takes no events meanwhile.
+        const auto first = seen.find(colours[0].rgb());
+        if (minimisedSettling && !minimised && first != seen.end() && now - first->second == 60) {
+          minimised = true;
+          MinimiseByAnotherClient(patch);
+          const QDeadlineTimer bound(kWindowManagerBound);
+          while (!(minimisedOff = MinimisedOnScreen(patch)) && !bound.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        WindowManagerCaughtUp(patch, !minimised);
         ++now;
       });
-      w->BtnStartStop_Action();
+      if (automatic) {
+        w->BtnStartStop_Action();
+      } else {
+        w->ChkAutoMeasure->setChecked(false);
+        w->ChkAutoMeasure_Action();
+        for (int step = 0; step < colours.size() && !minimised; ++step) w->BtnMeasure_Action();
+      }
       Platform::SetYieldHook(yield);
     }
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    Sync();
+    const bool leftMinimised = MinimisedOnScreen(patch);
     PR655::SerConPR.reset();
     App::Instrument.clear();
     App::InstrumentConnected = false;
-    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(QStringLiteral(" | "))));
+    QCOMPARE(dialogs.messages, messages);
+    QCOMPARE(minimised, minimisedSettling);
+    if (minimisedSettling) {
+      QVERIFY2(minimisedOff, "the window manager did not minimise the patch");
+      // Nothing read of the patch off the screen, and it is left minimised.
+      QCOMPARE(readings.size(), std::size_t{0});
+      QCOMPARE(doc->gnspec, specimens);
+      QVERIFY(leftMinimised);
+      return;
+    }
     QCOMPARE(readings.size(), std::size_t(colours.size()));
+    QCOMPARE(doc->gnspec, specimens + colours.size());
     for (std::size_t i = 0; i < readings.size(); ++i) {
       const Reading& r = readings[i];
       QCOMPARE(r.colour, colours[int(i)].rgb());
+      QVERIFY2(r.onScreen, qPrintable(QStringLiteral("patch %1 read while the screen did not show it").arg(i + 1)));
       const auto shown = seen.find(r.colour);
       QVERIFY2(shown != seen.end(), qPrintable(QStringLiteral("patch %1 read at tick %2, its colour never on the screen")
                                                    .arg(i + 1).arg(r.tick)));
@@ -579,35 +741,48 @@ class FloatingWindowsTest : public QObject {
     }
   }
 
-  // "Measure Monitor Specimens" with the patch closed by the window manager's
-  // box after Start (as the patch was before the reading, it has to be
-  // mapped again): Measure, and the i1Pro's own button, ask the instrument
-  // to measure only once the patch's colour is on the screen (the server's
-  // framebuffer, looked at as the instrument starts), with every instrument
-  // the window reads. Time is the tick counter, as for the chart's walk.
+  // "Measure Monitor Specimens" with the patch taken off the screen after
+  // Start (closed with the window manager's box, or minimised by the window
+  // manager at another program's request): it has to come back on the
+  // screen, and Measure, and the i1Pro's own button, ask the instrument to
+  // measure only once the patch's colour is on the screen where the patch
+  // lies (the server's framebuffer, looked at as the instrument starts), with
+  // every instrument the window reads. Time is the tick counter, as for the
+  // chart's walk.
   void monitorReadingTakenOfThePatchOnScreen_data() {
     QTest::addColumn<QString>("instrument");
     QTest::addColumn<bool>("button");
+    QTest::addColumn<TakenOff>("takenOff");
     QTest::addColumn<QColor>("colour");  // one nothing on the screen has shown before
-    QTest::newRow("i1Pro, Measure") << QStringLiteral("i1Pro") << false << QColor(211, 47, 123);
-    QTest::newRow("i1Pro, its button") << QStringLiteral("i1Pro") << true << QColor(33, 197, 81);
-    QTest::newRow("PR-655") << QStringLiteral("PR-655") << false << QColor(107, 23, 229);
-    QTest::newRow("PR-670") << QStringLiteral("PR-670") << false << QColor(189, 143, 17);
-    QTest::newRow("Spectrolino") << QStringLiteral("Spectrolino") << false << QColor(61, 101, 163);
+    const QList<std::tuple<const char*, const char*, bool>> readings = {
+        {"i1Pro, Measure", "i1Pro", false}, {"i1Pro, its button", "i1Pro", true}, {"PR-655", "PR-655", false},
+        {"PR-670", "PR-670", false},        {"Spectrolino", "Spectrolino", false}};
+    int n = 0;
+    for (const auto& [row, instrument, button] : readings)
+      for (const TakenOff how : {TakenOff::Closed, TakenOff::Minimised}) {
+        ++n;
+        QTest::addRow("%s, %s", row, how == TakenOff::Closed ? "closed" : "minimised")
+            << QString::fromLatin1(instrument) << button << how << QColor(200 - 7 * n, 50 + 11 * n, 100 + 3 * n);
+      }
   }
 
   void monitorReadingTakenOfThePatchOnScreen() {
     QFETCH(QString, instrument);
     QFETCH(bool, button);
+    QFETCH(TakenOff, takenOff);
     QFETCH(QColor, colour);
     const LiveScreen screen;
     QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
     RecordingDialogs dialogs;
+    WinMonitorSpec* patch = nullptr;
     // At each command that starts a reading: the colour fills at least half
-    // the patch (counted on every fourth pixel of every fourth row).
+    // the patch where the server has it (counted on every fourth pixel of
+    // every fourth row).
     std::vector<bool> onScreen;
-    int half = 0;
-    const std::function<void()> look = [&] { onScreen.push_back(screen.Count(colour.rgb(), 4) >= half); };
+    const std::function<void()> look = [&] {
+      const QRect at = OnScreen(patch);
+      onScreen.push_back(screen.Count(colour.rgb(), 4, at) >= at.width() * at.height() / 32);
+    };
     auto startsWith = [&look](std::function<std::string(const std::string&)> answer, const char* start) {
       return std::make_unique<MeasureTest::ScriptedPort>([&look, answer, start](const std::string& command) {
         if (command == start) look();
@@ -642,8 +817,7 @@ class FloatingWindowsTest : public QObject {
     w->SldRed->setValue(colour.red());
     w->SldGrn->setValue(colour.green());
     w->SldBlu->setValue(colour.blue());
-    WinMonitorSpec* patch = WinMonitorSpec::Existing();
-    half = patch->CanSwatch->width() * patch->CanSwatch->height() / 32;
+    patch = WinMonitorSpec::Existing();
     QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
                              kWindowManagerBound),
              "the patch was never shown");
@@ -651,15 +825,13 @@ class FloatingWindowsTest : public QObject {
       w->BtnStartStop_Action();
       w->Timer1->stop();  // the test gives the one tick itself
     }
-    CloseByWindowManager(patch);
-    QVERIFY2(QTest::qWaitFor([patch] { return !patch->isVisible(); }, kWindowManagerBound),
-             "the window manager's close did not hide the patch");
+    QVERIFY2(TakeOffTheScreen(patch, takenOff), "the window manager did not take the patch off the screen");
     QVERIFY(Settle());
     {
       std::int64_t now = 0;
       const Platform::ScopedTickSource ticks([&now] { return now; });
-      const Platform::YieldHook yield = Platform::SetYieldHook([&now] {
-        (void)WindowManagerDone(false);
+      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+        WindowManagerCaughtUp(patch, true);
         ++now;
       });
       if (button) {

@@ -3,11 +3,13 @@
 // The real window manager of the tests that judge what only one shows
 // (frames, stacking, drawing): openbox on the test's own Xvfb server.
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
+#include <csignal>
 
 #include "app/app.h"
 
@@ -48,5 +50,35 @@ inline QString StartProgram(QProcess& wm) {
   App::Event_Open();
   return {};
 }
+
+// Holds the window manager, another process, still (stopped) until it goes:
+// what the program asks of it meanwhile waits, as it does for a window
+// manager kept busy.
+class WindowManagerHeld {
+ public:
+  explicit WindowManagerHeld(const QProcess& wm) : pid_(static_cast<pid_t>(wm.processId())) {
+    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0)
+      stopped_ = QTest::qWaitFor([this] { return State() == 'T'; }, kWindowManagerBound);
+  }
+  ~WindowManagerHeld() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+  }
+  WindowManagerHeld(const WindowManagerHeld&) = delete;
+  WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+  bool Holding() const { return stopped_; }
+
+ private:
+  // The process's state as the system has it ('T' once it is stopped).
+  char State() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : char(0);
+  }
+
+  pid_t pid_;
+  bool stopped_ = false;
+};
 
 }  // namespace WindowManagerTest

@@ -42,6 +42,7 @@
 #include "x_server_support.h"
 
 using namespace XServerTest;
+using WindowManagerTest::WindowManagerHeld;
 
 namespace {
 
@@ -84,36 +85,6 @@ void ClickMenu(QMenuBar* bar, const QString& name) {
   const QRect r = bar->actionGeometry(menu->menuAction());
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
 }
-
-// Holds the window manager, another process, still (stopped) until it goes:
-// what the program asks of it meanwhile waits, as it does for a window
-// manager kept busy.
-class WindowManagerHeld {
- public:
-  explicit WindowManagerHeld(const QProcess& wm) : pid_(static_cast<pid_t>(wm.processId())) {
-    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0)
-      stopped_ = QTest::qWaitFor([this] { return State() == 'T'; }, kWindowManagerBound);
-  }
-  ~WindowManagerHeld() {
-    if (pid_ > 0) ::kill(pid_, SIGCONT);
-  }
-  WindowManagerHeld(const WindowManagerHeld&) = delete;
-  WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
-  bool Holding() const { return stopped_; }
-
- private:
-  // The process's state as the system has it ('T' once it is stopped).
-  char State() const {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    const qsizetype end = line.lastIndexOf(')');
-    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : char(0);
-  }
-
-  pid_t pid_;
-  bool stopped_ = false;
-};
 
 // Tells the program where its window stands, as a window manager does when
 // it grants a place without framing the window yet (a synthetic

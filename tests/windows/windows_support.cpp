@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -29,6 +31,8 @@
 #include "colour/observer.h"
 #include "colour/rgb_spaces.h"
 #include "difference/diff_links.h"
+#include "difference/difference_support.h"
+#include "difference/win_diff_graph_chart.h"
 #include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "instruments/instruments_support.h"
@@ -272,11 +276,49 @@ std::vector<WindowCase> AllWindows() {
        }},
       {QStringLiteral("WinDifference"), WL(WindowLinks::WinDifference),
        [](QWidget* w, const Look& look) {
-         // The sample's specimens as references and tests: each test's differences.
-         EachRow(static_cast<WinDifference*>(w)->LstTestView, QStringLiteral("test "), look);
+         // The sample's specimens as references and tests: each test's
+         // differences; then judged on dCCT, where only the lamp has a
+         // colour temperature and the other rows read "n/a".
+         auto* d = static_cast<WinDifference*>(w);
+         EachRow(d->LstTestView, QStringLiteral("test "), look);
+         const std::string metric = d->PassFail;
+         d->PassFail = "dCCT";
+         d->CalculatePassFail();
+         EachRow(d->LstTestView, QStringLiteral("dCCT, test "), look);
+         d->PassFail = metric;
+         d->CalculatePassFail();
        }},
       {QStringLiteral("WinDiffInspector"), WL(DiffLinks::WinDiffInspector)},
-      {QStringLiteral("WinDiffGraphChart"), WL(DiffLinks::WinDiffGraphChart)},
+      {QStringLiteral("WinDiffGraphChart"), WL(DiffLinks::WinDiffGraphChart),
+       [](QWidget* w, const Look& look) {
+         // A six-patch chart opened while the difference window has too few
+         // rows for it, and then enough: the map says why it has no values,
+         // then shows them.
+         auto* chart = static_cast<WinDiffGraphChart*>(w);
+         QTemporaryDir dir;
+         const QString path = dir.filePath(QStringLiteral("six.txt"));
+         {
+           QFile f(path);
+           f.open(QIODevice::WriteOnly);
+           f.write(DifferenceTest::kSixPatchChart);
+         }
+         WinDifference* d = WinDifference::Instance();
+         WinCollection* sample = SampleCollection();
+         d->AddReference(*sample->spec(0));
+         for (int i = 0; i < 5; ++i) d->AddTest(*sample->spec(i % 3));
+         chart->raise();
+         chart->ChartOpenFile(path);
+         Settle();
+         look(QStringLiteral("six patches, one reference and five tests"));
+         for (int i = 1; i < 6; ++i) d->AddReference(*sample->spec(i % 3));
+         chart->ChartOpenFile(path);
+         Settle();
+         look(QStringLiteral("six patches, six references and five tests"));
+         d->AddTest(*sample->spec(1));
+         chart->ChartOpenFile(path);
+         Settle();
+         look(QStringLiteral("six patches with their values"));
+       }},
       {QStringLiteral("WinDiffExport"), WL(DiffLinks::WinDiffExport)},
       {QStringLiteral("WinSearch"), WL(WindowLinks::WinSearch)},
       {QStringLiteral("WinSearchInspector"), [] { return static_cast<QWidget*>(WinSearchInspector::Instance()); }},

@@ -186,6 +186,15 @@ inline QRect OnScreen(const QWidget* w) {
   return QRect(at, w->size());
 }
 
+// The window's own size as the server has it (the program's may be ahead).
+inline QSize ServerSize(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, IdOf(w)), nullptr);
+  const QSize s = g ? QSize(g->width, g->height) : QSize();
+  std::free(g);
+  return s;
+}
+
 // The frame the window manager put around the window, as the server has it:
 // the window's ancestor that is a child of the root.
 inline QRect FrameOnScreen(const QWidget* w) {
