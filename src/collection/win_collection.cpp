@@ -35,6 +35,7 @@
 #include "platform/anchored_layout.h"
 #include "platform/dialogs.h"
 #include "platform/picture_image.h"
+#include "platform/text_compare.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 // text reads the same as Latin-1 and converts without the UTF-8 decoder's
 // second allocation, which counts over tens of thousands of cells.
 QString CellQ(const std::string& s) {
-  for (unsigned char ch : s)
-    if (ch >= 0x80) return Q(s);
+  if (!Platform::AllAscii(s)) return Q(s);
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 

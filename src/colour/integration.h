@@ -6,6 +6,7 @@
 // up to index 400 only.
 #include <cstdint>
 
+#include "colour/two_lanes.h"
 #include "platform/checked_array.h"
 
 namespace ColorModule {
@@ -45,13 +46,12 @@ Alongside SpectrumToXYZReflAlong(std::int64_t observer, const DoubleArray& S, co
   // The four sums two to a register, (N, sx) and (sy, sz): each lane
   // multiplies and adds as its own sum does, one multiplication and one
   // addition a register where they took four of each.
-  typedef double Two __attribute__((vector_size(16)));
-  Two a = {0, 0}, b = {0, 0};
+  TwoLanes a = {0, 0}, b = {0, 0};
   for (std::int64_t i = 0; i < 401; ++i) {
     const double s = t.s[i], r = t.r[i];
     const double sr = s * r;
-    const Two w1 = {t.y[i], t.x[i]}, w2 = {t.y[i], t.z[i]};
-    const Two v1 = {s, sr}, v2 = {sr, sr};
+    const TwoLanes w1 = {t.y[i], t.x[i]}, w2 = {t.y[i], t.z[i]};
+    const TwoLanes v1 = {s, sr}, v2 = {sr, sr};
     a += v1 * w1;
     b += v2 * w2;
     alongside(i, r);

@@ -5,14 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "colour/two_lanes.h"
+
 namespace ColorModule {
 
 namespace {
 
 constexpr std::size_t kBlocks = RmseScreen::kBlocks;
-
-// Two sums side by side, in the two halves of one vector register.
-using Two = double __attribute__((vector_size(16)));
 
 // 1/√m for each block of m points: its curve's value over the block.
 const std::array<double, kBlocks>& BlockScales() {
@@ -83,15 +82,15 @@ RmseScreen::Numbers RmseScreen::NumbersOf(const DoubleArray& grid) {
   // Each block's sum, and the squares, in two or four parts side by side so
   // that each addition need not wait on the one before (the margin holds
   // for sums in any order).
-  Two squares[2] = {};
+  TwoLanes squares[2] = {};
   double total = 0.0;
   for (std::size_t k = 0; k < kBlocks; ++k) {
     const auto from = static_cast<std::size_t>(BlockStart(static_cast<int>(k)));
     const auto to = static_cast<std::size_t>(BlockStart(static_cast<int>(k) + 1));
-    Two sum = {};
+    TwoLanes sum = {};
     std::size_t n = from;
     for (; n + 2 <= to; n += 2) {
-      const Two x = {v[n], v[n + 1]};
+      const TwoLanes x = {v[n], v[n + 1]};
       sum += x;
       squares[(n / 2) % 2] += x * x;
     }
@@ -163,23 +162,23 @@ std::size_t RmseScreen::NotApart(const Numbers& candidate, std::uint32_t* places
   // squares over the blocks, in a loop the processor takes several
   // references at a time, then whether it lies beyond the pair's threshold.
   constexpr std::size_t kChunk = 64;
-  double b[kChunk];
+  double squares[kChunk];
   for (std::size_t from = first; from < last; from += kChunk) {
     const std::size_t length = std::min(kChunk, last - from);
-    for (std::size_t i = 0; i < length; ++i) b[i] = 0.0;
+    for (std::size_t i = 0; i < length; ++i) squares[i] = 0.0;
     for (std::size_t k = 0; k < kBlocks; ++k) {
-      const double* row = blocks_.data() + k * sorted_ + from;
-      const double c = candidate.block[k];
+      const double* references = blocks_.data() + k * sorted_ + from;
+      const double own = candidate.block[k];
       for (std::size_t i = 0; i < length; ++i) {
-        const double d = row[i] - c;
-        b[i] += d * d;
+        const double d = references[i] - own;
+        squares[i] += d * d;
       }
     }
     for (std::size_t i = 0; i < length; ++i) {
-      const double t = reach_[from + i] + margin;
+      const double threshold = reach_[from + i] + margin;
       places[n] = place_[from + i];
       // Not a number anywhere (a value that is not finite) proves nothing.
-      n += b[i] > t * t ? 0u : 1u;
+      n += squares[i] > threshold * threshold ? 0u : 1u;
     }
   }
   for (const std::uint32_t r : unsorted_) places[n++] = r;

@@ -18,6 +18,7 @@
 #include "colour/rgb_spaces.h"
 #include "colour/spec_module.h"
 #include "colour/spectral_measures.h"
+#include "colour/two_lanes.h"
 
 namespace {
 
@@ -73,10 +74,9 @@ void IlluminantWhite(const DoubleArray& illuminant, std::int64_t observer, doubl
 // not a number never replaces it), two lanes to a register, two registers at
 // a time, for a maximum any order of comparisons gives.
 double LargestOfGrid(const double* g) {
-  typedef double Two __attribute__((vector_size(16)));
-  Two a = {g[0], g[0]}, b = a;
+  ColorModule::TwoLanes a = {g[0], g[0]}, b = a;
   for (int i = 1; i + 3 <= 400; i += 4) {
-    Two x, y;
+    ColorModule::TwoLanes x, y;
     std::memcpy(&x, g + i, sizeof x);
     std::memcpy(&y, g + i + 2, sizeof y);
     a = x > a ? x : a;

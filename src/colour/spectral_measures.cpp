@@ -6,6 +6,7 @@
 
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
+#include "colour/two_lanes.h"
 
 namespace ColorModule {
 
@@ -52,21 +53,18 @@ double RMSE(const Specimen& a, const Specimen& b) { return RMSE(a.Data1nm.Values
 
 namespace {
 
-// Two sums side by side, in the two halves of one vector register.
-using Two = double __attribute__((vector_size(16)));
-
 // The RMSE of each of 2·L grids a[j] from b. Every sum is a sum of its own,
 // taken in the grid's order: lane by lane the same roundings in the same
 // order as one sum alone, L pairs of sums at once so that each addition need
 // not wait on the one before.
 template <int L>
 void RMSEs(const double* const* a, const double* b, double* rmse) {
-  Two s[L] = {};
+  TwoLanes s[L] = {};
   for (int i = 0; i <= 400; ++i) {
-    const Two y = {b[i], b[i]};
+    const TwoLanes y = {b[i], b[i]};
     for (int j = 0; j < L; ++j) {
-      const Two x = {a[2 * j][i], a[2 * j + 1][i]};
-      const Two d = x - y;
+      const TwoLanes x = {a[2 * j][i], a[2 * j + 1][i]};
+      const TwoLanes d = x - y;
       s[j] += d * d;
     }
   }

@@ -7,20 +7,13 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "platform/text_compare.h"
 
 namespace Platform {
 
 namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
-
-// All bytes below 0x80: their bits together, in a pass without a branch
-// per byte.
-bool IsAscii(const QByteArray& bytes) {
-  unsigned char all = 0;
-  for (const char c : bytes) all |= static_cast<unsigned char>(c);
-  return all < 0x80;
-}
 
 }  // namespace
 
@@ -104,7 +97,7 @@ bool LineReader::Next(QString& line) {
 }
 
 QString LineReader::Decode(const QByteArray& raw) {
-  if (IsAscii(raw)) return QString::fromLatin1(raw);
+  if (AllAscii({raw.constData(), static_cast<std::size_t>(raw.size())})) return QString::fromLatin1(raw);
   if (encoding_ == Encoding::Undecided) encoding_ = WholeFileIsUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
   if (encoding_ == Encoding::Windows1252) return DecodeWindows1252(raw);
   // A mark at the start of a later line is text, as in the whole file decoded

@@ -24,6 +24,7 @@
 //                                         on failure the old file is untouched, reason from the system
 // platform/text_compare.h  (namespace Platform; plain C++, no Qt)
 //   SameTextAscii(a, b), CompareTextAscii(a, b)   A-Z = a-z, locale-independent, for the colour core
+//   AllAscii(bytes)                       every byte below 0x80
 // platform/clock.h  (namespace Platform)
 //   Now(), SqlDateTime(t), SqlDateTimeNow() "YYYY-MM-DD HH:MM:SS"; SetClock / ScopedClock (tests)
 // platform/ticks.h  (namespace Platform; plain C++, no Qt)

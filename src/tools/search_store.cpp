@@ -155,17 +155,15 @@ void RankFound(const std::vector<Found>& found, std::vector<std::uint32_t>& orde
     order[k] = static_cast<std::uint32_t>(k);
   }
   for (int shift = 0; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> at{};
-    for (const std::uint32_t k : order) ++at[((keys[k] >> shift) & 0xff) + 1];
-    if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;
-    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
-    for (const std::uint32_t k : order) spare[at[(keys[k] >> shift) & 0xff]++] = k;
+    // Where the keys of each value of the byte go: first the count of each
+    // value one place on, then the counts of the values before it added up.
+    std::array<std::size_t, 257> start{};
+    for (const std::uint32_t k : order) ++start[((keys[k] >> shift) & 0xff) + 1];
+    if (std::find(start.begin() + 1, start.end(), n) != start.end()) continue;
+    for (std::size_t value = 1; value < start.size(); ++value) start[value] += start[value - 1];
+    for (const std::uint32_t k : order) spare[start[(keys[k] >> shift) & 0xff]++] = k;
     order.swap(spare);
   }
-}
-
-bool AllAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 struct SearchedReference {
@@ -190,9 +188,11 @@ struct SearchedReference {
 void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs, const ColorModule::RmseScreen* screen,
                     double limit, double tolerance) {
   std::vector<std::exception_ptr> failed(refs.size());
-  std::vector<std::uint32_t> close(refs.size()), at(refs.size());
-  std::vector<const double*> rows(refs.size());
-  std::vector<double> rmse(refs.size());
+  // The places of the references not told apart from a candidate; of those
+  // measured side by side, with their grids and RMSE.
+  std::vector<std::uint32_t> notApart(refs.size()), sideBySidePlaces(refs.size());
+  std::vector<const double*> sideBySideGrids(refs.size());
+  std::vector<double> sideBySideRmse(refs.size());
   DoubleArray scratch;
   const std::vector<std::shared_ptr<Specimen>>& specimens = stretch.source->specimens;
   const std::size_t count = specimens.size();
@@ -212,7 +212,7 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
       const SpectrumGrid& next = specimens[j + kAskValues]->Data1nm;
       const char* values = static_cast<const char*>(next.Storage());
       const std::size_t bytes = next.StorageBytes();
-      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(values + at);
+      for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(values + offset);
     }
     // A grid that cannot be made is tried again for each reference below,
     // and fails for each.
@@ -222,13 +222,13 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
     } catch (...) {
     }
     const bool whole = grid && grid->Count() >= kGridValues;
-    std::size_t left = 0;  // the references not told apart, their places in close
+    std::size_t notApartCount = 0;
     if (whole && screen) {
-      left = screen->NotApart(ColorModule::RmseScreen::NumbersOf(*grid), close.data());
+      notApartCount = screen->NotApart(ColorModule::RmseScreen::NumbersOf(*grid), notApart.data());
     } else {
       for (std::size_t r = 0; r < refs.size(); ++r)
         if (!whole || !refs[r].whole || !(SquaredDifference4(refs[r].grid->data(), grid->data()) > limit))
-          close[left++] = static_cast<std::uint32_t>(r);
+          notApart[notApartCount++] = static_cast<std::uint32_t>(r);
     }
     // Made only when the candidate lies close enough to a reference.
     std::optional<bool> ascii;
@@ -242,7 +242,7 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
       // itself. Two identifiers all of ASCII are the same text exactly when
       // they are the same but for the case of A-Z (no other character's case
       // folds onto those), which needs no QString of either.
-      if (!ascii) ascii = AllAscii(s->Id1);
+      if (!ascii) ascii = Platform::AllAscii(s->Id1);
       bool same = false;
       if (*ascii && refs[r].ascii) {
         same = Platform::SameTextAscii(s->Id1, *refs[r].id1);
@@ -254,19 +254,19 @@ void CompareStretch(Stretch& stretch, const std::vector<SearchedReference>& refs
     };
     // The pairs of whole grids are measured side by side; the others one by
     // one, as RMSE fails for them.
-    std::size_t side = 0;
+    std::size_t sideBySide = 0;
     if (whole) {
-      for (std::size_t q = 0; q < left; ++q)
-        if (refs[close[q]].whole) {
-          rows[side] = refs[close[q]].grid->data();
-          at[side++] = close[q];
+      for (std::size_t q = 0; q < notApartCount; ++q)
+        if (refs[notApart[q]].whole) {
+          sideBySideGrids[sideBySide] = refs[notApart[q]].grid->data();
+          sideBySidePlaces[sideBySide++] = notApart[q];
         }
-      ColorModule::RMSEOfEach(rows.data(), side, grid->data(), rmse.data());
-      for (std::size_t k = 0; k < side; ++k) measured(at[k], rmse[k]);
+      ColorModule::RMSEOfEach(sideBySideGrids.data(), sideBySide, grid->data(), sideBySideRmse.data());
+      for (std::size_t k = 0; k < sideBySide; ++k) measured(sideBySidePlaces[k], sideBySideRmse[k]);
     }
-    if (side == left) continue;
-    for (std::size_t q = 0; q < left; ++q) {
-      const std::size_t r = close[q];
+    if (sideBySide == notApartCount) continue;
+    for (std::size_t q = 0; q < notApartCount; ++q) {
+      const std::size_t r = notApart[q];
       if (failed[r] || (whole && refs[r].whole)) continue;
       try {
         if (!grid) grid = &s->Data1nm.Values(scratch);
@@ -311,7 +311,7 @@ bool SearchSpectraIn(const CheckedArray<std::shared_ptr<Specimen>>& references,
     heldGroups.push_back(groups(i));
     const DoubleArray* grid = &ref->Data1nm.Values();
     refs.push_back(
-        {ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), &ref->Id1, AllAscii(ref->Id1), grid->Count() >= kGridValues});
+        {ref.get(), heldGroups.back().get(), grid, Q(ref->Id1), &ref->Id1, Platform::AllAscii(ref->Id1), grid->Count() >= kGridValues});
   }
   // Every candidate, a stretch at a time, in the sources' order: the
   // stretches' findings joined in that order are the matches in the order a

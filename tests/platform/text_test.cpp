@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -31,6 +33,26 @@ TEST(CompareText, AsciiWithoutQt) {
   static_assert(CompareTextAscii("adobe", "Bruce") < 0);
   static_assert(CompareTextAscii("ab", "AB") == 0 && CompareTextAscii("ab", "abc") < 0);
   EXPECT_FALSE(SameTextAscii("\xC3\xA9", "\xC3\x89"));  // non-ASCII letters are left alone
+}
+
+// Every byte below 0x80, and only such a byte, is ASCII, wherever in a text
+// it stands (the check takes many bytes at a time: a byte beyond ASCII at
+// every place of a text longer than what it takes at once, and of the rest
+// it takes one by one).
+TEST(CompareText, AllAsciiEveryByteAndEveryPlace) {
+  static_assert(AllAscii("") && AllAscii("Sample 1\tD65") && !AllAscii("\xC3\xA9"));
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    EXPECT_EQ(AllAscii(std::string_view(&c, 1)), byte < 0x80) << byte;
+  }
+  const std::string ascii = std::string(70, 'a') + std::string("\0\x7F", 2);
+  ASSERT_TRUE(AllAscii(ascii));
+  for (const char beyond : {'\x80', '\xC3', '\xFF'})
+    for (std::size_t at = 0; at < ascii.size(); ++at) {
+      std::string text = ascii;
+      text[at] = beyond;
+      EXPECT_FALSE(AllAscii(text)) << at << " " << static_cast<int>(static_cast<unsigned char>(beyond));
+    }
 }
 
 TEST(CleanField, ControlCharactersBecomeSpaces) {

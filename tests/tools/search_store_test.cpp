@@ -524,41 +524,211 @@ TEST_F(Search, TheScreenOfManyReferencesKeepsEveryMatchAtTheTolerance) {
   }
 }
 
-// The screen keeps a match whose RMSE rounds down as far as a sum can round
-// while its bound, without a margin, would prove it apart: the full
-// computation's sum rounds down at each of its last 376 terms (25 squares of
-// 1/8, the sum exact so far, then terms just under half a unit in the last
-// place of that sum, each lost), so that its RMSE lies 1.3e-14 below the
-// exact one, which the screen's bound reaches (the difference is constant
-// over each block). The reference is zero, so that almost none of the margin
-// comes with the spectra's size; the tolerance is the next number above the
-// pair's RMSE. (A margin of less than about 1e-14 of the tolerance drops it.)
-TEST_F(Search, TheScreenKeepsAMatchWhoseRMSERoundsDownAsFarAsItCan) {
-  using ColorModule::RmseScreen;
-  auto reference = Flat("r", 0), candidate = Flat("c", 0.125);
-  const double small = std::sqrt(std::ldexp(1.0 - std::ldexp(1.0, -20), -55));  // its square under 2^-55
-  for (std::int64_t n = 25; n <= 400; ++n) candidate->Data1nm(n) = small;
-  const double rmse = ColorModule::RMSE(reference->Data1nm.Values(), candidate->Data1nm.Values());
-  const double tolerance = std::nextafter(rmse, std::numeric_limits<double>::infinity());
-  long double exact = 0;
-  for (std::int64_t n = 0; n <= 400; ++n) exact += static_cast<long double>(candidate->Data1nm(n)) * candidate->Data1nm(n);
-  ASSERT_GT(std::sqrt(exact / 401) / tolerance - 1, 1.2e-14L) << "the RMSE rounds down";
-  const RmseScreen::Numbers r = RmseScreen::NumbersOf(reference->Data1nm.Values()),
-                            c = RmseScreen::NumbersOf(candidate->Data1nm.Values());
-  double squares = 0;
-  for (int k = 0; k < RmseScreen::kBlocks; ++k) squares += (r.block[k] - c.block[k]) * (r.block[k] - c.block[k]);
-  ASSERT_GT(std::sqrt(squares) / (std::sqrt(401.0) * tolerance) - 1, 1.2e-14) << "the bound lies beyond the tolerance";
+// What a rounded sum s = a + b lost by its rounding (Knuth's TwoSum),
+// negative where it gained.
+double LostBySum(double a, double b, double s) {
+  const double bb = s - a;
+  return (a - (s - bb)) + (b - bb);
+}
 
-  CheckedArray<std::shared_ptr<Specimen>> refs{reference};
-  for (int k = 1; k < 8; ++k) refs.Append(Flat("far" + std::to_string(k), 5.0 + k));
-  const SearchSource source("Coll A", {candidate});
-  CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
-  ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
-  const SearchResultGroup& g = *groups(0);
-  ASSERT_EQ(g.Specimens.Count(), 1);
-  EXPECT_EQ(g.Specimens(0).get(), candidate.get());
-  EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
-  for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
+// Of the 2·k + 1 numbers nearest `around`, the one worth most (the first of
+// equals).
+double WorthMostNear(double around, int k, const std::function<long double(double)>& worth) {
+  double v = around;
+  for (int i = 0; i < k; ++i) v = std::nextafter(v, 0.0);
+  double best = v;
+  long double most = -std::numeric_limits<long double>::infinity();
+  for (int i = -k; i <= k; ++i, v = std::nextafter(v, std::numeric_limits<double>::infinity())) {
+    const long double w = worth(v);
+    if (w > most) {
+      most = w;
+      best = v;
+    }
+  }
+  return best;
+}
+
+// The sums RmseScreen::NumbersOf makes of a grid's values, a value at a time
+// in the grid's order: each block's values in two lanes (its even and its
+// odd places), the lanes joined at the block's end and a last odd value
+// added to them, each block's sum added to the total. Lost(n, v) is what the
+// additions that value v at point n takes part in lose by rounding; Add
+// makes them. The pairs below are made of values chosen to round one way:
+// were the screen to add in another order, they would be chosen less well,
+// and the gaps the test asks of them would say so.
+class ScreenSums {
+ public:
+  long double Lost(std::int64_t n, double v) const {
+    ScreenSums then = *this;
+    return then.Add(n, v);
+  }
+  long double Add(std::int64_t n, double v) {
+    int k = 0;
+    while (ColorModule::RmseScreen::BlockStart(k + 1) <= n) ++k;
+    const std::int64_t from = ColorModule::RmseScreen::BlockStart(k), to = ColorModule::RmseScreen::BlockStart(k + 1);
+    if (n == from) lanes_[0] = lanes_[1] = 0;
+    long double lost = 0;
+    if (n < from + (to - from) / 2 * 2) {
+      double& lane = lanes_[(n - from) % 2];
+      const double sum = lane + v;
+      lost += LostBySum(lane, v, sum);
+      lane = sum;
+    }
+    if (n == to - 1) {
+      double block = lanes_[0] + lanes_[1];
+      lost += LostBySum(lanes_[0], lanes_[1], block);
+      if ((to - from) % 2 != 0) {
+        const double sum = block + v;
+        lost += LostBySum(block, v, sum);
+        block = sum;
+      }
+      const double sum = total_ + block;
+      lost += LostBySum(total_, block, sum);
+      total_ = sum;
+    }
+    return lost;
+  }
+
+ private:
+  double lanes_[2] = {0, 0};
+  double total_ = 0;
+};
+
+// A reference of zeros and a candidate whose RMSE from it the full
+// computation rounds down about as far as a sum of 401 squares can round,
+// while the screen's bound lies at the exact RMSE or a little beyond. Over
+// the first block the candidate holds 25 values near 0.1, whose squares add
+// up to just over 1/4; over the other 376 points a value whose square lies
+// just under 2^-55, half a unit in the last place of a sum between 1/4 and
+// 1/2, so that the full computation's sum loses each of those squares
+// whole: that alone puts its RMSE 188 units of 2^-53 (2.09e-14) below the
+// exact one, as far as 376 roundings of a sum can put it. The difference is
+// constant over each block but the first, whose values lie within a few
+// units of each other, so that the blocks' bound is the exact RMSE to far
+// better than that. Each of the first block's values is the one of the 129
+// numbers nearest 0.1·√(1 + 1e-6) that makes the sum of squares so far lose
+// most and the screen's sum of the block gain most, as each counts in the
+// gap between the two (a unit lost by the sum of squares, about 1/4, lowers
+// the RMSE as much as five gained by the block's sum, about 5/2 and scaled
+// by 1/5, raise the bound).
+std::pair<std::shared_ptr<Specimen>, std::shared_ptr<Specimen>> RoundedDownPair() {
+  auto reference = Flat("r", 0), candidate = Flat("c", 0);
+  const double halfUnit = std::ldexp(1.0, -55);
+  double small = std::sqrt(halfUnit);
+  while (small * small >= halfUnit) small = std::nextafter(small, 0.0);
+  for (std::int64_t n = 25; n <= 400; ++n) candidate->Data1nm(n) = small;
+  ScreenSums block;
+  double squares = 0;
+  for (std::int64_t n = 0; n < 25; ++n) {
+    const auto squaresLost = [&squares](double v) {
+      const double square = v * v;
+      return static_cast<long double>(std::fma(v, v, -square)) + LostBySum(squares, square, squares + square);
+    };
+    const double v = WorthMostNear(0.1 * std::sqrt(1 + 1e-6), 64,
+                                   [&](double x) { return squaresLost(x) - 0.2L * block.Lost(n, x); });
+    block.Add(n, v);
+    squares += v * v;
+    candidate->Data1nm(n) = v;
+  }
+  return {reference, candidate};
+}
+
+// A pair far from zero whose difference is 2^-17 (to a few parts in 1e10 of
+// it, so that its mean is all of its RMSE), the reference's values each the
+// one of the 129 numbers nearest 0.65 whose additions in the screen's
+// numbers lose most by rounding, the candidate's each the one of the 65
+// nearest the reference's value plus 2^-17 whose additions gain most: the
+// screen's difference of the means then lies beyond the exact one by about
+// 10 units of 2^-53 of the two grids' norms (by more than the blocks' bound,
+// whose sums have fewer roundings).
+std::pair<std::shared_ptr<Specimen>, std::shared_ptr<Specimen>> RoundedApartPair() {
+  auto reference = Flat("r", 0), candidate = Flat("c", 0);
+  ScreenSums referenceSums, candidateSums;
+  for (std::int64_t n = 0; n <= 400; ++n) {
+    const double r = WorthMostNear(0.65, 64, [&](double v) { return referenceSums.Lost(n, v); });
+    referenceSums.Add(n, r);
+    const double c =
+        WorthMostNear(r + std::ldexp(1.0, -17), 32, [&](double v) { return -candidateSums.Lost(n, v); });
+    candidateSums.Add(n, c);
+    reference->Data1nm(n) = r;
+    candidate->Data1nm(n) = c;
+  }
+  return {reference, candidate};
+}
+
+// The screen keeps a match, at a tolerance the next number above the pair's
+// RMSE, where either computation rounds as far as it can toward dropping it:
+// the full computation's RMSE rounded down, the screen's bound by the blocks
+// beyond √401 times the tolerance by 2.25e-14 of that (ρ - 1, and α times
+// the candidate's norm, which is √401 times the tolerance, must add up to
+// more); and the screen's numbers of two grids far from zero rounded apart,
+// its bound by the means beyond √401 times the tolerance by 1.1e-15 of the
+// grids' norms (which dwarf the tolerance: α alone must be more). Beside the
+// reference, references 0.01 to 0.07 below it, of smaller norms, so that
+// they widen no range the screen takes by the means.
+//
+// No pair lies much farther from its bounds. The full computation's RMSE
+// lies at most about 203 units of 2^-53 (2.25e-14) below the exact one (its
+// 401 roundings of at most half a unit of its sum, halved by the root), and
+// the screen's numbers of a grid add a few units of their own and lie at
+// most γ30 (3.3e-15) of the grid's norm from the exact ones (30 roundings
+// in the deepest of their sums); the norms of two grids add up to at least
+// √401 times their RMSE.
+TEST_F(Search, TheScreenKeepsAMatchWhereEitherComputationRoundsAsFarAsItCan) {
+  using ColorModule::RmseScreen;
+  enum class Bound { Blocks, Means };
+  const struct {
+    const char* what;
+    std::function<std::pair<std::shared_ptr<Specimen>, std::shared_ptr<Specimen>>()> pair;
+    Bound bound;
+    bool inNorms;   // the gap in the grids' norms, not in √401 times the tolerance
+    double beyond;  // the least gap
+  } rows[] = {
+      {"the RMSE rounded down, a reference of zeros", RoundedDownPair, Bound::Blocks, false, 2.25e-14},
+      {"the means rounded apart, spectra far from zero", RoundedApartPair, Bound::Means, true, 1.1e-15},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto [reference, candidate] = row.pair();
+    const double rmse = ColorModule::RMSE(reference->Data1nm.Values(), candidate->Data1nm.Values());
+    const double tolerance = std::nextafter(rmse, std::numeric_limits<double>::infinity());
+    const RmseScreen::Numbers r = RmseScreen::NumbersOf(reference->Data1nm.Values()),
+                              c = RmseScreen::NumbersOf(candidate->Data1nm.Values());
+    const long double scale = std::sqrt(401.0L) * tolerance;
+    const long double norms = static_cast<long double>(r.norm) + c.norm;
+    double squares = 0;
+    for (int k = 0; k < RmseScreen::kBlocks; ++k) squares += (r.block[k] - c.block[k]) * (r.block[k] - c.block[k]);
+    const long double bound = row.bound == Bound::Blocks ? std::sqrt(static_cast<long double>(squares))
+                                                         : std::fabs(static_cast<long double>(c.mean) - r.mean);
+    const long double gap = (bound - scale) / (row.inNorms ? norms : scale);
+    long double exact = 0;
+    for (std::int64_t n = 0; n <= 400; ++n) {
+      const long double d = static_cast<long double>(candidate->Data1nm(n)) - reference->Data1nm(n);
+      exact += d * d;
+    }
+    EXPECT_GT(gap, row.beyond) << "the bound lies beyond the tolerance";
+    if (row.inNorms) {
+      EXPECT_GT(norms, 1e5L * scale) << "the norms dwarf the tolerance";
+    } else {
+      EXPECT_GT(std::sqrt(exact / 401) / rmse - 1, 2.09e-14L) << "the RMSE rounds down";
+      EXPECT_LT(norms / scale - 1, 1e-13L) << "the candidate's norm is √401 times the tolerance";
+    }
+
+    CheckedArray<std::shared_ptr<Specimen>> refs{reference};
+    for (int k = 1; k < 8; ++k) {
+      auto below = Flat("below" + std::to_string(k), 0);
+      for (std::int64_t n = 0; n <= 400; ++n) below->Data1nm(n) = reference->Data1nm(n) - 0.01 * k;
+      refs.Append(below);
+    }
+    const SearchSource source("Coll A", {candidate});
+    CheckedArray<std::shared_ptr<SearchResultGroup>> groups(refs.Count());
+    ASSERT_TRUE(SearchSpectraIn(refs, {&source}, tolerance, groups));
+    const SearchResultGroup& g = *groups(0);
+    ASSERT_EQ(g.Specimens.Count(), 1);
+    EXPECT_EQ(g.Specimens(0).get(), candidate.get());
+    EXPECT_EQ(std::memcmp(&g.Metric1(0), &rmse, sizeof(double)), 0);
+    for (std::int64_t k = 1; k < groups.Count(); ++k) EXPECT_EQ(groups(k)->Specimens.Count(), 0) << k;
+  }
 }
 
 // At a tolerance whose square is too small for all its digits (below
