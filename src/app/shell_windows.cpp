@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -325,8 +326,16 @@ WinProgress::WinProgress()
 
 void WinProgress::SetMessage(const QString& message) {
   TxtMessage->setText(message);
+  laidOut_ = message;
   const int lines = std::max(kMessageLine, TxtMessage->heightForWidth(kMessageWidth));
-  TxtMessage->setGeometry(kProgressMargin, kMessageTop, kMessageWidth, lines);
+  const QRect label(kProgressMargin, kMessageTop, kMessageWidth, lines);
+  // A message of as many lines as the last moves nothing: the common case
+  // of a caption that counts its way through the work.
+  if (TxtMessage->geometry() == label && minimumSize() == maximumSize() &&
+      height() == kMessageTop + lines + kBarGap + kBarHeight + kProgressMargin)
+    return;
+  moved_ = true;
+  TxtMessage->setGeometry(label);
   ProgressBar1->setGeometry(kProgressMargin, kMessageTop + lines + kBarGap, kMessageWidth, kBarHeight);
   const int before = height();
   QWindow* handle = windowHandle();
@@ -364,6 +373,7 @@ void WinProgress::ShowDrawn() {
   WaitForWindowSystem([this, handle] { return handle && handle->isExposed() && testAttribute(Qt::WA_Mapped); });
   repaint();
   drawnMessage_ = TxtMessage->text();
+  moved_ = false;
 }
 
 void WinProgress::WaitForWindowSystem(const std::function<bool()>& done) {
@@ -379,11 +389,13 @@ void WinProgress::Step(std::int64_t done) {
   // The bar redraws itself at once whenever the value changes its length.
   w->ProgressBar1->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, w->ProgressBar1->maximum())));
   if (w->TxtMessage->text() != w->drawnMessage_) {
-    // Laid out as Message lays it out, however the caller set it, and the
-    // whole window drawn: a message of another number of lines moves the bar.
-    w->SetMessage(w->TxtMessage->text());
+    // Laid out as Message lays it out, however the caller set it; the whole
+    // window is drawn only when a message of another number of lines moved
+    // the bar, otherwise the message alone.
+    if (w->TxtMessage->text() != w->laidOut_) w->SetMessage(w->TxtMessage->text());
     w->drawnMessage_ = w->TxtMessage->text();
-    w->repaint();
+    if (std::exchange(w->moved_, false)) w->repaint();
+    else w->TxtMessage->repaint();
   }
 }
 

@@ -107,6 +107,8 @@ class WinProgress : public QWidget {
   // (at most kShowPasses times, and not while the window is minimised).
   void WaitForWindowSystem(const std::function<bool()>& done);
   QString drawnMessage_;  // the message as last drawn
+  QString laidOut_;  // the message as last laid out (SetMessage)
+  bool moved_ = false;  // the message's lines moved the window's controls since it was last drawn whole
 };
 
 class WinStart : public QWidget {
