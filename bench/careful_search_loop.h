@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "colour/specimen.h"
+#include "measured_action.h"
 #include "colour/specimen_group.h"
 #include "platform/checked_array.h"
 #include "platform/text.h"
@@ -86,19 +87,6 @@ inline bool SameAsLoop(const CheckedArray<std::shared_ptr<SearchResultGroup>>& g
     }
   }
   return true;
-}
-
-inline double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Every thread of the process together.
-inline double ProcessCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace Bench
