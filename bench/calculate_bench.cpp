@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "../tests/tools/specimen_fields.h"
@@ -93,12 +94,19 @@ WinCalculate* Calculator(benchmark::State& state) {
   return w;
 }
 
-// FNV-1a over every field of every result, its row's cells and colour box.
+// FNV-1a, eight bytes at a time, over every field of every result, its
+// row's cells and colour box.
 std::uint64_t Digest(const WinCollection& c) {
   std::uint64_t h = 1469598103934665603ull;
   auto add = [&h](const void* data, std::size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p + i, 8);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
   };
   for (std::int64_t row = 0; row < c.LstId.RowCount(); ++row) {
     const std::string fields = SpecimenFields::AllButDate(*c.spec(c.LstId.StoreIndex(row)));

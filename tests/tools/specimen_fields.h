@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Every field of a specimen as one text, the doubles by their bits, so two
+// Every field of a specimen as one string of bytes, the doubles by their bits, so two
 // specimens give the same text exactly when every field is the same value
 // (a grid let go is read as the values it gives). The acquisition date is
 // left out on request: two runs of the same calculation differ only there.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,24 +12,18 @@
 
 namespace SpecimenFields {
 
-inline void Bits(std::string& out, double v) {
-  std::uint64_t b = 0;
-  std::memcpy(&b, &v, sizeof b);
-  char t[24];
-  std::snprintf(t, sizeof t, "%llx,", static_cast<unsigned long long>(b));
-  out += t;
-}
+inline void Bits(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
-inline void Number(std::string& out, std::int64_t v) { out += std::to_string(v) + ","; }
+inline void Number(std::string& out, std::int64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
 
 inline void Text(std::string& out, const std::string& v) {
-  out += std::to_string(v.size()) + ":" + v + ",";
+  Number(out, static_cast<std::int64_t>(v.size()));
+  out += v;
 }
 
 inline void Values(std::string& out, const DoubleArray& a) {
   Number(out, a.Count());
-  for (std::int64_t i = 0; i < a.Count(); ++i) Bits(out, a(i));
-  out += ';';
+  if (a.Count() > 0) out.append(reinterpret_cast<const char*>(a.data()), static_cast<std::size_t>(a.Count()) * sizeof(double));
 }
 
 inline std::string All(const Specimen& s, bool withDate = true) {
