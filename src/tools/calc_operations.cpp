@@ -7,6 +7,25 @@
 
 namespace CalcOps {
 
+namespace {
+
+// A source's 1 nm values, read without keeping a grid that the specimen has
+// let go: the sources are a collection's, and a list of 100,000 would keep
+// some 300 MB of grids made again. The values are the same either way.
+const DoubleArray& Grid(const Specimen& s, DoubleArray& scratch) {
+  const DoubleArray& x = s.Data1nm.Values(scratch);
+  if (x.Count() < kPoints) throw OutOfBoundsException(s.Id1 + ": its 1 nm data has " + std::to_string(x.Count()) + " values");
+  return x;
+}
+
+// R's DataOriginal to write all 401 values of.
+double* Result(Specimen& R) {
+  if (R.DataOriginal.Count() < kPoints) R.DataOriginal.ResizeTo(kPoints - 1);
+  return R.DataOriginal.WritableData();
+}
+
+}  // namespace
+
 Operation OperationFromText(std::string_view text) {
   if (text == "Add") return Operation::Add;
   if (text == "Subtract") return Operation::Subtract;
@@ -40,11 +59,15 @@ std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
   if (list.empty() || !list.front()) return 0;
   const Specimen& first = *list.front();
   std::vector<double> S(kPoints, 0.0), Q(kPoints, 0.0);
-  for (std::int64_t p = 0; p < kPoints; ++p) {
-    R.DataOriginal(p) = 0.0;
-    R.DataMin(p) = first.Data1nm(p);
-    R.DataMax(p) = first.Data1nm(p);
-    R.DataStdDev(p) = 0.0;
+  DoubleArray scratch;
+  {
+    const DoubleArray& x = Grid(first, scratch);
+    for (std::int64_t p = 0; p < kPoints; ++p) {
+      R.DataOriginal(p) = 0.0;
+      R.DataMin(p) = x(p);
+      R.DataMax(p) = x(p);
+      R.DataStdDev(p) = 0.0;
+    }
   }
   const std::int64_t T = first.Type;
   std::int64_t count = 0;
@@ -52,8 +75,9 @@ std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
     const Specimen* E = list[static_cast<std::size_t>(i)];
     if (!E || E->Type != T) break;
     if (progress) progress(i);
+    const DoubleArray& grid = Grid(*E, scratch);
     for (std::int64_t p = 0; p < kPoints; ++p) {
-      const double x = E->Data1nm(p);
+      const double x = grid(p);
       R.DataOriginal(p) += x;
       R.DataMin(p) = std::min<double>(R.DataMin(p), x);
       R.DataMax(p) = std::max<double>(R.DataMax(p), x);
@@ -73,7 +97,10 @@ std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
 }
 
 void ScaleSpectrum(const Specimen& source, double factor, const std::string& factorText, Specimen& R) {
-  for (std::int64_t i = 0; i < kPoints; ++i) R.DataOriginal(i) = source.Data1nm(i) * factor;
+  thread_local DoubleArray scratch;
+  const double* x = Grid(source, scratch).data();
+  double* out = Result(R);
+  for (std::int64_t i = 0; i < kPoints; ++i) out[i] = x[i] * factor;
   R.Id1 = source.Id1 + " scaled by " + factorText;
 }
 
@@ -86,30 +113,34 @@ NormMode NormModeFromText(std::string_view text) {
 
 bool NormalizeSpectrum(const Specimen& source, NormMode mode, double wavelength, const std::string& wavelengthText,
                        Specimen& R) {
+  if (mode == NormMode::None) return false;
+  thread_local DoubleArray scratch;
+  const double* x = Grid(source, scratch).data();
   double divisor = 0.0;
   std::string suffix;
   switch (mode) {
     case NormMode::None: return false;
     case NormMode::Maximum: {
       double m = -999999.0;
-      for (std::int64_t i = 0; i < kPoints; ++i) m = std::max(m, source.Data1nm(i));
+      for (std::int64_t i = 0; i < kPoints; ++i) m = std::max(m, x[i]);
       divisor = m;
       suffix = " norm. by max.";
       break;
     }
     case NormMode::At560:
-      divisor = source.Data1nm(kIndex560);
+      divisor = x[kIndex560];
       suffix = " norm. by 560";
       break;
     case NormMode::Wavelength: {
       const std::int64_t k = SpecModule::TruncToInt64(wavelength - 380.0);
       if (!WavelengthAccepted(wavelength) || k < 0 || k >= kPoints) return false;
-      divisor = source.Data1nm(k);
+      divisor = x[k];
       suffix = " norm. by " + wavelengthText;
       break;
     }
   }
-  for (std::int64_t i = 0; i < kPoints; ++i) R.DataOriginal(i) = source.Data1nm(i) / divisor;
+  double* out = Result(R);
+  for (std::int64_t i = 0; i < kPoints; ++i) out[i] = x[i] / divisor;
   R.Id1 = source.Id1 + suffix;
   return true;
 }
@@ -120,11 +151,14 @@ bool FactorAccepted(double factor) { return factor > 0.0; }
 void RowAverage(const std::vector<const Specimen*>& row, Specimen& R) {
   const auto L = static_cast<std::int64_t>(row.size());
   if (L == 0) return;
+  std::vector<DoubleArray> scratch(row.size());
+  std::vector<const DoubleArray*> grids;
+  for (std::size_t k = 0; k < row.size(); ++k) grids.push_back(&Grid(*row[k], scratch[k]));
   for (std::int64_t j = 0; j < kPoints; ++j) {
     double S = 0.0, Q = 0.0;
-    double lo = row.front()->Data1nm(j), hi = lo;
-    for (const Specimen* s : row) {
-      const double x = s->Data1nm(j);
+    double lo = (*grids.front())(j), hi = lo;
+    for (const DoubleArray* g : grids) {
+      const double x = (*g)(j);
       S += x;
       Q += x * x;
       lo = std::min(lo, x);
@@ -158,10 +192,16 @@ double Apply(Operation op, double a, double b, bool guard) {
 
 bool Combine(Operation op, const std::vector<const Specimen*>& operands, bool guardSmallDivisor, Specimen& R) {
   if (op == Operation::None || operands.size() < 2) return false;
+  thread_local std::vector<DoubleArray> scratch;
+  if (scratch.size() < operands.size()) scratch.resize(operands.size());
+  std::vector<const double*> grids;
+  grids.reserve(operands.size());
+  for (std::size_t k = 0; k < operands.size(); ++k) grids.push_back(Grid(*operands[k], scratch[k]).data());
+  double* out = Result(R);
   for (std::int64_t m = 0; m < kPoints; ++m) {
-    double v = operands.front()->Data1nm(m);
-    for (std::size_t k = 1; k < operands.size(); ++k) v = Apply(op, v, operands[k]->Data1nm(m), guardSmallDivisor);
-    R.DataOriginal(m) = v;
+    double v = grids.front()[m];
+    for (std::size_t k = 1; k < grids.size(); ++k) v = Apply(op, v, grids[k][m], guardSmallDivisor);
+    out[m] = v;
   }
   std::string id = operands.front()->Id1;
   for (std::size_t k = 1; k < operands.size(); ++k) id += Sign(op) + operands[k]->Id1;
@@ -181,9 +221,12 @@ void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, 
 }
 
 bool SpectrumFinite(const Specimen& R) {
-  for (const DoubleArray* a : {&R.DataOriginal, &R.Data1nm.Values(), &R.DataMin, &R.DataMax, &R.DataStdDev})
-    for (std::int64_t i = 0; i < kPoints && i < a->Count(); ++i)
-      if (!std::isfinite((*a)(i))) return false;
+  for (const DoubleArray* a : {&R.DataOriginal, &R.Data1nm.Values(), &R.DataMin, &R.DataMax, &R.DataStdDev}) {
+    const double* x = a->data();
+    const std::int64_t n = std::min(kPoints, a->Count());
+    for (std::int64_t i = 0; i < n; ++i)
+      if (!std::isfinite(x[i])) return false;
+  }
   return true;
 }
 

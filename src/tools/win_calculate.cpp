@@ -24,6 +24,7 @@
 #include "platform/default_button.h"
 #include "platform/dialogs.h"
 #include "platform/number_format.h"
+#include "platform/ticks.h"
 #include "tools/calc_clipboard.h"
 #include "tools/calc_operations.h"
 #include "tools/data_entry_rules.h"
@@ -61,6 +62,28 @@ struct RunEnd {
     if (F) F->UpdateInProgress = false;
     calc->ReportRefusals();
   }
+};
+
+// The progress of a run: the caption "Calculating <number> of <total>" and
+// the bar at the index of the step just done. The screen shows at most a
+// picture a tick (1/60 s), and a run of 100,000 steps that laid out and drew
+// its count at every step spent most of its time on counts nobody could
+// see: the progress is drawn at the first step, at the last and at the
+// first step of every new tick, with that step's caption and value.
+class RunProgress {
+ public:
+  explicit RunProgress(std::int64_t total) : total_(total) {}
+  void Done(std::int64_t number, std::int64_t value) {
+    const std::int64_t now = Platform::Ticks();
+    if (number != 1 && number != total_ && now == drawnAt_) return;
+    drawnAt_ = now;
+    if (WinProgress::Existing()) WinProgress::Message(QString::fromStdString(CalcOps::ProgressCaption(number, total_)));
+    WinProgress::Step(value);
+  }
+
+ private:
+  std::int64_t total_;
+  std::int64_t drawnAt_ = -1;
 };
 
 }  // namespace
@@ -563,32 +586,27 @@ void WinCalculate::Event_EnableMenuItems() {
 void WinCalculate::AverageList1(Specimen& R) {
   const std::vector<const Specimen*> list = Operands(1);
   const auto n = static_cast<std::int64_t>(list.size());
-  CalcOps::AverageList(
-      list, R,
-      [&](std::int64_t i) {
-        if (WinProgress::Existing()) WinProgress::Message(Q(CalcOps::ProgressCaption(i + 1, n)));
-      },
-      [](std::int64_t i) { WinProgress::Step(i); });
+  RunProgress progress(n);
+  CalcOps::AverageList(list, R, {}, [&](std::int64_t i) { progress.Done(i + 1, i); });
+}
+
+const Specimen* WinCalculate::Operand(int k, std::int64_t i) const {
+  const SpecimenList& list = const_cast<WinCalculate*>(this)->speclist(k);
+  const std::int64_t n = std::min<std::int64_t>(Rows(k), static_cast<std::int64_t>(list.size()));
+  return i >= 0 && i < n ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 void WinCalculate::ScaleList1(std::int64_t i, Specimen& R) {
-  const std::vector<const Specimen*> list = Operands(1);
-  if (i < 0 || i >= static_cast<std::int64_t>(list.size())) return;
-  CalcOps::ScaleSpectrum(*list[static_cast<std::size_t>(i)], FieldValue(), S(FldVal1->text()), R);
+  if (const Specimen* E = Operand(1, i)) CalcOps::ScaleSpectrum(*E, FieldValue(), S(FldVal1->text()), R);
 }
 
 void WinCalculate::NormalizeList1(std::int64_t i, Specimen& R) {
-  const std::vector<const Specimen*> list = Operands(1);
-  if (i < 0 || i >= static_cast<std::int64_t>(list.size())) return;
-  CalcOps::NormalizeSpectrum(*list[static_cast<std::size_t>(i)], CalcOps::NormModeFromText(S(PopNorm->currentText())),
-                             FieldValue(), S(FldVal1->text()), R);
+  if (const Specimen* E = Operand(1, i))
+    CalcOps::NormalizeSpectrum(*E, CalcOps::NormModeFromText(S(PopNorm->currentText())), FieldValue(),
+                               S(FldVal1->text()), R);
 }
 
 namespace {
-
-void Caption(const std::string& text) {
-  if (WinProgress::Existing()) WinProgress::Message(QString::fromStdString(text));
-}
 
 const QString kNoCollection = QStringLiteral("There is no open collection window to receive the results.");
 
@@ -629,16 +647,22 @@ bool WinCalculate::Calculate1Spectra() {
   if (op == u"Average by rows Lists 1, 2, 3") return RowAverageRun(3, *F, D);
   if (op == u"Average by rows Lists 1, 2, 3, 4") return RowAverageRun(4, *F, D);
 
+  // The parameters as NormalizeList1 and ScaleList1 read them, read once.
+  const bool normalize = op == u"Normalize";
+  const CalcOps::NormMode mode = CalcOps::NormModeFromText(S(PopNorm->currentText()));
+  const double value = FieldValue();
+  const std::string typed = S(FldVal1->text());
+  RunProgress progress(n);
   for (std::int64_t i = 0; i < n; ++i) {
     auto R = std::make_shared<Specimen>();
-    Caption(CalcOps::ProgressCaption(i + 1, n));
-    if (op == u"Normalize")
-      NormalizeList1(i, *R);
+    const Specimen& E = *list1[static_cast<std::size_t>(i)];
+    if (normalize)
+      CalcOps::NormalizeSpectrum(E, mode, value, typed, *R);
     else
-      ScaleList1(i, *R);
-    WinProgress::Step(i);
+      CalcOps::ScaleSpectrum(E, value, typed, *R);
+    progress.Done(i + 1, i);
     CalcOps::CompleteResult(*R, T, 1, D);
-    AddResult(*F, R, list1[static_cast<std::size_t>(i)]->Id1);
+    AddResult(*F, R, E.Id1);
   }
   return true;
 }
@@ -652,14 +676,14 @@ bool WinCalculate::RowAverageRun(int L, WinCollection& F, const std::string& dat
   }
   if (m == 0) return true;
   const std::int64_t T = lists.front().front()->Type;
+  RunProgress progress(static_cast<std::int64_t>(m));
+  std::vector<const Specimen*> row(static_cast<std::size_t>(L));
   for (std::size_t r = 0; r < m; ++r) {
-    std::vector<const Specimen*> row;
-    for (const auto& list : lists) row.push_back(list[r]);
+    for (std::size_t k = 0; k < lists.size(); ++k) row[k] = lists[k][r];
     if (std::any_of(row.begin(), row.end(), [&](const Specimen* s) { return s->Type != T; })) {
       Message(QStringLiteral("Processing stopped due to a type mismatch at row %1").arg(r));
       return true;
     }
-    Caption(CalcOps::ProgressCaption(static_cast<std::int64_t>(r) + 1, static_cast<std::int64_t>(m)));
     auto R = std::make_shared<Specimen>();
     R->Data1nmAvailable = true;
     R->Id1 = row.front()->Id1 + " averaged";
@@ -671,7 +695,7 @@ bool WinCalculate::RowAverageRun(int L, WinCollection& F, const std::string& dat
     R->NumData = CalcOps::kPoints;
     R->AcquireDate = date;
     AddResult(F, R, R->Id1);
-    WinProgress::Step(static_cast<std::int64_t>(r));
+    progress.Done(static_cast<std::int64_t>(r) + 1, static_cast<std::int64_t>(r));
   }
   return true;
 }
@@ -705,13 +729,13 @@ bool WinCalculate::RunArithmetic(int L) {
   const std::int64_t T = lists.front().front()->Type;
   // Odometer over the combinations, List 1 slowest and the last list fastest.
   std::vector<std::size_t> at(static_cast<std::size_t>(L), 0);
+  std::vector<const Specimen*> operands(static_cast<std::size_t>(L));
+  RunProgress progress(total);
   for (std::int64_t number = 1; number <= total; ++number) {
     auto R = std::make_shared<Specimen>();
-    Caption(CalcOps::ProgressCaption(number, total));
-    std::vector<const Specimen*> operands;
-    for (int k = 0; k < L; ++k) operands.push_back(lists[static_cast<std::size_t>(k)][at[static_cast<std::size_t>(k)]]);
+    for (std::size_t k = 0; k < operands.size(); ++k) operands[k] = lists[k][at[k]];
     CalcOps::Combine(op, operands, L == 2, *R);
-    WinProgress::Step(number);
+    progress.Done(number, number);
     CalcOps::CompleteResult(*R, T, 1, D);
     AddResult(*F, R, R->Id1);
     for (int k = L - 1; k >= 0; --k) {

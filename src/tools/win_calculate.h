@@ -151,6 +151,8 @@ class WinCalculate : public QMainWindow, public MenuCommandHandler, public Speci
   QString ProcessCopyList(int k);
   int Rows(int k) const;
   std::vector<const Specimen*> Operands(int k) const;
+  // Element i of list k, within the rows of its control; none past them.
+  const Specimen* Operand(int k, std::int64_t i) const;
   bool RunArithmetic(int lists);
   bool RowAverageRun(int lists, WinCollection& F, const std::string& date);
   void Message(const QString& text);

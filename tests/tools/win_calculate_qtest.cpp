@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QtTest>
 #include <cmath>
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/collection_windows.h"
 #include "collection/specimen_clipboard.h"
@@ -18,6 +20,8 @@
 #include "colour/colour_module.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "specimen_fields.h"
+#include "tools/calc_operations.h"
 #include "tools/win_calculate.h"
 
 namespace {
@@ -31,6 +35,21 @@ Specimen Flat(double v, std::int64_t type, const std::string& id) {
   s.DataInc = 1;
   s.NumData = 401;
   for (std::int64_t i = 0; i < 401; ++i) s.DataOriginal(i) = v;
+  s.Init1nmData();
+  return s;
+}
+
+// A reflectance curve measured from 380 to 730 nm by 10 nm, as instruments
+// give them: a collection keeps only its 36 values and lets its 1 nm grid go.
+Specimen Measured(int k, std::int64_t type, const std::string& id) {
+  Specimen s;
+  s.Id1 = id;
+  s.Type = type;
+  s.DataStart = 380;
+  s.DataEnd = 730;
+  s.DataInc = 10;
+  s.NumData = 36;
+  for (std::int64_t j = 0; j < 36; ++j) s.DataOriginal(j) = 0.2 + 0.1 * k + 0.3 * std::sin(0.2 * j + k);
   s.Init1nmData();
   return s;
 }
@@ -317,6 +336,123 @@ class WinCalculateTest : public QObject {
       for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar, r.JCAM02, r.SNI}) QVERIFY(std::isfinite(v));
     }
     QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // A run gives, in List 1's order (every combination's, in the arithmetic),
+  // exactly the results that the run's steps make one row at a time: the
+  // callee fills a new specimen, the run completes it with the type of List
+  // 1's first specimen, and the collection computes its colour values.
+  // Every field is compared but the acquisition date. The sources, a
+  // collection's own measured curves, are left as they were, their 1 nm
+  // grids let go (a run over 100,000 that kept them held 300 MB more).
+  void runGivesTheResultsOfItsStepsOneRowAtATime_data() {
+    QTest::addColumn<int>("operation");  // item of PopOp1
+    QTest::addColumn<QString>("norm");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("lists");
+    QTest::newRow("normalize by maximum") << 5 << QStringLiteral("Maximum") << QString() << 1;
+    QTest::newRow("normalize at 560 nm") << 5 << QStringLiteral("560 nm") << QString() << 1;
+    QTest::newRow("normalize at a wavelength") << 5 << QStringLiteral("Wavelength") << QStringLiteral("500.7") << 1;
+    QTest::newRow("scale by") << 6 << QString() << QStringLiteral("2.50") << 1;
+    QTest::newRow("add two lists") << 0 << QString() << QString() << 2;
+    QTest::newRow("divide two lists") << 3 << QString() << QString() << 2;
+    QTest::newRow("multiply three lists") << 2 << QString() << QString() << 3;
+  }
+  void runGivesTheResultsOfItsStepsOneRowAtATime() {
+    QFETCH(int, operation);
+    QFETCH(QString, norm);
+    QFETCH(QString, field);
+    QFETCH(int, lists);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    // Reflective curves, a transmissive one among them, and one on the grid.
+    std::vector<Specimen> sources;
+    for (int k = 0; k < 5; ++k) sources.push_back(Measured(k, k == 3 ? 4 : 3, "M" + std::to_string(k)));
+    sources.push_back(Flat(0.25, 3, "G"));
+    WinCollection* c = Collection(sources);
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0\t1\t2\t3\t5\t1"));
+    if (lists >= 2) w->Lst2_DropObject(QStringLiteral("4\t2"));
+    if (lists >= 3) w->Lst3_DropObject(QStringLiteral("3"));
+    std::vector<std::string> before;
+    for (std::int64_t i = 0; i < c->gnspec; ++i) before.push_back(SpecimenFields::All(*c->spec(i)));
+    w->PopOp1->setCurrentIndex(operation);
+    if (!norm.isEmpty()) w->PopNorm->setCurrentText(norm);
+    w->FldVal1->setText(field);
+    RecordingDialogs dialogs;
+    const std::int64_t first = c->gnspec;
+    w->BtnCalculate_Action();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+    for (std::int64_t i = 0; i < first; ++i) {
+      QVERIFY(SpecimenFields::All(*c->spec(i)) == before[static_cast<std::size_t>(i)]);
+      if (i < 5) QVERIFY(c->spec(i)->Data1nm.Released());
+    }
+    // The same, one row at a time.
+    std::vector<std::shared_ptr<Specimen>> expected;
+    const std::int64_t T = w->speclist1.front()->Type;
+    auto complete = [&](const std::shared_ptr<Specimen>& R) {
+      CalcOps::CompleteResult(*R, T, 1, "");
+      c->ComputeSpecimen(*R);
+      expected.push_back(R);
+    };
+    if (lists == 1) {
+      for (std::int64_t i = 0; i < static_cast<std::int64_t>(w->speclist1.size()); ++i) {
+        auto R = std::make_shared<Specimen>();
+        if (operation == 5)
+          w->NormalizeList1(i, *R);
+        else
+          w->ScaleList1(i, *R);
+        complete(R);
+      }
+    } else {
+      const CalcOps::Operation op = CalcOps::OperationFromText(w->PopOp1->currentText().toStdString());
+      for (const auto& a : w->speclist1)
+        for (const auto& b : w->speclist2) {
+          std::vector<const Specimen*> operands{a.get(), b.get()};
+          if (lists == 3) operands.push_back(w->speclist3.front().get());
+          auto R = std::make_shared<Specimen>();
+          QVERIFY(CalcOps::Combine(op, operands, lists == 2, *R));
+          complete(R);
+        }
+    }
+    QCOMPARE(c->gnspec - first, static_cast<std::int64_t>(expected.size()));
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const Specimen& got = *c->spec(first + static_cast<std::int64_t>(k));
+      QCOMPARE(got.Id1, expected[k]->Id1);
+      QVERIFY2(SpecimenFields::AllButDate(got) == SpecimenFields::AllButDate(*expected[k]), got.Id1.c_str());
+      QCOMPARE(got.AcquireDate, c->spec(first)->AcquireDate);
+      QCOMPARE(c->LstId.Cell(first + static_cast<std::int64_t>(k), 1), got.Id1);
+    }
+    QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // A failure in the middle of a run ends it there and passes on, and the
+  // results added before it stay in the collection, in List 1's order; the
+  // progress window goes and the collection's updating flag is cleared. The
+  // third specimen of List 1 has a 1 nm grid of only 10 values.
+  void failureKeepsTheResultsBeforeIt() {
+    WinCollection* c = Collection({Flat(2, 3, "A"), Flat(4, 3, "B"), Flat(8, 3, "C")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0\t1"));
+    auto broken = std::make_shared<Specimen>(Flat(1, 3, "X"));
+    broken->Data1nm = DoubleArray(10, 1.0);
+    w->speclist1.push_back(broken);
+    w->Lst1->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("X")}));
+    w->Lst1_DropObject(QStringLiteral("2"));
+    w->PopOp1->setCurrentIndex(6);  // Scale by
+    w->FldVal1->setText(QStringLiteral("3"));
+    QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, w->BtnCalculate_Action());
+    QCOMPARE(c->gnspec, std::int64_t{5});
+    QCOMPARE(c->spec(3)->Id1, std::string("A scaled by 3"));
+    QCOMPARE(c->spec(3)->Data1nm(200), 6.0);
+    QCOMPARE(c->spec(4)->Id1, std::string("B scaled by 3"));
+    QCOMPARE(c->spec(4)->Data1nm(200), 12.0);
+    QCOMPARE(c->LstId.RowCount(), std::int64_t{5});
+    QVERIFY(!c->UpdateInProgress);
+    QVERIFY(!WinProgress::Existing() || !WinProgress::Existing()->isVisible());
     Discard(c);
   }
 
