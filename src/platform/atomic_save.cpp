@@ -289,7 +289,8 @@ int OpenFolderWithoutLinks(const QByteArray& folder, FolderWalk walk) {
     how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS;
     const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
-    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+    // ENOSYS: a kernel before 5.6; EPERM: a sandbox that filters the call.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
   }
   // Without openat2 (kernels before 5.6): one name at a time from the root,
   // none of them followed if it is a link.
