@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/number_format.h"
+
 namespace FormFit {
 
 namespace {
@@ -433,6 +435,13 @@ Grow GrowthOf(const QWidget* c) {
     if (a & Qt::AlignHCenter) return Grow::Both;
     return Grow::RightFirst;
   }
+  // A field's text runs from the edge it is aligned to.
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) {
+    const Qt::Alignment a = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
+    if (a & Qt::AlignRight) return Grow::LeftFirst;
+    if (a & Qt::AlignHCenter) return Grow::Both;
+    return Grow::RightFirst;
+  }
   // A box's indicator stays where the form put it, in line with the others.
   if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c)) return Grow::RightOnly;
   if (qobject_cast<const QPushButton*>(c) || qobject_cast<const QToolButton*>(c)) return Grow::Both;
@@ -774,9 +783,9 @@ bool Fits(const QWidget* c) {
   // A shortened caption is not read whole, whatever its tip says, but for
   // the part the program allows to be shortened.
   if (FullText(c) != RawText(c) && !OnlyPartShortened(c, FullText(c), RawText(c))) return false;
-  if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
-  // A field's text too long even at the smallest font scrolls, as typed text does.
-  return Editable(c) && PixelSize(c->font()) <= kFloorPixels;
+  // A field counts as fitting only with its whole text in view: one that
+  // scrolls hides some of what it holds.
+  return FitsAt(c, c->font(), RawText(c), RoomOf(c));
 }
 
 void FitControl(QWidget* c) {
@@ -829,9 +838,26 @@ void FitControl(QWidget* c) {
     font.setPixelSize(s);
     fits = FitsAt(c, font, full, room);
   }
+  // A field's text is the user's: never cut. One too long for its field even
+  // at the smallest font takes free room beside it, as much as the text
+  // needs at that font.
+  if (!fits && Editable(c) && room.width() > 0) {
+    const QRect wider = Widened(c, c->geometry(), NeedsAt(c, font, full, room).width() - room.width());
+    if (wider != c->geometry()) {
+      c->setGeometry(wider);
+      // Above what it now reaches over (a label's empty part), so that all of it takes clicks.
+      c->raise();
+      room = RoomOf(c);
+      fits = FitsAt(c, font, full, room);
+    }
+  }
   QString shown = full;
-  // A field's text and a popup's items are the program's data: never cut.
-  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0) shown = Elided(c, full, font, room);
+  // A field's text and a popup's items are the program's data: never cut. A
+  // number is never cut either (its first digits read as another number):
+  // with no room for it even at the smallest font it shows a sign that
+  // reads as none.
+  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0)
+    shown = Platform::ShowsNumber(full) && !PartOf(c, full) ? Platform::NoRoomForNumber() : Elided(c, full, font, room);
   if (c->font() != font) c->setFont(font);
   // A popup's list shows its items in the designed font.
   if (auto* b = qobject_cast<QComboBox*>(c); b && font != design) b->view()->window()->setFont(design);

@@ -13,10 +13,14 @@
 //     as to a neighbour; what
 //     still does not fit is drawn in a smaller font, one pixel at a time,
 //     down to kFloorPixels; only when even that is too wide is it elided,
-//     with the whole text as the control's tool tip. Labels, push, tool, check and radio buttons, group
+//     with the whole text as the control's tool tip. A caption that shows a
+//     number is never elided (its first digits would read as another
+//     number): it shows "###" instead, with the whole number as its tip.
+//     Labels, push, tool, check and radio buttons, group
 //     box titles and popups (their current text) follow the rule, also when
 //     their text changes later; a field (line edit) may get a smaller font
-//     for its text, never a cut one, and a popup's items are never cut; a
+//     for its text, never a cut one: a text too long for it even at
+//     kFloorPixels takes free room beside it; a popup's items are never cut; a
 //     tab bar's font shrinks until its tabs fit, then its tabs elide with
 //     tips. Only the fixed rectangles of forms are fitted: a label that
 //     wraps, a control a layout sizes (a dialog's message) and the texts of
@@ -55,7 +59,7 @@ QSize TextRoom(const QWidget* control);
 QSize TextNeeds(const QWidget* control);
 // True when the caption is shown whole: not shortened (but for the part
 // SetCaption allows), and inside its room at the control's font (a field's
-// text at the smallest font may scroll).
+// text too, with none of it scrolled out of view).
 bool Fits(const QWidget* control);
 
 // Sets a label's or button's caption `before` + `shortenable` + `after`, of
