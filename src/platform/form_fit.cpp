@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -151,6 +152,32 @@ bool InSystemDialog(const QWidget* c) {
 
 // A field's text is the user's data: its font may shrink, its text is never cut.
 bool Editable(const QWidget* c) { return qobject_cast<const QLineEdit*>(c) != nullptr; }
+
+// A number with no room in its field even at the smallest font, over all
+// the free room beside it: while the field is not being edited, a cover
+// over its text shows a sign that reads as no number, and the field's tip
+// is the number; the field's text stays as it is, and its own scrolling
+// shows it while it is edited. The cover is painted over the field's own
+// paint: a label inside the field, made while the field's page was being
+// switched in, kept the updates of that moment off and was never drawn.
+constexpr const char* kCovered = "_formFitCovered";
+
+bool Covered(const QWidget* c) { return Editable(c) && c->property(kCovered).toBool(); }
+
+const QLineEdit* gPaintingUnderCover = nullptr;
+
+void PaintCover(QLineEdit* e) {
+  QPainter p(e);
+  const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+  const QRect inside = e->rect().adjusted(frame, frame, -frame, -frame);
+  p.fillRect(inside, e->palette().brush(QPalette::Base));
+  // Where the field draws its text: inside its text margins and the two
+  // pixels it keeps on each side.
+  const QRect text = inside.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+  p.setFont(e->font());
+  p.setPen(e->palette().color(QPalette::Text));
+  p.drawText(text, int(QStyle::visualAlignment(e->layoutDirection(), e->alignment())), Platform::NoRoomForNumber());
+}
 
 void SetRawText(QWidget* c, const QString& text) {
   if (RawText(c) == text) return;
@@ -711,9 +738,17 @@ class Watcher : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::Move)) return false;
+    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::Move &&
+                  t != QEvent::FocusIn && t != QEvent::FocusOut))
+      return false;
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
+    // A field being edited shows its own text; left, a number it has no room for is covered again.
+    if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+      if (qobject_cast<QLineEdit*>(w) && Handles(w)) FitControl(w);
+      return false;
+    }
+
     if (t == QEvent::Show && w->isWindow()) {
       if (Placeable(w)) Place(w);
       return false;
@@ -721,6 +756,15 @@ class Watcher : public QObject {
     if ((t == QEvent::Move || t == QEvent::Resize) && !w->isWindow()) NoteMoved(w->parentWidget());
     if (t == QEvent::Move || !Handles(w)) return false;
     if (t == QEvent::Paint ? Stale(w) : true) FitControl(w);
+    // A covered field paints itself, then its cover over its text.
+    if (t == QEvent::Paint && w != gPaintingUnderCover && Covered(w)) {
+      auto* e = static_cast<QLineEdit*>(w);
+      gPaintingUnderCover = e;
+      QCoreApplication::sendEvent(e, event);
+      gPaintingUnderCover = nullptr;
+      PaintCover(e);
+      return true;
+    }
     return false;
   }
 
@@ -770,7 +814,7 @@ QString FullText(const QWidget* c) {
   return raw;
 }
 
-QString ShownText(const QWidget* c) { return RawText(c); }
+QString ShownText(const QWidget* c) { return Covered(c) ? Platform::NoRoomForNumber() : RawText(c); }
 
 QSize TextRoom(const QWidget* c) { return RoomOf(c); }
 
@@ -778,6 +822,7 @@ QSize TextNeeds(const QWidget* c) { return NeedsAt(c, c->font(), RawText(c), Roo
 
 bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
+  if (Covered(c)) return false;
   // Its tabs all whole: no tab elided.
   if (auto* t = qobject_cast<const QTabBar*>(c)) return t->sizeHint().width() <= TabRoom(t);
   // A shortened caption is not read whole, whatever its tip says, but for
@@ -862,10 +907,18 @@ void FitControl(QWidget* c) {
   // A popup's list shows its items in the designed font.
   if (auto* b = qobject_cast<QComboBox*>(c); b && font != design) b->view()->window()->setFont(design);
   if (!Editable(c)) SetRawText(c, shown);
+  if (auto* e = qobject_cast<QLineEdit*>(c)) {
+    const bool cover = !fits && !e->hasFocus() && Platform::ShowsNumber(full);
+    if (cover != Covered(e)) {
+      e->setProperty(kCovered, cover);
+      // Fitted as it is painted, it is painted with its cover or without.
+      if (!e->testAttribute(Qt::WA_WState_InPaintEvent)) e->update();
+    }
+  }
   // The whole text is the tip while it cannot be read in the control; the
-  // control's own tip comes back when it can.
-  if (Editable(c)) {
-  } else if (shown != full || !fits) {
+  // control's own tip comes back when it can. A field's tip is the number
+  // its cover hides (any other text is read by scrolling through it).
+  if (Editable(c) ? Covered(c) : shown != full || !fits) {
     if (!c->property(kOwnTip).isValid()) c->setProperty(kOwnTip, c->toolTip());
     c->setToolTip(full);
   } else if (c->property(kOwnTip).isValid()) {

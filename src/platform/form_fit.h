@@ -20,7 +20,9 @@
 //     box titles and popups (their current text) follow the rule, also when
 //     their text changes later; a field (line edit) may get a smaller font
 //     for its text, never a cut one: a text too long for it even at
-//     kFloorPixels takes free room beside it; a popup's items are never cut; a
+//     kFloorPixels takes free room beside it, and a number that has no room
+//     even then is covered by "###" while the field is not being edited,
+//     with the number as the field's tip; a popup's items are never cut; a
 //     tab bar's font shrinks until its tabs fit, then its tabs elide with
 //     tips. Only the fixed rectangles of forms are fitted: a label that
 //     wraps, a control a layout sizes (a dialog's message) and the texts of
@@ -51,7 +53,7 @@ constexpr int kFloorPixels = 9;
 bool Handles(const QWidget* control);
 // The control's caption as the program set it (before any elision).
 QString FullText(const QWidget* control);
-// The caption as shown.
+// The caption as shown (a field's cover, while it covers the text).
 QString ShownText(const QWidget* control);
 // The room, in pixels, the control gives its caption, and the size the
 // caption needs at the control's current font.

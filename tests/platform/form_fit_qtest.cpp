@@ -4,6 +4,7 @@
 // gets the designed font back; labels side by side keep apart; a field's
 // text is never cut; a window opens inside the available area, never larger
 // and never with a larger minimum.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "../difference/drawn_text.h"
 #include "platform/anchored_layout.h"
 #include "platform/form_fit.h"
 
@@ -587,7 +589,9 @@ class FormFitTest : public QObject {
   // room beside it, from the side it aligns its text to, as much as the text
   // needs there: never a part of it scrolled out of view ("+308" for
   // "1e+308"). Walled in, it keeps its rectangle and does not count as
-  // fitting. A text that fits again gives the room back.
+  // fitting; a number there is covered by "###" while the field is not
+  // being edited, with the number as its tip, and its text stays whole
+  // underneath. A text that fits again gives the room back.
   void fieldsTakeFreeRoomForTheirWholeText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("alignment");
@@ -598,6 +602,7 @@ class FormFitTest : public QObject {
     QTest::newRow("left-aligned") << QStringLiteral("12345678") << left << false << QStringLiteral("right");
     QTest::newRow("right-aligned") << QStringLiteral("1e+308") << right << false << QStringLiteral("left");
     QTest::newRow("walled in") << QStringLiteral("12345678") << left << true << QStringLiteral("none");
+    QTest::newRow("walled in, words") << QStringLiteral("a long note") << left << true << QStringLiteral("none");
   }
   void fieldsTakeFreeRoomForTheirWholeText() {
     QFETCH(QString, text);
@@ -627,8 +632,27 @@ class FormFitTest : public QObject {
     if (grows == u"none") QCOMPARE(now, design);
     if (grows == u"right") QVERIFY(now.left() == design.left() && now.right() > design.right());
     if (grows == u"left") QVERIFY(now.left() < design.left() && now.right() == design.right());
+    const bool number = text.front().isDigit();
+    // The last text the field draws: its own, or the cover over it.
+    auto drawnLast = [&] {
+      const auto drawn = DifferenceTest::TextRecorder::Of(f);
+      return drawn.empty() ? QString() : drawn.back().text;
+    };
     if (walled) {
       QVERIFY(!FormFit::Fits(f));
+      QCOMPARE(FormFit::ShownText(f), number ? QStringLiteral("###") : text);
+      QCOMPARE(drawnLast(), number ? QStringLiteral("###") : text);
+      QCOMPARE(f->toolTip(), number ? text : QString());
+      // Edited, the field shows its own text; left, the number is covered again.
+      QApplication::setActiveWindow(&form);
+      f->setFocus();
+      QVERIFY(f->hasFocus());
+      QCOMPARE(FormFit::ShownText(f), text);
+      QCOMPARE(drawnLast(), text);
+      QVERIFY(f->toolTip().isEmpty());
+      wallLeft->setFocus();
+      QCOMPARE(FormFit::ShownText(f), number ? QStringLiteral("###") : text);
+      QCOMPARE(f->text(), text);
     } else {
       QVERIFY2(FormFit::Fits(f), qPrintable(QStringLiteral("%1 in %2").arg(FormFit::TextNeeds(f).width()).arg(FormFit::TextRoom(f).width())));
       QVERIFY(Px(f) >= FormFit::kFloorPixels && Px(f) < 13);
@@ -637,6 +661,8 @@ class FormFitTest : public QObject {
     form.grab();
     QCOMPARE(f->geometry(), design);
     QCOMPARE(Px(f), 13);
+    QCOMPARE(FormFit::ShownText(f), QStringLiteral("5"));
+    QVERIFY(f->toolTip().isEmpty());
   }
 
   // Tabs too wide for their tab widget: a smaller font first, then elided

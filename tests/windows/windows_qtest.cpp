@@ -952,24 +952,19 @@ class WindowsTestCase : public QObject {
 
   // A number is shown whole, never a part of it (a part reads as another
   // number): the difference panel's tristimulus labels holding a difference
-  // of millions (3000 K against a light of zero) show every digit of it, or
-  // "###" with the whole number as their tip; the preferences' chromaticity
-  // threshold fields show their whole text, over no caption's text beside
-  // them. Before, "-288018..." for -2880189.0 and "+308" for 1e308.
+  // of millions (3000 K against a light of zero) and the preferences'
+  // chromaticity threshold fields show every digit of it, the fields over no
+  // caption's text beside them, or "###" with the whole number as their tip.
+  // Before, "-288018..." for -2880189.0 and "+308" for 1e308.
   void numbersShownWhole_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("controls");
     QTest::addColumn<double>("value");
     QTest::newRow("difference panel, -2880189.0")
         << QStringLiteral("WinDifference") << QStringList{"LbldXt", "LbldYt", "LbldZt"} << -2880189.0;
-    for (double v : {0.002, 1e308})
+    for (double v : {0.002, 1e308, 12345678.0})
       QTest::newRow(qPrintable(QStringLiteral("preferences, ") + Platform::NumberToText(v)))
           << QStringLiteral("WinPreferences") << QStringList{"FldThreshdxc", "FldThreshdyc"} << v;
-    // Eight digits need more than the 18 pixels between the x field and the
-    // text of the y caption beside it, even at the smallest font: only the
-    // y field, with free room on its right, can show them.
-    QTest::newRow("preferences, 12345678") << QStringLiteral("WinPreferences") << QStringList{"FldThreshdyc"}
-                                           << 12345678.0;
   }
   void numbersShownWhole() {
     QFETCH(QString, window);
@@ -997,7 +992,7 @@ class WindowsTestCase : public QObject {
         seen << name;
         const QString shown = FormFit::ShownText(c);
         const bool whole = shown == text && FormFit::Fits(c) && QFontInfo(c->font()).pixelSize() >= FormFit::kFloorPixels;
-        const bool sign = !fields && shown == u"###" && c->toolTip() == text;
+        const bool sign = shown == u"###" && c->toolTip() == text;
         if (FormFit::FullText(c) != text || !(whole || sign))
           faults << QStringLiteral("%1: %2 shows \"%3\" of \"%4\" at %5 px, needs %6 in %7")
                         .arg(page, name, shown, FormFit::FullText(c))
