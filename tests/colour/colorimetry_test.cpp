@@ -500,30 +500,40 @@ TEST_F(Colorimetry, ALightRelativeToAReferenceOfZerosHasNoDominantWavelength) {
   }
 }
 
+// The CIE 1931 colour-matching functions x̄, ȳ, z̄ on the 1 nm grid; empty
+// when the table cannot be read.
+struct Cmfs {
+  DoubleArray xbar, ybar, zbar;
+  bool Read() const { return xbar.Count() == 401 && ybar.Count() == 401 && zbar.Count() == 401; }
+};
+const Cmfs& Cie1931() {
+  static const Cmfs t{Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1)), Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2)),
+                      Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3))};
+  return t;
+}
+
 // The CIE 15 dominant wavelength and excitation purity of the chromaticity
 // x, y against the white xw, yw, worked from the CIE 1931 colour-matching
 // functions alone: the ray from the white through the colour meets the
 // spectral locus x̄/(x̄+ȳ+z̄), ȳ/(x̄+ȳ+z̄) beyond the colour. {0, 0} when it
 // meets none there; {-1, -1} when the table cannot be read.
 std::pair<double, double> DominantOnTheCieLocus(double xw, double yw, double x, double y) {
-  const auto xbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1));
-  const auto ybar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2));
-  const auto zbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3));
-  if (xbar.Count() != 401 || ybar.Count() != 401 || zbar.Count() != 401) return {-1, -1};
+  const Cmfs& t = Cie1931();
+  if (!t.Read()) return {-1, -1};
   const double dx = x - xw, dy = y - yw;
   double nm = 0, purity = 0;
   for (int i = 0; i < 400; ++i) {
-    const double sum0 = xbar(i) + ybar(i) + zbar(i), sum1 = xbar(i + 1) + ybar(i + 1) + zbar(i + 1);
-    const double x0 = xbar(i) / sum0, y0 = ybar(i) / sum0;
-    const double ex = xbar(i + 1) / sum1 - x0, ey = ybar(i + 1) / sum1 - y0;
+    const double sum0 = t.xbar(i) + t.ybar(i) + t.zbar(i), sum1 = t.xbar(i + 1) + t.ybar(i + 1) + t.zbar(i + 1);
+    const double x0 = t.xbar(i) / sum0, y0 = t.ybar(i) / sum0;
+    const double ex = t.xbar(i + 1) / sum1 - x0, ey = t.ybar(i + 1) / sum1 - y0;
     // White + t (colour - white) = locus(i) + u (locus(i + 1) - locus(i)).
     const double den = dx * ey - dy * ex;
     if (den == 0) continue;
-    const double t = ((x0 - xw) * ey - (y0 - yw) * ex) / den;
+    const double along = ((x0 - xw) * ey - (y0 - yw) * ex) / den;
     const double u = ((x0 - xw) * dy - (y0 - yw) * dx) / den;
-    if (t >= 1 && u >= 0 && u <= 1) {
+    if (along >= 1 && u >= 0 && u <= 1) {
       nm = 380 + i + u;
-      purity = 1 / t;
+      purity = 1 / along;
     }
   }
   return {nm, purity};
@@ -531,16 +541,14 @@ std::pair<double, double> DominantOnTheCieLocus(double xw, double yw, double x, 
 
 // The same for a light's spectrum against an illuminant's, both on the 1 nm grid.
 std::pair<double, double> DominantFromTheCieTables(const DoubleArray& light, const DoubleArray& illuminant) {
-  const auto xbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1));
-  const auto ybar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2));
-  const auto zbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3));
-  if (xbar.Count() != 401 || ybar.Count() != 401 || zbar.Count() != 401) return {-1, -1};
+  const Cmfs& t = Cie1931();
+  if (!t.Read()) return {-1, -1};
   auto chromaticity = [&](const DoubleArray& s) {
     double X = 0, Y = 0, Z = 0;
     for (int i = 0; i <= 400; ++i) {
-      X += s(i) * xbar(i);
-      Y += s(i) * ybar(i);
-      Z += s(i) * zbar(i);
+      X += s(i) * t.xbar(i);
+      Y += s(i) * t.ybar(i);
+      Z += s(i) * t.zbar(i);
     }
     return std::pair{X / (X + Y + Z), Y / (X + Y + Z)};
   };
