@@ -166,6 +166,15 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
 }
 
+void ImportFrame::LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared) {
+  spectralValues_.Read(s);
+  leftOut_.append(LeftOutEntry(line, s,
+                               "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " +
+                                   std::to_string(declared) +
+                                   ": its fields do not fit the header (a name with a blank in it and no quotes "
+                                   "around it moves every value after it one column on)"));
+}
+
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {
   const std::int64_t before = Made();
   Take(s);

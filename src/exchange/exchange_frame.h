@@ -125,6 +125,13 @@ class ImportFrame {
   // colour the file never held. The closing message names it with `line`,
   // where the file ends; the whole rows before it are kept.
   void LeaveOutCut(const Specimen& s, std::int64_t line);
+  // Leaves out a specimen whose row holds more fields than its format
+  // section names (`declared`): a name or value with a blank inside and no
+  // quotes around it splits in two and moves every field after it one column
+  // on, so the values read from their columns would be values the file never
+  // held (a digit of the name read as a spectral value, the last value
+  // dropped). The closing message names it with `line` and both counts.
+  void LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
   // its line end, with no END_DATA after it, in a format whose files need not
   // end with END_DATA: the row may be whole, or cut inside or right after its
