@@ -190,6 +190,20 @@ void ImportFrame::SetCount(std::int64_t n) {
   if (hooks_.countChanged) hooks_.countChanged();
 }
 
+bool ImportFrame::KeepRowsRead() {
+  w_.gnspec = w_.LstId.RowCount();
+  w_.spec.ResizeTo(w_.gnspec - 1);
+  if (w_.gnspec < 1) return false;
+  // The rows kept can be saved, and are not lost without a question.
+  w_.EnableSaveAs = true;
+  w_.SetListModified();
+  SetCount(w_.gnspec);
+  // The rows read join the window's list a piece at a time, the windows
+  // repainting between two pieces (the file is read: the progress is full).
+  w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+  return true;
+}
+
 void ImportFrame::Finish() {
   if (spectralValues_.NoneInWhatWasRead()) {
     progress_.End();
@@ -198,15 +212,7 @@ void ImportFrame::Finish() {
     Message(NoSpectralValuesMessage(QString::fromStdString(w_.wcollectionfile)));
     return;
   }
-  w_.gnspec = w_.LstId.RowCount();
-  w_.spec.ResizeTo(w_.gnspec - 1);
-  if (w_.gnspec >= 1) {
-    w_.EnableSaveAs = true;
-    w_.SetListModified();
-    SetCount(w_.gnspec);
-    // The rows read join the window's list a piece at a time, the windows
-    // repainting between two pieces (the file is read: the progress is full).
-    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+  if (KeepRowsRead()) {
     w_.LstId.SetListIndex(0);
     w_.SelectSpecimen();
     if (hooks_.listFocus) hooks_.listFocus();
@@ -225,17 +231,8 @@ void ImportFrame::Finish() {
 }
 
 void ImportFrame::Stopped(const QString& why) {
-  w_.gnspec = w_.LstId.RowCount();
-  w_.spec.ResizeTo(w_.gnspec - 1);
-  if (w_.gnspec >= 1) {
-    // The rows kept can be saved, and are not lost without a question.
-    w_.EnableSaveAs = true;
-    w_.SetListModified();
-    SetCount(w_.gnspec);
-    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
-    // The rows kept show their values, as at the end of a whole import.
-    w_.ListRefresh();
-  }
+  // The rows kept show their values, as at the end of a whole import.
+  if (KeepRowsRead()) w_.ListRefresh();
   progress_.End();
   QStringList parts = notes_;
   parts.append(why);

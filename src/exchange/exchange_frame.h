@@ -197,6 +197,13 @@ class ImportFrame {
   static bool OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format);
 
  private:
+  // What every end of an import does first, a whole one (Finish) or one
+  // stopped part way (Stopped): gnspec and the store follow the rows read;
+  // with at least one row, the collection is offered for Save As and marked
+  // modified, the count caption follows and the held rows join the list.
+  // False when no row was read.
+  bool KeepRowsRead();
+
   CollectionStore& w_;
   ImportHooks hooks_;
   ImportStart start_{w_};
