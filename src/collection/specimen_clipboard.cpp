@@ -467,11 +467,11 @@ bool HoldsRecordFields(std::string_view text) {
   if (static_cast<std::size_t>(std::count(text.begin(), text.end(), kTab)) + 1 < kFixedFields) return false;
   std::size_t from = 0;
   for (int f = 1; f < 4; ++f) from = text.find(kTab, from) + 1;
-  const std::string_view type = text.substr(from, text.find(kTab, from) - from);
-  static const char* const kTypes[] = {"emissive-light", "emissive-monitor", "observer", "reflective", "transmissive",
-                                       "unknown"};
-  return std::any_of(std::begin(kTypes), std::end(kTypes),
-                     [type](const char* word) { return SameNoCase(std::string(type), word); });
+  const std::string type(text.substr(from, text.find(kTab, from) - from));
+  // The words of the types 0 to 4 and of a type unknown (-1).
+  for (std::int64_t t = -1; t <= 4; ++t)
+    if (SameNoCase(type, TypeWord(t).c_str())) return true;
+  return false;
 }
 }  // namespace
 
