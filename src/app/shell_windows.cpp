@@ -118,6 +118,14 @@ WinAbout::WinAbout()
                           {20, 140, 360, 20}, 14, Qt::AlignHCenter);
 }
 
+void WinAbout::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 // ---- Help ----
 
 WinHelp* WinHelp::Instance() {

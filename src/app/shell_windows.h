@@ -29,6 +29,10 @@ class WinAbout : public QWidget {
   QLabel* TxtVersion;
   QLabel* StaticText4;
 
+ protected:
+  // Escape closes it: the window has no button to reach from the keyboard.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   WinAbout();
 };

@@ -54,6 +54,8 @@ struct Column {
   const char* verdictField;  // the field name + "_Q", save where the format says otherwise
   Values values;
   Threshold threshold;
+  // A colour temperature difference: only a pair of two colour temperatures has one.
+  bool colourTemperature = false;
 };
 // One threshold line of the header.
 struct ThresholdLine {
@@ -156,7 +158,9 @@ const Group kJCh{&C::ChkJCh, {kJ, kJC, kJH}, {kTJ, kTC, kTH}};
 const Group kJab{&C::ChkJab, {kJ, kJA, kJB}, {kTJ, kTA, kTB}};
 const Group kJChab{&C::ChkJChab, {kJ, kJC, kJH, kJA, kJB}, {kTJ, kTC, kTH, kTA, kTB}};
 // Emissive tests only: the CCT difference (no photometric column).
-const Group kICCT{&C::ChkICCT, {{"D_DCCT", "D_DCCT_Q", &D::dCCT, &D::ThreshdCCT}}, {{"THRESHOLD_DCCT", &D::ThreshdCCT}}};
+const Group kICCT{&C::ChkICCT,
+                  {{"D_DCCT", "D_DCCT_Q", &D::dCCT, &D::ThreshdCCT, true}},
+                  {{"THRESHOLD_DCCT", &D::ThreshdCCT}}};
 
 const Group kStatusV{&C::ChkStatusV,
                      {{"D_STATUS_V", "D_STATUS_V_Q", &D::dVdens, &D::ThreshdVdens}},
@@ -242,12 +246,15 @@ void WriteRow(std::string& out, const D& d, std::int64_t row, const C& c, const 
   // A test without a reference, or with one of another type, has no
   // differences: its entries are left-overs and must not be reported as its own.
   const bool measured = row < d.PairedRowCount() && !d.Mismatch(row);
+  // Whatever the verdict metric: a temperature difference made from the "not
+  // found" marker is no measurement either.
+  const bool temperatures = measured && BothHaveColourTemperature(t, d.ReferenceOfRow(row));
   std::string line = Clean(t.Id1);
   for (const Group* g : groups)
     if (c.*(g->flag))
       for (const Column& col : g->columns) {
         line += '\t';
-        if (measured) {
+        if (measured && (temperatures || !col.colourTemperature)) {
           const double v = (d.*(col.values))(row);
           line += Text(v);
           line += '\t';

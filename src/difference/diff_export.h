@@ -60,7 +60,8 @@ void Write_Transmissive_Format(std::string& out, const DiffExportChoices& c);
 // "Pass"/"Fail" per chosen column, then CR LF. The specimen is found through
 // the row's hidden store index and the differences are the row's own entries
 // (the per-test arrays follow the rows). A row whose test has no reference or
-// a reference of another type has no differences: its columns stay empty.
+// a reference of another type has no differences: its columns stay empty; so
+// do the colour temperature columns of a pair without two colour temperatures.
 void Write_Emissive_Light_Differences(std::string& out, const DifferenceStore& d, std::int64_t row,
                                       const DiffExportChoices& c);
 void Write_Emissive_Monitor_Differences(std::string& out, const DifferenceStore& d, std::int64_t row,

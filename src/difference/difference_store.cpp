@@ -41,6 +41,10 @@ std::string ObsIllumCaption(std::int64_t observer, std::int64_t illuminant, bool
 
 bool WithinThreshold(double v, double threshold) { return std::fabs(v) <= threshold; }
 
+bool BothHaveColourTemperature(const Specimen& a, const Specimen& b) {
+  return HasColourTemperature(a) && HasColourTemperature(b);
+}
+
 NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) {
   const NmRange x = MeasuredRange(a), y = MeasuredRange(b);
   return {std::max(x.first, y.first), std::min(x.last, y.last)};
@@ -421,6 +425,9 @@ void DifferenceStore::ReorderTests(const std::vector<std::int64_t>& order) {
   LstTest.Reorder(order);
   CalculateDeltas();
   CalculatePassFail();
+  // The selected row may now stand beside another reference: the panel, its
+  // verdict and the reference highlight follow its new pair.
+  SelectTest(LstTest.ListIndex());
 }
 
 // ---- Computation ----------------------------------------------------------------------------
@@ -531,12 +538,10 @@ const Verdict* FindVerdict(const std::string& name) {
     if (name == v.name) return &v;
   return nullptr;
 }
-// A CCT difference is kept for every pair, but between specimens that have
-// no colour temperature (a reflective one's 0 or left-over value, a light's
-// -1 where none was found) it is a difference of values that mean nothing: a
-// pass there would judge nothing.
+// A CCT difference is kept for every pair, but only a pair of colour
+// temperatures is judged on it: a pass anywhere else would judge nothing.
 bool Applies(const Verdict& metric, const Specimen& T, const Specimen& R) {
-  return !metric.colourTemperature || (HasColourTemperature(T) && HasColourTemperature(R));
+  return !metric.colourTemperature || BothHaveColourTemperature(T, R);
 }
 }  // namespace
 
@@ -700,7 +705,12 @@ void DifferenceStore::SelectTest(std::int64_t row) {
         SetValueLabel("LbldPhoto", dPhoto(row), Threshdlux, "-#0.0", " lux");
       else
         SetValueLabel("LbldPhoto", dPhoto(row), Threshdcd, "-#0.0", " cd/m^2");
-      SetValueLabel("LbldCCT", dCCT(row), ThreshdCCT, "-#0.0");
+      // Without two colour temperatures the stored difference is made from
+      // the "not found" marker: no number to show, nothing to judge.
+      if (BothHaveColourTemperature(T, R))
+        SetValueLabel("LbldCCT", dCCT(row), ThreshdCCT, "-#0.0");
+      else
+        Labels["LbldCCT"] = {kNotJudgedCell, DiffColours::kBlack};
       filled("LbldCCT");
       break;
     case 3:

@@ -48,8 +48,15 @@ struct DiffFlag {
 // stays out of the statistics.
 enum class DiffVerdict : std::uint8_t { Fail, Pass, NotJudged };
 
-// What the "P/F" cell shows for a row that is not judged.
+// What the "P/F" cell shows for a row that is not judged, and the panel's
+// colour temperature row for a pair that has no temperature difference.
 inline constexpr const char* kNotJudgedCell = "n/a";
+// Whether a colour temperature difference between two specimens means
+// anything: only when both have a colour temperature. Between any others it
+// is a difference of values that mean nothing (a reflective specimen's 0 or
+// left-over value, the -1 of a light whose temperature was not found), and
+// neither the window nor the export judges or shows it.
+bool BothHaveColourTemperature(const Specimen& a, const Specimen& b);
 
 // The five verdict metrics, in the order the inspector offers them.
 inline constexpr std::array<const char*, 5> kPassFailMetrics = {"dE(ab)", "dE(CMC)", "dE94", "dE2000", "dCCT"};
@@ -194,7 +201,8 @@ class DifferenceStore {
   void DeleteRefSpecimens();
   void DeleteTestSpecimens();
   // Test rows moved into a new order (order[i] is the old row now at i): the
-  // rows and the per-test arrays move together, then everything is recomputed.
+  // rows and the per-test arrays move together, then everything is recomputed
+  // and the panel shows the selected row's new pair.
   void ReorderTests(const std::vector<std::int64_t>& order);
 
   // ---- Computation -----------------------------------------------------------------------------

@@ -167,10 +167,19 @@ void WinDiffGraphChart::_CreateControls0() {
   Text(c, QStringLiteral("Label3"), Platform::Format(0.0, u"0.0"), {15, 142, 25, 20}, Qt::AlignHCenter);
   Text(c, QStringLiteral("Label4"), QStringLiteral("+"), {214, 141, 25, 20}, Qt::AlignHCenter);
   LblChartFileName = Text(c, QStringLiteral("LblChartFileName"), QString(), {102, 10, 135, 20}, Qt::AlignLeft);
-  // Below the legend, the width of the column: wraps, and takes the height its lines need.
-  LblNoValues = Text(c, QStringLiteral("LblNoValues"), QString(), {15, 192, 220, 0}, Qt::AlignLeft);
+  // Over the map, which is all white while the label shows: a wide chart
+  // makes the window too low for anything below the legend. It wraps and
+  // takes the height its lines need (PlaceNoValuesReason); its own white
+  // keeps it legible over the surround between the patches.
+  LblNoValues = Text(c, QStringLiteral("LblNoValues"), QString(), {250, 0, kDesignCanvas, 0}, Qt::AlignLeft);
   LblNoValues->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LblNoValues->setWordWrap(true);
+  LblNoValues->setMargin(4);
+  LblNoValues->setAutoFillBackground(true);
+  QPalette white = LblNoValues->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  white.setColor(QPalette::WindowText, Qt::black);
+  LblNoValues->setPalette(white);
   LblNoValues->hide();
   setTabOrder(BtnOpenChart, FldZone[0]);
   for (int k = 0; k < 3; ++k) setTabOrder(FldZone[k], FldZone[k + 1]);
@@ -216,6 +225,7 @@ void WinDiffGraphChart::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   if (CanGraph && centralWidget())
     CanGraph->setGeometry(250, 0, std::max(0, centralWidget()->width() - 250), centralWidget()->height());
+  PlaceNoValuesReason();
   if (resizing_ || !isVisible()) return;
   resizing_ = true;
   Event_Resizing();
@@ -308,8 +318,31 @@ void WinDiffGraphChart::ChartOpenFile(const QString& path) {
 
 void WinDiffGraphChart::ShowNoValuesReason(const QString& text) {
   LblNoValues->setText(text);
-  LblNoValues->resize(LblNoValues->width(), text.isEmpty() ? 0 : LblNoValues->heightForWidth(LblNoValues->width()));
+  PlaceNoValuesReason();
   LblNoValues->setVisible(!text.isEmpty());
+}
+
+void WinDiffGraphChart::PlaceNoValuesReason() {
+  if (!LblNoValues || !CanGraph || !centralWidget()) return;
+  if (LblNoValues->text().isEmpty()) {
+    LblNoValues->setGeometry(CanGraph->x(), 0, CanGraph->width(), 0);
+    return;
+  }
+  // Centred on the map, wrapped inside it; a map too small for the whole
+  // text (a window the user made very small) lends it the whole window
+  // rather than cut a word of it.
+  constexpr int kInset = 8;
+  auto place = [this](const QRect& area) {
+    const QRect room = area.adjusted(kInset, kInset, -kInset, -kInset);
+    if (room.width() < 1 || room.height() < 1) return false;
+    const int h = LblNoValues->heightForWidth(room.width());
+    if (h > room.height()) return false;
+    LblNoValues->setGeometry(room.x(), room.y() + (room.height() - h) / 2, room.width(), h);
+    return true;
+  };
+  if (place(CanGraph->geometry()) || place(centralWidget()->rect())) return;
+  const QRect all = centralWidget()->rect();
+  LblNoValues->setGeometry(all.x(), all.y(), all.width(), std::max(all.height(), LblNoValues->heightForWidth(all.width())));
 }
 
 // ---- drawing ----------------------------------------------------------------------------------

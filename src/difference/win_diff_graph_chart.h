@@ -103,5 +103,7 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
   // canvas, and the menu bar. Each chart's proportions are taken from it.
   static constexpr int kDesignCanvas = 500;
   QSize DesignSize() const;
+  // Lays the reason for a map without values over the map, its lines whole.
+  void PlaceNoValuesReason();
   bool resizing_ = false;
 };

@@ -101,7 +101,9 @@ bool WriteFile(const QString& path, const Chart& chart, QString* error = nullptr
 //     whose count and rows disagree or whose chart they cannot place (below);
 //     a block without a count before it takes no row. A display chart may
 //     count 0 patches: its block takes the line after BEGIN_DATA as its row
-//     and keeps none, so the chart opens with no patch to measure.
+//     and keeps none, so the chart opens with no patch to measure. A display
+//     chart's second row block starts again at its first patch: the chart
+//     holds the last block's rows.
 enum class Reader { Definition, Measuring };
 
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };

@@ -279,6 +279,10 @@ bool WinMeasChartEmisMon::ChartOpenFile(const QString& path) {
   if (file.Holds(ChartFile::kName)) TxtChartName->setText(file.Name);
   patches = MonitorChart::FromFile(file);
   walk.Open(MonitorChart::WalkChart(patches));
+  // Measuring by hand starts again at the new chart's first patch: one left
+  // standing further on would skip the patches before it and end the chart
+  // "Finished" with them unmeasured.
+  CurrentPatchNum = 0;
   TxtNPatches->setText(QStringLiteral("Number of Patches: ") + QString::number(ChartNPatches()));
   BtnStartStop->setEnabled(true);
   if (WinMonitorSpec* p = Patch()) {

@@ -112,7 +112,8 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // Reads the chart file at `path`; a file refused for any reason (no chart
   // file, another chart type, damaged, rows without a count) leaves the
   // chart on show. A chart that counts 0 patches opens, and Start and
-  // Measure read nothing of it.
+  // Measure read nothing of it. A chart opened puts Measure back at its
+  // first patch.
   bool ChartOpenFile(const QString& path);
   // A walk or a manual step is under way.
   bool Running() const { return running_; }

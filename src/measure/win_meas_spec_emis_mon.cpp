@@ -249,12 +249,17 @@ void WinMeasSpecEmisMon::EnableForInstrument() {
   }
 }
 
+std::array<int, 3> WinMeasSpecEmisMon::PatchColour() const {
+  return {SldRed->value(), SldGrn->value(), SldBlu->value()};
+}
+
 WinMonitorSpec* WinMeasSpecEmisMon::PatchInSliderColour() const {
   WinMonitorSpec* p = Patch();
   if (p == nullptr) return nullptr;
-  p->SwatchRed = SldRed->value();
-  p->SwatchGreen = SldGrn->value();
-  p->SwatchBlue = SldBlu->value();
+  const std::array<int, 3> rgb = PatchColour();
+  p->SwatchRed = rgb[0];
+  p->SwatchGreen = rgb[1];
+  p->SwatchBlue = rgb[2];
   return p;
 }
 
@@ -316,11 +321,18 @@ void WinMeasSpecEmisMon::NamingChanged() {
     return;
   }
   PnlNaming->setCurrentIndex(1);
-  TxtNameR->setText(QStringLiteral("R") + FldRed->text());
-  TxtNameG->setText(QStringLiteral("G") + FldGrn->text());
-  TxtNameB->setText(QStringLiteral("B") + FldBlu->text());
-  TxtExampleId->setText(Q(EmisAcquisition::RGBName(Text(FldRed), Text(FldGrn), Text(FldBlu), SeparatorStringRG,
-                                                   SeparatorStringGB)));
+  // The name is the colour the patch is given, not the fields' texts: a
+  // component typed and not yet taken is not on the screen, and a reading
+  // the instrument's own button made meanwhile (the Spectrolino's) measured
+  // the patch as it stood. Every reading gives the patch this colour first.
+  const std::array<int, 3> rgb = PatchColour();
+  const QString red = Platform::IntToText(rgb[0]), green = Platform::IntToText(rgb[1]),
+                blue = Platform::IntToText(rgb[2]);
+  TxtNameR->setText(QStringLiteral("R") + red);
+  TxtNameG->setText(QStringLiteral("G") + green);
+  TxtNameB->setText(QStringLiteral("B") + blue);
+  TxtExampleId->setText(Q(EmisAcquisition::RGBName(red.toStdString(), green.toStdString(), blue.toStdString(),
+                                                   SeparatorStringRG, SeparatorStringGB)));
   if (ChkAutoNaming->isChecked()) {
     FldIdentifier1->setText(TxtExampleId->text());
     FldIdentifier1->repaint();

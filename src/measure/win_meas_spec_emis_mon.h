@@ -9,6 +9,7 @@
 // The cycle, the record and the PR reading are shared with the light window
 // (win_meas_spec_emis_base.h); naming, the repeat count, the date field and
 // the delivery with every measurement window (win_meas_spec.h).
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   // Gives the patch window the channel's value and repaints it at once,
   // showing it again for a display measurement if something hid it.
   static void PaintChannel(int c, std::int64_t value);
+  // The colour this window gives the patch (the sliders' values): what a
+  // reading measures and what RGB naming names.
+  std::array<int, 3> PatchColour() const;
   // The patch window given the sliders' colour, not yet repainted; none before it exists.
   WinMonitorSpec* PatchInSliderColour() const;
   // Shows the patch window in the sliders' colour.

@@ -10,7 +10,10 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -27,9 +30,34 @@ QString SystemReason(int error) {
 // what was judged.
 constexpr const char* kChanged = "It changed while the new file was being written";
 
+// Said when a folder on the way to the file became a link after the save
+// resolved the folder: the file would land wherever the link leads.
+constexpr const char* kFolderChanged = "A folder on its path was replaced by a link while it was being saved";
+
 std::function<void(const QString&)>& JudgedHook() {
   static std::function<void(const QString&)> hook;
   return hook;
+}
+
+std::function<void(const QString&)>& FolderOpenHook() {
+  static std::function<void(const QString&)> hook;
+  return hook;
+}
+
+std::function<int(int)>& FolderSync() {
+  static std::function<int(int)> sync = [](int fd) { return ::fsync(fd); };
+  return sync;
+}
+
+// The folder's path with every link in it resolved, as it stands when the
+// save is judged; the path as given when it cannot be resolved (a folder that
+// is not there: opening it says why).
+QByteArray ResolvedFolder(const QByteArray& folder) {
+  char* resolved = ::realpath(folder.constData(), nullptr);
+  if (!resolved) return folder;
+  QByteArray out(resolved);
+  ::free(resolved);
+  return out;
 }
 
 // Whether the file's permissions let this user write it. The system decides
@@ -89,7 +117,7 @@ class Save {
   explicit Save(const QString& path)
       : target_(LinkTarget(path)), linked_(QFileInfo(path).isSymLink()) {
     const QFileInfo info(target_);
-    folder_ = QFile::encodeName(info.absolutePath());
+    folder_ = ResolvedFolder(QFile::encodeName(info.absolutePath()));
     name_ = QFile::encodeName(info.fileName());
   }
   Save(const Save&) = delete;
@@ -103,8 +131,9 @@ class Save {
 
   bool Open(QString* reason) {
     if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(reason, NamesAFolder());
-    folder_fd_ = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) return Fail(reason, SystemReason(errno));
+    if (FolderOpenHook()) FolderOpenHook()(QFile::decodeName(folder_));
+    folder_fd_ = OpenFolderWithoutLinks(folder_, FolderWalk::AsTheSystemAllows);
+    if (folder_fd_ < 0) return Fail(reason, errno == ELOOP ? QLatin1String(kFolderChanged) : SystemReason(errno));
     // Before anything is made: the temporary file beside it included.
     struct stat st{};
     if (::fstatat(folder_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -166,6 +195,9 @@ class Save {
     if (::renameat(folder_fd_, temp_.constData(), folder_fd_, name_.constData()) != 0)
       return Discarded(reason, errno);
     temp_.clear();
+    // The rename lasts only once the folder's entry is on the disk: without
+    // this a power cut can bring the old file back after a save said done.
+    if (FolderSync()(folder_fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return Fail(reason, SystemReason(errno));
     return true;
   }
 
@@ -246,6 +278,48 @@ class Save {
 };
 
 }  // namespace
+
+int OpenFolderWithoutLinks(const QByteArray& folder, FolderWalk walk) {
+  if (!folder.startsWith('/')) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (walk == FolderWalk::AsTheSystemAllows) {
+    struct open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, folder.constData(), &how, sizeof how);
+    // ENOSYS: a kernel before 5.6; EPERM: a sandbox that filters the call.
+    if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+  }
+  // Without openat2 (kernels before 5.6): one name at a time from the root,
+  // none of them followed if it is a link.
+  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const QByteArray& name : folder.split('/')) {
+    if (fd < 0) break;
+    if (name.isEmpty() || name == ".") continue;
+    const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int error = errno;
+    // A link met with O_DIRECTORY can also be refused as "not a folder".
+    if (next < 0 && error == ENOTDIR) {
+      struct stat st{};
+      if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) error = ELOOP;
+    }
+    ::close(fd);
+    fd = next;
+    errno = error;
+  }
+  return fd;
+}
+
+std::function<void(const QString&)> SetFolderOpenHook(std::function<void(const QString&)> hook) {
+  return std::exchange(FolderOpenHook(), std::move(hook));
+}
+
+std::function<int(int)> SetFolderSync(std::function<int(int)> sync) {
+  if (!sync) sync = [](int fd) { return ::fsync(fd); };
+  return std::exchange(FolderSync(), std::move(sync));
+}
 
 std::function<void(const QString&)> SetJudgedHook(std::function<void(const QString&)> hook) {
   return std::exchange(JudgedHook(), std::move(hook));

@@ -5,7 +5,9 @@
 //
 // The bytes go to a temporary file beside the target; every write and an
 // explicit flush are checked, and the temporary file replaces the target only
-// when all of them succeeded. Otherwise the temporary file is removed, the old
+// when all of them succeeded; the new file is synced to the disk before the
+// rename and its folder after it, so a save reported done outlasts a power
+// cut. Otherwise the temporary file is removed, the old
 // file stays byte for byte as it was (or, when there was none, no file
 // appears), and the caller gets the system's reason ("No space left on
 // device", "File too large", "Permission denied") for its message.
@@ -26,8 +28,12 @@
 // Where a link leads is looked up once, when the save starts: the file
 // replaced, its folder and both checks are those of that one target, even
 // when the link is pointed elsewhere while the file is written. The target's
-// folder is opened once, links in its path followed; inside it the target's
-// own name is never followed again. When what stands there is not what the
+// folder is resolved once, links in its path followed, and then opened by
+// that resolved path without following any link: a folder on the way that
+// was replaced by a link meanwhile refuses the save ("A folder on its path
+// was replaced by a link while it was being saved") instead of writing into
+// wherever the link leads. Inside the folder the target's own name is never
+// followed again. When what stands there is not what the
 // first check judged (it was swapped for a link into another folder, removed
 // or made meanwhile), nothing replaces it and the save is refused ("It
 // changed while the new file was being written").
@@ -56,6 +62,21 @@ bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevi
 // judged (a link's target); an empty function removes it. Returns the hook
 // it replaces.
 std::function<void(const QString& judged)> SetJudgedHook(std::function<void(const QString& judged)> hook);
+
+// For tests: `hook` runs in every save once its folder has been resolved and
+// just before that folder is opened, with the resolved folder's path.
+std::function<void(const QString& folder)> SetFolderOpenHook(std::function<void(const QString& folder)> hook);
+
+// For tests: what syncs the folder after the rename (fsync by default; an
+// empty function puts it back). Returns the one it replaces.
+std::function<int(int fd)> SetFolderSync(std::function<int(int fd)> sync);
+
+// Opens the folder at the absolute path `folder` for reading, following no
+// link anywhere on the path (a link gives ELOOP): through openat2's
+// RESOLVE_NO_SYMLINKS where the kernel has it, otherwise (or when asked) one
+// name at a time with O_NOFOLLOW. Returns the descriptor, or -1 with errno.
+enum class FolderWalk { AsTheSystemAllows, NameByName };
+int OpenFolderWithoutLinks(const QByteArray& folder, FolderWalk walk);
 
 // A file too large to hold whole (an export of a large collection), written
 // as it is made: each piece goes to the temporary file a buffer's worth at a

@@ -736,6 +736,12 @@ class ShellTest : public QObject {
     QVERIFY(!WinAbout::Existing());
     App::HelpAboutQuorvel_Action();  // a new one
     QVERIFY(WinAbout::Existing() && WinAbout::Existing()->isVisible());
+    // It has no button, so the keyboard closes it with Escape.
+    QTest::keyClick(WinAbout::Existing(), Qt::Key_Escape);
+    ProcessDeferred();
+    QVERIFY(!WinAbout::Existing());
+    App::HelpAboutQuorvel_Action();
+    QVERIFY(WinAbout::Existing() && WinAbout::Existing()->isVisible());
 
     WinProgress::Begin(10, QStringLiteral("Copying 10 specimens"));
     WinProgress* p = WinProgress::Existing();

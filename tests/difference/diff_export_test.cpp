@@ -300,6 +300,53 @@ TEST_F(DiffExportTest, RowsWithoutDifferencesKeepTheirColumnsEmpty) {
   EXPECT_EQ(row, "emissive\t\t\t\t\t\t\r\nno reference\t\t\t\t\t\t\r\n");
 }
 
+// A light whose colour temperature was not found (all zeros: -1) has no
+// temperature difference from a light of 3000 K, whatever the verdict metric:
+// the export leaves its two CCT fields empty and the panel reads "n/a" in
+// black, with no verdict under dCCT. The two lights with temperatures are
+// judged on the size of test minus reference against 100 K (2920 - 3000 =
+// -80 passes, 2880 - 3000 = -120 fails) under either metric, since the
+// export judges each column by its own threshold. Before, the zero light
+// exported -3001 and "Fail", and its panel showed -3001.0 in red.
+TEST_F(DiffExportTest, TemperatureColumnsOnlyBetweenTwoColourTemperatures) {
+  for (const char* metric : {"dCCT", "dE(ab)"}) {
+    DifferenceStore e;
+    e.OpenSettings();
+    e.AddReference(Flat("3000 K", 0, 0.5));
+    e.AddTest(Flat("2920 K", 0, 0.5));
+    e.AddTest(Flat("2880 K", 0, 0.5));
+    e.AddTest(Flat("dark", 0, 0.0));
+    ASSERT_FALSE(CCTKnown(e.TestOfRow(2).CCT)) << e.TestOfRow(2).CCT;
+    e.ref(0)->CCT = 3000;
+    e.TestOfRow(0).CCT = 2920;
+    e.TestOfRow(1).CCT = 2880;
+    e.ThreshdCCT = 100;
+    e.PassFail = metric;
+    e.CalculateDeltas();
+    e.CalculatePassFail();
+    const auto lines = Lines(DiffExport::ExportText(e, Only({&DiffExportChoices::ChkICCT})));
+    const auto begin = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
+    ASSERT_NE(begin, lines.end());
+    ASSERT_GE(lines.end() - begin, 5);
+    EXPECT_EQ(*(begin - 2), "ID1\tD_DCCT\tD_DCCT_Q\t") << metric;
+    EXPECT_EQ(*(begin + 1), "2920 K\t-80\tPass") << metric;
+    EXPECT_EQ(*(begin + 2), "2880 K\t-120\tFail") << metric;
+    EXPECT_EQ(*(begin + 3), "dark\t\t") << metric;
+    e.SelectTest(2);
+    EXPECT_EQ(e.Label("LbldCCT"), (DiffLabel{"n/a", DiffColours::kBlack})) << metric;
+    if (std::string(metric) == "dCCT") {
+      EXPECT_EQ(e.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
+      EXPECT_EQ(e.PassFailCell(2), "n/a");
+    } else {
+      // A ΔE verdict judges the pair as before and says what its cell says.
+      EXPECT_EQ(e.Label("LblPassFail").text, e.PassFailCell(2));
+      EXPECT_NE(e.PassFailCell(2), "n/a");
+    }
+    e.SelectTest(0);
+    EXPECT_EQ(e.Label("LbldCCT"), (DiffLabel{"-80.0", DiffColours::kGreen})) << metric;
+  }
+}
+
 TEST_F(DiffExportTest, SelectionObserversAndMixedTypes) {
   d.AddReference(Flat("r", 2, 0.5));
   d.AddTest(Flat("observer", 2, 0.4));

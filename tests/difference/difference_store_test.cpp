@@ -370,8 +370,10 @@ TEST_F(DiffStore, CctVerdictOnlyBetweenColourTemperatures) {
       {"lights", 0, 6500, {6420, 6380, -1}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
       {"displays", 1, 6500, {6420, 6380, 0}, {"Pass", "Fail", "n/a"}, "-100.00", "-80.00", "20.00"},
       {"reference without a temperature", 0, -1, {6420, 6380, 6500}, {"n/a", "n/a", "n/a"}, "", "", ""},
-      // Reflective specimens keep whatever CCT they were given.
+      // Reflective specimens keep whatever CCT they were given: even values
+      // that would pass and fail between lights judge nothing here.
       {"reflective", 3, 0, {0, 6420, 0}, {"n/a", "n/a", "n/a"}, "", "", ""},
+      {"reflective with temperatures", 3, 6500, {6420, 6380, 6500}, {"n/a", "n/a", "n/a"}, "", "", ""},
   };
   for (const Case& c : cases) {
     DifferenceStore e;
@@ -462,8 +464,8 @@ TEST_F(DiffStore, PanelShowsOneTestWithColoursPagesAndVerdict) {
     if (c.photo) { EXPECT_EQ(d.Label("LbldPhoto").text, c.photo); }
   }
   // A CCT verdict for a pair of lights with colour temperatures; none for a
-  // reflective pair, nor for a light whose temperature was not found (its
-  // difference is still shown, judged by its threshold).
+  // reflective pair, nor for a light whose temperature was not found, whose
+  // difference from the "not found" marker is no number to show either.
   T(0).Type = 0;
   R(0).Type = 0;
   T(0).CCT = 6350;
@@ -477,7 +479,7 @@ TEST_F(DiffStore, PanelShowsOneTestWithColoursPagesAndVerdict) {
   T(0).CCT = -1;
   d.dCCT(0) = -6501;
   d.SelectTest(0);
-  EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"-6501.0", DiffColours::kRed}));
+  EXPECT_EQ(d.Label("LbldCCT"), (DiffLabel{"n/a", DiffColours::kBlack}));
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
   T(0).CCT = 6450;
   d.dCCT(0) = -50;

@@ -9,11 +9,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "app/menu_bar.h"
 #include "colour/specimen.h"
@@ -279,6 +282,66 @@ class WinDiffGraphChartTest : public QObject {
     const ChartMap::Rgb z = ChartMap::ZoneColor(ChartMap::ZoneOf(c->Chart.Delta[0], c->DiffZoneValues));
     QVERIFY(QColor(z.r, z.g, z.b) != QColor(Qt::white));
     QCOMPARE(QImage(png).pixelColor(60, 60), QColor(z.r, z.g, z.b));
+  }
+
+  // The reason a map stays white lies over the map, wrapped inside it, for
+  // charts so wide that the window keeps little height (2.5:1 makes it 750 x
+  // 208), and after the user makes the window smaller still; the longest of
+  // the reasons, eight references and eight tests for ten patches. Before,
+  // the label stood below the legend at y 192, below the window's bottom.
+  void theReasonLiesOverTheMapOfAWideChart_data() {
+    QTest::addColumn<int>("chartWidth");  // cm, of a chart 8 cm high
+    QTest::addColumn<int>("userWidth");   // the window's width set by the user, 0: as opened
+    QTest::addColumn<bool>("overMap");
+    QTest::newRow("2.5:1") << 20 << 0 << true;
+    QTest::newRow("3:1") << 24 << 0 << true;
+    QTest::newRow("2.5:1 made smaller") << 20 << 560 << true;
+    QTest::newRow("3:1 made smaller") << 24 << 600 << true;
+    // The map is gone at the least width: the window lends the text its room.
+    QTest::newRow("3:1 at the least width") << 24 << 200 << false;
+  }
+  void theReasonLiesOverTheMapOfAWideChart() {
+    QFETCH(int, chartWidth);
+    QFETCH(int, userWidth);
+    QFETCH(bool, overMap);
+    QTemporaryDir dir;
+    // Ten patches of 4 x 4 cm in two rows.
+    QByteArray chart = "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_UNITS\t\"CM\"\r\nCHART_WIDTH\t" +
+                       QByteArray::number(chartWidth) + "\r\nCHART_HEIGHT\t8\r\nNUMBER_OF_SETS\t10\r\nBEGIN_DATA\r\n";
+    for (int i = 0; i < 10; ++i)
+      chart += "\"P" + QByteArray::number(i) + "\"\t\"Matte\"\t" + QByteArray::number(4 * (i % 5)) + "\t" +
+               QByteArray::number(4 * (i / 5)) + "\t4\t4\r\n";
+    chart += "END_DATA\r\n";
+    WinDifference& d = *WinDifference::Instance();
+    for (int i = 0; i < 8; ++i) {
+      d.AddReference(DifferenceTest::Flat("r" + std::to_string(i), 3, 0.5));
+      d.AddTest(DifferenceTest::Flat("t" + std::to_string(i), 3, 0.4));
+    }
+    d.BtnShowChart_Action();
+    WinDiffGraphChart* c = WinDiffGraphChart::Existing();
+    QVERIFY(c);
+    RecordingDialogs dialogs;
+    dialogs.openAnswers.push_back(WriteFile(dir, "wide.txt", chart));
+    c->BtnOpenChart_Action();
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(c->Chart.NPatches, std::int64_t{10});
+    // The window keeps the chart's proportions, within its least height of 200.
+    const int designHeight = 500 + c->menuBar()->sizeHint().height();
+    QCOMPARE(c->size(), QSize(750, std::max(200, static_cast<int>(std::lround(designHeight * 8.0 / chartWidth)))));
+    if (userWidth > 0) c->resize(userWidth, c->height());
+    QLabel* why = c->LblNoValues;
+    QCOMPARE(why->text(), QStringLiteral("No values: the chart has 10 patches; the difference window has 8 references "
+                                         "and 8 tests, fewer references than patches."));
+    QVERIFY(why->isVisibleTo(c));
+    QVERIFY(why->wordWrap());
+    QVERIFY2(why->heightForWidth(why->width()) <= why->height(),
+             qPrintable(QStringLiteral("%1 lines' height in %2").arg(why->heightForWidth(why->width())).arg(why->height())));
+    QVERIFY2(c->centralWidget()->rect().contains(why->geometry()),
+             qPrintable(QStringLiteral("label %1,%2 %3x%4 in %5x%6")
+                            .arg(why->x()).arg(why->y()).arg(why->width()).arg(why->height())
+                            .arg(c->centralWidget()->width()).arg(c->centralWidget()->height())));
+    if (overMap) { QVERIFY(c->CanGraph->geometry().contains(why->geometry())); }
+    for (std::size_t j = 0; j < 10; ++j) QCOMPARE(c->Chart.Delta[j], -1.0);
   }
 
   // The window takes the proportions of each chart opened in it from its

@@ -228,21 +228,34 @@ class WinDiffInspectorTest : public QObject {
   // temperature: the list reads Pass, Fail and a plain black "n/a", the panel
   // has no verdict for the "n/a" row, and the statistics cover the judged
   // rows (-80 and -120: mean -100, maximum -80, population deviation 20).
-  // Reflective pairs alone: no verdict at all and empty statistics. Before,
-  // every reflective test read "Pass" with statistics of 0.00.
+  // Reflective pairs alone: no verdict at all and empty statistics, even
+  // when they carry temperatures that would pass and fail between lights.
+  // Before, every reflective test read "Pass" with statistics of 0.00. The
+  // light without a temperature shows "n/a" for its difference too.
   void cctMetricJudgesOnlyColourTemperatures_data() {
     QTest::addColumn<std::int64_t>("type");
+    QTest::addColumn<double>("refCct");
+    QTest::addColumn<QList<double>>("testCct");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("cctShown");  // the panel's ΔCCT, for lights
     QTest::addColumn<QString>("mean");
     QTest::addColumn<QString>("maximum");
     QTest::addColumn<QString>("deviation");
-    QTest::newRow("lights") << std::int64_t{0} << QStringList{"Pass", "Fail", "n/a"} << "-100.00" << "-80.00"
-                            << "20.00";
-    QTest::newRow("reflective") << std::int64_t{3} << QStringList{"n/a", "n/a", "n/a"} << "" << "" << "";
+    QTest::newRow("lights") << std::int64_t{0} << 6500.0 << QList<double>{6420, 6380, -1}
+                            << QStringList{"Pass", "Fail", "n/a"} << QStringList{"-80.0", "-120.0", "n/a"}
+                            << "-100.00" << "-80.00" << "20.00";
+    QTest::newRow("reflective") << std::int64_t{3} << 0.0 << QList<double>{6420, 6420, 6420}
+                                << QStringList{"n/a", "n/a", "n/a"} << QStringList{} << "" << "" << "";
+    QTest::newRow("reflective with temperatures") << std::int64_t{3} << 6500.0 << QList<double>{6420, 6380, 6500}
+                                                  << QStringList{"n/a", "n/a", "n/a"} << QStringList{} << ""
+                                                  << "" << "";
   }
   void cctMetricJudgesOnlyColourTemperatures() {
     QFETCH(std::int64_t, type);
+    QFETCH(double, refCct);
+    QFETCH(QList<double>, testCct);
     QFETCH(QStringList, cells);
+    QFETCH(QStringList, cctShown);
     QFETCH(QString, mean);
     QFETCH(QString, maximum);
     QFETCH(QString, deviation);
@@ -252,9 +265,8 @@ class WinDiffInspectorTest : public QObject {
     for (int i = 0; i < 3; ++i) d.AddTest(Flat("t" + std::to_string(i), type, 0.5));
     // Lights whose temperatures were found but one; reflective specimens
     // carry whatever they were given.
-    d.ref(0)->CCT = type == 0 ? 6500 : 0;
-    const double cct[] = {6420, 6380, -1};
-    for (std::int64_t i = 0; i < 3; ++i) d.TestOfRow(i).CCT = type == 0 ? cct[i] : 6420;
+    d.ref(0)->CCT = refCct;
+    for (std::int64_t i = 0; i < 3; ++i) d.TestOfRow(i).CCT = testCct[i];
     d.CalculateDeltas();
     d.ThreshdCCT = 100;
     WinDiffInspector* p = WinDiffInspector::Instance();
@@ -270,6 +282,13 @@ class WinDiffInspectorTest : public QObject {
                                                                   : QColor(Qt::black));
       d.LstTestView->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       QCOMPARE(d.LblPassFail->text(), verdict ? cells[r] : QString());
+    }
+    for (int r = 0; r < cctShown.size(); ++r) {
+      d.LstTestView->setCurrentItem(d.LstTestView->topLevelItem(r), 0,
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QLabel* shown = d.LabelControl(QStringLiteral("LbldCCT"));
+      QCOMPARE(shown->text(), cctShown[r]);
+      if (cctShown[r] == u"n/a") { QCOMPARE(shown->palette().color(QPalette::WindowText), QColor(Qt::black)); }
     }
     QCOMPARE(d.LblMetric->text(), QStringLiteral("dCCT"));
     QCOMPARE(d.LblMean->text(), mean);

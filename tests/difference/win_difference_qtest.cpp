@@ -304,6 +304,67 @@ class WinDifferenceTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // After test rows move, the panel shows the selected row's new pair, as
+  // clicking the row again would: its differences and verdict, the
+  // reference highlight and the patch. Tests pair with references row by
+  // row; T03 is far from R03 (Fail) and identical to R01 and R02 (ΔE*ab 0,
+  // Pass); T04 and T05 stand beyond the last reference. Before, the panel
+  // kept showing T03 against R03 after every move.
+  void panelFollowsTheSelectedRowAfterAMove_data() {
+    QTest::addColumn<QString>("move");
+    QTest::addColumn<int>("refRow");  // -1: nothing to compare with
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("selected row dragged to the top") << "top" << 0 << "Pass";
+    QTest::newRow("another row moved to the bottom") << "other" << 1 << "Pass";
+    QTest::newRow("selected row dragged below the last reference") << "end" << -1 << "";
+  }
+  void panelFollowsTheSelectedRowAfterAMove() {
+    QFETCH(QString, move);
+    QFETCH(int, refRow);
+    QFETCH(QString, verdict);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference* w = WinDifference::Instance();
+    w->ThreshdEab = 1;
+    for (const auto& [id, level] : {std::pair{"R01", 0.5}, {"R02", 0.5}, {"R03", 0.1}})
+      w->AddReference(Flat(id, 3, level));
+    for (const auto& [id, level] : {std::pair{"T01", 0.3}, {"T02", 0.3}, {"T03", 0.5}, {"T04", 0.3}, {"T05", 0.3}})
+      w->AddTest(Flat(id, 3, level));
+    auto click = [w](int row) {
+      w->LstTestView->setCurrentItem(w->LstTestView->topLevelItem(row), 0,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    click(2);
+    QCOMPARE(w->LblPassFail->text(), QStringLiteral("Fail"));
+
+    if (move == u"top")
+      w->LstTestView->ReorderRows(0);
+    else if (move == u"end")
+      w->LstTestView->ReorderRows(-1);
+    else
+      w->ReorderTests({1, 2, 3, 4, 0});  // T01 to the bottom, T03 still selected
+
+    const std::int64_t row = w->LstTest.ListIndex();
+    QCOMPARE(w->LstTest.Cell(row, 1), std::string("T03"));
+    QCOMPARE(w->LblPassFail->text(), verdict);
+    QCOMPARE(w->LstTestView->topLevelItem(static_cast<int>(row))->text(2), verdict);
+    QCOMPARE(w->LblPassFail->palette().color(QPalette::WindowText),
+             verdict.isEmpty() ? QColor(0, 0, 0) : QColor(0, 144, 0));
+    if (refRow >= 0) {
+      QCOMPARE(w->LabelControl(QStringLiteral("LbldEab"))->text(), QStringLiteral("0.0"));
+      for (int r = 0; r < 3; ++r) QCOMPARE(w->LstReferenceView->topLevelItem(r)->isSelected(), r == refRow);
+      QCOMPARE(w->PatchRefSpecimen->Id1, w->LstReference.Cell(refRow, 1));
+      QCOMPARE(w->PatchTestSpecimen->Id1, std::string("T03"));
+      QVERIFY(w->ColorPatch1->isVisibleTo(w));
+    } else {
+      QCOMPARE(w->LabelControl(QStringLiteral("LbldEab"))->text(), QString());
+      QVERIFY(!w->ColorPatch1->isVisibleTo(w));
+    }
+    // Clicking the row again changes nothing.
+    const auto shown = w->Labels;
+    w->LstTest_Change();
+    QVERIFY(w->Labels == shown);
+  }
+
   void menusFollowTheExportFlag() {
     WinDifference* w = WinDifference::Instance();
     QAction* exp = MenuBar1().Item(QStringLiteral("FileMenu"), QStringLiteral("FileExport"));

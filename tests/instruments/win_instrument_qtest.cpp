@@ -30,6 +30,7 @@
 #include "instruments_support.h"
 #include "serial_sim.h"
 #include "platform/event_loop.h"
+#include "platform/form_fit.h"
 #include "platform/ticks.h"
 #include "platform/recording_dialogs.h"
 
@@ -588,6 +589,14 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(w->TxtGeometry()->text(), QString("45:0"));
     QCOMPARE(w->TxtAperture()->text(), QString("3.5 mm"));
     QCOMPARE(w->TxtCalibrate()->text(), QString("Place the FD-7 on the white calibration tile, then click Calibrate."));
+    // Nobody presses: the wait ends at its limit, and the prompt tells, whole,
+    // what to do.
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(),
+             QString("Not pressed in 2 minutes: press the FD-7's button after clicking Calibrate."));
+    QVERIFY2(FormFit::TextNeeds(w->TxtCalibrate()).height() <= FormFit::TextRoom(w->TxtCalibrate()).height(),
+             qPrintable(QString("%1 px of text in %2 px").arg(FormFit::TextNeeds(w->TxtCalibrate()).height())
+                            .arg(FormFit::TextRoom(w->TxtCalibrate()).height())));
     Choose(w->PopIlluminant(), "M2 (UV Cut)");
     QCOMPARE(w->fdmeasmode, 160);
     QCOMPARE(w->TxtIlluminant()->text(), QString("A"));

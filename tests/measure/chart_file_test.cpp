@@ -444,6 +444,51 @@ TEST(ChartFileRead, DisplayChartOfNoPatches) {
   // The reflective and transmissive readers refuse a count of 0 (DamagedFiles).
 }
 
+// A display chart file of two row blocks: the measurement window's chart is
+// the second block's rows from its first patch on, with the count before that
+// block; the definition windows, which mend a chart, keep both blocks' rows.
+TEST(ChartFileRead, DisplayChartOfTwoBlocks) {
+  const QStringList head{"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t2", "BEGIN_DATA",
+                         "\"A1\"\t1\t2\t3", "\"A2\"\t4\t5\t6", "END_DATA"};
+  const struct {
+    const char* what;
+    QStringList then;  // the lines after the first block
+    std::int64_t count;
+    QStringList measured;  // the Measuring reader's patch ids, in order
+    QStringList defined;   // the Definition reader's
+  } cases[] = {
+      {"the same count", {"BEGIN_DATA", "\"B1\"\t7\t8\t9", "\"B2\"\t10\t11\t12", "END_DATA"}, 2,
+       {"B1", "B2"}, {"A1", "A2", "B1", "B2"}},
+      {"a smaller count between the blocks", {"NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "END_DATA"}, 1,
+       {"B1"}, {"A1", "A2", "B1"}},
+      {"a larger count between the blocks",
+       {"NUMBER_OF_SETS\t3", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "\"B2\"\t1\t1\t1", "\"B3\"\t2\t2\t2", "END_DATA"},
+       3, {"B1", "B2", "B3"}, {"A1", "A2", "B1", "B2", "B3"}},
+      {"a second block of no patches", {"NUMBER_OF_SETS\t0", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "END_DATA"}, 0, {},
+       {"A1", "A2", "B1"}},
+  };
+  const auto ids = [](const Chart& chart) {
+    QStringList out;
+    for (const QStringList& row : chart.Rows) out << row[0];
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray bytes = Join(head + c.then);
+    const ReadResult m = Read(bytes, ChartType::EmissiveMonitor, Reader::Measuring);
+    ASSERT_EQ(m.status, ReadStatus::Ok) << m.message.toStdString();
+    EXPECT_EQ(m.chart.Count, c.count);
+    EXPECT_EQ(ids(m.chart).join(' ').toStdString(), c.measured.join(' ').toStdString());
+    // The second block's first patch is patch 0, colours and all.
+    if (!c.measured.isEmpty()) {
+      EXPECT_EQ(m.chart.Rows[0], (QStringList{"B1", "7", "8", "9"}));
+    }
+    const ReadResult d = Read(bytes, ChartType::EmissiveMonitor, Reader::Definition);
+    ASSERT_EQ(d.status, ReadStatus::Ok);
+    EXPECT_EQ(ids(d.chart).join(' ').toStdString(), c.defined.join(' ').toStdString());
+  }
+}
+
 TEST(ChartFileRead, TransmissiveAndMonitorRows) {
   const QStringList trans{"quorvel 5 chart", "CHART_TYPE\t\"TRANSMISSIVE\"", "CHART_UNITS\t\"cm\"",
                           "NUMBER_OF_SETS\t2", "BEGIN_DATA", "\"T1\"\t1\t2\t3\t4\textra", "\"T2\"\t5\t6\t7\t8", "END_DATA"};

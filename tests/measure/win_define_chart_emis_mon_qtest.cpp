@@ -100,7 +100,7 @@ class WinDefineChartEmisMonTest : public QObject {
     QCOMPARE(w->centralWidget()->width(), 650);
     QCOMPARE(w->BtnDone->geometry().bottom() < w->GroupBox1->height(), true);
     QCOMPARE(w->LstPatch->geometry().bottom() < w->BtnDone->geometry().top(), true);
-    w->grab().save(QDir::tempPath() + "/w18_mon.png");
+    w->grab().save(dir_.filePath("w18_mon.png"));
   }
 
   // A 3D set of 2 samples in red-fastest order, numbered from the value

@@ -190,7 +190,7 @@ class WinDefineChartTest : public QObject {
     QCOMPARE(w->FldChartSizeH->text(), QString("1234.678"));
     QTest::keyClicks(w->FldIdNum, "x12");
     QCOMPARE(w->FldIdNum->text(), QString("012"));
-    w->grab().save(QDir::tempPath() + (refl ? "/w18_refl.png" : "/w18_trans.png"));
+    w->grab().save(Path(refl ? "w18_refl.png" : "w18_trans.png"));
   }
 
   void namingAndOrder() {

@@ -913,6 +913,61 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(QString::fromStdString(Spec(c, c->gnspec - 1).Id1), QStringLiteral("G1"));
   }
 
+  // A chart opened while measuring by hand stands at a later patch: the
+  // next Measure reads the new chart's first patch, and the walk goes on
+  // from there instead of ending "Finished" with patches unmeasured. A file
+  // that is refused opens nothing and leaves the walk where it stood.
+  void openingAChartRestartsMeasuringByHand_data() {
+    QTest::addColumn<int>("steps");      // Measure presses on the 3-patch chart first
+    QTest::addColumn<bool>("refused");   // the second file is no chart
+    QTest::addColumn<QString>("read");   // the patch the next Measure reads
+    QTest::addColumn<QString>("after");  // the label after it
+    QTest::newRow("at P2, a 2-patch chart") << 1 << false << "P1" << "Measuring Patch: P2";
+    QTest::newRow("at P3, a 2-patch chart") << 2 << false << "P1" << "Measuring Patch: P2";
+    QTest::newRow("at P2, a file refused") << 1 << true << "G2" << "Measuring Patch: G3";
+  }
+
+  void openingAChartRestartsMeasuringByHand() {
+    QFETCH(int, steps);
+    QFETCH(bool, refused);
+    QFETCH(QString, read);
+    QFETCH(QString, after);
+    Lino lino;
+    std::vector<std::int64_t> reds;  // the patch's red at each reading
+    lino.onReading = [&reds] { reds.push_back(PatchWindow()->SwatchRed); };
+    lino.Connect();
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = Open(3);
+    w->ChkAutoMeasure->setChecked(false);
+    w->ChkAutoMeasure_Action();
+    for (int k = 0; k < steps; ++k) w->BtnMeasure_Action();
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Measuring Patch: G%1").arg(steps + 1));
+    // P1 (40, 41, 42) and P2 (50, 51, 52); the chart before held G1 (0, 0, 0) to G3 (20, 40, 60).
+    ChartFile::Chart pair;
+    pair.Type = ChartFile::ChartType::EmissiveMonitor;
+    pair.Name = QStringLiteral("Pair");
+    pair.Rows = {{"P1", "40", "41", "42"}, {"P2", "50", "51", "52"}};
+    const QString path = dir_.filePath(QStringLiteral("pair.txt"));
+    QVERIFY(ChartFile::WriteFile(path, pair));
+    if (refused) {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("not a chart\r\n");
+    }
+    dialogs_->openAnswers.push_back(path);
+    w->BtnOpenChart_Action();
+    QCOMPARE(dialogs_->messages.size(), refused ? 1 : 0);
+    // Opening leaves the label empty, as ever.
+    QCOMPARE(w->TxtCurrentPatch->text(), QString());
+    reds.clear();
+    w->BtnMeasure_Action();
+    QCOMPARE(QString::fromStdString(Spec(c, c->gnspec - 1).Id1), read);
+    const std::int64_t red = read == QLatin1String("P1") ? 40 : 10;
+    QCOMPARE(reds, std::vector<std::int64_t>{red});
+    QCOMPARE(w->TxtCurrentPatch->text(), after);
+    QVERIFY(w->PrgPatch->isVisible());
+  }
+
   // A chart walk (Start) and a step (Measure) run on the patch, which stays
   // above every window, other programs' too, at each of their readings and
   // only while they run.

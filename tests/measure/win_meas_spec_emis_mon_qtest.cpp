@@ -552,6 +552,62 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     Spectrolino::SerConLino.reset();
   }
 
+  // Readings made by the instrument's own button while a typed component is
+  // not yet taken (the focus still in its field): each is named after the
+  // colour the patch showed when it was read, and so is the next (the
+  // example and Identifier 1), never after the typed text. The Spectrolino
+  // measured before the window heard of it, so the patch keeps its colour;
+  // the i1Pro's press only asks for a reading, and the typed colour is taken
+  // and shown first.
+  void aButtonReadingIsNamedAfterThePatch_data() {
+    QTest::addColumn<QString>("instrument");
+    QTest::addColumn<QRgb>("read");  // the patch at each reading (the Spectrolino's: at its fetch)
+    QTest::newRow("Spectrolino") << "Spectrolino" << qRgb(0, 128, 0);
+    QTest::newRow("i1Pro") << "i1Pro" << qRgb(77, 128, 0);
+  }
+
+  void aButtonReadingIsNamedAfterThePatch() {
+    QFETCH(QString, instrument);
+    QFETCH(QRgb, read);
+    WinCollection* c = Collection();
+    WinMonitorSpec* p = WinMonitorSpec::Instance();
+    const auto shown = [p] { return p->CanSwatch->grab().toImage().pixel(10, 10); };
+    const auto nameOf = [](QRgb rgb) {
+      return QStringLiteral("R%1-G%2-B%3").arg(qRed(rgb)).arg(qGreen(rgb)).arg(qBlue(rgb));
+    };
+    std::vector<QRgb> seen;
+    Scripted answers;
+    ConnectWatched(instrument, answers, [&seen, &shown] { seen.push_back(shown()); }, "; 184 9 0");
+    WinMeasSpecEmisMon* w = Open();
+    w->ChkRGBName->click();
+    w->SldGrn->setValue(128);
+    w->BtnStartStop->click();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->FldRed->setFocus();
+    QVERIFY(w->FldRed->hasFocus());
+    w->FldRed->selectAll();
+    QTest::keyClicks(w->FldRed, QStringLiteral("77"));
+    answers.waiting = true;
+    for (int k = 0; k < 2; ++k) {
+      if (instrument == QLatin1String("i1Pro")) I1ProModule::I1SetGlobalOption("SimPressButton", "1");
+      w->Timer1_Action();
+      QCOMPARE(seen.size(), static_cast<std::size_t>(k + 1));
+      QCOMPARE(seen[static_cast<std::size_t>(k)], read);
+      QCOMPARE(c->gnspec, std::int64_t{k + 1});
+      QCOMPARE(QString::fromStdString(Spec(c, k).Id1), nameOf(read));
+      // The next reading's name: the patch as it now stands.
+      QCOMPARE(shown(), read);
+      QCOMPARE(w->TxtExampleId->text(), nameOf(read));
+      QCOMPARE(w->FldIdentifier1->text(), nameOf(read));
+      QCOMPARE(w->TxtNameR->text(), QStringLiteral("R%1").arg(qRed(read)));
+    }
+    QVERIFY(w->FldRed->hasFocus());
+    App::Instrument.clear();
+    Close(w);
+    Spectrolino::SerConLino.reset();
+  }
+
   void i1ProReadingsAndTheRefusedFetch() {
     WinCollection* c = Collection();
     ConnectI1();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -465,4 +466,71 @@ TEST(SaveFileAtomically, ALinkedFolderIsSavedInto) {
     EXPECT_EQ(Entries(dir.filePath(QStringLiteral("real"))), QStringList{QStringLiteral("f.txt")});
     EXPECT_EQ(SpecialFiles::Describe(linked), "link to " + real.toStdString() + " (folder of 1 entries)");
   }
+}
+
+// The folder is resolved when the save is judged and opened by that path
+// without following a link: a folder moved away and replaced by a link to
+// another folder before it is opened refuses the save, and nothing is
+// written into the other folder. Both ways of opening a folder without links
+// refuse it alike.
+TEST(SaveFileAtomically, AFolderSwappedForALinkBeforeItIsOpenedIsNotSavedInto) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mine")));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("other")));
+  const QString mine = dir.filePath(QStringLiteral("mine"));
+  const QString other = dir.filePath(QStringLiteral("other"));
+  ASSERT_TRUE(Platform::SaveFileAtomically(mine + QStringLiteral("/f.txt"), "old"));
+  const QString resolved = QFileInfo(mine).canonicalFilePath();
+  QStringList opened;
+  Platform::SetFolderOpenHook([&](const QString& folder) {
+    opened << folder;
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("mine"), QStringLiteral("moved")));
+    ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), QFile::encodeName(mine).constData()), 0);
+  });
+  QString said;
+  const bool saved = Platform::WriteFileBytes(mine + QStringLiteral("/f.txt"), QByteArrayLiteral("new"), &said);
+  Platform::SetFolderOpenHook({});
+  EXPECT_EQ(opened, QStringList{resolved});
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(said.toStdString(), "The file \"" + mine.toStdString() +
+                                    "/f.txt\" could not be written: A folder on its path was replaced by a link "
+                                    "while it was being saved. Nothing was written.");
+  EXPECT_EQ(Entries(other), QStringList{});
+  EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("moved/f.txt"))), QByteArrayLiteral("old"));
+  EXPECT_EQ(Entries(dir.filePath(QStringLiteral("moved"))), QStringList{QStringLiteral("f.txt")});
+
+  for (const auto walk : {Platform::FolderWalk::AsTheSystemAllows, Platform::FolderWalk::NameByName}) {
+    SCOPED_TRACE(walk == Platform::FolderWalk::NameByName ? "name by name" : "as the system allows");
+    errno = 0;
+    EXPECT_EQ(Platform::OpenFolderWithoutLinks(QFile::encodeName(mine), walk), -1);
+    EXPECT_EQ(errno, ELOOP);
+    const int fd = Platform::OpenFolderWithoutLinks(QFile::encodeName(QFileInfo(other).canonicalFilePath()), walk);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) { ::close(fd); }
+  }
+}
+
+// A save is not done until its folder has its new entry on the disk: the
+// folder is synced after the rename, and a sync that fails is said, not
+// reported as a save that lasts.
+TEST(SaveFileAtomically, TheFolderIsSyncedAfterTheRename) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("f.txt"));
+  QList<bool> renamedWhenSynced;
+  Platform::SetFolderSync([&](int fd) {
+    renamedWhenSynced << (ReadAll(path) == QByteArrayLiteral("new"));
+    return ::fsync(fd);
+  });
+  EXPECT_TRUE(Platform::SaveFileAtomically(path, QByteArrayLiteral("new")));
+  Platform::SetFolderSync([](int) {
+    errno = EIO;
+    return -1;
+  });
+  QString reason;
+  EXPECT_FALSE(Platform::SaveFileAtomically(path, QByteArrayLiteral("newer"), &reason));
+  Platform::SetFolderSync({});
+  EXPECT_EQ(renamedWhenSynced, QList<bool>{true});
+  EXPECT_EQ(reason.toStdString(), std::strerror(EIO));
 }

@@ -211,3 +211,22 @@ TEST(CalcOps, CompleteResultDerivesGrid) {
 TEST(CalcOps, ProgressCaption) { EXPECT_EQ(CalcOps::ProgressCaption(3, 8), "Calculating 3 of 8"); }
 
 }  // namespace
+
+// The message names each refused result in quote marks once, also a name
+// that came from a file with its own quote marks.
+TEST(CalcOps, RefusalsQuoteEachNameOnce) {
+  const struct {
+    std::vector<std::string> names;
+    std::string listed;
+  } cases[] = {
+      {{"Grey50"}, "for \"Grey50\"; that result was not added."},
+      {{"\"Grey50\"", "\"White90\""}, "for \"Grey50\" and \"White90\"; those results were not added."},
+      {{"\"", "a\"b"}, "for \"\"\" and \"a\"b\"; those results were not added."},
+  };
+  for (const auto& c : cases) {
+    CalcOps::Refusals refusals;
+    for (const std::string& name : c.names) refusals.Add(name);
+    EXPECT_EQ(refusals.Message("Scale by"),
+              "Scale by gave values that are not finite numbers (too large, or a division by zero) " + c.listed);
+  }
+}

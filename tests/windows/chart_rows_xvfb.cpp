@@ -7,7 +7,7 @@
 // holds against that row's reference, computed here from their L*a*b*.
 // Before, the map read each row's entry at the row's store index while the
 // entries move with the rows: after the drag the patches showed other tests'
-// values.
+// values. The test panel follows the dragged row to its new pair too.
 // Fails, never skips, when openbox cannot be started. The only waits are for
 // the server and the window manager, each ending as soon as what is waited
 // for has happened; their bound only turns one that never answers into a
@@ -118,6 +118,12 @@ class ChartRowsTest : public QObject {
              qPrintable(QStringLiteral("the rows read ") + Ids(list).join(QLatin1Char(' '))));
     viewport->removeEventFilter(&seen);
     QCOMPARE(d.LstTest.StoreIndex(0), std::int64_t{5});
+    // The press selected the dragged row; the panel follows it to its new
+    // pair: t5 beside r0, highlighted in the reference list.
+    QCOMPARE(d.LstTest.ListIndex(), std::int64_t{0});
+    for (int r = 0; r < 6; ++r) QCOMPARE(d.LstReferenceView->topLevelItem(r)->isSelected(), r == 0);
+    QCOMPARE(d.PatchTestSpecimen->Id1, std::string("t5"));
+    QCOMPARE(d.PatchRefSpecimen->Id1, std::string("r0"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("six.txt"));
