@@ -4,7 +4,10 @@
 # every mutation of them makes a reader refill its block (and read a line or
 # record that two blocks share): a version-32 collection file and a version-5
 # and a version-3 text export, each of 1 nm spectra from 380 to 780 nm, as the
-# program writes them. Run from anywhere: python3 fuzz/make_large_seeds.py
+# program writes them. The text exports carry a long collection note (one
+# line, as the exports write a note), so that they pass the first block with
+# a few specimens and a run stays quick. Run from anywhere:
+# python3 fuzz/make_large_seeds.py
 import os
 import struct
 
@@ -36,8 +39,10 @@ def collection_v32(records=12):
     return out
 
 
+NOTE = "Records past one block. " + "A long note of the collection, as the user wrote it. " * 760
+
 HEADER = [
-    'FILE_DESCRIPTOR\t"Records past one block"', "NUMBER_OF_SETS\t{sets}", 'ORIGINATOR\t"Lab"',
+    'FILE_DESCRIPTOR\t"' + NOTE + '"', "NUMBER_OF_SETS\t{sets}", 'ORIGINATOR\t"Lab"',
     'CREATED\t"2021-03-04 10:00:00"', 'MANUFACTURER\t"Maker"', 'SPECTRUM_TYPE\t"Reflective"', 'MATERIAL\t"Paper"',
     'INSTRUMENTATION\t"i1Pro"', 'MEASUREMENT_GEOMETRY\t"45/0"', 'MEASUREMENT_SOURCE\t"D50"',
     'MEASUREMENT_APERTURE\t"4 mm"', 'MEASUREMENT_FILTER\t"UV cut"', "NSAMPLES\t3", 'OBSERVER\t"2 degree"',
@@ -77,5 +82,5 @@ def write(folder, name, data):
 
 
 write("collection_file", "v32_past_one_block.qv3", collection_v32())
-write("quorvel5_text", "past_one_block.txt", text_export(5, 12))
-write("quorvel3_text", "past_one_block.txt", text_export(3, 20))
+write("quorvel5_text", "past_one_block.txt", text_export(5, 4))
+write("quorvel3_text", "past_one_block.txt", text_export(3, 8))
