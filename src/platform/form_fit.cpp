@@ -932,6 +932,19 @@ void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect
   if (!Framed(window) && !(window->windowFlags() & Qt::FramelessWindowHint)) new FrameWatch(window, placedAt, area);
 }
 
+void MoveInside(QWidget* window, QPoint at) {
+  const QRect area = window->isVisible() && Placeable(window) ? AvailableArea(window) : QRect();
+  if (area.isEmpty()) {
+    // Its showing puts it inside.
+    window->move(at);
+    return;
+  }
+  // Shown already, it has no showing to come that would place it.
+  const QMargins frame = FrameMargins(window);
+  FitInside(window, area, Added(frame));
+  PlaceFrameAt(window, InsidePosition(at, window->size() + Added(frame), area), frame, area);
+}
+
 QRect AvailableArea(const QWidget* window) {
   QScreen* s = QGuiApplication::screenAt(window->geometry().center());
   if (!s) s = window->screen();

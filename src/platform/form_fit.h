@@ -90,6 +90,13 @@ QRect FrameRect(const QWidget* window);
 // While the watch lasts, the window has a child object named "FrameWatch".
 void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area);
 
+// Moves a top-level window as QWidget::move does (its frame's top left
+// corner to `at`) and keeps it whole on its screen as a window being shown
+// is kept: one shown already is put inside the available area at once,
+// frame and all (watched until it stands framed, as PlaceFrameAt does); a
+// hidden one is put inside when it is shown.
+void MoveInside(QWidget* window, QPoint at);
+
 // Keeps a top-level window inside `area`: caps its minimum size at the area,
 // shrinks it to the area when larger, and moves it inside. `frame` is the
 // window's frame margins (frame size minus content size).

@@ -713,6 +713,69 @@ class WinInstrumentTest : public QObject {
     delete chart.w;
   }
 
+  // An XTH step takes seconds with the window blocked: a second click of
+  // White Calibrate made meanwhile is queued, and reaches the window after
+  // the step. It starts nothing: one white step, the prompt for the black
+  // one, and the black step only on a click made after that prompt. While
+  // the step runs, the button is off and the prompt says so.
+  void aClickDuringAnXthStepStartsNothing() {
+    InstrumentTest::SimulatedPort port(Standin::Protocol::ColorEyeXTH);
+    FakeWindow chart;
+    chart.Register("WinMeasChartRefl");
+    // Gone with the test, also one that fails half-way.
+    struct Gone {
+      FakeWindow& f;
+      ~Gone() {
+        MeasurementWindows::Unregister("WinMeasChartRefl");
+        delete f.w;
+      }
+    } gone{chart};
+    WinInstrument* w = Open(false);
+    Choose(w->PopInstrument(), "ColorEye XTH");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    QPushButton* b = w->BtnCalibrate();
+    QCOMPARE(b->text(), QString("White Calibrate"));
+    port.sim().ClearReceived();
+    QString during;
+    bool enabledDuring = true, clicked = false;
+    Platform::YieldHook previous;
+    previous = Platform::SetYieldHook([&] {
+      if (!clicked) {
+        clicked = true;
+        during = w->TxtCalibrate()->text();
+        enabledDuring = b->isEnabled();
+        const QPointF at = QRectF(b->rect()).center();
+        QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      }
+      previous();
+    });
+    QTest::mouseClick(b, Qt::LeftButton);
+    Platform::SetYieldHook(previous);
+    QCoreApplication::processEvents();  // back in the event loop
+    QVERIFY(clicked);
+    QCOMPARE(during, QString("Calibrating..."));
+    QVERIFY(!enabledDuring);
+    QCOMPARE(port.sim().Received(), std::vector<std::string>{"C"});  // one white step, no black one
+    QCOMPARE(b->text(), QString("Black Calibrate"));
+    QCOMPARE(w->TxtCalibrate()->text(),
+             QString("Remove the white tile, point the opening toward a dark area, then click Black Calibrate."));
+    QVERIFY(b->isEnabled());
+    QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(chart.opened, 0);
+    // The click after the prompt runs the black step.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(port.sim().Received(), (std::vector<std::string>{"C", "B"}));
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(chart.opened, 1);
+    Close(w);
+  }
+
   void spectrolinoFilterAndDisconnectClosesThePort() {
     InstrumentTest::SimulatedPort port(Standin::Protocol::Spectrolino);
     WinInstrument* w = Open();
