@@ -147,9 +147,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
         else if (formatOk && field.Count() > formatFields)
-          // A name with a blank in it and no quotes is two fields: its pairs
-          // would be read a column late, wavelengths as values.
-          f.LeaveOutOverfull(*s, in.LineNumber(), field.Count(), formatFields);
+          // Surplus fields are ignored, but a name with a blank in it and no
+          // quotes is two fields: its pairs are read a column late,
+          // wavelengths as values, and the row is named for that.
+          f.TakeOverfullPairs(s, in.LineNumber(), field.Count(), formatFields);
         else if (in.AtEnd() && !in.LastLineEnded())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as

@@ -65,7 +65,7 @@ QString NoSpectralValuesMessage(const QString& path) {
 namespace {
 // "line N ("name")": a specimen read from a file, named in a message.
 QString RowName(std::int64_t line, const Specimen& s) {
-  return QStringLiteral("line %1 (\"%2\")").arg(line).arg(QString::fromStdString(s.Id1));
+  return QStringLiteral("line %1 (%2)").arg(line).arg(QString::fromStdString(Platform::QuotedOnce(s.Id1)));
 }
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
@@ -173,6 +173,14 @@ void ImportFrame::LeaveOutOverfull(const Specimen& s, std::int64_t line, std::in
                                    std::to_string(declared) +
                                    ": its fields do not fit the header (a name with a blank in it and no quotes "
                                    "around it moves every value after it one column on)"));
+}
+
+void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+                                    std::int64_t declared) {
+  if (UnusableEntry(*s, line).isEmpty())
+    Take(s);
+  else
+    LeaveOutOverfull(*s, line, fields, declared);
 }
 
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {

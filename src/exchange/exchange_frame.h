@@ -132,6 +132,13 @@ class ImportFrame {
   // held (a digit of the name read as a spectral value, the last value
   // dropped). The closing message names it with `line` and both counts.
   void LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
+  // A row of wavelength and value pairs with more fields than its format
+  // section names is read from its first fields, its surplus ignored, when
+  // those give a spectrum that can be used (a trailing extra field shifts
+  // nothing); otherwise its fields do not fit the header, and it is left
+  // out as above rather than for a step its shifted fields made up.
+  void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+                         std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
   // its line end, with no END_DATA after it, in a format whose files need not
   // end with END_DATA: the row may be whole, or cut inside or right after its
