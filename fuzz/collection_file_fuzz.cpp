@@ -1,7 +1,8 @@
 // Any bytes as a collection file, through the whole opening path of a
-// collection: decoding, colour values, rows. Inputs are
-// capped so that one run stays quick; every record still costs a full
-// specimen, as in the program.
+// collection: decoding, colour values, rows. Inputs are capped at three of
+// the reader's 64 KiB blocks, so that one run stays quick and the reader
+// still refills its block, a record read across two of them; every record
+// still costs a full specimen, as in the program.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CollectionTest::InitColour();
-  if (size > 16384) size = 16384;
+  if (size > 3 * 65536) size = 3 * 65536;
   CollectionStore store;
   store.TakeSettingsFromApp();
   const bool ok = store.OpenCollectionData(reinterpret_cast<const char*>(data), size, "fuzz.quorvel");

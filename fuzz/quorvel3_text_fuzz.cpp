@@ -1,8 +1,6 @@
-// Any text as a version-3 text export read into a new collection.
+// Any bytes as a version-3 text export read into a new collection.
 #include "text_import_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return CheckTextImport(data, size, [](Exchange::ImportFrame& frame, const QStringList& lines) {
-    TextExchange::ImportQuorvel3Lines(frame, lines);
-  });
+  return CheckTextImport(data, size, TextExchange::ImportQuorvel3);
 }

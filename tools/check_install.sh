@@ -18,7 +18,7 @@ libdir=$(find "$usr/lib" -type d -name quorvel | head -n1)
 
 [[ -x "$usr/bin/quorvel" ]] || fail "no program in bin"
 [[ -z $(find "$usr/bin" -name '*.png' -o -name '*.so') ]] || fail "pictures or libraries in bin"
-for f in libi1Pro64.so libeXact.so libfxAPI.so quorvel-instrument-sim; do
+for f in libi1Pro64.so libeXact.so libfxAPI.so quorvel-instrument-sim quorvel-standin-button; do
   [[ -n "$libdir" && -e "$libdir/$f" ]] || fail "$f not in <libdir>/quorvel"
 done
 for n in 16 32 48 64 128 256; do

@@ -33,6 +33,7 @@
 #include "app/file_types.h"
 #include "app/menu_bar.h"
 #include "app/window_links.h"
+#include "instruments/measurement_windows.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/form_fit.h"
@@ -44,6 +45,17 @@ void ShowAndRaise(QWidget* w) {
   w->raise();
   w->activateWindow();
   AppWindows::BringToFront(w);
+}
+
+QWidget* ShowMeasuringWindow(bool chart, std::int64_t spectrumType) {
+  QWidget* w = chart ? WindowLinks::WinMeasChart(spectrumType) : WindowLinks::WinMeasSpec(spectrumType);
+  if (!w) return nullptr;
+  const QPoint at = chart ? QPoint(static_cast<int>(App::WMeasChartLeft), static_cast<int>(App::WMeasChartTop))
+                          : QPoint(static_cast<int>(App::WMeasSpecLeft), static_cast<int>(App::WMeasSpecTop));
+  FormFit::MoveInside(w, at);
+  MeasurementWindows::Connected(w);
+  ShowAndRaise(w);
+  return w;
 }
 
 namespace {
@@ -530,19 +542,13 @@ void WinStart::BeginMeasuring(bool chart) {
     return;
   }
   if (App::InstrumentConnected) {
-    QWidget* m = chart ? WindowLinks::WinMeasChart(App::SpectrumType) : WindowLinks::WinMeasSpec(App::SpectrumType);
-    if (m) {
-      if (chart)
-        m->move(static_cast<int>(App::WMeasChartLeft), static_cast<int>(App::WMeasChartTop));
-      else
-        m->move(static_cast<int>(App::WMeasSpecLeft), static_cast<int>(App::WMeasSpecTop));
-      ShowAndRaise(m);
-    }
+    ShowMeasuringWindow(chart, App::SpectrumType);
     return;
   }
   (chart ? App::MeasChartSelected : App::MeasSpecSelected) = true;
   if (instrument) {
-    instrument->move(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop));
+    FormFit::MoveInside(instrument,
+                        QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
     ShowAndRaise(instrument);
   }
 }

@@ -19,6 +19,13 @@ class QPdfView;
 
 // Shows a window, brings it to the front and records it as the front one.
 void ShowAndRaise(QWidget* w);
+// What a measurement button does once an instrument is connected: the chart
+// or specimen measuring window for the specimen type goes to App's place for
+// its kind, whole on the screen also when it is open already, hears that its
+// instrument is connected (a window left by a lost one offers its measuring
+// again, with what it holds kept) and is shown in front. Returns it, or
+// nullptr for a type without a window of that kind.
+QWidget* ShowMeasuringWindow(bool chart, std::int64_t spectrumType);
 
 class WinAbout : public QWidget {
   Q_OBJECT

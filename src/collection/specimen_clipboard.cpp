@@ -459,9 +459,28 @@ Pasted Paste(const std::string& text, const TakePasted& take, bool prepare) {
   return out;
 }
 
+namespace {
+// Whether a text holds a record's fields: the 33 that every record has, the
+// fourth of them a type word, as a copied specimen always writes it.
+bool HoldsRecordFields(std::string_view text) {
+  constexpr std::size_t kFixedFields = 33;
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), kTab)) + 1 < kFixedFields) return false;
+  std::size_t from = 0;
+  for (int f = 1; f < 4; ++f) from = text.find(kTab, from) + 1;
+  const std::string type(text.substr(from, text.find(kTab, from) - from));
+  // The words of the types 0 to 4 and of a type unknown (-1).
+  for (std::int64_t t = -1; t <= 4; ++t)
+    if (SameNoCase(type, TypeWord(t).c_str())) return true;
+  return false;
+}
+}  // namespace
+
 std::string_view UnendedRecord(std::string_view text) {
   const std::size_t last = text.rfind(kFF);
-  if (last == std::string_view::npos) return {};
+  // A text without a form feed holds no record; one that holds a record's
+  // fields is most likely one copied specimen whose form feed was lost (an
+  // editor drops it), not text of another kind.
+  if (last == std::string_view::npos) return HoldsRecordFields(text) ? text : std::string_view();
   const std::string_view rest = text.substr(last + 1);
   return rest.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string_view() : rest;
 }

@@ -15,11 +15,13 @@
 #include "app/list_copy_paste.h"
 #include "app/pictures.h"
 #include "app/shared_controls.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/color_values_canvas.h"
 #include "collection/win_collection.h"
 #include "collection/window_rules.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/number_format.h"
 
 namespace {
@@ -88,14 +90,12 @@ void WinCollection::CanBtnMeasSpec_Action() {
   const auto a = CollectionRules::DecideMeasure(CollectionRules::MeasureKind::Specimen, App::MeasChartSelected,
                                                 App::InstrumentConnected, App::SpectrumType);
   if (a.openWindow) {
-    if (QWidget* w = WindowLinks::WinMeasSpec(a.type)) {
-      w->move(static_cast<int>(App::WMeasSpecLeft), static_cast<int>(App::WMeasSpecTop));
-      ShowTool(w);
-    }
+    ShowMeasuringWindow(false, a.type);
   } else if (a.setRequest) {
     App::MeasSpecSelected = true;
     if (instrument) {
-      instrument->move(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop));
+      FormFit::MoveInside(instrument,
+                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
       ShowTool(instrument);
     }
   }
@@ -112,14 +112,12 @@ void WinCollection::CanBtnMeasChart_Action() {
   const auto a = CollectionRules::DecideMeasure(CollectionRules::MeasureKind::Chart, App::MeasSpecSelected,
                                                 App::InstrumentConnected, App::SpectrumType);
   if (a.openWindow) {
-    if (QWidget* w = WindowLinks::WinMeasChart(a.type)) {
-      w->move(static_cast<int>(App::WMeasChartLeft), static_cast<int>(App::WMeasChartTop));
-      ShowTool(w);
-    }
+    ShowMeasuringWindow(true, a.type);
   } else if (a.setRequest) {
     App::MeasChartSelected = true;
     if (instrument) {
-      instrument->move(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop));
+      FormFit::MoveInside(instrument,
+                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
       ShowTool(instrument);
     }
   }

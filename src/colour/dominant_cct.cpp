@@ -71,11 +71,11 @@ void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double
   const double* X = lx->data();
   const double* Y = ly->data();
 
-  // A grey is the white itself: its chromaticity differs from the white's
-  // only by the rounding of the two integrations (about 1e-16), and a ray
-  // along that difference would give it a wavelength that rounding invents
-  // and that a file's float values change on reopening. Colorimetric data
-  // carry nowhere near 12 decimals, so nothing real is lost.
+  // A colour this close to the white is the white: its offset is what the
+  // rounding of the integrations and of a resampled table leaves (the white's
+  // own table, taken as a light, lands some 4e-10 from it), and a ray along
+  // that offset would name a wavelength that rounding invents and that a
+  // file's float values change on reopening (kWhiteTolerance).
   if (std::fabs(x - xw) <= kWhiteTolerance && std::fabs(y - yw) <= kWhiteTolerance) {
     domnm = 0.0;
     purity = 0.0;

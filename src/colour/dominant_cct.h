@@ -18,7 +18,11 @@ bool Intercept(double x1, double y1, double x2, double y2, double x3, double y3,
 // Dominant wavelength in nm (negative: complementary, 0: none) and excitation
 // purity of chromaticity x, y against the white Xn, Yn, Zn. A chromaticity
 // within kWhiteTolerance of the white's in x and in y is the white: 0 and 0.
-inline constexpr double kWhiteTolerance = 1e-12;
+// At 1e-6 the purity is below 3e-6 and the colour lies less than 0.001
+// Delta E*ab from the white: the rounding of tables and integrations (a
+// light made from the white's own table, resampled, lands some 4e-10 away),
+// never a colour a ray through it could name.
+inline constexpr double kWhiteTolerance = 1e-6;
 void xytoDomNmPurity(double x, double y, double Xn, double Yn, double Zn, double& domnm, double& purity);
 // Correlated colour temperature in kelvin (a whole number); false, with cct
 // untouched, outside the isotemperature lines of the table.

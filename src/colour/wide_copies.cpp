@@ -15,4 +15,20 @@ constexpr char kWideCopies[] = QUORVEL_SPELLED_OUT(QUORVEL_WIDE_COPIES);
 
 bool BuiltWithWideCopies() { return sizeof kWideCopies > 1; }
 
+// Compiled here, in the library, with the library's own options: a function
+// of the header would tell the options of whoever includes it.
+InstructionSets CompiledFor() {
+  InstructionSets s;
+#ifdef __AVX__
+  s.avx = true;
+#endif
+#ifdef __AVX2__
+  s.avx2 = true;
+#endif
+#ifdef __FMA__
+  s.fma = true;
+#endif
+  return s;
+}
+
 }  // namespace ColorModule

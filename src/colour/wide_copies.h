@@ -29,4 +29,17 @@ namespace ColorModule {
 // in the baseline build, whose tests must run the baseline copies alone.
 bool BuiltWithWideCopies();
 
+// Which wider instruction sets the colour core's own code was compiled for
+// throughout (the compiler's __AVX__, __AVX2__ and __FMA__ where its files
+// were built), as against the copies above, which the loader picks only
+// where the processor has them. A build for any of them runs only on such
+// processors, and one for FMA also rounds differently (a multiply and an add
+// fused into one rounding), so the baseline build must hold none.
+struct InstructionSets {
+  bool avx = false;
+  bool avx2 = false;
+  bool fma = false;
+};
+InstructionSets CompiledFor();
+
 }  // namespace ColorModule

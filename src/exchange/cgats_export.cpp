@@ -1,6 +1,8 @@
-// The CGATS.17, MeasureTool, data-only and in-camera writers. Numbers are
-// written with "." whatever the system's decimal character, so other programs
-// (and this program's readers anywhere) read them back.
+// The CGATS.17, MeasureTool, data-only and in-camera writers. The CGATS-style
+// files (CGATS.17, in-camera) are written with "." whatever the system's
+// decimal character: other programs misread a comma there. MeasureTool and
+// data-only files are written in the system's number format, as the text
+// exports are, and this program's readers take either character.
 #include <algorithm>
 #include <exception>
 
@@ -188,6 +190,8 @@ void ExportDataOnly(CollectionStore& w, const ExportHooks& h, bool all) {
     if (path.isEmpty()) return;
     const std::vector<std::int64_t> rows = Exchange::RowsToExport(w, all);
     Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
+    // The formatter's text as it stands, in the system's number format.
+    const Platform::MaskFormat wavelength(u"000"), value(u"0.00000000E+");
     QString t;
     for (std::int64_t k : rows) {
       const Specimen& s = SpecimenAt(w, k);
@@ -195,7 +199,7 @@ void ExportDataOnly(CollectionStore& w, const ExportHooks& h, bool all) {
       t.resize(0);
       const std::int64_t n = std::min<std::int64_t>(s.NumData, s.DataOriginal.Count());
       for (std::int64_t j = 0; j < n; ++j) {
-        t += Num(static_cast<double>(wl), "000") + kTab + Num(s.DataOriginal(j), "0.00000000E+") + kEol;
+        t += wavelength.Text(static_cast<double>(wl)) + kTab + value.Text(s.DataOriginal(j)) + kEol;
         wl += s.DataInc;
       }
       if (w.gnspec > 1) t += kEol;

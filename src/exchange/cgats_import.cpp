@@ -72,6 +72,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   std::int64_t idColumn = 0, firstNmColumn = 0, pairCount = 0;
   double divisor = 1;
   bool formatOk = false;
+  std::int64_t formatFields = 0;  // the fields of the format block read
   bool stopped = false;
   bool truncatedNoted = false;
 
@@ -145,6 +146,11 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->SerialNumber = texts.serial;
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
+        else if (formatOk && field.Count() > formatFields)
+          // Surplus fields are ignored, but a name with a blank in it and no
+          // quotes is two fields: its pairs are read a column late,
+          // wavelengths as values, and the row is named for that.
+          f.TakeOverfullPairs(s, in.LineNumber(), field.Count(), formatFields);
         else if (in.AtEnd() && !in.LastLineEnded())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as
@@ -177,6 +183,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       bool pct = false, dec = false;
       divisor = 1;  // a format naming neither kind is read as fractions
       formatOk = true;
+      formatFields = fieldCount;
       for (std::int64_t c = 1; c <= fieldCount; ++c) {
         const QString name = Field(names, c);
         if (Is(name, "SAMPLE_ID")) {

@@ -65,7 +65,7 @@ QString NoSpectralValuesMessage(const QString& path) {
 namespace {
 // "line N ("name")": a specimen read from a file, named in a message.
 QString RowName(std::int64_t line, const Specimen& s) {
-  return QStringLiteral("line %1 (\"%2\")").arg(line).arg(QString::fromStdString(s.Id1));
+  return QStringLiteral("line %1 (%2)").arg(line).arg(QString::fromStdString(Platform::QuotedOnce(s.Id1)));
 }
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
@@ -166,6 +166,23 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
 }
 
+void ImportFrame::LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared) {
+  spectralValues_.Read(s);
+  leftOut_.append(LeftOutEntry(line, s,
+                               "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " +
+                                   std::to_string(declared) +
+                                   ": its fields do not fit the header (a name with a blank in it and no quotes "
+                                   "around it moves every value after it one column on)"));
+}
+
+void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+                                    std::int64_t declared) {
+  if (UnusableEntry(*s, line).isEmpty())
+    Take(s);
+  else
+    LeaveOutOverfull(*s, line, fields, declared);
+}
+
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {
   const std::int64_t before = Made();
   Take(s);
@@ -181,6 +198,20 @@ void ImportFrame::SetCount(std::int64_t n) {
   if (hooks_.countChanged) hooks_.countChanged();
 }
 
+bool ImportFrame::KeepRowsRead() {
+  w_.gnspec = w_.LstId.RowCount();
+  w_.spec.ResizeTo(w_.gnspec - 1);
+  if (w_.gnspec < 1) return false;
+  // The rows kept can be saved, and are not lost without a question.
+  w_.EnableSaveAs = true;
+  w_.SetListModified();
+  SetCount(w_.gnspec);
+  // The rows read join the window's list a piece at a time, the windows
+  // repainting between two pieces (the file is read: the progress is full).
+  w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+  return true;
+}
+
 void ImportFrame::Finish() {
   if (spectralValues_.NoneInWhatWasRead()) {
     progress_.End();
@@ -189,15 +220,7 @@ void ImportFrame::Finish() {
     Message(NoSpectralValuesMessage(QString::fromStdString(w_.wcollectionfile)));
     return;
   }
-  w_.gnspec = w_.LstId.RowCount();
-  w_.spec.ResizeTo(w_.gnspec - 1);
-  if (w_.gnspec >= 1) {
-    w_.EnableSaveAs = true;
-    w_.SetListModified();
-    SetCount(w_.gnspec);
-    // The rows read join the window's list a piece at a time, the windows
-    // repainting between two pieces (the file is read: the progress is full).
-    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
+  if (KeepRowsRead()) {
     w_.LstId.SetListIndex(0);
     w_.SelectSpecimen();
     if (hooks_.listFocus) hooks_.listFocus();
@@ -216,17 +239,8 @@ void ImportFrame::Finish() {
 }
 
 void ImportFrame::Stopped(const QString& why) {
-  w_.gnspec = w_.LstId.RowCount();
-  w_.spec.ResizeTo(w_.gnspec - 1);
-  if (w_.gnspec >= 1) {
-    // The rows kept can be saved, and are not lost without a question.
-    w_.EnableSaveAs = true;
-    w_.SetListModified();
-    SetCount(w_.gnspec);
-    w_.ShowHeldRows([this](std::int64_t, std::int64_t) { progress_.Step([] { return std::int64_t{1000}; }); });
-    // The rows kept show their values, as at the end of a whole import.
-    w_.ListRefresh();
-  }
+  // The rows kept show their values, as at the end of a whole import.
+  if (KeepRowsRead()) w_.ListRefresh();
   progress_.End();
   QStringList parts = notes_;
   parts.append(why);

@@ -125,6 +125,20 @@ class ImportFrame {
   // colour the file never held. The closing message names it with `line`,
   // where the file ends; the whole rows before it are kept.
   void LeaveOutCut(const Specimen& s, std::int64_t line);
+  // Leaves out a specimen whose row holds more fields than its format
+  // section names (`declared`): a name or value with a blank inside and no
+  // quotes around it splits in two and moves every field after it one column
+  // on, so the values read from their columns would be values the file never
+  // held (a digit of the name read as a spectral value, the last value
+  // dropped). The closing message names it with `line` and both counts.
+  void LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
+  // A row of wavelength and value pairs with more fields than its format
+  // section names is read from its first fields, its surplus ignored, when
+  // those give a spectrum that can be used (a trailing extra field shifts
+  // nothing); otherwise its fields do not fit the header, and it is left
+  // out as above rather than for a step its shifted fields made up.
+  void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+                         std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
   // its line end, with no END_DATA after it, in a format whose files need not
   // end with END_DATA: the row may be whole, or cut inside or right after its
@@ -190,6 +204,13 @@ class ImportFrame {
   static bool OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format);
 
  private:
+  // What every end of an import does first, a whole one (Finish) or one
+  // stopped part way (Stopped): gnspec and the store follow the rows read;
+  // with at least one row, the collection is offered for Save As and marked
+  // modified, the count caption follows and the held rows join the list.
+  // False when no row was read.
+  bool KeepRowsRead();
+
   CollectionStore& w_;
   ImportHooks hooks_;
   ImportStart start_{w_};

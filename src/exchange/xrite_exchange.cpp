@@ -98,6 +98,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   Held held;
   std::int64_t fieldCount = 0, pending = 0;
   std::int64_t nameColumn = 0, firstColumn = 0, start = 0, inc = 0, end = 0, spectral = 0;
+  std::int64_t formatFields = 0;  // the fields of the format section read, 0 before one
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -120,6 +121,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         continue;
       }
       nameColumn = firstColumn = start = inc = end = spectral = 0;
+      formatFields = fieldCount;
       std::int64_t idColumn = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i) {
         const QString name = Field(names, i);
@@ -170,6 +172,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         s->Material = held.material.toStdString();
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
+        else if (formatFields > 0 && field.Count() > formatFields)
+          // Tokenised, a name with a blank in it and no quotes is two fields:
+          // every column after it would give the value of the one before.
+          f.LeaveOutOverfull(*s, in.LineNumber(), field.Count(), formatFields);
         else if (in.AtEnd() && !in.LastLineEnded())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as

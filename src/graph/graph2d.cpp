@@ -363,9 +363,11 @@ bool Graph2D::Recompose() {
   {
     QPainter p(&OffscreenPicture);
     PainterSink sink(p, &BackgroundImage, &OffscreenPicture);
-    if (onScreen) sink.drawnTexts = &drawn;
+    sink.drawnTexts = &drawn;
     Compose(sink);
   }
+  ComposedTexts.clear();
+  for (const PainterSink::DrawnText& t : drawn) ComposedTexts.push_back({t.text, t.box, t.pixelSize});
   if (onScreen) {
     ShownTexts.clear();
     for (const PainterSink::DrawnText& t : drawn)

@@ -119,6 +119,9 @@ class Graph2D : public QWidget, public Graph2DModel {
     double pixelSize = 0;
   };
   std::vector<ShownText> ShownTexts;
+  // The texts of the last composition, whatever it was for (the screen, a
+  // saved picture, the paper), in picture pixels.
+  std::vector<ShownText> ComposedTexts;
 
   // ---- Hooks of the model ----
   void CanvasSize(double& w, double& h) const override;

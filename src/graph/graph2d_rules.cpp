@@ -269,6 +269,7 @@ G2DGroup NewGroup(const std::string& name, const PanelAttributes& p) {
   group.Size = p.Size;
   group.FillColor = p.FillColor;
   group.LineWidth = p.LineWidth;
+  group.LineColor = p.LineColor;
   group.ArrowLength = p.ArrowLength;
   group.ArrowWidth = p.ArrowWidth;
   group.Connect = p.Connect;

@@ -82,6 +82,7 @@ struct PanelAttributes {
   Color PointOutlineColor{255, 255, 255};
   bool DrawWithGroupAttributes = false;
   double LineWidth = 1;
+  Color LineColor{0, 0, 0};
   bool Connect = false, JoinEnds = false, Pair = false;
   Color PairLineColor{255, 255, 255};
   double ArrowLength = 6, ArrowWidth = 6;

@@ -423,13 +423,66 @@ void Graph2DModel::DrawBackgroundImage() {
                GraphMath::Round(DataRectWidth * PageResolution), GraphMath::Round(DataRectHeight * PageResolution));
 }
 
+std::vector<std::string> Graph2DModel::TitleLines(double& size) const {
+  const double room = static_cast<double>(PictureWidth) - 2 * GraphMath::TextGap(size, size);
+  auto width = [&](const std::string& text, double px) { return TextWidth(text, TitleFont, px, TitleFontBold); };
+  // The largest size up to `px` at which `widest` fits the room (the font's
+  // widths follow its size only roughly: whole pixels, hinting).
+  auto fitted = [&](double px, const std::string& widest) {
+    double w = width(widest, px);
+    if (w <= room || room <= 0) return px;
+    px *= room / w;
+    for (int i = 0; i < 100 && width(widest, px) > room; ++i) px *= 0.97;
+    return px;
+  };
+  std::vector<std::string> lines{TitleText};
+  if (width(TitleText, size) <= room || room <= 0) return lines;
+  // Smaller, down to two thirds of its size, but not below what stays legible.
+  const double floor = std::max(size * 2 / 3, MinTextPixels);
+  const double smaller = fitted(size, TitleText);
+  if (smaller >= floor) {
+    size = smaller;
+    return lines;
+  }
+  // Broken between words at that size; a word that alone is wider than the
+  // page makes every line smaller again.
+  lines.clear();
+  std::string line;
+  std::size_t from = 0;
+  while (from <= TitleText.size()) {
+    std::size_t to = TitleText.find(' ', from);
+    if (to == std::string::npos) to = TitleText.size();
+    const std::string word = TitleText.substr(from, to - from);
+    from = to + 1;
+    if (line.empty()) {
+      line = word;
+    } else if (width(line + " " + word, floor) <= room) {
+      line += " " + word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  std::string widest;
+  for (const std::string& l : lines)
+    if (width(l, floor) > width(widest, floor)) widest = l;
+  size = fitted(floor, widest);
+  return lines;
+}
+
 void Graph2DModel::DrawTitle() {
   double x = 0, y = 0;
   TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV + ScaleLineRectHeight + TitleSpacing, x, y);
   if (TitleText.empty()) return;
-  const double size = TextPx(TitleFontSize);
-  const double height = TextHeight(TitleFont, size, TitleFontBold);
-  const double width = TextWidth(TitleText, TitleFont, size, TitleFontBold);
+  // A title wider than the page is drawn smaller, or on several lines, so
+  // that every word of it reaches the screen, the saved picture and the paper.
+  double size = TextPx(TitleFontSize);
+  const std::vector<std::string> lines = TitleLines(size);
+  const double lineHeight = TextHeight(TitleFont, size, TitleFontBold);
+  const double height = lineHeight * static_cast<double>(lines.size());
+  double width = 0;
+  for (const std::string& l : lines) width = std::max(width, TextWidth(l, TitleFont, size, TitleFontBold));
   TextHAlign align = TextHAlign::Center;
   if (ShowLegend && !DataGroups.empty()) {
     // Clear of the legend: centred where it misses every entry; else above
@@ -465,9 +518,15 @@ void Graph2DModel::DrawTitle() {
       }
     }
   }
-  // Never past the top of the page.
+  // Never past the top of the page, nor past its sides.
   y = std::max(y, height);
-  sink().Text(x, y, TitleText, TitleFont, size, TitleFontBold, TitleColor, 0, align, TextVAlign::Bottom);
+  const double margin = GraphMath::TextGap(size, size), pageRight = static_cast<double>(PictureWidth);
+  const double left = align == TextHAlign::Right ? x - width : x - width / 2;
+  const double shift = std::min(0.0, pageRight - margin - (left + width)) + std::max(0.0, margin - left);
+  x += shift;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    sink().Text(x, y - lineHeight * static_cast<double>(lines.size() - 1 - i), lines[i], TitleFont, size,
+                TitleFontBold, TitleColor, 0, align, TextVAlign::Bottom);
 }
 
 bool Graph2DModel::ScaleLabelHPlace(double labelsBottom, double& x, double& y) const {

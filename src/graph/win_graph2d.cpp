@@ -199,6 +199,10 @@ void WinGraph2D::Event_Open() {
   Locus.LocusColor = Color{0, 0, 0};
   Locus.LocusLineWidth = 1;
   Locus.LocusType = 0;
+  // The line wells show the colours their lines are drawn in: the locus's,
+  // and the connecting lines' that the next set takes.
+  CSelLocus->SetColor(ToQColor(Locus.LocusColor));
+  CSelConnect->SetColor(ToQColor(Graph2DRules::PanelAttributes{}.LineColor));
   aspect_ratio = static_cast<double>(content_->height()) / static_cast<double>(content_->width());
   InitializeGraph();
 }
@@ -509,6 +513,7 @@ Graph2DRules::PanelAttributes WinGraph2D::PanelNow() const {
   p.PointOutlineColor = ToColor(CSelMarkerOutline->Color());
   p.DrawWithGroupAttributes = RdoMarker->isChecked();
   p.LineWidth = Platform::TextToNumber(FldConnectLineWidth->text());
+  p.LineColor = ToColor(CSelConnect->Color());
   p.Connect = ChkConnect->isChecked();
   p.JoinEnds = ChkJoin->isChecked();
   p.Pair = ChkPair->isChecked();

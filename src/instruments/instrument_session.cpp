@@ -216,7 +216,9 @@ std::string CalibrateFD7(bool reflective, const std::atomic<bool>& cancel) {
     if (code != 0) return "Calibration failed reading the instrument's button (error " + std::to_string(code) + ").";
     if (status[1] != 0) break;
     if (cancel) return "Calibration cancelled.";
-    if (deadline.Expired()) return "Calibration cancelled: the instrument's button was not pressed within 2 minutes.";
+    // The prompt before the click names only the white tile: the button is
+    // told here, in words short enough for the prompt's three lines.
+    if (deadline.Expired()) return "Not pressed in 2 minutes: press the FD-7's button after clicking Calibrate.";
     // A person takes seconds to press: look at the button a few times a
     // second, and sleep in between.
     InstrumentTiming::Doze(kFD7ButtonPoll);

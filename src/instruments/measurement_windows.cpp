@@ -32,14 +32,25 @@ bool Registered(const std::string& name) { return Table().count(name) != 0; }
 bool Open(const std::string& name) {
   auto it = Table().find(name);
   if (it == Table().end() || !it->second.instance) return false;
-  const bool existed = it->second.existing && it->second.existing() != nullptr;
+  Connected(name);
   QWidget* w = it->second.instance();
   if (w == nullptr) return false;
-  if (existed && it->second.connection) it->second.connection(true);
   // The window opened is where the user measures next: it is the active
   // window, with the keyboard focus in it, not the window that opened it.
   ShowAndRaise(w);
   return true;
+}
+
+void Connected(const std::string& name) {
+  auto it = Table().find(name);
+  if (it == Table().end() || !it->second.existing || !it->second.connection) return;
+  if (it->second.existing() != nullptr) it->second.connection(true);
+}
+
+void Connected(const QWidget* window) {
+  if (window == nullptr) return;
+  for (const auto& [name, entry] : Table())
+    if (entry.existing && entry.connection && entry.existing() == window) entry.connection(true);
 }
 
 bool IsVisible(const std::string& name) {

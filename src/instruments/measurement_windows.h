@@ -40,6 +40,13 @@ bool Registered(const std::string& name);
 // window (a window left by a lost instrument is told that one is connected
 // again); false (and nothing shown) when no window of that name is registered.
 bool Open(const std::string& name);
+// An instrument is connected (again) for the kind of measuring of the window
+// of that name: the window, when it is open, is told so as Open tells one
+// already open, so that a window left by a lost instrument offers its
+// measuring again with what it holds kept. Never creates the window.
+void Connected(const std::string& name);
+// The same for the window given, under whichever name it registered.
+void Connected(const QWidget* window);
 // Closes the window when it is open and visible; never creates it.
 void CloseIfVisible(const std::string& name);
 bool IsVisible(const std::string& name);

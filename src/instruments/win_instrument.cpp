@@ -866,7 +866,9 @@ void WinInstrument::BtnCalibrate_Action() {
     }
   };
   const KeepFocus keep{BtnCalibrate_, BtnCalibrate_->hasFocus()};
+  const QPointer<WinInstrument> self(this);
   const std::string name = InstrumentRowName();
+  bool ended = true;
   try {
     if (name == "ColorEye XTH") CalibrateXTH();
     else if (name == "eXact") CalibrateEXact();
@@ -883,9 +885,22 @@ void WinInstrument::BtnCalibrate_Action() {
     // prompt stands and leave the button usable for another try.
     ShowCalibrationFailed(InstrumentSession::FailureText(e));
     BtnCalibrate_->setEnabled(true);
-    return;
+    ended = false;
   }
-  FinishCalibration(success_);
+  if (ended) FinishCalibration(success_);
+  if (self) DropClicksMadeMeanwhile();
+}
+
+void WinInstrument::DropClicksMadeMeanwhile() {
+  // A step whose instrument call blocks leaves the clicks made meanwhile
+  // queued: they reach the button while it takes none, so none of them runs
+  // the next step (the black one on the white tile) before its prompt has
+  // been seen.
+  const QPointer<WinInstrument> self(this);
+  const bool offer = BtnCalibrate_->isEnabled();
+  BtnCalibrate_->setEnabled(false);
+  Platform::DoEventsOnce();
+  if (self) BtnCalibrate_->setEnabled(offer);
 }
 
 void WinInstrument::CalibrateEXact() {
@@ -895,6 +910,16 @@ void WinInstrument::CalibrateEXact() {
 
 void WinInstrument::CalibrateXTH() {
   const QString caption = BtnCalibrate_->text();
+  if (caption != "White Calibrate" && caption != "Black Calibrate") return;
+  // Each step takes seconds: the button takes no click meanwhile and the
+  // prompt says the instrument is working.
+  BtnCalibrate_->setEnabled(false);
+  struct Enable {
+    QPushButton* b;
+    ~Enable() { b->setEnabled(true); }
+  } enable{BtnCalibrate_};
+  SetBold(TxtCalibrate_, false);
+  ShowWorking(true);
   if (caption == "White Calibrate") {
     if (!ColorEyeXTH::ColorEyeXTH_CalibrateW()) {
       ShowCalibrationFailed("White calibration failed.");
@@ -1107,6 +1132,12 @@ void WinInstrument::FinishCalibration(bool done) {
       InstrumentDialogs::Message("Attach the ambient filter to the FD-7");
     spec = "WinMeasSpecEmis";
   }
+  // The measuring windows of this kind that are open already hear that
+  // their instrument is back whether or not a request waits here: one
+  // opened from a collection's button while an instrument was connected
+  // left none.
+  for (const std::string& w : {spec, chart})
+    if (!w.empty()) MeasurementWindows::Connected(w);
   std::string open;
   if (App::MeasSpecSelected) open = spec;
   else if (App::MeasChartSelected) open = chart;

@@ -121,6 +121,9 @@ class WinInstrument : public QWidget {
   void CalibratePR();
   void CalibrateSpectrolino();
   void CalibrateXTH();
+  // The end of every calibration click: clicks on Calibrate queued while it
+  // ran start nothing.
+  void DropClicksMadeMeanwhile();
   void ShowFailure(const std::exception& e);
 
   std::vector<std::int64_t> rowDevice_;  // i1Pro device index of each i1Pro row

@@ -33,10 +33,10 @@ const QColor kBackground(204, 204, 204);
 
 // The patch list's cells: grid lines around each, and the editor's Tab and
 // Return handed to the window.
-class PatchCellDelegate : public QStyledItemDelegate {
+class PatchCellDelegate : public ListCellDelegate {
  public:
   PatchCellDelegate(QObject* parent, std::function<bool(int, int, int)> keyDown)
-      : QStyledItemDelegate(parent), keyDown_(std::move(keyDown)) {}
+      : ListCellDelegate(parent), keyDown_(std::move(keyDown)) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -48,7 +48,7 @@ class PatchCellDelegate : public QStyledItemDelegate {
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    ListCellDelegate::paint(painter, option, index);
     painter->save();
     painter->setPen(QColor(192, 192, 192));
     const QRect r = option.rect;

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -39,6 +40,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/number_format.h"
 
 namespace FormFit {
 
@@ -149,6 +152,32 @@ bool InSystemDialog(const QWidget* c) {
 
 // A field's text is the user's data: its font may shrink, its text is never cut.
 bool Editable(const QWidget* c) { return qobject_cast<const QLineEdit*>(c) != nullptr; }
+
+// A number with no room in its field even at the smallest font, over all
+// the free room beside it: while the field is not being edited, a cover
+// over its text shows a sign that reads as no number, and the field's tip
+// is the number; the field's text stays as it is, and its own scrolling
+// shows it while it is edited. The cover is painted over the field's own
+// paint: a label inside the field, made while the field's page was being
+// switched in, kept the updates of that moment off and was never drawn.
+constexpr const char* kCovered = "_formFitCovered";
+
+bool Covered(const QWidget* c) { return Editable(c) && c->property(kCovered).toBool(); }
+
+const QLineEdit* gPaintingUnderCover = nullptr;
+
+void PaintCover(QLineEdit* e) {
+  QPainter p(e);
+  const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+  const QRect inside = e->rect().adjusted(frame, frame, -frame, -frame);
+  p.fillRect(inside, e->palette().brush(QPalette::Base));
+  // Where the field draws its text: inside its text margins and the two
+  // pixels it keeps on each side.
+  const QRect text = inside.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+  p.setFont(e->font());
+  p.setPen(e->palette().color(QPalette::Text));
+  p.drawText(text, int(QStyle::visualAlignment(e->layoutDirection(), e->alignment())), Platform::NoRoomForNumber());
+}
 
 void SetRawText(QWidget* c, const QString& text) {
   if (RawText(c) == text) return;
@@ -433,6 +462,13 @@ Grow GrowthOf(const QWidget* c) {
     if (a & Qt::AlignHCenter) return Grow::Both;
     return Grow::RightFirst;
   }
+  // A field's text runs from the edge it is aligned to.
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) {
+    const Qt::Alignment a = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
+    if (a & Qt::AlignRight) return Grow::LeftFirst;
+    if (a & Qt::AlignHCenter) return Grow::Both;
+    return Grow::RightFirst;
+  }
   // A box's indicator stays where the form put it, in line with the others.
   if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c)) return Grow::RightOnly;
   if (qobject_cast<const QPushButton*>(c) || qobject_cast<const QToolButton*>(c)) return Grow::Both;
@@ -702,9 +738,17 @@ class Watcher : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::Move)) return false;
+    if (gBusy || (t != QEvent::Show && t != QEvent::Resize && t != QEvent::Paint && t != QEvent::Move &&
+                  t != QEvent::FocusIn && t != QEvent::FocusOut))
+      return false;
     if (!watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);
+    // A field being edited shows its own text; left, a number it has no room for is covered again.
+    if (t == QEvent::FocusIn || t == QEvent::FocusOut) {
+      if (qobject_cast<QLineEdit*>(w) && Handles(w)) FitControl(w);
+      return false;
+    }
+
     if (t == QEvent::Show && w->isWindow()) {
       if (Placeable(w)) Place(w);
       return false;
@@ -712,6 +756,15 @@ class Watcher : public QObject {
     if ((t == QEvent::Move || t == QEvent::Resize) && !w->isWindow()) NoteMoved(w->parentWidget());
     if (t == QEvent::Move || !Handles(w)) return false;
     if (t == QEvent::Paint ? Stale(w) : true) FitControl(w);
+    // A covered field paints itself, then its cover over its text.
+    if (t == QEvent::Paint && w != gPaintingUnderCover && Covered(w)) {
+      auto* e = static_cast<QLineEdit*>(w);
+      gPaintingUnderCover = e;
+      QCoreApplication::sendEvent(e, event);
+      gPaintingUnderCover = nullptr;
+      PaintCover(e);
+      return true;
+    }
     return false;
   }
 
@@ -761,7 +814,7 @@ QString FullText(const QWidget* c) {
   return raw;
 }
 
-QString ShownText(const QWidget* c) { return RawText(c); }
+QString ShownText(const QWidget* c) { return Covered(c) ? Platform::NoRoomForNumber() : RawText(c); }
 
 QSize TextRoom(const QWidget* c) { return RoomOf(c); }
 
@@ -769,14 +822,15 @@ QSize TextNeeds(const QWidget* c) { return NeedsAt(c, c->font(), RawText(c), Roo
 
 bool Fits(const QWidget* c) {
   if (!Handles(c) || RawText(c).isEmpty()) return true;
+  if (Covered(c)) return false;
   // Its tabs all whole: no tab elided.
   if (auto* t = qobject_cast<const QTabBar*>(c)) return t->sizeHint().width() <= TabRoom(t);
   // A shortened caption is not read whole, whatever its tip says, but for
   // the part the program allows to be shortened.
   if (FullText(c) != RawText(c) && !OnlyPartShortened(c, FullText(c), RawText(c))) return false;
-  if (FitsAt(c, c->font(), RawText(c), RoomOf(c))) return true;
-  // A field's text too long even at the smallest font scrolls, as typed text does.
-  return Editable(c) && PixelSize(c->font()) <= kFloorPixels;
+  // A field counts as fitting only with its whole text in view: one that
+  // scrolls hides some of what it holds.
+  return FitsAt(c, c->font(), RawText(c), RoomOf(c));
 }
 
 void FitControl(QWidget* c) {
@@ -829,17 +883,42 @@ void FitControl(QWidget* c) {
     font.setPixelSize(s);
     fits = FitsAt(c, font, full, room);
   }
+  // A field's text is the user's: never cut. One too long for its field even
+  // at the smallest font takes free room beside it, as much as the text
+  // needs at that font.
+  if (!fits && Editable(c) && room.width() > 0) {
+    const QRect wider = Widened(c, c->geometry(), NeedsAt(c, font, full, room).width() - room.width());
+    if (wider != c->geometry()) {
+      c->setGeometry(wider);
+      // Above what it now reaches over (a label's empty part), so that all of it takes clicks.
+      c->raise();
+      room = RoomOf(c);
+      fits = FitsAt(c, font, full, room);
+    }
+  }
   QString shown = full;
-  // A field's text and a popup's items are the program's data: never cut.
-  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0) shown = Elided(c, full, font, room);
+  // A field's text and a popup's items are the program's data: never cut. A
+  // number is never cut either (its first digits read as another number):
+  // with no room for it even at the smallest font it shows a sign that
+  // reads as none.
+  if (!fits && !Editable(c) && !qobject_cast<QComboBox*>(c) && room.width() > 0)
+    shown = Platform::ShowsNumber(full) && !PartOf(c, full) ? Platform::NoRoomForNumber() : Elided(c, full, font, room);
   if (c->font() != font) c->setFont(font);
   // A popup's list shows its items in the designed font.
   if (auto* b = qobject_cast<QComboBox*>(c); b && font != design) b->view()->window()->setFont(design);
   if (!Editable(c)) SetRawText(c, shown);
+  if (auto* e = qobject_cast<QLineEdit*>(c)) {
+    const bool cover = !fits && !e->hasFocus() && Platform::ShowsNumber(full);
+    if (cover != Covered(e)) {
+      e->setProperty(kCovered, cover);
+      // Fitted as it is painted, it is painted with its cover or without.
+      if (!e->testAttribute(Qt::WA_WState_InPaintEvent)) e->update();
+    }
+  }
   // The whole text is the tip while it cannot be read in the control; the
-  // control's own tip comes back when it can.
-  if (Editable(c)) {
-  } else if (shown != full || !fits) {
+  // control's own tip comes back when it can. A field's tip is the number
+  // its cover hides (any other text is read by scrolling through it).
+  if (Editable(c) ? Covered(c) : shown != full || !fits) {
     if (!c->property(kOwnTip).isValid()) c->setProperty(kOwnTip, c->toolTip());
     c->setToolTip(full);
   } else if (c->property(kOwnTip).isValid()) {
@@ -930,6 +1009,19 @@ void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect
   delete WatchOf(window);
   window->setGeometry(QRect(placedAt, window->size()));
   if (!Framed(window) && !(window->windowFlags() & Qt::FramelessWindowHint)) new FrameWatch(window, placedAt, area);
+}
+
+void MoveInside(QWidget* window, QPoint at) {
+  const QRect area = window->isVisible() && Placeable(window) ? AvailableArea(window) : QRect();
+  if (area.isEmpty()) {
+    // Its showing puts it inside.
+    window->move(at);
+    return;
+  }
+  // Shown already, it has no showing to come that would place it.
+  const QMargins frame = FrameMargins(window);
+  FitInside(window, area, Added(frame));
+  PlaceFrameAt(window, InsidePosition(at, window->size() + Added(frame), area), frame, area);
 }
 
 QRect AvailableArea(const QWidget* window) {

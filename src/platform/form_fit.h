@@ -13,10 +13,16 @@
 //     as to a neighbour; what
 //     still does not fit is drawn in a smaller font, one pixel at a time,
 //     down to kFloorPixels; only when even that is too wide is it elided,
-//     with the whole text as the control's tool tip. Labels, push, tool, check and radio buttons, group
+//     with the whole text as the control's tool tip. A caption that shows a
+//     number is never elided (its first digits would read as another
+//     number): it shows "###" instead, with the whole number as its tip.
+//     Labels, push, tool, check and radio buttons, group
 //     box titles and popups (their current text) follow the rule, also when
 //     their text changes later; a field (line edit) may get a smaller font
-//     for its text, never a cut one, and a popup's items are never cut; a
+//     for its text, never a cut one: a text too long for it even at
+//     kFloorPixels takes free room beside it, and a number that has no room
+//     even then is covered by "###" while the field is not being edited,
+//     with the number as the field's tip; a popup's items are never cut; a
 //     tab bar's font shrinks until its tabs fit, then its tabs elide with
 //     tips. Only the fixed rectangles of forms are fitted: a label that
 //     wraps, a control a layout sizes (a dialog's message) and the texts of
@@ -47,7 +53,7 @@ constexpr int kFloorPixels = 9;
 bool Handles(const QWidget* control);
 // The control's caption as the program set it (before any elision).
 QString FullText(const QWidget* control);
-// The caption as shown.
+// The caption as shown (a field's cover, while it covers the text).
 QString ShownText(const QWidget* control);
 // The room, in pixels, the control gives its caption, and the size the
 // caption needs at the control's current font.
@@ -55,7 +61,7 @@ QSize TextRoom(const QWidget* control);
 QSize TextNeeds(const QWidget* control);
 // True when the caption is shown whole: not shortened (but for the part
 // SetCaption allows), and inside its room at the control's font (a field's
-// text at the smallest font may scroll).
+// text too, with none of it scrolled out of view).
 bool Fits(const QWidget* control);
 
 // Sets a label's or button's caption `before` + `shortenable` + `after`, of
@@ -89,6 +95,13 @@ QRect FrameRect(const QWidget* window);
 // put; should its frame then leave `area`, the window is moved back inside.
 // While the watch lasts, the window has a child object named "FrameWatch".
 void PlaceFrameAt(QWidget* window, QPoint at, const QMargins& frame, const QRect& area);
+
+// Moves a top-level window as QWidget::move does (its frame's top left
+// corner to `at`) and keeps it whole on its screen as a window being shown
+// is kept: one shown already is put inside the available area at once,
+// frame and all (watched until it stands framed, as PlaceFrameAt does); a
+// hidden one is put inside when it is shown.
+void MoveInside(QWidget* window, QPoint at);
 
 // Keeps a top-level window inside `area`: caps its minimum size at the area,
 // shrinks it to the area when larger, and moves it inside. `frame` is the

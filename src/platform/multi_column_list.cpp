@@ -7,13 +7,52 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
+#include "platform/number_format.h"
 #include "platform/picture_image.h"
 
+QString ListCellDelegate::ShownText(const QStyleOptionViewItem& option) {
+  const QWidget* w = option.widget;
+  const QStyle* style = w ? w->style() : QApplication::style();
+  // The room the style draws the text in: the text's rectangle less the
+  // margin it keeps on each side.
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+  const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, w).width() - 2 * margin;
+  const QFontMetrics fm(option.font);
+  return Platform::NumberToFit(option.text, [&](const QString& t) { return fm.horizontalAdvance(t) <= room; });
+}
+
+void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  opt.text = ShownText(opt);
+  const QWidget* w = opt.widget;
+  (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+}
+
+bool ListCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  if (event && view && event->type() == QEvent::ToolTip && index.isValid() &&
+      !index.data(Qt::ToolTipRole).isValid()) {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (ShownText(opt) != opt.text) {
+      QToolTip::showText(event->globalPos(), opt.text, view, view->visualRect(index));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 MultiColumnList::MultiColumnList(QWidget* parent) : QTreeWidget(parent) {
+  setItemDelegate(new ListCellDelegate(this));
   setRootIsDecorated(false);
   setItemsExpandable(false);
   setUniformRowHeights(true);

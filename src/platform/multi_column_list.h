@@ -8,6 +8,7 @@
 // to the owner, who moves the rows.
 #include <QIcon>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,21 @@
 #include <vector>
 
 #include "colour/picture.h"
+
+// How the list draws a cell. A text too wide for its cell is elided, but a
+// number is never cut inside (its first digits would read as another
+// number): it is shown rounded to the decimals that fit, or as "###" when
+// not even its whole part fits, and its whole text is the cell's tip. A
+// list's own delegate derives from this one to keep that.
+class ListCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+  // The text a cell shows, for an option its text, font and rectangle are set in.
+  static QString ShownText(const QStyleOptionViewItem& option);
+};
 
 class MultiColumnList : public QTreeWidget {
   Q_OBJECT

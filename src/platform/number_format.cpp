@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -792,6 +793,80 @@ bool IsNumeric(QStringView text, NumberReading reading, const NumberFormat& fmt)
   if (b == e) return false;
   double v = 0;
   return ParseLeading(text, b, reading, fmt, v) == e - b;
+}
+
+namespace {
+
+// A caption's number split where rounding works on it: the sign, digits and
+// decimal character, and the exponent and unit that follow as they stand.
+struct ShownNumberParts {
+  QString number;
+  QString rest;
+  bool special = false;  // "NaN" or an infinity: nothing to round
+};
+
+std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
+  qsizetype b = 0, e = t.size();
+  while (b < e && IsBlank(t[b])) ++b;
+  while (e > b && IsBlank(t[e - 1])) --e;
+  if (b == e) return std::nullopt;
+  const QStringView whole = t.mid(b, e - b);
+  if (whole == u"NaN" || whole == u"INF" || whole == u"-INF") return ShownNumberParts{whole.toString(), {}, true};
+  qsizetype i = b;
+  if (t[i] == u'+' || t[i] == u'-') ++i;
+  bool digit = false;
+  for (; i < e && (IsDigit(t[i]) || t[i] == u'.' || t[i] == u','); ++i) digit = digit || IsDigit(t[i]);
+  if (!digit) return std::nullopt;
+  const QStringView number = t.mid(b, i - b);
+  if (!IsNumeric(number, NumberReading::Locale) && !IsNumeric(number, NumberReading::Plain)) return std::nullopt;
+  qsizetype unitFrom = i;
+  if (i < e && (t[i] == u'e' || t[i] == u'E')) {
+    qsizetype j = i + 1;
+    if (j < e && (t[j] == u'+' || t[j] == u'-')) ++j;
+    qsizetype k = j;
+    while (k < e && IsDigit(t[k])) ++k;
+    if (k > j) unitFrom = k;
+  }
+  // A unit is set off by a blank or is a sign of its own ("%", "°"), and
+  // holds no digit: "2°/D65" or "12a" is no number.
+  const QStringView unit = t.mid(unitFrom, e - unitFrom);
+  if (!unit.isEmpty() && !IsBlank(unit[0]) && unit[0].isLetterOrNumber()) return std::nullopt;
+  for (QChar c : unit)
+    if (c.isDigit()) return std::nullopt;
+  return ShownNumberParts{number.toString(), t.mid(i, e - i).toString(), false};
+}
+
+}  // namespace
+
+bool ShowsNumber(QStringView text) { return SplitShownNumber(text).has_value(); }
+
+QString NoRoomForNumber() { return QStringLiteral("###"); }
+
+QString NumberToFit(const QString& text, const std::function<bool(const QString&)>& fits) {
+  if (fits(text)) return text;
+  const std::optional<ShownNumberParts> parts = SplitShownNumber(text);
+  if (!parts) return text;
+  if (!parts->special) {
+    // Read as it was written: in the system's format, else with "." as the
+    // point; shown again with the same decimal character.
+    NumberFormat fmt = CurrentNumberFormat();
+    NumberReading reading = NumberReading::Locale;
+    if (!IsNumeric(parts->number, reading, fmt)) {
+      fmt = NumberFormat::Period();
+      reading = NumberReading::Plain;
+    }
+    const qsizetype point = fmt.decimal.isEmpty() ? -1 : parts->number.lastIndexOf(fmt.decimal);
+    const qsizetype decimals = point < 0 ? 0 : parts->number.size() - point - fmt.decimal.size();
+    const double value = ReadNumber(parts->number, reading, fmt);
+    const bool plus = parts->number.startsWith(u'+');
+    for (qsizetype d = decimals - 1; d >= 0; --d) {
+      QString shown = Format(value, d > 0 ? QStringLiteral("0.") + QString(d, u'0') : QStringLiteral("0"), fmt);
+      if (plus && !shown.startsWith(u'-')) shown.prepend(u'+');
+      shown += parts->rest;
+      if (fits(shown)) return shown;
+    }
+  }
+  return NoRoomForNumber();
 }
 
 int TruncToInt(double value) {

@@ -22,6 +22,7 @@
 // text of the value (so 0.125 with "0.00" is 0.13 and 2.5 with "#" is 3).
 // An empty mask gives NumberToText. NaN gives "NaN", infinities "INF" and "-INF".
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <QString>
@@ -128,6 +129,24 @@ inline double FileTextToNumber(QStringView text) { return ReadNumber(text, Numbe
 // empty text is not.
 bool IsNumeric(QStringView text, NumberReading reading = NumberReading::Locale);
 bool IsNumeric(QStringView text, NumberReading reading, const NumberFormat& fmt);
+
+// Numbers in a room too small for them. A number cut short reads as another
+// number ("-288018..." for -2880189.0), so a number is never elided: where it
+// cannot be shown whole, it is shown rounded or as a sign no one reads as a
+// number.
+//
+// Whether a caption shows a number: the whole text is one number under the
+// locale's or the plain reading, or "NaN", "INF" or "-INF" as Format writes
+// them, with at most a unit without digits after it ("3000 K", "12 %").
+bool ShowsNumber(QStringView text);
+// What stands for a number that has no room even without its decimals.
+QString NoRoomForNumber();
+// A number's text in a room that `fits` judges: the text itself when it
+// fits; else its value rounded to one decimal less at a time (the decimals
+// of the part before an exponent, the exponent and unit kept), in the
+// text's own decimal character, down to none; NoRoomForNumber() when even
+// that does not fit. A text that is not a number is returned as it is.
+QString NumberToFit(const QString& text, const std::function<bool(const QString&)>& fits);
 
 // Double to whole number, truncated toward zero. NaN gives 0; values beyond the
 // type's range (infinities included) give its smallest or largest value. The

@@ -118,6 +118,11 @@ bool LooksLikeText(QByteArrayView head) {
   return true;
 }
 
+std::string QuotedOnce(std::string_view name) {
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') return std::string(name);
+  return "\"" + std::string(name) + "\"";
+}
+
 std::string QuotedText(std::string_view text, std::string_view blanked) {
   std::string out;
   out.reserve(text.size() + 2);

@@ -37,6 +37,11 @@ void BlankOut(std::span<char> text, std::string_view chars);
 // loses its quote marks; everything else is written as held.
 std::string QuotedText(std::string_view text, std::string_view blanked);
 
+// A name between double quotes for a message, once: a name that already
+// stands between quote marks (an imported one that kept its file's) is
+// shown as it is, never inside a second pair.
+std::string QuotedOnce(std::string_view name);
+
 // Which characters an excerpt keeps as they are: every one that shows a
 // glyph, or only the printable ASCII ones, for a text decoded from bytes that
 // are no UTF-8, where every other character is a guess at a byte (of a binary

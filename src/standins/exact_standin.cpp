@@ -10,12 +10,19 @@
 //   "SIM UNPLUG" / "SIM PLUG" the instrument goes away / comes back; the
 //                           library's session stays until Disconnect, and
 //                           nothing answers while the instrument is away
+// A person presses the button from outside the program with
+// "quorvel-standin-button exact" (standin_button.h): IsDataReady takes the
+// press, and a reading is waiting as after "SIM MEASURE". A press left before
+// Connect, or while the instrument is away, is lost. One function of its own,
+// which the real library lacks, lets a test look for presses in a folder of
+// its own: Sim_SetButtonFolder(folder), null for the user's folder again.
 #include <cmath>
 #include <cstdint>
 #include <set>
 #include <string>
 
 #include "instruments/vendor_abi.h"
+#include "standin_button.h"
 #include "standin_spectra.h"
 
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -37,6 +44,12 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+// Kept apart from State: a reset of the instrument leaves where presses are looked for.
+Standin::OutsideButton& Button() {
+  static Standin::OutsideButton b("exact");
+  return b;
 }
 
 void Measure() {
@@ -65,6 +78,7 @@ STANDIN_EXPORT std::int32_t Connect() {
   State& s = S();
   if (s.unplugged || s.failing.count("Connect")) return 0x100;  // the low byte is what counts: false
   s.connected = true;
+  Button().Drop();
   return 1;
 }
 
@@ -125,6 +139,7 @@ STANDIN_EXPORT std::int32_t CalibrateStep(const char* step) {
 
 STANDIN_EXPORT std::int32_t IsDataReady() {
   State& s = S();
+  if (Button().Take() && Live()) Measure();
   if (!Live() || !s.ready) return 0;
   return 1;
 }
@@ -136,3 +151,5 @@ STANDIN_EXPORT double GetSpectralData(std::int64_t set, std::int64_t band) {
   if (set == 0 && band == 30) s.ready = false;
   return s.reading[set][band];
 }
+
+STANDIN_EXPORT void Sim_SetButtonFolder(const char* folder) { Button().SetFolder(folder); }

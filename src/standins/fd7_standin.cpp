@@ -7,7 +7,8 @@
 //   1001  0: DIEnumDevice writes no handle; 1: it does (start)
 //   1002  serial number; 1003  device kind at byte 100 (100 = FD-7)
 //   1004  value read back for property 8 (-1: the real one)
-//   1005  press the button once: 1 sets element 1 of the status, 2 element 0
+//   1005  press the button once: 1 sets element 1 of the status, 2 element 0,
+//         3 both
 //   1006  1: unplugged, every device call answers 0x80000005
 //   1007  code of DISetProperty for property 4; 1008 for property 0
 //   1009  n > 0: every emissive measurement from now on reads exactly n in
@@ -16,11 +17,19 @@
 //     0 DIEnumDevice, 1 DICloseDevice, 2 DIGetDevInfo, 3 DISetProperty,
 //     4 DIGetProperty, 5 DIGetButtonStatus, 6 DIDoCalibration,
 //     7 DIDoMeasurement, 8 DIGetSpectrum
+// A person presses the button from outside the program with
+// "quorvel-standin-button fd7" (standin_button.h): DIGetButtonStatus takes
+// the press and reports it in elements 0 and 1 alike, so the one button
+// serves the calibration and every measuring window. A press left before the
+// device is opened, or while it is away, is lost. One function of its own,
+// which the real library lacks, lets a test look for presses in a folder of
+// its own: Sim_SetButtonFolder(folder), null for the user's folder again.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "instruments/vendor_abi.h"
+#include "standin_button.h"
 #include "standin_spectra.h"
 
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -51,6 +60,12 @@ State& S() {
   return s;
 }
 
+// Kept apart from State: a reset of the instrument leaves where presses are looked for.
+Standin::OutsideButton& Button() {
+  static Standin::OutsideButton b("fd7");
+  return b;
+}
+
 constexpr std::uint32_t kUnplugged = 0x80000005u;
 constexpr std::uint32_t kBadHandle = 0x80000001u;
 
@@ -75,6 +90,7 @@ STANDIN_EXPORT std::uint32_t DIEnumDevice(void** handleBuffer) {
   if (s.writesHandle && !s.unplugged) {
     *handleBuffer = &s.device;
     s.open = true;
+    Button().Drop();
   }
   return code;
 }
@@ -156,9 +172,11 @@ STANDIN_EXPORT std::uint32_t DIGetButtonStatus(void* handle, void* status16) {
   if (status16 == nullptr) return kBadHandle;
   auto* b = static_cast<unsigned char*>(status16);
   std::memset(b, 0, 16);
+  const bool outside = Button().Take();
   if (const std::uint32_t g = Gate(handle, 5)) return g;
-  if (s.press == 1) Put32(b, 4, 1);
-  if (s.press == 2) Put32(b, 0, 1);
+  if (outside) s.press |= 3;
+  if (s.press & 1) Put32(b, 4, 1);
+  if (s.press & 2) Put32(b, 0, 1);
   s.press = 0;
   return 0;
 }
@@ -199,3 +217,5 @@ STANDIN_EXPORT std::uint32_t DIGetSpectrum(void* handle, std::int64_t kind, floa
   std::memcpy(values, s.last, static_cast<std::size_t>(count) * sizeof(float));
   return 0;
 }
+
+STANDIN_EXPORT void Sim_SetButtonFolder(const char* folder) { Button().SetFolder(folder); }

@@ -21,11 +21,17 @@
 //                    triggers it) and stores none
 //   "SimUnplug"      "1": every device call answers 12 (a close still ends the
 //                    session), "0" plugs it back
-// and one function of its own, which the real library lacks:
+// and two functions of its own, which the real library lacks:
 //   Sim_ObserveTrigger(observer, context): observer(context) is called at
 //                    every I1_TriggerMeasurement that measures, as the
 //                    instrument starts to measure (a test looks at what it
 //                    would see then); a null observer, or "SimReset", ends it
+//   Sim_SetButtonFolder(folder): presses from outside are looked for in a
+//                    folder of the test's own; null for the user's folder again
+// A person presses the button from outside the program with
+// "quorvel-standin-button i1pro" (standin_button.h): I1_GetButtonStatusD of
+// an open device takes the press, as after "SimPressButton". A press left
+// before a device is opened, or while it is away, is lost.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -33,6 +39,7 @@
 #include <vector>
 
 #include "instruments/vendor_abi.h"
+#include "standin_button.h"
 #include "standin_spectra.h"
 
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -76,6 +83,12 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+// Kept apart from State: a reset of the instrument leaves where presses are looked for.
+Standin::OutsideButton& Button() {
+  static Standin::OutsideButton b("i1pro");
+  return b;
 }
 
 void SetDevices(int n) {
@@ -187,6 +200,7 @@ STANDIN_EXPORT std::int32_t I1_OpenDevice(I1DeviceHandle device) {
   Device* d;
   if (const std::int32_t r = Check(device, "I1_OpenDevice", false, d)) return r;
   d->open = true;
+  Button().Drop();
   return 0;
 }
 
@@ -353,10 +367,13 @@ STANDIN_EXPORT std::int32_t I1_GetNumberOfAvailableSamples(I1DeviceHandle device
 
 STANDIN_EXPORT std::int32_t I1_GetButtonStatusD(I1DeviceHandle device) {
   Device* d;
+  const bool outside = Button().Take();
   if (const std::int32_t r = Check(device, "I1_GetButtonStatusD", true, d)) return r;
-  if (d->buttonPending) {
+  if (d->buttonPending || outside) {
     d->buttonPending = false;
     return 1000;
   }
   return 1001;
 }
+
+STANDIN_EXPORT void Sim_SetButtonFolder(const char* folder) { Button().SetFolder(folder); }

@@ -1,5 +1,7 @@
 #include "tools/calc_operations.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -253,11 +255,7 @@ std::string Refusals::Message(const std::string& operation) const {
   std::string names;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     if (i > 0) names += (i + 1 == shown_.size() && count_ == shown_.size()) ? " and " : ", ";
-    // An imported name may hold its file's quote marks: quoting it again
-    // would show two pairs.
-    const std::string& name = shown_[i];
-    const bool quoted = name.size() >= 2 && name.front() == '"' && name.back() == '"';
-    names += quoted ? name : "\"" + name + "\"";
+    names += Platform::QuotedOnce(shown_[i]);
   }
   if (count_ > shown_.size()) names += " and " + std::to_string(count_ - shown_.size()) + " more";
   return operation + " gave values that are not finite numbers (too large, or a division by zero) for " + names +

@@ -239,6 +239,11 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
        "1 pasted specimen was left out:\nrecord 2 (\"hot\"): its CIECAM02 adapting luminance La is not a finite "
        "number"},
       {"no record at all", "garbage\ttext", 0, kNothingToPaste},
+      {"a plain word", "word", 0, kNothingToPaste},
+      // One copied specimen whose form feed was lost holds no record either,
+      // but the paste says why it took nothing.
+      {"one record alone without its form feed", Record("g").substr(0, Record("g").size() - 1), 0,
+       std::string("1 pasted specimen was left out:\nrecord 1 (\"g\"): ") + SpecimenClipboard::kNoClosingFormFeed},
       {"empty text", "", 0, kNothingToPaste},
       // The last record without its closing form feed is not pasted (no
       // record ends there), and the paste says so rather than look complete.

@@ -1,6 +1,7 @@
 // Dominant wavelength, purity and Robertson's correlated colour temperature.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -111,13 +112,14 @@ TEST_F(Locus, LocusPointGivesItsWavelength) {
   }
 }
 
-// A chromaticity that differs from the white's only by rounding is the white
-// (0 and 0); one a little farther away, toward a locus point, still gets that
+// A chromaticity within 1e-6 of the white's in x and in y is the white (0
+// and 0); one a little farther away, toward a locus point, still gets that
 // point's wavelength and its share of the way as purity.
 TEST_F(Locus, AtTheWhiteWithinRoundingAndJustBeyond) {
   const double Xn = 95.047, Yn = 100, Zn = 108.883, sum = Xn + Yn + Zn;
   const double xw = Xn / sum, yw = Yn / sum;
-  const double atWhite[][2] = {{1e-16, -1e-16}, {-3e-13, 0}, {0, 1e-12}, {1e-12, -1e-12}};
+  const double atWhite[][2] = {{1e-16, -1e-16}, {-3e-13, 0}, {0, 1e-12}, {3.8e-10, -2e-10}, {1e-6, -1e-6},
+                               {-1e-6, 0}, {0.9e-6, 1e-6}};
   for (const auto& d : atWhite) {
     double nm = 1, pe = 1;
     xytoDomNmPurity(xw + d[0], yw + d[1], Xn, Yn, Zn, nm, pe);
@@ -126,11 +128,14 @@ TEST_F(Locus, AtTheWhiteWithinRoundingAndJustBeyond) {
   }
   for (int nm : {450, 530, 600}) {
     const int i = nm - 380;
-    const double k = 1e-9 / std::hypot(gslx31(i) - xw, gsly31(i) - yw);
-    double d = 0, pe = 0;
-    xytoDomNmPurity(xw + k * (gslx31(i) - xw), yw + k * (gsly31(i) - yw), Xn, Yn, Zn, d, pe);
-    EXPECT_NEAR(d, nm, 1e-3);
-    EXPECT_NEAR(pe, k, 1e-6 * k);
+    for (const double away : {2e-6, 1e-4}) {
+      // The larger of the offsets in x and in y is `away`.
+      const double k = away / std::max(std::fabs(gslx31(i) - xw), std::fabs(gsly31(i) - yw));
+      double d = 0, pe = 0;
+      xytoDomNmPurity(xw + k * (gslx31(i) - xw), yw + k * (gsly31(i) - yw), Xn, Yn, Zn, d, pe);
+      EXPECT_NEAR(d, nm, 1e-3) << away;
+      EXPECT_NEAR(pe, k, 1e-6 * k) << away;
+    }
   }
 }
 
@@ -154,10 +159,10 @@ TEST_F(Locus, TheSearchFindsWhatTryingEverySegmentFinds) {
     for (int j = -10; j <= 90; ++j)
       colours.push_back({0.01 * i + 0.0013 * (j % 7), 0.01 * j + 0.0007 * (i % 5), Xn, Yn, Zn});
   for (int c = 0; c <= 400; c += 3)
-    for (double k : {1e-9, 1e-4, 0.3, 0.999, 1.0, 1.5})
+    for (double k : {1e-9, 1e-5, 1e-4, 0.3, 0.999, 1.0, 1.5})
       colours.push_back({xw + k * (gslx31(c) - xw), yw + k * (gsly31(c) - yw), Xn, Yn, Zn});
   for (int a = 0; a < 720; ++a)
-    for (double r : {2e-12, 1e-10, 1e-7})
+    for (double r : {2e-12, 1e-10, 1e-7, 1.2e-6, 2e-6, 1e-5})
       colours.push_back({xw + r * std::cos(a * 0.00872664626), yw + r * std::sin(a * 0.00872664626), Xn, Yn, Zn});
   const double third = 1.0 / 3.0;  // the equal-energy white's x and y
   for (int ux = -3; ux <= 3; ++ux)

@@ -500,43 +500,108 @@ TEST_F(Colorimetry, ALightRelativeToAReferenceOfZerosHasNoDominantWavelength) {
   }
 }
 
-// The CIE 15 dominant wavelength and excitation purity of a light's spectrum
-// against an illuminant's white, both on the 1 nm grid, worked from the CIE
-// 1931 colour-matching functions alone: the ray from the white through the
-// colour meets the spectral locus x̄/(x̄+ȳ+z̄), ȳ/(x̄+ȳ+z̄) beyond the colour.
+// The CIE 1931 colour-matching functions x̄, ȳ, z̄ on the 1 nm grid; empty
+// when the table cannot be read.
+struct Cmfs {
+  DoubleArray xbar, ybar, zbar;
+  bool Read() const { return xbar.Count() == 401 && ybar.Count() == 401 && zbar.Count() == 401; }
+};
+const Cmfs& Cie1931() {
+  static const Cmfs t{Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1)), Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2)),
+                      Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3))};
+  return t;
+}
+
+// The CIE 15 dominant wavelength and excitation purity of the chromaticity
+// x, y against the white xw, yw, worked from the CIE 1931 colour-matching
+// functions alone: the ray from the white through the colour meets the
+// spectral locus x̄/(x̄+ȳ+z̄), ȳ/(x̄+ȳ+z̄) beyond the colour. {0, 0} when it
+// meets none there; {-1, -1} when the table cannot be read.
+std::pair<double, double> DominantOnTheCieLocus(double xw, double yw, double x, double y) {
+  const Cmfs& t = Cie1931();
+  if (!t.Read()) return {-1, -1};
+  const double dx = x - xw, dy = y - yw;
+  double nm = 0, purity = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double sum0 = t.xbar(i) + t.ybar(i) + t.zbar(i), sum1 = t.xbar(i + 1) + t.ybar(i + 1) + t.zbar(i + 1);
+    const double x0 = t.xbar(i) / sum0, y0 = t.ybar(i) / sum0;
+    const double ex = t.xbar(i + 1) / sum1 - x0, ey = t.ybar(i + 1) / sum1 - y0;
+    // White + t (colour - white) = locus(i) + u (locus(i + 1) - locus(i)).
+    const double den = dx * ey - dy * ex;
+    if (den == 0) continue;
+    const double along = ((x0 - xw) * ey - (y0 - yw) * ex) / den;
+    const double u = ((x0 - xw) * dy - (y0 - yw) * dx) / den;
+    if (along >= 1 && u >= 0 && u <= 1) {
+      nm = 380 + i + u;
+      purity = 1 / along;
+    }
+  }
+  return {nm, purity};
+}
+
+// The same for a light's spectrum against an illuminant's, both on the 1 nm grid.
 std::pair<double, double> DominantFromTheCieTables(const DoubleArray& light, const DoubleArray& illuminant) {
-  const auto xbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 1));
-  const auto ybar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 2));
-  const auto zbar = Grid(ReadColumn("cie1931_2deg_cmf_1nm.csv", 3));
-  if (xbar.Count() != 401 || ybar.Count() != 401 || zbar.Count() != 401) return {-1, -1};
+  const Cmfs& t = Cie1931();
+  if (!t.Read()) return {-1, -1};
   auto chromaticity = [&](const DoubleArray& s) {
     double X = 0, Y = 0, Z = 0;
     for (int i = 0; i <= 400; ++i) {
-      X += s(i) * xbar(i);
-      Y += s(i) * ybar(i);
-      Z += s(i) * zbar(i);
+      X += s(i) * t.xbar(i);
+      Y += s(i) * t.ybar(i);
+      Z += s(i) * t.zbar(i);
     }
     return std::pair{X / (X + Y + Z), Y / (X + Y + Z)};
   };
   const auto [xw, yw] = chromaticity(illuminant);
   const auto [x, y] = chromaticity(light);
-  const double dx = x - xw, dy = y - yw;
-  double nm = 0, purity = 0;
-  for (int i = 0; i < 400; ++i) {
-    const double sum0 = xbar(i) + ybar(i) + zbar(i), sum1 = xbar(i + 1) + ybar(i + 1) + zbar(i + 1);
-    const double x0 = xbar(i) / sum0, y0 = ybar(i) / sum0;
-    const double ex = xbar(i + 1) / sum1 - x0, ey = ybar(i + 1) / sum1 - y0;
-    // White + t (colour - white) = locus(i) + u (locus(i + 1) - locus(i)).
-    const double den = dx * ey - dy * ex;
-    if (den == 0) continue;
-    const double t = ((x0 - xw) * ey - (y0 - yw) * ex) / den;
-    const double u = ((x0 - xw) * dy - (y0 - yw) * dx) / den;
-    if (t >= 1 && u >= 0 && u <= 1) {
-      nm = 380 + i + u;
-      purity = 1 / t;
+  return DominantOnTheCieLocus(xw, yw, x, y);
+}
+
+// A light whose spectrum is the illuminant's own (its CIE 5 nm table, which
+// the program resamples to 1 nm, under the program's 1 nm illuminant) is the
+// white, at 2° and at 10°: rounding puts it some 4e-10 from the white, and it
+// has no dominant wavelength and no purity. So has any colour within 1e-6 of
+// the white in x and in y (purity below 3e-6); one 2e-6 or 1e-4 away keeps
+// the wavelength its direction from the white has on the CIE locus.
+TEST_F(Colorimetry, ALightOfTheIlluminantsOwnSpectrumIsTheWhite) {
+  ColorModule::SetColorDefaults3();
+  struct Case {
+    const char* table;
+    int row;  // of the program's illuminants: A 0, D65 4
+  };
+  for (const Case& c : {Case{"illuminant_D65_5nm.csv", 4}, Case{"illuminant_A_5nm.csv", 0}}) {
+    DoubleArray illuminant(401);
+    for (int i = 0; i <= 400; ++i) illuminant(i) = ColorModule::gcillum(c.row, i);
+    for (const std::int64_t observer : {0, 1}) {
+      SCOPED_TRACE(std::string(c.table) + (observer == 0 ? " at 2 degrees" : " at 10 degrees"));
+      Specimen light = FromTable(ReadColumn(c.table, 1), 0, 380, 780, 5);
+      light.domwave = 500;
+      light.pe = 0.5;
+      Compute(light, illuminant, observer);
+      const double sum = light.Xn + light.Yn + light.Zn, xw = light.Xn / sum, yw = light.Yn / sum;
+      EXPECT_NEAR(light.xc, xw, 1e-8);
+      EXPECT_NEAR(light.yc, yw, 1e-8);
+      EXPECT_EQ(light.domwave, 0.0);
+      EXPECT_EQ(light.pe, 0.0);
+      for (const auto& [dx, dy] : {std::pair{1e-6, 1e-6}, std::pair{-1e-6, 1e-6}, std::pair{1e-6, -1e-6},
+                                   std::pair{-1e-6, -1e-6}, std::pair{1e-6, 0.0}, std::pair{0.0, -1e-6}}) {
+        double nm = 500, pe = 0.5;
+        ColorModule::xytoDomNmPurity(xw + dx, yw + dy, light.Xn, light.Yn, light.Zn, nm, pe);
+        EXPECT_EQ(nm, 0.0) << dx << "," << dy;
+        EXPECT_EQ(pe, 0.0) << dx << "," << dy;
+      }
+      for (const double offset : {2e-6, 1e-4}) {
+        for (const auto& [dx, dy] : {std::pair{offset, 0.0}, std::pair{0.0, offset}, std::pair{-offset, 0.0}}) {
+          const auto [cieNm, ciePurity] = DominantOnTheCieLocus(xw, yw, xw + dx, yw + dy);
+          ASSERT_GT(cieNm, 380.0) << "cie1931_2deg_cmf_1nm.csv not read, or no locus point found";
+          double nm = 0, pe = 0;
+          ColorModule::xytoDomNmPurity(xw + dx, yw + dy, light.Xn, light.Yn, light.Zn, nm, pe);
+          EXPECT_NEAR(nm, cieNm, 0.01) << dx << "," << dy;
+          EXPECT_NEAR(pe, ciePurity, 1e-3 * ciePurity) << dx << "," << dy;
+        }
+      }
     }
   }
-  return {nm, purity};
 }
 
 // However dim a light is, while it gives light it keeps its dominant

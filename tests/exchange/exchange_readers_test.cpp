@@ -568,3 +568,81 @@ TEST(CgatsImport, Every20nmSpectrumHasItsColourAndA25nmOneIsNamed) {
       << r.messages[0].toStdString();
   EXPECT_FALSE(r.messages[0].contains(QStringLiteral("grey 20 nm")));
 }
+
+// A row whose name has a blank in it and no quotes ("Grey 5") holds a field
+// more than NUMBER_OF_FIELDS announces: read by column, the "5" would be its
+// value at 380 nm and its 780 nm value would be dropped. It is left out and
+// named with its line and both counts, wherever it stands; every other row is
+// kept with its own values. Five rows of 380 to 780 nm by 10 nm; row i holds
+// i / 10 at every wavelength but 780 nm, which holds 0.9.
+TEST(ColumnReaders, ARowWithAFieldTooManyIsLeftOutNotReadShifted) {
+  const auto row = [](int i, bool pairs, bool unquoted, bool trailing) {
+    QByteArray r = QByteArray::number(i) + (unquoted ? " Grey " : " \"Grey ") + QByteArray::number(i) +
+                   (unquoted ? "" : "\"");
+    for (int wl = 380; wl <= 780; wl += 10) {
+      if (pairs) r += " " + QByteArray::number(wl);
+      r += wl == 780 ? QByteArray(" 0.9") : " " + QByteArray::number(i / 10.0);
+    }
+    return trailing ? r + " 7" : r;
+  };
+  const auto file = [&row](bool pairs, int shifted, int trailing) {
+    QByteArray names = "SAMPLE_ID SAMPLE_NAME";
+    for (int wl = 380; wl <= 780; wl += 10)
+      names += pairs ? QByteArray(" SPECTRAL_NM SPECTRAL_DEC") : " SPECTRAL_NM" + QByteArray::number(wl);
+    QByteArray b = Lines({"CGATS.17"});
+    b += "NUMBER_OF_FIELDS\t" + QByteArray::number(pairs ? 84 : 43) + "\r\n";
+    b += Lines({"BEGIN_DATA_FORMAT"}) + names + "\r\n" + Lines({"END_DATA_FORMAT", "NUMBER_OF_SETS\t5", "BEGIN_DATA"});
+    for (int i = 1; i <= 5; ++i) b += row(i, pairs, i == shifted, i == trailing) + "\r\n";
+    return b + Lines({"END_DATA"});
+  };
+  const struct {
+    const char* what;
+    Reader reader;
+    bool pairs;
+    int shifted;   // the row (1 to 5) with the unquoted name
+    int trailing;  // the row with one more value after its last
+    const char* said;
+  } cases[] = {
+      {"X-Rite columns, in the middle", XRiteExchange::ImportXRiteCGATS17, false, 3, 0,
+       "line 10 (\"Grey\"): its row holds 44 fields where NUMBER_OF_FIELDS announces 43: its fields do not fit the "
+       "header"},
+      {"X-Rite columns, last", XRiteExchange::ImportXRiteCGATS17, false, 5, 0,
+       "line 12 (\"Grey\"): its row holds 44 fields where NUMBER_OF_FIELDS announces 43: its fields do not fit the "
+       "header"},
+      {"X-Rite columns, a value after the last", XRiteExchange::ImportXRiteCGATS17, false, 0, 3,
+       "line 10 (\"Grey 3\"): its row holds 44 fields where NUMBER_OF_FIELDS announces 43: its fields do not fit the "
+       "header"},
+      {"CGATS.17 pairs, in the middle", CgatsExchange::ImportCGATS17, true, 3, 0,
+       "line 10 (\"3\"): its row holds 85 fields where NUMBER_OF_FIELDS announces 84: its fields do not fit the "
+       "header"},
+      {"CGATS.17 pairs, last", CgatsExchange::ImportCGATS17, true, 5, 0,
+       "line 12 (\"5\"): its row holds 85 fields where NUMBER_OF_FIELDS announces 84: its fields do not fit the "
+       "header"},
+      // Surplus fields after a row's pairs shift nothing: they are ignored.
+      {"CGATS.17 pairs, a value after the last", CgatsExchange::ImportCGATS17, true, 0, 3, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = Read(c.reader, file(c.pairs, c.shifted, c.trailing));
+    const int kept = c.said ? 4 : 5;
+    EXPECT_EQ(r.w->gnspec, kept);
+    if (r.w->gnspec != kept) continue;
+    int k = 0;
+    for (int i = 1; i <= 5; ++i) {
+      if (c.said && (i == c.shifted || i == c.trailing)) continue;
+      const Specimen& s = *r.w->spec(k++);
+      EXPECT_EQ(s.Id1, c.pairs ? std::to_string(i) : "\"Grey " + std::to_string(i) + "\"");
+      EXPECT_EQ(s.DataStart, 380);
+      EXPECT_EQ(s.DataInc, 10);
+      EXPECT_EQ(s.DataEnd, 780);
+      EXPECT_EQ(s.NumData, 41);
+      EXPECT_DOUBLE_EQ(s.DataOriginal(0), i / 10.0);
+      EXPECT_DOUBLE_EQ(s.DataOriginal(40), 0.9);
+    }
+    EXPECT_EQ(r.messages.size(), c.said ? 1 : 0);
+    if (!c.said || r.messages.size() != 1) continue;
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("This specimen was left out:"))) << r.messages[0].toStdString();
+    EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.said))) << r.messages[0].toStdString();
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("resampled"))) << r.messages[0].toStdString();
+  }
+}

@@ -219,6 +219,26 @@ TEST_F(WriterFixture, DataOnlyAndInCameraGolden) {
   EXPECT_EQ(ReadBytes(e), QByteArray("BEGIN_RECORD\r\nEND_DATA\r\nEND_RECORD\r\n"));
 }
 
+// The data-only file is written in the system's number format, as the text
+// exports are: under a decimal comma its values carry a comma, the file
+// otherwise byte for byte the golden one. The in-camera record, read by other
+// programs as CGATS, keeps "." under the same format.
+TEST_F(WriterFixture, DataOnlyInTheSystemsNumberFormatInCameraWithAPoint) {
+  Platform::ScopedNumberFormat comma(Platform::NumberFormat::Comma());
+  w.LstId.SetListIndex(1);
+  const QString d = Answer(QStringLiteral("d.txt"));
+  CgatsExchange::ExportDataOnly(w, hooks, false);
+  const QByteArray written = ReadBytes(d);
+  EXPECT_TRUE(written.startsWith("380\t5,00000000E-2\r\n385\t6,00000000E-2\r\n")) << written.left(60).toStdString();
+  QByteArray golden = ReadBytes(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/golden/data_only_selected.txt"));
+  ASSERT_FALSE(golden.isEmpty());
+  EXPECT_EQ(written.toStdString(), golden.replace('.', ',').toStdString());
+  const QString c = Answer(QStringLiteral("i.txt"));
+  CgatsExchange::ExportInCamera(w, hooks);
+  EXPECT_EQ(ReadBytes(c).toStdString(),
+            ReadBytes(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/golden/incamera.txt")).toStdString());
+}
+
 TEST_F(WriterFixture, AFileThatCannotBeWrittenSaysSo) {
   dialogs.saveAnswers.push_back(dir.filePath(QStringLiteral("no/such/folder/x.txt")));
   CgatsExchange::ExportDataOnly(w, hooks, true);

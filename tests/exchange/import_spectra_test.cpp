@@ -244,7 +244,7 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
     const char* leftOut;
   } cases[] = {
       {"X-Rite columns (the fixture)", XRiteExchange::ImportXRiteCGATS17, {}, 2,
-       "line 10 (\"\"second\"\"): value 3 of its spectrum is not a finite number"},
+       "line 10 (\"second\"): value 3 of its spectrum is not a finite number"},
       {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, pairs, 1,
        "line 49 (\"x\"): value 3 of its spectrum is not a finite number"},
       {"Quorvel 3", TextExchange::ImportQuorvel3, v3, 1,

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QSet>
@@ -36,6 +37,49 @@ void SetUpGraph(Graph2D& g) {
 }
 
 QRgb At(const QImage& img, double x, double y) { return img.pixel(int(std::lround(x)), int(std::lround(y))); }
+
+// Where a page's title ink lies across, in units of the frame (0 at its
+// left line, 1 at its right one), so that a picture and the paper it is
+// printed on compare whatever their scale and margins. The title is the
+// topmost ink; the frame's lines are the outermost ink of a row halfway
+// between the title and the lowest ink.
+struct TitleInk {
+  bool found = false;
+  double left = 0, right = 0;       // the title's ink
+  double pageLeft = 0, pageRight = 0;  // the image's own sides
+};
+TitleInk TitleInkOf(const QImage& image) {
+  const QImage img = image.convertToFormat(QImage::Format_RGB32);
+  auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+  auto rowInk = [&](int y, int& l, int& r) {
+    l = img.width();
+    r = -1;
+    for (int x = 0; x < img.width(); ++x)
+      if (ink(x, y)) {
+        l = std::min(l, x);
+        r = x;
+      }
+    return r >= 0;
+  };
+  TitleInk t;
+  int y = 0, l = 0, r = 0, inkL = img.width(), inkR = -1;
+  while (y < img.height() && !rowInk(y, l, r)) ++y;
+  for (; y < img.height() && rowInk(y, l, r); ++y) {
+    inkL = std::min(inkL, l);
+    inkR = std::max(inkR, r);
+  }
+  int last = img.height() - 1;
+  while (last > y && !rowInk(last, l, r)) --last;
+  int frameL = 0, frameR = 0;
+  if (inkR < 0 || !rowInk((y + last) / 2, frameL, frameR) || frameR <= frameL) return t;
+  const double w = frameR - frameL;
+  t.found = true;
+  t.left = (inkL - frameL) / w;
+  t.right = (inkR + 1 - frameL) / w;
+  t.pageLeft = -frameL / w;
+  t.pageRight = (img.width() - frameL) / w;
+  return t;
+}
 }  // namespace
 
 class Graph2DTest : public QObject {
@@ -276,6 +320,81 @@ class Graph2DTest : public QObject {
     if (blends > 256) {
       QVERIFY2(ties >= 8, "the picture has colours that tie");
     }
+  }
+
+  // A title wider than the page, at the text size of Graph 2D's titles: in
+  // the saved picture and on the printed page every word is drawn, and its
+  // ink keeps clear of the page's sides (before, it was centred and cut at
+  // both: "naticity of five ... to see wheth").
+  void longTitleWhollyInThePictureAndOnPaper_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("PNG") << QStringLiteral("graph.png");
+    QTest::newRow("GIF") << QStringLiteral("graph.gif");
+    QTest::newRow("printed PDF") << QStringLiteral("page.pdf");
+  }
+  void longTitleWhollyInThePictureAndOnPaper() {
+    QFETCH(QString, file);
+    const std::string title =
+        "Chromaticity of five test specimens under D65 \xe2\x80\x94 a rather long title to see whether it is cut";
+    RecordingDialogs dialogs;
+    ScriptedPrintDialogs printDialogs;
+    GraphPrintDialogs* previous = GraphPrintDialogs::setInstance(&printDialogs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QWidget window;
+    Graph2D* g = new Graph2D(&window);
+    SetUpGraph(*g);
+    g->TitleText = title;
+    g->SetTitleFontSize(12);
+    g->NeedsRedrawing = true;
+    QImage screen(600, 400, QImage::Format_ARGB32);
+    {
+      QPainter p(&screen);
+      g->DrawGraph(p, 600, 400);
+    }
+    const bool printed = file.endsWith(QLatin1String(".pdf"));
+    if (printed) {
+      printDialogs.pdf = path;
+      g->PrintGraph();
+    } else {
+      QCOMPARE(g->SaveGraphTo(path), QString());
+    }
+    GraphPrintDialogs::setInstance(previous);
+    // What was composed for the file: every word, each line inside the page.
+    const double W = g->OffscreenPicture.width();
+    QStringList lines;
+    double widest = 0;
+    for (const Graph2D::ShownText& t : g->ComposedTexts) {
+      if (t.text.size() < 4 || !QString::fromStdString(title).contains(t.text)) continue;
+      lines << t.text;
+      widest = std::max(widest, t.box.width());
+      QVERIFY2(t.box.left() >= 0 && t.box.right() <= W, qPrintable(t.text));
+    }
+    QCOMPARE(lines.join(QLatin1Char(' ')), QString::fromStdString(title));
+    // What the file shows.
+    QImage shown;
+    if (printed) {
+      QPdfDocument pdf;
+      QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+      const QSizeF points = pdf.pagePointSize(0);
+      shown = pdf.render(0, (points * 3).toSize());
+      QImage page(shown.size(), QImage::Format_RGB32);  // transparent paper is white paper
+      page.fill(Qt::white);
+      QPainter(&page).drawImage(0, 0, shown);
+      shown = page;
+    } else {
+      shown = QImageReader(path).read();
+    }
+    QVERIFY(!shown.isNull());
+    const TitleInk picture = TitleInkOf(g->OffscreenPicture), ink = TitleInkOf(shown);
+    QVERIFY(picture.found && ink.found);
+    const double gap = 0.005;  // of the frame's width
+    QVERIFY2(ink.left > picture.pageLeft + gap && ink.right < picture.pageRight - gap,
+             qPrintable(QStringLiteral("title ink from %1 to %2, the page from %3 to %4")
+                            .arg(ink.left).arg(ink.right).arg(picture.pageLeft).arg(picture.pageRight)));
+    // From the first letter to the last of its widest line.
+    const double frameWidth = W / (picture.pageRight - picture.pageLeft);
+    QVERIFY2(ink.right - ink.left > 0.9 * widest / frameWidth, qPrintable(QString::number(ink.right - ink.left)));
   }
 
   void gifOfManyColours() {

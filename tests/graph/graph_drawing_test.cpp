@@ -503,3 +503,62 @@ TEST(GraphDrawing, CrowdedTickLabelsKeepRoundStepsAndAGap) {
     }
   }
 }
+
+// A title wider than the page is drawn smaller, or broken between its words,
+// never past the page's sides: every word is drawn, each line inside the
+// page, apart from the other lines and the legend. The title of a tester's
+// chromaticity graph, given sizes that make it a little, and much, wider
+// than the page, and one word of no spaces wider than the page.
+TEST(GraphDrawing, ATitleWiderThanThePageIsDrawnWhollyOnIt) {
+  const std::string kLong =
+      "Chromaticity of five test specimens under D65 \xe2\x80\x94 a rather long title to see whether it is cut";
+  struct Case {
+    const char* name;
+    std::string title;
+    double timesThePage;  // the title's width at its given size
+    bool legend;
+    bool lines;  // drawn on more than one line
+  };
+  const Case cases[] = {
+      {"a little wider: smaller", kLong, 1.3, false, false},
+      {"much wider: on several lines", kLong, 3, false, true},
+      {"a little wider, with a legend", kLong, 1.3, true, false},
+      {"one word wider than the page", std::string(60, 'W'), 2.5, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGraph g;
+    g.ShowScaleLabelH = g.ShowScaleLabelV = false;
+    g.TitleText = c.title;
+    if (c.legend) {
+      for (const char* n : {"Reference", "Test"}) {
+        G2DGroup grp;
+        grp.Name = n;
+        grp.LegendMarkerSize = 10;
+        g.AddGroup(grp);
+      }
+      g.ShowLegend = true;
+    }
+    const double W = static_cast<double>(g.PictureWidth), H = static_cast<double>(g.PictureHeight);
+    const double onePointWide = g.TextWidth(c.title, g.TitleFont, g.OnePoint, g.TitleFontBold);
+    g.SetTitleFontSize(c.timesThePage * W / onePointWide);
+    g.Initialize();
+    RecordingSink s;
+    g.Compose(s);
+    std::vector<Box> lines, legend;
+    for (const auto& t : s.Of(K::Text)) (t.text == "Reference" || t.text == "Test" ? legend : lines).push_back(BoxOf(g, t));
+    ASSERT_FALSE(lines.empty());
+    std::string joined;
+    for (const Box& l : lines) joined += (joined.empty() ? "" : " ") + l.text;
+    EXPECT_EQ(joined, c.title);  // every word, in order
+    EXPECT_EQ(lines.size() > 1, c.lines) << lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Box& a = lines[i];
+      EXPECT_TRUE(a.l >= -1e-6 && a.t >= -1e-6 && a.r <= W + 1e-6 && a.b <= H + 1e-6)
+          << "\"" << a.text << "\" off the page: " << a.l << " " << a.t << " " << a.r << " " << a.b;
+      for (size_t j = i + 1; j < lines.size(); ++j) EXPECT_LE(a.b, lines[j].t + 1e-6) << a.text;
+      for (const Box& b : legend)
+        EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t) << "\"" << a.text << "\" over " << b.text;
+    }
+  }
+}

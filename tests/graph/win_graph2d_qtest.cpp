@@ -116,9 +116,10 @@ class WinGraph2DTest : public QObject {
     QCOMPARE(w->FldArrowLength->text(), QStringLiteral("6"));
     QCOMPARE(w->FldArrowWidth->text(), QStringLiteral("6"));
     QCOMPARE(w->PopPairGroup->count(), 0);
-    for (ColorSelector* c : {w->CSelMarker, w->CSelMarkerOutline, w->CSelConnect, w->CSelPair, w->CSelGrid,
-                             w->CSelBackground, w->CSelLocus})
+    for (ColorSelector* c : {w->CSelMarker, w->CSelMarkerOutline, w->CSelPair, w->CSelGrid, w->CSelBackground})
       QCOMPARE(c->Color(), QColor(Qt::white));
+    // The lines' wells show the black their lines are drawn in (lineWellsShowTheColourTheirLinesAreDrawnIn).
+    for (ColorSelector* c : {w->CSelConnect, w->CSelLocus}) QCOMPARE(c->Color(), QColor(Qt::black));
     // The numeric fields take whole numbers up to 99, so an arrow's "10" stays "10".
     for (QLineEdit* f : {w->FldMarkerSize, w->FldConnectLineWidth, w->FldPairLineWidth, w->FldArrowLength,
                          w->FldArrowWidth}) {
@@ -569,6 +570,53 @@ class WinGraph2DTest : public QObject {
     QCOMPARE(dialogs.calls.size(), calls);
     w->Updating = false;
     Discard(c);
+  }
+
+  // A line's colour well shows the colour its lines are drawn in, from the
+  // window's opening on: the spectral locus and the connecting lines of the
+  // next set are drawn black, and the wells show black (they showed white).
+  // A colour picked with no set selected goes to the next set's lines.
+  void lineWellsShowTheColourTheirLinesAreDrawnIn() {
+    WinCollection* c = Collection(3);
+    struct Discarded {
+      WinCollection* c;
+      ~Discarded() { Discard(c); }
+    } discarded{c};  // also when a check fails, for the tests after this one
+    WinGraph2D* w = Fresh();
+    AppWindows::BringToFront(c);
+    RecordingDialogs dialogs;
+    w->show();
+    w->PopHAxis->setCurrentIndex(3);  // x, y: the locus has its points
+    w->PopVAxis->setCurrentIndex(4);
+    w->ChkShowLocus->setChecked(true);
+    w->ChkConnect->setChecked(true);
+    w->LstGraphSets_DropObject(QStringLiteral("0\t1\t2"));
+    // What the well shows on the screen, in the middle of its colour.
+    auto shown = [](ColorSelector* well) {
+      const QImage img = well->grab().toImage();
+      return QColor(img.pixel(img.width() / 2, img.height() / 2));
+    };
+    auto drawn = [w](Color colour) {
+      RecordingSink sink;
+      w->ClrGraph->Compose(sink);
+      int lines = 0;
+      for (const auto& s : sink.Of(RecordingSink::Kind::Line)) lines += s.colour == colour ? 1 : 0;
+      return lines;
+    };
+    QCOMPARE(shown(w->CSelLocus), QColor(Qt::black));
+    QCOMPARE(shown(w->CSelConnect), QColor(Qt::black));
+    QCOMPARE(w->ClrGraph->Regions[0].LineColor, (Color{0, 0, 0}));
+    QCOMPARE(w->ClrGraph->DataGroups[0].LineColor, (Color{0, 0, 0}));
+    QVERIFY(drawn(Color{0, 0, 0}) >= 2 + 100);  // the set's two lines and the locus's
+    // Picked with no set selected: the well shows it, and the next set's lines are drawn in it.
+    w->LstGraphSets->clearSelection();
+    w->LstGraphSets->setCurrentItem(nullptr);
+    dialogs.colorAnswers.push_back(QColor(0, 160, 0));
+    QVERIFY(w->CSelConnect_MouseDown(0, 0));
+    QCOMPARE(shown(w->CSelConnect), QColor(0, 160, 0));
+    w->LstGraphSets_DropObject(QStringLiteral("1\t2"));
+    QCOMPARE(w->ClrGraph->DataGroups[1].LineColor, (Color{0, 160, 0}));
+    QCOMPARE(drawn(Color{0, 160, 0}), 1);
   }
 
   void drawnThroughTheRecordingSink() {

@@ -205,6 +205,11 @@ std::string StandinFolder() {
 
 void UseStandins() { VendorLibrary::SetFolder(StandinFolder()); }
 
+std::string ButtonFolder() {
+  static const QTemporaryDir folder;  // for its owner only
+  return folder.path().toStdString();
+}
+
 void ResetStandins() {
   UseStandins();
   I1ProModule::I1SetGlobalOption("SimReset", "1");
@@ -212,6 +217,9 @@ void ResetStandins() {
   std::int64_t v = 1;
   FD7Module::FD_SetProperty(nullptr, 1000, v);
   FD7Module::FDDevice = nullptr;
+  using SetButtonFolder = void (*)(const char*);
+  for (const char* library : {I1ProModule::kLibrary, eXactModule::kLibrary, FD7Module::kLibrary})
+    VendorLibrary::BindAs<SetButtonFolder>(library, "Sim_SetButtonFolder")(ButtonFolder().c_str());
 }
 
 SimulatedPort::SimulatedPort(Standin::Protocol protocol)

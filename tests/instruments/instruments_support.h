@@ -84,8 +84,14 @@ class PortLink {
   std::string path_;
 };
 
-// Resets every stand-in library to its start-up state.
+// Resets every stand-in library to its start-up state. Their buttons are
+// then pressed from outside only through ButtonFolder(): a press a person
+// leaves for a Quorvel of their own never reaches a test, nor a test's press
+// that Quorvel.
 void ResetStandins();
+// The folder of this test program's own where the stand-ins look for a press
+// from outside (Standin::LeavePress).
+std::string ButtonFolder();
 
 // Sets QUORVEL_SERIAL_PORTS for one test, lets the system's port list (with
 // the variable's devices) answer, and restores both afterwards, also when the

@@ -103,7 +103,7 @@ TEST_F(VendorTest, FD7CalibrationWaitsForTheButtonWithALimit) {
   // Nobody presses: the wait ends at its limit.
   const std::int64_t start = InstrumentTest::FastTicks::Now();
   EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel),
-            "Calibration cancelled: the instrument's button was not pressed within 2 minutes.");
+            "Not pressed in 2 minutes: press the FD-7's button after clicking Calibrate.");
   EXPECT_GE(InstrumentTest::FastTicks::Now() - start, InstrumentSession::kFD7ButtonLimit);
   cancel = true;
   EXPECT_EQ(InstrumentSession::CalibrateFD7(true, cancel), "Calibration cancelled.");

@@ -30,6 +30,7 @@
 #include "instruments_support.h"
 #include "serial_sim.h"
 #include "platform/event_loop.h"
+#include "platform/form_fit.h"
 #include "platform/ticks.h"
 #include "platform/recording_dialogs.h"
 
@@ -588,6 +589,14 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(w->TxtGeometry()->text(), QString("45:0"));
     QCOMPARE(w->TxtAperture()->text(), QString("3.5 mm"));
     QCOMPARE(w->TxtCalibrate()->text(), QString("Place the FD-7 on the white calibration tile, then click Calibrate."));
+    // Nobody presses: the wait ends at its limit, and the prompt tells, whole,
+    // what to do.
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(),
+             QString("Not pressed in 2 minutes: press the FD-7's button after clicking Calibrate."));
+    QVERIFY2(FormFit::TextNeeds(w->TxtCalibrate()).height() <= FormFit::TextRoom(w->TxtCalibrate()).height(),
+             qPrintable(QString("%1 px of text in %2 px").arg(FormFit::TextNeeds(w->TxtCalibrate()).height())
+                            .arg(FormFit::TextRoom(w->TxtCalibrate()).height())));
     Choose(w->PopIlluminant(), "M2 (UV Cut)");
     QCOMPARE(w->fdmeasmode, 160);
     QCOMPARE(w->TxtIlluminant()->text(), QString("A"));
@@ -702,6 +711,69 @@ class WinInstrumentTest : public QObject {
     Close(w);
     QVERIFY(!ColorEyeXTH::SerConXTH->IsOpen());
     delete chart.w;
+  }
+
+  // An XTH step takes seconds with the window blocked: a second click of
+  // White Calibrate made meanwhile is queued, and reaches the window after
+  // the step. It starts nothing: one white step, the prompt for the black
+  // one, and the black step only on a click made after that prompt. While
+  // the step runs, the button is off and the prompt says so.
+  void aClickDuringAnXthStepStartsNothing() {
+    InstrumentTest::SimulatedPort port(Standin::Protocol::ColorEyeXTH);
+    FakeWindow chart;
+    chart.Register("WinMeasChartRefl");
+    // Gone with the test, also one that fails half-way.
+    struct Gone {
+      FakeWindow& f;
+      ~Gone() {
+        MeasurementWindows::Unregister("WinMeasChartRefl");
+        delete f.w;
+      }
+    } gone{chart};
+    WinInstrument* w = Open(false);
+    Choose(w->PopInstrument(), "ColorEye XTH");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    QPushButton* b = w->BtnCalibrate();
+    QCOMPARE(b->text(), QString("White Calibrate"));
+    port.sim().ClearReceived();
+    QString during;
+    bool enabledDuring = true, clicked = false;
+    Platform::YieldHook previous;
+    previous = Platform::SetYieldHook([&] {
+      if (!clicked) {
+        clicked = true;
+        during = w->TxtCalibrate()->text();
+        enabledDuring = b->isEnabled();
+        const QPointF at = QRectF(b->rect()).center();
+        QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+      }
+      previous();
+    });
+    QTest::mouseClick(b, Qt::LeftButton);
+    Platform::SetYieldHook(previous);
+    QCoreApplication::processEvents();  // back in the event loop
+    QVERIFY(clicked);
+    QCOMPARE(during, QString("Calibrating..."));
+    QVERIFY(!enabledDuring);
+    QCOMPARE(port.sim().Received(), std::vector<std::string>{"C"});  // one white step, no black one
+    QCOMPARE(b->text(), QString("Black Calibrate"));
+    QCOMPARE(w->TxtCalibrate()->text(),
+             QString("Remove the white tile, point the opening toward a dark area, then click Black Calibrate."));
+    QVERIFY(b->isEnabled());
+    QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(chart.opened, 0);
+    // The click after the prompt runs the black step.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(port.sim().Received(), (std::vector<std::string>{"C", "B"}));
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(chart.opened, 1);
+    Close(w);
   }
 
   void spectrolinoFilterAndDisconnectClosesThePort() {

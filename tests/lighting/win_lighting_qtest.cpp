@@ -3,6 +3,9 @@
 // selected light source, sorting and unsorting, the clear buttons, the
 // method popup, copy and paste through the lists' Edit handlers, the export
 // through File Export, the menu states and the window's life cycle.
+#include <cmath>
+#include <utility>
+
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -254,6 +257,50 @@ class WinLightingTest : public QObject {
     QVERIFY(Column(w->LstTestSpecimens, 1)[3] != before);
     w->PopCII->setCurrentIndex(0);
     QCOMPARE(Column(w->LstTestSpecimens, 1)[3], before);
+  }
+
+  // Duv is CIE 13.3's DC between the source and its reference illuminant,
+  // as the manual says, not the distance from the Planckian locus. D65 (x
+  // 0.31272, y 0.32903, CIE 15:2004 Table T.3) is under CIE 13 its own
+  // reference (the daylight of its 6504 K) and shows about 0, though it lies
+  // 0.0032 above the Planckian locus; under ISO 3664 its reference is D50 (x
+  // 0.34567, y 0.35850, the same table), whose v is above D65's: their
+  // distance in (u, v), negative, and in red beyond 0.0054.
+  void duvIsTheDistanceFromTheReferenceIlluminant_data() {
+    QTest::addColumn<int>("method");
+    QTest::addColumn<double>("duv");
+    QTest::addColumn<bool>("red");
+    auto uv = [](double x, double y) {
+      const double d = -2 * x + 12 * y + 3;
+      return std::pair{4 * x / d, 6 * y / d};
+    };
+    const auto [u65, v65] = uv(0.31272, 0.32903);
+    const auto [u50, v50] = uv(0.34567, 0.35850);
+    QTest::newRow("CIE 13: a daylight of D65's temperature") << 0 << 0.0 << false;
+    QTest::newRow("ISO 3664: D50") << 1 << -std::hypot(u65 - u50, v65 - v50) << true;
+  }
+  void duvIsTheDistanceFromTheReferenceIlluminant() {
+    QFETCH(int, method);
+    QFETCH(double, duv);
+    QFETCH(bool, red);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinLighting* w = Fresh();
+    w->PopCRIMethod->setCurrentIndex(method);
+    w->CRI_Add_Specimen(LightingTest::IlluminantLight(4, "D65"));
+    w->LstTestIllum->topLevelItem(0)->setSelected(true);
+    const double shown = Platform::FileTextToNumber(w->Lblduv->text());
+    QVERIFY2(std::fabs(shown - duv) <= 3e-4, qPrintable(w->Lblduv->text()));
+    QVERIFY2(std::fabs(shown - 0.0032) > 0.002, qPrintable(w->Lblduv->text()));  // not the Planckian distance
+    QCOMPARE(w->Lblduv->palette().color(QPalette::WindowText), red ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll()).simplified();
+    for (const char* says :
+         {"Duv is CIE 13.3's DC: the distance in the CIE 1960 (u, v) diagram between the source and that reference "
+          "illuminant, negative where the source's v lies below the reference's, and shown in red beyond \u00b10.0054",
+          "It is not the distance from the Planckian locus"})
+      QVERIFY2(manual.contains(QString::fromUtf8(says)), says);
+    QVERIFY(!manual.contains(QStringLiteral("distance from the Planckian locus in the CIE 1960 UCS")));
   }
 
   // Copy and paste through the lists' Edit handlers, on the front window.

@@ -34,6 +34,7 @@
 #include "instruments/fd7_module.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_session.h"
+#include "instruments/measurement_windows.h"
 #include "instruments/pr655.h"
 #include "instruments/spectrolino.h"
 #include "instruments/tick_clock.h"
@@ -45,6 +46,7 @@
 #include "measure/win_meas_chart_refl.h"
 #include "measure/win_meas_chart_trans.h"
 #include "measure/win_meas_spec_emis.h"
+#include "measure/win_meas_spec_emis_mon.h"
 #include "measure/win_meas_spec_refl.h"
 #include "measure/win_meas_spec_trans.h"
 #include "platform/event_loop.h"
@@ -101,6 +103,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   std::string row_;
   Action action_ = Action::Connect;
   bool trans_ = false;  // the transmissive windows, calibrated on the light box
+  bool monitor_ = false;  // the display's specimen window
   QTemporaryDir dir_;
 
   bool Serial() const { return SerialProtocol(row_).has_value(); }
@@ -110,6 +113,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   // The specimen window of the row's action.
   WinMeasSpec* SpecWindow() const {
     if (action_ == Action::Light) return WinMeasSpecEmis::Existing();
+    if (monitor_) return WinMeasSpecEmisMon::Existing();
     if (trans_) return WinMeasSpecTrans::Existing();
     return WinMeasSpecRefl::Existing();
   }
@@ -121,7 +125,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   std::string Type() const {
     if (trans_) return "Transmissive";
     if (action_ == Action::Light) return "Emissive-Light";
-    if (action_ == Action::MonitorChart) return "Emissive-Monitor";
+    if (action_ == Action::MonitorChart || monitor_) return "Emissive-Monitor";
     return "Reflective";
   }
   bool PR() const { return Name() == "PR-655" || Name() == "PR-670"; }
@@ -329,6 +333,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void CheckMeasuringWindow() {
     for (WinMeasSpec* w : {static_cast<WinMeasSpec*>(WinMeasSpecRefl::Existing()),
                            static_cast<WinMeasSpec*>(WinMeasSpecEmis::Existing()),
+                           static_cast<WinMeasSpec*>(WinMeasSpecEmisMon::Existing()),
                            static_cast<WinMeasSpec*>(WinMeasSpecTrans::Existing())}) {
       if (w == nullptr) continue;
       QCOMPARE(w->BtnStartStop->text(), QStringLiteral("Start"));
@@ -351,6 +356,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void init() {
     InitWindowTest("45/0", "A", 3);
     trans_ = false;
+    monitor_ = false;
     SerialPorts::SetPortNames(std::vector<std::string>{});
     App::RelSpecimen = std::make_shared<Specimen>();
     App::PR_RefSpecimen = std::make_shared<Specimen>();
@@ -360,6 +366,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
   void cleanup() {
     for (QWidget* w : {static_cast<QWidget*>(WinMeasSpecRefl::Existing()),
                        static_cast<QWidget*>(WinMeasSpecEmis::Existing()),
+                       static_cast<QWidget*>(WinMeasSpecEmisMon::Existing()),
                        static_cast<QWidget*>(WinMeasSpecTrans::Existing()),
                        static_cast<QWidget*>(WinMeasChartRefl::Existing()),
                        static_cast<QWidget*>(WinMeasChartTrans::Existing()),
@@ -562,6 +569,99 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     if (action_ == Action::Calibrate || QTest::currentTestFailed()) return;
     Read(c);
     QVERIFY(c->gnspec > kept);
+  }
+
+  // A measuring window opened from the collection's button while the
+  // instrument was connected (no request waits in the instrument window),
+  // the instrument lost as the window measures, then connected (and
+  // calibrated) again through the instrument window: the same window offers
+  // Start and Measure as an opening with the instrument connected does (the
+  // chart windows as after their chart was opened), with its chart kept,
+  // and both measure.
+  void aWindowOpenedFromTheCollectionWorksAgain_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("monitor");
+    QTest::newRow("Spectrolino, monitor specimens") << "Spectrolino" << Action::Measure << true;
+    QTest::newRow("PR-670, monitor chart walk") << "PR-670" << Action::MonitorChart << false;
+    QTest::newRow("i1Pro, reflective chart walk") << "i1Pro SIMULATOR-1001" << Action::Chart << false;
+  }
+  void aWindowOpenedFromTheCollectionWorksAgain() {
+    QFETCH(QString, row);
+    QFETCH(Action, action);
+    QFETCH(bool, monitor);
+    row_ = row.toStdString();
+    action_ = action;
+    monitor_ = monitor;
+    PlugIn();
+    App::MeasSpecSelected = false;
+    App::MeasChartSelected = false;
+    WinCollection* c = Collection();
+    WinInstrument::Instance();
+    Connect();
+    Calibrate();
+    if (QTest::currentTestFailed()) return;
+    const bool chart = action_ != Action::Measure;
+    QVERIFY(!(chart ? MeasurementWindows::IsVisible("WinMeasChartEmisMon") ||
+                          MeasurementWindows::IsVisible("WinMeasChartRefl")
+                    : MeasurementWindows::IsVisible("WinMeasSpecEmisMon")));  // nothing asked for one
+    if (chart) c->CanBtnMeasChart_Action();
+    else c->CanBtnMeasSpec_Action();
+    const QPointer<QWidget> window = chart ? (action_ == Action::MonitorChart
+                                                  ? static_cast<QWidget*>(WinMeasChartEmisMon::Existing())
+                                                  : static_cast<QWidget*>(ChartWindow()))
+                                           : static_cast<QWidget*>(SpecWindow());
+    QVERIFY(window && window->isVisible());
+    if (action_ == Action::MonitorChart) OpenDisplayChart();
+    if (action_ == Action::Chart) {
+      ChartWindow()->ChkAudio->setChecked(false);
+      QVERIFY(ChartWindow()->TakeChart(Chart()));
+    }
+    if (!chart) SpecWindow()->ChkAudio->setChecked(false);
+    Read(c);
+    if (QTest::currentTestFailed()) return;
+    const std::int64_t kept = c->gnspec;
+    dialogs_->messages.clear();
+    ActWhileCut();
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("The connection to the ") + QString::fromStdString(Name()) +
+                                             QStringLiteral(" was lost.")});
+    CheckMeasuringWindow();
+
+    dialogs_->messages.clear();
+    PlugIn();
+    Connect();
+    Calibrate();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(window);
+    if (action_ == Action::MonitorChart) {
+      WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing();
+      QCOMPARE(static_cast<QWidget*>(w), window.data());
+      QVERIFY(w->BtnOpenChart->isEnabled() && w->BtnStartStop->isEnabled());
+      QCOMPARE(w->TxtChartName->text(), QStringLiteral("Greys"));  // the chart kept
+      Read(c);  // the walk, by Start
+      if (QTest::currentTestFailed()) return;
+      // Step by step, by Measure.
+      w->ChkAutoMeasure->setChecked(false);
+      w->ChkAutoMeasure_Action();
+      QVERIFY(w->BtnMeasure->isEnabled());
+      const std::int64_t walked = c->gnspec;
+      w->BtnMeasure_Action();
+      QCOMPARE(c->gnspec, walked + 1);
+    } else if (chart) {
+      WinMeasChart* w = ChartWindow();
+      QCOMPARE(static_cast<QWidget*>(w), window.data());
+      QVERIFY(w->BtnStartStop->isEnabled() && w->BtnMeasure->isEnabled());
+      QCOMPARE(w->walk.npatches(), std::int64_t{3});  // the chart kept
+      Read(c);
+    } else {
+      WinMeasSpec* w = SpecWindow();
+      QCOMPARE(static_cast<QWidget*>(w), window.data());
+      QVERIFY(w->BtnStartStop->isEnabled());
+      Read(c);  // Start, then Measure
+    }
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(c->gnspec > kept);
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
   }
 
  private:

@@ -336,6 +336,11 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     QCOMPARE(Spec(c, 3).Id1, std::string("Untitled-1 M3"));
     QCOMPARE(Spec(c, 3).InstrIlluminant, std::string("M3 (A)"));
     QCOMPARE(Spec(c, 2).InstrIlluminant, std::string("M2 (UV Cut)"));
+    // The set's last row, M3, is the one row selected; M0 and M2 are not.
+    QCOMPARE(c->LstId.RowCount(), std::int64_t{4});
+    QCOMPARE(c->LstId.SelCount(), std::int64_t{1});
+    QVERIFY(c->LstId.Selected(3));
+    QCOMPARE(c->LstId.StoreIndex(3), std::int64_t{3});
     QCOMPARE(WinDifference::Existing()->LstReference.RowCount(), std::int64_t{4});
     QCOMPARE(w->FldIdentifier1->text(), QStringLiteral("Untitled-2"));
   }

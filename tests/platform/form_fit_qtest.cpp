@@ -4,6 +4,7 @@
 // gets the designed font back; labels side by side keep apart; a field's
 // text is never cut; a window opens inside the available area, never larger
 // and never with a larger minimum.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "../difference/drawn_text.h"
 #include "platform/anchored_layout.h"
 #include "platform/form_fit.h"
 
@@ -124,6 +126,50 @@ class FormFitTest : public QObject {
     QCOMPARE(Px(c), 14);
     QCOMPARE(FormFit::ShownText(c), QStringLiteral("Short"));
     QVERIFY(c->toolTip().isEmpty());
+  }
+
+  // A caption that shows a number is never elided: its first digits would
+  // read as another number ("-288018..." for -2880189.0). It takes free room
+  // beside it and a smaller font as any caption; with no room even then it
+  // shows "###", with the whole number as its tip.
+  void numbersShownWholeOrAsASign_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("roomBeside");
+    QTest::newRow("number, room beside") << QStringLiteral("-2880189.0") << true;
+    QTest::newRow("number, walled in") << QStringLiteral("-2880189.0") << false;
+    QTest::newRow("exponent, walled in") << QStringLiteral("1e+308") << false;
+    QTest::newRow("number and unit, walled in") << QStringLiteral("13000 K") << false;
+  }
+  void numbersShownWholeOrAsASign() {
+    QFETCH(QString, text);
+    QFETCH(bool, roomBeside);
+    QWidget form;
+    form.resize(400, 100);
+    auto* l = new QLabel(&form);
+    l->setFont(Pixels(14));
+    l->setGeometry(100, 30, 24, 20);
+    if (!roomBeside) {
+      (new QPushButton(QStringLiteral("L"), &form))->setGeometry(60, 20, 38, 40);
+      (new QPushButton(QStringLiteral("R"), &form))->setGeometry(126, 20, 38, 40);
+    }
+    form.show();
+    l->setText(text);
+    form.grab();
+    QCOMPARE(FormFit::FullText(l), text);
+    if (roomBeside) {
+      QCOMPARE(FormFit::ShownText(l), text);
+      QVERIFY(FormFit::Fits(l));
+      QVERIFY(Px(l) >= FormFit::kFloorPixels);
+    } else {
+      QCOMPARE(FormFit::ShownText(l), QStringLiteral("###"));
+      QCOMPARE(l->toolTip(), text);
+      QVERIFY(!FormFit::Fits(l));
+    }
+    // A number that fits again is shown as it is, without the tip.
+    l->setText(QStringLiteral("1.5"));
+    form.grab();
+    QCOMPARE(FormFit::ShownText(l), QStringLiteral("1.5"));
+    QVERIFY(l->toolTip().isEmpty());
   }
 
   // A caption of which only one part may be shortened (a name before the
@@ -536,6 +582,86 @@ class FormFitTest : public QObject {
     form.grab();
     QCOMPARE(f->text(), QStringLiteral("a rather long note typed into a small field"));
     QCOMPARE(Px(f), FormFit::kFloorPixels);
+    QVERIFY(f->toolTip().isEmpty());
+  }
+
+  // A field whose text does not fit even at the smallest font takes free
+  // room beside it, from the side it aligns its text to, as much as the text
+  // needs there: never a part of it scrolled out of view ("+308" for
+  // "1e+308"). Walled in, it keeps its rectangle and does not count as
+  // fitting; a number there is covered by "###" while the field is not
+  // being edited, with the number as its tip, and its text stays whole
+  // underneath. A text that fits again gives the room back.
+  void fieldsTakeFreeRoomForTheirWholeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("walled");
+    QTest::addColumn<QString>("grows");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter, right = Qt::AlignRight | Qt::AlignVCenter;
+    QTest::newRow("fits smaller") << QStringLiteral("0.02") << left << false << QStringLiteral("none");
+    QTest::newRow("left-aligned") << QStringLiteral("12345678") << left << false << QStringLiteral("right");
+    QTest::newRow("right-aligned") << QStringLiteral("1e+308") << right << false << QStringLiteral("left");
+    QTest::newRow("walled in") << QStringLiteral("12345678") << left << true << QStringLiteral("none");
+    QTest::newRow("walled in, words") << QStringLiteral("a long note") << left << true << QStringLiteral("none");
+  }
+  void fieldsTakeFreeRoomForTheirWholeText() {
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(bool, walled);
+    QFETCH(QString, grows);
+    QWidget form;
+    form.resize(400, 100);
+    auto* f = new QLineEdit(&form);
+    f->setFont(Pixels(13));
+    f->setAlignment(Qt::Alignment(alignment));
+    const QRect design(160, 30, 30, 20);
+    f->setGeometry(design);
+    auto* wallLeft = new QPushButton(QStringLiteral("L"), &form);
+    // Walled in: the walls a gap from the field's sides.
+    wallLeft->setGeometry(walled ? 120 : 20, 20, 38, 40);
+    auto* wallRight = new QPushButton(QStringLiteral("R"), &form);
+    wallRight->setGeometry(walled ? 192 : 340, 20, 38, 40);
+    form.show();
+    f->setText(text);
+    form.grab();
+    QCOMPARE(f->text(), text);
+    const QRect now = f->geometry();
+    QVERIFY(!now.intersects(wallLeft->geometry()) && !now.intersects(wallRight->geometry()));
+    QCOMPARE(now.top(), design.top());
+    QCOMPARE(now.height(), design.height());
+    if (grows == u"none") QCOMPARE(now, design);
+    if (grows == u"right") QVERIFY(now.left() == design.left() && now.right() > design.right());
+    if (grows == u"left") QVERIFY(now.left() < design.left() && now.right() == design.right());
+    const bool number = text.front().isDigit();
+    // The last text the field draws: its own, or the cover over it.
+    auto drawnLast = [&] {
+      const auto drawn = DifferenceTest::TextRecorder::Of(f);
+      return drawn.empty() ? QString() : drawn.back().text;
+    };
+    if (walled) {
+      QVERIFY(!FormFit::Fits(f));
+      QCOMPARE(FormFit::ShownText(f), number ? QStringLiteral("###") : text);
+      QCOMPARE(drawnLast(), number ? QStringLiteral("###") : text);
+      QCOMPARE(f->toolTip(), number ? text : QString());
+      // Edited, the field shows its own text; left, the number is covered again.
+      QApplication::setActiveWindow(&form);
+      f->setFocus();
+      QVERIFY(f->hasFocus());
+      QCOMPARE(FormFit::ShownText(f), text);
+      QCOMPARE(drawnLast(), text);
+      QVERIFY(f->toolTip().isEmpty());
+      wallLeft->setFocus();
+      QCOMPARE(FormFit::ShownText(f), number ? QStringLiteral("###") : text);
+      QCOMPARE(f->text(), text);
+    } else {
+      QVERIFY2(FormFit::Fits(f), qPrintable(QStringLiteral("%1 in %2").arg(FormFit::TextNeeds(f).width()).arg(FormFit::TextRoom(f).width())));
+      QVERIFY(Px(f) >= FormFit::kFloorPixels && Px(f) < 13);
+    }
+    f->setText(QStringLiteral("5"));
+    form.grab();
+    QCOMPARE(f->geometry(), design);
+    QCOMPARE(Px(f), 13);
+    QCOMPARE(FormFit::ShownText(f), QStringLiteral("5"));
     QVERIFY(f->toolTip().isEmpty());
   }
 

@@ -248,6 +248,57 @@ TEST(IsNumeric, WholeTextOnly) {
   EXPECT_FALSE(IsNumeric(u"-", NumberReading::Locale, kPeriod));
 }
 
+// Which captions show a number, for the rule that never cuts one.
+TEST(ShowsNumber, NumbersWithAtMostAUnit) {
+  ScopedNumberFormat period(kPeriod);
+  for (const char16_t* t : {u"12", u" -3.5 ", u"1e+308", u"-2880189.0", u"3000 K", u"12%", u"NaN", u"-INF", u"+5"})
+    EXPECT_TRUE(ShowsNumber(t)) << QString::fromUtf16(t).toStdString();
+  for (const char16_t* t : {u"", u"-", u"n/a", u"12a", u"2\u00b0/D65 Abs", u"R9", u"1931 2\u00b0", u"CRI-14", u"1e",
+                            u"###", u"3 x 2"})
+    EXPECT_FALSE(ShowsNumber(t)) << QString::fromUtf16(t).toStdString();
+  ScopedNumberFormat comma(kComma);
+  EXPECT_TRUE(ShowsNumber(u"1,5"));
+}
+
+// A number in a room of so many characters: fewer decimals, rounded half
+// away from zero, its exponent and unit kept, and "###" when not even its
+// whole part fits; never its first characters alone.
+TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
+  struct Case {
+    const char16_t* text;
+    qsizetype room;
+    const NumberFormat* fmt;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"2.3999999999999995", 3, &kPeriod, u"2.4"},
+      {u"7.999999999999999", 3, &kPeriod, u"8.0"},
+      {u"7.999999999999999", 1, &kPeriod, u"8"},
+      {u"2.3999999999999995", 18, &kPeriod, u"2.3999999999999995"},
+      {u"0.002", 5, &kPeriod, u"0.002"},
+      {u"-2880189.0", 8, &kPeriod, u"-2880189"},
+      {u"-2880189.0", 7, &kPeriod, u"###"},
+      {u"12345678", 7, &kPeriod, u"###"},
+      {u"1e+308", 5, &kPeriod, u"###"},
+      {u"1.2345e+20", 7, &kPeriod, u"1.2e+20"},
+      {u"-0.04", 2, &kPeriod, u"0"},
+      {u"12.5 %", 4, &kPeriod, u"13 %"},
+      {u"+5.25", 3, &kPeriod, u"+5"},
+      {u"NaN", 2, &kPeriod, u"###"},
+      {u"2,3999999999999995", 3, &kComma, u"2,4"},
+      // Written with "." on a decimal-comma system: kept with ".".
+      {u"7.999999999999999", 3, &kComma, u"8.0"},
+      // Not a number: left to the control's own shortening.
+      {u"Patch 12", 3, &kPeriod, u"Patch 12"},
+  };
+  for (const Case& c : cases) {
+    ScopedNumberFormat fmt(*c.fmt);
+    const QString text = QString::fromUtf16(c.text);
+    const QString shown = NumberToFit(text, [&](const QString& t) { return t.size() <= c.room; });
+    EXPECT_EQ(shown, QString::fromUtf16(c.expected)) << text.toStdString() << " in " << c.room;
+  }
+}
+
 TEST(Trunc, TowardZeroWithDefinedEdges) {
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int64_t>::min();

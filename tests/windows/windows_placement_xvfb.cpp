@@ -34,9 +34,11 @@
 #include "app/app.h"
 #include "app/menu_bar.h"
 #include "app/shell_windows.h"
+#include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "measure/win_define_chart_emis_mon.h"
+#include "measure/win_meas_spec_emis_mon.h"
 #include "platform/dialogs.h"
 #include "windows_support.h"
 #include "x_server_support.h"
@@ -271,6 +273,37 @@ class WindowsPlacementXvfbTest : public QObject {
     QVERIFY2(std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3,
              qPrintable(QStringLiteral("message centred %1,%2 off the window's centre: %3; window %4")
                             .arg(off.x()).arg(off.y()).arg(shown, Where(w))));
+  }
+
+  // Measure Monitor Specimens open already, and the collection's Measure
+  // Specimens button pressed again: the button puts the window at its place
+  // for its kind, (151, 80), where its form and menu bar would reach below
+  // the screen, and the window stands whole on the screen, frame and all,
+  // as at its first opening.
+  void aWindowTheCollectionsButtonMovesStaysWhole() {
+    WinCollection* c = WindowsTest::SampleCollection();
+    QVERIFY(c);
+    // An instrument connected for the display, as the instrument window
+    // leaves it (the window sets its own type as it opens).
+    QVERIFY(WindowLinks::WinInstrument());
+    struct Connected {
+      Connected() {
+        App::InstrumentConnected = true;
+        App::SpectrumType = 1;
+      }
+      ~Connected() { App::InstrumentConnected = false; }
+    } connected;
+    QVERIFY(AtRest());
+    c->CanBtnMeasSpec_Action();
+    QWidget* w = WinMeasSpecEmisMon::Existing();
+    QVERIFY(w && w->isVisible());
+    QVERIFY2(QTest::qWaitFor([w] { return Managed(w); }, kWindowManagerBound), "the window manager never took it");
+    QVERIFY2(AtRest(), "the window manager and the program never came to rest");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.contains(FrameOnScreen(w)), qPrintable(Where(w)));
+    c->CanBtnMeasSpec_Action();
+    QVERIFY2(AtRest(), "the window manager and the program never came to rest");
+    QVERIFY2(area.contains(FrameOnScreen(w)), qPrintable(Where(w)));
   }
 
   void cleanup() {

@@ -950,6 +950,84 @@ class WindowsTestCase : public QObject {
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
   }
 
+  // A number is shown whole, never a part of it (a part reads as another
+  // number): the difference panel's tristimulus labels holding a difference
+  // of millions (3000 K against a light of zero) and the preferences'
+  // chromaticity threshold fields show every digit of it, the fields over no
+  // caption's text beside them, or "###" with the whole number as their tip.
+  // Before, "-288018..." for -2880189.0 and "+308" for 1e308.
+  void numbersShownWhole_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<double>("value");
+    QTest::newRow("difference panel, -2880189.0")
+        << QStringLiteral("WinDifference") << QStringList{"LbldXt", "LbldYt", "LbldZt"} << -2880189.0;
+    for (double v : {0.002, 1e308, 12345678.0})
+      QTest::newRow(qPrintable(QStringLiteral("preferences, ") + Platform::NumberToText(v)))
+          << QStringLiteral("WinPreferences") << QStringList{"FldThreshdxc", "FldThreshdyc"} << v;
+  }
+  void numbersShownWhole() {
+    QFETCH(QString, window);
+    QFETCH(QStringList, controls);
+    QFETCH(double, value);
+    QWidget* w = Show(window);
+    QVERIFY2(w, "the window did not open");
+    const bool fields = window == u"WinPreferences";
+    const double savedX = App::DiffThreshdxc, savedY = App::DiffThreshdyc;
+    // As each window writes the value: the panel with its mask, the
+    // preferences with the shortest text that reads back.
+    const QString text = fields ? Platform::NumberToText(value) : Platform::Format(value, u"-#0.0");
+    if (fields) {
+      App::DiffThreshdxc = App::DiffThreshdyc = value;
+      static_cast<WinPreferences*>(w)->Event_Open();
+    } else {
+      for (const QString& name : controls) w->findChild<QLabel*>(name)->setText(text);
+    }
+    QStringList faults, seen;
+    ForEachPage(w, [&](const QString& page) {
+      w->grab();  // texts set since the last paint are fitted when painted
+      for (const QString& name : controls) {
+        auto* c = w->findChild<QWidget*>(name);
+        if (!c || !c->isVisibleTo(w)) continue;
+        seen << name;
+        const QString shown = FormFit::ShownText(c);
+        const bool whole = shown == text && FormFit::Fits(c) && QFontInfo(c->font()).pixelSize() >= FormFit::kFloorPixels;
+        const bool sign = shown == u"###" && c->toolTip() == text;
+        if (FormFit::FullText(c) != text || !(whole || sign))
+          faults << QStringLiteral("%1: %2 shows \"%3\" of \"%4\" at %5 px, needs %6 in %7")
+                        .arg(page, name, shown, FormFit::FullText(c))
+                        .arg(QFontInfo(c->font()).pixelSize())
+                        .arg(FormFit::TextNeeds(c).width())
+                        .arg(FormFit::TextRoom(c).width());
+        // A field that took room beside it keeps clear of the captions' texts there.
+        if (fields)
+          for (QObject* o : c->parentWidget()->children()) {
+            auto* l = qobject_cast<QLabel*>(o);
+            if (!l || !OneLineText(l, w)) continue;
+            const auto [from, to] = TextSpan(l);
+            const QRect r = c->geometry();
+            if (l->geometry().top() < r.bottom() && l->geometry().bottom() > r.top() && from < r.right() + 1 && to > r.left())
+              faults << QStringLiteral("%1: %2 (%3..%4) covers the text of %5 (%6..%7)")
+                            .arg(page, name)
+                            .arg(r.left())
+                            .arg(r.right() + 1)
+                            .arg(Describe(l))
+                            .arg(from)
+                            .arg(to);
+          }
+      }
+    });
+    if (fields) {
+      App::DiffThreshdxc = savedX;
+      App::DiffThreshdyc = savedY;
+      static_cast<WinPreferences*>(w)->Event_Open();
+    }
+    seen.removeDuplicates();
+    QCOMPARE(seen.size(), controls.size());
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+  }
+
   // The manual says what the program does: each claim is seen in the
   // program, and the manual's sentence for it is read with the program's
   // own texts where it names them. Before, the manual said that Save...
