@@ -136,7 +136,7 @@ Measure Timed(F&& action) {
   Measure m;
   m.wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
   m.cpu = ThreadCpuMs() - cpu0;
-  // The sampler's own thread is left out: it runs for every action alike.
+  // The memory sampler's thread counts here too, alike for every action.
   m.processCpu = ProcessCpuMs() - process0;
   m.longest = watch.LongestMs();
   m.longestCpu = watch.LongestCpuMs();
