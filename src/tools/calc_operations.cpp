@@ -99,7 +99,7 @@ std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
 }
 
 void ScaleSpectrum(const Specimen& source, double factor, const std::string& factorText, Specimen& R) {
-  thread_local DoubleArray scratch;
+  DoubleArray scratch;  // used only for a grid the collection let go
   const double* x = Grid(source, scratch).data();
   double* out = Result(R);
   for (std::int64_t i = 0; i < kPoints; ++i) out[i] = x[i] * factor;
@@ -116,7 +116,7 @@ NormMode NormModeFromText(std::string_view text) {
 bool NormalizeSpectrum(const Specimen& source, NormMode mode, double wavelength, const std::string& wavelengthText,
                        Specimen& R) {
   if (mode == NormMode::None) return false;
-  thread_local DoubleArray scratch;
+  DoubleArray scratch;  // used only for a grid the collection let go
   const double* x = Grid(source, scratch).data();
   double divisor = 0.0;
   std::string suffix;
@@ -194,8 +194,7 @@ double Apply(Operation op, double a, double b, bool guard) {
 
 bool Combine(Operation op, const std::vector<const Specimen*>& operands, bool guardSmallDivisor, Specimen& R) {
   if (op == Operation::None || operands.size() < 2) return false;
-  thread_local std::vector<DoubleArray> scratch;
-  if (scratch.size() < operands.size()) scratch.resize(operands.size());
+  std::vector<DoubleArray> scratch(operands.size());  // used only for grids the collection let go
   std::vector<const double*> grids;
   grids.reserve(operands.size());
   for (std::size_t k = 0; k < operands.size(); ++k) grids.push_back(Grid(*operands[k], scratch[k]).data());
