@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,15 +40,8 @@ namespace {
 
 constexpr int kCount = 100000;
 
-RecordingDialogs& Dialogs() {
-  static RecordingDialogs* d = new RecordingDialogs();
-  return *d;
-}
-
-QTemporaryDir& Folder() {
-  static QTemporaryDir d;
-  return d;
-}
+using Bench::Dialogs;
+using Bench::Folder;
 
 WinCollection* gImported = nullptr;
 Bench::Measure gImport;

@@ -55,7 +55,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -93,16 +92,8 @@ constexpr int kCount = 100000;
 
 QApplication& App() { return Bench::WindowsApp(); }
 
-RecordingDialogs& Dialogs() {
-  static RecordingDialogs* d = new RecordingDialogs();
-  return *d;
-}
-
-// Removed with its files when the benchmark ends (each run writes some 80 MB).
-QTemporaryDir& Folder() {
-  static QTemporaryDir d;
-  return d;
-}
+using Bench::Dialogs;
+using Bench::Folder;
 
 // A CGATS.17 file of kCount smooth reflectance curves in percent.
 QString WriteCgatsFile() {

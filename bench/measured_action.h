@@ -3,14 +3,16 @@
 // What the benchmarks of the program's windows measure of one action: the
 // main thread's CPU time and every thread's, the wall time, the most memory
 // held beyond what the process held before (sampled every millisecond), and
-// the longest the event loop went without a turn; and the large CGATS.17
-// file of reflectance spectra that several of them import.
+// the longest the event loop went without a turn; the large CGATS.17 file
+// of reflectance spectra that several of them import; and the recorded
+// dialogs and temporary folder that such a program's actions share.
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include "platform/recording_dialogs.h"
 
 namespace Bench {
 
@@ -142,6 +146,20 @@ Measure Timed(F&& action) {
   m.longestCpu = watch.LongestCpuMs();
   m.peak = sampler.Stop();
   return m;
+}
+
+// The dialogs of every action, recorded instead of shown: made at the first
+// call and kept to the end of the program.
+inline RecordingDialogs& Dialogs() {
+  static RecordingDialogs* d = new RecordingDialogs();
+  return *d;
+}
+
+// The folder of the files the actions write and read, removed with them when
+// the benchmark ends (a run may write some 80 MB).
+inline QTemporaryDir& Folder() {
+  static QTemporaryDir d;
+  return d;
 }
 
 inline double Median(std::vector<double> x) {
