@@ -799,10 +799,14 @@ namespace {
 
 // A caption's number split where rounding works on it: the sign, digits and
 // decimal character, and the exponent and unit that follow as they stand.
+// The number is read as it was written: in the system's format, else with
+// "." as the point; it is shown again in that format.
 struct ShownNumberParts {
   QString number;
   QString rest;
   bool special = false;  // "NaN" or an infinity: nothing to round
+  NumberFormat fmt;
+  double value = 0;  // of `number`, the exponent left out
 };
 
 std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
@@ -811,29 +815,32 @@ std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
   while (e > b && IsBlank(t[e - 1])) --e;
   if (b == e) return std::nullopt;
   const QStringView whole = t.mid(b, e - b);
-  if (whole == u"NaN" || whole == u"INF" || whole == u"-INF") return ShownNumberParts{whole.toString(), {}, true};
+  if (whole == u"NaN" || whole == u"INF" || whole == u"-INF") return ShownNumberParts{whole.toString(), {}, true, {}, 0};
   qsizetype i = b;
   if (t[i] == u'+' || t[i] == u'-') ++i;
   bool digit = false;
   for (; i < e && (IsDigit(t[i]) || t[i] == u'.' || t[i] == u','); ++i) digit = digit || IsDigit(t[i]);
   if (!digit) return std::nullopt;
   const QStringView number = t.mid(b, i - b);
-  if (!IsNumeric(number, NumberReading::Locale) && !IsNumeric(number, NumberReading::Plain)) return std::nullopt;
-  qsizetype unitFrom = i;
-  if (i < e && (t[i] == u'e' || t[i] == u'E')) {
-    qsizetype j = i + 1;
-    if (j < e && (t[j] == u'+' || t[j] == u'-')) ++j;
-    qsizetype k = j;
-    while (k < e && IsDigit(t[k])) ++k;
-    if (k > j) unitFrom = k;
+  ShownNumberParts parts{number.toString(), {}, false, CurrentNumberFormat(), 0};
+  NumberReading reading = NumberReading::Locale;
+  if (ParseLeading(number, 0, reading, parts.fmt, parts.value) != number.size()) {
+    parts.fmt = NumberFormat::Period();
+    reading = NumberReading::Plain;
+    if (ParseLeading(number, 0, reading, parts.fmt, parts.value) != number.size()) return std::nullopt;
   }
+  // An exponent after it, as the reader takes one.
+  double withExponent = 0;
+  const qsizetype unitFrom =
+      i < e && (t[i] == u'e' || t[i] == u'E') ? b + ParseLeading(t, b, reading, parts.fmt, withExponent) : i;
   // A unit is set off by a blank or is a sign of its own ("%", "°"), and
   // holds no digit: "2°/D65" or "12a" is no number.
   const QStringView unit = t.mid(unitFrom, e - unitFrom);
   if (!unit.isEmpty() && !IsBlank(unit[0]) && unit[0].isLetterOrNumber()) return std::nullopt;
   for (QChar c : unit)
     if (c.isDigit()) return std::nullopt;
-  return ShownNumberParts{number.toString(), t.mid(i, e - i).toString(), false};
+  parts.rest = t.mid(i, e - i).toString();
+  return parts;
 }
 
 }  // namespace
@@ -847,17 +854,10 @@ QString NumberToFit(const QString& text, const std::function<bool(const QString&
   const std::optional<ShownNumberParts> parts = SplitShownNumber(text);
   if (!parts) return text;
   if (!parts->special) {
-    // Read as it was written: in the system's format, else with "." as the
-    // point; shown again with the same decimal character.
-    NumberFormat fmt = CurrentNumberFormat();
-    NumberReading reading = NumberReading::Locale;
-    if (!IsNumeric(parts->number, reading, fmt)) {
-      fmt = NumberFormat::Period();
-      reading = NumberReading::Plain;
-    }
+    const NumberFormat& fmt = parts->fmt;
     const qsizetype point = fmt.decimal.isEmpty() ? -1 : parts->number.lastIndexOf(fmt.decimal);
     const qsizetype decimals = point < 0 ? 0 : parts->number.size() - point - fmt.decimal.size();
-    const double value = ReadNumber(parts->number, reading, fmt);
+    const double value = parts->value;
     const bool plus = parts->number.startsWith(u'+');
     for (qsizetype d = decimals - 1; d >= 0; --d) {
       QString shown = Format(value, d > 0 ? QStringLiteral("0.") + QString(d, u'0') : QStringLiteral("0"), fmt);
