@@ -153,6 +153,14 @@ bool InSystemDialog(const QWidget* c) {
 // A field's text is the user's data: its font may shrink, its text is never cut.
 bool Editable(const QWidget* c) { return qobject_cast<const QLineEdit*>(c) != nullptr; }
 
+// A field inside its frame, and where it draws its text: inside that, its
+// text margins and the two pixels Qt keeps on each side.
+QRect FieldInside(const QLineEdit* e) {
+  const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+  return e->rect().adjusted(frame, frame, -frame, -frame);
+}
+QRect FieldTextRect(const QLineEdit* e) { return FieldInside(e).marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0); }
+
 // A number with no room in its field even at the smallest font, over all
 // the free room beside it: while the field is not being edited, a cover
 // over its text shows a sign that reads as no number, and the field's tip
@@ -168,15 +176,10 @@ const QLineEdit* gPaintingUnderCover = nullptr;
 
 void PaintCover(QLineEdit* e) {
   QPainter p(e);
-  const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
-  const QRect inside = e->rect().adjusted(frame, frame, -frame, -frame);
-  p.fillRect(inside, e->palette().brush(QPalette::Base));
-  // Where the field draws its text: inside its text margins and the two
-  // pixels it keeps on each side.
-  const QRect text = inside.marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+  p.fillRect(FieldInside(e), e->palette().brush(QPalette::Base));
   p.setFont(e->font());
   p.setPen(e->palette().color(QPalette::Text));
-  p.drawText(text, int(QStyle::visualAlignment(e->layoutDirection(), e->alignment())), Platform::NoRoomForNumber());
+  p.drawText(FieldTextRect(e), int(QStyle::visualAlignment(e->layoutDirection(), e->alignment())), Platform::NoRoomForNumber());
 }
 
 void SetRawText(QWidget* c, const QString& text) {
@@ -328,10 +331,9 @@ QSize RoomOf(const QWidget* c) {
     return r.size();
   }
   if (auto* e = qobject_cast<const QLineEdit*>(c)) {
-    // The field's frame and the margins Qt keeps around the text.
-    const QMargins m = e->textMargins();
-    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
-    return QSize(e->width() - 2 * frame - 4 - m.left() - m.right() - 1, e->height() - 2 * frame - m.top() - m.bottom());
+    // Less the pixel of the text cursor at its end.
+    const QRect text = FieldTextRect(e);
+    return QSize(text.width() - 1, text.height());
   }
   if (auto* b = qobject_cast<const QCheckBox*>(c)) {
     const QStyleOptionButton opt = ButtonOption(b);
