@@ -457,20 +457,17 @@ QString Elided(const QWidget* c, const QString& full, const QFont& font, QSize r
 // where the form anchored it.
 enum class Grow { None, RightOnly, RightFirst, LeftFirst, Both };
 
+// A label's caption and a field's text run from the edge they are aligned to.
+Grow GrowthFrom(Qt::LayoutDirection direction, Qt::Alignment alignment) {
+  const Qt::Alignment a = QStyle::visualAlignment(direction, alignment);
+  if (a & Qt::AlignRight) return Grow::LeftFirst;
+  if (a & Qt::AlignHCenter) return Grow::Both;
+  return Grow::RightFirst;
+}
+
 Grow GrowthOf(const QWidget* c) {
-  if (auto* l = qobject_cast<const QLabel*>(c)) {
-    const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-    if (a & Qt::AlignRight) return Grow::LeftFirst;
-    if (a & Qt::AlignHCenter) return Grow::Both;
-    return Grow::RightFirst;
-  }
-  // A field's text runs from the edge it is aligned to.
-  if (auto* e = qobject_cast<const QLineEdit*>(c)) {
-    const Qt::Alignment a = QStyle::visualAlignment(e->layoutDirection(), e->alignment());
-    if (a & Qt::AlignRight) return Grow::LeftFirst;
-    if (a & Qt::AlignHCenter) return Grow::Both;
-    return Grow::RightFirst;
-  }
+  if (auto* l = qobject_cast<const QLabel*>(c)) return GrowthFrom(l->layoutDirection(), l->alignment());
+  if (auto* e = qobject_cast<const QLineEdit*>(c)) return GrowthFrom(e->layoutDirection(), e->alignment());
   // A box's indicator stays where the form put it, in line with the others.
   if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c)) return Grow::RightOnly;
   if (qobject_cast<const QPushButton*>(c) || qobject_cast<const QToolButton*>(c)) return Grow::Both;
