@@ -18,13 +18,17 @@
 #include "platform/number_format.h"
 #include "platform/picture_image.h"
 
+int ListCellDelegate::TextMargin(const QWidget* view) {
+  const QStyle* style = view ? view->style() : QApplication::style();
+  return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+}
+
 QString ListCellDelegate::ShownText(const QStyleOptionViewItem& option) {
   const QWidget* w = option.widget;
   const QStyle* style = w ? w->style() : QApplication::style();
   // The room the style draws the text in: the text's rectangle less the
   // margin it keeps on each side.
-  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-  const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, w).width() - 2 * margin;
+  const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, w).width() - 2 * TextMargin(w);
   const QFontMetrics fm(option.font);
   return Platform::NumberToFit(option.text, [&](const QString& t) { return fm.horizontalAdvance(t) <= room; });
 }

@@ -30,6 +30,9 @@ class ListCellDelegate : public QStyledItemDelegate {
                  const QModelIndex& index) override;
   // The text a cell shows, for an option its text, font and rectangle are set in.
   static QString ShownText(const QStyleOptionViewItem& option);
+  // The margin the style keeps between a cell's text and each side of the
+  // cell, in the view `view` (null: the application's style).
+  static int TextMargin(const QWidget* view);
 };
 
 class MultiColumnList : public QTreeWidget {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -17,6 +16,7 @@
 #include "app/pictures.h"
 #include "graph/graph2d.h"
 #include "platform/default_button.h"
+#include "platform/multi_column_list.h"
 #include "tools/win_search.h"
 
 namespace {
@@ -156,7 +156,7 @@ void WinSearch::_CreateControls0() {
     // The RMSD column holds every difference whole in the list's font: its
     // text inside the item's margin on either side.
     const QFontMetrics fm(LstResultsView->font());
-    const int margin = LstResultsView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LstResultsView) + 1;
+    const int margin = ListCellDelegate::TextMargin(LstResultsView);
     int rmsd = 50;
     for (const char* t : kWidestRmsdTexts) rmsd = std::max(rmsd, fm.horizontalAdvance(QLatin1String(t)) + 2 * margin);
     LstResultsView->SetColumnWidths(QStringLiteral("22,138,*,%1").arg(rmsd));
