@@ -44,8 +44,10 @@ std::function<void(const QString&)>& FolderOpenHook() {
   return hook;
 }
 
+int SyncToDisk(int fd) { return ::fsync(fd); }
+
 std::function<int(int)>& FolderSync() {
-  static std::function<int(int)> sync = [](int fd) { return ::fsync(fd); };
+  static std::function<int(int)> sync = SyncToDisk;
   return sync;
 }
 
@@ -317,7 +319,7 @@ std::function<void(const QString&)> SetFolderOpenHook(std::function<void(const Q
 }
 
 std::function<int(int)> SetFolderSync(std::function<int(int)> sync) {
-  if (!sync) sync = [](int fd) { return ::fsync(fd); };
+  if (!sync) sync = SyncToDisk;
   return std::exchange(FolderSync(), std::move(sync));
 }
 
