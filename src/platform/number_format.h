@@ -144,7 +144,8 @@ QString NoRoomForNumber();
 // A number's text in a room that `fits` judges: the text itself when it
 // fits; else its value rounded to one decimal less at a time (the decimals
 // of the part before an exponent, the exponent and unit kept), in the
-// text's own decimal character, down to none; NoRoomForNumber() when even
+// text's own decimal character, down to none, without the zeros the rounding
+// leaves after its first decimal; NoRoomForNumber() when even
 // that does not fit. A text that is not a number is returned as it is.
 QString NumberToFit(const QString& text, const std::function<bool(const QString&)>& fits);
 

@@ -274,6 +274,11 @@ TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
       {u"2.3999999999999995", 3, &kPeriod, u"2.4"},
       {u"7.999999999999999", 3, &kPeriod, u"8.0"},
       {u"7.999999999999999", 1, &kPeriod, u"8"},
+      // Rounded to the decimals that fit, without the zeros rounding left.
+      {u"2.3999999999999995", 5, &kPeriod, u"2.4"},
+      {u"7.999999999999999", 5, &kPeriod, u"8.0"},
+      {u"3.1000000000000005", 6, &kPeriod, u"3.1"},
+      {u"-1.2000000000000002e+20", 10, &kPeriod, u"-1.2e+20"},
       {u"2.3999999999999995", 18, &kPeriod, u"2.3999999999999995"},
       {u"0.002", 5, &kPeriod, u"0.002"},
       {u"-2880189.0", 8, &kPeriod, u"-2880189"},
