@@ -860,15 +860,11 @@ QString NumberToFit(const QString& text, const std::function<bool(const QString&
     const double value = parts->value;
     const bool plus = parts->number.startsWith(u'+');
     for (qsizetype d = decimals - 1; d >= 0; --d) {
-      QString shown = Format(value, d > 0 ? QStringLiteral("0.") + QString(d, u'0') : QStringLiteral("0"), fmt);
-      // Zeros the rounding left at the end say nothing of the value: 2.400
-      // of 2.3999999999999995 is shown 2.4, as 8.000 is 8.0.
-      if (d > 1) {
-        const qsizetype at = shown.lastIndexOf(fmt.decimal);
-        qsizetype end = shown.size();
-        while (end > at + fmt.decimal.size() + 1 && shown[end - 1] == u'0') --end;
-        shown.truncate(end);
-      }
+      // Zeros the rounding leaves at the end after the first decimal say
+      // nothing of the value: 2.400 of 2.3999999999999995 is shown 2.4, as
+      // 8.000 is 8.0; the mask's "#" places leave them out.
+      QString shown =
+          Format(value, d > 0 ? QStringLiteral("0.0") + QString(d - 1, u'#') : QStringLiteral("0"), fmt);
       if (plus && !shown.startsWith(u'-')) shown.prepend(u'+');
       shown += parts->rest;
       if (fits(shown)) return shown;
