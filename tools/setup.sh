@@ -70,6 +70,9 @@ quorvel_install_packages() {
     exit 100
   fi
   echo "Installing: ${missing[*]}"
+  # apt-get's own lines are kept in a log for the failure message, so say
+  # that the quiet spell that follows is work, not a hang.
+  echo "(apt-get fetches and installs them quietly: a few minutes on a fresh machine)"
   local log update cause
   log=$(mktemp)
   update=$(mktemp)

@@ -165,6 +165,7 @@ check_stages() {  # check_stages <script> <expected output>
 }
 check_stages test.sh "test.sh: installing the Debian packages it needs that are not installed yet ...
 Installing: cmake
+(apt-get fetches and installs them quietly: a few minutes on a fresh machine)
 test.sh: building the program and its tests in build/ ...
 [cmake -S $tree -B $tree/build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_WERROR=ON]
 [cmake --build $tree/build -j 7]
@@ -183,6 +184,7 @@ test.sh: building the tests of the work shared among threads under ThreadSanitiz
 test.sh: all tests passed in 0 s"
 check_stages run.sh "run.sh: installing the Debian packages it needs that are not installed yet ...
 Installing: cmake
+(apt-get fetches and installs them quietly: a few minutes on a fresh machine)
 run.sh: building the program, its instrument stand-ins and its manual in build-run/ ...
 [cmake -S $tree -B $tree/build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF]
 [cmake --build $tree/build-run -j 7]
