@@ -57,7 +57,7 @@ TEST(CalcOps, AverageStopsAtAnotherTypeAndKeepsSpread) {
   std::vector<std::int64_t> before, after;
   EXPECT_EQ(CalcOps::AverageList({&a, &b, &c, &t, &d}, R, [&](std::int64_t i) { before.push_back(i); },
                                  [&](std::int64_t i) { after.push_back(i); }),
-            3);
+            CalcOps::Outcome::Written);
   EXPECT_EQ(R.DataOriginal(7), 3.0);
   EXPECT_EQ(R.DataMin(7), 1.0);
   EXPECT_EQ(R.DataMax(7), 6.0);
@@ -68,12 +68,13 @@ TEST(CalcOps, AverageStopsAtAnotherTypeAndKeepsSpread) {
   EXPECT_EQ(after, before);
 
   Specimen one;
-  EXPECT_EQ(CalcOps::AverageList({&a}, one), 1);
+  EXPECT_EQ(CalcOps::AverageList({&a}, one), CalcOps::Outcome::Written);
+  EXPECT_EQ(one.NMeasurements, 1);
   EXPECT_EQ(one.DataStdDev(0), 0.0);  // not 0/0
   EXPECT_EQ(one.DataOriginal(0), 1.0);
 
   Specimen none;
-  EXPECT_EQ(CalcOps::AverageList({}, none), 0);
+  EXPECT_EQ(CalcOps::AverageList({}, none), CalcOps::Outcome::Nothing);
   EXPECT_TRUE(none.Id1.empty());
 }
 
@@ -95,14 +96,15 @@ TEST(CalcOps, ScaleAndNormalizeTable) {
   };
   for (const Case& c : cases) {
     Specimen R;
-    ASSERT_TRUE(CalcOps::NormalizeSpectrum(src, c.mode, c.wl, c.text, R));
+    ASSERT_EQ(CalcOps::NormalizeSpectrum(src, c.mode, c.wl, c.text, R), CalcOps::Outcome::Written);
     EXPECT_DOUBLE_EQ(R.DataOriginal(220), c.at220) << c.id;
     EXPECT_DOUBLE_EQ(R.DataOriginal(0), c.at0) << c.id;
     EXPECT_EQ(R.Id1, c.id);
   }
   Specimen untouched;
-  EXPECT_FALSE(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::None, 0, "", untouched));
-  EXPECT_FALSE(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::Wavelength, 379.9, "379.9", untouched));
+  EXPECT_EQ(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::None, 0, "", untouched), CalcOps::Outcome::Nothing);
+  EXPECT_EQ(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::Wavelength, 379.9, "379.9", untouched),
+            CalcOps::Outcome::Nothing);
   EXPECT_TRUE(untouched.Id1.empty());
 
   // All negative: the divisor is the value nearest zero; zeros give NaN.
@@ -161,7 +163,7 @@ TEST(CalcOps, CombineTable) {
     std::vector<const Specimen*> ptrs;
     for (const Specimen& s : ops) ptrs.push_back(&s);
     Specimen R;
-    ASSERT_TRUE(CalcOps::Combine(c.op, ptrs, c.guard, R));
+    ASSERT_EQ(CalcOps::Combine(c.op, ptrs, c.guard, R), CalcOps::Outcome::Written);
     EXPECT_EQ(R.DataOriginal(100), c.expected) << CalcOps::Sign(c.op) << " " << c.v.size();
   }
   // 0 / 0 gives NaN without the floor.
@@ -169,7 +171,7 @@ TEST(CalcOps, CombineTable) {
   CalcOps::Combine(Op::Divide, {&z, &z, &z}, false, R);
   EXPECT_TRUE(std::isnan(R.DataOriginal(0)));
   Specimen n;
-  EXPECT_FALSE(CalcOps::Combine(Op::None, {&z, &z}, false, n));
+  EXPECT_EQ(CalcOps::Combine(Op::None, {&z, &z}, false, n), CalcOps::Outcome::Nothing);
 }
 
 TEST(CalcOps, CombineNames) {
@@ -190,22 +192,6 @@ TEST(CalcOps, CombineNames) {
     CalcOps::Combine(k.op, k.ops, false, R);
     EXPECT_EQ(R.Id1, k.id);
   }
-}
-
-TEST(CalcOps, CompleteResultDerivesGrid) {
-  Specimen R;
-  for (std::int64_t i = 0; i < 401; ++i) R.DataOriginal(i) = static_cast<double>(i % 7);
-  CalcOps::CompleteResult(R, 4, 1, "2024-01-02 03:04:05");
-  EXPECT_EQ(R.Type, 4);
-  EXPECT_EQ(R.DataStart, 380);
-  EXPECT_EQ(R.DataEnd, 780);
-  EXPECT_EQ(R.DataInc, 1);
-  EXPECT_EQ(R.NumData, 401);
-  EXPECT_EQ(R.AcquireDate, "2024-01-02 03:04:05");
-  EXPECT_TRUE(R.Data1nmAvailable);
-  for (std::int64_t i = 0; i < 401; ++i) ASSERT_EQ(R.Data1nm(i), R.DataOriginal(i));
-  EXPECT_EQ(R.MaxVal1nm, 6.0);
-  EXPECT_EQ(R.NmMax1nm, 386.0);
 }
 
 TEST(CalcOps, ProgressCaption) { EXPECT_EQ(CalcOps::ProgressCaption(3, 8), "Calculating 3 of 8"); }

@@ -394,6 +394,7 @@ class WinCalculateTest : public QObject {
     auto complete = [&](const std::shared_ptr<Specimen>& R) {
       CalcOps::CompleteResult(*R, T, 1, "");
       c->ComputeSpecimen(*R);
+      R->KeepOwnValuesOnly();  // as the collection keeps it: the same values
       expected.push_back(R);
     };
     if (lists == 1) {
@@ -412,7 +413,7 @@ class WinCalculateTest : public QObject {
           std::vector<const Specimen*> operands{a.get(), b.get()};
           if (lists == 3) operands.push_back(w->speclist3.front().get());
           auto R = std::make_shared<Specimen>();
-          QVERIFY(CalcOps::Combine(op, operands, lists == 2, *R));
+          QVERIFY(CalcOps::Combine(op, operands, lists == 2, *R) == CalcOps::Outcome::Written);
           complete(R);
         }
     }
