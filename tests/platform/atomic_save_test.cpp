@@ -577,16 +577,16 @@ User OtherUser() {
 // returned; nothing when the child could not become the user or did not end
 // well. The child runs nothing of the test framework and ends with _exit.
 std::optional<std::string> AsUser(const User& user, const std::function<std::string()>& work) {
-  int pipe[2];
-  if (::pipe(pipe) != 0) return std::nullopt;
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
   const pid_t pid = ::fork();
   if (pid < 0) {
-    ::close(pipe[0]);
-    ::close(pipe[1]);
+    ::close(fds[0]);
+    ::close(fds[1]);
     return std::nullopt;
   }
   if (pid == 0) {
-    ::close(pipe[0]);
+    ::close(fds[0]);
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
                              ::setresuid(user.uid, user.uid, user.uid) != 0))
       ::_exit(2);
@@ -598,21 +598,21 @@ std::optional<std::string> AsUser(const User& user, const std::function<std::str
       ::_exit(4);
     }
     for (std::size_t at = 0; at < said.size();) {
-      const ssize_t n = ::write(pipe[1], said.data() + at, said.size() - at);
+      const ssize_t n = ::write(fds[1], said.data() + at, said.size() - at);
       if (n <= 0) ::_exit(5);
       at += static_cast<std::size_t>(n);
     }
     ::_exit(0);
   }
-  ::close(pipe[1]);
+  ::close(fds[1]);
   std::string said;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     said.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(pipe[0]);
+  ::close(fds[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
