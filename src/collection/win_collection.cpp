@@ -30,6 +30,7 @@
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
 #include "collection/color_values_canvas.h"
+#include "collection/list_columns.h"
 #include "collection/window_rules.h"
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
@@ -423,6 +424,9 @@ void WinCollection::Reset() {
   } else {
     LstIdView->setHeaderLabels(headings);
   }
+  // The identifier and the data columns of texts hold names, not numbers.
+  for (qsizetype c = 1; c + 1 < headings.size(); ++c)
+    LstIdView->SetTextColumn(static_cast<int>(c), c == 1 || ListColumns::ShowsTexts(LstId.Headings()[static_cast<std::size_t>(c)]));
   // The items read their rows when painted: as many items as rows show the
   // rows whatever changed in them, so only a change of their number makes
   // the items again.
