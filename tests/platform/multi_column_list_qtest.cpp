@@ -28,17 +28,6 @@ std::vector<bool> ViewSelection(const MultiColumnList& list) {
   return s;
 }
 
-// The texts one cell of the list draws.
-QStringList DrawnCell(MultiColumnList& list, QTreeWidgetItem* item, int column) {
-  DifferenceTest::TextRecorder recorder;
-  const QRect cell = list.visualItemRect(item).intersected(
-      QRect(list.columnViewportPosition(column), 0, list.columnWidth(column), list.viewport()->height()));
-  list.viewport()->render(&recorder, QPoint(), QRegion(cell));
-  QStringList texts;
-  for (const auto& t : recorder.texts) texts << t.text;
-  return texts;
-}
-
 // A font and a number whose laid-out width lies a fraction of a pixel above
 // the whole pixel it rounds to: the text is too wide for a room of that
 // whole pixel.
@@ -118,7 +107,7 @@ class MultiColumnListTest : public QObject {
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), text}));
     list.show();
     QCOMPARE(list.columnWidth(1), width);
-    const QStringList shown = DrawnCell(list, list.topLevelItem(0), 1);
+    const QStringList shown = DifferenceTest::DrawnCell(&list, list.topLevelItem(0), 1);
     QCOMPARE(shown.size(), qsizetype{1});
     if (drawn == u"\u2026") {
       // Elided as a text: its first characters and the ellipsis.
@@ -145,7 +134,7 @@ class MultiColumnListTest : public QObject {
     list.resize(40 + width + 40, 120);
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), text}));
     list.show();
-    const QStringList shown = DrawnCell(list, list.topLevelItem(0), 1);
+    const QStringList shown = DifferenceTest::DrawnCell(&list, list.topLevelItem(0), 1);
     QCOMPARE(shown.size(), qsizetype{1});
     QVERIFY2(!shown.front().contains(QChar(0x2026)) && shown.front() != text, qPrintable(shown.front()));
     QVERIFY2(Platform::IsNumeric(shown.front(), Platform::NumberReading::Period), qPrintable(shown.front()));

@@ -259,12 +259,14 @@ class WinSearchTest : public QObject {
 
   // Every RMSD of the results list reads whole in its column as the list
   // draws it, the widest forms too: before, "0.0007583" was drawn
-  // "0.00075…" (its column sized and judged with whole-pixel widths).
+  // "0.00075…" (its column sized and judged with whole-pixel widths). An
+  // Id1 that reads as a number is a name: too long, it is elided as a text.
   void rmsdReadsWholeInItsColumn() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    const std::string longId = "123456789012345678901234567890";
     WinCollection* c = OpenCollection(QStringLiteral("Alpha"),
                                       {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5), Flat("close", 0.500123456),
-                                       Flat("mid", 0.5 + 7.583e-4), Flat("wide", 0.5 + 8.888e-4), Flat("far", 0.5456789)});
+                                       Flat("mid", 0.5 + 7.583e-4), Flat(longId, 0.5 + 8.888e-4), Flat("far", 0.5456789)});
     auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
     w->show();
     w->LstReference_DropObject(QStringLiteral("0"));
@@ -272,21 +274,28 @@ class WinSearchTest : public QObject {
     w->BtnSearch->click();
     QTreeWidget* list = w->LstResultsView;
     QCOMPARE(list->topLevelItemCount(), 5);
-    QStringList drawn;
-    for (const DifferenceTest::DrawnTextItem& t : DifferenceTest::TextRecorder::Of(list)) drawn << t.text;
     const SearchResultGroup& g = *w->matches(0);
     QStringList rmsd;
+    bool longIdSeen = false;
     for (int r = 0; r < list->topLevelItemCount(); ++r) {
-      const QString text = list->topLevelItem(r)->text(3);
+      QTreeWidgetItem* item = list->topLevelItem(r);
+      const QString text = item->text(3);
       rmsd << text;
-      QVERIFY2(drawn.contains(text), qPrintable(QStringLiteral("\"%1\" drawn as one of: %2").arg(text, drawn.join(u'|'))));
+      QCOMPARE(DifferenceTest::DrawnCell(list, item, 3), QStringList{text});
       // Four significant digits of the difference.
       const double shown = Platform::PeriodTextToNumber(text);
       QVERIFY2(std::abs(shown - g.Metric1(r)) <= 5e-4 * g.Metric1(r), qPrintable(text));
+      if (item->text(1) == QString::fromStdString(longId)) {
+        longIdSeen = true;
+        const QStringList id = DifferenceTest::DrawnCell(list, item, 1);
+        QVERIFY2(id.size() == 1 && id.front().size() > 1 && id.front().endsWith(QChar(0x2026)) &&
+                     item->text(1).startsWith(id.front().chopped(1)),
+                 qPrintable(id.join(u'|')));
+      }
     }
+    QVERIFY(longIdSeen);
     QVERIFY2(rmsd.contains(QStringLiteral("0.0007583")) && rmsd.contains(QStringLiteral("0.0008888")),
              qPrintable(rmsd.join(u'|')));
-    for (const QString& t : drawn) QVERIFY2(!t.contains(QChar(0x2026)), qPrintable(t));
     CloseSearch();
     CloseCollection(c);
     Flush();
