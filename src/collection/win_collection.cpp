@@ -425,8 +425,10 @@ void WinCollection::Reset() {
     LstIdView->setHeaderLabels(headings);
   }
   // The identifier and the data columns of texts hold names, not numbers.
-  for (qsizetype c = 1; c + 1 < headings.size(); ++c)
-    LstIdView->SetTextColumn(static_cast<int>(c), c == 1 || ListColumns::ShowsTexts(LstId.Headings()[static_cast<std::size_t>(c)]));
+  for (qsizetype c = 1; c + 1 < headings.size(); ++c) {
+    const bool texts = c == 1 || ListColumns::ShowsTexts(LstId.Headings()[static_cast<std::size_t>(c)]);
+    LstIdView->SetTextColumn(static_cast<int>(c), texts);
+  }
   // The items read their rows when painted: as many items as rows show the
   // rows whatever changed in them, so only a change of their number makes
   // the items again.

@@ -98,8 +98,9 @@ void MultiColumnList::SetHeadings(const QStringList& headings) {
 
 void MultiColumnList::SetTextColumn(int column, bool text) {
   if (column < 0 || HoldsNumbers(column) != text) return;
-  if (static_cast<std::size_t>(column) >= textColumns_.size()) textColumns_.resize(static_cast<std::size_t>(column) + 1);
-  textColumns_[static_cast<std::size_t>(column)] = text;
+  const auto at = static_cast<std::size_t>(column);
+  if (at >= textColumns_.size()) textColumns_.resize(at + 1);
+  textColumns_[at] = text;
   viewport()->update();
 }
 

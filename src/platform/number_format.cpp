@@ -100,7 +100,9 @@ struct TextDecimal {
   bool IsZero() const { return size == 1 && digits[0] == '0'; }
 };
 
-char DigitAt(const TextDecimal& d, long i) { return (i >= 0 && i < d.size) ? d.digits[static_cast<std::size_t>(i)] : '0'; }
+char DigitAt(const TextDecimal& d, long i) {
+  return (i >= 0 && i < d.size) ? d.digits[static_cast<std::size_t>(i)] : '0';
+}
 
 // ---- The rounded digits straight from the value's bits ------------------------
 // A mask shows the first digits of the value's shortest decimal text, rounded

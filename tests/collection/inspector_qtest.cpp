@@ -736,7 +736,8 @@ class InspectorTest : public QObject {
     MultiColumnList* list = w->LstIdView;
     QTreeWidgetItem* row = list->topLevelItem(0);
     // Room for four digits inside the margins the style keeps.
-    const int narrow = static_cast<int>(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(QStringLiteral("1234")))) +
+    const double digits = QFontMetricsF(list->font()).horizontalAdvance(QStringLiteral("1234"));
+    const int narrow = static_cast<int>(std::ceil(digits)) +
                        2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
     list->header()->setMinimumSectionSize(1);
     list->SetColumnWidths(QStringLiteral("22,%1,%1,%1,0").arg(narrow));
@@ -748,7 +749,8 @@ class InspectorTest : public QObject {
       return texts.size() == 1 ? texts.front() : texts.join(u'|');
     };
     auto elidedFrom = [](const QString& shown, const std::string& typed) {
-      return shown.size() > 1 && shown.endsWith(QChar(0x2026)) && QString::fromStdString(typed).startsWith(shown.chopped(1));
+      return shown.size() > 1 && shown.endsWith(QChar(0x2026)) &&
+             QString::fromStdString(typed).startsWith(shown.chopped(1));
     };
     QVERIFY2(elidedFrom(drawn(1), s->Id1), qPrintable(drawn(1)));
     QVERIFY2(elidedFrom(drawn(3), s->Id2), qPrintable(drawn(3)));

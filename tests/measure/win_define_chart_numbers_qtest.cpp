@@ -134,8 +134,8 @@ class WinDefineChartNumbersTest : public QObject {
     QCOMPARE(list->topLevelItem(0)->text(0), id);
     const QStringList drawn = DifferenceTest::DrawnCell(list, list->topLevelItem(0), 0);
     QCOMPARE(drawn.size(), qsizetype{1});
-    QVERIFY2(drawn.front().size() > 1 && drawn.front().endsWith(QChar(0x2026)) && id.startsWith(drawn.front().chopped(1)),
-             qPrintable(drawn.front()));
+    const QString& shown = drawn.front();
+    QVERIFY2(shown.size() > 1 && shown.endsWith(QChar(0x2026)) && id.startsWith(shown.chopped(1)), qPrintable(shown));
   }
 };
 

@@ -162,8 +162,9 @@ class FormFitTest : public QObject {
     QCOMPARE(drawn.size(), std::size_t{1});
     QCOMPARE(drawn.front().pixelSize, Px(l));
     const double width = QFontMetricsF(l->font()).horizontalAdvance(drawn.front().text);
-    QVERIFY2(width <= l->contentsRect().width(),
-             qPrintable(QStringLiteral("\"%1\" (%2 px) in %3 px").arg(drawn.front().text).arg(width).arg(l->contentsRect().width())));
+    const int room = l->contentsRect().width();
+    QVERIFY2(width <= room,
+             qPrintable(QStringLiteral("\"%1\" (%2 px) in %3 px").arg(drawn.front().text).arg(width).arg(room)));
     if (roomBeside) {
       QCOMPARE(drawn.front().text, text);
       QVERIFY(Px(l) >= FormFit::kFloorPixels);

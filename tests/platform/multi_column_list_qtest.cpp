@@ -38,8 +38,8 @@ bool FractionAboveWholePixel(QFont& font, QString& text) {
       font.setPointSize(size);
       text = QString::fromLatin1(t);
       const double w = QFontMetricsF(font).horizontalAdvance(text);
-      if (w - std::floor(w) > 0.05 && w - std::floor(w) < 0.45 && QFontMetrics(font).horizontalAdvance(text) == std::floor(w))
-        return true;
+      const double above = w - std::floor(w);
+      if (above > 0.05 && above < 0.45 && QFontMetrics(font).horizontalAdvance(text) == std::floor(w)) return true;
     }
   }
   return false;
@@ -111,8 +111,8 @@ class MultiColumnListTest : public QObject {
     QCOMPARE(shown.size(), qsizetype{1});
     if (drawn == u"\u2026") {
       // Elided as a text: its first characters and the ellipsis.
-      QVERIFY2(shown.front().endsWith(QChar(0x2026)) && text.startsWith(shown.front().chopped(1)), qPrintable(shown.front()));
-      QVERIFY(shown.front().size() > 1);
+      const QString& cut = shown.front();
+      QVERIFY2(cut.size() > 1 && cut.endsWith(QChar(0x2026)) && text.startsWith(cut.chopped(1)), qPrintable(cut));
     } else {
       QCOMPARE(shown.front(), drawn);
     }

@@ -337,7 +337,8 @@ TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
 std::string RoundedByHand(const std::string& text, int places) {
   const bool minus = text[0] == '-';
   const std::size_t e = text.find('e');
-  const std::string mantissa = text.substr(minus ? 1 : 0, e == std::string::npos ? std::string::npos : e - (minus ? 1 : 0));
+  const std::size_t from = minus ? 1 : 0;
+  const std::string mantissa = text.substr(from, e == std::string::npos ? std::string::npos : e - from);
   const std::string rest = e == std::string::npos ? std::string() : text.substr(e);
   const std::size_t point = mantissa.find('.');
   std::string whole = mantissa.substr(0, point);
@@ -368,6 +369,13 @@ std::string RoundedByHand(const std::string& text, int places) {
   return shown;
 }
 
+// The decimals of a number's text before its exponent.
+int DecimalsOf(const std::string& text) {
+  const std::size_t e = std::min(text.find('e'), text.size());
+  const std::size_t point = text.find('.');
+  return point == std::string::npos || point > e ? 0 : static_cast<int>(e - point - 1);
+}
+
 // Random values written in their shortest text, in every room too small for
 // that text, against that rule: the shown text is the most decimals whose
 // rounding fits and reads as neither 0 nor an infinity, else "###"; and
@@ -392,15 +400,13 @@ TEST(NumberToFit, RandomValuesReadAsTheValueOrAsASign) {
         v = (static_cast<double>(whole(random)) + (n % 4 == 2 ? 0.5 : 0.0)) / std::pow(10.0, places(random) + 1);
         break;
       default:  // near the largest double
-        v = std::nextafter(std::numeric_limits<double>::max(), 0.0) * (1 - std::ldexp(static_cast<double>(random() % 64), -50));
+        v = std::numeric_limits<double>::max() * (1 - std::ldexp(static_cast<double>(random() % 64), -50));
         if (random() % 2) v = -v;
         break;
     }
     const QString text = NumberToTextPeriod(v);
     const std::string t = text.toStdString();
-    const std::size_t e = t.find('e');
-    const std::size_t point = t.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>((e == std::string::npos ? t.size() : e) - point - 1);
+    const int decimals = DecimalsOf(t);
     for (qsizetype room = 1; room < text.size(); ++room) {
       const QString shown = NumberToFit(text, [&](const QString& s) { return s.size() <= room; });
       std::string expected = "###";
@@ -417,10 +423,8 @@ TEST(NumberToFit, RandomValuesReadAsTheValueOrAsASign) {
       const double back = std::strtod(s.c_str(), nullptr);
       ASSERT_TRUE(std::isfinite(back) && back != 0 && (back < 0) == (v < 0)) << t << " shown " << s;
       const std::size_t se = s.find('e');
-      const std::size_t sp = s.find('.');
-      const int shownDecimals = sp == std::string::npos ? 0 : static_cast<int>((se == std::string::npos ? s.size() : se) - sp - 1);
       const int exponent = se == std::string::npos ? 0 : std::atoi(s.c_str() + se + 1);
-      const long double unit = std::pow(10.0L, exponent - shownDecimals);
+      const long double unit = std::pow(10.0L, exponent - DecimalsOf(s));
       // Of the text's value (the text is within half a step of the double
       // of v, so the shown text may lie that much further from v itself).
       // Both read as long doubles, each within 2^-64 of its own value.

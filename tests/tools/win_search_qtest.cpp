@@ -266,7 +266,8 @@ class WinSearchTest : public QObject {
     const std::string longId = "123456789012345678901234567890";
     WinCollection* c = OpenCollection(QStringLiteral("Alpha"),
                                       {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5), Flat("close", 0.500123456),
-                                       Flat("mid", 0.5 + 7.583e-4), Flat(longId, 0.5 + 8.888e-4), Flat("far", 0.5456789)});
+                                       Flat("mid", 0.5 + 7.583e-4), Flat(longId, 0.5 + 8.888e-4),
+                                       Flat("far", 0.5456789)});
     auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
     w->show();
     w->LstReference_DropObject(QStringLiteral("0"));
