@@ -462,6 +462,7 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(App::InstrumentConnected && PR655::SerConPR->IsOpen());
         QVERIFY(spec->BtnStartStop->isEnabled() || spec->BtnMeasure->isEnabled());
+        action_ = Action::Measure;
         Read(c);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(c->gnspec, before + 1);
