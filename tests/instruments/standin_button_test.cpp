@@ -236,7 +236,8 @@ TEST_F(StandinButtonTest, SaysWhyTheTmpFolderCannotHoldPresses) {
     ::close(out[1]);
     std::string said;
     std::vector<char> buf(512);
-    for (ssize_t n; (n = ::read(out[0], buf.data(), buf.size())) > 0;) said.append(buf.data(), static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out[0], buf.data(), buf.size())) > 0;)
+      said.append(buf.data(), static_cast<std::size_t>(n));
     ::close(out[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
