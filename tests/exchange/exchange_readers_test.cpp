@@ -309,11 +309,14 @@ TEST(XRiteImport, FieldCountAndLetterCase) {
       << r.messages[0].toStdString();
   EXPECT_TRUE(r.messages[0].contains(QStringLiteral("line 9 (\"B\"): the file ends before all its values")))
       << r.messages[0].toStdString();
-  // Before END_DATA the same row is whole: its missing fields read as empty.
+  // Before END_DATA the same row ends short of its fields: its values are
+  // not in the file, and it is left out rather than read as zeros.
   Result whole = Read(XRiteExchange::ImportXRiteCGATS17, b + Lines({"END_DATA"}));
-  ASSERT_EQ(whole.w->gnspec, 2);
-  EXPECT_EQ(whole.w->spec(1)->Id1, "B");
-  EXPECT_DOUBLE_EQ(whole.w->spec(1)->DataOriginal(0), 0.0);
+  ASSERT_EQ(whole.w->gnspec, 1);
+  ASSERT_EQ(whole.messages.size(), 1);
+  EXPECT_TRUE(whole.messages[0].contains(
+      QStringLiteral("line 9 (\"B\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 8: 6 values are missing")))
+      << whole.messages[0].toStdString();
 }
 
 TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
