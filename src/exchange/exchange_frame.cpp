@@ -197,7 +197,8 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
   leftOut_.append(LeftOutEntry(line, s,
                                counts +
                                    ": its fields do not fit the header (a name with a blank in it and no quotes "
-                                   "around it moves every value after it one column on)"));
+                                   "around it, or with a quote mark inside, moves every value after it one column "
+                                   "on)"));
 }
 
 void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
