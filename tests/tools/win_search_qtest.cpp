@@ -80,7 +80,13 @@ class WinSearchTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { CollectionTest::InitColour(); }
-  void cleanup() { CloseSearch(); }
+  void cleanup() {
+    CloseSearch();
+    // A test that failed midway leaves its collections open: the next starts without them.
+    for (QWidget* w : AppWindows::WindowList())
+      if (auto* c = qobject_cast<WinCollection*>(w)) CloseCollection(c);
+    Flush();
+  }
 
   void searchesTheCheckedCollections() {
     RecordingDialogs dialogs;
