@@ -26,7 +26,8 @@
 //     tab bar's font shrinks until its tabs fit, then its tabs elide with
 //     tips. Only the fixed rectangles of forms are fitted: a label that
 //     wraps, a control a layout sizes (a dialog's message) and the texts of
-//     the system's dialogs are never shrunk or cut.
+//     the system's dialogs are never shrunk or cut (a note a window lays in
+//     a fixed room over a drawing asks for shrinking itself: FitWrapped).
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
 //     opens at the area's size and its minimum size never exceeds it. The
