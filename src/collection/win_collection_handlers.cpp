@@ -93,11 +93,7 @@ void WinCollection::CanBtnMeasSpec_Action() {
     ShowMeasuringWindow(false, a.type);
   } else if (a.setRequest) {
     App::MeasSpecSelected = true;
-    if (instrument) {
-      FormFit::MoveInside(instrument,
-                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
-      ShowTool(instrument);
-    }
+    ShowInstrumentToConnect(instrument);
   }
 }
 
@@ -115,11 +111,7 @@ void WinCollection::CanBtnMeasChart_Action() {
     ShowMeasuringWindow(true, a.type);
   } else if (a.setRequest) {
     App::MeasChartSelected = true;
-    if (instrument) {
-      FormFit::MoveInside(instrument,
-                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
-      ShowTool(instrument);
-    }
+    ShowInstrumentToConnect(instrument);
   }
 }
 
@@ -192,11 +184,17 @@ void WinCollection::FldDescription_TextChange() {
 void WinCollection::FldIdentifier1_TextChange() {
   if (Selection_In_Progress || !ToolEditValue) return;
   const std::string t = S(FldIdentifier1->text());
-  ForEachSelected([&](std::int64_t row, Specimen& s) {
+  const std::int64_t renamed = ForEachSelected([&](std::int64_t row, Specimen& s) {
     s.Id1 = t;
     LstId.SetCell(row, 1, s.Id1);
     SetListModified();
   });
+  // Both graphs name what they draw after Identifier 1 (the spectrum graph's
+  // title and legend, the chromaticity graph's points): a rename reaches them
+  // as it reaches the list.
+  if (renamed == 0) return;
+  UpdateChromaticityGraph();
+  UpdateSpectrumGraph();
 }
 
 void WinCollection::FldIdentifier2_TextChange() { WriteText(FldIdentifier2->text(), &Specimen::Id2, TxtIdentifier2); }

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "../difference/drawn_text.h"
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -80,7 +81,13 @@ class WinSearchTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { CollectionTest::InitColour(); }
-  void cleanup() { CloseSearch(); }
+  void cleanup() {
+    CloseSearch();
+    // A test that failed midway leaves its collections open: the next starts without them.
+    for (QWidget* w : AppWindows::WindowList())
+      if (auto* c = qobject_cast<WinCollection*>(w)) CloseCollection(c);
+    Flush();
+  }
 
   void searchesTheCheckedCollections() {
     RecordingDialogs dialogs;
@@ -256,31 +263,126 @@ class WinSearchTest : public QObject {
     Flush();
   }
 
-  // Every RMSD of the results list reads whole in its column, the widest
-  // forms too: before, each showed "0.00..." cut at the column's edge.
+  // A found specimen renamed in its collection window (Identifier 1 in edit
+  // mode) is shown by its new name: its results row, the graph's legend
+  // while it is the selected match, and the export, whichever open
+  // collection holds it and whichever is in front; the other rows, the
+  // order and the selection stay. Before, the row kept the old name while
+  // the legend and the export showed the new one.
+  void resultsRowsFollowARename_data() {
+    QTest::addColumn<QString>("holder");  // the collection of the renamed match
+    QTest::addColumn<int>("row");         // its results row: b1, a1, b2
+    QTest::addColumn<bool>("holderInFront");
+    QTest::addColumn<bool>("selected");   // the renamed match is the selected one
+    QTest::newRow("the selected match, its collection in front") << "Alpha" << 1 << true << true;
+    QTest::newRow("the selected match, in a collection behind") << "Beta" << 0 << false << true;
+    QTest::newRow("a match not selected, in a collection behind") << "Beta" << 2 << false << false;
+  }
+  void resultsRowsFollowARename() {
+    QFETCH(QString, holder);
+    QFETCH(int, row);
+    QFETCH(bool, holderInFront);
+    QFETCH(bool, selected);
+    RecordingDialogs dialogs;
+    WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("a2", 0.9), Flat("ref", 0.5)});
+    WinCollection* b = OpenCollection(QStringLiteral("Beta"), {Flat("b1", 0.505), Flat("b2", 0.53)});
+    auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
+    QVERIFY(w);
+    w->show();
+    AppWindows::BringToFront(a);
+    w->LstReference_DropObject(QStringLiteral("2"));
+    w->BtnSearch->click();
+    auto rows = [w] {
+      QStringList out;
+      for (int r = 0; r < w->LstResultsView->topLevelItemCount(); ++r)
+        out << w->LstResultsView->topLevelItem(r)->text(1) + u'/' + w->LstResultsView->topLevelItem(r)->text(2);
+      return out;
+    };
+    QCOMPARE(rows(), (QStringList{"b1/Beta", "a1/Alpha", "b2/Beta"}));
+    const int shownRow = selected ? row : (row + 1) % 3;
+    w->LstResultsView->setCurrentItem(w->LstResultsView->topLevelItem(shownRow));
+
+    WinCollection* c = holder == u"Alpha" ? a : b;
+    const std::int64_t specimenRow = row == 2 ? 1 : 0;  // a1 and b1 stand first in their collections, b2 second
+    AppWindows::BringToFront(holderInFront ? c : (c == a ? b : a));
+    std::vector<bool> pick(static_cast<std::size_t>(c->LstId.RowCount()), false);
+    pick[static_cast<std::size_t>(specimenRow)] = true;
+    c->LstId.SetSelection(pick);
+    c->CanBtnEdit_Action();
+    QVERIFY(c->ToolEditValue);
+    const QString old = QString::fromStdString(c->LstId.Cell(specimenRow, 1));
+    QCOMPARE(w->LstResultsView->topLevelItem(row)->text(1), old);
+    // Typed a key at a time, as in the field.
+    for (const QString& typed : {QStringLiteral("N"), QStringLiteral("Ne"), QStringLiteral("New")})
+      c->FldIdentifier1->setText(typed);
+    QCoreApplication::processEvents();
+
+    QStringList expected{"b1/Beta", "a1/Alpha", "b2/Beta"};
+    expected[row] = QStringLiteral("New/") + holder;
+    QCOMPARE(rows(), expected);
+    QCOMPARE(w->LstResults.ListIndex(), std::int64_t{shownRow});
+    QVERIFY(w->LstResultsView->topLevelItem(shownRow)->isSelected());
+    // The legend names the selected match as the row does.
+    w->SpectrumGraph->NeedsRedrawing = true;
+    w->grab();
+    QStringList drawn;
+    for (const Graph2D::ShownText& t : w->SpectrumGraph->ShownTexts) drawn << t.text;
+    QVERIFY2(drawn.contains(w->LstResultsView->topLevelItem(shownRow)->text(1)), qPrintable(drawn.join(u'|')));
+    QCOMPARE(drawn.contains(old), false);
+    QCOMPARE(drawn.contains(QStringLiteral("New")), selected);
+    // The export says what the rows say.
+    const std::vector<std::string> lines = w->ResultsLines();
+    QVERIFY(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+              return l.starts_with("\tNew\t" + holder.toStdString() + "\t");
+            }) != lines.end());
+    QVERIFY(dialogs.messages.isEmpty());
+
+    CloseSearch();
+    CloseCollection(a);
+    CloseCollection(b);
+    Flush();
+  }
+
+  // Every RMSD of the results list reads whole in its column as the list
+  // draws it, the widest forms too: before, "0.0007583" was drawn
+  // "0.00075…" (its column sized and judged with whole-pixel widths). An
+  // Id1 that reads as a number is a name: too long, it is elided as a text.
   void rmsdReadsWholeInItsColumn() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-    WinCollection* c = OpenCollection(QStringLiteral("Alpha"), {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5),
-                                                                 Flat("close", 0.500123456), Flat("far", 0.5456789)});
+    const std::string longId = "123456789012345678901234567890";
+    WinCollection* c = OpenCollection(QStringLiteral("Alpha"),
+                                      {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5), Flat("close", 0.500123456),
+                                       Flat("mid", 0.5 + 7.583e-4), Flat(longId, 0.5 + 8.888e-4),
+                                       Flat("far", 0.5456789)});
     auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
     w->show();
     w->LstReference_DropObject(QStringLiteral("0"));
     w->LstReferenceView->setCurrentItem(w->LstReferenceView->topLevelItem(0));
     w->BtnSearch->click();
     QTreeWidget* list = w->LstResultsView;
-    QCOMPARE(list->topLevelItemCount(), 3);
-    const QFontMetrics fm(list->font());
-    // The item's text is drawn inside a margin on either side.
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    QCOMPARE(list->topLevelItemCount(), 5);
     const SearchResultGroup& g = *w->matches(0);
+    QStringList rmsd;
+    bool longIdSeen = false;
     for (int r = 0; r < list->topLevelItemCount(); ++r) {
-      const QString text = list->topLevelItem(r)->text(3);
-      QVERIFY2(fm.horizontalAdvance(text) + 2 * margin <= list->columnWidth(3),
-               qPrintable(QStringLiteral("\"%1\" (%3 px) in %2 px").arg(text).arg(list->columnWidth(3)).arg(fm.horizontalAdvance(text) + 2 * margin)));
+      QTreeWidgetItem* item = list->topLevelItem(r);
+      const QString text = item->text(3);
+      rmsd << text;
+      QCOMPARE(DifferenceTest::DrawnCell(list, item, 3), QStringList{text});
       // Four significant digits of the difference.
       const double shown = Platform::PeriodTextToNumber(text);
       QVERIFY2(std::abs(shown - g.Metric1(r)) <= 5e-4 * g.Metric1(r), qPrintable(text));
+      if (item->text(1) == QString::fromStdString(longId)) {
+        longIdSeen = true;
+        const QStringList id = DifferenceTest::DrawnCell(list, item, 1);
+        QVERIFY2(id.size() == 1 && id.front().size() > 1 && id.front().endsWith(QChar(0x2026)) &&
+                     item->text(1).startsWith(id.front().chopped(1)),
+                 qPrintable(id.join(u'|')));
+      }
     }
+    QVERIFY(longIdSeen);
+    QVERIFY2(rmsd.contains(QStringLiteral("0.0007583")) && rmsd.contains(QStringLiteral("0.0008888")),
+             qPrintable(rmsd.join(u'|')));
     CloseSearch();
     CloseCollection(c);
     Flush();
