@@ -839,11 +839,22 @@ void CollectionStore::AppendAverage() {
   // A common sampling that does not fit a spectrum's 401 values is averaged on
   // the grid instead.
   if (n < 1 || n > 401) original = false;
+  // On the grid, only over the wavelengths every selected spectrum measured:
+  // past a spectrum's own range its grid holds zeros nobody measured, which
+  // would pull the mean down there.
+  std::int64_t gridOffset = 0;
   if (!original) {
-    start = 380;
-    end = 780;
+    const NmRange shared = SharedMeasuredRange(sel);
+    if (shared.first > shared.last) {
+      ShowMessage("The selected spectra share no wavelength that all of them were measured at: no average was "
+                  "appended.");
+      return;
+    }
+    start = shared.first;
+    end = shared.last;
     inc = 1;
-    n = 401;
+    n = end - start + 1;
+    gridOffset = start - 380;
   }
 
   std::int64_t count = 0;
@@ -851,7 +862,7 @@ void CollectionStore::AppendAverage() {
   for (const Specimen* s : sel) {
     const DoubleArray& values = original ? s->DataOriginal : s->Data1nm.Values(scratch);
     for (std::int64_t m = 0; m < n; ++m) {
-      const double x = values(m);
+      const double x = values(m + gridOffset);
       avg->DataOriginal(m) = x + avg->DataOriginal(m);
       avg->DataMin(m) = std::min<double>(avg->DataMin(m), x);
       avg->DataMax(m) = std::max<double>(avg->DataMax(m), x);

@@ -109,6 +109,16 @@ NmRange MeasuredRange(const Specimen& s) {
   return r;
 }
 
+NmRange SharedMeasuredRange(const std::vector<const Specimen*>& sources) {
+  NmRange shared;
+  for (const Specimen* s : sources) {
+    const NmRange r = MeasuredRange(*s);
+    shared.first = std::max(shared.first, r.first);
+    shared.last = std::min(shared.last, r.last);
+  }
+  return shared;
+}
+
 std::string Specimen::SamplingProblem() const {
   return SamplingProblem(DataStart, DataEnd, DataInc, NumData, DataOriginal.Count());
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "colour/spectrum_grid.h"
 #include "platform/checked_array.h"
@@ -209,3 +210,7 @@ struct NmRange {
   bool operator==(const NmRange&) const = default;
 };
 NmRange MeasuredRange(const Specimen& s);
+// The wavelengths that every one of `sources` measured (MeasuredRange of
+// each), where anything made from them all holds values; first > last when
+// they share none.
+NmRange SharedMeasuredRange(const std::vector<const Specimen*>& sources);

@@ -45,10 +45,7 @@ bool BothHaveColourTemperature(const Specimen& a, const Specimen& b) {
   return HasColourTemperature(a) && HasColourTemperature(b);
 }
 
-NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) {
-  const NmRange x = MeasuredRange(a), y = MeasuredRange(b);
-  return {std::max(x.first, y.first), std::min(x.last, y.last)};
-}
+NmRange CommonMeasuredRange(const Specimen& a, const Specimen& b) { return SharedMeasuredRange({&a, &b}); }
 
 void SetUpDiffGraph(Graph2DModel& g, int screenWidth) {
   DoubleArray steps{0.25, 0.3333, 0.5, 0.6667, 1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 7.5, 10};

@@ -57,16 +57,6 @@ std::string Sign(Operation op) {
   return {};
 }
 
-NmRange SharedRange(const std::vector<const Specimen*>& sources) {
-  NmRange shared;
-  for (const Specimen* s : sources) {
-    const NmRange r = MeasuredRange(*s);
-    shared.first = std::max(shared.first, r.first);
-    shared.last = std::min(shared.last, r.last);
-  }
-  return shared;
-}
-
 double SampleStdDev(double S, double Q, std::int64_t n) {
   if (n <= 1) return 0.0;
   const double radicand = (Q - S * S / static_cast<double>(n)) / static_cast<double>(n - 1);
@@ -89,7 +79,7 @@ Outcome AverageList(const std::vector<const Specimen*>& list, Specimen& R,
     run.push_back(E);
   }
   R.Id1 = "List1 Average";
-  const NmRange range = SharedRange(run);
+  const NmRange range = SharedMeasuredRange(run);
   if (Empty(range)) return Outcome::NoSharedWavelength;
   const std::int64_t off = Offset(range), n = Count(range);
   std::vector<double> S(static_cast<std::size_t>(n), 0.0), Q(static_cast<std::size_t>(n), 0.0);
@@ -199,7 +189,7 @@ Outcome RowAverage(const std::vector<const Specimen*>& row, Specimen& R) {
   std::vector<DoubleArray> scratch(row.size());
   std::vector<const double*> grids;
   for (std::size_t k = 0; k < row.size(); ++k) grids.push_back(Grid(*row[k], scratch[k]).data());
-  const NmRange range = SharedRange(row);
+  const NmRange range = SharedMeasuredRange(row);
   if (Empty(range)) return Outcome::NoSharedWavelength;
   const std::int64_t off = Offset(range), n = Count(range);
   double* mean = Result(R, range);
@@ -253,7 +243,7 @@ Outcome Combine(Operation op, const std::vector<const Specimen*>& operands, bool
   std::string id = operands.front()->Id1;
   for (std::size_t k = 1; k < operands.size(); ++k) id += Sign(op) + operands[k]->Id1;
   R.Id1 = id;
-  const NmRange range = SharedRange(operands);
+  const NmRange range = SharedMeasuredRange(operands);
   if (Empty(range)) return Outcome::NoSharedWavelength;
   const std::int64_t off = Offset(range), n = Count(range);
   double* out = Result(R, range);

@@ -37,11 +37,6 @@ std::string Sign(Operation op);
 // normalised by lies outside the range its source measured.
 enum class Outcome { Written, Nothing, NoSharedWavelength, DivisorNotMeasured };
 
-// The wavelengths that every one of `sources` measured (MeasuredRange of
-// each), where a result made from them holds values; first > last when they
-// share none.
-NmRange SharedRange(const std::vector<const Specimen*>& sources);
-
 // The sample standard deviation of n values from their sum S and sum of
 // squares Q (divisor n - 1). One value has no spread: 0, never NaN; a radicand
 // that rounding leaves just below zero gives 0 as well.

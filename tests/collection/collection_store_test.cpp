@@ -852,18 +852,44 @@ TEST(CollectionStore, AverageOfMixedSamplingsUsesTheGrid) {
   st.LstId.SetSelected(0, true);
   st.LstId.SetSelected(1, true);
   st.AppendAverage();
+  // Only the wavelengths both measured (400 to 730 nm), at 1 nm: past 730 nm
+  // and below 400 nm one of them holds no value to average.
   const Specimen& m = *st.spec(2);
-  EXPECT_EQ(m.DataStart, 380);
-  EXPECT_EQ(m.DataEnd, 780);
+  EXPECT_EQ(m.DataStart, 400);
+  EXPECT_EQ(m.DataEnd, 730);
   EXPECT_EQ(m.DataInc, 1);
-  EXPECT_EQ(m.NumData, 401);
+  EXPECT_EQ(m.NumData, 331);
   EXPECT_EQ(m.Type, 4);
-  EXPECT_NEAR(m.DataOriginal(100), (a->Data1nm(100) + b->Data1nm(100)) / 2, 1e-15);
+  for (const int nm : {400, 480, 730}) {
+    const double x = a->Data1nm(nm - 380), y = b->Data1nm(nm - 380);
+    EXPECT_NEAR(m.DataOriginal(nm - 400), (x + y) / 2, 1e-15) << nm << " nm";
+    EXPECT_EQ(m.DataMin(nm - 400), std::min(x, y)) << nm << " nm";
+    EXPECT_EQ(m.DataMax(nm - 400), std::max(x, y)) << nm << " nm";
+  }
+  EXPECT_GT(m.Data1nm(730 - 380), 0.0);
+  EXPECT_EQ(m.Data1nm(731 - 380), 0.0);  // nothing made up beyond the shared range
+  EXPECT_TRUE(st.Messages.empty());
   // Fewer than two rows: nothing appended.
   st.DeselectAll();
   st.LstId.SetSelected(0, true);
   st.AppendAverage();
   EXPECT_EQ(st.gnspec, 3);
+  // Spectra that share no wavelength have no average: nothing appended, and
+  // the user is told why.
+  auto low = Refl("low"), high = Refl("high");
+  low->DataEnd = 500;
+  low->NumData = 13;
+  high->DataStart = 600;
+  high->NumData = 14;
+  st.AddSpecimen(low);
+  st.AddSpecimen(high);
+  st.DeselectAll();
+  st.LstId.SetSelected(3, true);
+  st.LstId.SetSelected(4, true);
+  st.AppendAverage();
+  EXPECT_EQ(st.gnspec, 5);
+  ASSERT_EQ(st.Messages.size(), 1u);
+  EXPECT_NE(st.Messages.back().find("share no wavelength"), std::string::npos) << st.Messages.back();
 }
 
 TEST(CollectionStore, ChromaticityGraphPlotsTheSelectionInRowOrder) {
