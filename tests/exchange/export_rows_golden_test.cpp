@@ -193,7 +193,9 @@ TEST_F(ExportRowsGolden, DataOnly) {
 }
 
 // The version-5 rows hold a line per spectral value, so the grid's 401 are
-// pinned on a selection; the version-3 rows one line per specimen.
+// pinned on a selection; the version-3 rows one line per specimen. Every
+// selection holds rows of each name, the one with bytes that are no UTF-8
+// among them.
 TEST_F(ExportRowsGolden, QuorvelTextVersionsOriginalAndGrid) {
   struct Case {
     const char* golden;
@@ -202,11 +204,23 @@ TEST_F(ExportRowsGolden, QuorvelTextVersionsOriginalAndGrid) {
     int every;
   };
   const Case cases[] = {
-      {"rows_quorvel5_original.txt", TextExchange::Version::V5, true, 4},
-      {"rows_quorvel5_grid.txt", TextExchange::Version::V5, false, 30},
-      {"rows_quorvel3_original.txt", TextExchange::Version::V3, true, 3},
-      {"rows_quorvel3_grid.txt", TextExchange::Version::V3, false, 15},
+      {"rows_quorvel5_original.txt", TextExchange::Version::V5, true, 5},
+      {"rows_quorvel5_grid.txt", TextExchange::Version::V5, false, 31},
+      {"rows_quorvel3_original.txt", TextExchange::Version::V3, true, 5},
+      {"rows_quorvel3_grid.txt", TextExchange::Version::V3, false, 17},
   };
+  // An export in another number format first: what it read of its masks
+  // is not what the next one writes with.
+  {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    SelectEvery(50);
+    TextExchange::ExportOptions o;
+    o.RdoAll = false;
+    o.fields = TextExchange::FieldChoice::All();
+    for (const TextExchange::Version v : {TextExchange::Version::V5, TextExchange::Version::V3})
+      EXPECT_TRUE(Written([&] { TextExchange::RunTextExport(w, v, o, "Rows", [](const std::string&) {}); })
+                      .contains("\t0.") );
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     w.DrawWithOriginalData = c.original;
