@@ -15,8 +15,11 @@
 // are byte for byte the export's data rows, so the two wrote the same text.
 //
 // Target, on an idle machine: over_plain at most 1.5 for every format, and
-// vmhwm_MiB no higher than the writers' of before (see the closing notes of
-// the change that set the target).
+// vmhwm_MiB no higher than the writers' of before, which held about 2.6 MiB
+// beyond the collection's 491 MiB (export_peak_MiB) and took, at a load of
+// 25 on 15 cores, cpu_ms 24,700 (CGATS.17), 1,430 (X-Rite), 1,270
+// (MeasureTool), 33,400 (Quorvel 5) and 12,700 (Quorvel 3): 2.4 to 6.6 times
+// the plain writer's.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -317,6 +320,7 @@ void BM_Export(benchmark::State& state, Format f) {
   state.counters["over_plain"] = plainCpu > 0 ? cpu / plainCpu : 0;
   state.counters["vmhwm_MiB"] = peak;
   state.counters["resident_before_MiB"] = before;
+  state.counters["export_peak_MiB"] = peak - before;  // what the export held beyond the collection
   state.counters["file_MiB"] = static_cast<double>(QFile(path).size()) / (1024.0 * 1024.0);
   state.counters["same_rows"] = SameRows(path, plainPath) ? 1 : 0;
   state.counters["messages"] = static_cast<double>(x.dialogs.messages.size());
