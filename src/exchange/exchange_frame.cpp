@@ -363,8 +363,8 @@ bool FinishExport(ExportOut& out) {
 
 QString ColumnsFit::Message(const QString& path) const {
   if (misfits_ == 0) return {};
-  QString text = QStringLiteral("%1 was written, but %2 of its %3 rows %4 its spectral columns, %5 to %6 nm as its "
-                                "first row sets them: the first is row %7, %8, measured from %9 to %10 nm.")
+  QString text = QStringLiteral("%1 was written, but %2 of its %3 rows %4 its spectral columns of %5 to %6 nm, which "
+                                "its first row set: the first of them is row %7, %8, measured from %9 to %10 nm.")
                      .arg(path)
                      .arg(misfits_)
                      .arg(rows_)

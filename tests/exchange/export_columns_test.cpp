@@ -31,23 +31,23 @@ struct Order {
 const Order kOrders[] = {
     {"a 1 nm row first, then rows of 380 to 730 nm by 10",
      {{"Fine", 380, 1, 401}, {"Tile A", 380, 10, 36}, {"Tile B", 380, 10, 36}},
-     "%1 was written, but 2 of its 3 rows do not fit its spectral columns, 380 to 780 nm as its first row sets "
-     "them: the first is row 2, \"Tile A\", measured from 380 to 730 nm. The columns past a row's own range hold 0, "
+     "%1 was written, but 2 of its 3 rows do not fit its spectral columns of 380 to 780 nm, which its first "
+     "row set: the first of them is row 2, \"Tile A\", measured from 380 to 730 nm. The columns past a row's own range hold 0, "
      "a value it never measured."},
     {"a 10 nm row first, then rows of 401 values",
      {{"Coarse", 380, 10, 36}, {"Fine 1", 380, 1, 401}, {"Fine 2", 380, 1, 401}, {"Coarse 2", 380, 10, 36}},
-     "%1 was written, but 2 of its 4 rows do not fit its spectral columns, 380 to 730 nm as its first row sets "
-     "them: the first is row 2, \"Fine 1\", measured from 380 to 780 nm. A row's values beyond the columns were "
+     "%1 was written, but 2 of its 4 rows do not fit its spectral columns of 380 to 730 nm, which its first "
+     "row set: the first of them is row 2, \"Fine 1\", measured from 380 to 780 nm. A row's values beyond the columns were "
      "left out."},
     {"one row short at both ends, one short at the start and long at the end",
      {{"Coarse", 380, 10, 36}, {"Narrow", 400, 10, 31}, {"Shifted", 400, 1, 381}},
-     "%1 was written, but 2 of its 3 rows do not fit its spectral columns, 380 to 730 nm as its first row sets "
-     "them: the first is row 2, \"Narrow\", measured from 400 to 700 nm. The columns past a row's own range hold "
+     "%1 was written, but 2 of its 3 rows do not fit its spectral columns of 380 to 730 nm, which its first "
+     "row set: the first of them is row 2, \"Narrow\", measured from 400 to 700 nm. The columns past a row's own range hold "
      "0, a value it never measured. A row's values beyond the columns were left out."},
     {"a single row that does not fit",
      {{"Coarse", 380, 10, 36}, {"Coarse 2", 380, 10, 36}, {"Short", 380, 10, 31}},
-     "%1 was written, but 1 of its 3 rows does not fit its spectral columns, 380 to 730 nm as its first row sets "
-     "them: the first is row 3, \"Short\", measured from 380 to 680 nm. The columns past a row's own range hold 0, "
+     "%1 was written, but 1 of its 3 rows does not fit its spectral columns of 380 to 730 nm, which its first "
+     "row set: the first of them is row 3, \"Short\", measured from 380 to 680 nm. The columns past a row's own range hold 0, "
      "a value it never measured."},
     {"one range, a finer step after the first row",
      {{"Coarse", 380, 10, 36}, {"Fine", 380, 1, 351}, {"Coarse 2", 380, 10, 36}},
