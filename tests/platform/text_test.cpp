@@ -325,7 +325,7 @@ TEST(Text, AFileAsMadeHoldsItsPiecesEncoded) {
       {"CR LF CR", {"abcdefgh\r\n\rijklmnop"}},
       {"UTF-8 past the first eight bytes", {row + "Tuile \xC3\xA9maill\xC3\xA9\r\n"}},
       {"bytes that are no UTF-8", {"abcdefghij\xFF\xFEklm\r\n", "n\xE2\x82\r\n"}},
-      {"a NUL and DEL", {std::string("abc\0defghij\x7Fk\r\n", 17)}},
+      {"a NUL and DEL", {std::string("abc\0defghij\x7Fk\r\n", 15)}},
       {"short pieces", {"a", "\r\n", "", "b\r", "c"}},
   };
   for (const LineEnd end : {LineEnd::CrLf, LineEnd::Lf}) {
