@@ -89,7 +89,10 @@ class CollectionStore {
   // collection or another.
   std::uint64_t ChangeCount() const { return std::max(changeStamp_, LstId.Revision()); }
   // Moves ChangeCount; for a change made without marking the document modified.
-  void NoteChange() { changeStamp_ = SpecimenList::NextChangeStamp(); }
+  void NoteChange() {
+    changeStamp_ = SpecimenList::NextChangeStamp();
+    ChangeNoted();
+  }
   std::string TotalSpecimensCaption;  // caption of the count label
   bool UpdateInProgress = false;
   bool Selection_In_Progress = false;
@@ -289,6 +292,9 @@ class CollectionStore {
   // ---- Hooks for the window; the defaults keep the model usable alone ------
   virtual void ShowMessage(const std::string& text) { Messages.push_back(text); }
   virtual void DocumentChanged(bool /*modified*/) {}
+  // ChangeCount moved by a change of the specimens (NoteChange): views that
+  // show them, outside the collection's own window, look again.
+  virtual void ChangeNoted() {}
   virtual void TitleChanged(const std::string& /*title*/) {}
   virtual void CountChanged() {}
   virtual void ProgressShow(std::int64_t /*maximum*/, const std::string& /*message*/) {}

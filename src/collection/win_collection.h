@@ -367,12 +367,17 @@ class WinCollection : public QMainWindow,
   // The number of specimens changed (some added or deleted, the file read
   // again): windows that list this collection's specimens look again.
   void SpecimenCountChanged();
+  // ChangeCount moved: specimens changed, in place too (a rename, new
+  // values). Windows that show this collection's specimens read them again
+  // once the action is over; one action may send it many times.
+  void SpecimensChanged();
 
  protected:
   void ShowMessage(const std::string& text) override;
   void DocumentChanged(bool modified) override;
   void TitleChanged(const std::string& title) override;
   void CountChanged() override;
+  void ChangeNoted() override { emit SpecimensChanged(); }
   void ListFocus() override;
   void ProgressShow(std::int64_t maximum, const std::string& message) override;
   void ProgressValue(std::int64_t value) override;

@@ -646,24 +646,31 @@ void DifferenceStore::SelectTest(std::int64_t row) {
   if (row < 0 || LstTest.RowCount() == 0 || LstReference.RowCount() == 0) return;
   const std::int64_t r = LstReference.RowCount();
   const std::int64_t n = std::min(r, LstTest.RowCount());
-  if (Mismatch(row) || (n > 1 && row >= n)) {
+  const bool paired = n <= 1 || row < n;
+  // The reference list highlights the row's own pair, and no other: a row
+  // beyond the last reference has none, and leaves no earlier pair lit.
+  {
+    std::vector<bool> sel(static_cast<std::size_t>(r), false);
+    if (paired) sel[static_cast<std::size_t>(std::min(r - 1, row))] = true;
+    LstReference.SetSelection(sel);
+  }
+  // An unpaired row's entries are those it had beside its last reference.
+  const bool mismatched = paired && Mismatch(row);
+  if (mismatched || !paired) {
     PatchVisible = false;
     ClearDifferences();
     DiffLabel& v = Labels["LblPassFail"];
-    if (Mismatch(row))
+    if (mismatched)
       v = {"Mismatched types", DiffColours::kYellow};
     else
       v = {"", DiffColours::kBlack};
     PanelChanged();
-    RepaintGraph();
+    // Nothing of this row can be drawn; the curve of the pair shown before
+    // would read as this row's.
+    ClearGraph();
     return;
   }
   PatchVisible = true;
-  {
-    std::vector<bool> sel(static_cast<std::size_t>(r), false);
-    sel[static_cast<std::size_t>(std::min(r - 1, row))] = true;
-    LstReference.SetSelection(sel);
-  }
   SetValueLabel("LbldXt", dXt(row), ThreshdXt, "-#0.0");
   SetValueLabel("LbldYt", dYt(row), ThreshdYt, "-#0.0");
   SetValueLabel("LbldZt", dZt(row), ThreshdZt, "-#0.0");

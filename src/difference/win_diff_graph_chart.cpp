@@ -24,6 +24,7 @@
 #include "graph/graph_picture.h"
 #include "platform/default_button.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -181,6 +182,7 @@ void WinDiffGraphChart::_CreateControls0() {
   white.setColor(QPalette::WindowText, Qt::black);
   LblNoValues->setPalette(white);
   LblNoValues->hide();
+  noValuesFont_ = LblNoValues->font();
   setTabOrder(BtnOpenChart, FldZone[0]);
   for (int k = 0; k < 3; ++k) setTabOrder(FldZone[k], FldZone[k + 1]);
 }
@@ -317,32 +319,33 @@ void WinDiffGraphChart::ChartOpenFile(const QString& path) {
 }
 
 void WinDiffGraphChart::ShowNoValuesReason(const QString& text) {
-  LblNoValues->setText(text);
+  noValuesReason_ = text;
   PlaceNoValuesReason();
-  LblNoValues->setVisible(!text.isEmpty());
 }
 
 void WinDiffGraphChart::PlaceNoValuesReason() {
   if (!LblNoValues || !CanGraph || !centralWidget()) return;
-  if (LblNoValues->text().isEmpty()) {
+  if (noValuesReason_.isEmpty()) {
+    LblNoValues->setText(QString());
     LblNoValues->setGeometry(CanGraph->x(), 0, CanGraph->width(), 0);
+    LblNoValues->hide();
+    CanGraph->setToolTip(QString());
     return;
   }
-  // Centred on the map, wrapped inside it; a map too small for the whole
-  // text (a window the user made very small) lends it the whole window
-  // rather than cut a word of it.
+  // Centred on the map and inside it: beside it stand the surround swatch
+  // and the zone legend, which the reason must never cover.
   constexpr int kInset = 8;
-  auto place = [this](const QRect& area) {
-    const QRect room = area.adjusted(kInset, kInset, -kInset, -kInset);
-    if (room.width() < 1 || room.height() < 1) return false;
-    const int h = LblNoValues->heightForWidth(room.width());
-    if (h > room.height()) return false;
-    LblNoValues->setGeometry(room.x(), room.y() + (room.height() - h) / 2, room.width(), h);
-    return true;
-  };
-  if (place(CanGraph->geometry()) || place(centralWidget()->rect())) return;
-  const QRect all = centralWidget()->rect();
-  LblNoValues->setGeometry(all.x(), all.y(), all.width(), std::max(all.height(), LblNoValues->heightForWidth(all.width())));
+  const QRect room = CanGraph->geometry().adjusted(kInset, kInset, -kInset, -kInset);
+  const std::optional<QSize> size = FormFit::FitWrapped(LblNoValues, noValuesReason_, noValuesFont_, room.size());
+  // A map too small for it even so keeps it as its tip, as a caption cut
+  // for want of room keeps its whole text.
+  CanGraph->setToolTip(size ? QString() : noValuesReason_);
+  if (!size) {
+    LblNoValues->hide();
+    return;
+  }
+  LblNoValues->setGeometry(room.x(), room.y() + (room.height() - size->height()) / 2, size->width(), size->height());
+  LblNoValues->show();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------

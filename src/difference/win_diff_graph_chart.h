@@ -5,6 +5,7 @@
 // the instance with its chart, limits, surround colour and print settings.
 // The reading, zone and layout rules live in chart_map.h.
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
@@ -103,7 +104,12 @@ class WinDiffGraphChart : public QMainWindow, public MenuCommandHandler {
   // canvas, and the menu bar. Each chart's proportions are taken from it.
   static constexpr int kDesignCanvas = 500;
   QSize DesignSize() const;
-  // Lays the reason for a map without values over the map, its lines whole.
+  // Lays the reason for a map without values over the map, inside it and
+  // whole: smaller, then broken inside words, where the map is small; not
+  // at all where even that does not fit (the window made narrower than its
+  // control column leaves no map).
   void PlaceNoValuesReason();
+  QString noValuesReason_;
+  QFont noValuesFont_;  // the reason's own font, which it shrinks from
   bool resizing_ = false;
 };

@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -32,6 +33,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariant>
@@ -942,6 +944,47 @@ void SetCaption(QWidget* c, const QString& before, const QString& shortenable, c
   // Set as the program sets any caption: the rule fits it when it is painted.
   if (auto* l = qobject_cast<QLabel*>(c)) l->setText(full);
   else if (auto* b = qobject_cast<QAbstractButton*>(c)) b->setText(full);
+}
+
+std::optional<QSize> FitWrapped(QLabel* label, const QString& text, const QFont& design, QSize room) {
+  if (!label || room.width() < 1 || room.height() < 1) return std::nullopt;
+  const QMargins m = label->contentsMargins();
+  const int width = room.width() - m.left() - m.right() - 2 * label->margin();
+  if (width < 1) return std::nullopt;
+  // Whole when no line is wider than the label's contents and the lines
+  // are no taller than the room: a word wider than a line would be cut at
+  // the label's edge, wrapping or not.
+  auto fits = [&](const QFont& font, const QString& shown) -> std::optional<QSize> {
+    const QFontMetrics fm(font);
+    for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+      if (fm.horizontalAdvance(word) > width) return std::nullopt;
+    label->setFont(font);
+    label->setText(shown);
+    const int h = label->heightForWidth(room.width());
+    if (h < 0 || h > room.height()) return std::nullopt;
+    return QSize(room.width(), h);
+  };
+  const int px = PixelSize(design);
+  QFont font = design;
+  for (int s = px; s >= std::min(px, kFloorPixels); --s) {
+    font.setPixelSize(s);
+    if (const auto size = fits(font, text)) return size;
+  }
+  // At the floor, the lines as a layout breaks them anywhere a word must
+  // break; each line then fits, and the label keeps them as they are.
+  font.setPixelSize(std::min(px, kFloorPixels));
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return fits(font, lines.join(u'\n'));
 }
 
 void FitWindow(QWidget* window) {

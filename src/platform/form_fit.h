@@ -26,7 +26,8 @@
 //     tab bar's font shrinks until its tabs fit, then its tabs elide with
 //     tips. Only the fixed rectangles of forms are fitted: a label that
 //     wraps, a control a layout sizes (a dialog's message) and the texts of
-//     the system's dialogs are never shrunk or cut.
+//     the system's dialogs are never shrunk or cut (a note a window lays in
+//     a fixed room over a drawing asks for shrinking itself: FitWrapped).
 //   - Windows that stay on the screen. A window about to be shown is put
 //     inside the available area of its screen; a window larger than that area
 //     opens at the area's size and its minimum size never exceeds it. The
@@ -40,7 +41,10 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
+class QFont;
+class QLabel;
 class QWidget;
 
 namespace FormFit {
@@ -72,6 +76,17 @@ bool Fits(const QWidget* control);
 // should the rest not fit even then is the caption elided as any other.
 // A text set later in the ordinary way is fitted as any other.
 void SetCaption(QWidget* control, const QString& before, const QString& shortenable, const QString& after);
+
+// A label that wraps and stands in a fixed room over a drawing (a note that
+// says why a map shows nothing): the rule for captions, line by line, and
+// never cut. Its lines are broken at blanks in `design` when they fit the
+// room there; else in a smaller font, a pixel at a time down to
+// kFloorPixels; else, at kFloorPixels, broken inside words too (a line end
+// put where a word is broken). Sets the label's font and text and returns
+// the size the label takes at the room's width; nothing when the whole text
+// needs more room even so (the label is left as set, for the caller to
+// hide: shown, it would run over what lies beside the room).
+std::optional<QSize> FitWrapped(QLabel* label, const QString& text, const QFont& design, QSize room);
 
 // Applies the rule to one control now, or to every control of a window.
 void FitControl(QWidget* control);

@@ -723,6 +723,32 @@ SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>&
   return out;
 }
 
+bool SearchStore::ShowMatchesAsTheyAre() {
+  if (Updating || searching_ || !SearchCompleted) return false;
+  const std::int64_t refRow = LstReference.ListIndex();
+  const std::int64_t r = refRow >= 0 ? LstReference.StoreIndex(refRow) : -1;
+  if (r < 0 || r > matches.LastIndex() || !std::as_const(matches)(r)) return false;
+  const SearchResultGroup& g = *std::as_const(matches)(r);
+  // Rows of another group (or the "No matches found" row) are not this group's.
+  if (g.Specimens.Count() == 0 || LstResults.RowCount() != g.Specimens.Count()) return false;
+  bool changed = false;
+  for (std::int64_t k = 0; k < g.Specimens.Count(); ++k) {
+    const std::shared_ptr<Specimen>& s = std::as_const(g.Specimens)(k);
+    if (!s) continue;
+    if (LstResults.Cell(k, 1) != s->Id1) {
+      LstResults.SetCell(k, 1, s->Id1);
+      changed = true;
+    }
+    Picture box = SpecModule::MakeColorBox(*s, ObserverIndex);
+    if (LstResults.RowPicture(k).argb != box.argb) {
+      LstResults.SetRowPicture(k, std::move(box));
+      changed = true;
+    }
+  }
+  if (changed && LstResults.ListIndex() >= 0) SelectResults();
+  return changed;
+}
+
 void SearchStore::Clear() {
   Updating = true;
   matches = {};

@@ -183,6 +183,12 @@ class SearchStore {
   };
   Forgotten ForgetClosed(const std::vector<std::string>& openTitles,
                          const std::function<bool(const Specimen&)>& held);
+  // The matches are the collections' own specimens, which their windows
+  // change in place (a rename): the results rows are read from them again,
+  // each row's Id1 and colour box as its specimen has them now, and a
+  // selected match is shown again (the graph's legend names it). True when
+  // a row changed.
+  bool ShowMatchesAsTheyAre();
 
   // ---- Display ------------------------------------------------------------------------------
   void SelectReference();

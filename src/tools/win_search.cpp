@@ -119,7 +119,19 @@ void WinSearch::WatchCollections() {
     connect(c, &WinCollection::SpecimenCountChanged, this, &WinSearch::ScheduleCollectionCheck,
             Qt::UniqueConnection);
     connect(c, &QObject::destroyed, this, &WinSearch::ScheduleCollectionCheck, Qt::UniqueConnection);
+    connect(c, &WinCollection::SpecimensChanged, this, &WinSearch::ScheduleMatchesCheck, Qt::UniqueConnection);
   }
+}
+
+void WinSearch::ScheduleMatchesCheck() {
+  // Every keystroke of a rename, and every specimen of an edit of many,
+  // tells of itself: the rows are read once, after.
+  if (matchesCheckPending_) return;
+  matchesCheckPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    matchesCheckPending_ = false;
+    ShowMatchesAsTheyAre();
+  });
 }
 
 void WinSearch::ScheduleCollectionCheck() {

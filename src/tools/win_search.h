@@ -96,6 +96,10 @@ class WinSearch : public QMainWindow, public SearchStore, public MenuCommandHand
   void ScheduleCollectionCheck();
   void CheckCollections();
   bool checkPending_ = false;
+  // A found specimen changed in its collection (a rename): the results rows
+  // are read again from the specimens once the change is done.
+  void ScheduleMatchesCheck();
+  bool matchesCheckPending_ = false;
   // Whether a collection window is open (the address alone is compared).
   static bool IsOpenCollection(const CollectionStore* c);
   bool closeAfterSearch_ = false;  // closed while a search ran: closes once it stopped

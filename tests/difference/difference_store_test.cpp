@@ -208,15 +208,26 @@ TEST_F(DiffStore, MovedTestRowsKeepTheirOwnResults) {
 }
 
 TEST_F(DiffStore, MismatchedTypesAreFlaggedAndKeepEntries) {
+  Graph2DModel graph;
+  d.DiffGraphModel = &graph;
   d.AddReference(Flat("light", 0, 1.0));
+  d.AddReference(Flat("light 2", 0, 1.0));
   d.AddTest(Flat("paper", 3, 0.5));
+  d.AddTest(Flat("lamp", 0, 0.9));
   EXPECT_TRUE(d.Mismatch(0));
   EXPECT_EQ(d.dYt(0), 0.0);
   EXPECT_EQ(d.LstTest.Cell(0, 2), "");
   EXPECT_EQ(d.PassFailCell(0), "");
+  d.SelectTest(1);
+  ASSERT_EQ(graph.DataGroups.size(), 1u);
   d.SelectTest(0);
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"Mismatched types", DiffColours::kYellow}));
   EXPECT_FALSE(d.PatchVisible);
+  // Its own reference lit, and no curve: not the pair shown before.
+  EXPECT_EQ(d.LstReference.ListIndex(), 0);
+  EXPECT_EQ(d.LstReference.SelCount(), 1);
+  EXPECT_TRUE(graph.DataGroups.empty());
+  d.DiffGraphModel = nullptr;
   for (const char* l : {"LbldXt", "LbldEab", "LblMean"}) EXPECT_EQ(d.Label(l).text, "") << l;
   // Paired with a reference of its own type at the next calculation.
   T(0).Type = 0;
@@ -503,14 +514,25 @@ TEST_F(DiffStore, SelectTestGuardsAndRowsWithoutReference) {
   EXPECT_EQ(d.LstReference.ListIndex(), 2);
   EXPECT_EQ(d.LstReference.SelCount(), 1);
   EXPECT_EQ(d.Label("LblPassFail").text, "Pass");
-  d.SelectTest(3);  // beyond the three reference rows
+  Graph2DModel graph;
+  d.DiffGraphModel = &graph;
+  d.SelectTest(2);
+  ASSERT_EQ(graph.DataGroups.size(), 1u);
+  // Beyond the three reference rows, with the flag a mismatched pair left
+  // when the row stood beside a reference.
+  d.Mismatch(3) = true;
+  d.SelectTest(3);
   EXPECT_EQ(d.Label("LblPassFail"), (DiffLabel{"", DiffColours::kBlack}));
   EXPECT_EQ(d.Label("LbldXt").text, "");
   EXPECT_FALSE(d.PatchVisible);
-  EXPECT_EQ(d.LstReference.ListIndex(), 2);  // reference selection left alone
+  // No pair: no reference highlighted, no curve (before, row 2's stayed).
+  EXPECT_EQ(d.LstReference.SelCount(), 0);
+  EXPECT_TRUE(graph.DataGroups.empty());
   d.SelectTest(1);
   EXPECT_TRUE(d.PatchVisible);
   EXPECT_EQ(d.LstReference.ListIndex(), 1);
+  EXPECT_EQ(graph.DataGroups.size(), 1u);
+  d.DiffGraphModel = nullptr;
 }
 
 TEST_F(DiffStore, SpectralDifferenceCurve) {

@@ -26,7 +26,9 @@
 #include "difference/win_diff_graph_chart.h"
 #include "difference/win_diff_inspector.h"
 #include "difference/win_difference.h"
+#include "drawn_text.h"
 #include "graph/graph2d.h"
+#include "platform/form_fit.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "difference_support.h"
@@ -284,33 +286,49 @@ class WinDiffGraphChartTest : public QObject {
     QCOMPARE(QImage(png).pixelColor(60, 60), QColor(z.r, z.g, z.b));
   }
 
-  // The reason a map stays white lies over the map, wrapped inside it, for
+  // The reason a map stays white lies over the map, inside it and whole, for
   // charts so wide that the window keeps little height (2.5:1 makes it 750 x
-  // 208), and after the user makes the window smaller still; the longest of
-  // the reasons, eight references and eight tests for ten patches. Before,
-  // the label stood below the legend at y 192, below the window's bottom.
-  void theReasonLiesOverTheMapOfAWideChart_data() {
-    QTest::addColumn<int>("chartWidth");  // cm, of a chart 8 cm high
-    QTest::addColumn<int>("userWidth");   // the window's width set by the user, 0: as opened
-    QTest::addColumn<bool>("overMap");
-    QTest::newRow("2.5:1") << 20 << 0 << true;
-    QTest::newRow("3:1") << 24 << 0 << true;
-    QTest::newRow("2.5:1 made smaller") << 20 << 560 << true;
-    QTest::newRow("3:1 made smaller") << 24 << 600 << true;
-    // The map is gone at the least width: the window lends the text its room.
-    QTest::newRow("3:1 at the least width") << 24 << 200 << false;
+  // 208), and after the user makes the window smaller still: wrapped at its
+  // own size; smaller, down to the legible floor; at the floor broken inside
+  // words; where even that does not fit (the map gone at the least width of
+  // 200), not shown, its text the map's tip. The longest of the reasons,
+  // eight references and eight tests for ten patches. Read from what the
+  // label draws: every line inside the map, clear of the surround swatch
+  // and the "Difference Zones" caption, the whole text in its order. Before,
+  // the label stood below the legend at y 192, below the window's bottom;
+  // later, on a map too small for it, it was given the whole window, over
+  // the swatch and the caption.
+  void theReasonLiesInsideTheMap_data() {
+    QTest::addColumn<int>("chartWidth");  // cm
+    QTest::addColumn<int>("chartHeight");
+    QTest::addColumn<QSize>("userSize");  // the size the user drags to; empty: as opened
+    QTest::addColumn<QString>("shown");   // "own", "smaller", "broken" or "none"
+    QTest::newRow("2.5:1") << 20 << 8 << QSize() << "own";
+    QTest::newRow("3:1") << 24 << 8 << QSize() << "own";
+    QTest::newRow("2.5:1 at 560") << 20 << 8 << QSize(560, 224) << "own";
+    QTest::newRow("3:1 at 380") << 24 << 8 << QSize(380, 200) << "own";
+    QTest::newRow("3:1 at 350") << 24 << 8 << QSize(350, 200) << "smaller";
+    QTest::newRow("1:3 at 320") << 8 << 24 << QSize(320, 960) << "broken";
+    QTest::newRow("3:1 at 300") << 24 << 8 << QSize(300, 200) << "none";
+    QTest::newRow("3:1 at the least width") << 24 << 8 << QSize(200, 200) << "none";
+    QTest::newRow("1:3 at the least width") << 8 << 24 << QSize(200, 600) << "none";
   }
-  void theReasonLiesOverTheMapOfAWideChart() {
+  void theReasonLiesInsideTheMap() {
     QFETCH(int, chartWidth);
-    QFETCH(int, userWidth);
-    QFETCH(bool, overMap);
+    QFETCH(int, chartHeight);
+    QFETCH(QSize, userSize);
+    QFETCH(QString, shown);
     QTemporaryDir dir;
-    // Ten patches of 4 x 4 cm in two rows.
+    // Ten patches of 4 x 4 cm in two rows (two columns for a tall chart).
+    const bool tall = chartHeight > chartWidth;
     QByteArray chart = "Quorvel 5 Chart\r\nCHART_TYPE\t\"Reflective\"\r\nCHART_UNITS\t\"CM\"\r\nCHART_WIDTH\t" +
-                       QByteArray::number(chartWidth) + "\r\nCHART_HEIGHT\t8\r\nNUMBER_OF_SETS\t10\r\nBEGIN_DATA\r\n";
-    for (int i = 0; i < 10; ++i)
-      chart += "\"P" + QByteArray::number(i) + "\"\t\"Matte\"\t" + QByteArray::number(4 * (i % 5)) + "\t" +
-               QByteArray::number(4 * (i / 5)) + "\t4\t4\r\n";
+                       QByteArray::number(chartWidth) + "\r\nCHART_HEIGHT\t" + QByteArray::number(chartHeight) +
+                       "\r\nNUMBER_OF_SETS\t10\r\nBEGIN_DATA\r\n";
+    for (int i = 0; i < 10; ++i) {
+      const int along = 4 * (i % 5), across = 4 * (i / 5);
+      chart += "\"P" + QByteArray::number(i) + "\"\t\"Matte\"\t" + QByteArray::number(tall ? across : along) + "\t" +
+               QByteArray::number(tall ? along : across) + "\t4\t4\r\n";
+    }
     chart += "END_DATA\r\n";
     WinDifference& d = *WinDifference::Instance();
     for (int i = 0; i < 8; ++i) {
@@ -321,27 +339,68 @@ class WinDiffGraphChartTest : public QObject {
     WinDiffGraphChart* c = WinDiffGraphChart::Existing();
     QVERIFY(c);
     RecordingDialogs dialogs;
-    dialogs.openAnswers.push_back(WriteFile(dir, "wide.txt", chart));
+    dialogs.openAnswers.push_back(WriteFile(dir, "chart.txt", chart));
     c->BtnOpenChart_Action();
     QVERIFY(dialogs.messages.isEmpty());
     QCOMPARE(c->Chart.NPatches, std::int64_t{10});
-    // The window keeps the chart's proportions, within its least height of 200.
-    const int designHeight = 500 + c->menuBar()->sizeHint().height();
-    QCOMPARE(c->size(), QSize(750, std::max(200, static_cast<int>(std::lround(designHeight * 8.0 / chartWidth)))));
-    if (userWidth > 0) c->resize(userWidth, c->height());
+    if (userSize.isEmpty()) {
+      // The window keeps the chart's proportions, within its least height of 200.
+      const int designHeight = 500 + c->menuBar()->sizeHint().height();
+      QCOMPARE(c->size(), QSize(750, std::max(200, static_cast<int>(std::lround(designHeight * 8.0 / chartWidth)))));
+    } else {
+      c->resize(userSize);
+      QCOMPARE(c->size(), userSize);
+    }
+    const QString reason = QStringLiteral(
+        "No values: the chart has 10 patches; the difference window has 8 references and 8 tests, fewer references "
+        "than patches.");
     QLabel* why = c->LblNoValues;
-    QCOMPARE(why->text(), QStringLiteral("No values: the chart has 10 patches; the difference window has 8 references "
-                                         "and 8 tests, fewer references than patches."));
-    QVERIFY(why->isVisibleTo(c));
-    QVERIFY(why->wordWrap());
-    QVERIFY2(why->heightForWidth(why->width()) <= why->height(),
-             qPrintable(QStringLiteral("%1 lines' height in %2").arg(why->heightForWidth(why->width())).arg(why->height())));
-    QVERIFY2(c->centralWidget()->rect().contains(why->geometry()),
-             qPrintable(QStringLiteral("label %1,%2 %3x%4 in %5x%6")
-                            .arg(why->x()).arg(why->y()).arg(why->width()).arg(why->height())
-                            .arg(c->centralWidget()->width()).arg(c->centralWidget()->height())));
-    if (overMap) { QVERIFY(c->CanGraph->geometry().contains(why->geometry())); }
     for (std::size_t j = 0; j < 10; ++j) QCOMPARE(c->Chart.Delta[j], -1.0);
+    if (shown == u"none") {
+      QVERIFY(!why->isVisibleTo(c));
+      QCOMPARE(c->CanGraph->toolTip(), reason);
+      return;
+    }
+    QVERIFY(why->isVisibleTo(c));
+    QCOMPARE(c->CanGraph->toolTip(), QString());
+    const QRect r = why->geometry();
+    auto* caption = c->findChild<QLabel*>(QStringLiteral("StaticText1811"));
+    QVERIFY(caption);
+    QVERIFY2(c->CanGraph->geometry().contains(r),
+             qPrintable(QStringLiteral("label %1,%2 %3x%4 in a map %5x%6").arg(r.x()).arg(r.y()).arg(r.width())
+                            .arg(r.height()).arg(c->CanGraph->width()).arg(c->CanGraph->height())));
+    QVERIFY(!r.intersects(c->RctGridBack11->geometry()));
+    QVERIFY(!r.intersects(caption->geometry()));
+    // Its size: its own (that of the window's other labels), or smaller but
+    // not below the floor.
+    const int own = QFontInfo(c->LblChartFileName->font()).pixelSize();
+    const int px = QFontInfo(why->font()).pixelSize();
+    if (shown == u"own") {
+      QCOMPARE(px, own);
+    } else if (shown == u"smaller") {
+      QVERIFY2(px < own && px > FormFit::kFloorPixels, qPrintable(QString::number(px)));
+    } else {
+      QCOMPARE(px, FormFit::kFloorPixels);
+    }
+    // What it draws: its lines, each inside the label's contents, all of
+    // them within its height, together the whole reason in its order; words
+    // broken only at the floor.
+    const std::vector<DifferenceTest::DrawnTextItem> drawn = DifferenceTest::TextRecorder::Of(why);
+    QVERIFY(!drawn.empty());
+    const QFontMetrics fm(why->font());
+    const int inside = why->contentsRect().width() - 2 * why->margin();
+    QStringList lines;
+    for (const DifferenceTest::DrawnTextItem& t : drawn) {
+      QCOMPARE(t.pixelSize, px);
+      QVERIFY2(fm.horizontalAdvance(t.text) <= inside,
+               qPrintable(QStringLiteral("\"%1\" %2 px in %3").arg(t.text).arg(fm.horizontalAdvance(t.text)).arg(inside)));
+      lines << t.text.trimmed();
+    }
+    QVERIFY(static_cast<int>(lines.size()) * fm.lineSpacing() <= why->contentsRect().height() - 2 * why->margin() + fm.leading());
+    QString letters = reason;
+    letters.remove(u' ');
+    QCOMPARE(lines.join(QString()).remove(u' '), letters);
+    QCOMPARE(lines.join(u' ') == reason, shown != u"broken");
   }
 
   // The window takes the proportions of each chart opened in it from its

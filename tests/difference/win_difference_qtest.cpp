@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <bit>
+#include <set>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -21,6 +22,7 @@
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
 #include "graph/graph2d.h"
+#include "graph/graph_shapes.h"
 #include "platform/form_fit.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
@@ -306,10 +308,12 @@ class WinDifferenceTest : public QObject {
 
   // After test rows move, the panel shows the selected row's new pair, as
   // clicking the row again would: its differences and verdict, the
-  // reference highlight and the patch. Tests pair with references row by
-  // row; T03 is far from R03 (Fail) and identical to R01 and R02 (ΔE*ab 0,
-  // Pass); T04 and T05 stand beyond the last reference. Before, the panel
-  // kept showing T03 against R03 after every move.
+  // reference highlight, the patch and the difference graph's curve. Tests
+  // pair with references row by row; T03 is far from R03 (Fail, a curve at
+  // +40 %) and identical to R01 and R02 (ΔE*ab 0, Pass, a curve at 0 %);
+  // T04 and T05 stand beyond the last reference. Before, the panel kept
+  // showing T03 against R03 after every move; and once the panel emptied
+  // below the last reference, R03 stayed highlighted and its curve drawn.
   void panelFollowsTheSelectedRowAfterAMove_data() {
     QTest::addColumn<QString>("move");
     QTest::addColumn<int>("refRow");  // -1: nothing to compare with
@@ -333,8 +337,21 @@ class WinDifferenceTest : public QObject {
       w->LstTestView->setCurrentItem(w->LstTestView->topLevelItem(row), 0,
                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
+    // The heights at which the graph draws the curve, in the curve's own
+    // colour (the axes and frame are black).
+    w->LineColor = Color{200, 30, 120};
+    auto curve = [w] {
+      RecordingSink drawn;
+      w->DiffGraph->Compose(drawn);
+      std::set<double> heights;
+      for (const RecordingSink::Shape& l : drawn.Of(RecordingSink::Kind::Line))
+        if (l.colour == w->LineColor) heights.insert({l.a[1], l.a[3]});
+      return heights;
+    };
     click(2);
     QCOMPARE(w->LblPassFail->text(), QStringLiteral("Fail"));
+    const std::set<double> farCurve = curve();
+    QCOMPARE(farCurve.size(), std::size_t{1});  // flat: T03 − R03 is +40 % everywhere
 
     if (move == u"top")
       w->LstTestView->ReorderRows(0);
@@ -355,9 +372,17 @@ class WinDifferenceTest : public QObject {
       QCOMPARE(w->PatchRefSpecimen->Id1, w->LstReference.Cell(refRow, 1));
       QCOMPARE(w->PatchTestSpecimen->Id1, std::string("T03"));
       QVERIFY(w->ColorPatch1->isVisibleTo(w));
+      // The new pair's flat curve, at 0 %, not the old one's.
+      const std::set<double> drawn = curve();
+      QCOMPARE(drawn.size(), std::size_t{1});
+      QVERIFY(drawn != farCurve);
     } else {
       QCOMPARE(w->LabelControl(QStringLiteral("LbldEab"))->text(), QString());
       QVERIFY(!w->ColorPatch1->isVisibleTo(w));
+      // No pair: no reference lit, no curve.
+      for (int r = 0; r < 3; ++r) QVERIFY(!w->LstReferenceView->topLevelItem(r)->isSelected());
+      QVERIFY(w->LstReferenceView->selectedItems().isEmpty());
+      QVERIFY(curve().empty());
     }
     // Clicking the row again changes nothing.
     const auto shown = w->Labels;

@@ -24,6 +24,7 @@
 #include "collection/specimen_clipboard.h"
 #include "colour/illuminant_table.h"
 #include "colour/rmse_screen.h"
+#include "colour/spec_module.h"
 #include "colour/spectral_measures.h"
 #include "graph/graph_model.h"
 #include "platform/errors.h"
@@ -932,6 +933,53 @@ TEST_F(Search, DisplaysTheReferenceAndTheSelectedMatch) {
   EXPECT_EQ(graph.ScaleLabelV, "Reflection, %");
   EXPECT_EQ(s.PatchNumColorsToShow, 2);
   EXPECT_EQ(s.PatchTestSpecimen.get(), emissive.get());
+}
+
+// The matches are the collections' own specimens: changed in place (a new
+// name, new colour values), the results rows and the selected match's curve
+// read them again; rows that already read right are left alone, and rows of
+// another reference's group are not this group's to read.
+TEST_F(Search, ResultsRowsReadTheMatchesAsTheyAreNow) {
+  Graph2DModel graph;
+  SearchStore::SetUpSpectrumGraph(graph, 1920);
+  s.SpectrumGraphModel = &graph;
+  s.AddSpecimen(*Flat("r", 0.5));
+  s.AddSpecimen(*Flat("lone", 0.1));
+  auto near = Flat("near", 0.51), far = Flat("far", 0.53);
+  for (const auto& m : {near, far}) {
+    m->Xt = 40;
+    m->Yt = 42;
+    m->Zt = 45;
+    m->Xn = 95.047;
+    m->Yn = 100;
+    m->Zn = 108.883;
+  }
+  s.LstReference.SetListIndex(0);
+  s.Search({{"Coll A", {near, far}}});
+  ASSERT_EQ(s.LstResults.RowCount(), 2);
+  s.LstResults.SetListIndex(1);
+  s.SelectResults();
+  EXPECT_FALSE(s.ShowMatchesAsTheyAre());  // nothing changed
+
+  far->Id1 = "far renamed";
+  const Picture before = s.LstResults.RowPicture(0);
+  near->Xt = 20;  // a redder box
+  ASSERT_NE(SpecModule::MakeColorBox(*near, 0).argb, before.argb);
+  EXPECT_TRUE(s.ShowMatchesAsTheyAre());
+  EXPECT_EQ(s.LstResults.Cell(0, 1), "near");
+  EXPECT_EQ(s.LstResults.Cell(1, 1), "far renamed");
+  EXPECT_EQ(s.LstResults.RowPicture(0).argb, SpecModule::MakeColorBox(*near, 0).argb);
+  EXPECT_EQ(s.LstResults.ListIndex(), 1);
+  ASSERT_EQ(graph.DataGroups.size(), 2u);
+  EXPECT_EQ(graph.DataGroups[1].Name, "far renamed");
+  EXPECT_FALSE(s.ShowMatchesAsTheyAre());
+
+  // The other reference's group: its "No matches found" row stays as it is.
+  s.LstReference.SetListIndex(1);
+  s.SelectReference();
+  near->Id1 = "near renamed";
+  EXPECT_FALSE(s.ShowMatchesAsTheyAre());
+  EXPECT_EQ(s.LstResults.Cell(0, 1), "No matches found");
 }
 
 // A spectrum measured over part of the grid is drawn over that part only:

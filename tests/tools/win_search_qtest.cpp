@@ -80,7 +80,13 @@ class WinSearchTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() { CollectionTest::InitColour(); }
-  void cleanup() { CloseSearch(); }
+  void cleanup() {
+    CloseSearch();
+    // A test that failed midway leaves its collections open: the next starts without them.
+    for (QWidget* w : AppWindows::WindowList())
+      if (auto* c = qobject_cast<WinCollection*>(w)) CloseCollection(c);
+    Flush();
+  }
 
   void searchesTheCheckedCollections() {
     RecordingDialogs dialogs;
@@ -253,6 +259,86 @@ class WinSearchTest : public QObject {
 
     CloseSearch();
     CloseCollection(a);
+    Flush();
+  }
+
+  // A found specimen renamed in its collection window (Identifier 1 in edit
+  // mode) is shown by its new name: its results row, the graph's legend
+  // while it is the selected match, and the export, whichever open
+  // collection holds it and whichever is in front; the other rows, the
+  // order and the selection stay. Before, the row kept the old name while
+  // the legend and the export showed the new one.
+  void resultsRowsFollowARename_data() {
+    QTest::addColumn<QString>("holder");  // the collection of the renamed match
+    QTest::addColumn<int>("row");         // its results row: b1, a1, b2
+    QTest::addColumn<bool>("holderInFront");
+    QTest::addColumn<bool>("selected");   // the renamed match is the selected one
+    QTest::newRow("the selected match, its collection in front") << "Alpha" << 1 << true << true;
+    QTest::newRow("the selected match, in a collection behind") << "Beta" << 0 << false << true;
+    QTest::newRow("a match not selected, in a collection behind") << "Beta" << 2 << false << false;
+  }
+  void resultsRowsFollowARename() {
+    QFETCH(QString, holder);
+    QFETCH(int, row);
+    QFETCH(bool, holderInFront);
+    QFETCH(bool, selected);
+    RecordingDialogs dialogs;
+    WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("a2", 0.9), Flat("ref", 0.5)});
+    WinCollection* b = OpenCollection(QStringLiteral("Beta"), {Flat("b1", 0.505), Flat("b2", 0.53)});
+    auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
+    QVERIFY(w);
+    w->show();
+    AppWindows::BringToFront(a);
+    w->LstReference_DropObject(QStringLiteral("2"));
+    w->BtnSearch->click();
+    auto rows = [w] {
+      QStringList out;
+      for (int r = 0; r < w->LstResultsView->topLevelItemCount(); ++r)
+        out << w->LstResultsView->topLevelItem(r)->text(1) + u'/' + w->LstResultsView->topLevelItem(r)->text(2);
+      return out;
+    };
+    QCOMPARE(rows(), (QStringList{"b1/Beta", "a1/Alpha", "b2/Beta"}));
+    const int shownRow = selected ? row : (row + 1) % 3;
+    w->LstResultsView->setCurrentItem(w->LstResultsView->topLevelItem(shownRow));
+
+    WinCollection* c = holder == u"Alpha" ? a : b;
+    const std::int64_t specimenRow = row == 2 ? 1 : 0;  // a1 and b1 stand first in their collections, b2 second
+    AppWindows::BringToFront(holderInFront ? c : (c == a ? b : a));
+    std::vector<bool> pick(static_cast<std::size_t>(c->LstId.RowCount()), false);
+    pick[static_cast<std::size_t>(specimenRow)] = true;
+    c->LstId.SetSelection(pick);
+    c->CanBtnEdit_Action();
+    QVERIFY(c->ToolEditValue);
+    const QString old = QString::fromStdString(c->LstId.Cell(specimenRow, 1));
+    QCOMPARE(w->LstResultsView->topLevelItem(row)->text(1), old);
+    // Typed a key at a time, as in the field.
+    for (const QString& typed : {QStringLiteral("N"), QStringLiteral("Ne"), QStringLiteral("New")})
+      c->FldIdentifier1->setText(typed);
+    QCoreApplication::processEvents();
+
+    QStringList expected{"b1/Beta", "a1/Alpha", "b2/Beta"};
+    expected[row] = QStringLiteral("New/") + holder;
+    QCOMPARE(rows(), expected);
+    QCOMPARE(w->LstResults.ListIndex(), std::int64_t{shownRow});
+    QVERIFY(w->LstResultsView->topLevelItem(shownRow)->isSelected());
+    // The legend names the selected match as the row does.
+    w->SpectrumGraph->NeedsRedrawing = true;
+    w->grab();
+    QStringList drawn;
+    for (const Graph2D::ShownText& t : w->SpectrumGraph->ShownTexts) drawn << t.text;
+    QVERIFY2(drawn.contains(w->LstResultsView->topLevelItem(shownRow)->text(1)), qPrintable(drawn.join(u'|')));
+    QCOMPARE(drawn.contains(old), false);
+    QCOMPARE(drawn.contains(QStringLiteral("New")), selected);
+    // The export says what the rows say.
+    const std::vector<std::string> lines = w->ResultsLines();
+    QVERIFY(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+              return l.starts_with("\tNew\t" + holder.toStdString() + "\t");
+            }) != lines.end());
+    QVERIFY(dialogs.messages.isEmpty());
+
+    CloseSearch();
+    CloseCollection(a);
+    CloseCollection(b);
     Flush();
   }
 
