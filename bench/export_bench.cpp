@@ -16,10 +16,12 @@
 //
 // Target, on an idle machine: over_plain at most 1.5 for every format, and
 // vmhwm_MiB no higher than the writers' of before, which held about 2.6 MiB
-// beyond the collection's 491 MiB (export_peak_MiB) and took, at a load of
-// 25 on 15 cores, cpu_ms 24,700 (CGATS.17), 1,430 (X-Rite), 1,270
-// (MeasureTool), 33,400 (Quorvel 5) and 12,700 (Quorvel 3): 2.4 to 6.6 times
-// the plain writer's.
+// beyond the collection's 491 MiB (export_peak_MiB) and took, at a load of 4
+// to 12 on 15 cores, cpu_ms 28,100-32,400 (CGATS.17), 1,480-2,550 (X-Rite),
+// 1,230-1,270 (MeasureTool), 27,100-30,200 (Quorvel 5) and 15,800-20,400
+// (Quorvel 3): 2.3 to 8.3 times the plain writer's. The plain writer's own
+// figure moves by a third from run to run on a shared machine; over_plain,
+// taken in one run, moves far less.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
