@@ -67,6 +67,11 @@ int ColumnChoiceIndex(const std::string& heading) {
   return -1;
 }
 
+bool ShowsTexts(const std::string& heading) {
+  const int item = ColumnChoiceIndex(heading);
+  return item >= 0 && !IsNumericChoice(item);
+}
+
 std::optional<std::string> CellText(const std::string& headingIn, const Specimen& s, bool rel, std::int64_t lightUnits) {
   // "x" and "y" stand for the chromaticity coordinates; "X" and "Y" for the
   // tristimulus values. Every other comparison ignores letter case.

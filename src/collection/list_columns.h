@@ -21,6 +21,10 @@ const std::string& ColumnNameList();
 int ColumnChoiceIndex(const std::string& heading);
 // Whether the heading at this position sorts by number (items 15 on).
 inline bool IsNumericChoice(int item) { return item >= 15; }
+// Whether a data column headed `heading` shows texts (the headings before
+// item 15: identifiers, names, dates), which the list shows as they stand
+// even where they look like numbers. A heading outside the vocabulary is not.
+bool ShowsTexts(const std::string& heading);
 
 // What a data column headed `heading` shows for the specimen: the text to
 // write (possibly empty), or nothing when the cell keeps its text (a heading

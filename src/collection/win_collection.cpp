@@ -30,6 +30,7 @@
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
 #include "collection/color_values_canvas.h"
+#include "collection/list_columns.h"
 #include "collection/window_rules.h"
 #include "graph/graph2d.h"
 #include "platform/anchored_layout.h"
@@ -422,6 +423,11 @@ void WinCollection::Reset() {
     LstIdView->SetColumnWidths(widths.join(u','));
   } else {
     LstIdView->setHeaderLabels(headings);
+  }
+  // The identifier and the data columns of texts hold names, not numbers.
+  for (qsizetype c = 1; c + 1 < headings.size(); ++c) {
+    const bool texts = c == 1 || ListColumns::ShowsTexts(LstId.Headings()[static_cast<std::size_t>(c)]);
+    LstIdView->SetTextColumn(static_cast<int>(c), texts);
   }
   // The items read their rows when painted: as many items as rows show the
   // rows whatever changed in them, so only a change of their number makes

@@ -184,11 +184,17 @@ void WinCollection::FldDescription_TextChange() {
 void WinCollection::FldIdentifier1_TextChange() {
   if (Selection_In_Progress || !ToolEditValue) return;
   const std::string t = S(FldIdentifier1->text());
-  ForEachSelected([&](std::int64_t row, Specimen& s) {
+  const std::int64_t renamed = ForEachSelected([&](std::int64_t row, Specimen& s) {
     s.Id1 = t;
     LstId.SetCell(row, 1, s.Id1);
     SetListModified();
   });
+  // Both graphs name what they draw after Identifier 1 (the spectrum graph's
+  // title and legend, the chromaticity graph's points): a rename reaches them
+  // as it reaches the list.
+  if (renamed == 0) return;
+  UpdateChromaticityGraph();
+  UpdateSpectrumGraph();
 }
 
 void WinCollection::FldIdentifier2_TextChange() { WriteText(FldIdentifier2->text(), &Specimen::Id2, TxtIdentifier2); }

@@ -539,6 +539,8 @@ void WinDifference::_CreateControls4() {
   LstTestView = makeList("LstTest", 185,
                          {QStringLiteral(" "), QStringLiteral("Id"), QStringLiteral("P/F"), QStringLiteral(" ")},
                          QStringLiteral("24,*,50,0"), Anchors{true, true, true, true});
+  LstReferenceView->SetTextColumn(1);
+  LstTestView->SetTextColumn(1);
   LstReferenceView->setDragEnabled(false);
   LstTestView->setDragEnabled(true);
 

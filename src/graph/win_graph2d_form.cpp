@@ -108,6 +108,8 @@ void WinGraph2D::CreateControls() {
   LstSpecimens = f.Place(new CustomListBoxGraph2D(c), "LstSpecimens", 190, 25, 195, 275);
   SetUpList(LstSpecimens, QStringLiteral("22,40,*"),
             {QStringLiteral(" "), QStringLiteral("Show"), QStringLiteral("Id1")});
+  LstGraphSets->SetTextColumn(1);
+  LstSpecimens->SetTextColumn(2);
   Rectangle1 = f.Place(new RectangleShape(c, Qt::black), "Rectangle1", 0, 310, 385, 32);
   Rectangle1->BorderColor = Qt::black;
   auto bevel = [&](const char* name, int x, const QImage& icon, const char* help) {

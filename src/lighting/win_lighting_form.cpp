@@ -235,6 +235,7 @@ void WinLighting::CreateListGroups() {
   // Three columns: the identifier, the inconstancy (80 % and 20 % of the
   // width) and the store index, which is kept but never shown.
   LstTestSpecimens->SetHeadings({QStringLiteral("Id1"), kDelta, QString()});
+  LstTestSpecimens->SetTextColumn(0);
   LstTestSpecimens->SetColumnWidths(QStringLiteral("%1,%2,0").arg(kIdWidth).arg(kInconstancyWidth));
   LstTestIllum->SetHeadings({QString()});
   LstTestIllum->setHeaderHidden(true);

@@ -161,6 +161,7 @@ void WinDefineChartEmisMon::CreateControls() {
   BtnOpen = f.Button(g1, "BtnOpen", "Open", {391, 28, 60, 20}, kTopLeft);
   LstPatch = f.PatchList(g1, "LstPatch", {391, 54, 239, 185}, kGrows);
   LstPatch->SetHeadings({" ", "R", "G", "B", "Id"});
+  LstPatch->SetTextColumn(4);
   LstPatch->SetColumnWidths(QStringLiteral("22,30,30,30,*"));
   LstPatch->setToolTip(QStringLiteral("List of all patches in the chart"));
   BtnAddPatches = f.Button(g1, "BtnAddPatches", "+", {391, 247, 60, 22}, kBottomLeft);

@@ -193,6 +193,7 @@ void WinDefineChartRect::CreateControls() {
   LstPatches = f.PatchList(GroupBox1, "LstPatches", {296, 406, 358, 162});
   LstPatches->SetHeadings(refl ? QStringList{"Id", "Surface", "Left", "Top", "Width", "Height"}
                                : QStringList{"Id", "Left", "Top", "Width", "Height"});
+  LstPatches->SetTextColumn(0);
   LstPatches->SetColumnWidths(refl ? QStringLiteral("130,60,38,38,38,38") : QStringLiteral("190,38,38,38,38"));
   LstPatches->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   BtnAddPatches = f.Button(GroupBox1, "BtnAddPatches", "+", {330, 580, 60, 20});

@@ -25,11 +25,15 @@ int ListCellDelegate::TextMargin(const QWidget* view) {
 
 QString ListCellDelegate::ShownText(const QStyleOptionViewItem& option) {
   const QWidget* w = option.widget;
+  if (const auto* list = qobject_cast<const MultiColumnList*>(w); list && !list->HoldsNumbers(option.index.column()))
+    return option.text;
   const QStyle* style = w ? w->style() : QApplication::style();
   // The room the style draws the text in: the text's rectangle less the
-  // margin it keeps on each side.
+  // margin it keeps on each side. The style cuts a text whose laid-out
+  // width, in fractions of a pixel, passes it: a whole-pixel width rounded
+  // down let "0.0007583" pass here and be drawn "0.00075…".
   const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, w).width() - 2 * TextMargin(w);
-  const QFontMetrics fm(option.font);
+  const QFontMetricsF fm(option.font);
   return Platform::NumberToFit(option.text, [&](const QString& t) { return fm.horizontalAdvance(t) <= room; });
 }
 
@@ -90,6 +94,19 @@ void MultiColumnList::SetHeadings(const QStringList& headings) {
   setColumnCount(static_cast<int>(headings.size()));
   setHeaderLabels(headings);
   ApplyWidths();
+}
+
+void MultiColumnList::SetTextColumn(int column, bool text) {
+  if (column < 0 || HoldsNumbers(column) != text) return;
+  const auto at = static_cast<std::size_t>(column);
+  if (at >= textColumns_.size()) textColumns_.resize(at + 1);
+  textColumns_[at] = text;
+  viewport()->update();
+}
+
+bool MultiColumnList::HoldsNumbers(int column) const {
+  return column < 0 || static_cast<std::size_t>(column) >= textColumns_.size() ||
+         !textColumns_[static_cast<std::size_t>(column)];
 }
 
 void MultiColumnList::ApplyWidths() {

@@ -21,7 +21,9 @@
 // number is never cut inside (its first digits would read as another
 // number): it is shown rounded to the decimals that fit, or as "###" when
 // not even its whole part fits, and its whole text is the cell's tip. A
-// list's own delegate derives from this one to keep that.
+// column the list holds texts in (MultiColumnList::SetTextColumn) shows
+// every cell as a text, however much it looks like a number. A list's own
+// delegate derives from this one to keep that.
 class ListCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -44,6 +46,11 @@ class MultiColumnList : public QTreeWidget {
   void SetColumnWidths(const QString& widths);
   QString ColumnWidths() const { return widths_; }
   void SetHeadings(const QStringList& headings);
+  // A column of texts that may look like numbers (identifiers, names): "123456"
+  // there is a name, shown as typed and elided as any text, never rounded.
+  // The cells of every other column that read as a number are numbers.
+  void SetTextColumn(int column, bool text = true);
+  bool HoldsNumbers(int column) const;
 
   // Puts the top-level rows into a new order: order[i] is the old row that
   // becomes row i. The items themselves move; nothing is rebuilt.
@@ -105,6 +112,7 @@ class MultiColumnList : public QTreeWidget {
   void ApplyWidths();
   void HeadingClicked(int column);
   QString widths_ = QStringLiteral("*");
+  std::vector<bool> textColumns_;
   int sortColumn_ = -1;
   std::vector<bool> ascending_;
   struct CachedIcon {

@@ -33,11 +33,6 @@ struct Decimal {
   bool IsZero() const { return size == 1 && digits[0] == '0'; }
 };
 
-void SetSingle(Decimal& d, char c) {
-  d.digits[0] = c;
-  d.size = 1;
-}
-
 Decimal ShortestDecimal(double ax) {
   Decimal d;
   if (ax == 0) return d;
@@ -57,34 +52,57 @@ Decimal ShortestDecimal(double ax) {
   return d;
 }
 
-// Keeps the first `keep` digits, rounding half away from zero on the next one.
-void RoundTo(Decimal& d, long keep) {
-  if (keep >= d.size) return;
+// Keeps the first `keep` of the `size` digits at `digits` (the first at
+// 10^exp), rounding half away from zero on the next one; zero is the digit 0
+// at 10^0. A mask rounds a value's shortest text with it, and a number too
+// wide for its room is rounded on its own text's digits with it.
+void RoundDigits(char* digits, long& size, int& exp, long keep) {
+  if (keep >= size) return;
   if (keep < 0) {
-    SetSingle(d, '0');
-    d.exp = 0;
+    digits[0] = '0';
+    size = 1;
+    exp = 0;
     return;
   }
-  const bool up = d.digits[keep] >= '5';
-  d.size = keep;
+  const bool up = digits[keep] >= '5';
+  size = keep;
   if (up) {
     long i = keep - 1;
-    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i >= 0) {
-      ++d.digits[i];
+      ++digits[i];
     } else {
-      SetSingle(d, '1');  // every kept digit was a 9: 99.9 rounds to 100
-      ++d.exp;
+      digits[0] = '1';  // every kept digit was a 9: 99.9 rounds to 100
+      size = 1;
+      ++exp;
     }
   }
-  while (d.size > 1 && d.digits[d.size - 1] == '0') --d.size;
-  if (d.size == 0 || d.IsZero()) {
-    SetSingle(d, '0');
-    d.exp = 0;
+  while (size > 1 && digits[size - 1] == '0') --size;
+  if (size == 0 || (size == 1 && digits[0] == '0')) {
+    digits[0] = '0';
+    size = 1;
+    exp = 0;
   }
 }
 
+void RoundTo(Decimal& d, long keep) { RoundDigits(d.digits, d.size, d.exp, keep); }
+
 char DigitAt(const Decimal& d, long i) { return (i >= 0 && i < d.size) ? d.digits[i] : '0'; }
+
+// A number's digits as its text writes them, however many, laid out as
+// Decimal's: what a number too wide for its room is rounded on. The double
+// the text reads as may lie nearer another text of as many digits, so
+// rounding that double can move the last digit shown.
+struct TextDecimal {
+  std::string digits = "0";
+  long size = 1;
+  int exp = 0;
+  bool IsZero() const { return size == 1 && digits[0] == '0'; }
+};
+
+char DigitAt(const TextDecimal& d, long i) {
+  return (i >= 0 && i < d.size) ? d.digits[static_cast<std::size_t>(i)] : '0';
+}
 
 // ---- The rounded digits straight from the value's bits ------------------------
 // A mask shows the first digits of the value's shortest decimal text, rounded
@@ -407,8 +425,8 @@ void PutFraction(const MaskFormat::Mask& k, DigitOf digitOf, Put& put) {
 // The digits of the rounded value under the mask, through put, with '.' for
 // the decimal character and ',' for the group separator (no other '.' or ','
 // is put here).
-template <class Put>
-void PutDigits(const MaskFormat::Mask& k, const Decimal& d, Put& put) {
+template <class Digits, class Put>
+void PutDigits(const MaskFormat::Mask& k, const Digits& d, Put& put) {
   const bool zero = d.IsZero();
   if (k.scientific) {
     put(d.digits[0]);
@@ -828,7 +846,7 @@ struct ShownNumberParts {
   QString rest;
   bool special = false;  // "NaN" or an infinity: nothing to round
   NumberFormat fmt;
-  double value = 0;  // of `number`, the exponent left out
+  NumberReading reading = NumberReading::Locale;  // that `number` was read with
 };
 
 std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
@@ -837,19 +855,21 @@ std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
   while (e > b && IsBlank(t[e - 1])) --e;
   if (b == e) return std::nullopt;
   const QStringView whole = t.mid(b, e - b);
-  if (whole == u"NaN" || whole == u"INF" || whole == u"-INF") return ShownNumberParts{whole.toString(), {}, true, {}, 0};
+  if (whole == u"NaN" || whole == u"INF" || whole == u"-INF")
+    return ShownNumberParts{whole.toString(), {}, true, {}, NumberReading::Locale};
   qsizetype i = b;
   if (t[i] == u'+' || t[i] == u'-') ++i;
   bool digit = false;
   for (; i < e && (IsDigit(t[i]) || t[i] == u'.' || t[i] == u','); ++i) digit = digit || IsDigit(t[i]);
   if (!digit) return std::nullopt;
   const QStringView number = t.mid(b, i - b);
-  ShownNumberParts parts{number.toString(), {}, false, CurrentNumberFormat(), 0};
-  NumberReading reading = NumberReading::Locale;
-  if (ParseLeading(number, 0, reading, parts.fmt, parts.value) != number.size()) {
+  ShownNumberParts parts{number.toString(), {}, false, CurrentNumberFormat(), NumberReading::Locale};
+  NumberReading& reading = parts.reading;
+  double value = 0;
+  if (ParseLeading(number, 0, reading, parts.fmt, value) != number.size()) {
     parts.fmt = NumberFormat::Period();
     reading = NumberReading::Plain;
-    if (ParseLeading(number, 0, reading, parts.fmt, parts.value) != number.size()) return std::nullopt;
+    if (ParseLeading(number, 0, reading, parts.fmt, value) != number.size()) return std::nullopt;
   }
   // An exponent after it, as the reader takes one.
   double withExponent = 0;
@@ -865,6 +885,30 @@ std::optional<ShownNumberParts> SplitShownNumber(QStringView t) {
   return parts;
 }
 
+// The digits of a number's text (sign, digits, the decimal character at
+// `point` and grouping characters) as they stand.
+TextDecimal DigitsOfText(QStringView number, qsizetype point, qsizetype pointSize) {
+  std::string all;
+  long whole = 0;  // digits before the decimal character, leading zeros too
+  for (qsizetype i = 0; i < number.size(); ++i) {
+    if (i == point) {
+      i += pointSize - 1;
+      continue;
+    }
+    if (!IsDigit(number[i])) continue;
+    all += static_cast<char>(number[i].unicode());
+    if (point < 0 || i < point) ++whole;
+  }
+  TextDecimal d;
+  const std::size_t first = all.find_first_not_of('0');
+  if (first == std::string::npos) return d;
+  const std::size_t last = all.find_last_not_of('0');
+  d.digits = all.substr(first, last - first + 1);
+  d.size = static_cast<long>(d.digits.size());
+  d.exp = static_cast<int>(whole - 1 - static_cast<long>(first));
+  return d;
+}
+
 }  // namespace
 
 bool ShowsNumber(QStringView text) { return SplitShownNumber(text).has_value(); }
@@ -875,22 +919,38 @@ QString NumberToFit(const QString& text, const std::function<bool(const QString&
   if (fits(text)) return text;
   const std::optional<ShownNumberParts> parts = SplitShownNumber(text);
   if (!parts) return text;
-  if (!parts->special) {
-    const NumberFormat& fmt = parts->fmt;
-    const qsizetype point = fmt.decimal.isEmpty() ? -1 : parts->number.lastIndexOf(fmt.decimal);
-    const qsizetype decimals = point < 0 ? 0 : parts->number.size() - point - fmt.decimal.size();
-    const double value = parts->value;
-    const bool plus = parts->number.startsWith(u'+');
-    for (qsizetype d = decimals - 1; d >= 0; --d) {
-      // Zeros the rounding leaves at the end after the first decimal say
-      // nothing of the value: 2.400 of 2.3999999999999995 is shown 2.4, as
-      // 8.000 is 8.0; the mask's "#" places leave them out.
-      QString shown =
-          Format(value, d > 0 ? QStringLiteral("0.0") + QString(d - 1, u'#') : QStringLiteral("0"), fmt);
-      if (plus && !shown.startsWith(u'-')) shown.prepend(u'+');
-      shown += parts->rest;
-      if (fits(shown)) return shown;
-    }
+  if (parts->special) return NoRoomForNumber();
+  const NumberFormat& fmt = parts->fmt;
+  const qsizetype point = fmt.decimal.isEmpty() ? -1 : parts->number.lastIndexOf(fmt.decimal);
+  const qsizetype decimals = point < 0 ? 0 : parts->number.size() - point - fmt.decimal.size();
+  const TextDecimal digits = DigitsOfText(parts->number, point, fmt.decimal.size());
+  const bool minus = parts->number.startsWith(u'-');
+  const bool plus = parts->number.startsWith(u'+');
+  for (qsizetype d = decimals - 1; d >= 0; --d) {
+    TextDecimal r = digits;
+    RoundDigits(r.digits.data(), r.size, r.exp, r.exp + static_cast<long>(d) + 1);
+    // Zeros the rounding leaves at the end after the first decimal say
+    // nothing of the value: 2.400 of 2.3999999999999995 is shown 2.4, as
+    // 8.000 is 8.0; the mask's "#" places leave them out.
+    const MaskFormat::Mask mask =
+        ParseMask(d > 0 ? QStringLiteral("0.0") + QString(d - 1, u'#') : QStringLiteral("0"));
+    QString shown = minus && !r.IsZero() ? QStringLiteral("-") : plus ? QStringLiteral("+") : QString();
+    auto put = [&fmt, &shown](char c) {
+      if (c == '.')
+        shown += fmt.decimal;
+      else
+        shown += QLatin1Char(c);
+    };
+    PutDigits(mask, r, put);
+    shown += parts->rest;
+    // A value that is not 0 never shows as 0 (nor loses its sign with it),
+    // and one rounded past the largest double ("1.6e+308" to "2e+308")
+    // would read as an infinity: fewer decimals may still round to a digit
+    // ("0.5" to "1"), else no rounding shows it.
+    double back = 0;
+    ParseLeading(shown, 0, parts->reading, fmt, back);
+    if (!std::isfinite(back) || (back == 0 && !digits.IsZero())) continue;
+    if (fits(shown)) return shown;
   }
   return NoRoomForNumber();
 }

@@ -146,11 +146,13 @@ bool ShowsNumber(QStringView text);
 // What stands for a number that has no room even without its decimals.
 QString NoRoomForNumber();
 // A number's text in a room that `fits` judges: the text itself when it
-// fits; else its value rounded to one decimal less at a time (the decimals
-// of the part before an exponent, the exponent and unit kept), in the
-// text's own decimal character, down to none, without the zeros the rounding
-// leaves after its first decimal; NoRoomForNumber() when even
-// that does not fit. A text that is not a number is returned as it is.
+// fits; else its own digits rounded half away from zero to one decimal less
+// at a time (the decimals of the part before an exponent, the sign, exponent
+// and unit kept), in the text's own decimal character, down to none, without
+// the zeros the rounding leaves after its first decimal. A rounding that
+// reads as 0 for a value that is not 0, or as an infinity, is passed over;
+// NoRoomForNumber() when no rounding is left. A text that is not a number is
+// returned as it is.
 QString NumberToFit(const QString& text, const std::function<bool(const QString&)>& fits);
 
 // Double to whole number, truncated toward zero. NaN gives 0; values beyond the

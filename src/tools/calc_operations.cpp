@@ -20,11 +20,21 @@ const DoubleArray& Grid(const Specimen& s, DoubleArray& scratch) {
   return x;
 }
 
-// R's DataOriginal to write all 401 values of.
-double* Result(Specimen& R) {
+// R sampled over `range` by 1 nm, and its DataOriginal to write the range's
+// values into, from index 0.
+double* Result(Specimen& R, NmRange range) {
+  R.DataStart = range.first;
+  R.DataEnd = range.last;
+  R.DataInc = 1;
+  R.NumData = range.last - range.first + 1;
   if (R.DataOriginal.Count() < kPoints) R.DataOriginal.ResizeTo(kPoints - 1);
   return R.DataOriginal.WritableData();
 }
+
+// The grid index of a range's first wavelength, and its count of values.
+std::int64_t Offset(NmRange range) { return range.first - 380; }
+std::int64_t Count(NmRange range) { return range.last - range.first + 1; }
+bool Empty(NmRange range) { return range.first > range.last; }
 
 }  // namespace
 
@@ -47,6 +57,16 @@ std::string Sign(Operation op) {
   return {};
 }
 
+NmRange SharedRange(const std::vector<const Specimen*>& sources) {
+  NmRange shared;
+  for (const Specimen* s : sources) {
+    const NmRange r = MeasuredRange(*s);
+    shared.first = std::max(shared.first, r.first);
+    shared.last = std::min(shared.last, r.last);
+  }
+  return shared;
+}
+
 double SampleStdDev(double S, double Q, std::int64_t n) {
   if (n <= 1) return 0.0;
   const double radicand = (Q - S * S / static_cast<double>(n)) / static_cast<double>(n - 1);
@@ -55,55 +75,67 @@ double SampleStdDev(double S, double Q, std::int64_t n) {
   return std::sqrt(radicand);
 }
 
-std::int64_t AverageList(const std::vector<const Specimen*>& list, Specimen& R,
-                         const std::function<void(std::int64_t)>& progress,
-                         const std::function<void(std::int64_t)>& taken) {
-  if (list.empty() || !list.front()) return 0;
+Outcome AverageList(const std::vector<const Specimen*>& list, Specimen& R,
+                    const std::function<void(std::int64_t)>& progress,
+                    const std::function<void(std::int64_t)>& taken) {
+  if (list.empty() || !list.front()) return Outcome::Nothing;
   const Specimen& first = *list.front();
-  std::vector<double> S(kPoints, 0.0), Q(kPoints, 0.0);
+  const std::int64_t T = first.Type;
+  // The leading run of one type, and the wavelengths all of it measured,
+  // before any value is read.
+  std::vector<const Specimen*> run;
+  for (const Specimen* E : list) {
+    if (!E || E->Type != T) break;
+    run.push_back(E);
+  }
+  R.Id1 = "List1 Average";
+  const NmRange range = SharedRange(run);
+  if (Empty(range)) return Outcome::NoSharedWavelength;
+  const std::int64_t off = Offset(range), n = Count(range);
+  std::vector<double> S(static_cast<std::size_t>(n), 0.0), Q(static_cast<std::size_t>(n), 0.0);
   DoubleArray scratch;
+  double* mean = Result(R, range);
   {
-    const DoubleArray& x = Grid(first, scratch);
-    for (std::int64_t p = 0; p < kPoints; ++p) {
-      R.DataOriginal(p) = 0.0;
-      R.DataMin(p) = x(p);
-      R.DataMax(p) = x(p);
+    const double* x = Grid(first, scratch).data() + off;
+    for (std::int64_t p = 0; p < n; ++p) {
+      mean[p] = 0.0;
+      R.DataMin(p) = x[p];
+      R.DataMax(p) = x[p];
       R.DataStdDev(p) = 0.0;
     }
   }
-  const std::int64_t T = first.Type;
   std::int64_t count = 0;
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(list.size()); ++i) {
-    const Specimen* E = list[static_cast<std::size_t>(i)];
-    if (!E || E->Type != T) break;
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(run.size()); ++i) {
     if (progress) progress(i);
-    const DoubleArray& grid = Grid(*E, scratch);
-    for (std::int64_t p = 0; p < kPoints; ++p) {
-      const double x = grid(p);
-      R.DataOriginal(p) += x;
-      R.DataMin(p) = std::min<double>(R.DataMin(p), x);
-      R.DataMax(p) = std::max<double>(R.DataMax(p), x);
-      S[p] += x;
-      Q[p] += x * x;
+    const double* x = Grid(*run[static_cast<std::size_t>(i)], scratch).data() + off;
+    for (std::int64_t p = 0; p < n; ++p) {
+      const double v = x[p];
+      mean[p] += v;
+      R.DataMin(p) = std::min<double>(R.DataMin(p), v);
+      R.DataMax(p) = std::max<double>(R.DataMax(p), v);
+      S[p] += v;
+      Q[p] += v * v;
     }
     if (taken) taken(i);
     ++count;
   }
-  for (std::int64_t p = 0; p < kPoints; ++p) {
-    R.DataOriginal(p) = R.DataOriginal(p) / static_cast<double>(count);
+  for (std::int64_t p = 0; p < n; ++p) {
+    mean[p] = mean[p] / static_cast<double>(count);
     R.DataStdDev(p) = SampleStdDev(S[p], Q[p], count);
   }
-  R.Id1 = "List1 Average";
   R.NMeasurements = count;
-  return count;
+  return Outcome::Written;
 }
 
-void ScaleSpectrum(const Specimen& source, double factor, const std::string& factorText, Specimen& R) {
+Outcome ScaleSpectrum(const Specimen& source, double factor, const std::string& factorText, Specimen& R) {
   DoubleArray scratch;  // used only for a grid the collection let go
-  const double* x = Grid(source, scratch).data();
-  double* out = Result(R);
-  for (std::int64_t i = 0; i < kPoints; ++i) out[i] = x[i] * factor;
+  const NmRange range = MeasuredRange(source);
+  const double* x = Grid(source, scratch).data() + Offset(range);
+  double* out = Result(R, range);
+  const std::int64_t n = Count(range);
+  for (std::int64_t i = 0; i < n; ++i) out[i] = x[i] * factor;
   R.Id1 = source.Id1 + " scaled by " + factorText;
+  return Outcome::Written;
 }
 
 NormMode NormModeFromText(std::string_view text) {
@@ -113,66 +145,86 @@ NormMode NormModeFromText(std::string_view text) {
   return NormMode::None;
 }
 
-bool NormalizeSpectrum(const Specimen& source, NormMode mode, double wavelength, const std::string& wavelengthText,
-                       Specimen& R) {
-  if (mode == NormMode::None) return false;
+Outcome NormalizeSpectrum(const Specimen& source, NormMode mode, double wavelength, const std::string& wavelengthText,
+                          Specimen& R, std::int64_t* divisorNm) {
+  if (mode == NormMode::None) return Outcome::Nothing;
   DoubleArray scratch;  // used only for a grid the collection let go
   const double* x = Grid(source, scratch).data();
+  const NmRange range = MeasuredRange(source);
+  const std::int64_t off = Offset(range), n = Count(range);
   double divisor = 0.0;
+  std::int64_t k = -1;  // the divisor's grid index, when it is one value
   std::string suffix;
   switch (mode) {
-    case NormMode::None: return false;
+    case NormMode::None: return Outcome::Nothing;
     case NormMode::Maximum: {
+      // Over the measured range only: the grid's zeros past it are no values.
       double m = -999999.0;
-      for (std::int64_t i = 0; i < kPoints; ++i) m = std::max(m, x[i]);
+      for (std::int64_t i = 0; i < n; ++i) m = std::max(m, x[off + i]);
       divisor = m;
       suffix = " norm. by max.";
       break;
     }
     case NormMode::At560:
-      divisor = x[kIndex560];
+      k = kIndex560;
       suffix = " norm. by 560";
       break;
     case NormMode::Wavelength: {
-      const std::int64_t k = SpecModule::TruncToInt64(wavelength - 380.0);
-      if (!WavelengthAccepted(wavelength) || k < 0 || k >= kPoints) return false;
-      divisor = x[k];
+      k = SpecModule::TruncToInt64(wavelength - 380.0);
+      if (!WavelengthAccepted(wavelength) || k < 0 || k >= kPoints) return Outcome::Nothing;
       suffix = " norm. by " + wavelengthText;
       break;
     }
   }
-  double* out = Result(R);
-  for (std::int64_t i = 0; i < kPoints; ++i) out[i] = x[i] / divisor;
+  if (k >= 0) {
+    if (divisorNm) *divisorNm = 380 + k;
+    if (k < off || k >= off + n) {
+      R.Id1 = source.Id1 + suffix;
+      return Outcome::DivisorNotMeasured;
+    }
+    divisor = x[k];
+  }
+  double* out = Result(R, range);
+  for (std::int64_t i = 0; i < n; ++i) out[i] = x[off + i] / divisor;
   R.Id1 = source.Id1 + suffix;
-  return true;
+  return Outcome::Written;
 }
 
 bool WavelengthAccepted(double nm) { return nm >= 380.0 && nm <= 780.0; }
 bool FactorAccepted(double factor) { return factor > 0.0; }
 
-void RowAverage(const std::vector<const Specimen*>& row, Specimen& R) {
+Outcome RowAverage(const std::vector<const Specimen*>& row, Specimen& R) {
   const auto L = static_cast<std::int64_t>(row.size());
-  if (L == 0) return;
+  if (L == 0) return Outcome::Nothing;
   std::vector<DoubleArray> scratch(row.size());
-  std::vector<const DoubleArray*> grids;
-  for (std::size_t k = 0; k < row.size(); ++k) grids.push_back(&Grid(*row[k], scratch[k]));
-  for (std::int64_t j = 0; j < kPoints; ++j) {
+  std::vector<const double*> grids;
+  for (std::size_t k = 0; k < row.size(); ++k) grids.push_back(Grid(*row[k], scratch[k]).data());
+  const NmRange range = SharedRange(row);
+  if (Empty(range)) return Outcome::NoSharedWavelength;
+  const std::int64_t off = Offset(range), n = Count(range);
+  double* mean = Result(R, range);
+  // The result lies on the grid already; its grid holds nothing past the
+  // shared range.
+  R.Data1nm = DoubleArray(kPoints);
+  double* grid = R.Data1nm.WritableData() + off;
+  for (std::int64_t p = 0; p < n; ++p) {
     double S = 0.0, Q = 0.0;
-    double lo = (*grids.front())(j), hi = lo;
-    for (const DoubleArray* g : grids) {
-      const double x = (*g)(j);
+    double lo = grids.front()[off + p], hi = lo;
+    for (const double* g : grids) {
+      const double x = g[off + p];
       S += x;
       Q += x * x;
       lo = std::min(lo, x);
       hi = std::max(hi, x);
     }
-    R.DataOriginal(j) = S / static_cast<double>(L);
-    R.DataMin(j) = lo;
-    R.DataMax(j) = hi;
-    R.Data1nm(j) = R.DataOriginal(j);
-    R.DataStdDev(j) = SampleStdDev(S, Q, L);
+    mean[p] = S / static_cast<double>(L);
+    R.DataMin(p) = lo;
+    R.DataMax(p) = hi;
+    grid[p] = mean[p];
+    R.DataStdDev(p) = SampleStdDev(S, Q, L);
   }
   R.NMeasurements = L;
+  return Outcome::Written;
 }
 
 namespace {
@@ -192,30 +244,29 @@ double Apply(Operation op, double a, double b, bool guard) {
 
 }  // namespace
 
-bool Combine(Operation op, const std::vector<const Specimen*>& operands, bool guardSmallDivisor, Specimen& R) {
-  if (op == Operation::None || operands.size() < 2) return false;
+Outcome Combine(Operation op, const std::vector<const Specimen*>& operands, bool guardSmallDivisor, Specimen& R) {
+  if (op == Operation::None || operands.size() < 2) return Outcome::Nothing;
   std::vector<DoubleArray> scratch(operands.size());  // used only for grids the collection let go
   std::vector<const double*> grids;
   grids.reserve(operands.size());
   for (std::size_t k = 0; k < operands.size(); ++k) grids.push_back(Grid(*operands[k], scratch[k]).data());
-  double* out = Result(R);
-  for (std::int64_t m = 0; m < kPoints; ++m) {
-    double v = grids.front()[m];
-    for (std::size_t k = 1; k < grids.size(); ++k) v = Apply(op, v, grids[k][m], guardSmallDivisor);
-    out[m] = v;
-  }
   std::string id = operands.front()->Id1;
   for (std::size_t k = 1; k < operands.size(); ++k) id += Sign(op) + operands[k]->Id1;
   R.Id1 = id;
-  return true;
+  const NmRange range = SharedRange(operands);
+  if (Empty(range)) return Outcome::NoSharedWavelength;
+  const std::int64_t off = Offset(range), n = Count(range);
+  double* out = Result(R, range);
+  for (std::int64_t m = 0; m < n; ++m) {
+    double v = grids.front()[off + m];
+    for (std::size_t k = 1; k < grids.size(); ++k) v = Apply(op, v, grids[k][off + m], guardSmallDivisor);
+    out[m] = v;
+  }
+  return Outcome::Written;
 }
 
 void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, const std::string& acquireDate) {
   R.Type = type;
-  R.DataStart = 380;
-  R.DataEnd = 780;
-  R.DataInc = 1;
-  R.NumData = kPoints;
   R.NMeasurements = nMeasurements;
   R.AcquireDate = acquireDate;
   R.Init1nmData();
@@ -244,21 +295,58 @@ bool ColourFinite(const Specimen& R) {
   return true;
 }
 
-void Refusals::Add(const std::string& name) {
-  if (shown_.size() < kShown) shown_.push_back(name);
-  ++count_;
+void Refusals::Add(const std::string& name, Reason why, std::int64_t nm) {
+  Names& k = kinds_[static_cast<int>(why)];
+  if (k.shown.size() < kShown) k.shown.push_back(name);
+  ++k.count;
+  if (why == Reason::DivisorNotMeasured) divisorNm_ = nm;
+}
+
+bool Refusals::Refuses(Outcome outcome, const std::string& name, std::int64_t nm) {
+  switch (outcome) {
+    case Outcome::NoSharedWavelength: Add(name, Reason::NoSharedWavelength); return true;
+    case Outcome::DivisorNotMeasured: Add(name, Reason::DivisorNotMeasured, nm); return true;
+    case Outcome::Written:
+    case Outcome::Nothing: break;
+  }
+  return false;
+}
+
+std::size_t Refusals::size() const {
+  std::size_t n = 0;
+  for (const Names& k : kinds_) n += k.count;
+  return n;
 }
 
 std::string Refusals::Message(const std::string& operation) const {
-  if (count_ == 0) return {};
-  std::string names;
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    if (i > 0) names += (i + 1 == shown_.size() && count_ == shown_.size()) ? " and " : ", ";
-    names += Platform::QuotedOnce(shown_[i]);
+  std::string text;
+  for (int why = 0; why < 3; ++why) {
+    const Names& k = kinds_[why];
+    if (k.count == 0) continue;
+    std::string names;
+    for (std::size_t i = 0; i < k.shown.size(); ++i) {
+      if (i > 0) names += (i + 1 == k.shown.size() && k.count == k.shown.size()) ? " and " : ", ";
+      names += Platform::QuotedOnce(k.shown[i]);
+    }
+    if (k.count > k.shown.size()) names += " and " + std::to_string(k.count - k.shown.size()) + " more";
+    const bool one = k.count == 1;
+    const std::string end = one ? "; that result was not added." : "; those results were not added.";
+    if (!text.empty()) text += "\n";
+    switch (static_cast<Reason>(why)) {
+      case Reason::NotFinite:
+        text += operation + " gave values that are not finite numbers (too large, or a division by zero) for " + names +
+                end;
+        break;
+      case Reason::NoSharedWavelength:
+        text += operation + " found no wavelength that all the spectra of " + names + " were measured at" + end;
+        break;
+      case Reason::DivisorNotMeasured:
+        text += operation + " found no value at " + std::to_string(divisorNm_) + " nm, the wavelength to divide by, for " +
+                names + ": " + (one ? "its spectrum was" : "their spectra were") + " not measured there" + end;
+        break;
+    }
   }
-  if (count_ > shown_.size()) names += " and " + std::to_string(count_ - shown_.size()) + " more";
-  return operation + " gave values that are not finite numbers (too large, or a division by zero) for " + names +
-         (count_ == 1 ? "; that result was not added." : "; those results were not added.");
+  return text;
 }
 
 std::string ProgressCaption(std::int64_t n, std::int64_t total) {

@@ -583,11 +583,11 @@ void WinCalculate::Event_EnableMenuItems() {
 
 // ---- Runs ----
 
-void WinCalculate::AverageList1(Specimen& R) {
+CalcOps::Outcome WinCalculate::AverageList1(Specimen& R) {
   const std::vector<const Specimen*> list = Operands(1);
   const auto n = static_cast<std::int64_t>(list.size());
   RunProgress progress(n);
-  CalcOps::AverageList(list, R, {}, [&](std::int64_t i) { progress.Done(i + 1, i); });
+  return CalcOps::AverageList(list, R, {}, [&](std::int64_t i) { progress.Done(i + 1, i); });
 }
 
 const Specimen* WinCalculate::Operand(int k, std::int64_t i) const {
@@ -596,14 +596,16 @@ const Specimen* WinCalculate::Operand(int k, std::int64_t i) const {
   return i >= 0 && i < n ? list[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
-void WinCalculate::ScaleList1(std::int64_t i, Specimen& R) {
-  if (const Specimen* E = Operand(1, i)) CalcOps::ScaleSpectrum(*E, FieldValue(), S(FldVal1->text()), R);
+CalcOps::Outcome WinCalculate::ScaleList1(std::int64_t i, Specimen& R) {
+  if (const Specimen* E = Operand(1, i)) return CalcOps::ScaleSpectrum(*E, FieldValue(), S(FldVal1->text()), R);
+  return CalcOps::Outcome::Nothing;
 }
 
-void WinCalculate::NormalizeList1(std::int64_t i, Specimen& R) {
+CalcOps::Outcome WinCalculate::NormalizeList1(std::int64_t i, Specimen& R) {
   if (const Specimen* E = Operand(1, i))
-    CalcOps::NormalizeSpectrum(*E, CalcOps::NormModeFromText(S(PopNorm->currentText())), FieldValue(),
-                               S(FldVal1->text()), R);
+    return CalcOps::NormalizeSpectrum(*E, CalcOps::NormModeFromText(S(PopNorm->currentText())), FieldValue(),
+                                      S(FldVal1->text()), R);
+  return CalcOps::Outcome::Nothing;
 }
 
 namespace {
@@ -638,7 +640,7 @@ bool WinCalculate::Calculate1Spectra() {
 
   if (op == u"Average") {
     auto R = std::make_shared<Specimen>();
-    AverageList1(*R);
+    if (refused_.Refuses(AverageList1(*R), R->Id1)) return true;
     CalcOps::CompleteResult(*R, T, R->NMeasurements, D);
     AddResult(*F, R, R->Id1);
     return true;
@@ -656,11 +658,11 @@ bool WinCalculate::Calculate1Spectra() {
   for (std::int64_t i = 0; i < n; ++i) {
     auto R = std::make_shared<Specimen>();
     const Specimen& E = *list1[static_cast<std::size_t>(i)];
-    if (normalize)
-      CalcOps::NormalizeSpectrum(E, mode, value, typed, *R);
-    else
-      CalcOps::ScaleSpectrum(E, value, typed, *R);
+    std::int64_t divisorNm = 0;
+    const CalcOps::Outcome made = normalize ? CalcOps::NormalizeSpectrum(E, mode, value, typed, *R, &divisorNm)
+                                            : CalcOps::ScaleSpectrum(E, value, typed, *R);
     progress.Done(i + 1, i);
+    if (refused_.Refuses(made, E.Id1, divisorNm)) continue;
     CalcOps::CompleteResult(*R, T, 1, D);
     AddResult(*F, R, E.Id1);
   }
@@ -687,14 +689,11 @@ bool WinCalculate::RowAverageRun(int L, WinCollection& F, const std::string& dat
     auto R = std::make_shared<Specimen>();
     R->Data1nmAvailable = true;
     R->Id1 = row.front()->Id1 + " averaged";
-    CalcOps::RowAverage(row, *R);
-    R->Type = T;
-    R->DataStart = 380;
-    R->DataEnd = 780;
-    R->DataInc = 1;
-    R->NumData = CalcOps::kPoints;
-    R->AcquireDate = date;
-    AddResult(F, R, R->Id1);
+    if (!refused_.Refuses(CalcOps::RowAverage(row, *R), R->Id1)) {
+      R->Type = T;
+      R->AcquireDate = date;
+      AddResult(F, R, R->Id1);
+    }
     progress.Done(static_cast<std::int64_t>(r) + 1, static_cast<std::int64_t>(r));
   }
   return true;
@@ -734,10 +733,12 @@ bool WinCalculate::RunArithmetic(int L) {
   for (std::int64_t number = 1; number <= total; ++number) {
     auto R = std::make_shared<Specimen>();
     for (std::size_t k = 0; k < operands.size(); ++k) operands[k] = lists[k][at[k]];
-    CalcOps::Combine(op, operands, L == 2, *R);
+    const CalcOps::Outcome made = CalcOps::Combine(op, operands, L == 2, *R);
     progress.Done(number, number);
-    CalcOps::CompleteResult(*R, T, 1, D);
-    AddResult(*F, R, R->Id1);
+    if (!refused_.Refuses(made, R->Id1)) {
+      CalcOps::CompleteResult(*R, T, 1, D);
+      AddResult(*F, R, R->Id1);
+    }
     for (int k = L - 1; k >= 0; --k) {
       auto& i = at[static_cast<std::size_t>(k)];
       if (++i < lists[static_cast<std::size_t>(k)].size()) break;

@@ -111,10 +111,11 @@ class WinCalculate : public QMainWindow, public MenuCommandHandler, public Speci
   bool Calculate2Spectra();
   bool Calculate3Spectra();
   bool Calculate4Spectra();
-  // Fill a new result for the one-list operations (row i of List 1).
-  void AverageList1(Specimen& R);
-  void ScaleList1(std::int64_t i, Specimen& R);
-  void NormalizeList1(std::int64_t i, Specimen& R);
+  // Fill a new result for the one-list operations (row i of List 1); what
+  // became of it (a row past List 1 is Nothing).
+  CalcOps::Outcome AverageList1(Specimen& R);
+  CalcOps::Outcome ScaleList1(std::int64_t i, Specimen& R);
+  CalcOps::Outcome NormalizeList1(std::int64_t i, Specimen& R);
   // Hands a finished result to F, or refuses it when its values, or the
   // colour values F computes from them, are not finite numbers (an overflow,
   // a division by zero): `name` then goes into the message that ends the run.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -154,13 +155,17 @@ void WinSearch::_CreateControls0() {
       QStringLiteral("22,138,*,50"), QRect(380, 287, 350, 338));
   {
     // The RMSD column holds every difference whole in the list's font: its
-    // text inside the item's margin on either side.
-    const QFontMetrics fm(LstResultsView->font());
+    // text inside the item's margin on either side, at the width the text
+    // is laid out at, a fraction of a pixel rounded up (a whole-pixel width
+    // can be less, and the text is then cut).
+    const QFontMetricsF fm(LstResultsView->font());
     const int margin = ListCellDelegate::TextMargin(LstResultsView);
     int rmsd = 50;
-    for (const char* t : kWidestRmsdTexts) rmsd = std::max(rmsd, fm.horizontalAdvance(QLatin1String(t)) + 2 * margin);
+    for (const char* t : kWidestRmsdTexts)
+      rmsd = std::max(rmsd, static_cast<int>(std::ceil(fm.horizontalAdvance(QLatin1String(t)))) + 2 * margin);
     LstResultsView->SetColumnWidths(QStringLiteral("22,138,*,%1").arg(rmsd));
   }
+  LstResultsView->SetTextColumn(1);
   Label3 = MakeLabel(content_, "Label3", QStringLiteral("Results:"), QRect(380, 267, 150, 20), true, Qt::AlignLeft);
 
   ColorPatch1 = new ColorPatch(content_);
@@ -195,6 +200,7 @@ void WinSearch::_CreateControls0() {
   LstReferenceView = MakeList<CustomListBoxSearch>(content_, "LstReference",
                                                    {QStringLiteral(" "), QStringLiteral("Id1"), QString()},
                                                    QStringLiteral("22,*,0"), QRect(180, 287, 190, 338));
+  LstReferenceView->SetTextColumn(1);
 
   setTabOrder(LstCollectionView, BtnSearch);
   setTabOrder(BtnSearch, BtnClear);

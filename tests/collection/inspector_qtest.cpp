@@ -29,6 +29,7 @@
 #include "collection/win_collection_inspector.h"
 #include "collection_support.h"
 #include "../app/drawn_ink.h"
+#include "../difference/drawn_text.h"
 #include "colour/illuminant_table.h"
 #include "graph/graph2d.h"
 #include "platform/felt_progress.h"
@@ -713,6 +714,54 @@ class InspectorTest : public QObject {
     // The mirror follows one specimen without writing anything back.
     ins->SpecimenMirror(Color{4, 5, 6}, true);
     QVERIFY(ins->RdoSpecimen->isChecked());
+    Discard(w);
+  }
+
+  // The identifier and the data columns of texts show a name that reads as
+  // a number as typed, elided as a text where it is too long; the data
+  // columns of numbers round theirs, and a column's kind follows its heading.
+  void identifiersAndTextColumnsShowTheirTexts() {
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    auto* w = new WinCollection();
+    auto s = std::make_shared<Specimen>(CollectionTest::MakeReflective36("123456789012345678901234567890"));
+    s->Id2 = "987654321098765432109876543210";
+    w->AddSpecimen(s);
+    w->show();
+    AppWindows::BringToFront(w);
+    ins->SettingsPush(*w);
+    ins->PopNCol->setCurrentIndex(2);
+    ins->PopCol3->setCurrentText(QStringLiteral("X"));
+    ins->PopCol4->setCurrentText(QStringLiteral("ID2"));
+    MultiColumnList* list = w->LstIdView;
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    // Room for four digits inside the margins the style keeps.
+    const double digits = QFontMetricsF(list->font()).horizontalAdvance(QStringLiteral("1234"));
+    const int narrow = static_cast<int>(std::ceil(digits)) +
+                       2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    list->header()->setMinimumSectionSize(1);
+    list->SetColumnWidths(QStringLiteral("22,%1,%1,%1,0").arg(narrow));
+    QCoreApplication::processEvents();
+    QCOMPARE(list->columnWidth(1), narrow);
+    QCOMPARE(list->columnWidth(2), narrow);
+    auto drawn = [&](int column) {
+      const QStringList texts = DifferenceTest::DrawnCell(list, row, column);
+      return texts.size() == 1 ? texts.front() : texts.join(u'|');
+    };
+    auto elidedFrom = [](const QString& shown, const std::string& typed) {
+      return shown.size() > 1 && shown.endsWith(QChar(0x2026)) &&
+             QString::fromStdString(typed).startsWith(shown.chopped(1));
+    };
+    QVERIFY2(elidedFrom(drawn(1), s->Id1), qPrintable(drawn(1)));
+    QVERIFY2(elidedFrom(drawn(3), s->Id2), qPrintable(drawn(3)));
+    // X and Z with their two decimals ("45.00"): rounded to one, never cut.
+    auto rounded = [&](int column, double value) {
+      const QString shown = drawn(column);
+      return shown != row->text(column) && !shown.contains(QChar(0x2026)) && std::abs(shown.toDouble() - value) <= 0.05;
+    };
+    QVERIFY2(rounded(2, s->Xt), qPrintable(drawn(2) + QStringLiteral(" of ") + row->text(2)));
+    ins->PopCol4->setCurrentText(QStringLiteral("Z"));
+    QVERIFY2(rounded(3, s->Zt), qPrintable(drawn(3) + QStringLiteral(" of ") + row->text(3)));
     Discard(w);
   }
 

@@ -361,6 +361,40 @@ class WinCollectionFormTest : public QObject {
     Discard(w);
   }
 
+  // A rename in edit mode reaches every view that names the specimen: the
+  // list, the title the spectrum graph draws, and the names of both graphs'
+  // points.
+  void aRenameReachesTheGraphsThatNameTheSpecimen() {
+    RecordingDialogs dialogs;
+    WinCollection* w = WindowWith({"a", "b"});
+    w->spec(1)->Type = 3;  // on the a*b* graph as well
+    w->resize(1000, 700);
+    Select(w, {1});
+    w->CanBtnEdit_Action();
+    w->FldIdentifier1->setText(QStringLiteral("renamed"));
+    QCOMPARE(w->LstId.Cell(1, 1), std::string("renamed"));
+    auto drawn = [](Graph2D* g) {
+      g->grab();
+      QStringList texts;
+      for (const Graph2D::ShownText& t : g->ShownTexts) texts << t.text;
+      return texts;
+    };
+    const QStringList spectrum = drawn(w->SpectrumGraph);
+    QVERIFY2(spectrum.contains(QStringLiteral("renamed")), qPrintable(spectrum.join(QLatin1Char('|'))));
+    QVERIFY(!spectrum.contains(QStringLiteral("b")));
+    for (const Graph2D* g : {w->SpectrumGraph, w->GraphChromaticity}) {
+      std::size_t named = 0;
+      for (const G2DGroup& group : g->DataGroups) {
+        for (const G2DPoint& p : group.Group) {
+          QCOMPARE(p.Name, std::string("renamed"));
+          ++named;
+        }
+      }
+      QVERIFY(named > 0);
+    }
+    Discard(w);
+  }
+
   // Deleting every specimen, whatever was selected before (one, two, many):
   // the graphs and panels show what is selected, which is nothing.
   void deletingSpecimensShowsOnlyWhatIsSelected() {

@@ -377,6 +377,7 @@ TEST_F(DiffExportTest, SelectionObserversAndMixedTypes) {
 TEST_F(DiffExportTest, IdentifiersAreCleanedAndUnknownMetricGivesZeros) {
   Fixture();
   d.TestOfRow(0).Id1 = "a\tb\r\nc";
+  d.TestOfRow(1).Id1 = "form\ffeed";  // a form feed alone
   d.PassFail = "something else";
   const auto lines = Lines(DiffExport::ExportText(d, DiffExportChoices{}));
   EXPECT_EQ(lines[2], "ALL_MEAN\t0.00");
@@ -385,6 +386,7 @@ TEST_F(DiffExportTest, IdentifiersAreCleanedAndUnknownMetricGivesZeros) {
   ASSERT_NE(begin, lines.end());
   EXPECT_EQ(Split(*(begin + 1), '\t').at(0), "a b  c");
   EXPECT_EQ(Split(*(begin + 1), '\t').size(), 9u);
+  EXPECT_EQ(Split(*(begin + 2), '\t').at(0), "form feed");
 }
 
 TEST_F(DiffExportTest, SaveAsksWritesAtomicallyAndReports) {

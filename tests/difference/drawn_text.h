@@ -8,7 +8,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QWidget>
 #include <vector>
 
@@ -84,5 +86,16 @@ class TextRecorder : public QPaintDevice {
   };
   mutable Engine engine_{this};
 };
+
+// The texts one cell of a list draws.
+inline QStringList DrawnCell(QTreeWidget* list, QTreeWidgetItem* item, int column) {
+  TextRecorder recorder;
+  const QRect cell = list->visualItemRect(item).intersected(
+      QRect(list->columnViewportPosition(column), 0, list->columnWidth(column), list->viewport()->height()));
+  list->viewport()->render(&recorder, QPoint(), QRegion(cell));
+  QStringList texts;
+  for (const auto& t : recorder.texts) texts << t.text;
+  return texts;
+}
 
 }  // namespace DifferenceTest

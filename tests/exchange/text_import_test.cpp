@@ -135,6 +135,9 @@ TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
   Add(source, MakeSpecimen(3, "Patch 2"));
   Add(source, MakeSpecimen(0, "Lamp"));
   source.spec(2)->DataOriginal(30) = 1.234567e-5;
+  // A reflective block's quoted keyword value keeps its TAB; its line breaks
+  // would end the value's line early, and become blanks.
+  source.spec(2)->Note = "two\r\nlines\fand\ta tab";
   source.LstId.Reorder({2, 0, 1, 3});
   ExportOptions o;
   o.fields = FieldChoice::All();
@@ -164,6 +167,7 @@ TEST_F(TextImport, Version5RoundTripKeepsSpectraMetadataAndOrder) {
     EXPECT_TRUE(s.Data1nmAvailable) << "colour values computed";
   }
   EXPECT_EQ(w.spec(0)->Backing, "White");
+  EXPECT_EQ(w.spec(0)->Note, "two  lines and\ta tab");
   EXPECT_EQ(w.Description, "Round\ttrip back");
   EXPECT_EQ(w.illuminantindex, 2);
   EXPECT_EQ(w.CurrentIlluminant(180), ColorModule::gcillum(2, 180)) << "the table follows the index";

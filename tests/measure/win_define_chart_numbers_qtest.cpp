@@ -3,7 +3,8 @@
 // place as a number that reads back to it: a generated position such as
 // 2.3999999999999995 in a 38-pixel column is rounded to the digits that fit,
 // never cut into another number ("2.3..."), and the whole text is its tip;
-// the list itself keeps the text the chart file is written from.
+// the list itself keeps the text the chart file is written from. A patch's
+// Id is shown as the name it is.
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -20,17 +21,6 @@
 #include "platform/recording_dialogs.h"
 
 namespace {
-
-// The texts one cell of the list draws.
-QStringList DrawnCell(MultiColumnList* list, QTreeWidgetItem* item, int column) {
-  DifferenceTest::TextRecorder recorder;
-  const QRect cell = list->visualItemRect(item).intersected(
-      QRect(list->columnViewportPosition(column), 0, list->columnWidth(column), list->viewport()->height()));
-  list->viewport()->render(&recorder, QPoint(), QRegion(cell));
-  QStringList texts;
-  for (const auto& t : recorder.texts) texts << t.text;
-  return texts;
-}
 
 // The decimals a number's text shows.
 int Decimals(const QString& text) {
@@ -92,7 +82,7 @@ class WinDefineChartNumbersTest : public QObject {
         const double place = step * (0.6 + 0.1) + 0.3;
         const QString kept = item->text(column);
         if (kept != Platform::NumberToText(place)) faults << QStringLiteral("row %1 keeps \"%2\"").arg(r).arg(kept);
-        const QStringList drawn = DrawnCell(list, item, column);
+        const QStringList drawn = DifferenceTest::DrawnCell(list, item, column);
         if (drawn.size() != 1) {
           faults << QStringLiteral("row %1 column %2 draws %3").arg(r).arg(column).arg(drawn.join(u'|'));
           continue;
@@ -121,6 +111,31 @@ class WinDefineChartNumbersTest : public QObject {
     QApplication::sendEvent(list->viewport(), &help);
     QCOMPARE(QToolTip::text(), roundedItem->text(2));
     QToolTip::hideText();
+  }
+
+  // A patch's Id is a name: one that reads as a number too long for its
+  // column is elided as a text ("1234567890123…"), never rounded to "###".
+  void anIdIsShownAsTyped() {
+    WinDefineChartRect* w = WinDefineChartRefl::Instance();
+    w->show();
+    w->FldChartSizeH->setText("20");
+    w->FldChartSizeH_LostFocus();
+    w->FldChartSizeV->setText("20");
+    w->FldChartSizeV_LostFocus();
+    w->TabLayout->setCurrentIndex(1);
+    const QString id = QStringLiteral("123456789012345678901234567890");
+    for (auto [field, text] : {std::pair{w->FldId, id}, {w->FldArbLocX, QStringLiteral("1")},
+                               {w->FldArbLocY, QStringLiteral("1")}, {w->FldArbSizeH, QStringLiteral("0.5")},
+                               {w->FldArbSizeV, QStringLiteral("0.5")}})
+      field->setText(text);
+    w->BtnAddPatches_Action();
+    MultiColumnList* list = w->LstPatches;
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), id);
+    const QStringList drawn = DifferenceTest::DrawnCell(list, list->topLevelItem(0), 0);
+    QCOMPARE(drawn.size(), qsizetype{1});
+    const QString& shown = drawn.front();
+    QVERIFY2(shown.size() > 1 && shown.endsWith(QChar(0x2026)) && id.startsWith(shown.chopped(1)), qPrintable(shown));
   }
 };
 

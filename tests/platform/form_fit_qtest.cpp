@@ -156,14 +156,21 @@ class FormFitTest : public QObject {
     l->setText(text);
     form.grab();
     QCOMPARE(FormFit::FullText(l), text);
+    // What the label draws, measured here in its font against its contents
+    // rectangle: the fitting's own judgement of room is what is checked.
+    const std::vector<DifferenceTest::DrawnTextItem> drawn = DifferenceTest::TextRecorder::Of(l);
+    QCOMPARE(drawn.size(), std::size_t{1});
+    QCOMPARE(drawn.front().pixelSize, Px(l));
+    const double width = QFontMetricsF(l->font()).horizontalAdvance(drawn.front().text);
+    const int room = l->contentsRect().width();
+    QVERIFY2(width <= room,
+             qPrintable(QStringLiteral("\"%1\" (%2 px) in %3 px").arg(drawn.front().text).arg(width).arg(room)));
     if (roomBeside) {
-      QCOMPARE(FormFit::ShownText(l), text);
-      QVERIFY(FormFit::Fits(l));
+      QCOMPARE(drawn.front().text, text);
       QVERIFY(Px(l) >= FormFit::kFloorPixels);
     } else {
-      QCOMPARE(FormFit::ShownText(l), QStringLiteral("###"));
+      QCOMPARE(drawn.front().text, QStringLiteral("###"));
       QCOMPARE(l->toolTip(), text);
-      QVERIFY(!FormFit::Fits(l));
     }
     // A number that fits again is shown as it is, without the tip.
     l->setText(QStringLiteral("1.5"));

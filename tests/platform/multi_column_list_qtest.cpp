@@ -1,14 +1,18 @@
 // The multi-column list's bulk helpers: a whole selection set in one change,
 // row pictures turned into icons that rows of one colour share, and drops
-// taken only where something takes them.
+// taken only where something takes them. And what a cell draws: a number
+// whole, rounded or "###", a text of a column of texts as typed or elided.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
+#include "../difference/drawn_text.h"
 #include "platform/multi_column_list.h"
+#include "platform/number_format.h"
 
 namespace {
 
@@ -22,6 +26,23 @@ std::vector<bool> ViewSelection(const MultiColumnList& list) {
   std::vector<bool> s;
   for (int r = 0; r < list.topLevelItemCount(); ++r) s.push_back(list.topLevelItem(r)->isSelected());
   return s;
+}
+
+// A font and a number whose laid-out width lies a fraction of a pixel above
+// the whole pixel it rounds to: the text is too wide for a room of that
+// whole pixel.
+bool FractionAboveWholePixel(QFont& font, QString& text) {
+  for (int size = 8; size <= 14; ++size) {
+    for (const char* t : {"0.0007583", "0.0001235", "4.568e-05", "12.3456"}) {
+      font = QFont(QStringLiteral("Sans Serif"));
+      font.setPointSize(size);
+      text = QString::fromLatin1(t);
+      const double w = QFontMetricsF(font).horizontalAdvance(text);
+      const double above = w - std::floor(w);
+      if (above > 0.05 && above < 0.45 && QFontMetrics(font).horizontalAdvance(text) == std::floor(w)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -52,6 +73,71 @@ class MultiColumnListTest : public QObject {
       QCOMPARE(list.selectedItems().size(), static_cast<qsizetype>(std::count(c.out.begin(), c.out.end(), true)));
       QVERIFY(changed.count() <= before + 1);  // one change, not one per row
     }
+  }
+
+  // A cell of a column of numbers never draws a number cut short; a cell of
+  // a column of texts draws "123456" as the name it is.
+  void cellsShowNumbersAndTexts_data() {
+    QTest::addColumn<bool>("textColumn");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room");  // a text that just fits the room
+    QTest::addColumn<QString>("drawn");  // "…": elided at the room
+    QTest::newRow("number whole") << false << "123456" << "123456" << "123456";
+    QTest::newRow("number rounded") << false << "2.3999999999999995" << "2.40" << "2.4";
+    QTest::newRow("number with no room") << false << "123456" << "1234" << "###";
+    QTest::newRow("small number with no room") << false << "-0.004" << "-0.00" << "###";
+    QTest::newRow("name whole") << true << "123456" << "123456" << "123456";
+    QTest::newRow("name elided") << true << "123456" << "1234" << "\u2026";
+    QTest::newRow("name with decimals elided") << true << "2.3999999999999995" << "2.40" << "\u2026";
+  }
+
+  void cellsShowNumbersAndTexts() {
+    QFETCH(bool, textColumn);
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, drawn);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    MultiColumnList list;
+    list.SetHeadings({QStringLiteral("A"), QStringLiteral("B")});
+    list.SetTextColumn(1, textColumn);
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int width = static_cast<int>(std::ceil(QFontMetricsF(list.font()).horizontalAdvance(room))) + 2 * margin;
+    list.SetColumnWidths(QStringLiteral("40,%1").arg(width));
+    list.resize(40 + width + 40, 120);
+    list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), text}));
+    list.show();
+    QCOMPARE(list.columnWidth(1), width);
+    const QStringList shown = DifferenceTest::DrawnCell(&list, list.topLevelItem(0), 1);
+    QCOMPARE(shown.size(), qsizetype{1});
+    if (drawn == u"\u2026") {
+      // Elided as a text: its first characters and the ellipsis.
+      const QString& cut = shown.front();
+      QVERIFY2(cut.size() > 1 && cut.endsWith(QChar(0x2026)) && text.startsWith(cut.chopped(1)), qPrintable(cut));
+    } else {
+      QCOMPARE(shown.front(), drawn);
+    }
+  }
+
+  // A number whose text is wider than its room by a fraction of a pixel is
+  // rounded, as the style would cut it otherwise.
+  void aNumberAFractionOfAPixelTooWideIsRounded() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    QFont font;
+    QString text;
+    QVERIFY(FractionAboveWholePixel(font, text));
+    MultiColumnList list;
+    list.setFont(font);
+    list.SetHeadings({QStringLiteral("A"), QStringLiteral("B")});
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int width = static_cast<int>(std::floor(QFontMetricsF(font).horizontalAdvance(text))) + 2 * margin;
+    list.SetColumnWidths(QStringLiteral("40,%1").arg(width));
+    list.resize(40 + width + 40, 120);
+    list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), text}));
+    list.show();
+    const QStringList shown = DifferenceTest::DrawnCell(&list, list.topLevelItem(0), 1);
+    QCOMPARE(shown.size(), qsizetype{1});
+    QVERIFY2(!shown.front().contains(QChar(0x2026)) && shown.front() != text, qPrintable(shown.front()));
+    QVERIFY2(Platform::IsNumeric(shown.front(), Platform::NumberReading::Period), qPrintable(shown.front()));
   }
 
   void rowsOfOneColourShareOneIcon() {

@@ -1,6 +1,8 @@
 // Number masks, the general number-to-text conversion and the readings of text,
 // checked against the mask rules (every expected text follows from the rule,
 // not from a run of the code).
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <iomanip>
 #include <string>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -261,8 +264,9 @@ TEST(ShowsNumber, NumbersWithAtMostAUnit) {
 }
 
 // A number in a room of so many characters: fewer decimals, rounded half
-// away from zero, its exponent and unit kept, and "###" when not even its
-// whole part fits; never its first characters alone.
+// away from zero on the text's own digits, its sign, exponent and unit kept,
+// and "###" when not even its whole part fits, when every rounding that fits
+// reads as 0, or as an infinity; never its first characters alone.
 TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
   struct Case {
     const char16_t* text;
@@ -286,7 +290,29 @@ TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
       {u"12345678", 7, &kPeriod, u"###"},
       {u"1e+308", 5, &kPeriod, u"###"},
       {u"1.2345e+20", 7, &kPeriod, u"1.2e+20"},
-      {u"-0.04", 2, &kPeriod, u"0"},
+      // Not 0 and not without its sign: no rounding that fits keeps a digit.
+      {u"-0.004", 5, &kPeriod, u"###"},
+      {u"0.0042", 4, &kPeriod, u"###"},
+      {u"-0.04", 2, &kPeriod, u"###"},
+      {u"-0.04", 3, &kPeriod, u"###"},
+      {u"-0.0042", 6, &kPeriod, u"-0.004"},
+      // Fewer decimals may round up to a digit again.
+      {u"0.5", 1, &kPeriod, u"1"},
+      {u"-0.45", 2, &kPeriod, u"###"},
+      // Rounded on the digits written, not on the double they read as
+      // (1.39929007406515139...e-278 and -1.25542034708111845...e+58).
+      {u"1.3992900740651514e-278", 22, &kPeriod, u"1.399290074065151e-278"},
+      {u"-1.2554203470811184e+58", 22, &kPeriod, u"-1.255420347081118e+58"},
+      {u"-1.2554203470811185e+58", 22, &kPeriod, u"-1.255420347081119e+58"},
+      {u"0.12345678901234567890123456789", 30, &kPeriod, u"0.1234567890123456789012345679"},
+      // Past the largest double "2e+308" would read as an infinity.
+      {u"1.6e+308", 7, &kPeriod, u"###"},
+      // The largest double: its roundings up to 16 digits all lie past it.
+      {u"-1.7976931348623157e+308", 23, &kPeriod, u"-1.7976931348623e+308"},
+      {u"-1.7976931348623157e+308", 7, &kPeriod, u"###"},
+      {u"1.6e+308", 8, &kPeriod, u"1.6e+308"},
+      {u"99.96", 4, &kPeriod, u"100"},
+      {u"-0.000", 1, &kPeriod, u"0"},
       {u"12.5 %", 4, &kPeriod, u"13 %"},
       {u"+5.25", 3, &kPeriod, u"+5"},
       {u"NaN", 2, &kPeriod, u"###"},
@@ -301,6 +327,111 @@ TEST(NumberToFit, RoundsToTheDecimalsThatFit) {
     const QString text = QString::fromUtf16(c.text);
     const QString shown = NumberToFit(text, [&](const QString& t) { return t.size() <= c.room; });
     EXPECT_EQ(shown, QString::fromUtf16(c.expected)) << text.toStdString() << " in " << c.room;
+  }
+}
+
+// The test's own rounding of a number's text ("-12.345e+20", "." as the
+// point) to `places` decimals: 5 added at the first digit left out, with its
+// carry, and the digits cut there; the zeros after the first decimal dropped.
+// Empty when the result reads as 0 or as an infinity.
+std::string RoundedByHand(const std::string& text, int places) {
+  const bool minus = text[0] == '-';
+  const std::size_t e = text.find('e');
+  const std::size_t from = minus ? 1 : 0;
+  const std::string mantissa = text.substr(from, e == std::string::npos ? std::string::npos : e - from);
+  const std::string rest = e == std::string::npos ? std::string() : text.substr(e);
+  const std::size_t point = mantissa.find('.');
+  std::string whole = mantissa.substr(0, point);
+  std::string digits = whole + (point == std::string::npos ? std::string() : mantissa.substr(point + 1));
+  std::size_t cut = whole.size() + static_cast<std::size_t>(places);
+  digits.resize(std::max(digits.size(), cut + 1), '0');
+  int carry = 5;
+  for (std::size_t i = cut + 1; i-- > 0 && carry > 0;) {
+    const int sum = digits[i] - '0' + carry;
+    digits[i] = static_cast<char>('0' + sum % 10);
+    carry = sum / 10;
+  }
+  if (carry > 0) {
+    digits.insert(digits.begin(), '1');
+    ++cut;
+  }
+  digits.resize(cut);
+  const std::size_t wholeSize = digits.size() - static_cast<std::size_t>(places);
+  std::string shownWhole = digits.substr(0, wholeSize);
+  std::string fraction = digits.substr(wholeSize);
+  while (shownWhole.size() > 1 && shownWhole[0] == '0') shownWhole.erase(0, 1);
+  if (shownWhole.empty()) shownWhole = "0";
+  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+  if (digits.find_first_not_of('0') == std::string::npos) return {};
+  const std::string shown = (minus ? "-" : "") + shownWhole + (places > 0 ? "." + fraction : "") + rest;
+  const double back = std::strtod(shown.c_str(), nullptr);
+  if (!std::isfinite(back) || back == 0) return {};
+  return shown;
+}
+
+// The decimals of a number's text before its exponent.
+int DecimalsOf(const std::string& text) {
+  const std::size_t e = std::min(text.find('e'), text.size());
+  const std::size_t point = text.find('.');
+  return point == std::string::npos || point > e ? 0 : static_cast<int>(e - point - 1);
+}
+
+// Random values written in their shortest text, in every room too small for
+// that text, against that rule: the shown text is the most decimals whose
+// rounding fits and reads as neither 0 nor an infinity, else "###"; and
+// whatever it shows reads back within half a unit of its last place of the
+// text's value, with the value's sign.
+TEST(NumberToFit, RandomValuesReadAsTheValueOrAsASign) {
+  ScopedNumberFormat period(kPeriod);
+  std::mt19937_64 random(20261228);
+  std::uniform_int_distribution<int> places(0, 9);
+  std::uniform_int_distribution<std::int64_t> whole(-99999999, 99999999);
+  constexpr int kValues = 5000;
+  for (int n = 0; n < kValues; ++n) {
+    double v = 0;
+    switch (n % 4) {
+      case 0:  // any finite double
+        do {
+          v = std::bit_cast<double>(random());
+        } while (!std::isfinite(v));
+        break;
+      case 1:  // a short decimal: 0.0042, -12.5
+      case 2:  // halfway between two texts of as many decimals: 0.045
+        v = (static_cast<double>(whole(random)) + (n % 4 == 2 ? 0.5 : 0.0)) / std::pow(10.0, places(random) + 1);
+        break;
+      default:  // near the largest double
+        v = std::numeric_limits<double>::max() * (1 - std::ldexp(static_cast<double>(random() % 64), -50));
+        if (random() % 2) v = -v;
+        break;
+    }
+    const QString text = NumberToTextPeriod(v);
+    const std::string t = text.toStdString();
+    const int decimals = DecimalsOf(t);
+    for (qsizetype room = 1; room < text.size(); ++room) {
+      const QString shown = NumberToFit(text, [&](const QString& s) { return s.size() <= room; });
+      std::string expected = "###";
+      for (int d = decimals - 1; d >= 0; --d) {
+        const std::string r = RoundedByHand(t, d);
+        if (!r.empty() && static_cast<qsizetype>(r.size()) <= room) {
+          expected = r;
+          break;
+        }
+      }
+      ASSERT_EQ(shown.toStdString(), expected) << t << " in " << room;
+      if (shown == u"###") continue;
+      const std::string s = shown.toStdString();
+      const double back = std::strtod(s.c_str(), nullptr);
+      ASSERT_TRUE(std::isfinite(back) && back != 0 && (back < 0) == (v < 0)) << t << " shown " << s;
+      const std::size_t se = s.find('e');
+      const int exponent = se == std::string::npos ? 0 : std::atoi(s.c_str() + se + 1);
+      const long double unit = std::pow(10.0L, exponent - DecimalsOf(s));
+      // Of the text's value (the text is within half a step of the double
+      // of v, so the shown text may lie that much further from v itself).
+      // Both read as long doubles, each within 2^-64 of its own value.
+      const long double of = std::strtold(t.c_str(), nullptr);
+      const long double off = std::fabs(std::strtold(s.c_str(), nullptr) - of);
+      ASSERT_LE(off, unit * 0.5L + std::fabs(of) * 1e-18L) << t << " shown " << s;
+    }
   }
 }
 

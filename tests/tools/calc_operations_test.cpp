@@ -57,7 +57,7 @@ TEST(CalcOps, AverageStopsAtAnotherTypeAndKeepsSpread) {
   std::vector<std::int64_t> before, after;
   EXPECT_EQ(CalcOps::AverageList({&a, &b, &c, &t, &d}, R, [&](std::int64_t i) { before.push_back(i); },
                                  [&](std::int64_t i) { after.push_back(i); }),
-            3);
+            CalcOps::Outcome::Written);
   EXPECT_EQ(R.DataOriginal(7), 3.0);
   EXPECT_EQ(R.DataMin(7), 1.0);
   EXPECT_EQ(R.DataMax(7), 6.0);
@@ -68,12 +68,13 @@ TEST(CalcOps, AverageStopsAtAnotherTypeAndKeepsSpread) {
   EXPECT_EQ(after, before);
 
   Specimen one;
-  EXPECT_EQ(CalcOps::AverageList({&a}, one), 1);
+  EXPECT_EQ(CalcOps::AverageList({&a}, one), CalcOps::Outcome::Written);
+  EXPECT_EQ(one.NMeasurements, 1);
   EXPECT_EQ(one.DataStdDev(0), 0.0);  // not 0/0
   EXPECT_EQ(one.DataOriginal(0), 1.0);
 
   Specimen none;
-  EXPECT_EQ(CalcOps::AverageList({}, none), 0);
+  EXPECT_EQ(CalcOps::AverageList({}, none), CalcOps::Outcome::Nothing);
   EXPECT_TRUE(none.Id1.empty());
 }
 
@@ -95,14 +96,15 @@ TEST(CalcOps, ScaleAndNormalizeTable) {
   };
   for (const Case& c : cases) {
     Specimen R;
-    ASSERT_TRUE(CalcOps::NormalizeSpectrum(src, c.mode, c.wl, c.text, R));
+    ASSERT_EQ(CalcOps::NormalizeSpectrum(src, c.mode, c.wl, c.text, R), CalcOps::Outcome::Written);
     EXPECT_DOUBLE_EQ(R.DataOriginal(220), c.at220) << c.id;
     EXPECT_DOUBLE_EQ(R.DataOriginal(0), c.at0) << c.id;
     EXPECT_EQ(R.Id1, c.id);
   }
   Specimen untouched;
-  EXPECT_FALSE(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::None, 0, "", untouched));
-  EXPECT_FALSE(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::Wavelength, 379.9, "379.9", untouched));
+  EXPECT_EQ(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::None, 0, "", untouched), CalcOps::Outcome::Nothing);
+  EXPECT_EQ(CalcOps::NormalizeSpectrum(src, CalcOps::NormMode::Wavelength, 379.9, "379.9", untouched),
+            CalcOps::Outcome::Nothing);
   EXPECT_TRUE(untouched.Id1.empty());
 
   // All negative: the divisor is the value nearest zero; zeros give NaN.
@@ -161,7 +163,7 @@ TEST(CalcOps, CombineTable) {
     std::vector<const Specimen*> ptrs;
     for (const Specimen& s : ops) ptrs.push_back(&s);
     Specimen R;
-    ASSERT_TRUE(CalcOps::Combine(c.op, ptrs, c.guard, R));
+    ASSERT_EQ(CalcOps::Combine(c.op, ptrs, c.guard, R), CalcOps::Outcome::Written);
     EXPECT_EQ(R.DataOriginal(100), c.expected) << CalcOps::Sign(c.op) << " " << c.v.size();
   }
   // 0 / 0 gives NaN without the floor.
@@ -169,7 +171,7 @@ TEST(CalcOps, CombineTable) {
   CalcOps::Combine(Op::Divide, {&z, &z, &z}, false, R);
   EXPECT_TRUE(std::isnan(R.DataOriginal(0)));
   Specimen n;
-  EXPECT_FALSE(CalcOps::Combine(Op::None, {&z, &z}, false, n));
+  EXPECT_EQ(CalcOps::Combine(Op::None, {&z, &z}, false, n), CalcOps::Outcome::Nothing);
 }
 
 TEST(CalcOps, CombineNames) {
@@ -192,20 +194,138 @@ TEST(CalcOps, CombineNames) {
   }
 }
 
-TEST(CalcOps, CompleteResultDerivesGrid) {
+// A spectrum measured from `start` to `end` nm by `step` nm, rising by
+// `slope` a nanometre, its 1 nm grid made from it as a collection makes it:
+// past its range the grid holds 0.
+Specimen Measured(std::int64_t start, std::int64_t end, double level, const std::string& id, double slope = 0.001,
+                  std::int64_t step = 10) {
+  Specimen s;
+  s.Id1 = id;
+  s.Type = 3;
+  s.DataStart = start;
+  s.DataEnd = end;
+  s.DataInc = step;
+  s.NumData = (end - start) / step + 1;
+  for (std::int64_t i = 0; i < s.NumData; ++i) s.DataOriginal(i) = level + slope * static_cast<double>(i * step);
+  s.Init1nmData();
+  return s;
+}
+
+// A result covers the wavelengths every one of its sources measured, at
+// 1 nm, each value made from the sources' grid values there; past that range
+// it holds none (before, every result ran 380-780 nm and fell to 0, or to
+// the other operand, where a source had no value).
+TEST(CalcOps, ResultsHoldValuesWhereAllTheirSourcesDo) {
+  const Specimen a = Measured(380, 730, 0.40, "A");   // a reflectance measured 380-730 nm
+  const Specimen b = Measured(400, 780, 0.20, "B");
+  // Below zero throughout (a difference), at 1 nm; its largest value is at 780 nm.
+  const Specimen neg = Measured(400, 780, -0.9, "N", 0.0015, 1);
+  enum class Op { Scale, Normalize, Add, Subtract, Divide3, Average, RowAverage };
+  const struct Case {
+    const char* name;
+    Op op;
+    std::vector<const Specimen*> sources;
+    std::int64_t first, last;
+    // The result's value at grid index j from the sources' grid values there.
+    double (*value)(const std::vector<double>& x);
+  } cases[] = {
+      {"a 380-730 source scaled by 1.01", Op::Scale, {&a}, 380, 730, [](const std::vector<double>& x) { return x[0] * 1.01; }},
+      {"380-730 plus 400-780", Op::Add, {&a, &b}, 400, 730, [](const std::vector<double>& x) { return x[0] + x[1]; }},
+      {"400-780 minus 380-730", Op::Subtract, {&b, &a}, 400, 730, [](const std::vector<double>& x) { return x[0] - x[1]; }},
+      {"three lists divided", Op::Divide3, {&a, &b, &a}, 400, 730,
+       [](const std::vector<double>& x) { return x[0] / x[1] / x[2]; }},
+      {"the average of those two", Op::Average, {&a, &b}, 400, 730,
+       [](const std::vector<double>& x) { return (x[0] + x[1]) / 2; }},
+      {"their row average", Op::RowAverage, {&a, &b}, 400, 730,
+       [](const std::vector<double>& x) { return (x[0] + x[1]) / 2; }},
+      // The largest value where it was measured; the grid's 0 outside that
+      // range would be the largest of a spectrum below zero.
+      {"normalised by its maximum, below zero", Op::Normalize, {&neg}, 400, 780,
+       [](const std::vector<double>& x) { return x[0] / (-0.9 + 0.0015 * 380); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Specimen R;
+    CalcOps::Outcome made = CalcOps::Outcome::Nothing;
+    switch (c.op) {
+      case Op::Scale: made = CalcOps::ScaleSpectrum(*c.sources[0], 1.01, "1.01", R); break;
+      case Op::Normalize: made = CalcOps::NormalizeSpectrum(*c.sources[0], CalcOps::NormMode::Maximum, 0, "", R); break;
+      case Op::Add: made = CalcOps::Combine(CalcOps::Operation::Add, c.sources, true, R); break;
+      case Op::Subtract: made = CalcOps::Combine(CalcOps::Operation::Subtract, c.sources, true, R); break;
+      case Op::Divide3: made = CalcOps::Combine(CalcOps::Operation::Divide, c.sources, false, R); break;
+      case Op::Average: made = CalcOps::AverageList(c.sources, R); break;
+      case Op::RowAverage:
+        made = CalcOps::RowAverage(c.sources, R);
+        R.Data1nmAvailable = true;
+        break;
+    }
+    ASSERT_EQ(made, CalcOps::Outcome::Written);
+    EXPECT_EQ(R.DataStart, c.first);
+    EXPECT_EQ(R.DataEnd, c.last);
+    EXPECT_EQ(R.DataInc, 1);
+    EXPECT_EQ(R.NumData, c.last - c.first + 1);
+    if (c.op != Op::RowAverage) CalcOps::CompleteResult(R, 3, 1, "2024-01-02 03:04:05");
+    EXPECT_TRUE(R.SamplingProblem().empty()) << R.SamplingProblem();
+    for (std::int64_t nm = c.first; nm <= c.last; ++nm) {
+      std::vector<double> x;
+      for (const Specimen* s : c.sources) x.push_back(s->Data1nm(nm - 380));
+      ASSERT_DOUBLE_EQ(R.DataOriginal(nm - c.first), c.value(x)) << nm << " nm";
+      ASSERT_EQ(R.Data1nm(nm - 380), R.DataOriginal(nm - c.first)) << nm << " nm";
+    }
+    const NmRange held = MeasuredRange(R);
+    EXPECT_EQ(held.first, c.first);
+    EXPECT_EQ(held.last, c.last);
+  }
+}
+
+// Sources that share no wavelength give no result: the operation names it
+// and writes no value. A normalisation at a wavelength its source did not
+// measure divides by nothing measured, and is refused the same way.
+TEST(CalcOps, NoSharedWavelengthOrDivisorIsRefused) {
+  const Specimen a = Measured(380, 560, 0.4, "A"), c = Measured(600, 780, 0.3, "C"), b = Measured(400, 780, 0.2, "B");
   Specimen R;
-  for (std::int64_t i = 0; i < 401; ++i) R.DataOriginal(i) = static_cast<double>(i % 7);
-  CalcOps::CompleteResult(R, 4, 1, "2024-01-02 03:04:05");
-  EXPECT_EQ(R.Type, 4);
-  EXPECT_EQ(R.DataStart, 380);
-  EXPECT_EQ(R.DataEnd, 780);
-  EXPECT_EQ(R.DataInc, 1);
-  EXPECT_EQ(R.NumData, 401);
-  EXPECT_EQ(R.AcquireDate, "2024-01-02 03:04:05");
-  EXPECT_TRUE(R.Data1nmAvailable);
-  for (std::int64_t i = 0; i < 401; ++i) ASSERT_EQ(R.Data1nm(i), R.DataOriginal(i));
-  EXPECT_EQ(R.MaxVal1nm, 6.0);
-  EXPECT_EQ(R.NmMax1nm, 386.0);
+  EXPECT_EQ(CalcOps::Combine(CalcOps::Operation::Add, {&a, &c}, true, R), CalcOps::Outcome::NoSharedWavelength);
+  EXPECT_EQ(R.Id1, "A+C");
+  EXPECT_EQ(R.NumData, 0);
+  // Each pair meets, the three do not.
+  Specimen R3;
+  EXPECT_EQ(CalcOps::Combine(CalcOps::Operation::Multiply, {&a, &b, &c}, false, R3),
+            CalcOps::Outcome::NoSharedWavelength);
+  Specimen avg, row;
+  EXPECT_EQ(CalcOps::AverageList({&a, &b, &c}, avg), CalcOps::Outcome::NoSharedWavelength);
+  EXPECT_EQ(avg.Id1, "List1 Average");
+  EXPECT_EQ(CalcOps::RowAverage({&a, &c}, row), CalcOps::Outcome::NoSharedWavelength);
+  // One nanometre in common is a range.
+  const Specimen d = Measured(560, 780, 0.1, "D");
+  Specimen one;
+  ASSERT_EQ(CalcOps::Combine(CalcOps::Operation::Add, {&a, &d}, true, one), CalcOps::Outcome::Written);
+  EXPECT_EQ(one.DataStart, 560);
+  EXPECT_EQ(one.NumData, 1);
+
+  const struct {
+    CalcOps::NormMode mode;
+    double wl;
+    const Specimen* source;
+    CalcOps::Outcome made;
+    std::int64_t nm;
+  } norms[] = {
+      {CalcOps::NormMode::At560, 0, &c, CalcOps::Outcome::DivisorNotMeasured, 560},
+      {CalcOps::NormMode::At560, 0, &a, CalcOps::Outcome::Written, 560},  // its last wavelength
+      {CalcOps::NormMode::Wavelength, 599.9, &c, CalcOps::Outcome::DivisorNotMeasured, 599},
+      {CalcOps::NormMode::Wavelength, 600, &c, CalcOps::Outcome::Written, 600},
+      {CalcOps::NormMode::Wavelength, 780, &a, CalcOps::Outcome::DivisorNotMeasured, 780},
+  };
+  for (const auto& n : norms) {
+    Specimen N;
+    std::int64_t nm = 0;
+    EXPECT_EQ(CalcOps::NormalizeSpectrum(*n.source, n.mode, n.wl, "x", N, &nm), n.made) << n.wl;
+    EXPECT_EQ(nm, n.nm);
+    if (n.made == CalcOps::Outcome::Written) {
+      EXPECT_DOUBLE_EQ(N.DataOriginal(nm - N.DataStart), 1.0);
+    } else {
+      EXPECT_EQ(N.NumData, 0);
+    }
+  }
 }
 
 TEST(CalcOps, ProgressCaption) { EXPECT_EQ(CalcOps::ProgressCaption(3, 8), "Calculating 3 of 8"); }
@@ -229,4 +349,27 @@ TEST(CalcOps, RefusalsQuoteEachNameOnce) {
     EXPECT_EQ(refusals.Message("Scale by"),
               "Scale by gave values that are not finite numbers (too large, or a division by zero) " + c.listed);
   }
+}
+
+// One sentence for each reason a run refused results, each naming them.
+TEST(CalcOps, RefusalsSayEachReason) {
+  CalcOps::Refusals refusals;
+  EXPECT_FALSE(refusals.Refuses(CalcOps::Outcome::Written, "A"));
+  EXPECT_FALSE(refusals.Refuses(CalcOps::Outcome::Nothing, "A"));
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_TRUE(refusals.Refuses(CalcOps::Outcome::NoSharedWavelength, "A+C"));
+  EXPECT_EQ(refusals.Message("Add"),
+            "Add found no wavelength that all the spectra of \"A+C\" were measured at; that result was not added.");
+  EXPECT_TRUE(refusals.Refuses(CalcOps::Outcome::NoSharedWavelength, "B+C"));
+  refusals.Add("D+D");
+  EXPECT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals.Message("Add"),
+            "Add gave values that are not finite numbers (too large, or a division by zero) for \"D+D\"; that result "
+            "was not added.\nAdd found no wavelength that all the spectra of \"A+C\" and \"B+C\" were measured at; "
+            "those results were not added.");
+  CalcOps::Refusals norm;
+  EXPECT_TRUE(norm.Refuses(CalcOps::Outcome::DivisorNotMeasured, "C", 560));
+  EXPECT_EQ(norm.Message("Normalize"),
+            "Normalize found no value at 560 nm, the wavelength to divide by, for \"C\": its spectrum was not "
+            "measured there; that result was not added.");
 }

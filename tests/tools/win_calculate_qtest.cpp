@@ -54,6 +54,20 @@ Specimen Measured(int k, std::int64_t type, const std::string& id) {
   return s;
 }
 
+// A reflectance measured from `start` to `end` nm by `step` nm.
+Specimen Ranged(std::int64_t start, std::int64_t end, std::int64_t step, double level, const std::string& id) {
+  Specimen s;
+  s.Id1 = id;
+  s.Type = 3;
+  s.DataStart = start;
+  s.DataEnd = end;
+  s.DataInc = step;
+  s.NumData = (end - start) / step + 1;
+  for (std::int64_t j = 0; j < s.NumData; ++j) s.DataOriginal(j) = level + 0.2 * std::sin(0.1 * static_cast<double>(j));
+  s.Init1nmData();
+  return s;
+}
+
 WinCollection* Collection(const std::vector<Specimen>& specimens) { return CollectionTest::FrontCollection(specimens); }
 void Discard(WinCollection* w) { CollectionTest::DiscardCollection(w); }
 
@@ -394,6 +408,7 @@ class WinCalculateTest : public QObject {
     auto complete = [&](const std::shared_ptr<Specimen>& R) {
       CalcOps::CompleteResult(*R, T, 1, "");
       c->ComputeSpecimen(*R);
+      R->KeepOwnValuesOnly();  // as the collection keeps it: the same values
       expected.push_back(R);
     };
     if (lists == 1) {
@@ -412,7 +427,7 @@ class WinCalculateTest : public QObject {
           std::vector<const Specimen*> operands{a.get(), b.get()};
           if (lists == 3) operands.push_back(w->speclist3.front().get());
           auto R = std::make_shared<Specimen>();
-          QVERIFY(CalcOps::Combine(op, operands, lists == 2, *R));
+          QVERIFY(CalcOps::Combine(op, operands, lists == 2, *R) == CalcOps::Outcome::Written);
           complete(R);
         }
     }
@@ -425,6 +440,121 @@ class WinCalculateTest : public QObject {
       QCOMPARE(c->LstId.Cell(first + static_cast<std::int64_t>(k), 1), got.Id1);
     }
     QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // A result covers the wavelengths that all its sources measured, at 1 nm;
+  // a row whose sources share none is refused and said after the run, the
+  // rows around it kept. Before, every result ran 380-780 nm and fell to 0
+  // (or to the other operand) where a source had no value. The collection
+  // holds A (380-730 nm by 10 nm), B (400-780 nm by 10 nm) and C (740-780 nm
+  // by 5 nm).
+  void resultsCoverTheWavelengthsAllTheirSourcesMeasured_data() {
+    QTest::addColumn<int>("operation");  // item of PopOp1
+    QTest::addColumn<QString>("norm");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QList<int>>("list1");
+    QTest::addColumn<QList<int>>("list2");
+    QTest::addColumn<QStringList>("names");  // the results added, in order
+    QTest::addColumn<QList<int>>("ranges");  // first and last nm of each
+    QTest::addColumn<QString>("message");    // after the run; empty: none
+    const QList<int> A{0}, B{1};
+    QTest::newRow("scale 380-730 by 1.01") << 6 << QString() << QStringLiteral("1.01") << A << QList<int>{}
+                                           << QStringList{"A scaled by 1.01"} << QList<int>{380, 730} << QString();
+    QTest::newRow("380-730 plus 400-780") << 0 << QString() << QString() << A << B << QStringList{"A+B"}
+                                          << QList<int>{400, 730} << QString();
+    QTest::newRow("average of those two") << 4 << QString() << QString() << QList<int>{0, 1} << QList<int>{}
+                                          << QStringList{"List1 Average"} << QList<int>{400, 730} << QString();
+    QTest::newRow("row average of those two") << 7 << QString() << QString() << A << B << QStringList{"A averaged"}
+                                              << QList<int>{400, 730} << QString();
+    QTest::newRow("no overlap in the middle row: refused, the others kept")
+        << 0 << QString() << QString() << QList<int>{0, 2, 1} << A << QStringList{"A+A", "B+A"}
+        << QList<int>{380, 730, 400, 730}
+        << QStringLiteral("Add found no wavelength that all the spectra of \"C+A\" were measured at; that result "
+                          "was not added.");
+    QTest::newRow("row average without overlap in row 1")
+        << 7 << QString() << QString() << QList<int>{0, 2} << QList<int>{1, 0} << QStringList{"A averaged"}
+        << QList<int>{400, 730}
+        << QStringLiteral("Average by rows Lists 1, 2 found no wavelength that all the spectra of \"C averaged\" "
+                          "were measured at; that result was not added.");
+    QTest::newRow("average without overlap") << 4 << QString() << QString() << QList<int>{0, 1, 2} << QList<int>{}
+                                             << QStringList{} << QList<int>{}
+                                             << QStringLiteral("Average found no wavelength that all the spectra of "
+                                                               "\"List1 Average\" were measured at; that result was "
+                                                               "not added.");
+    QTest::newRow("normalize at a wavelength one source lacks")
+        << 5 << QStringLiteral("Wavelength") << QStringLiteral("750") << QList<int>{0, 1} << QList<int>{}
+        << QStringList{"B norm. by 750"} << QList<int>{400, 780}
+        << QStringLiteral("Normalize found no value at 750 nm, the wavelength to divide by, for \"A\": its spectrum "
+                          "was not measured there; that result was not added.");
+  }
+  void resultsCoverTheWavelengthsAllTheirSourcesMeasured() {
+    QFETCH(int, operation);
+    QFETCH(QString, norm);
+    QFETCH(QString, field);
+    QFETCH(QList<int>, list1);
+    QFETCH(QList<int>, list2);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, ranges);
+    QFETCH(QString, message);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinCollection* c =
+        Collection({Ranged(380, 730, 10, 0.6, "A"), Ranged(400, 780, 10, 0.4, "B"), Ranged(740, 780, 5, 0.5, "C")});
+    const std::int64_t before = c->gnspec;
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    auto indexes = [](const QList<int>& l) {
+      QStringList t;
+      for (int i : l) t << QString::number(i);
+      return t.join(u'\t');
+    };
+    w->Lst1_DropObject(indexes(list1));
+    w->PopOp1->setCurrentIndex(operation);
+    if (!list2.isEmpty()) w->Lst2_DropObject(indexes(list2));
+    if (!norm.isEmpty()) w->PopNorm->setCurrentText(norm);
+    w->FldVal1->setText(field);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QCOMPARE(dialogs.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(c->gnspec - before, static_cast<std::int64_t>(names.size()));
+    for (qsizetype k = 0; k < names.size(); ++k) {
+      const std::int64_t row = before + k;
+      const Specimen& r = *c->spec(row);
+      QCOMPARE(QString::fromStdString(c->LstId.Cell(row, 1)), names[k]);
+      QCOMPARE(r.DataStart, std::int64_t{ranges[2 * k]});
+      QCOMPARE(r.DataEnd, std::int64_t{ranges[2 * k + 1]});
+      QCOMPARE(r.DataInc, std::int64_t{1});
+      QCOMPARE(r.NumData, r.DataEnd - r.DataStart + 1);
+      // Every value the result holds was made from measured values: none
+      // falls to 0, as a grid past its source's range does.
+      for (std::int64_t nm = r.DataStart; nm <= r.DataEnd; ++nm) QVERIFY2(r.Data1nm(nm - 380) > 0.1, qPrintable(QString::number(nm)));
+    }
+    QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // Scaled by 1.01, a curve measured 380-730 nm keeps its range and every
+  // value and tristimulus value is 1.01 times its source's (X is linear in
+  // the spectrum). Before, X read 1.01 times but the curve fell to 0 from
+  // 731 nm, and its spectral neutrality with it.
+  void scaledCurveKeepsItsRangeAndItsColour() {
+    WinCollection* c = Collection({Ranged(380, 730, 10, 0.6, "A")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0"));
+    w->PopOp1->setCurrentIndex(6);  // Scale by
+    w->FldVal1->setText(QStringLiteral("1.01"));
+    w->BtnCalculate_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    const Specimen& a = *c->spec(0);
+    const Specimen& r = *c->spec(1);
+    QCOMPARE(r.DataStart, std::int64_t{380});
+    QCOMPARE(r.DataEnd, std::int64_t{730});
+    for (std::int64_t j = 0; j < 401; ++j) QVERIFY(std::fabs(r.Data1nm(j) - 1.01 * a.Data1nm(j)) <= 1e-15);
+    for (auto [got, source] : {std::pair{r.Xt, a.Xt}, {r.Yt, a.Yt}, {r.Zt, a.Zt}})
+      QVERIFY2(std::fabs(got - 1.01 * source) <= 1e-9 * source, qPrintable(QString::number(got / source, 'g', 17)));
+    // What the collection's spectrum shows of the result ends where it was measured.
+    QCOMPARE(MeasuredRange(r), MeasuredRange(a));
     Discard(c);
   }
 

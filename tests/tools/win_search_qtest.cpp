@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "../difference/drawn_text.h"
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/color_patch.h"
@@ -342,31 +343,46 @@ class WinSearchTest : public QObject {
     Flush();
   }
 
-  // Every RMSD of the results list reads whole in its column, the widest
-  // forms too: before, each showed "0.00..." cut at the column's edge.
+  // Every RMSD of the results list reads whole in its column as the list
+  // draws it, the widest forms too: before, "0.0007583" was drawn
+  // "0.00075…" (its column sized and judged with whole-pixel widths). An
+  // Id1 that reads as a number is a name: too long, it is elided as a text.
   void rmsdReadsWholeInItsColumn() {
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
-    WinCollection* c = OpenCollection(QStringLiteral("Alpha"), {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5),
-                                                                 Flat("close", 0.500123456), Flat("far", 0.5456789)});
+    const std::string longId = "123456789012345678901234567890";
+    WinCollection* c = OpenCollection(QStringLiteral("Alpha"),
+                                      {Flat("ref", 0.5), Flat("near", 0.5 + 4.5678e-5), Flat("close", 0.500123456),
+                                       Flat("mid", 0.5 + 7.583e-4), Flat(longId, 0.5 + 8.888e-4),
+                                       Flat("far", 0.5456789)});
     auto* w = static_cast<WinSearch*>(WindowLinks::WinSearch());
     w->show();
     w->LstReference_DropObject(QStringLiteral("0"));
     w->LstReferenceView->setCurrentItem(w->LstReferenceView->topLevelItem(0));
     w->BtnSearch->click();
     QTreeWidget* list = w->LstResultsView;
-    QCOMPARE(list->topLevelItemCount(), 3);
-    const QFontMetrics fm(list->font());
-    // The item's text is drawn inside a margin on either side.
-    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    QCOMPARE(list->topLevelItemCount(), 5);
     const SearchResultGroup& g = *w->matches(0);
+    QStringList rmsd;
+    bool longIdSeen = false;
     for (int r = 0; r < list->topLevelItemCount(); ++r) {
-      const QString text = list->topLevelItem(r)->text(3);
-      QVERIFY2(fm.horizontalAdvance(text) + 2 * margin <= list->columnWidth(3),
-               qPrintable(QStringLiteral("\"%1\" (%3 px) in %2 px").arg(text).arg(list->columnWidth(3)).arg(fm.horizontalAdvance(text) + 2 * margin)));
+      QTreeWidgetItem* item = list->topLevelItem(r);
+      const QString text = item->text(3);
+      rmsd << text;
+      QCOMPARE(DifferenceTest::DrawnCell(list, item, 3), QStringList{text});
       // Four significant digits of the difference.
       const double shown = Platform::PeriodTextToNumber(text);
       QVERIFY2(std::abs(shown - g.Metric1(r)) <= 5e-4 * g.Metric1(r), qPrintable(text));
+      if (item->text(1) == QString::fromStdString(longId)) {
+        longIdSeen = true;
+        const QStringList id = DifferenceTest::DrawnCell(list, item, 1);
+        QVERIFY2(id.size() == 1 && id.front().size() > 1 && id.front().endsWith(QChar(0x2026)) &&
+                     item->text(1).startsWith(id.front().chopped(1)),
+                 qPrintable(id.join(u'|')));
+      }
     }
+    QVERIFY(longIdSeen);
+    QVERIFY2(rmsd.contains(QStringLiteral("0.0007583")) && rmsd.contains(QStringLiteral("0.0008888")),
+             qPrintable(rmsd.join(u'|')));
     CloseSearch();
     CloseCollection(c);
     Flush();
