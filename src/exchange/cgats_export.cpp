@@ -5,6 +5,9 @@
 // exports are, and this program's readers take either character.
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "exchange/cgats_exchange.h"
 #include "platform/dialogs.h"
@@ -104,32 +107,51 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
     t += QStringLiteral("BEGIN_DATA") + kEol;
 
     const std::int64_t S = first.DataStart, D = first.DataInc;
+    // A row's bytes are made in one buffer that keeps its room from row to
+    // row; each mask is read once, and a column's wavelength is the same
+    // text in every row.
+    const Platform::MaskFormat two = Exchange::NumMask(u"#0.00"), signedTwo = Exchange::NumMask(u"-#0.00"),
+                               five = Exchange::NumMask(u"0.00000"), decimal = Exchange::NumMask(u"0.000000"),
+                               percent = Exchange::NumMask(u"##0.0000");
+    std::vector<std::string> wavelengths(static_cast<std::size_t>(pairs));
+    for (std::int64_t i = 0; i < pairs; ++i)
+      wavelengths[static_cast<std::size_t>(i)] = Num(static_cast<double>(S + i * D), "###").toStdString() + '\t';
+    Exchange::ColumnsFit fit(S, D, pairs);
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    std::string r;
     Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
     out.Put(t);
     for (std::int64_t k : rows) {
       const Specimen& s = SpecimenAt(w, k);
       const DoubleArray& grid = s.Data1nm.Values(scratch);
-      QString r = Quoted(s.Id1) + kTab;
-      auto add = [&](double v, const char* mask) { r += Num(v, mask) + kTab; };
-      if (withXYZ) add(s.Xt, "#0.00"), add(s.Yt, "#0.00"), add(s.Zt, "#0.00");
-      if (withxyY) add(s.xc, "0.00000"), add(s.yc, "0.00000"), add(s.Yt, "#0.00");
-      if (withLab) add(s.Lstar, "#0.00"), add(s.astar, "-#0.00"), add(s.bstar, "-#0.00");
-      if (withLCHab) add(s.Lstar, "#0.00"), add(s.Cstarab, "#0.00"), add(s.hab, "#0.00");
+      r.clear();
+      Exchange::AppendQuoted(r, s.Id1);
+      r += '\t';
+      auto add = [&r](double v, const Platform::MaskFormat& mask) {
+        mask.AppendUtf8(r, v);
+        r += '\t';
+      };
+      if (withXYZ) add(s.Xt, two), add(s.Yt, two), add(s.Zt, two);
+      if (withxyY) add(s.xc, five), add(s.yc, five), add(s.Yt, two);
+      if (withLab) add(s.Lstar, two), add(s.astar, signedTwo), add(s.bstar, signedTwo);
+      if (withLCHab) add(s.Lstar, two), add(s.Cstarab, two), add(s.hab, two);
       if (withLabCh)
-        add(s.Lstar, "#0.00"), add(s.astar, "-#0.00"), add(s.bstar, "-#0.00"), add(s.Cstarab, "#0.00"),
-            add(s.hab, "#0.00");
+        add(s.Lstar, two), add(s.astar, signedTwo), add(s.bstar, signedTwo), add(s.Cstarab, two), add(s.hab, two);
       for (std::int64_t i = 0; i < pairs; ++i) {
-        const std::int64_t wl = S + i * D;
-        const double v = GridValue(grid, wl);
-        r += Num(static_cast<double>(wl), "###") + kTab +
-             (asDecimal ? Num(v, "0.000000") : Num(v * 100.0, "##0.0000")) + kTab;
+        r += wavelengths[static_cast<std::size_t>(i)];
+        const double v = GridValue(grid, S + i * D);
+        if (asDecimal)
+          add(v, decimal);
+        else
+          add(v * 100.0, percent);
       }
-      out.Put(r + kEol);
+      r += "\r\n";
+      out.Put(std::string_view(r));
       out.Written();
+      fit.Row(s);
     }
     out.Put(QStringLiteral("END_DATA") + kEol);
-    Exchange::FinishExport(out);
+    Exchange::FinishExport(out, fit, path);
   });
 }
 
@@ -166,21 +188,31 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
     t += QStringLiteral("NUMBER_OF_SETS\t") + QString::number(rows.size()) + kEol;
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1;
+    // MeasureTool reads its values in the system's number format, unlike CGATS.
+    const Platform::MaskFormat value(u"0.000000");
+    Exchange::ColumnsFit fit(first.DataStart, 10, n);
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    std::string r;        // keeps its room from row to row
     Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
     out.Put(t);
     for (std::int64_t idx : rows) {
       const Specimen& s = SpecimenAt(w, idx);
       const DoubleArray& grid = relative ? s.Data1nmRel : s.Data1nm.Values(scratch);
-      QString r = QString::number(number++) + kTab + Quoted(s.Id1);
-      for (std::int64_t k = 0; k < n; ++k)
-        // MeasureTool reads its values in the system's number format, unlike CGATS.
-        r += kTab + Platform::Format(GridValue(grid, first.DataStart + 10 * k), u"0.000000");
-      out.Put(r + kEol);
+      r.clear();
+      r += std::to_string(number++);
+      r += '\t';
+      Exchange::AppendQuoted(r, s.Id1);
+      for (std::int64_t k = 0; k < n; ++k) {
+        r += '\t';
+        value.AppendUtf8(r, GridValue(grid, first.DataStart + 10 * k));
+      }
+      r += "\r\n";
+      out.Put(std::string_view(r));
       out.Written();
+      fit.Row(s);
     }
     out.Put(QStringLiteral("END_DATA") + kEol);
-    Exchange::FinishExport(out);
+    Exchange::FinishExport(out, fit, path);
   });
 }
 

@@ -389,6 +389,32 @@ bool FinishExport(ExportOut& out) {
   return false;
 }
 
+QString ColumnsFit::Message(const QString& path) const {
+  if (misfits_ == 0) return {};
+  QString text = QStringLiteral("%1 was written, but %2 of its %3 rows %4 its spectral columns of %5 to %6 nm, which "
+                                "its first row set: the first of them is row %7, %8, measured from %9 to %10 nm.")
+                     .arg(path)
+                     .arg(misfits_)
+                     .arg(rows_)
+                     .arg(misfits_ == 1 ? QStringLiteral("does not fit") : QStringLiteral("do not fit"))
+                     .arg(first_)
+                     .arg(last_)
+                     .arg(firstRow_)
+                     .arg(QString::fromStdString(Platform::QuotedOnce(firstName_)))
+                     .arg(firstStart_)
+                     .arg(firstEnd_);
+  if (lacks_) text += QStringLiteral(" The columns past a row's own range hold 0, a value it never measured.");
+  if (beyond_) text += QStringLiteral(" A row's values beyond the columns were left out.");
+  return text;
+}
+
+bool FinishExport(ExportOut& out, const ColumnsFit& fit, const QString& path) {
+  if (!FinishExport(out)) return false;
+  const QString said = fit.Message(path);
+  if (!said.isEmpty()) Dialogs::instance().MsgBox(said);
+  return true;
+}
+
 QString Num(double v, const char* mask) {
   return Platform::Format(v, QString::fromLatin1(mask), Platform::NumberFormat::Period());
 }
@@ -410,5 +436,14 @@ QString IlluminantName(std::int64_t index) {
 QString Quoted(const std::string& text) { return QString::fromStdString(Platform::QuotedText(text, "\t\r\n")); }
 
 QString Quoted(const QString& text) { return Quoted(text.toStdString()); }
+
+void AppendQuoted(std::string& out, const std::string& text) {
+  // ASCII reads back as it stands; anything else goes the way Quoted's text
+  // is written, bytes that are no UTF-8 included.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    out += Platform::QuotedText(text, "\t\r\n");
+  else
+    out += Quoted(text).toStdString();
+}
 
 }  // namespace Exchange

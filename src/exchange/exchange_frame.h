@@ -23,6 +23,7 @@
 #include "colour/specimen.h"
 #include "platform/checked_array.h"
 #include "platform/felt_progress.h"
+#include "platform/number_format.h"
 #include "platform/text.h"
 
 namespace CgatsText {
@@ -287,8 +288,52 @@ bool FinishExport(ExportOut& out);
 // The export's failure message.
 void ExportFailed(const QString& why = {});
 
+// The spectral columns of a file that sets them once, by its first row, for
+// every row: a row of another range is written in them all the same (other
+// programs read that layout), 0 where it holds no value and without its
+// values beyond them. Such rows are counted as they are written, so that the
+// export can end saying so instead of as a plain success. A finer or coarser
+// step over the same range fits.
+class ColumnsFit {
+ public:
+  // The wavelengths of the first and the last column (none when `columns` is 0).
+  ColumnsFit(std::int64_t first, std::int64_t step, std::int64_t columns)
+      : first_(first), last_(first + step * (columns - 1)), any_(columns > 0) {}
+  // After each row written (the first is row 1).
+  void Row(const Specimen& s) {
+    ++rows_;
+    if (!any_) return;
+    const bool lacks = s.DataStart > first_ || s.DataEnd < last_;
+    const bool beyond = s.DataStart < first_ || s.DataEnd > last_;
+    if (!lacks && !beyond) return;
+    if (misfits_++ == 0) {
+      firstRow_ = rows_;
+      firstName_ = s.Id1;
+      firstStart_ = s.DataStart;
+      firstEnd_ = s.DataEnd;
+    }
+    lacks_ = lacks_ || lacks;
+    beyond_ = beyond_ || beyond;
+  }
+  // The message of an export to `path` with rows that did not fit; empty
+  // when every row fit.
+  QString Message(const QString& path) const;
+
+ private:
+  std::int64_t first_, last_;
+  bool any_;
+  std::int64_t rows_ = 0, misfits_ = 0, firstRow_ = 0, firstStart_ = 0, firstEnd_ = 0;
+  std::string firstName_;
+  bool lacks_ = false, beyond_ = false;
+};
+// Commits the export as FinishExport does; once written, says what `fit`
+// found, if anything.
+bool FinishExport(ExportOut& out, const ColumnsFit& fit, const QString& path);
+
 // Numbers of the CGATS-style files: always with "." whatever the locale.
 QString Num(double v, const char* mask);
+// The same masks read once, for writers of many numbers.
+inline Platform::MaskFormat NumMask(QStringView mask) { return Platform::MaskFormat(mask, Platform::NumberFormat::Period()); }
 // Today as YYYY-MM-DD and as M/D/YYYY (replaceable clock).
 QString TodayIso();
 QString TodayMdy();
@@ -301,5 +346,7 @@ QString IlluminantName(std::int64_t index);
 // so the file keeps its lines and fields, a quote mark inside is doubled.
 QString Quoted(const std::string& text);
 QString Quoted(const QString& text);
+// Quoted's text appended as UTF-8 to the bytes of a row.
+void AppendQuoted(std::string& out, const std::string& text);
 
 }  // namespace Exchange

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string_view>
 
 #include <QString>
 
@@ -48,7 +50,27 @@ std::string QuotedField(const std::string& text) { return Platform::QuotedText(t
 // a TAB stays inside the quotes, where the reader keeps it.
 std::string QuotedValue(const std::string& text) { return Platform::QuotedText(text, "\r\n\f"); }
 
-std::string Num(double v, const char* mask) { return Platform::Format(v, QString::fromLatin1(mask)).toStdString(); }
+// A mask read once for the number format the rows are written in: an
+// export writes millions of numbers with a few dozen masks.
+const Platform::MaskFormat& MaskOf(const char* mask) {
+  struct Read {
+    Platform::NumberFormat fmt;
+    std::map<std::string, Platform::MaskFormat, std::less<>> masks;
+  };
+  thread_local Read read;
+  const Platform::NumberFormat& fmt = Platform::CurrentNumberFormat();
+  if (!(read.fmt == fmt)) {
+    read.masks.clear();
+    read.fmt = fmt;
+  }
+  const std::string_view key(mask);
+  auto it = read.masks.find(key);
+  if (it == read.masks.end())
+    it = read.masks.emplace(std::string(key), Platform::MaskFormat(QString::fromLatin1(mask), fmt)).first;
+  return it->second;
+}
+
+void Num(std::string& out, double v, const char* mask) { MaskOf(mask).AppendUtf8(out, v); }
 
 void TextLine(std::string& out, const char* keyword, const std::string& value) {
   out += keyword;
@@ -215,7 +237,7 @@ void Block(std::string& out, Kind k, const CollectionStore& w, std::int64_t inde
 
 void Values(std::string& out, std::initializer_list<std::pair<double, const char*>> values) {
   for (const auto& [v, mask] : values) {
-    out += Num(v, mask);
+    Num(out, v, mask);
     out += '\t';
   }
 }
@@ -279,7 +301,10 @@ void RowValues(std::string& out, Kind k, const CollectionStore& w, const Specime
           Values(out, {{s.Photometric, "#0.0"}});
         else if (w.LightUnits == 1)
           Values(out, {{s.Radiometric, "#0.000"}});
-        out += s.CCT > 0 ? Num(s.CCT, "#0") : std::string("0");
+        if (s.CCT > 0)
+          Num(out, s.CCT, "#0");
+        else
+          out += '0';
         out += '\t';
       }
       break;
@@ -291,23 +316,25 @@ void Row5(std::string& out, Kind k, const CollectionStore& w, std::int64_t index
   RowValues(out, k, w, s, c, true);
   out += kEnd;
   if (!c.ChkSpectrum) return;
+  const Platform::MaskFormat& wavelength = MaskOf("###");
+  const Platform::MaskFormat& value = MaskOf("0.000000E+");
   if (w.DrawWithOriginalData) {
     const double start = static_cast<double>(s.DataStart);
     const double inc = static_cast<double>(s.DataInc);
     for (std::int64_t p = 0; p < s.NumData; ++p) {
-      const double value = s.DataOriginal(p);
-      out += Num(start + static_cast<double>(p) * inc, "###");
+      const double v = s.DataOriginal(p);
+      wavelength.AppendUtf8(out, start + static_cast<double>(p) * inc);
       out += '\t';
-      out += Num(value, "0.000000E+");
+      value.AppendUtf8(out, v);
       out += kEnd;
     }
   } else {
     DoubleArray scratch;  // a grid the collection let go is made for the row alone
     const DoubleArray& grid = s.Data1nm.Values(scratch);
     for (std::int64_t p = 0; p <= 400; ++p) {
-      out += Num(static_cast<double>(380 + p), "###");
+      wavelength.AppendUtf8(out, static_cast<double>(380 + p));
       out += '\t';
-      out += Num(grid(p), "0.000000E+");
+      value.AppendUtf8(out, grid(p));
       out += kEnd;
     }
   }
@@ -321,19 +348,20 @@ void Row3(std::string& out, Kind k, const CollectionStore& w, std::int64_t index
     const double start = original ? static_cast<double>(s.DataStart) : 380.0;
     const double end = original ? static_cast<double>(s.DataEnd) : 780.0;
     const double inc = original ? static_cast<double>(s.DataInc) : 1.0;
-    out += Num(start, "###");
+    Num(out, start, "###");
     out += '\t';
-    out += Num(end, "###");
+    Num(out, end, "###");
     out += '\t';
-    out += Num(inc, "#0");
+    Num(out, inc, "#0");
     const double q = (end - start) / inc;
     const std::int64_t n = std::isfinite(q) ? Platform::TruncToInt64(q) : -1;
     DoubleArray scratch;  // a grid the collection let go is made for the row alone
     const DoubleArray& values = original ? s.DataOriginal : s.Data1nm.Values(scratch);
+    const Platform::MaskFormat& mask = MaskOf("0.000000");
     for (std::int64_t p = 0; p <= n; ++p) {
       const double v = values(p);  // beyond the stored values: OutOfBoundsException, the export stops
       out += '\t';
-      out += Num(v, "0.000000");
+      mask.AppendUtf8(out, v);
     }
   }
   out += kEnd;

@@ -2,6 +2,8 @@
 #include "exchange/xrite_exchange.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <QStringList>
@@ -332,24 +334,36 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
     t += QStringLiteral("NUMBER_OF_SETS\t") + QString::number(rows.size()) + kEol;
     t += QStringLiteral("BEGIN_DATA") + kEol;
     std::int64_t number = 1, column = 0;
+    const Platform::MaskFormat lab = Exchange::NumMask(u"-0.000"), value = Exchange::NumMask(u"0.000000");
+    Exchange::ColumnsFit fit(first.DataStart, 10, n);
     DoubleArray scratch;  // grids the collection let go are made for the row alone
+    std::string r;        // keeps its room from row to row
     Exchange::ExportOut out(w, path, static_cast<std::int64_t>(rows.size()));
     out.Put(t);
     for (std::int64_t k : rows) {
       const Specimen& s = Exchange::SpecimenAt(w, k);
-      QString r = QString::number(number) + kTab + PatchName(number, rowLength, column) + kTab +
-                  Num(s.Lstar, "-0.000") + kTab + Num(s.astar, "-0.000") + kTab + Num(s.bstar, "-0.000");
+      r.clear();
+      r += std::to_string(number);
+      r += '\t';
+      r += PatchName(number, rowLength, column).toStdString();
+      for (double v : {s.Lstar, s.astar, s.bstar}) {
+        r += '\t';
+        lab.AppendUtf8(r, v);
+      }
       const DoubleArray& a = relativeData ? s.Data1nmRel : s.Data1nm.Values(scratch);
       for (std::int64_t m = 0; m < n; ++m) {
         const std::int64_t i = first.DataStart - 380 + 10 * m;
-        r += kTab + Num(i >= 0 && i <= 400 ? a(i) : 0.0, "0.000000");
+        r += '\t';
+        value.AppendUtf8(r, i >= 0 && i <= 400 ? a(i) : 0.0);
       }
-      out.Put(r + kEol);
+      r += "\r\n";
+      out.Put(std::string_view(r));
       out.Written();
+      fit.Row(s);
       ++number;
     }
     out.Put(QStringLiteral("END_DATA") + kEol);
-    Exchange::FinishExport(out);
+    Exchange::FinishExport(out, fit, path);
   } catch (const NilObjectException& e) {
     Exchange::ExportFailed(QString::fromUtf8(e.what()));
   } catch (const OutOfBoundsException& e) {

@@ -380,6 +380,15 @@ MaskFormat::MaskFormat(QStringView mask, const NumberFormat& fmt)
     // within half a unit of the last digit below a power of ten.
     clearBelow_ = 1 - 2 * std::pow(10.0, -(k.fracMax + 1));
   }
+  if (!empty_ && k.hasNumber) {
+    // A sign, the places and the pieces around the number; then the first
+    // digit and an exponent of at most three digits (or as many as the mask
+    // asks), or at most 17 whole digits, each with a group separator.
+    const std::size_t around = beforeSign8_.size() + afterSign8_.size() + suffix8_.size() + 1 + decimal8_.size() +
+                               static_cast<std::size_t>(k.fracMax);
+    room_ = k.scientific ? around + 4 + static_cast<std::size_t>(std::max(3, k.expDigits))
+                         : around + static_cast<std::size_t>(std::max(17, k.intMin)) * (1 + group8_.size());
+  }
 }
 
 namespace {
@@ -514,7 +523,20 @@ void MaskFormat::PutUtf8(double value, Bytes& bytes) const {
   bytes.Put(suffix8_);
 }
 
+namespace {
+// Below this a number without an exponent has at most 16 whole digits, its
+// rounding's carry included.
+constexpr double kInPlaceBelow = 1e15;
+}  // namespace
+
 void MaskFormat::AppendUtf8(std::string& out, double value) const {
+  if (room_ > 0 && (mask_->scientific || std::fabs(value) < kInPlaceBelow)) {
+    const std::size_t at = out.size();
+    out.resize(at + room_);
+    char* const end = WriteUtf8(out.data() + at, value);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return;
+  }
   AppendBytes bytes{out};
   PutUtf8(value, bytes);
 }

@@ -94,6 +94,10 @@ class MaskFormat {
   // still keeps its exponent once rounded.
   std::size_t fixedSize_ = 0;
   double clearBelow_ = 0;
+  // The most bytes a value can take under the mask, for every value of a
+  // scientific mask and below kInPlaceBelow for the others (0: no such
+  // bound): an appended number is then written in place, at once.
+  std::size_t room_ = 0;
 };
 
 // The general number-to-text conversion: the shortest text that reads back to the

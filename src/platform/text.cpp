@@ -2,6 +2,9 @@
 
 #include "platform/atomic_save.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -268,7 +271,50 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error
 
 void TextFileAsMade::Put(const QString& piece) { file_.Put(EncodeText(piece, lineEnd_)); }
 
+namespace {
+// Whether the bytes are what EncodeText would make of them: ASCII (which
+// UTF-8 keeps as it is) whose every line ends with `lineEnd` already. The
+// rows of a large export are, and go to the file as they stand; a piece with
+// any other byte takes the long way, so a name that is no valid UTF-8 or a
+// stray line end comes out as the whole text would have written it.
+bool EncodedAlready(std::string_view bytes, LineEnd lineEnd) {
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  constexpr std::uint64_t kCr = kOnes * '\r', kLf = kOnes * '\n';
+  while (p < end) {
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & kHigh) return false;
+      // A byte of CR or LF in the eight sets the high bit of its place.
+      const std::uint64_t cr = word ^ kCr, lf = word ^ kLf;
+      if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) {
+        // Looked at byte by byte below.
+      } else {
+        p += 8;
+        continue;
+      }
+    }
+    const char c = *p;
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (c == '\r') {
+      if (lineEnd != LineEnd::CrLf || end - p < 2 || p[1] != '\n') return false;
+      p += 2;
+      continue;
+    }
+    if (c == '\n' && lineEnd == LineEnd::CrLf) return false;
+    ++p;
+  }
+  return true;
+}
+}  // namespace
+
 void TextFileAsMade::Put(std::string_view piece) {
+  if (EncodedAlready(piece, lineEnd_)) {
+    file_.Put(piece);
+    return;
+  }
   Put(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
 }
 

@@ -63,8 +63,11 @@ TEST_F(WriterFixture, Cgats17GoldenAndNumbersWithAPointUnderADecimalComma) {
   const QString p = Answer(QStringLiteral("c.txt"));
   CgatsExchange::ExportCGATS17(w, hooks, true, true, true, true, true, true, true, true);
   EXPECT_EQ(hidden, 1);
-  ASSERT_EQ(dialogs.calls.size(), 1u);
+  // The save dialog, then the message of the rows of 400 to 700 nm under
+  // columns of 380 to 730 nm.
+  ASSERT_EQ(dialogs.calls.size(), 2u);
   EXPECT_EQ(dialogs.calls[0].name, QStringLiteral("Lamps.txt"));
+  ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(w.wexportfile, p.toStdString());
   ExpectGolden(QStringLiteral("cgats17_all.txt"), ReadBytes(p));
 }

@@ -679,3 +679,61 @@ TEST(Format, MaskTextsFollowTheRuleAndTheirMeasure) {
   EXPECT_EQ(comma.Text(1.0000005).toStdString(), "1,000001E00");
   EXPECT_EQ(comma.Text(-9.9999995e-3).toStdString(), "-1,000000E-02");
 }
+
+// The writers of many numbers (the text exports) append a mask's bytes where
+// they used to append Format's text: the two give the same characters for
+// every mask those writers use, in both decimal characters, over random
+// values of every magnitude and sign and values on half of a mask's last
+// place. QUORVEL_MASK_COMPARISONS sets how many values per mask and
+// character (40,000 unless set).
+TEST(Format, AppendedBytesAreFormatsTextForTheWritersMasks) {
+  const char* const masks[] = {"#0.00",  "-#0.00", "0.00000",  "0.000000",   "##0.0000",     "-0.000",
+                               "###",    "000",    "#0",       "#0.0",       "#0.000",       "-#0.000",
+                               "-#0.0",  "-#0.00000", "0.000000E+", "0.00000000E+", "0.000000E-00"};
+  const long count = qEnvironmentVariableIsSet("QUORVEL_MASK_COMPARISONS")
+                         ? std::atol(qgetenv("QUORVEL_MASK_COMPARISONS").constData())
+                         : 40000;
+  std::uint64_t state = 76;
+  const auto next = [&state] {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  long compared = 0, wrong = 0;
+  for (const char* m : masks) {
+    const QString mask = QString::fromLatin1(m);
+    for (const NumberFormat* fmt : {&kPeriod, &kComma}) {
+      const MaskFormat read(mask, *fmt);
+      std::string bytes;
+      for (long i = 0; i < count; ++i) {
+        const std::uint64_t r = next();
+        double v = 0;
+        switch (r % 4) {
+          case 0:  // any bits of a finite double of ten to the -15 to 15
+            v = std::ldexp(static_cast<double>(r >> 11) * 0x1.0p-53 + 0.5, static_cast<int>((r >> 3) % 100) - 50);
+            break;
+          case 1:  // half of the sixth, fourth or second place
+            v = (static_cast<double>((r >> 8) % 10000000) + 0.5) * std::pow(10.0, -static_cast<int>(2 + 2 * ((r >> 4) % 3)));
+            break;
+          case 2:  // a reflectance with the digits of a division
+            v = static_cast<double>((r >> 8) % 1000003) / 999983.0;
+            break;
+          default:  // a wavelength or a whole number
+            v = static_cast<double>((r >> 8) % 100000) / static_cast<double>(1 + (r >> 40) % 8);
+            break;
+        }
+        if ((r >> 63) != 0) v = -v;
+        bytes.clear();
+        read.AppendUtf8(bytes, v);
+        const std::string text = Format(v, mask, *fmt).toStdString();
+        ++compared;
+        if (bytes != text && ++wrong <= 5)
+          ADD_FAILURE() << "mask " << m << " value " << std::setprecision(17) << v << ": appended " << bytes
+                        << ", Format gives " << text;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << compared << " values";
+  std::printf("compared %ld values: %ld differ\n", compared, wrong);
+}

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -304,3 +305,44 @@ TEST(PictureImage, SamePixelsOwnedCopy) {
 }
 
 }  // namespace
+
+// A text written as it is made gives the file of its pieces, each encoded as
+// a whole text is: bytes that already are what the encoding makes of them go
+// as they stand, and a piece with a line end of another kind (a lone CR or
+// LF, one cut in two at a piece's end), bytes outside ASCII or bytes that
+// are no UTF-8 is encoded as before, wherever in the piece they stand.
+TEST(Text, AFileAsMadeHoldsItsPiecesEncoded) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+  };
+  const std::string row = "\"S1\"\t380\t0.051200\t390\t0.061200\t400\t0.071200\t";
+  const Case cases[] = {
+      {"rows of ASCII with CR LF", {row + "\r\n", row + "\r\n" + row + "\r\n", "END_DATA\r\n"}},
+      {"a lone LF inside and at the end", {row + "\n" + row + "\r\n", "x\r\nabcdefgh\n"}},
+      {"a lone CR", {"abcdefghijk\rlmnopqrstuv\r\n"}},
+      {"CR at a piece's end, LF at the next one's start", {row + "\r", "\n" + row + "\r\n"}},
+      {"CR LF CR", {"abcdefgh\r\n\rijklmnop"}},
+      {"UTF-8 past the first eight bytes", {row + "Tuile \xC3\xA9maill\xC3\xA9\r\n"}},
+      {"bytes that are no UTF-8", {"abcdefghij\xFF\xFEklm\r\n", "n\xE2\x82\r\n"}},
+      {"a NUL and DEL", {std::string("abc\0defghij\x7Fk\r\n", 15)}},
+      {"short pieces", {"a", "\r\n", "", "b\r", "c"}},
+  };
+  for (const LineEnd end : {LineEnd::CrLf, LineEnd::Lf}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (end == LineEnd::Lf ? " (LF)" : " (CR LF)"));
+      QTemporaryDir dir;
+      const QString path = dir.filePath(QStringLiteral("f.txt"));
+      TextFileAsMade file(path, end);
+      QByteArray expected;
+      for (const std::string& p : c.pieces) {
+        file.Put(std::string_view(p));
+        expected += EncodeText(QString::fromUtf8(p.data(), static_cast<qsizetype>(p.size())), end);
+      }
+      ASSERT_TRUE(file.Commit());
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    }
+  }
+}
