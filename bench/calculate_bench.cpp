@@ -11,8 +11,8 @@
 // most memory it held beyond what the process held before it (peak_MiB).
 //
 // Target, on an idle machine: each operation's cpu_ms (and process_cpu_ms)
-// within 3 times the import's (cpu_over_import, process_cpu_over_import at
-// most 3), with no more peak memory than before. results_digest_hi/lo: a
+// within 1.5 times the import's (cpu_over_import, process_cpu_over_import at
+// most 1.5), with no more peak memory than before. results_digest_hi/lo: a
 // digest of every field but AcquireDate of every result, with its row's
 // cells and colour box, in the order the collection holds them; a change of
 // the run that changes no result leaves it as it was.
