@@ -51,13 +51,15 @@ std::string QuotedField(const std::string& text) { return Platform::QuotedText(t
 std::string QuotedValue(const std::string& text) { return Platform::QuotedText(text, "\r\n\f"); }
 
 // A mask read once for the number format the rows are written in: an
-// export writes millions of numbers with a few dozen masks.
+// export writes millions of numbers with a few dozen masks. Exports run on
+// the user-interface thread alone, so one store serves them; a thread_local
+// one would make the program call the loader for its thread storage.
 const Platform::MaskFormat& MaskOf(const char* mask) {
   struct Read {
     Platform::NumberFormat fmt;
     std::map<std::string, Platform::MaskFormat, std::less<>> masks;
   };
-  thread_local Read read;
+  static Read read;
   const Platform::NumberFormat& fmt = Platform::CurrentNumberFormat();
   if (!(read.fmt == fmt)) {
     read.masks.clear();
