@@ -58,6 +58,13 @@ QWidget* ShowMeasuringWindow(bool chart, std::int64_t spectrumType) {
   return w;
 }
 
+void ShowInstrumentToConnect(QWidget* instrument) {
+  if (!instrument) return;
+  FormFit::MoveInside(instrument,
+                      QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
+  ShowAndRaise(instrument);
+}
+
 namespace {
 QPointer<WinAbout> gAbout;
 QPointer<WinHelp> gHelp;
@@ -546,11 +553,7 @@ void WinStart::BeginMeasuring(bool chart) {
     return;
   }
   (chart ? App::MeasChartSelected : App::MeasSpecSelected) = true;
-  if (instrument) {
-    FormFit::MoveInside(instrument,
-                        QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
-    ShowAndRaise(instrument);
-  }
+  ShowInstrumentToConnect(instrument);
 }
 
 void WinStart::BvlMeasSpecimens_Action() { BeginMeasuring(false); }

@@ -26,6 +26,10 @@ void ShowAndRaise(QWidget* w);
 // again, with what it holds kept) and is shown in front. Returns it, or
 // nullptr for a type without a window of that kind.
 QWidget* ShowMeasuringWindow(bool chart, std::int64_t spectrumType);
+// What a measurement button does while no instrument is connected: the
+// instrument window goes to App's place for it, whole on the screen, and is
+// shown in front for the user to connect one.
+void ShowInstrumentToConnect(QWidget* instrument);
 
 class WinAbout : public QWidget {
   Q_OBJECT

@@ -658,7 +658,9 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     bytes = CollectionFile::EncodeV2(rows, &shortened);
 
   const QString path = QString::fromStdString(wcollectionfile);
-  QString why;
+  Platform::SaveFailure why;
+  // A file replaced but not synced is no save that lasts: the collection stays
+  // marked modified, so that saving again (or closing) can make it last.
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
     ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
                                             Platform::WriteFailed(path, why))

@@ -93,11 +93,7 @@ void WinCollection::CanBtnMeasSpec_Action() {
     ShowMeasuringWindow(false, a.type);
   } else if (a.setRequest) {
     App::MeasSpecSelected = true;
-    if (instrument) {
-      FormFit::MoveInside(instrument,
-                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
-      ShowTool(instrument);
-    }
+    ShowInstrumentToConnect(instrument);
   }
 }
 
@@ -115,11 +111,7 @@ void WinCollection::CanBtnMeasChart_Action() {
     ShowMeasuringWindow(true, a.type);
   } else if (a.setRequest) {
     App::MeasChartSelected = true;
-    if (instrument) {
-      FormFit::MoveInside(instrument,
-                          QPoint(static_cast<int>(App::WInstrumentLeft), static_cast<int>(App::WInstrumentTop)));
-      ShowTool(instrument);
-    }
+    ShowInstrumentToConnect(instrument);
   }
 }
 

@@ -495,9 +495,9 @@ QString WinDiffGraphChart::SaveChartTo(const QString& path) {
   } else if (!CanWritePictureFormat(format)) {
     message = QStringLiteral("Unsupported format on this platform. Choose a different format.");
   } else {
-    const QString error = WritePicture(picture, path, format, 0);
+    const Platform::SaveFailure error = WritePicture(picture, path, format, 0);
     // A failed write is not passed over as if the chart were saved.
-    if (!error.isEmpty())
+    if (!error.reason.isEmpty())
       message = Platform::SaveFailedMessage(QStringLiteral("The chart could not be saved."),
                                             Platform::WriteFailed(path, error));
   }

@@ -88,19 +88,32 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const HeldTexts texts(held);  // no keyword line comes between the rows
       CgatsText::SplitRow field;     // each row's fields, in the room the last row's took
       for (std::int64_t i = 0; i < wanted; ++i) {
+        CgatsText::SkipLinesWithoutFields(in);
         if (f.DataRowsEnded(in, path, i, wanted)) break;
         // A row may span several lines; it ends once it holds the declared
         // number of fields, or at END_DATA. The end of the file before then
-        // cuts it short.
+        // cuts it short. A line that holds a whole row by itself is that
+        // row, never the rest of a short one before it: joined, it would
+        // give that row its first value and lose the rest of it.
         QString row;
         std::int64_t have = 0;
+        std::int64_t rowEnd = in.LineNumber();  // the row's last line
         const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
         while (have < need && !in.AtEnd()) {
-          if (CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) break;
+          const QString next = in.PeekLine();
+          if (CgatsText::HoldsNoField(next)) {
+            in.ReadLine();
+            continue;
+          }
+          if (CgatsText::FirstFieldIs(next, QLatin1String("END_DATA"))) break;
           qsizetype tabs = 0;
-          const QString part = ConvertLine(in.ReadLine(), tabs);
+          const QString part = ConvertLine(next, tabs);
+          const std::int64_t fields = tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
+          if (have > 0 && fields >= need) break;
+          in.ReadLine();
+          rowEnd = in.LineNumber();
           row += part;
-          have += tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
+          have += fields;
         }
         // The fields view the row itself, trimmed in place of a trimmed copy.
         field.Split(TrimBlanksTabs(QStringView(row)));
@@ -146,11 +159,15 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->SerialNumber = texts.serial;
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
+        else if (formatOk && field.Count() < need)
+          // Ended short by END_DATA or by a whole row after it: its last
+          // values are not in the file.
+          f.LeaveOutMiscounted(*s, rowEnd, field.Count(), need);
         else if (formatOk && field.Count() > formatFields)
           // Surplus fields are ignored, but a name with a blank in it and no
           // quotes is two fields: its pairs are read a column late,
           // wavelengths as values, and the row is named for that.
-          f.TakeOverfullPairs(s, in.LineNumber(), field.Count(), formatFields);
+          f.TakeOverfullPairs(s, rowEnd, field.Count(), formatFields);
         else if (in.AtEnd() && !in.LastLineEnded())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as

@@ -162,6 +162,14 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
          Platform::SameText(QString(field.constData(), field.size()), QString(word));
 }
 
+bool HoldsNoField(const QString& line) {
+  for (const QChar ch : line) {
+    const Class k = ClassOf(ch.unicode());
+    if (k != kBlank && k != kTab && k != kDrop) return false;
+  }
+  return true;
+}
+
 QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }
 
 QString Unquoted(QStringView text, LoneQuote lone) {
@@ -356,6 +364,10 @@ qsizetype LineSource::Count() {
   Rewind();
   while (read_ < at && hasNext_) ReadLine();
   return n;
+}
+
+void SkipLinesWithoutFields(LineSource& in) {
+  while (!in.AtEnd() && HoldsNoField(in.PeekLine())) in.ReadLine();
 }
 
 bool HasSpectralData(LineSource& in) {

@@ -30,6 +30,10 @@ QString ConvertLine(const QString& line, qsizetype& tabs);
 // END_DATA before it is read.
 bool FirstFieldIs(const QString& line, QLatin1String word);
 
+// Whether ConvertLine(line) holds no field: the line is empty, or blanks,
+// TABs and dropped control characters only.
+bool HoldsNoField(const QString& line);
+
 // The text between the first and the last double quote of a line; a doubled
 // quote inside stands for one quote, a lone one is dropped. Empty when the
 // line has fewer than two quote marks or the quoted value is empty.
@@ -155,6 +159,10 @@ class LineSource {
   bool lastEnded_ = true;
   qsizetype read_ = 0;
 };
+
+// Reads past the lines ahead that hold no field (HoldsNoField): inside a
+// data block such a line is no row, and no part of one.
+void SkipLinesWithoutFields(LineSource& in);
 
 // Reads from the first line until one contains "SPECTRAL_NM" (any case);
 // true when one was found before the last line.

@@ -70,14 +70,20 @@ QString RowName(std::int64_t line, const Specimen& s) {
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
 }
-}  // namespace
 
-QString UnusableEntry(const Specimen& s, std::int64_t rowLine, std::int64_t valuesFrom) {
+// UnusableEntry, with the line of value k of the specimen from `valueLine`.
+template <typename ValueLine>
+QString Unusable(const Specimen& s, std::int64_t rowLine, const ValueLine& valueLine) {
   if (const std::int64_t bad = s.FirstValueNotFinite(); bad >= 0)
-    return LeftOutEntry(valuesFrom >= 0 ? valuesFrom + bad : rowLine, s, Specimen::NotFiniteProblem(bad + 1));
+    return LeftOutEntry(valueLine(bad), s, Specimen::NotFiniteProblem(bad + 1));
   if (s.DataInc == 0) return {};
   const std::string problem = s.SamplingProblem();
   return problem.empty() ? QString() : LeftOutEntry(rowLine, s, problem);
+}
+}  // namespace
+
+QString UnusableEntry(const Specimen& s, std::int64_t rowLine, std::int64_t valuesFrom) {
+  return Unusable(s, rowLine, [&](std::int64_t k) { return valuesFrom >= 0 ? valuesFrom + k : rowLine; });
 }
 
 QString LeftOutNote(const QString& path, const QStringList& leftOut) {
@@ -131,9 +137,20 @@ std::int64_t ImportFrame::Append(const std::shared_ptr<Specimen>& s) {
 }
 
 void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom) {
-  spectralValues_.Read(*s);
   const std::int64_t rowLine = valuesFrom >= 0 ? valuesFrom - 1 : watched_ ? watched_->LineNumber() : 0;
-  QString unusable = UnusableEntry(*s, rowLine, valuesFrom);
+  Keep(s, rowLine, UnusableEntry(*s, rowLine, valuesFrom));
+}
+
+void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
+                       const std::vector<std::int64_t>& valueLines) {
+  Keep(s, rowLine, Unusable(*s, rowLine, [&](std::int64_t k) {
+         return k >= 0 && k < static_cast<std::int64_t>(valueLines.size()) ? valueLines[static_cast<std::size_t>(k)]
+                                                                           : rowLine;
+       }));
+}
+
+void ImportFrame::Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, QString unusable) {
+  spectralValues_.Read(*s);
   if (unusable.isEmpty()) {
     // What the checks let through computes; should the computation still
     // refuse it, it is left out all the same, never kept without its values.
@@ -166,21 +183,32 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
 }
 
-void ImportFrame::LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared) {
+void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
+                                     std::int64_t declared) {
   spectralValues_.Read(s);
+  const std::string counts =
+      "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " + std::to_string(declared);
+  if (fields < declared) {
+    const std::int64_t missing = declared - fields;
+    leftOut_.append(LeftOutEntry(
+        line, s, counts + (missing == 1 ? ": a value is missing" : ": " + std::to_string(missing) + " values are missing")));
+    return;
+  }
   leftOut_.append(LeftOutEntry(line, s,
-                               "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " +
-                                   std::to_string(declared) +
+                               counts +
                                    ": its fields do not fit the header (a name with a blank in it and no quotes "
-                                   "around it moves every value after it one column on)"));
+                                   "around it, or with a quote mark inside, moves every value after it one column "
+                                   "on)"));
 }
 
 void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
                                     std::int64_t declared) {
-  if (UnusableEntry(*s, line).isEmpty())
+  // A step of 0 here is no spectrum the row lacks but one its shifted fields
+  // made up (a name's word read as a wavelength, a value as the next one).
+  if (UnusableEntry(*s, line).isEmpty() && s->SamplingProblem().empty())
     Take(s);
   else
-    LeaveOutOverfull(*s, line, fields, declared);
+    LeaveOutMiscounted(*s, line, fields, declared);
 }
 
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {

@@ -120,23 +120,30 @@ class ImportFrame {
   // `valuesFrom` on (a sampling with the line before), else with the line
   // its row ended on.
   void Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFrom = -1);
+  // The same for a specimen whose values stand on lines of their own with
+  // lines between them that are no values (empty ones): value k is named
+  // with valueLines[k], a sampling with `rowLine`.
+  void Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, const std::vector<std::int64_t>& valueLines);
   // Leaves out a specimen whose row the end of the file cuts short (a copy
   // or download that stopped early): the values it lacks would read as 0, a
   // colour the file never held. The closing message names it with `line`,
   // where the file ends; the whole rows before it are kept.
   void LeaveOutCut(const Specimen& s, std::int64_t line);
-  // Leaves out a specimen whose row holds more fields than its format
-  // section names (`declared`): a name or value with a blank inside and no
-  // quotes around it splits in two and moves every field after it one column
-  // on, so the values read from their columns would be values the file never
-  // held (a digit of the name read as a spectral value, the last value
-  // dropped). The closing message names it with `line` and both counts.
-  void LeaveOutOverfull(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
+  // Leaves out a specimen whose row holds another number of fields than its
+  // format section names (`declared`). With more, a name or value with a
+  // blank inside and no quotes around it split in two and moved every field
+  // after it one column on, so the values read from their columns would be
+  // values the file never held (a digit of the name read as a spectral value,
+  // the last value dropped); with fewer, the values it lacks would read as 0.
+  // The closing message names it with `line`, both counts and which of the
+  // two it is.
+  void LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
   // A row of wavelength and value pairs with more fields than its format
   // section names is read from its first fields, its surplus ignored, when
   // those give a spectrum that can be used (a trailing extra field shifts
-  // nothing); otherwise its fields do not fit the header, and it is left
-  // out as above rather than for a step its shifted fields made up.
+  // nothing); otherwise, a step of 0 included, its fields do not fit the
+  // header, and it is left out as above rather than kept without a spectrum
+  // or named for a step its shifted fields made up.
   void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
                          std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
@@ -210,6 +217,9 @@ class ImportFrame {
   // modified, the count caption follows and the held rows join the list.
   // False when no row was read.
   bool KeepRowsRead();
+  // What both Takes end with: the specimen kept, unless `unusable` says why
+  // not or its computation refuses it (named with `rowLine`).
+  void Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, QString unusable);
 
   CollectionStore& w_;
   ImportHooks hooks_;

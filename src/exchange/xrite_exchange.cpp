@@ -2,6 +2,7 @@
 #include "exchange/xrite_exchange.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QStringList>
 
@@ -149,6 +150,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t wanted = pending;
       pending = 0;
       for (std::int64_t k = 0; k < wanted; ++k) {
+        // An empty line is no row: read as one, it would make a specimen of
+        // zeros and leave the block's last row unread.
+        CgatsText::SkipLinesWithoutFields(in);
         if (f.DataRowsEnded(in, path, k, wanted)) break;
         const QString row = TrimBlanksTabs(ConvertLine(in.ReadLine()));
         const CgatsText::SplitRow field(row);
@@ -172,10 +176,11 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         s->Material = held.material.toStdString();
         if (cut)
           f.LeaveOutCut(*s, in.LineNumber());
-        else if (formatFields > 0 && field.Count() > formatFields)
+        else if (formatFields > 0 && field.Count() != formatFields)
           // Tokenised, a name with a blank in it and no quotes is two fields:
-          // every column after it would give the value of the one before.
-          f.LeaveOutOverfull(*s, in.LineNumber(), field.Count(), formatFields);
+          // every column after it would give the value of the one before; a
+          // row short of a field would read 0 where the file holds nothing.
+          f.LeaveOutMiscounted(*s, in.LineNumber(), field.Count(), formatFields);
         else if (in.AtEnd() && !in.LastLineEnded())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as
@@ -244,13 +249,21 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       }
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
-      const std::int64_t valuesFrom = in.LineNumber() + 1;
+      const std::int64_t blockLine = in.LineNumber();
+      std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       std::int64_t k = 0;
       bool valueMissing = false;
-      for (; k < wanted && !in.AtEnd(); ++k) {
+      for (; k < wanted; ++k) {
+        // An empty line holds no value: read as one, it would put a 0 in the
+        // spectrum and leave the block's last value unread.
+        CgatsText::SkipLinesWithoutFields(in);
+        if (in.AtEnd()) break;
         const QString value = Field(ConvertLine(in.ReadLine()), 2);
         valueMissing = value.isEmpty();
-        if (k < kMaxValues) s->DataOriginal(k) = Num(value) / 100.0;
+        if (k < kMaxValues) {
+          s->DataOriginal(k) = Num(value) / 100.0;
+          valueLines.push_back(in.LineNumber());
+        }
       }
       const bool cut = k < wanted || (wanted > 0 && valueMissing && in.AtEnd());
       held.ApplyTo(*s);
@@ -259,7 +272,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       if (cut)
         f.LeaveOutCut(*s, in.LineNumber());
       else
-        f.Take(s, valuesFrom);
+        f.Take(s, blockLine, valueLines);
     }
   }
   f.Finish();

@@ -542,11 +542,11 @@ QString Graph2D::SaveGraphTo(const QString& path) {
     savingPicture = true;
     Recompose();
     savingPicture = false;
-    const QString error =
+    const Platform::SaveFailure error =
         WritePicture(OffscreenPicture, path, format, static_cast<int>(SpecModule::TruncToInt64(PageResolution)));
     NeedsRedrawing = true;  // the screen gets its own composition back
     RequestRepaint();
-    if (!error.isEmpty())
+    if (!error.reason.isEmpty())
       message = Platform::SaveFailedMessage(QStringLiteral("The graph could not be saved."),
                                             Platform::WriteFailed(path, error));
   }

@@ -175,13 +175,13 @@ QString WriteGif(const QImage& picture, QIODevice& device) {
   return {};
 }
 
-QString WritePicture(const QImage& picture, const QString& path, PictureFormat format, int dpi) {
-  if (format == PictureFormat::None) return QStringLiteral("the name has no picture extension");
-  if (picture.isNull()) return QStringLiteral("there is no picture to write");
-  QString reason;
+Platform::SaveFailure WritePicture(const QImage& picture, const QString& path, PictureFormat format, int dpi) {
+  Platform::SaveFailure failure;
   const bool saved = Platform::SaveFileAtomically(
       path,
       [&](QIODevice& file) -> QString {
+        if (format == PictureFormat::None) return QStringLiteral("the name has no picture extension");
+        if (picture.isNull()) return QStringLiteral("there is no picture to write");
         if (format == PictureFormat::Gif) return WriteGif(picture, file);
         QImage out = picture;
         if (dpi > 0) {
@@ -194,6 +194,6 @@ QString WritePicture(const QImage& picture, const QString& path, PictureFormat f
         if (!writer.write(out)) return writer.errorString();
         return {};
       },
-      &reason);
-  return saved ? QString() : reason;
+      &failure);
+  return saved ? Platform::SaveFailure{} : failure;
 }

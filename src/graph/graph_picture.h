@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/atomic_save.h"
+
 class QIODevice;
 
 enum class PictureFormat { None, Jpeg, Png, Tiff, Gif };
@@ -23,10 +25,11 @@ QString PictureSaveFilter();
 // Whether this platform can write the format.
 bool CanWritePictureFormat(PictureFormat format);
 
-// Writes the picture; an empty text on success, otherwise why it failed
-// (the old file, if any, is left whole). dpi is stored where the format has
+// Writes the picture; an empty reason on success, otherwise why it failed
+// and what the save left (the old file, if any, is left whole unless the
+// failure came after it was replaced). dpi is stored where the format has
 // a resolution.
-QString WritePicture(const QImage& picture, const QString& path, PictureFormat format, int dpi);
+Platform::SaveFailure WritePicture(const QImage& picture, const QString& path, PictureFormat format, int dpi);
 
 // The GIF writer: the picture's colours when it has at most 256, otherwise a
 // median-cut palette of 256. Empty text on success.

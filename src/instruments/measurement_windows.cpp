@@ -44,13 +44,13 @@ bool Open(const std::string& name) {
 void Connected(const std::string& name) {
   auto it = Table().find(name);
   if (it == Table().end() || !it->second.existing || !it->second.connection) return;
-  if (it->second.existing() != nullptr) it->second.connection(true);
+  if (it->second.existing() != nullptr) it->second.connection(Link::Connected);
 }
 
 void Connected(const QWidget* window) {
   if (window == nullptr) return;
   for (const auto& [name, entry] : Table())
-    if (entry.existing && entry.connection && entry.existing() == window) entry.connection(true);
+    if (entry.existing && entry.connection && entry.existing() == window) entry.connection(Link::Connected);
 }
 
 bool IsVisible(const std::string& name) {
@@ -67,10 +67,16 @@ void CloseIfVisible(const std::string& name) {
   if (w != nullptr && w->isVisible()) w->close();
 }
 
-void ReleaseOnClose() {
+void ReleaseOnClose(const QWidget* closing) {
   if (App::Instrument != "PR-655" && App::Instrument != "PR-670") return;
+  const bool wasConnected = App::InstrumentConnected;
   PR655::PR655_Close();
   App::InstrumentConnected = false;
+  // The windows left open would otherwise offer a walk that reads nothing
+  // and ends as though it had measured.
+  if (wasConnected)
+    for (const auto& [name, entry] : Table())
+      if (entry.connection && (!entry.existing || entry.existing() != closing)) entry.connection(Link::Closed);
   if (Released()) Released()(false);
 }
 
@@ -81,7 +87,7 @@ void ConnectionLost(const std::string& message) {
   App::InstrumentConnected = false;
   // Every window stops before the message box lets events run again.
   for (const auto& [name, entry] : Table())
-    if (entry.connection) entry.connection(false);
+    if (entry.connection) entry.connection(Link::Lost);
   if (Released()) Released()(true);
   InstrumentDialogs::Message(message);
 }

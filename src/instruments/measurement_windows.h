@@ -12,23 +12,30 @@ class SerialTransport;
 
 namespace MeasurementWindows {
 
+// What an open measuring window is told of its instrument.
+enum class Link {
+  Connected,  // connected (again) after it was lost or closed
+  Lost,       // it went away
+  Closed,     // its port was closed as another measuring window closed
+};
+
 struct Entry {
   std::function<QWidget*()> existing;  // the open instance, or nullptr (never creates one)
   std::function<QWidget*()> instance;  // the instance, created on first use
-  // The open window, if any, is told that the instrument went away (false:
-  // it stops measuring and offers nothing that needs the instrument) or is
-  // connected again after that (true: it offers its measuring again).
-  // Empty: nothing.
-  std::function<void(bool connected)> connection;
+  // The open window, if any, is told that the instrument went away or its
+  // port was closed (it stops measuring and offers nothing that needs the
+  // instrument) or that it is connected again after that (it offers its
+  // measuring again). Empty: nothing.
+  std::function<void(Link link)> connection;
 };
 
 // The entry of a window class with static Existing() and Instance() and an
-// InstrumentConnection(bool) of its own.
+// InstrumentConnection(Link) of its own.
 template <typename W>
 Entry EntryOf() {
   return {[]() -> QWidget* { return W::Existing(); }, []() -> QWidget* { return W::Instance(); },
-          [](bool connected) {
-            if (W* w = W::Existing()) w->InstrumentConnection(connected);
+          [](Link link) {
+            if (W* w = W::Existing()) w->InstrumentConnection(link);
           }};
 }
 
@@ -51,12 +58,15 @@ void Connected(const QWidget* window);
 void CloseIfVisible(const std::string& name);
 bool IsVisible(const std::string& name);
 
-// The one rule for every measurement window that closes: a connected PR-655
-// or PR-670 leaves its remote mode and its port is closed (no other
-// instrument is released), and a closed port is no longer a connected
-// instrument, so App::InstrumentConnected becomes false and the instrument
-// window, told through the handler it sets, shows its disconnected state.
-void ReleaseOnClose();
+// The one rule for every measurement window that closes (`closing`): a
+// connected PR-655 or PR-670 leaves its remote mode and its port is closed
+// (no other instrument is released), and a closed port is no longer a
+// connected instrument, so App::InstrumentConnected becomes false, every
+// other open measurement window stops measuring and offers nothing that
+// needs the instrument, as after a loss but with no message, and the
+// instrument window, told through the handler it sets, shows its
+// disconnected state.
+void ReleaseOnClose(const QWidget* closing);
 // The one rule for an instrument that goes away, during an action of any
 // window or while nothing used it: it is released (its port closed, its
 // vendor session ended), App::InstrumentConnected becomes false, every open

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <map>
@@ -914,10 +915,7 @@ void WinInstrument::CalibrateXTH() {
   // Each step takes seconds: the button takes no click meanwhile and the
   // prompt says the instrument is working.
   BtnCalibrate_->setEnabled(false);
-  struct Enable {
-    QPushButton* b;
-    ~Enable() { b->setEnabled(true); }
-  } enable{BtnCalibrate_};
+  const auto enable = qScopeGuard([this] { BtnCalibrate_->setEnabled(true); });
   SetBold(TxtCalibrate_, false);
   ShowWorking(true);
   if (caption == "White Calibrate") {
@@ -944,13 +942,7 @@ void WinInstrument::CalibrateFD7() {
   BtnCalibrate_->setEnabled(false);
   // A calibration that fails leaves the button usable for another try; a
   // successful one leaves it off until a type is chosen again.
-  struct EnableOnFailure {
-    QPushButton* b;
-    const bool& done;
-    ~EnableOnFailure() {
-      if (!done) b->setEnabled(true);
-    }
-  } enable{BtnCalibrate_, success_};
+  auto enableOnFailure = qScopeGuard([this] { BtnCalibrate_->setEnabled(true); });
   const bool reflective = PopType_->currentText() == "Reflective";
   if (reflective) {
     std::int64_t condition = fdmeasmode;
@@ -971,14 +963,12 @@ void WinInstrument::CalibrateFD7() {
   }
   ShowCalibrationSuccess();
   success_ = true;
+  enableOnFailure.dismiss();
 }
 
 void WinInstrument::CalibrateI1Pro() {
   BtnCalibrate_->setEnabled(false);
-  struct Enable {
-    QPushButton* b;
-    ~Enable() { b->setEnabled(true); }
-  } enable{BtnCalibrate_};
+  const auto enable = qScopeGuard([this] { BtnCalibrate_->setEnabled(true); });
   std::string condition;
   if (App::i1Revision != "E") {
     std::string uv;
@@ -1033,10 +1023,7 @@ void WinInstrument::CalibrateI1Pro() {
 
 void WinInstrument::CalibratePR() {
   BtnCalibrate_->setEnabled(false);
-  struct Enable {
-    QPushButton* b;
-    ~Enable() { b->setEnabled(true); }
-  } enable{BtnCalibrate_};
+  const auto enable = qScopeGuard([this] { BtnCalibrate_->setEnabled(true); });
   // Only the reflective and transmissive types calibrate: for the others
   // (the monitor needs none) the prompt stays as it was, since nothing would
   // ever end a "Calibrating...".

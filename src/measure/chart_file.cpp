@@ -288,9 +288,10 @@ ReadResult Read(QIODevice& in, ChartType type, Reader who, const QString& fileNa
     } else if (IsKey(keyword, "BEGIN_DATA")) {
       chart.Held |= kRowBlock;
       blockOpen = true;
-      // A display chart is measured in the order of one block: a second
-      // block stands in place of the first, its rows from the first patch on.
-      if (measuring && emissive) chart.Rows.clear();
+      // A chart is measured in the order of one block: a second block
+      // stands in place of the first, its rows from the first patch on. The
+      // definition windows, where a chart is mended, keep every block's rows.
+      if (measuring) chart.Rows.clear();
       // The Measuring reader's count limits the block, which without one
       // takes no row; for the definition windows a block takes at least its
       // first row. A display chart may count 0 patches: its block still takes

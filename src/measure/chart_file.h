@@ -94,16 +94,17 @@ bool WriteFile(const QString& path, const Chart& chart, QString* error = nullptr
 //     mend it, read it as the format has it: a line that cannot be
 //     interpreted is never an error. A row block takes rows up to the count,
 //     its END_DATA line or the end of the file, whichever comes first; a count
-//     of 0 or less, or none before the block, takes its first row; a missing
-//     field is empty; sizes and cells are taken as they stand.
+//     of 0 or less, or none before the block, takes its first row; a further
+//     block's rows follow those before it; a missing field is empty; sizes
+//     and cells are taken as they stand.
 //   Measuring: the chart measurement windows and the chart map, which size
 //     their patch storage from the count and place every patch, refuse a file
 //     whose count and rows disagree or whose chart they cannot place (below);
 //     a block without a count before it takes no row. A display chart may
 //     count 0 patches: its block takes the line after BEGIN_DATA as its row
-//     and keeps none, so the chart opens with no patch to measure. A display
-//     chart's second row block starts again at its first patch: the chart
-//     holds the last block's rows.
+//     and keeps none, so the chart opens with no patch to measure. A second
+//     row block starts again at the chart's first patch: the chart holds the
+//     last block's rows.
 enum class Reader { Definition, Measuring };
 
 enum class ReadStatus { Ok, NotAChart, WrongType, CannotOpen };

@@ -182,7 +182,7 @@ void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool r
 
 void CloseMeasuring(QTimer* timer, QPushButton* startStop, QPushButton* measure) {
   ShowRun(timer, startStop, measure, false);
-  MeasurementWindows::ReleaseOnClose();
+  MeasurementWindows::ReleaseOnClose(startStop->window());
 }
 
 void Tone(int note, bool play, TonePause pause) {

@@ -313,8 +313,8 @@ void WinMeasChart::ReadingFailed(const std::exception& e) {
   MeasurementWindows::ReportFailure(e);
 }
 
-void WinMeasChart::InstrumentConnection(bool connected) {
-  if (!connected) {
+void WinMeasChart::InstrumentConnection(MeasurementWindows::Link link) {
+  if (link != MeasurementWindows::Link::Connected) {
     lost_ = true;
     MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
     BtnStartStop->setEnabled(false);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments/measurement_windows.h"
 #include "measure/chart_file.h"
 #include "measure/chart_walk.h"
 #include "measure/meas_window_parts.h"
@@ -93,10 +94,10 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   // chart on show stays.
   bool TakeChart(ChartWalk::Chart chart);
   void ClearSpecimen();
-  // The instrument went away (false): measuring stops and Start and Measure
-  // are off until it is connected again (true), when the walk goes on at the
-  // patch it had reached.
-  void InstrumentConnection(bool connected);
+  // The instrument went away or its port was closed: measuring stops and
+  // Start and Measure are off until it is connected again, when the walk goes
+  // on at the patch it had reached.
+  void InstrumentConnection(MeasurementWindows::Link link);
 
   static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
 

@@ -62,6 +62,9 @@ void ShowStopped(QLabel* label, const ChartWalk::Walk::NamedCaption& c) {
 
 // Why a walk stopped when the instrument went away; its message names the instrument.
 constexpr const char* kLostClause = "the instrument was lost";
+// Why a walk stopped when another measuring window closed the instrument's
+// port: no message says it, the instrument window shows it disconnected.
+constexpr const char* kClosedClause = "the instrument was disconnected";
 
 // Why a walk stopped at a patch that did not come on the screen; its message says more.
 const char* NotShownClause(WinMonitorSpec::Showing why) {
@@ -481,8 +484,8 @@ void WinMeasChartEmisMon::RunFailed(const std::exception& e) {
   MeasurementWindows::ReportFailure(e);
 }
 
-void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
-  if (!connected) {
+void WinMeasChartEmisMon::InstrumentConnection(MeasurementWindows::Link link) {
+  if (link != MeasurementWindows::Link::Connected) {
     if (lost_) return;
     lost_ = true;
     // The patch has nothing to show without the instrument, and would only
@@ -493,7 +496,7 @@ void WinMeasChartEmisMon::InstrumentConnection(bool connected) {
     // disabled buttons; what they were comes back with the instrument.
     escape_ = true;
     if (running_) {
-      stoppedWhy_ = kLostClause;
+      stoppedWhy_ = link == MeasurementWindows::Link::Lost ? kLostClause : kClosedClause;
       lostStart_ = startWas_, lostMeasure_ = measureWas_;
       openWas_ = startWas_ = measureWas_ = false;
     } else {

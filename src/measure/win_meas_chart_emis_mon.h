@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments/measurement_windows.h"
 #include "measure/chart_walk.h"
 #include "measure/meas_window_parts.h"
 #include "measure/monitor_chart.h"
@@ -117,10 +118,10 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool ChartOpenFile(const QString& path);
   // A walk or a manual step is under way.
   bool Running() const { return running_; }
-  // The instrument went away (false): a run under way ends and Open, Start
-  // and Measure are off until it is connected again (true), when they come
-  // back as they were.
-  void InstrumentConnection(bool connected);
+  // The instrument went away or its port was closed: a run under way ends
+  // and Open, Start and Measure are off until it is connected again, when
+  // they come back as they were.
+  void InstrumentConnection(MeasurementWindows::Link link);
 
   static constexpr const char* kNoPatchesMessage = "Error, the chart file holds no patches.";
 

@@ -135,8 +135,8 @@ void WinMeasSpec::Event_Open() {
   ClearSpecimen();
 }
 
-void WinMeasSpec::InstrumentConnection(bool connected) {
-  if (!connected) {
+void WinMeasSpec::InstrumentConnection(MeasurementWindows::Link link) {
+  if (link != MeasurementWindows::Link::Connected) {
     lost_ = true;
     MeasParts::ShowRun(Timer1, BtnStartStop, BtnMeasure, false);
     BtnStartStop->setEnabled(false);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "instruments/measurement_windows.h"
 #include "measure/meas_window_parts.h"
 #include "measure/refl_acquisition.h"
 #include "platform/checked_array.h"
@@ -104,10 +105,10 @@ class WinMeasSpec : public QWidget {
   void AudioDone(bool play);
   void AudioNext(bool play);
   void ClearSpecimen();
-  // The instrument went away (false): measuring stops, the specimen under way
-  // is abandoned and Start and Measure are off until it is connected again
-  // (true), when the window offers what its instrument allows.
-  void InstrumentConnection(bool connected);
+  // The instrument went away or its port was closed: measuring stops, the
+  // specimen under way is abandoned and Start and Measure are off until it is
+  // connected again, when the window offers what its instrument allows.
+  void InstrumentConnection(MeasurementWindows::Link link);
 
  protected:
   explicit WinMeasSpec(const QString& title);

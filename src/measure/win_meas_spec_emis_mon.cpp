@@ -282,8 +282,9 @@ void WinMeasSpecEmisMon::PatchBeforeReading() {
   if (App::SpectrumType == 1) ShowPatch();
 }
 
-void WinMeasSpecEmisMon::InstrumentConnection(bool connected) {
-  WinMeasSpec::InstrumentConnection(connected);
+void WinMeasSpecEmisMon::InstrumentConnection(MeasurementWindows::Link link) {
+  WinMeasSpec::InstrumentConnection(link);
+  const bool connected = link == MeasurementWindows::Link::Connected;
   // A lost instrument ends automatic measuring (its run shows stopped).
   if (!connected) automatic_.reset();
   if (App::SpectrumType != 1) return;

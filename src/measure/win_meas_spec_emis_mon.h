@@ -81,7 +81,7 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   // instrument: it has nothing to show without one, and would only cover the
   // windows under it and the message that says so. It comes back with the
   // instrument.
-  void InstrumentConnection(bool connected);
+  void InstrumentConnection(MeasurementWindows::Link link);
 
  protected:
   void closeEvent(QCloseEvent* e) override;

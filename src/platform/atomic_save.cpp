@@ -51,12 +51,22 @@ std::function<int(int)>& FolderSync() {
   return sync;
 }
 
+FolderWalk& SaveFolderWalk() {
+  static FolderWalk walk = FolderWalk::AsTheSystemAllows;
+  return walk;
+}
+
 // The folder's path with every link in it resolved, as it stands when the
-// save is judged; the path as given when it cannot be resolved (a folder that
-// is not there: opening it says why).
-QByteArray ResolvedFolder(const QByteArray& folder) {
+// save is judged; empty, with the system's reason in `error`, when it cannot
+// be resolved (it is not there, a link on the way leads nowhere, a folder on
+// the way may not be entered). The path as given would still hold the link,
+// and opening it without links would call that link a swap.
+QByteArray ResolvedFolder(const QByteArray& folder, int& error) {
   char* resolved = ::realpath(folder.constData(), nullptr);
-  if (!resolved) return folder;
+  if (!resolved) {
+    error = errno != 0 ? errno : ENOENT;
+    return {};
+  }
   QByteArray out(resolved);
   ::free(resolved);
   return out;
@@ -119,7 +129,7 @@ class Save {
   explicit Save(const QString& path)
       : target_(LinkTarget(path)), linked_(QFileInfo(path).isSymLink()) {
     const QFileInfo info(target_);
-    folder_ = ResolvedFolder(QFile::encodeName(info.absolutePath()));
+    folder_ = ResolvedFolder(QFile::encodeName(info.absolutePath()), unresolved_);
     name_ = QFile::encodeName(info.fileName());
   }
   Save(const Save&) = delete;
@@ -131,37 +141,39 @@ class Save {
     if (folder_fd_ >= 0) ::close(folder_fd_);
   }
 
-  bool Open(QString* reason) {
-    if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(reason, NamesAFolder());
+  bool Open(SaveFailure* failure) {
+    if (name_.isEmpty() || name_ == "." || name_ == "..") return Fail(failure, NamesAFolder());
+    if (unresolved_ != 0) return Fail(failure, SystemReason(unresolved_));
     if (FolderOpenHook()) FolderOpenHook()(QFile::decodeName(folder_));
-    folder_fd_ = OpenFolderWithoutLinks(folder_, FolderWalk::AsTheSystemAllows);
-    if (folder_fd_ < 0) return Fail(reason, errno == ELOOP ? QLatin1String(kFolderChanged) : SystemReason(errno));
+    folder_fd_ = OpenFolderWithoutLinks(folder_, SaveFolderWalk());
+    // The resolved path held no link: one met now was put there since.
+    if (folder_fd_ < 0) return Fail(failure, errno == ELOOP ? QLatin1String(kFolderChanged) : SystemReason(errno));
     // Before anything is made: the temporary file beside it included.
     struct stat st{};
     if (::fstatat(folder_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-      if (S_ISLNK(st.st_mode)) return Fail(reason, ALinkAtTheEnd());
-      if (const QString what = NotARegularFile(st, linked_); !what.isEmpty()) return Fail(reason, what);
+      if (S_ISLNK(st.st_mode)) return Fail(failure, ALinkAtTheEnd());
+      if (const QString what = NotARegularFile(st, linked_); !what.isEmpty()) return Refused(failure, what);
       existing_ = st;
     } else if (errno != ENOENT) {
-      return Fail(reason, SystemReason(errno));
+      return Fail(failure, SystemReason(errno));
     }
     if ((existing_ && !MayWrite(folder_fd_, name_, *existing_)) || !MayWriteIn(folder_fd_))
-      return Fail(reason, SystemReason(EACCES));
+      return Fail(failure, SystemReason(EACCES));
     if (JudgedHook()) JudgedHook()(target_);
-    return MakeTemporaryFile(reason);
+    return MakeTemporaryFile(failure);
   }
 
   // Writes all of `data`; false, the temporary file removed, on the first
   // write that fails. Each write reaches the system at once, so its failure
   // is seen here and not after the point of no return.
-  bool Write(const char* data, qint64 left, QString* reason) {
+  bool Write(const char* data, qint64 left, SaveFailure* failure) {
     while (left > 0) {
       const ssize_t n = ::write(temp_fd_, data, static_cast<std::size_t>(left));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         const int error = n < 0 ? errno : ENOSPC;
         Discard();
-        return Fail(reason, SystemReason(error));
+        return Fail(failure, SystemReason(error));
       }
       data += n;
       left -= n;
@@ -169,22 +181,22 @@ class Save {
     return true;
   }
 
-  bool Commit(QString* reason) {
+  bool Commit(SaveFailure* failure) {
     KeepWhatTheFileWas();
     // On the disk before it takes the old file's place: a crash after the
     // rename finds the new file whole, before it the old one.
-    if (::fsync(temp_fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return Discarded(reason, errno);
+    if (::fsync(temp_fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return Discarded(failure, errno);
     const int fd = std::exchange(temp_fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) return Discarded(reason, errno);
+    if (::close(fd) != 0 && errno != EINTR) return Discarded(failure, errno);
     // Once more just before the rename, at the same name in the same folder:
     // what stands there may have changed while a long file was written.
     struct stat st{};
     const bool there = ::fstatat(folder_fd_, name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!there && errno != ENOENT) return Discarded(reason, errno);
+    if (!there && errno != ENOENT) return Discarded(failure, errno);
     if (there && !S_ISLNK(st.st_mode)) {
       if (const QString what = NotARegularFile(st, linked_); !what.isEmpty()) {
         Discard();
-        return Fail(reason, what);
+        return Refused(failure, what);
       }
     }
     const bool same = existing_ ? there && !S_ISLNK(st.st_mode) && st.st_dev == existing_->st_dev &&
@@ -192,32 +204,46 @@ class Save {
                                 : !there;
     if (!same) {
       Discard();
-      return Fail(reason, QLatin1String(kChanged));
+      return Fail(failure, QLatin1String(kChanged));
     }
     if (::renameat(folder_fd_, temp_.constData(), folder_fd_, name_.constData()) != 0)
-      return Discarded(reason, errno);
+      return Discarded(failure, errno);
     temp_.clear();
+    renamed_ = true;
     // The rename lasts only once the folder's entry is on the disk: without
     // this a power cut can bring the old file back after a save said done.
-    if (FolderSync()(folder_fd_) != 0 && errno != EINVAL && errno != ENOTSUP) return Fail(reason, SystemReason(errno));
+    if (FolderSync()(folder_fd_) != 0 && errno != EINVAL && errno != ENOTSUP)
+      return Fail(failure, SystemReason(errno));
     return true;
   }
 
- private:
-  static bool Fail(QString* reason, const QString& why) {
-    if (reason) *reason = why;
+  // False, with `why` and what the save leaves at the path.
+  bool Fail(SaveFailure* failure, const QString& why) const {
+    if (failure) *failure = {why, Left()};
     return false;
   }
-  bool Discarded(QString* reason, int error) {
+
+ private:
+  SaveLeft Left() const {
+    if (renamed_) return existing_ ? SaveLeft::ReplacedNotSynced : SaveLeft::MadeNotSynced;
+    if (refused_) return SaveLeft::WhatStoodThere;
+    return existing_ ? SaveLeft::TheOldFile : SaveLeft::Nothing;
+  }
+  // What stands there is no regular file, and it is left as it is.
+  bool Refused(SaveFailure* failure, const QString& what) {
+    refused_ = true;
+    return Fail(failure, what);
+  }
+  bool Discarded(SaveFailure* failure, int error) {
     Discard();
-    return Fail(reason, SystemReason(error));
+    return Fail(failure, SystemReason(error));
   }
 
   // The temporary file beside the target, made new (never an existing name,
   // never through a link) and readable by its owner alone until it takes
   // the old file's permissions; a new file gets the usual ones (0666 less
   // the umask).
-  bool MakeTemporaryFile(QString* reason) {
+  bool MakeTemporaryFile(SaveFailure* failure) {
     // Within the longest name a folder holds.
     const QByteArray stem = "." + name_.left(255 - 1 - 8);
     for (int tries = 0; tries < 100; ++tries) {
@@ -231,9 +257,9 @@ class Save {
         temp_ = name;
         return true;
       }
-      if (errno != EEXIST) return Fail(reason, SystemReason(errno));
+      if (errno != EEXIST) return Fail(failure, SystemReason(errno));
     }
-    return Fail(reason, SystemReason(EEXIST));
+    return Fail(failure, SystemReason(EEXIST));
   }
 
   void Discard() {
@@ -244,10 +270,11 @@ class Save {
 
   // The path ends in a folder's name ("/data/", "/data/.."): what stands
   // there, or the system's reason when nothing does.
-  QString NamesAFolder() const {
+  QString NamesAFolder() {
     struct stat st{};
     if (::stat(QFile::encodeName(target_).constData(), &st) != 0) return SystemReason(errno);
     const QString what = NotARegularFile(st, linked_);
+    refused_ = true;
     return what.isEmpty() ? SystemReason(EISDIR) : what;
   }
 
@@ -273,6 +300,9 @@ class Save {
   QString target_;
   bool linked_;
   QByteArray folder_, name_;  // the target's folder, and its name there
+  int unresolved_ = 0;        // why the folder could not be resolved
+  bool refused_ = false;      // what stands there is no regular file
+  bool renamed_ = false;      // the new file has taken its place
   int folder_fd_ = -1;
   int temp_fd_ = -1;
   QByteArray temp_;  // the temporary file's name in the folder, while it exists
@@ -295,14 +325,22 @@ int OpenFolderWithoutLinks(const QByteArray& folder, FolderWalk walk) {
     if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
   }
   // Without openat2 (kernels before 5.6): one name at a time from the root,
-  // none of them followed if it is a link.
-  int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (const QByteArray& name : folder.split('/')) {
+  // none of them followed if it is a link. The folders on the way are only
+  // passed through (O_PATH), so one that may be entered but not listed (mode
+  // 0711) lets the user on to a folder of theirs inside it, as a plain open
+  // does; only the folder itself, which is synced, is opened for reading.
+  QList<QByteArray> names = folder.split('/');
+  names.removeIf([](const QByteArray& name) { return name.isEmpty() || name == "."; });
+  const auto flags = [&](qsizetype i) {
+    return (i + 1 < names.size() ? O_PATH : O_RDONLY) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  };
+  int fd = ::open("/", flags(-1));
+  for (qsizetype i = 0; i < names.size(); ++i) {
     if (fd < 0) break;
-    if (name.isEmpty() || name == ".") continue;
-    const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray& name = names[i];
+    const int next = ::openat(fd, name.constData(), flags(i));
     int error = errno;
-    // A link met with O_DIRECTORY can also be refused as "not a folder".
+    // A link met with O_DIRECTORY is refused as "not a folder".
     if (next < 0 && error == ENOTDIR) {
       struct stat st{};
       if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) error = ELOOP;
@@ -318,6 +356,8 @@ std::function<void(const QString&)> SetFolderOpenHook(std::function<void(const Q
   return std::exchange(FolderOpenHook(), std::move(hook));
 }
 
+FolderWalk SetSaveFolderWalk(FolderWalk walk) { return std::exchange(SaveFolderWalk(), walk); }
+
 std::function<int(int)> SetFolderSync(std::function<int(int)> sync) {
   if (!sync) sync = SyncToDisk;
   return std::exchange(FolderSync(), std::move(sync));
@@ -327,23 +367,42 @@ std::function<void(const QString&)> SetJudgedHook(std::function<void(const QStri
   return std::exchange(JudgedHook(), std::move(hook));
 }
 
-bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, SaveFailure* failure) {
   Save save(path);
-  return save.Open(reason) && save.Write(bytes.constData(), bytes.size(), reason) && save.Commit(reason);
+  return save.Open(failure) && save.Write(bytes.constData(), bytes.size(), failure) && save.Commit(failure);
 }
 
-bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write, QString* reason) {
+bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
+                        SaveFailure* failure) {
+  // Judged first, so that the writer's own failure is told with what it left.
+  Save save(path);
+  if (!save.Open(failure)) return false;
   // Held whole: an encoder may go back in its file (TIFF does).
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   const QString failed = write(buffer);
   buffer.close();
-  if (!failed.isEmpty()) {
-    if (reason) *reason = failed;
-    return false;
-  }
-  return SaveFileAtomically(path, bytes, reason);
+  if (!failed.isEmpty()) return save.Fail(failure, failed);
+  return save.Write(bytes.constData(), bytes.size(), failure) && save.Commit(failure);
+}
+
+namespace {
+template <typename Saving>
+bool WithReasonAlone(QString* reason, const Saving& saving) {
+  SaveFailure failure;
+  if (saving(&failure)) return true;
+  if (reason) *reason = failure.reason;
+  return false;
+}
+}  // namespace
+
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
+  return WithReasonAlone(reason, [&](SaveFailure* failure) { return SaveFileAtomically(path, bytes, failure); });
+}
+
+bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write, QString* reason) {
+  return WithReasonAlone(reason, [&](SaveFailure* failure) { return SaveFileAtomically(path, write, failure); });
 }
 
 // ---- Written as made -----------------------------------------------------------
@@ -357,12 +416,12 @@ struct FileAsMade::State {
   explicit State(const QString& path) : save(path) {}
   Save save;
   QByteArray held;
-  QString reason;
+  SaveFailure failure;
   bool failed = false;
 };
 
 FileAsMade::FileAsMade(const QString& path) : state_(std::make_unique<State>(path)) {
-  state_->failed = !state_->save.Open(&state_->reason);
+  state_->failed = !state_->save.Open(&state_->failure);
 }
 
 // An uncommitted save removes its temporary file.
@@ -373,19 +432,23 @@ void FileAsMade::Put(std::string_view bytes) {
   if (s.failed) return;
   s.held.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
   if (s.held.size() < kHeldBytes) return;
-  s.failed = !s.save.Write(s.held.constData(), s.held.size(), &s.reason);
+  s.failed = !s.save.Write(s.held.constData(), s.held.size(), &s.failure);
   s.held.resize(0);  // keeps its room for the next buffer's worth
 }
 
 bool FileAsMade::Failed() const { return state_->failed; }
 
-bool FileAsMade::Commit(QString* reason) {
+bool FileAsMade::Commit(SaveFailure* failure) {
   State& s = *state_;
-  if (!s.failed && s.save.Write(s.held.constData(), s.held.size(), &s.reason) && s.save.Commit(&s.reason))
+  if (!s.failed && s.save.Write(s.held.constData(), s.held.size(), &s.failure) && s.save.Commit(&s.failure))
     return true;
   s.failed = true;
-  if (reason) *reason = s.reason;
+  if (failure) *failure = s.failure;
   return false;
+}
+
+bool FileAsMade::Commit(QString* reason) {
+  return WithReasonAlone(reason, [&](SaveFailure* failure) { return Commit(failure); });
 }
 
 }  // namespace Platform

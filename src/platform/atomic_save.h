@@ -10,7 +10,10 @@
 // cut. Otherwise the temporary file is removed, the old
 // file stays byte for byte as it was (or, when there was none, no file
 // appears), and the caller gets the system's reason ("No space left on
-// device", "File too large", "Permission denied") for its message.
+// device", "File too large", "Permission denied") for its message. The one
+// failure that comes after the rename, a folder that could not be synced,
+// leaves the new file in place; the caller is told that too, as only the save
+// knows it.
 //
 // A file that is there already keeps what it was: its permissions, and its
 // owner and group where the system lets the program give them. One its
@@ -32,7 +35,9 @@
 // that resolved path without following any link: a folder on the way that
 // was replaced by a link meanwhile refuses the save ("A folder on its path
 // was replaced by a link while it was being saved") instead of writing into
-// wherever the link leads. Inside the folder the target's own name is never
+// wherever the link leads. A folder that cannot be resolved (a link to
+// nothing, a folder the user may not enter) refuses it with the system's
+// reason. Inside the folder the target's own name is never
 // followed again. When what stands there is not what the
 // first check judged (it was swapped for a link into another folder, removed
 // or made meanwhile), nothing replaces it and the save is refused ("It
@@ -46,14 +51,35 @@
 
 namespace Platform {
 
-// Replaces `path` with `bytes`. On failure returns false and puts the system's
-// reason (never "Unknown error") into *reason when given.
+// What a save that failed left at its path, as the save saw it happen: a look
+// at the path afterwards cannot tell a file replaced from one left alone.
+enum class SaveLeft {
+  Nothing,         // nothing stood there, and nothing was made
+  TheOldFile,      // the file that stood there, as it was
+  WhatStoodThere,  // a folder, pipe, socket or device, nothing written to it
+  // The new file in place, but its folder could not be synced: a power cut
+  // may still undo the save.
+  ReplacedNotSynced,  // over the old file
+  MadeNotSynced,      // where there was none
+};
+
+struct SaveFailure {
+  QString reason;  // the system's reason (never "Unknown error")
+  SaveLeft left = SaveLeft::Nothing;
+};
+
+// Replaces `path` with `bytes`. On failure returns false with the reason and
+// what is left at the path in *failure when given.
+bool SaveFileAtomically(const QString& path, const QByteArray& bytes, SaveFailure* failure);
+// The same with the reason alone.
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // For writers that stream into a device (picture encoders): `write` writes the
 // whole file into the device it is given and returns an empty string, or its
 // own reason for failing. What it wrote reaches the disk only through the
 // checked path above.
+bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
+                        SaveFailure* failure);
 bool SaveFileAtomically(const QString& path, const std::function<QString(QIODevice&)>& write,
                         QString* reason = nullptr);
 
@@ -74,9 +100,16 @@ std::function<int(int fd)> SetFolderSync(std::function<int(int fd)> sync);
 // Opens the folder at the absolute path `folder` for reading, following no
 // link anywhere on the path (a link gives ELOOP): through openat2's
 // RESOLVE_NO_SYMLINKS where the kernel has it, otherwise (or when asked) one
-// name at a time with O_NOFOLLOW. Returns the descriptor, or -1 with errno.
+// name at a time with O_NOFOLLOW. Only the folder itself must be readable;
+// those on the way need only be enterable, as for any open. Returns the
+// descriptor, or -1 with errno.
 enum class FolderWalk { AsTheSystemAllows, NameByName };
 int OpenFolderWithoutLinks(const QByteArray& folder, FolderWalk walk);
+
+// For tests: how every save opens its folder (as the system allows by
+// default; NameByName stands for a kernel without openat2). Returns the walk
+// it replaces.
+FolderWalk SetSaveFolderWalk(FolderWalk walk);
 
 // A file too large to hold whole (an export of a large collection), written
 // as it is made: each piece goes to the temporary file a buffer's worth at a
@@ -97,8 +130,9 @@ class FileAsMade {
     Put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   }
   bool Failed() const;
-  // False with the system's reason in *reason when the file could not be
-  // written whole.
+  // False with the system's reason, and what is left at the path, in
+  // *failure when the file could not be written whole.
+  bool Commit(SaveFailure* failure);
   bool Commit(QString* reason = nullptr);
 
  private:

@@ -19,9 +19,10 @@
 //   ReadTextFile / ReadTextLines          BOM skipped, CR LF / LF / CR, invalid UTF-8 as Windows-1252
 //   WriteTextFile / WriteTextLines        UTF-8 no BOM, CR LF (or LF), through SaveFileAtomically
 // platform/atomic_save.h  (namespace Platform)
-//   SaveFileAtomically(path, bytes | writer, &reason)   the one file replacer every saver calls:
-//                                         every write and a flush checked before the rename;
-//                                         on failure the old file is untouched, reason from the system
+//   SaveFileAtomically(path, bytes | writer, &failure | &reason)   the one file replacer every saver
+//                                         calls: every write and a flush checked before the rename;
+//                                         on failure the old file is untouched (unless only the folder's
+//                                         sync failed), reason from the system and what is left there
 // platform/text_compare.h  (namespace Platform; plain C++, no Qt)
 //   SameTextAscii(a, b), CompareTextAscii(a, b)   A-Z = a-z, locale-independent, for the colour core
 //   AllAscii(bytes)                       every byte below 0x80

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include <sys/stat.h>
-
 namespace Platform {
 
 int CompareText(const QString& a, const QString& b) {
@@ -235,21 +233,22 @@ bool ReadTextLines(const QString& path, QStringList& lines, QString* error) {
   return true;
 }
 
-namespace {
-// What a write that failed left at `path`. A failed save leaves what stood
-// there as it was, so what stands there now is what the user had.
-const char* WhatAFailedWriteLeft(const QString& path) {
-  const QByteArray native = QFile::encodeName(path);
-  struct stat st{};
-  if (::stat(native.constData(), &st) != 0) return "Nothing was written.";
-  return S_ISREG(st.st_mode) ? "The file on disk was left as it was." : "Nothing was written to it.";
-}
-}  // namespace
-
-QString WriteFailed(const QString& path, const QString& reason) {
-  const bool stop = reason.endsWith(u'.');
-  return QStringLiteral("The file \"%1\" could not be written: %2%3 %4")
-      .arg(path, reason, stop ? QString() : QStringLiteral("."), QLatin1String(WhatAFailedWriteLeft(path)));
+QString WriteFailed(const QString& path, const SaveFailure& failure) {
+  const QString reason = failure.reason.endsWith(u'.') ? failure.reason : failure.reason + u'.';
+  const auto notSynced = [&](const char* done) {
+    return QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3 The new file may not survive "
+                          "a power cut.")
+        .arg(path, QLatin1String(done), reason);
+  };
+  const char* left = "Nothing was written.";
+  switch (failure.left) {
+    case SaveLeft::ReplacedNotSynced: return notSynced("replaced");
+    case SaveLeft::MadeNotSynced: return notSynced("made");
+    case SaveLeft::TheOldFile: left = "The file on disk was left as it was."; break;
+    case SaveLeft::WhatStoodThere: left = "Nothing was written to it."; break;
+    case SaveLeft::Nothing: break;
+  }
+  return QStringLiteral("The file \"%1\" could not be written: %2 %3").arg(path, reason, QLatin1String(left));
 }
 
 QString SaveFailedMessage(const QString& firstLine, const QString& why) {
@@ -261,9 +260,9 @@ bool WriteTextFile(const QString& path, const QString& text, LineEnd lineEnd, QS
 }
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
-  QString reason;
-  if (SaveFileAtomically(path, bytes, &reason)) return true;
-  if (error) *error = WriteFailed(path, reason);
+  SaveFailure failure;
+  if (SaveFileAtomically(path, bytes, &failure)) return true;
+  if (error) *error = WriteFailed(path, failure);
   return false;
 }
 
@@ -274,9 +273,9 @@ void TextFileAsMade::Put(std::string_view piece) {
 }
 
 bool TextFileAsMade::Commit(QString* error) {
-  QString reason;
-  if (file_.Commit(&reason)) return true;
-  if (error) *error = WriteFailed(path_, reason);
+  SaveFailure failure;
+  if (file_.Commit(&failure)) return true;
+  if (error) *error = WriteFailed(path_, failure);
   return false;
 }
 

@@ -93,12 +93,14 @@ bool ReadTextFile(const QString& path, QString& text, QString* error = nullptr);
 bool ReadTextLines(const QString& path, QStringList& lines, QString* error = nullptr);
 
 // The words of a write that failed, the same for every saver: "The file
-// "<path>" could not be written: <reason>." and what is left there: "The
-// file on disk was left as it was." (a file), "Nothing was written to it."
-// (a pipe, a folder), or "Nothing was written." (nothing). The reason is
-// SaveFileAtomically's; looked at after the failure, which left the place
-// as it was.
-QString WriteFailed(const QString& path, const QString& reason);
+// "<path>" could not be written: <reason>." and what is left there, as
+// SaveFileAtomically saw it: "The file on disk was left as it was." (a
+// file), "Nothing was written to it." (a pipe, a folder), or "Nothing was
+// written." (nothing). A save that replaced (or made) the file but could not
+// sync its folder says so instead: "The file "<path>" was replaced, but the
+// disk did not confirm it: <reason>. The new file may not survive a power
+// cut."
+QString WriteFailed(const QString& path, const SaveFailure& failure);
 // The message of a save that failed: the saver's own first line ("** Error **
 // Unable to open export file.") and, from the next line on, why (for a write
 // that failed, WriteFailed's words); the first line alone when there is no why.

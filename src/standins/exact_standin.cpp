@@ -46,11 +46,7 @@ State& S() {
   return s;
 }
 
-// Kept apart from State: a reset of the instrument leaves where presses are looked for.
-Standin::OutsideButton& Button() {
-  static Standin::OutsideButton b("exact");
-  return b;
-}
+Standin::OutsideButton& Button() { return Standin::StandinButton("exact"); }
 
 void Measure() {
   State& s = S();

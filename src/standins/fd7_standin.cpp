@@ -60,11 +60,7 @@ State& S() {
   return s;
 }
 
-// Kept apart from State: a reset of the instrument leaves where presses are looked for.
-Standin::OutsideButton& Button() {
-  static Standin::OutsideButton b("fd7");
-  return b;
-}
+Standin::OutsideButton& Button() { return Standin::StandinButton("fd7"); }
 
 constexpr std::uint32_t kUnplugged = 0x80000005u;
 constexpr std::uint32_t kBadHandle = 0x80000001u;

@@ -85,11 +85,7 @@ State& S() {
   return s;
 }
 
-// Kept apart from State: a reset of the instrument leaves where presses are looked for.
-Standin::OutsideButton& Button() {
-  static Standin::OutsideButton b("i1pro");
-  return b;
-}
+Standin::OutsideButton& Button() { return Standin::StandinButton("i1pro"); }
 
 void SetDevices(int n) {
   State& s = S();

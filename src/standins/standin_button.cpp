@@ -32,9 +32,14 @@ std::string ButtonFolder(bool make, std::string* problem) {
   if (PrivateFolder(tmp)) return tmp;
   if (problem != nullptr) {
     struct stat st {};
-    *problem = ::lstat(tmp.c_str(), &st) != 0
-                   ? "neither " + run + " nor " + tmp + " is there"
-                   : tmp + " is not a folder of yours alone (remove it, and it is made again)";
+    if (::lstat(tmp.c_str(), &st) != 0)
+      *problem = "neither " + run + " nor " + tmp + " is there";
+    else if (st.st_uid != ::getuid())
+      // Only its owner (or the administrator) can take it out of the sticky /tmp.
+      *problem = tmp + " belongs to another user (uid " + std::to_string(st.st_uid) +
+                 "): only that user or the administrator can remove it";
+    else
+      *problem = tmp + " is not a folder of yours alone (remove it, and it is made again)";
   }
   return {};
 }
@@ -74,6 +79,11 @@ bool TakePress(const std::string& folder, const std::string& instrument) {
 bool OutsideButton::Take() {
   const std::string folder = folder_.empty() ? ButtonFolder(false) : folder_;
   return !folder.empty() && TakePress(folder, instrument_);
+}
+
+OutsideButton& StandinButton(const char* instrument) {
+  static OutsideButton b(instrument);
+  return b;
 }
 
 }  // namespace Standin

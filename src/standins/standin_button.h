@@ -55,4 +55,11 @@ class OutsideButton {
   std::string folder_;
 };
 
+// The button of the stand-in this file is linked into: each stand-in library
+// links a copy of its own, so each has one button, made for `instrument` at
+// the first call, and its Sim_SetButtonFolder sets the folder of this one.
+// Kept apart from the stand-in's state: a reset of the instrument leaves
+// where presses are looked for.
+OutsideButton& StandinButton(const char* instrument);
+
 }  // namespace Standin

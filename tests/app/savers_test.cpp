@@ -31,8 +31,10 @@
 #include "lighting/lighting_export.h"
 #include "lighting/lighting_store.h"
 #include "measure/chart_file.h"
+#include "platform/atomic_save.h"
 #include "platform/config_folder.h"
 #include "platform/recording_dialogs.h"
+#include "platform/text.h"
 #include "preferences/preferences_file.h"
 #include "tools/search_store.h"
 
@@ -72,21 +74,31 @@ struct Saver {
   // failed write on the lines after it; empty for savers that give their
   // caller those words alone.
   const char* firstLine;
-  // Saves to the path; false on failure with the text the user is shown (or
-  // the reason the caller receives) in `said`.
+  // Saves to the path; false on failure with the text the user is shown in
+  // `said`.
   std::function<bool(const QString& path, QString& said)> save;
-  // The picture writers give their caller the system's reason alone, for
-  // the window to say in the same words.
-  bool reasonAlone = false;
 };
 
-// What a saver says when its write of `path` failed for `reason`, what stood
-// there left as it was: its own first line, and on the next the words every
-// saver uses for a write that failed.
-QString Said(const Saver& s, const QString& path, const QString& reason, const char* left) {
-  if (s.reasonAlone) return reason;
-  const QString words = QStringLiteral("The file \"%1\" could not be written: %2. %3").arg(path, reason, QLatin1String(left));
+// The saver's own first line, and on the next the words every saver uses.
+QString WithFirstLine(const Saver& s, const QString& words) {
   return *s.firstLine ? QString::fromLatin1(s.firstLine) + QStringLiteral("\n\n") + words : words;
+}
+
+// What a saver says when its write of `path` failed for `reason`, what stood
+// there left as it was.
+QString Said(const Saver& s, const QString& path, const QString& reason, const char* left) {
+  return WithFirstLine(
+      s, QStringLiteral("The file \"%1\" could not be written: %2. %3").arg(path, reason, QLatin1String(left)));
+}
+
+// A picture writer's result in the words the windows show it in.
+std::function<bool(const QString& path, QString& said)> Picture(PictureFormat format, int dpi) {
+  return [format, dpi](const QString& p, QString& said) {
+    const Platform::SaveFailure failure = WritePicture(Noise(), p, format, dpi);
+    if (failure.reason.isEmpty()) return true;
+    said = Platform::WriteFailed(p, failure);
+    return false;
+  };
 }
 
 class Savers : public ::testing::Test {
@@ -171,30 +183,10 @@ class Savers : public ::testing::Test {
            SearchStore store;
            return store.WriteResults(p.toStdString(), &said);
          }},
-        {"PNG picture", "g.png", "",
-         [](const QString& p, QString& said) {
-           said = WritePicture(Noise(), p, PictureFormat::Png, 72);
-           return said.isEmpty();
-         },
-         true},
-        {"JPEG picture", "g.jpg", "",
-         [](const QString& p, QString& said) {
-           said = WritePicture(Noise(), p, PictureFormat::Jpeg, 72);
-           return said.isEmpty();
-         },
-         true},
-        {"TIFF picture", "g.tif", "",
-         [](const QString& p, QString& said) {
-           said = WritePicture(Noise(), p, PictureFormat::Tiff, 72);
-           return said.isEmpty();
-         },
-         true},
-        {"GIF picture", "g.gif", "",
-         [](const QString& p, QString& said) {
-           said = WritePicture(Noise(), p, PictureFormat::Gif, 0);
-           return said.isEmpty();
-         },
-         true},
+        {"PNG picture", "g.png", "", Picture(PictureFormat::Png, 72)},
+        {"JPEG picture", "g.jpg", "", Picture(PictureFormat::Jpeg, 72)},
+        {"TIFF picture", "g.tif", "", Picture(PictureFormat::Tiff, 72)},
+        {"GIF picture", "g.gif", "", Picture(PictureFormat::Gif, 0)},
         {"chart file", "chart.txt", "",
          [](const QString& p, QString& said) {
            ChartFile::Chart chart;
@@ -256,6 +248,45 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
                     .toStdString());
       EXPECT_EQ(Entries(dir.path()), before);
       if (existing) { EXPECT_EQ(ReadAll(path), good); }
+    }
+  }
+}
+
+// The folder's sync after the rename fails (as a failing disk's EIO): the new
+// file is already in place, so every saver says the file was replaced (or,
+// where there was none, made) and may not survive a power cut, never that
+// the file was left as it was or that nothing was written.
+TEST_F(Savers, EverySaverWhoseFolderCannotBeSyncedSaysTheFileWasReplaced) {
+  const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+  const QByteArray good = QByteArrayLiteral("a good file\r\n");
+  for (const Saver& s : All()) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (existing ? ", over a good file" : ", new file"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QString::fromLatin1(s.file));
+      if (existing) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(good);
+      }
+      dialogs.clear();
+      QString said;
+      Platform::SetFolderSync([](int) {
+        errno = EIO;
+        return -1;
+      });
+      const bool saved = s.save(path, said);
+      Platform::SetFolderSync({});
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(said.toStdString(),
+                WithFirstLine(s, QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3. The new "
+                                                "file may not survive a power cut.")
+                                     .arg(path, QLatin1String(existing ? "replaced" : "made"), reason))
+                    .toStdString());
+      EXPECT_TRUE(QFileInfo(path).isFile());
+      EXPECT_NE(ReadAll(path), good);
+      EXPECT_EQ(Entries(dir.path()), QStringList{QString::fromLatin1(s.file)});
     }
   }
 }

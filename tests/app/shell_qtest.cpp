@@ -31,6 +31,7 @@
 #include "app/shared_controls.h"
 #include "app/collection_link.h"
 #include "app/shell_windows.h"
+#include "app/window_links.h"
 #include "drawn_ink.h"
 #include "collection/collection_file.h"
 #include "collection/colour_setup.h"
@@ -637,6 +638,48 @@ class ShellTest : public QObject {
     }
     App::MeasSpecSelected = App::MeasChartSelected = App::InstrumentConnected = false;
     dialogs_->clear();
+    s->BtnCancel_Action();
+    ProcessDeferred();
+  }
+
+  // With no instrument connected, every measurement button, of the start
+  // window and of a collection window, asks for its kind and brings the
+  // instrument window, hidden or left elsewhere, back to its place at
+  // (151, 80), shown, for the user to connect one.
+  void measureButtonsWithNoInstrumentShowTheInstrumentWindow() {
+    WinStart* s = WinStart::Instance();
+    s->show();
+    if (!App::GetFrontDocWindow()) App::FileNew_Action();
+    WinCollection* front = App::GetFrontDocWindow();
+    QVERIFY(front);
+    QWidget* instrument = WindowLinks::WinInstrument();
+    QVERIFY(instrument);
+    const struct {
+      const char* way;
+      bool chart;
+      bool hidden;  // else shown at another place
+      std::function<void()> click;
+    } cases[] = {
+        {"start window, Measure Chart", true, true, [s] { s->BvlMeasChart_Action(); }},
+        {"start window, Measure Specimens", false, false, [s] { s->BvlMeasSpecimens_Action(); }},
+        {"collection window, Measure Chart", true, false, [front] { front->CanBtnMeasChart_Action(); }},
+        {"collection window, Measure Specimen", false, true, [front] { front->CanBtnMeasSpec_Action(); }},
+    };
+    for (const auto& c : cases) {
+      dialogs_->clear();
+      App::MeasSpecSelected = App::MeasChartSelected = App::InstrumentConnected = false;
+      instrument->show();
+      instrument->move(700, 420);
+      if (c.hidden) instrument->hide();
+      c.click();
+      QVERIFY2(instrument->isVisible(), c.way);
+      QCOMPARE(instrument->frameGeometry().topLeft(), QPoint(151, 80));
+      QCOMPARE(App::MeasChartSelected, c.chart);
+      QCOMPARE(App::MeasSpecSelected, !c.chart);
+      QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(u'|')));
+    }
+    App::MeasSpecSelected = App::MeasChartSelected = false;
+    instrument->close();
     s->BtnCancel_Action();
     ProcessDeferred();
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,6 +27,7 @@
 #include "colour/spec_module.h"
 #include "collection_support.h"
 #include "graph/graph_model.h"
+#include "platform/atomic_save.h"
 #include "platform/failing_device.h"
 #include "platform/number_format.h"
 #include "platform/ticks.h"
@@ -436,6 +438,34 @@ TEST(CollectionStore, FailedSaveSaysWhyAndWhatItLeftAndKeepsTheCollectionModifie
   st.AddSpecimen(Refl("a"));
   EXPECT_FALSE(st.SaveCollectionV5());
   EXPECT_TRUE(st.Messages.empty());
+}
+
+// A save whose folder could not be synced has put the new file in place but
+// is no save that lasts: the collection stays marked modified (saving again
+// can make it last), and the message says the file was replaced.
+TEST(CollectionStore, ASaveWhoseFolderCannotBeSyncedKeepsTheCollectionModified) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Store st;
+  st.AddSpecimen(Refl("a"));
+  st.wcollectionfile = dir.filePath(QStringLiteral("c.quorvel")).toStdString();
+  ASSERT_TRUE(st.SaveCollectionV5());
+  st.AddSpecimen(Refl("b"));
+  st.SetListModified();
+  st.titles.clear();
+  Platform::SetFolderSync([](int) {
+    errno = EIO;
+    return -1;
+  });
+  const bool saved = st.SaveCollectionV5();
+  Platform::SetFolderSync({});
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(st.ListModified);
+  EXPECT_TRUE(st.titles.empty());
+  ASSERT_EQ(st.Messages.size(), 1u);
+  EXPECT_EQ(st.Messages[0], "The collection could not be saved.\n\nThe file \"" + st.wcollectionfile +
+                                "\" was replaced, but the disk did not confirm it: " + std::strerror(EIO) +
+                                ". The new file may not survive a power cut.");
 }
 
 // The file keeps 255 bytes of a text: a save that shortens texts says which

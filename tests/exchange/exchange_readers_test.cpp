@@ -309,11 +309,14 @@ TEST(XRiteImport, FieldCountAndLetterCase) {
       << r.messages[0].toStdString();
   EXPECT_TRUE(r.messages[0].contains(QStringLiteral("line 9 (\"B\"): the file ends before all its values")))
       << r.messages[0].toStdString();
-  // Before END_DATA the same row is whole: its missing fields read as empty.
+  // Before END_DATA the same row ends short of its fields: its values are
+  // not in the file, and it is left out rather than read as zeros.
   Result whole = Read(XRiteExchange::ImportXRiteCGATS17, b + Lines({"END_DATA"}));
-  ASSERT_EQ(whole.w->gnspec, 2);
-  EXPECT_EQ(whole.w->spec(1)->Id1, "B");
-  EXPECT_DOUBLE_EQ(whole.w->spec(1)->DataOriginal(0), 0.0);
+  ASSERT_EQ(whole.w->gnspec, 1);
+  ASSERT_EQ(whole.messages.size(), 1);
+  EXPECT_TRUE(whole.messages[0].contains(
+      QStringLiteral("line 9 (\"B\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 8: 6 values are missing")))
+      << whole.messages[0].toStdString();
 }
 
 TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
@@ -644,5 +647,159 @@ TEST(ColumnReaders, ARowWithAFieldTooManyIsLeftOutNotReadShifted) {
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("This specimen was left out:"))) << r.messages[0].toStdString();
     EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.said))) << r.messages[0].toStdString();
     EXPECT_FALSE(r.messages[0].contains(QStringLiteral("resampled"))) << r.messages[0].toStdString();
+  }
+}
+
+// A row a reader cannot read as it stands is left out and named, never kept
+// with values the file does not hold nor joined to the row after it; every
+// other row is kept whole. Six rows of 380 to 730 nm by 10 nm; row i holds
+// i / 10 at every wavelength but 730 nm, which holds 0.9, so a value taken
+// from a neighbour, or a 0 for one the file lacks, shows.
+TEST(ColumnReaders, ARowThatCannotBeReadIsLeftOutNeverJoined) {
+  enum class Damage { None, QuoteInName, Short, EmptyLineAfter, Split, SplitByEmptyLine };
+  const auto row = [](int i, bool pairs, const QByteArray& sep, Damage d) {
+    // The identifier of a pairs row, the name of an X-Rite row; a quote mark
+    // inside it ends the quotes one word early.
+    const QByteArray name = d == Damage::QuoteInName ? "\"" + QByteArray::number(i) + "\" tile\""
+                                                     : "\"" + QByteArray::number(i) + "\"";
+    QByteArray r = pairs ? name : QByteArray::number(i) + sep + name;
+    for (int wl = 380; wl <= 730; wl += 10) {
+      if (pairs) r += sep + QByteArray::number(wl);
+      if (d == Damage::Short && wl == 730) break;
+      r += sep + (wl == 730 ? QByteArray("0.9") : QByteArray::number(i / 10.0));
+      if (d == Damage::Split && wl == 390) r += "\r\n";
+      if (d == Damage::SplitByEmptyLine && wl == 390) r += "\r\n\r\n";
+    }
+    return d == Damage::EmptyLineAfter ? r + "\r\n" : r;
+  };
+  const auto file = [&row](bool pairs, const QByteArray& sep, int at, Damage d) {
+    QByteArray names = pairs ? "SAMPLE_ID" : "SAMPLE_ID SAMPLE_NAME";
+    for (int wl = 380; wl <= 730; wl += 10)
+      names += pairs ? QByteArray(" SPECTRAL_NM SPECTRAL_DEC") : " SPECTRAL_NM" + QByteArray::number(wl);
+    QByteArray b = Lines({"CGATS.17"});
+    b += "NUMBER_OF_FIELDS\t" + QByteArray::number(pairs ? 73 : 38) + "\r\n";
+    b += Lines({"BEGIN_DATA_FORMAT"}) + names + "\r\n" + Lines({"END_DATA_FORMAT", "NUMBER_OF_SETS\t6", "BEGIN_DATA"});
+    for (int i = 1; i <= 6; ++i) b += row(i, pairs, sep, i == at ? d : Damage::None) + "\r\n";
+    return b + Lines({"END_DATA"});
+  };
+  const QByteArray tab = "\t", blank = " ";
+  constexpr bool pairs = true, xrite = false;  // the CGATS.17 pairs reader, the X-Rite one
+  const struct {
+    const char* what;
+    bool pairs;
+    QByteArray sep;
+    int at;  // the damaged row (1 to 6)
+    Damage damage;
+    const char* said;  // the left-out row's entry, or none
+  } cases[] = {
+      {"CGATS.17 pairs, whole", pairs, tab, 0, Damage::None, nullptr},
+      {"CGATS.17 pairs, whole, blanks", pairs, blank, 0, Damage::None, nullptr},
+      {"CGATS.17 pairs, a quote in a name, in the middle", pairs, tab, 2, Damage::QuoteInName,
+       "line 9 (\"2\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
+      {"CGATS.17 pairs, a quote in a name, last", pairs, tab, 6, Damage::QuoteInName,
+       "line 13 (\"6\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the "
+       "header"},
+      // The quotes take in the rest of the line: the row is two fields.
+      {"CGATS.17 pairs, a quote in a name, in the middle, blanks", pairs, blank, 2, Damage::QuoteInName,
+       "line 9 (\"2\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 73: 71 values are missing"},
+      {"CGATS.17 pairs, a quote in a name, last, blanks", pairs, blank, 6, Damage::QuoteInName,
+       "line 13 (\"6\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 73: 71 values are missing"},
+      {"CGATS.17 pairs, a value short, in the middle", pairs, tab, 3, Damage::Short,
+       "line 10 (\"3\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      {"CGATS.17 pairs, a value short, last", pairs, tab, 6, Damage::Short,
+       "line 13 (\"6\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      {"CGATS.17 pairs, an empty line", pairs, tab, 3, Damage::EmptyLineAfter, nullptr},
+      {"CGATS.17 pairs, a row over two lines", pairs, tab, 3, Damage::Split, nullptr},
+      {"CGATS.17 pairs, a row over two lines, blanks", pairs, blank, 6, Damage::Split, nullptr},
+      {"CGATS.17 pairs, a row over two lines and an empty one", pairs, tab, 3, Damage::SplitByEmptyLine, nullptr},
+      {"X-Rite, whole", xrite, tab, 0, Damage::None, nullptr},
+      {"X-Rite, a quote in a name, in the middle", xrite, tab, 2, Damage::QuoteInName,
+       "line 9 (\"2\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
+      {"X-Rite, a quote in a name, last", xrite, tab, 6, Damage::QuoteInName,
+       "line 13 (\"6\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the "
+       "header"},
+      {"X-Rite, a quote in a name, in the middle, blanks", xrite, blank, 2, Damage::QuoteInName,
+       "line 9 (\"2\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 38: 35 values are missing"},
+      {"X-Rite, a quote in a name, last, blanks", xrite, blank, 6, Damage::QuoteInName,
+       "line 13 (\"6\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 38: 35 values are missing"},
+      {"X-Rite, a value short, in the middle", xrite, tab, 3, Damage::Short,
+       "line 10 (\"3\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"},
+      {"X-Rite, a value short, last", xrite, tab, 6, Damage::Short,
+       "line 13 (\"6\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"},
+      {"X-Rite, an empty line", xrite, tab, 3, Damage::EmptyLineAfter, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = Read(c.pairs ? Reader(CgatsExchange::ImportCGATS17) : Reader(XRiteExchange::ImportXRiteCGATS17),
+                    file(c.pairs, c.sep, c.at, c.damage));
+    const int kept = c.said ? 5 : 6;
+    EXPECT_EQ(r.w->gnspec, kept);
+    if (r.w->gnspec != kept) continue;
+    int k = 0;
+    for (int i = 1; i <= 6; ++i) {
+      if (c.said && i == c.at) continue;
+      SCOPED_TRACE("row " + std::to_string(i));
+      const Specimen& s = *r.w->spec(k++);
+      EXPECT_EQ(s.Id1, c.pairs ? std::to_string(i) : "\"" + std::to_string(i) + "\"");
+      EXPECT_EQ(s.DataStart, 380);
+      EXPECT_EQ(s.DataInc, 10);
+      EXPECT_EQ(s.DataEnd, 730);
+      EXPECT_EQ(s.NumData, 36);
+      EXPECT_DOUBLE_EQ(s.DataOriginal(0), i / 10.0);
+      EXPECT_DOUBLE_EQ(s.DataOriginal(2), i / 10.0);
+      EXPECT_DOUBLE_EQ(s.DataOriginal(35), 0.9);
+    }
+    // One message, the left-out row's, and no row lost after it.
+    EXPECT_EQ(r.messages.size(), c.said ? 1 : 0) << r.messages.join(u'|').toStdString();
+    if (!c.said || r.messages.size() != 1) continue;
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("This specimen was left out:"))) << r.messages[0].toStdString();
+    EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.said))) << r.messages[0].toStdString();
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("END_DATA comes"))) << r.messages[0].toStdString();
+  }
+}
+
+// An empty line inside a SOCS data block holds no value: the block's values
+// are the lines that hold one, and a value at fault is named with its own
+// line. 31 values, 400 to 700 nm by 10 nm, value k = (k + 1) percent.
+TEST(ColumnReaders, AnEmptyLineInASocsBlockIsNoValue) {
+  const auto file = [](int emptyBefore, int notFinite) {
+    QByteArray b = Lines({"SPECTRUM", "SAMPLE_LOC\t\"forearm\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
+                          "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT", "NUMBER_OF_SETS\t31", "BEGIN_DATA"});
+    for (int k = 0; k < 31; ++k) {
+      if (k == emptyBefore) b += "\r\n";
+      b += QByteArray::number(400 + 10 * k) + "\t" + (k == notFinite ? QByteArray("1e999") : QByteArray::number(k + 1)) +
+           "\r\n";
+    }
+    return b + Lines({"END_DATA"});
+  };
+  const struct {
+    const char* what;
+    int emptyBefore;  // the value (0 to 30) an empty line stands before, or -1
+    int notFinite;    // the value that is no finite number, or -1
+    const char* said;
+  } cases[] = {
+      {"whole", -1, -1, nullptr},
+      {"an empty line first", 0, -1, nullptr},
+      {"an empty line in the middle", 5, -1, nullptr},
+      {"an empty line before the last value", 30, -1, nullptr},
+      // Values 0 to 4 on lines 9 to 13, the empty line 14, value 5 on line 15.
+      {"a value at fault after an empty line", 5, 6, "line 16 (\"forearm\"): "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = Read(XRiteExchange::ImportSOCS, file(c.emptyBefore, c.notFinite));
+    if (c.said) {
+      EXPECT_EQ(r.w->gnspec, 0);
+      ASSERT_EQ(r.messages.size(), 1);
+      EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(c.said))) << r.messages[0].toStdString();
+      continue;
+    }
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
+    ASSERT_EQ(r.w->gnspec, 1);
+    const Specimen& s = *r.w->spec(0);
+    EXPECT_EQ(s.NumData, 31);
+    for (int k = 0; k < 31; ++k) {
+      EXPECT_DOUBLE_EQ(s.DataOriginal(k), (k + 1) / 100.0) << "value " << k;
+    }
   }
 }

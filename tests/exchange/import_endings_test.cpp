@@ -428,10 +428,10 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
     const char* said;
   };
   const Case cases[] = {
-      // A blank line is a field of a row gathered to its count.
-      {"CGATS.17 pairs", "line 10 (\"\"): the file ends before all its values"},
-      {"CGATS.17 wavelength columns", "line 10 (\"\"): the file ends before all its values"},
       // A reader that passes over blank lines finds no row there.
+      {"CGATS.17 pairs", "the file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing)."},
+      {"CGATS.17 wavelength columns",
+       "the file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing)."},
       {"MeasureTool", "the file ends after 2 of the 3 rows that NUMBER_OF_SETS announced."},
       {"plain spectral text", "line 76 (\"\"): the file ends before all its values"},
       {"Quorvel 5.0", "The file ends before END_DATA on line: 73"},

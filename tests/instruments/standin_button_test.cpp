@@ -3,7 +3,9 @@
 // outside the program as quorvel-standin-button does, and seen through the
 // drivers as the measuring windows and the FD-7 calibration see them.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/app.h"
@@ -183,6 +186,65 @@ TEST_F(StandinButtonTest, PressesOnlyInAFolderOfTheUsersAlone) {
   EXPECT_NE(Standin::LeavePress(root + "/own", "exact"), "");
   struct stat st {};
   EXPECT_NE(::lstat(aim.c_str(), &st), 0);
+}
+
+// What the command says of /tmp/quorvel-<uid> when it cannot leave presses
+// there, for a user without /run/user/<uid>. The folder is another user's in
+// a sticky /tmp, where removing it is not the user's to do, or the user's
+// own but open to others. Run as a user of an unused uid in a child (the
+// suite may run as root, whose own folder the test must not touch).
+TEST_F(StandinButtonTest, SaysWhyTheTmpFolderCannotHoldPresses) {
+  // Two uids nobody has, with nothing of theirs under /run/user or /tmp.
+  const auto unused = [](uid_t u) {
+    struct stat st {};
+    return ::getpwuid(u) == nullptr && ::lstat(("/run/user/" + std::to_string(u)).c_str(), &st) != 0 &&
+           ::lstat(("/tmp/quorvel-" + std::to_string(u)).c_str(), &st) != 0;
+  };
+  uid_t user = 47000;
+  while (!(unused(user) && unused(user + 1))) ++user;
+  const uid_t other = user + 1;
+  const std::string folder = "/tmp/quorvel-" + std::to_string(user);
+  const struct Case {
+    const char* what;
+    uid_t owner;
+    mode_t mode;
+    std::string said;
+  } cases[] = {
+      {"another user's", other, 0700,
+       folder + " belongs to another user (uid " + std::to_string(other) +
+           "): only that user or the administrator can remove it"},
+      {"the user's own, open to others", user, 0755,
+       folder + " is not a folder of yours alone (remove it, and it is made again)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(out[0]);
+      std::string said;
+      if (::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0) said = "could not become the user";
+      else if (!Standin::ButtonFolder(true, &said).empty()) said = "the folder was taken";
+      const ssize_t n = ::write(out[1], said.data(), said.size());
+      ::_exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string said;
+    std::vector<char> buf(512);
+    for (ssize_t n; (n = ::read(out[0], buf.data(), buf.size())) > 0;)
+      said.append(buf.data(), static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::rmdir(folder.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said, c.said);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "measure/chart_file.h"
 
@@ -239,8 +241,10 @@ TEST(ChartFileRead, RowBlockWithoutCount) {
         "\"B\"\t\"m\"\t1\t0\t1\t1", "END_DATA", "NUMBER_OF_SETS\t2"},
        1, 0},
       {"first line END_DATA", ReflFile({}, QString(), {}), 0, 0},
+      // The definition windows append it; the measurement windows start
+      // the chart again with it (DisplayChartOfTwoBlocks).
       {"a second block counts afresh",
-       ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 4},
+       ReflFile({}, "2", Rows(3) + QStringList{"END_DATA", "BEGIN_DATA"} + Rows(3)), 4, 2},
       {"count 0", ReflFile({}, "0", Rows(3)), 1, -1},
       {"count -2", ReflFile({}, "-2", Rows(3)), 1, -1},
       {"count in letters", ReflFile({}, "many", Rows(3)), 1, -1},
@@ -444,46 +448,79 @@ TEST(ChartFileRead, DisplayChartOfNoPatches) {
   // The reflective and transmissive readers refuse a count of 0 (DamagedFiles).
 }
 
-// A display chart file of two row blocks: the measurement window's chart is
-// the second block's rows from its first patch on, with the count before that
-// block; the definition windows, which mend a chart, keep both blocks' rows.
+// A chart file of two row blocks, for each chart type: the measurement
+// windows' chart is the second block's rows from its first patch on, with the
+// count before that block; the definition windows, which mend a chart, keep
+// both blocks' rows.
 TEST(ChartFileRead, DisplayChartOfTwoBlocks) {
-  const QStringList head{"Quorvel 5 Chart", "CHART_TYPE\t\"Emissive_monitor\"", "NUMBER_OF_SETS\t2", "BEGIN_DATA",
-                         "\"A1\"\t1\t2\t3", "\"A2\"\t4\t5\t6", "END_DATA"};
-  const struct {
+  // A patch's cells as the file holds them, numbered so that no two patches
+  // read alike.
+  const auto cells = [](ChartType type, const QString& id, int n) -> QStringList {
+    const QString a = QString::number(n), b = QString::number(n + 1), c = QString::number(n + 2);
+    switch (type) {
+      case ChartType::Reflective: return {id, "matte", a, b, "1", "2"};
+      case ChartType::Transmissive: return {id, a, b, "1", "2"};
+      case ChartType::EmissiveMonitor: break;
+    }
+    return {id, a, b, c};
+  };
+  const auto line = [](ChartType type, QStringList row) {
+    row[0] = '"' + row[0] + '"';
+    if (type == ChartType::Reflective) row[1] = '"' + row[1] + '"';
+    return row.join('\t');
+  };
+  const auto typeLine = [](ChartType type) {
+    switch (type) {
+      case ChartType::Reflective: return QStringLiteral("CHART_TYPE\t\"Reflective\"");
+      case ChartType::Transmissive: return QStringLiteral("CHART_TYPE\t\"Transmissive\"");
+      case ChartType::EmissiveMonitor: break;
+    }
+    return QStringLiteral("CHART_TYPE\t\"Emissive_monitor\"");
+  };
+  struct Case {
     const char* what;
-    QStringList then;  // the lines after the first block
+    ChartType type;
+    QString between;       // a count between the blocks, or none
+    QStringList second;    // the second block's patch ids
     std::int64_t count;
     QStringList measured;  // the Measuring reader's patch ids, in order
     QStringList defined;   // the Definition reader's
-  } cases[] = {
-      {"the same count", {"BEGIN_DATA", "\"B1\"\t7\t8\t9", "\"B2\"\t10\t11\t12", "END_DATA"}, 2,
-       {"B1", "B2"}, {"A1", "A2", "B1", "B2"}},
-      {"a smaller count between the blocks", {"NUMBER_OF_SETS\t1", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "END_DATA"}, 1,
-       {"B1"}, {"A1", "A2", "B1"}},
-      {"a larger count between the blocks",
-       {"NUMBER_OF_SETS\t3", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "\"B2\"\t1\t1\t1", "\"B3\"\t2\t2\t2", "END_DATA"},
-       3, {"B1", "B2", "B3"}, {"A1", "A2", "B1", "B2", "B3"}},
-      {"a second block of no patches", {"NUMBER_OF_SETS\t0", "BEGIN_DATA", "\"B1\"\t7\t8\t9", "END_DATA"}, 0, {},
-       {"A1", "A2", "B1"}},
   };
+  std::vector<Case> cases;
+  for (const ChartType type : {ChartType::Reflective, ChartType::Transmissive, ChartType::EmissiveMonitor}) {
+    cases.push_back({"the same count", type, {}, {"B1", "B2"}, 2, {"B1", "B2"}, {"A1", "A2", "B1", "B2"}});
+    cases.push_back({"a smaller count between the blocks", type, "NUMBER_OF_SETS\t1", {"B1"}, 1, {"B1"},
+                     {"A1", "A2", "B1"}});
+    cases.push_back({"a larger count between the blocks", type, "NUMBER_OF_SETS\t3", {"B1", "B2", "B3"}, 3,
+                     {"B1", "B2", "B3"}, {"A1", "A2", "B1", "B2", "B3"}});
+  }
+  // Only a display chart may count no patch (the others refuse a count of 0:
+  // DamagedFiles).
+  cases.push_back({"a second block of no patches", ChartType::EmissiveMonitor, "NUMBER_OF_SETS\t0", {"B1"}, 0, {},
+                   {"A1", "A2", "B1"}});
   const auto ids = [](const Chart& chart) {
     QStringList out;
     for (const QStringList& row : chart.Rows) out << row[0];
     return out;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QByteArray bytes = Join(head + c.then);
-    const ReadResult m = Read(bytes, ChartType::EmissiveMonitor, Reader::Measuring);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", type " + std::to_string(static_cast<int>(c.type)));
+    QStringList lines{"Quorvel 5 Chart", typeLine(c.type), "NUMBER_OF_SETS\t2", "BEGIN_DATA",
+                      line(c.type, cells(c.type, "A1", 1)), line(c.type, cells(c.type, "A2", 4)), "END_DATA"};
+    if (!c.between.isEmpty()) lines << c.between;
+    lines << "BEGIN_DATA";
+    for (int k = 0; k < c.second.size(); ++k) lines << line(c.type, cells(c.type, c.second[k], 7 + 3 * k));
+    lines << "END_DATA";
+    const QByteArray bytes = Join(lines);
+    const ReadResult m = Read(bytes, c.type, Reader::Measuring);
     ASSERT_EQ(m.status, ReadStatus::Ok) << m.message.toStdString();
     EXPECT_EQ(m.chart.Count, c.count);
     EXPECT_EQ(ids(m.chart).join(' ').toStdString(), c.measured.join(' ').toStdString());
-    // The second block's first patch is patch 0, colours and all.
+    // The second block's first patch is patch 0, its cells and all.
     if (!c.measured.isEmpty()) {
-      EXPECT_EQ(m.chart.Rows[0], (QStringList{"B1", "7", "8", "9"}));
+      EXPECT_EQ(m.chart.Rows[0], cells(c.type, "B1", 7));
     }
-    const ReadResult d = Read(bytes, ChartType::EmissiveMonitor, Reader::Definition);
+    const ReadResult d = Read(bytes, c.type, Reader::Definition);
     ASSERT_EQ(d.status, ReadStatus::Ok);
     EXPECT_EQ(ids(d.chart).join(' ').toStdString(), c.defined.join(' ').toStdString());
   }

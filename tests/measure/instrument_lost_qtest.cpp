@@ -93,8 +93,19 @@ namespace {
 // memory import window, or between two of its files; or in the middle of a
 // reading after all.
 enum class Idle { Connected, Measured, Series, Import, MidImport, MidReading };
+
+// Two measuring windows open beside each other, both opened from the
+// collection's buttons, with a PR-670: the display's specimen window closed,
+// then the display chart walked (ThenWalk) or closed as the walk runs
+// (DuringWalk); the chart walked with the other window left open
+// (NothingClosed); the reflective chart window closed beside the reflective
+// specimen window (ChartBesideSpecimens); the display chart window, which
+// keeps the instrument connected, closed beside the display's specimen
+// window (MonitorChartBesideSpecimens).
+enum class Beside { ThenWalk, DuringWalk, NothingClosed, ChartBesideSpecimens, MonitorChartBesideSpecimens };
 }  // namespace
 Q_DECLARE_METATYPE(Idle)
+Q_DECLARE_METATYPE(Beside)
 
 class InstrumentLostTest : public MeasureTest::WindowTest {
   Q_OBJECT
@@ -379,6 +390,95 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     SerialPorts::SetPortNames(std::nullopt);
     I1ProModule::I1SetGlobalOption("SimUnplug", "0");
     InstrumentTest::ResetStandins();
+  }
+
+  // A PR-655/PR-670's port closed as one measuring window closes leaves no
+  // instrument for any other: each open one stops and offers no measuring,
+  // as after a loss, with no message; a walk under way stops at its patch
+  // and keeps nothing, where before it walked on, read nothing and ended
+  // "Finished".
+  void aPortClosedByAnotherWindowIsNoInstrument_data() {
+    QTest::addColumn<Beside>("beside");
+    QTest::newRow("specimens closed, then the chart") << Beside::ThenWalk;
+    QTest::newRow("specimens closed during the chart's walk") << Beside::DuringWalk;
+    QTest::newRow("nothing closed: the walk keeps its patches") << Beside::NothingClosed;
+    QTest::newRow("reflective chart closed beside the specimens") << Beside::ChartBesideSpecimens;
+    QTest::newRow("monitor chart closed beside the specimens") << Beside::MonitorChartBesideSpecimens;
+  }
+  void aPortClosedByAnotherWindowIsNoInstrument() {
+    QFETCH(Beside, beside);
+    row_ = "PR-670";
+    const bool reflective = beside == Beside::ChartBesideSpecimens;
+    action_ = reflective ? Action::Chart : Action::MonitorChart;
+    PlugIn();
+    App::MeasSpecSelected = false;
+    App::MeasChartSelected = false;
+    WinCollection* c = Collection();
+    WinInstrument::Instance();
+    Connect();
+    Calibrate();
+    if (QTest::currentTestFailed()) return;
+    c->CanBtnMeasChart_Action();
+    if (reflective) {
+      QVERIFY(ChartWindow() && ChartWindow()->isVisible());
+      ChartWindow()->ChkAudio->setChecked(false);
+      QVERIFY(ChartWindow()->TakeChart(Chart()));
+    } else {
+      OpenDisplayChart();
+    }
+    if (QTest::currentTestFailed()) return;
+    monitor_ = !reflective;
+    c->CanBtnMeasSpec_Action();
+    const QPointer<WinMeasSpec> spec = SpecWindow();
+    QVERIFY(spec && spec->isVisible());
+    spec->ChkAudio->setChecked(false);
+    QVERIFY(spec->BtnStartStop->isEnabled() || spec->BtnMeasure->isEnabled());
+    const std::int64_t before = c->gnspec;
+    dialogs_->messages.clear();
+    WinMeasChartEmisMon* chart = WinMeasChartEmisMon::Existing();
+
+    switch (beside) {
+      case Beside::ThenWalk:
+        spec->close();
+        QVERIFY(chart->BtnOpenChart->isEnabled() == false);
+        break;
+      case Beside::DuringWalk:
+        // Closed as the walk lets events run at its first patch.
+        QMetaObject::invokeMethod(spec.data(), "close", Qt::QueuedConnection);
+        chart->BtnStartStop_Action();
+        QCOMPARE(chart->TxtCurrentPatch->text(), QStringLiteral("Stopped at G1: the instrument was disconnected"));
+        break;
+      case Beside::NothingClosed:
+        chart->BtnStartStop_Action();
+        QCOMPARE(chart->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+        QCOMPARE(c->gnspec, before + 3);
+        QVERIFY(chart->BtnStartStop->isEnabled());
+        QVERIFY(App::InstrumentConnected && PR655::SerConPR->IsOpen());
+        QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
+        return;
+      case Beside::ChartBesideSpecimens: ChartWindow()->close(); break;
+      case Beside::MonitorChartBesideSpecimens: {
+        chart->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(App::InstrumentConnected && PR655::SerConPR->IsOpen());
+        QVERIFY(spec->BtnStartStop->isEnabled() || spec->BtnMeasure->isEnabled());
+        action_ = Action::Measure;
+        Read(c);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(c->gnspec, before + 1);
+        QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
+        return;
+      }
+    }
+    QCoreApplication::processEvents();
+    // No message: the user closed a window, nothing went away.
+    QVERIFY2(dialogs_->messages.isEmpty(), qPrintable(dialogs_->messages.join(" | ")));
+    QVERIFY(!App::InstrumentConnected);
+    QVERIFY(!PR655::SerConPR || !PR655::SerConPR->IsOpen());
+    QCOMPARE(Window()->BtnConnect()->text(), QString("Connect"));
+    CheckMeasuringWindow();
+    CheckNothingRuns();
+    QCOMPARE(c->gnspec, before);
   }
 
   void goneWhileIdle_data() {

@@ -199,6 +199,19 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     QVERIFY(!w->ChartOpenFile(dir.filePath(QStringLiteral("missing.txt"))));
     QCOMPARE(dialogs_->messages.last(), QStringLiteral("Error, unable to open chart file."));
     QCOMPARE(w->walk.npatches(), std::int64_t{2});
+
+    // A file of two row blocks: the chart is the second block's patches,
+    // walked from its first; the first block's are neither walked nor drawn.
+    QVERIFY(w->ChartOpenFile(file("blocks.txt", ChartText(keys, "2", 2,
+                                                          "BEGIN_DATA\r\n\"S1\"\t\"Matte\"\t10\t8\t2\t2\r\n"
+                                                          "\"S2\"\t\"Matte\"\t14\t8\t2\t2\r\nEND_DATA\r\n"))));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: S1"));
+    QCOMPARE(w->walk.chart().patches[0].left, 10.0);
+    const double scale = ChartWalk::Layout(w->walk.chart(), w->CanChart->width(), w->CanChart->height()).scale;
+    const QImage shot = w->CanChart->grab().toImage();
+    QCOMPARE(shot.pixelColor(qRound(11 * scale), qRound(9 * scale)), QColor(Qt::white));  // inside S1
+    QVERIFY(shot.pixelColor(qRound(2 * scale), qRound(3 * scale)) != QColor(Qt::white));  // where R1 was
   }
 
   void repeatCountAndProductionDate() {

@@ -105,6 +105,21 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     QCOMPARE(w->TxtChartName->text(), QStringLiteral("Film"));
     QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: F1"));
     QCOMPARE(w->walk.chart().patches[1].left, 4.0);
+    // With a second row block the chart is that block's patches, walked from
+    // its first; the first block's are neither walked nor drawn.
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::Append));
+      f.write("BEGIN_DATA\r\n\"G1\"\t7\t3\t2\t2\r\n\"G2\"\t10\t3\t1\t2\r\nEND_DATA\r\n");
+    }
+    QVERIFY(w->ChartOpenFile(path));
+    QCOMPARE(w->walk.npatches(), std::int64_t{2});
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: G1"));
+    QCOMPARE(w->walk.chart().patches[0].left, 7.0);
+    const double scale = ChartWalk::Layout(w->walk.chart(), w->CanChart->width(), w->CanChart->height()).scale;
+    const QImage shot = w->CanChart->grab().toImage();
+    QCOMPARE(shot.pixelColor(qRound(8 * scale), qRound(4 * scale)), QColor(Qt::white));  // inside G1
+    QVERIFY(shot.pixelColor(qRound(2 * scale), qRound(2 * scale)) != QColor(Qt::white));  // where F1 was
     file.Type = ChartFile::ChartType::Reflective;
     file.Rows = {{"R1", "Matte", "1", "1", "2", "2"}};
     QVERIFY(ChartFile::WriteFile(path, file));

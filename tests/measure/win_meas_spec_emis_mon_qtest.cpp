@@ -470,7 +470,7 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
     Platform::SetDoEventsHook([w, closeWindow] {
       if (!w || !w->isVisible()) return;
       if (closeWindow) w->close();
-      else w->InstrumentConnection(false);
+      else w->InstrumentConnection(MeasurementWindows::Link::Lost);
     });
     w->BtnMeasure->click();
     Platform::SetDoEventsHook({});
@@ -735,13 +735,13 @@ class WinMeasSpecEmisMonTest : public MeasureTest::WindowTest {
 
     const std::vector<std::pair<const char*, std::function<void()>>> ends = {
         {"Stop", [w] { w->BtnStartStop->click(); }},
-        {"instrument lost", [w] { w->InstrumentConnection(false); }},
+        {"instrument lost", [w] { w->InstrumentConnection(MeasurementWindows::Link::Lost); }},
         {"window closed", [this, w] { Close(w); }},
     };
     for (const auto& [end, act] : ends) {
       App::InstrumentConnected = true;
       WinMeasSpecEmisMon* open = Open();
-      open->InstrumentConnection(true);
+      open->InstrumentConnection(MeasurementWindows::Link::Connected);
       QCOMPARE(open->BtnStartStop->text(), QStringLiteral("Start"));
       open->BtnStartStop->click();
       QVERIFY2(p->MeasurementRuns(), end);

@@ -17,7 +17,13 @@
 #include "platform/text.h"
 #include "special_files.h"
 
+#include <functional>
+#include <optional>
+
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -524,13 +530,186 @@ TEST(SaveFileAtomically, TheFolderIsSyncedAfterTheRename) {
     return ::fsync(fd);
   });
   EXPECT_TRUE(Platform::SaveFileAtomically(path, QByteArrayLiteral("new")));
+  EXPECT_EQ(renamedWhenSynced, QList<bool>{true});
   Platform::SetFolderSync([](int) {
     errno = EIO;
     return -1;
   });
-  QString reason;
-  EXPECT_FALSE(Platform::SaveFileAtomically(path, QByteArrayLiteral("newer"), &reason));
+  // The failure comes after the rename: the save tells its caller the new
+  // file is in place, over the old one or where there was none.
+  const QString made = dir.filePath(QStringLiteral("g.txt"));
+  Platform::SaveFailure replaced, madeNew, streamed;
+  EXPECT_FALSE(Platform::SaveFileAtomically(path, QByteArrayLiteral("newer"), &replaced));
+  EXPECT_FALSE(Platform::SaveFileAtomically(made, QByteArrayLiteral("newer"), &madeNew));
+  {
+    Platform::FileAsMade file(path);
+    file.Put(std::string_view("newest"));
+    EXPECT_FALSE(file.Commit(&streamed));
+  }
   Platform::SetFolderSync({});
-  EXPECT_EQ(renamedWhenSynced, QList<bool>{true});
-  EXPECT_EQ(reason.toStdString(), std::strerror(EIO));
+  for (const Platform::SaveFailure* f : {&replaced, &madeNew, &streamed})
+    EXPECT_EQ(f->reason.toStdString(), std::strerror(EIO));
+  EXPECT_EQ(replaced.left, Platform::SaveLeft::ReplacedNotSynced);
+  EXPECT_EQ(madeNew.left, Platform::SaveLeft::MadeNotSynced);
+  EXPECT_EQ(streamed.left, Platform::SaveLeft::ReplacedNotSynced);
+  EXPECT_EQ(ReadAll(path), QByteArrayLiteral("newest"));
+  EXPECT_EQ(ReadAll(made), QByteArrayLiteral("newer"));
+  EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("f.txt"), QStringLiteral("g.txt")}));
+}
+
+namespace {
+
+// Someone who owns nothing on this machine, for what the superuser, whom the
+// system lets into every folder, would never meet; the suite's own user when
+// it does not run as the superuser.
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+User OtherUser() {
+  if (::geteuid() != 0) return {::geteuid(), ::getegid()};
+  uid_t id = 61000;
+  while (::getpwuid(id) || ::getgrgid(static_cast<gid_t>(id))) ++id;
+  return {id, static_cast<gid_t>(id)};
+}
+
+// Runs `work` in a child process as `user` and gives back the text it
+// returned; nothing when the child could not become the user or did not end
+// well. The child runs nothing of the test framework and ends with _exit.
+std::optional<std::string> AsUser(const User& user, const std::function<std::string()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+                             ::setresuid(user.uid, user.uid, user.uid) != 0))
+      ::_exit(2);
+    if (::geteuid() != user.uid) ::_exit(3);
+    std::string said;
+    try {
+      said = work();
+    } catch (...) {
+      ::_exit(4);
+    }
+    for (std::size_t at = 0; at < said.size();) {
+      const ssize_t n = ::write(fds[1], said.data() + at, said.size() - at);
+      if (n <= 0) ::_exit(5);
+      at += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return said;
+}
+
+// A folder the other user may pass through, made in /tmp (open to all)
+// rather than wherever TMPDIR points, whose own parents may be shut to them.
+struct SharedFolder {
+  QTemporaryDir dir{QStringLiteral("/tmp/quorvel-save-XXXXXX")};
+  User user = OtherUser();
+  QString Mine(const QString& name) const {
+    const QString path = dir.filePath(name);
+    return QDir().mkdir(path) && ::chown(QFile::encodeName(path).constData(), user.uid, user.gid) == 0 ? path
+                                                                                                          : QString();
+  }
+  bool Mode(mode_t mode) const { return ::chmod(QFile::encodeName(dir.path()).constData(), mode) == 0; }
+  ~SharedFolder() { Mode(0700); }
+};
+
+// What a save says in the child: "saved", or the message.
+std::string SavedOrSaid(const QString& path) {
+  QString said;
+  return Platform::WriteFileBytes(path, QByteArrayLiteral("new"), &said) ? "saved" : said.toStdString();
+}
+
+}  // namespace
+
+// A folder of the user's inside one they may enter but not list (mode 0711,
+// as a shared home's parent often is) is saved into, whether the kernel opens
+// the path in one call or the save walks it name by name: only the folder
+// saved into is read, the others are passed through.
+TEST(SaveFileAtomically, AFolderOfTheUsersInsideOneTheyMayNotListIsSavedInto) {
+  for (const auto walk : {Platform::FolderWalk::AsTheSystemAllows, Platform::FolderWalk::NameByName}) {
+    SCOPED_TRACE(walk == Platform::FolderWalk::NameByName ? "name by name" : "as the system allows");
+    SharedFolder shared;
+    ASSERT_TRUE(shared.dir.isValid());
+    const QString mine = shared.Mine(QStringLiteral("mine"));
+    ASSERT_FALSE(mine.isEmpty());
+    // Enterable, not listable, by the one who saves: the owner too when the
+    // suite is not the superuser's.
+    ASSERT_TRUE(shared.Mode(::geteuid() == 0 ? 0711 : 0111));
+    const QString path = mine + QStringLiteral("/f.txt");
+    const auto said = AsUser(shared.user, [&] {
+      Platform::SetSaveFolderWalk(walk);
+      return SavedOrSaid(path) + " / " + SavedOrSaid(path);
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "saved / saved");
+    ASSERT_TRUE(shared.Mode(0700));
+    EXPECT_EQ(ReadAll(path), QByteArrayLiteral("new"));
+    EXPECT_EQ(Entries(mine), QStringList{QStringLiteral("f.txt")});
+  }
+}
+
+// A folder on the path that cannot be resolved through its links (a link to
+// nothing, a link into a folder the user may not enter) is no folder replaced
+// by a link: the save says the system's reason and writes nothing.
+TEST(SaveFileAtomically, AFolderThatCannotBeReachedThroughItsLinksGivesTheSystemsReason) {
+  const struct {
+    const char* what;
+    const char* link;    // made in the folder
+    const char* to;      // what it points at, in the same folder
+    const char* saved;   // the path saved, in the same folder
+    const char* reason;
+  } cases[] = {
+      {"a folder's link to nothing", "gone", "nothing", "gone/f.txt", "No such file or directory"},
+      {"a folder's link into a folder that is not there", "gone", "missing/sub", "gone/f.txt",
+       "No such file or directory"},
+      {"a file's link through a folder's link to nothing", "f.lnk", "nowhere/f.txt", "f.lnk",
+       "No such file or directory"},
+      {"a link to a folder the user may not enter, and a folder in it", "in", "shut", "in/inner/f.txt",
+       "Permission denied"},
+      {"a link to a folder inside one the user may not enter", "in", "shut/inner", "in/f.txt", "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedFolder shared;
+    ASSERT_TRUE(shared.dir.isValid());
+    const QDir dir(shared.dir.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("shut/inner")));
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QLatin1String(c.to))).constData(),
+                        QFile::encodeName(dir.filePath(QLatin1String(c.link))).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(QStringLiteral("nothing"))).constData(),
+                        QFile::encodeName(dir.filePath(QStringLiteral("nowhere"))).constData()),
+              0);
+    const QString shut = dir.filePath(QStringLiteral("shut"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0), 0);
+    ASSERT_TRUE(shared.Mode(0711));
+    const QString path = dir.filePath(QLatin1String(c.saved));
+    const auto said = AsUser(shared.user, [&] { return SavedOrSaid(path); });
+    ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0700), 0);
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "The file \"" + path.toStdString() + "\" could not be written: " + c.reason +
+                         ". Nothing was written.");
+    EXPECT_EQ(Entries(dir.filePath(QStringLiteral("shut/inner"))), QStringList{});
+  }
 }
