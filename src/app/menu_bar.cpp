@@ -3,11 +3,13 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -159,6 +161,9 @@ void MenuBar1Type::OfferWhenFilled(QMenu* menu) {
 
 bool MenuBar1Type::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
+  if (t == QEvent::Shortcut)
+    if (auto* bar = qobject_cast<QMenuBar*>(watched))
+      return OpenByMnemonic(bar, static_cast<QShortcutEvent*>(event)->key());
   if (t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged)
     if (auto* m = qobject_cast<QMenu*>(watched)) OfferWhenFilled(m);
   return QObject::eventFilter(watched, event);
@@ -185,6 +190,31 @@ QAction* MenuBar1Items::MenuItem(const QString& name) const {
 void MenuBar1Type::AttachTo(QMenuBar* bar) {
   if (!bar) return;
   for (const char* name : {"FileMenu", "EditMenu", "WindowMenu", "HelpMenu"}) bar->addMenu(Menu(QLatin1String(name)));
+  bar->installEventFilter(this);
+}
+
+bool MenuBar1Type::OpenByMnemonic(QMenuBar* bar, const QKeySequence& key) {
+  // Opening a menu takes the focus from the field that has it, and a field
+  // that checks its value as the focus leaves may show a message, which
+  // closes every open menu: Qt's own Alt+letter opening reads the menu again
+  // once it is shown and would find it gone. So the menu opens as a click
+  // opens it, and its first entry is chosen afterwards only while it is
+  // still open.
+  for (QAction* a : bar->actions()) {
+    if (!a->isVisible() || QKeySequence::mnemonic(a->text()) != key) continue;
+    QPointer<QMenu> menu = a->menu();
+    if (!menu) {
+      a->trigger();
+      return true;
+    }
+    bar->setActiveAction(a);
+    if (menu && menu->isVisible() && !menu->activeAction()) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QCoreApplication::sendEvent(menu, &down);
+    }
+    return true;
+  }
+  return false;
 }
 
 void MenuBar1Type::AttachTo(QWidget* window) {

@@ -59,13 +59,16 @@ class MenuBar1Type : public QObject {
   static void OfferWhenFilled(QMenu* menu);
 
  protected:
-  // Follows the entries that come and go in the menus.
+  // Follows the entries that come and go in the menus; opens a window's
+  // menu by its Alt+letter.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* Add(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {},
                bool autoEnable = true);
   void AddSeparator(QMenu* menu, const QString& name);
+  // Opens the bar's menu whose mnemonic is `key`; false when it has none.
+  bool OpenByMnemonic(QMenuBar* bar, const QKeySequence& key);
   QHash<QString, QMenu*> menus_;
   QHash<QString, QAction*> items_;
   QHash<QString, QString> parentOf_;

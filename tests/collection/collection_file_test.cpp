@@ -1,7 +1,11 @@
 // The collection file's byte layouts: golden bytes of every written version,
 // reader fixtures of every read version (laid out by the test's own byte
-// builder), a round trip through the three writers, and the bad-input table.
+// builder), a round trip through the three writers, the bad-input table, and
+// the collection the random-input driver starts with.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -599,5 +603,63 @@ TEST(CollectionFileReader, AReadErrorStopsWithTheSystemsReason) {
     EXPECT_LE(r.failedOffset, static_cast<std::int64_t>(c.good));
     EXPECT_GT(r.failedOffset + 256, static_cast<std::int64_t>(c.good));
     EXPECT_EQ(in.Next(), nullptr);  // nothing is read past a failure
+  }
+}
+
+namespace {
+
+// The collection the random-input driver (tools/random_input) starts the
+// program with: 36 reflective specimens of 36 points each, every one of
+// another colour, in a file written by the program's own writer.
+std::vector<Specimen> ThirtySixSpecimens() {
+  std::vector<Specimen> out;
+  for (int i = 0; i < 36; ++i) {
+    Specimen s = CollectionTest::MakeReflective36("Patch " + std::to_string(i + 1));
+    s.Id2 = "Row " + std::to_string(i / 6 + 1);
+    s.Id3 = "Column " + std::to_string(i % 6 + 1);
+    // Steps of 1/32 stay exact in both the float file and the double values.
+    for (int j = 0; j < 36; ++j) {
+      const double v = ((i * 7 + j * (i % 5 + 1)) % 30 + 1) / 32.0;
+      s.DataOriginal(j) = v;
+      s.DataMin(j) = v - 1 / 64.0;
+      s.DataMax(j) = v + 1 / 64.0;
+      s.DataStdDev(j) = 1 / 128.0;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The driver's collection opens whole: every specimen and value comes back.
+// QUORVEL_REGENERATE_GOLDEN=1 writes it again (after a format change).
+TEST(CollectionFileFixture, TheRandomInputCollectionReadsBackWhole) {
+  const std::vector<Specimen> made = ThirtySixSpecimens();
+  const std::string path = QUORVEL_SOURCE_DIR "/tests/collection/fixtures/thirty_six_specimens.quorvel";
+  if (qEnvironmentVariableIsSet("QUORVEL_REGENERATE_GOLDEN")) {
+    std::vector<const Specimen*> list;
+    for (const Specimen& s : made) list.push_back(&s);
+    const std::string bytes = CF::EncodeV50("36 specimens for the random-input driver", list);
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+    return;
+  }
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+  const QByteArray bytes = f.readAll();
+  const auto r = CF::Decode(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  ASSERT_FALSE(r.failed) << r.problem;
+  EXPECT_EQ(r.version, 50);
+  ASSERT_EQ(r.specimens.size(), made.size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    SCOPED_TRACE(made[i].Id1);
+    const Specimen& got = *r.specimens[i];
+    EXPECT_EQ(got.Id1, made[i].Id1);
+    EXPECT_EQ(got.Id3, made[i].Id3);
+    EXPECT_EQ(got.Type, 3);
+    ASSERT_EQ(got.NumData, 36);
+    for (int j = 0; j < 36; ++j) EXPECT_EQ(got.DataOriginal(j), made[i].DataOriginal(j)) << j;
   }
 }
