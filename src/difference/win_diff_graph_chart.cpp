@@ -264,8 +264,11 @@ void WinDiffGraphChart::FldZone_LostFocus(int k) {
   const ChartMap::ZoneEdit edit =
       ChartMap::EditZoneLimit(DiffZoneValues, k, Platform::TextToNumber(FldZone[k]->text()));
   if (!edit.accepted) {
-    Dialogs::instance().MsgBox(edit.message, this);
+    // The value in force is back in the field before the message shows: the
+    // message box takes the focus from the field again as it opens (after a
+    // menu took it first), and that focus loss must find nothing to refuse.
     FldZone[k]->setText(edit.texts[k]);
+    Dialogs::instance().MsgBox(edit.message, this);
     FldZone[k]->selectAll();
     return;
   }

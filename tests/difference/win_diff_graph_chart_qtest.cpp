@@ -447,6 +447,32 @@ class WinDiffGraphChartTest : public QObject {
     QCOMPARE(c->FldZone[2]->selectedText(), QStringLiteral("4.50"));
   }
 
+  // A refusal is said once, though the message box takes the focus from the
+  // field again as it opens (as it does after Alt+letter opened a menu).
+  void aRefusedZoneIsSaidOnceWhenTheMessageTakesTheFocus() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDiffGraphChart* c = WinDiffGraphChart::Instance();
+    struct FocusTakingDialogs : RecordingDialogs {
+      QLineEdit* field = nullptr;
+      bool tookFocus = false;
+      void MsgBox(const QString& text, QWidget* parent) override {
+        RecordingDialogs::MsgBox(text, parent);
+        if (tookFocus) return;  // a box opens once; later ones find the focus gone
+        tookFocus = true;
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(field, &out);
+      }
+    } dialogs;
+    dialogs.field = c->FldZone[0];
+    const std::array<double, 4> before = c->DiffZoneValues;
+    c->FldZone[0]->setText(QStringLiteral("-1"));
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(c->FldZone[0], &out);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(c->DiffZoneValues, before);
+    QCOMPARE(c->FldZone[0]->text().toDouble(), before[0]);  // the value in force, shown again
+  }
+
   void saveAndPrintBeforeAndAfterAChart() {
     QTemporaryDir dir;
     WinDiffGraphChart* c = WinDiffGraphChart::Instance();
