@@ -510,6 +510,20 @@ Free FreeBeside(const QWidget* c, const QRect& d) {
     if (r.right() > d.right()) f.right = std::min(f.right, r.left() - d.right() - 1 - gap);
     if (r.left() < d.left()) f.left = std::min(f.left, d.left() - r.right() - 1 - gap);
   }
+  // A form may lay a control over a frame it is not a child of (a tab panel
+  // over the rounded rectangle that holds the fields beside it): what stands
+  // beside an ancestor on the row is no free room either.
+  for (const QWidget* a = parent; a->parentWidget() && !a->isWindow(); a = a->parentWidget()) {
+    for (const QObject* o : a->parentWidget()->children()) {
+      if (!o->isWidgetType() || o == a) continue;
+      auto* s = static_cast<const QWidget*>(o);
+      if (s->isWindow() || s->isAncestorOf(c)) continue;
+      const QRect r(parent->mapFrom(a->parentWidget(), s->geometry().topLeft()), s->geometry().size());
+      if (r.isEmpty() || r.bottom() < d.top() || r.top() > d.bottom() || r.contains(d)) continue;
+      if (r.right() > d.right()) f.right = std::min(f.right, r.left() - d.right() - 1 - kGap);
+      if (r.left() < d.left()) f.left = std::min(f.left, d.left() - r.right() - 1 - kGap);
+    }
+  }
   return {std::max(f.left, 0), std::max(f.right, 0)};
 }
 

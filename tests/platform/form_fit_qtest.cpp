@@ -672,6 +672,31 @@ class FormFitTest : public QObject {
     QVERIFY(f->toolTip().isEmpty());
   }
 
+  // A form may lay a control over a frame it is not a child of (a tab panel
+  // over the rounded rectangle that holds the fields beside it): a field in
+  // the frame takes no room under that control.
+  void aFieldKeepsClearOfWhatLiesOverItsFrame() {
+    QWidget form;
+    form.resize(400, 100);
+    auto* frame = new QFrame(&form);
+    frame->setGeometry(10, 0, 380, 100);
+    auto* f = new QLineEdit(frame);
+    f->setFont(Pixels(13));
+    const QRect design(150, 30, 30, 20);
+    f->setGeometry(design);
+    auto* over = new QPushButton(QStringLiteral("R"), &form);
+    over->setGeometry(200, 20, 120, 40);  // frame x 190 to 309
+    over->raise();
+    form.show();
+    f->setText(QStringLiteral("1234567890123"));
+    form.grab();
+    const QRect now(frame->mapTo(&form, f->geometry().topLeft()), f->geometry().size());
+    QVERIFY2(!now.intersects(over->geometry()), qPrintable(QStringLiteral("field at %1..%2, the control from %3")
+                                                               .arg(now.left()).arg(now.right()).arg(over->x())));
+    QVERIFY(f->geometry().right() > design.right());  // it still takes the room there is
+    QCOMPARE(f->text(), QStringLiteral("1234567890123"));
+  }
+
   // Tabs too wide for their tab widget: a smaller font first, then elided
   // tabs that show their whole text as tip.
   void tabsFitTheirWidget() {
