@@ -212,6 +212,20 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     QVERIFY2(App::InstrumentConnected, qPrintable(Window()->TxtCalibrate()->text()));
   }
 
+  // The row's instrument connected and calibrated with no measuring window
+  // asked for, so that the collection's buttons open it; null when a step
+  // failed.
+  WinCollection* ConnectedWithNothingAskedFor() {
+    PlugIn();
+    App::MeasSpecSelected = false;
+    App::MeasChartSelected = false;
+    WinCollection* c = Collection();
+    WinInstrument::Instance();
+    Connect();
+    Calibrate();
+    return QTest::currentTestFailed() ? nullptr : c;
+  }
+
   // One reading by the action of the row, delivered to the collection (the
   // display chart's run measures all of its patches).
   void Read(WinCollection* c) {
@@ -410,14 +424,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     row_ = "PR-670";
     const bool reflective = beside == Beside::ChartBesideSpecimens;
     action_ = reflective ? Action::Chart : Action::MonitorChart;
-    PlugIn();
-    App::MeasSpecSelected = false;
-    App::MeasChartSelected = false;
-    WinCollection* c = Collection();
-    WinInstrument::Instance();
-    Connect();
-    Calibrate();
-    if (QTest::currentTestFailed()) return;
+    WinCollection* c = ConnectedWithNothingAskedFor();
+    if (!c) return;
     c->CanBtnMeasChart_Action();
     if (reflective) {
       QVERIFY(ChartWindow() && ChartWindow()->isVisible());
@@ -693,14 +701,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     row_ = row.toStdString();
     action_ = action;
     monitor_ = monitor;
-    PlugIn();
-    App::MeasSpecSelected = false;
-    App::MeasChartSelected = false;
-    WinCollection* c = Collection();
-    WinInstrument::Instance();
-    Connect();
-    Calibrate();
-    if (QTest::currentTestFailed()) return;
+    WinCollection* c = ConnectedWithNothingAskedFor();
+    if (!c) return;
     const bool chart = action_ != Action::Measure;
     QVERIFY(!(chart ? MeasurementWindows::IsVisible("WinMeasChartEmisMon") ||
                           MeasurementWindows::IsVisible("WinMeasChartRefl")
