@@ -87,28 +87,6 @@ TEST_F(LightingStoreTest, APlanckianSourceRendersLikeItsReference) {
   for (int j = 0; j < 14; ++j) EXPECT_NEAR(store.cri_rgb_ref(k)[j].g, store.cri_rgb_test(k)[j].g, 1) << j;
 }
 
-namespace {
-
-// The light's values as a collection of the CIE 1964 10° observer holds
-// them: X, Y, Z, x, y, u', v' and the CCT of that observer.
-Specimen With10DegreeValues(Specimen s) {
-  double X, Y, Z;
-  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 1, X, Y, Z);
-  s.Xt = X;
-  s.Yt = Y;
-  s.Zt = Z;
-  ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
-  s.uprime = 4 * X / (X + 15 * Y + 3 * Z);
-  s.vprime = 9 * Y / (X + 15 * Y + 3 * Z);
-  double T = -1;
-  if (!ColorModule::xytoCCT(s.xc, s.yc, T)) T = -1;
-  s.CCT = T;
-  s.observer = 1;
-  return s;
-}
-
-}  // namespace
-
 // CIE 13.3's rendering, CIE 15's CCT and the CQS are defined on the CIE 1931
 // 2° observer: a light is rated from its own spectrum on that observer,
 // whatever values it was handed in with. A Planckian radiator and a D-series
@@ -132,10 +110,11 @@ TEST_F(LightingStoreTest, ALightIsRatedOnThe1931ObserverWhateverItsValues) {
     else
       ColorModule::CreateDIlluminant(l.T, spd);
     const Specimen own = LightingTest::Light(l.id, spd);
-    const Specimen tenDegree = With10DegreeValues(own);
+    Specimen tenDegree = own;  // as a collection of the CIE 1964 10° observer holds it
+    LightingTest::LightValues(tenDegree, 1);
     ASSERT_GT(std::fabs(tenDegree.CCT - own.CCT), 20.0) << l.id;  // the two observers part
     LightingStore store;
-    for (const Specimen* s : {&own, &tenDegree}) {
+    for (const Specimen* s : std::initializer_list<const Specimen*>{&own, &tenDegree}) {
       const std::int64_t k = store.StoreLightSource(*s);
       ASSERT_GE(k, 0);
       const char* as = s == &own ? " (1931 values)" : " (10° values)";
