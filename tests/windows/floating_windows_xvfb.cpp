@@ -16,7 +16,9 @@
 //     each patch's colour is on the screen (the server's framebuffer) a
 //     whole settle time before the instrument is told to measure it; with
 //     the patch minimised by another program during the settle time, nothing
-//     is read and the walk stops at that patch saying so.
+//     is read and the walk stops at that patch saying so; nor with another
+//     program's window kept above every window lying over the patch, where
+//     the message says the patch is covered.
 //   - "Measure Monitor Specimens" with the patch closed or minimised before:
 //     every instrument it reads is told to measure only once the patch's
 //     colour is on the screen where the patch lies.
@@ -65,6 +67,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <xcb/xcb.h>
 
@@ -88,6 +91,7 @@
 #include "measure/win_meas_chart_emis_mon.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
 #include "tools/win_monitor_spec.h"
@@ -275,6 +279,50 @@ class OtherProgram {
   xcb_window_t Window() const { return window_; }
   // The user turns to it: the window manager activates its window.
   void TurnTo() const { Activate(window_, c_); }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_ = 0;
+};
+
+// A display chart file in `dir` of one patch P1, P2, ... per colour.
+QString MonitorChartOf(const QTemporaryDir& dir, const QList<QColor>& colours) {
+  ChartFile::Chart chart;
+  chart.Type = ChartFile::ChartType::EmissiveMonitor;
+  chart.Name = QStringLiteral("Patches");
+  for (int i = 0; i < colours.size(); ++i)
+    chart.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(colours[i].red()),
+                          QString::number(colours[i].green()), QString::number(colours[i].blue())});
+  const QString path = dir.filePath(QStringLiteral("patches.txt"));
+  return ChartFile::WriteFile(path, chart) ? path : QString();
+}
+
+// Another program's window kept above every window (_NET_WM_STATE_ABOVE, as
+// a notification or a video player may be), on a connection of its own, put
+// where it asks to be and filled with a colour of its own.
+class WindowKeptAbove {
+ public:
+  WindowKeptAbove(const QRect& at, QRgb fill) : c_(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    window_ = xcb_generate_id(c_);
+    const uint32_t background[] = {fill & 0xFFFFFF};  // a 24-bit true-colour screen's pixel
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, Root(), int16_t(at.x()), int16_t(at.y()),
+                      uint16_t(at.width()), uint16_t(at.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, background);
+    // WM_NORMAL_HINTS: the position and size are the user's (USPosition, USSize).
+    uint32_t hints[18] = {1 | 2, uint32_t(at.x()), uint32_t(at.y()), uint32_t(at.width()), uint32_t(at.height())};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
+    const xcb_atom_t above = Atom("_NET_WM_STATE_ABOVE");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &above);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~WindowKeptAbove() { xcb_disconnect(c_); }
+  WindowKeptAbove(const WindowKeptAbove&) = delete;
+  WindowKeptAbove& operator=(const WindowKeptAbove&) = delete;
+
+  xcb_window_t Window() const { return window_; }
 
  private:
   xcb_connection_t* c_;
@@ -626,14 +674,8 @@ class FloatingWindowsTest : public QObject {
     const QList<QColor> colours = {QColor(201, 37 + round, 113), QColor(23, 187, 71 + round),
                                    QColor(97 + round, 13, 219)};
     QTemporaryDir dir;
-    ChartFile::Chart chart;
-    chart.Type = ChartFile::ChartType::EmissiveMonitor;
-    chart.Name = QStringLiteral("Three");
-    for (int i = 0; i < colours.size(); ++i)
-      chart.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(colours[i].red()),
-                            QString::number(colours[i].green()), QString::number(colours[i].blue())});
-    const QString path = dir.filePath(QStringLiteral("three.txt"));
-    QVERIFY(ChartFile::WriteFile(path, chart));
+    const QString path = MonitorChartOf(dir, colours);
+    QVERIFY(!path.isEmpty());
 
     WinMonitorSpec* patch = nullptr;
     std::int64_t now = 0;
@@ -739,6 +781,125 @@ class FloatingWindowsTest : public QObject {
                qPrintable(QStringLiteral("patch %1 on the screen at tick %2, read at tick %3: settled %4 of %5 ticks")
                               .arg(i + 1).arg(shown->second).arg(r.tick).arg(r.tick - shown->second).arg(settle)));
     }
+  }
+
+  // The monitor chart's second patch under another program's window kept
+  // above every window, mapped during the first patch's reading: the window
+  // manager stacks it over the patch, and the screen (the server's
+  // framebuffer) shows its colour where the patch lies. Start's walk and the
+  // manual step read nothing of that patch: at the 5 s limit the patch is
+  // shown, not minimised and wholly on the screen, so the message says it is
+  // covered; a patch partly off the screen whose part on it is covered keeps
+  // the message of a patch not shown in time.
+  void aCoveredPatchIsNotRead_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("partlyOff");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    const QString covered =
+        QStringLiteral("The patch \"Measure Monitor\" is covered by another window, so nothing was measured.");
+    for (const bool automatic : {true, false})
+      QTest::addRow("%s, covered", automatic ? "Start" : "Measure")
+          << automatic << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
+    QTest::addRow("Start, covered where it is on the screen")
+        << true << true << QStringLiteral("Stopped at P2: the patch was not shown")
+        << QStringLiteral(
+               "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+  }
+
+  void aCoveredPatchIsNotRead() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, partlyOff);
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    const LiveScreen screen;
+    QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
+    RecordingDialogs dialogs;
+    static int round = 0;
+    ++round;
+    const QList<QColor> colours = {QColor(181, 61 + round, 29), QColor(37, 141, 201 - round)};
+    const QRgb coverColour = qRgb(90, 20 + round, 160);
+    QTemporaryDir dir;
+    const QString path = MonitorChartOf(dir, colours);
+    QVERIFY(!path.isEmpty());
+    WinMonitorSpec* patch = nullptr;
+    std::unique_ptr<WindowKeptAbove> cover;
+    bool coveredOnScreen = false, stackedOver = false;
+    int readings = 0;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+      if (command != "M5") return {};
+      if (++readings == 1) {
+        // Over the patch's whole frame (its part on the screen), with room to
+        // spare for the frame the window manager puts around the cover.
+        const QRect over = (FrameOnScreen(patch).adjusted(-40, -40, 40, 40) & patch->screen()->geometry());
+        cover = std::make_unique<WindowKeptAbove>(over, coverColour);
+        const QDeadlineTimer bound(kWindowManagerBound);
+        while (!(stackedOver = Above(cover->Window(), IdOf(patch))) && !bound.hasExpired())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const QRect at = OnScreen(patch) & patch->screen()->geometry();
+        while (!(coveredOnScreen = screen.Count(coverColour, 4, at) >= at.width() * at.height() / 32) &&
+               !bound.hasExpired())
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+    });
+    PR655::praccname = {"MS-75"};
+    App::Instrument = "PR-670";
+    App::InstrumentConnected = true;
+    App::SpectrumType = 1;
+    ShowAndRaise(doc_);
+    auto* doc = static_cast<WinCollection*>(doc_);
+    const std::int64_t specimens = doc->gnspec;
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    w->FldNSecs->setText(QStringLiteral("0"));
+    QVERIFY(w->ChartOpenFile(path));
+    patch = WinMonitorSpec::Existing();
+    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
+                             kWindowManagerBound),
+             "the patch was never shown");
+    if (partlyOff) {
+      // Half of it past the screen's right edge.
+      const QRect area = patch->screen()->geometry();
+      patch->move(area.right() - patch->width() / 2, area.top() + 100);
+      QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch).right() > area.right(); }, kWindowManagerBound),
+               "the window manager kept the patch on the screen");
+    }
+    QVERIFY(Settle());
+    {
+      std::int64_t now = 0;
+      const Platform::ScopedTickSource ticks([&now] { return now; });
+      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+        WindowManagerCaughtUp(patch, true);
+        ++now;
+      });
+      if (automatic) {
+        w->BtnStartStop_Action();
+      } else {
+        w->ChkAutoMeasure->setChecked(false);
+        w->ChkAutoMeasure_Action();
+        w->BtnMeasure_Action();
+        w->BtnMeasure_Action();
+      }
+      Platform::SetYieldHook(yield);
+    }
+    QVERIFY2(stackedOver, "the window manager did not stack the other window over the patch");
+    QVERIFY2(coveredOnScreen, "the screen did not show the other window over the patch");
+    // The window system's word on the patch as the walk gave up: shown, not minimised.
+    const bool viewable = Viewable(patch), hidden = States(patch).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+    const QString shown = w->TxtCurrentPatch->text();
+    cover.reset();
+    PR655::SerConPR.reset();
+    App::Instrument.clear();
+    App::InstrumentConnected = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (partlyOff) patch->move(FormFit::AvailableArea(patch).topLeft() + QPoint(100, 100));
+    QVERIFY(viewable && !hidden);
+    QCOMPARE(readings, 1);
+    QCOMPARE(doc->gnspec, specimens + 1);
+    QCOMPARE(shown, label);
+    QCOMPARE(dialogs.messages, QStringList{message});
   }
 
   // "Measure Monitor Specimens" with the patch taken off the screen after
