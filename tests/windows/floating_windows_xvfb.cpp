@@ -40,6 +40,7 @@
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
 //     which tests/scripts/with_xvfb.sh names in QUORVEL_XVFB_FRAMEBUFFER).
+//     The close box openbox gives it leaves it on the screen.
 // Fails, never skips, when openbox cannot be started, so a broken set-up
 // shows. The only waits are for the window manager, another process, each
 // ending as soon as it has done what is waited for; their bound only turns a
@@ -445,6 +446,40 @@ class FloatingWindowsTest : public QObject {
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(filled(barEnd()) > barEnd().width() * barEnd().height() / 2);
     WinProgress::End();
+  }
+
+  // The progress window's close box, which openbox draws though the window
+  // asks for none: the window manager's close while the work runs leaves the
+  // window on the screen, the one the work goes on drawing in. End still
+  // hides it, and the program's own close (a quit's) still closes it.
+  void progressStaysThroughItsCloseBox() {
+    WinProgress::Begin(10, QStringLiteral("Copying 10 specimens"));
+    const QPointer<WinProgress> p = WinProgress::Existing();
+    QVERIFY2(QTest::qWaitFor([&p] { return StandsFramed(p); }, kWindowManagerBound), "the progress window");
+    struct CloseSeen : QObject {
+      int closes = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        closes += e->type() == QEvent::Close ? 1 : 0;
+        return false;
+      }
+    } seen;
+    p->installEventFilter(&seen);
+    CloseByWindowManager(p);
+    QVERIFY2(QTest::qWaitFor([&seen] { return seen.closes > 0; }, kWindowManagerBound),
+             "the window manager's close never reached the window");
+    QVERIFY(WindowManagerDone());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(p && WinProgress::Existing() == p, "the close box took the window away");
+    QVERIFY(p->isVisible() && Viewable(p));
+    WinProgress::Step(4);
+    QCOMPARE(p->ProgressBar1->value(), 4);
+    p->removeEventFilter(&seen);
+    WinProgress::End();
+    QVERIFY(QTest::qWaitFor([&p] { return !Viewable(p); }, kWindowManagerBound));
+    WinProgress::Begin(10, QStringLiteral("Copying 10 specimens"));
+    p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(p.isNull());
   }
 
   void dialogAboveFloatingWindow_data() {
