@@ -84,6 +84,7 @@
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
+#include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/win_import_pr655_type.h"
 #include "measure/chart_file.h"
@@ -324,11 +325,57 @@ class WindowKeptAbove {
   WindowKeptAbove& operator=(const WindowKeptAbove&) = delete;
 
   xcb_window_t Window() const { return window_; }
+  // The user turns to it: the window manager activates it, on top of the
+  // windows kept above (one mapped without the focus may be put under them).
+  void TurnTo() const { Activate(window_, c_); }
 
  private:
   xcb_connection_t* c_;
   xcb_window_t window_ = 0;
 };
+
+// The PR-670 measuring a display, its answers those of `port`: the monitor
+// chart window with the chart file `chart` open and `settle` seconds between
+// patches, its specimens going to the collection window `doc`, the patch on
+// the screen. The test has failed when the patch never came on it.
+void OpenMonitorChart(QWidget* doc, std::unique_ptr<SerialTransport> port, const QString& chart, const QString& settle,
+                      WinMeasChartEmisMon*& w, WinMonitorSpec*& patch) {
+  PR655::SerConPR = std::move(port);
+  PR655::praccname = {"MS-75"};
+  App::Instrument = "PR-670";
+  App::InstrumentConnected = true;
+  App::SpectrumType = 1;
+  ShowAndRaise(doc);
+  w = WinMeasChartEmisMon::Instance();
+  w->ChkAudio->setChecked(false);
+  w->FldNSecs->setText(settle);
+  QVERIFY(w->ChartOpenFile(chart));
+  patch = WinMonitorSpec::Existing();
+  QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
+                           kWindowManagerBound),
+           "the patch was never shown");
+}
+
+// The window OpenMonitorChart opened closed again, with no instrument left.
+void CloseMonitorChart(WinMeasChartEmisMon* w) {
+  PR655::SerConPR.reset();
+  App::Instrument.clear();
+  App::InstrumentConnected = false;
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The monitor chart walked: Start, or `steps` steps of Measure with automatic
+// measuring off, stopping early once `stopped` says so.
+void WalkChart(WinMeasChartEmisMon* w, bool automatic, int steps, const std::function<bool()>& stopped = {}) {
+  if (automatic) {
+    w->BtnStartStop_Action();
+    return;
+  }
+  w->ChkAutoMeasure->setChecked(false);
+  w->ChkAutoMeasure_Action();
+  for (int step = 0; step < steps && !(stopped && stopped()); ++step) w->BtnMeasure_Action();
+}
 
 // Returns once the window manager manages both the program's window and the
 // other program's; false when it never does.
@@ -726,28 +773,19 @@ class FloatingWindowsTest : public QObject {
       std::int64_t tick;
     };
     std::vector<Reading> readings;  // at each "M5" the walk sends
-    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
-      if (command != "M5") return {};
-      const QColor c = WinMonitorSpec::SwatchColour(patch->SwatchRed, patch->SwatchGreen, patch->SwatchBlue);
-      readings.push_back({c.rgb(), shows(c), now});
-      return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
-    });
-    PR655::praccname = {"MS-75"};
-    App::Instrument = "PR-670";
-    App::InstrumentConnected = true;
-    App::SpectrumType = 1;
-    ShowAndRaise(doc_);  // the collection that takes the specimens
     auto* doc = static_cast<WinCollection*>(doc_);
     const std::int64_t specimens = doc->gnspec;
-    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
-    w->ChkAudio->setChecked(false);
-    w->FldNSecs->setText(QStringLiteral("3"));
+    WinMeasChartEmisMon* w = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          const QColor c = WinMonitorSpec::SwatchColour(patch->SwatchRed, patch->SwatchGreen, patch->SwatchBlue);
+          readings.push_back({c.rgb(), shows(c), now});
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("3"), w, patch);
+    if (QTest::currentTestFailed()) return;
     const std::int64_t settle = 180;
-    QVERIFY(w->ChartOpenFile(path));
-    patch = WinMonitorSpec::Existing();
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
-                             kWindowManagerBound),
-             "the patch was never shown");
     if (before != TakenOff::Not)
       QVERIFY2(TakeOffTheScreen(patch, before), "the window manager did not take the patch off the screen");
     QVERIFY(Settle());
@@ -776,23 +814,13 @@ class FloatingWindowsTest : public QObject {
         WindowManagerCaughtUp(patch, !minimised);
         ++now;
       });
-      if (automatic) {
-        w->BtnStartStop_Action();
-      } else {
-        w->ChkAutoMeasure->setChecked(false);
-        w->ChkAutoMeasure_Action();
-        for (int step = 0; step < colours.size() && !minimised; ++step) w->BtnMeasure_Action();
-      }
+      WalkChart(w, automatic, int(colours.size()), [&minimised] { return minimised; });
       Platform::SetYieldHook(yield);
     }
     QCOMPARE(w->TxtCurrentPatch->text(), label);
     Sync();
     const bool leftMinimised = MinimisedOnScreen(patch);
-    PR655::SerConPR.reset();
-    App::Instrument.clear();
-    App::InstrumentConnected = false;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseMonitorChart(w);
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(minimised, minimisedSettling);
     if (minimisedSettling) {
@@ -850,56 +878,49 @@ class FloatingWindowsTest : public QObject {
     const LiveScreen screen;
     QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
     RecordingDialogs dialogs;
-    static int round = 0;
-    ++round;
-    const QList<QColor> colours = {QColor(181, 61 + round, 29), QColor(37, 141, 201 - round)};
-    const QRgb coverColour = qRgb(90, 20 + round, 160);
+    static int covering = 0;
+    ++covering;
+    const QRgb coverColour = qRgb(90, 20 + covering, 160);
     QTemporaryDir dir;
-    const QString path = MonitorChartOf(dir, colours);
+    const QString path = MonitorChartOf(dir, {QColor(181, 61 + covering, 29), QColor(37, 141, 201 - covering)});
     QVERIFY(!path.isEmpty());
     WinMonitorSpec* patch = nullptr;
     std::unique_ptr<WindowKeptAbove> cover;
     bool coveredOnScreen = false, stackedOver = false;
     int readings = 0;
-    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
-      if (command != "M5") return {};
-      if (++readings == 1) {
-        // Over the patch's whole frame (its part on the screen), with room to
-        // spare for the frame the window manager puts around the cover.
-        const QRect over = (FrameOnScreen(patch).adjusted(-40, -40, 40, 40) & patch->screen()->geometry());
-        cover = std::make_unique<WindowKeptAbove>(over, coverColour);
-        const QDeadlineTimer bound(kWindowManagerBound);
-        while (!(stackedOver = Above(cover->Window(), IdOf(patch))) && !bound.hasExpired())
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const QRect at = OnScreen(patch) & patch->screen()->geometry();
-        while (!(coveredOnScreen = screen.Count(coverColour, 4, at) >= at.width() * at.height() / 32) &&
-               !bound.hasExpired())
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
-    });
-    PR655::praccname = {"MS-75"};
-    App::Instrument = "PR-670";
-    App::InstrumentConnected = true;
-    App::SpectrumType = 1;
-    ShowAndRaise(doc_);
     auto* doc = static_cast<WinCollection*>(doc_);
     const std::int64_t specimens = doc->gnspec;
-    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
-    w->ChkAudio->setChecked(false);
-    w->FldNSecs->setText(QStringLiteral("0"));
-    QVERIFY(w->ChartOpenFile(path));
-    patch = WinMonitorSpec::Existing();
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
-                             kWindowManagerBound),
-             "the patch was never shown");
-    if (partlyOff) {
-      // Half of it past the screen's right edge.
-      const QRect area = patch->screen()->geometry();
-      patch->move(area.right() - patch->width() / 2, area.top() + 100);
-      QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch).right() > area.right(); }, kWindowManagerBound),
-               "the window manager kept the patch on the screen");
-    }
+    WinMeasChartEmisMon* w = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          if (++readings == 1) {
+            // Over the patch's whole frame (its part on the screen), with room
+            // to spare for the frame the window manager puts around the cover.
+            const QRect over = FrameOnScreen(patch).adjusted(-40, -40, 40, 40) & patch->screen()->geometry();
+            cover = std::make_unique<WindowKeptAbove>(over, coverColour);
+            const QDeadlineTimer bound(kWindowManagerBound);
+            while (!Stacking().contains(cover->Window()) && !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            cover->TurnTo();
+            while (!(stackedOver = Above(cover->Window(), IdOf(patch))) && !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const QRect at = OnScreen(patch) & patch->screen()->geometry();
+            while (!(coveredOnScreen = screen.Count(coverColour, 4, at) >= at.width() * at.height() / 32) &&
+                   !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("0"), w, patch);
+    if (QTest::currentTestFailed()) return;
+    // A patch of its own size, wholly on the screen or half past its right edge.
+    const QRect area = patch->screen()->geometry();
+    const QRect put(partlyOff ? area.right() - 150 : area.left() + 200, area.top() + 150, 300, 300);
+    patch->showNormal();
+    patch->setGeometry(put);
+    QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch) == put; }, kWindowManagerBound),
+             qPrintable(QStringLiteral("the window manager did not put the patch at %1, %2").arg(put.x()).arg(put.y())));
     QVERIFY(Settle());
     {
       std::int64_t now = 0;
@@ -908,14 +929,7 @@ class FloatingWindowsTest : public QObject {
         WindowManagerCaughtUp(patch, true);
         ++now;
       });
-      if (automatic) {
-        w->BtnStartStop_Action();
-      } else {
-        w->ChkAutoMeasure->setChecked(false);
-        w->ChkAutoMeasure_Action();
-        w->BtnMeasure_Action();
-        w->BtnMeasure_Action();
-      }
+      WalkChart(w, automatic, 2);
       Platform::SetYieldHook(yield);
     }
     QVERIFY2(stackedOver, "the window manager did not stack the other window over the patch");
@@ -924,11 +938,7 @@ class FloatingWindowsTest : public QObject {
     const bool viewable = Viewable(patch), hidden = States(patch).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
     const QString shown = w->TxtCurrentPatch->text();
     cover.reset();
-    PR655::SerConPR.reset();
-    App::Instrument.clear();
-    App::InstrumentConnected = false;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseMonitorChart(w);
     if (partlyOff) patch->move(FormFit::AvailableArea(patch).topLeft() + QPoint(100, 100));
     QVERIFY(viewable && !hidden);
     QCOMPARE(readings, 1);
