@@ -3,7 +3,7 @@
 """Random input for the program, as a hurried new user would give it.
 
   random_input.py run [--minutes 60] [--seed N] [--program PATH] [--out DIR]
-  random_input.py replay EVENTS.jsonl [--session N] [--events N] [--program PATH] [--out DIR]
+  random_input.py replay EVENTS.jsonl [--session N] [--events N] [--full-stacks] [--program PATH] [--out DIR]
 
 `run` starts Xvfb (1366 x 768) and openbox on a free display, then the program
 as a user without root (made when absent, with the folder's home and settings
@@ -62,10 +62,13 @@ NO_WINDOW_LIMIT = 60.0  # alive with no window this long: started again
 NEW_WINDOW_LIMIT = 90.0  # this long without a window the session had not shown: started again
 QUIT_GRACE = 20.0       # a File > Quit of the driver's own not done by then: the program is ended
 PRIVATE_DIRS = ["/tmp", "/var/tmp", "/run/lock", "/dev/shm"]
-# Leaks the leak check does not count: inside other libraries' own threads,
+# What the leak check does not count, all of it inside other libraries and
 # out of the program's reach. Qt's D-Bus thread leaves a read buffer of
 # libdbus when the program ends (with or without a bus to talk to).
-LEAK_SUPPRESSIONS = ["leak:libdbus-1.so"]
+# Fontconfig keeps a pattern's elements at an offset from the pattern, not
+# through a pointer, so the elements of every pattern still alive at the end
+# (the fonts Qt loaded) look unreachable to the leak check.
+LEAK_SUPPRESSIONS = ["leak:libdbus-1.so", "leak:libfontconfig.so"]
 
 # What a user types into fields: numbers good and bad, names, nothing.
 TEXTS = ["12.5", "0", "-1", "100", "1e309", "abc", "3,5", "2.", ".5", "99999", "-0.001", "nan", "Lamp",
@@ -156,6 +159,7 @@ class Run:
         self.count = 0
         self.session = 0
         self.session_seed = None
+        self.replayed_session = None
         self.session_first_event = 0
         self.proc = None
         self.findings = []
@@ -239,12 +243,15 @@ class Run:
             "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
             # The leak check runs when the program ends by itself (a clean Quit);
             # ended by a signal, it does not.
-            "ASAN_OPTIONS": f"log_path={sdir}/sanitizer:detect_leaks=1:handle_abort=1:symbolize=1",
+            "ASAN_OPTIONS": f"log_path={sdir}/sanitizer:detect_leaks=1:handle_abort=1:symbolize=1"
+                            + (":fast_unwind_on_malloc=0" if getattr(self.args, "full_stacks", False) else ""),
             "LSAN_OPTIONS": f"suppressions={self.suppressions}:print_suppressions=0",
             "UBSAN_OPTIONS": f"log_path={sdir}/sanitizer:print_stacktrace=1",
         }
-        # Every fourth session opens no collection: the program shows its start window.
-        command = [self.program] + ([] if self.session % 4 == 0 else [doc])
+        # Every fourth session opens no collection: the program shows its start
+        # window. A replayed session starts as its run started it.
+        bare = (self.replayed_session or self.session) % 4 == 0
+        command = [self.program] + ([] if bare else [doc])
         if self.user.root:
             # A mount namespace of its own: private temporary folders; the X
             # server's socket folder stays reachable, read-only.
@@ -273,8 +280,8 @@ class Run:
         self.last_new_window = time.monotonic()
         self.quitting_since = None
         self.sessions.append({"session": self.session, "seed": seed, "started": now_iso(),
-                              "first_event": self.count})
-        self.log_check({"kind": "start", "session": self.session, "seed": seed})
+                              "first_event": self.count, "collection": not bare})
+        self.log_check({"kind": "start", "session": self.session, "seed": seed, "collection": not bare})
 
     def find_program_pid(self):
         """The program's own process (under unshare and setpriv: the one exec'd)."""
@@ -830,6 +837,7 @@ class Run:
                 return None, None
             done.append(True)
             clean = [{k: v for k, v in e.items() if k not in ("i", "session", "seed", "t", "wall")} for e in logged]
+            self.replayed_session = logged[0].get("session") if logged else None
             return (logged[0].get("seed") if logged else None), iter(clean)
         return next_session
 
@@ -858,6 +866,9 @@ def main():
             c.add_argument("log", help="an events.jsonl of a run or of a finding")
             c.add_argument("--session", type=int, help="the session to replay (default: the log's first)")
             c.add_argument("--events", type=int, help="only the first N events of the session")
+            c.add_argument("--full-stacks", action="store_true",
+                           help="whole call chains in the sanitizer's reports, a leak's callers in other "
+                                "libraries included (every allocation is slower)")
             c.add_argument("--minutes", type=float, default=600)
         else:
             c.add_argument("--minutes", type=float, default=60)
