@@ -76,7 +76,14 @@ class Search : public ::testing::Test {
     App::CollIlluminant = 4;
     s.OpenSettings({"Coll A", "Coll B"});
   }
+  // The spectrum graph as the window sets it up, shown on by the store.
+  Graph2DModel& WithGraph() {
+    SearchStore::SetUpSpectrumGraph(graph_, 1920);
+    s.SpectrumGraphModel = &graph_;
+    return graph_;
+  }
   Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+  Graph2DModel graph_;
   SearchStore s;
 };
 
@@ -940,9 +947,7 @@ TEST_F(Search, DisplaysTheReferenceAndTheSelectedMatch) {
 // read them again; rows that already read right are left alone, and rows of
 // another reference's group are not this group's to read.
 TEST_F(Search, ResultsRowsReadTheMatchesAsTheyAreNow) {
-  Graph2DModel graph;
-  SearchStore::SetUpSpectrumGraph(graph, 1920);
-  s.SpectrumGraphModel = &graph;
+  Graph2DModel& graph = WithGraph();
   s.AddSpecimen(*Flat("r", 0.5));
   s.AddSpecimen(*Flat("lone", 0.1));
   auto near = Flat("near", 0.51), far = Flat("far", 0.53);
@@ -988,9 +993,7 @@ TEST_F(Search, ResultsRowsReadTheMatchesAsTheyAreNow) {
 // in its hidden column. Before, a click showed an arrow and sorted nothing,
 // and the display went by the rows' places.
 TEST_F(Search, SortedListsShowEachRowsOwnReferenceAndMatch) {
-  Graph2DModel graph;
-  SearchStore::SetUpSpectrumGraph(graph, 1920);
-  s.SpectrumGraphModel = &graph;
+  Graph2DModel& graph = WithGraph();
   s.AddSpecimen(*Flat("r", 0.5));
   s.AddSpecimen(*Flat("b", 0.2));
   s.AddSpecimen(*Flat("A", 0.8));
@@ -1074,9 +1077,7 @@ TEST_F(Search, SortedListsShowEachRowsOwnReferenceAndMatch) {
 // its grid values beyond are no measurement (zeros here), and drawing them
 // pulled each curve down to 0 at the end of the axis.
 TEST_F(Search, CurvesOnlyWhereMeasured) {
-  Graph2DModel graph;
-  SearchStore::SetUpSpectrumGraph(graph, 1920);
-  s.SpectrumGraphModel = &graph;
+  Graph2DModel& graph = WithGraph();
   auto part = [](const std::string& id, double level, std::int64_t start, std::int64_t end) {
     auto p = Flat(id, level);
     p->DataStart = start;

@@ -82,12 +82,7 @@ class ListChipsTest : public QObject {
     QVERIFY2(!FramebufferPath().isEmpty(), "no framebuffer file: run through tests/scripts/with_xvfb.sh");
   }
 
-  void cleanupTestCase() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    wm_.terminate();
-    wm_.waitForFinished();
-  }
+  void cleanupTestCase() { WindowManagerTest::EndProgram(wm_); }
 
   void aSelectedRowsChipKeepsItsColour() {
     RecordingDialogs dialogs;
