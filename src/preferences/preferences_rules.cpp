@@ -294,7 +294,9 @@ QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
 
 QString Range::Describe() const {
   if (!Bounded() && low == Finite().low) return QStringLiteral("finite");
-  if (Bounded()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  if (Bounded())
+    return EndText(low) + QStringLiteral(" to ") + EndText(high) +
+           (lowOpen ? QStringLiteral(", ") + EndText(low) + QStringLiteral(" excluded") : QString());
   return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
@@ -364,6 +366,9 @@ std::optional<double> TakeDecimalComma(QStringView text, const double& setting) 
 }
 
 QString RangeMessage(const Range& range) {
+  if (range.Bounded() && range.lowOpen)
+    return QStringLiteral("The value must be a number greater than %1 and at most %2.")
+        .arg(EndText(range.low), EndText(range.high));
   if (range.Bounded())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
         .arg(EndText(range.low), EndText(range.high));

@@ -45,7 +45,7 @@ struct Range {
   bool Holds(double v) const;
   // Whether it has an upper end.
   bool Bounded() const { return high < std::numeric_limits<double>::max(); }
-  // "0 or more", "greater than 0", "1 to 9", "finite".
+  // "0 or more", "greater than 0", "1 to 9", "0 to 1, 0 excluded", "finite".
   QString Describe() const;
 };
 // The range of a setting the window holds to one; none for the others (the

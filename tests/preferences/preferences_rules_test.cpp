@@ -122,6 +122,12 @@ TEST(PreferencesWindowRules, MonitorFieldRefusals) {
   EXPECT_EQ(PR::MonitorPartner(*PR::FindMonitorField(u"FldRx"))->index, 3);
   EXPECT_EQ(PR::MonitorPartner(*PR::FindMonitorField(u"FldWy"))->index, 0);
   EXPECT_FALSE(PR::MonitorPartner(*PR::FindMonitorField(u"FldGamma")));
+  // As the file's reading and the generic refusal name the ranges.
+  const PR::Range x = PR::MonitorRange(*PR::FindMonitorField(u"FldBx")), y = PR::MonitorRange(*PR::FindMonitorField(u"FldBy"));
+  EXPECT_EQ(x.Describe().toStdString(), "0 to 1");
+  EXPECT_EQ(y.Describe().toStdString(), "0 to 1, 0 excluded");
+  EXPECT_EQ(PR::RangeMessage(y).toStdString(), "The value must be a number greater than 0 and at most 1.");
+  EXPECT_EQ(PR::RangeMessage(x).toStdString(), "The value must be a number between 0 and 1, inclusive.");
   EXPECT_EQ(PR::LightThresholdMessage(0),
             "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
 }

@@ -593,6 +593,13 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
     // The monitor white the colours are shown under stays the default's.
     for (int i = 0; i < 3; ++i) EXPECT_EQ(App::MonWhite[i], white[i]) << i;
   }
+  // A y of 0 is named as the range it lies outside.
+  ResetAppSettings();
+  const Preferences::ReadReport zeroY =
+      Read({QStringLiteral("MONITOR_PRIMARIES\t0.3127\t0.3290\t0.6400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0000")});
+  ASSERT_EQ(zeroY.problems.size(), 1);
+  EXPECT_TRUE(zeroY.problems[0].contains(QStringLiteral("the value 0.0000 is outside 0 to 1, 0 excluded")))
+      << zeroY.problems[0].toStdString();
   const char* taken[] = {
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0.001",
       "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
