@@ -237,6 +237,8 @@ const LuminancePair kLuminance[] = {
     {"SldDiffLa", "FldDiffCIECAM02La", &App::DiffLuminanceAmbient},
 };
 
+// In the order of their index, so the two coordinates of a chromaticity
+// stand side by side (MonitorPartner).
 const MonitorField kMonitorFields[] = {
     {"FldWx", 0, "The white x value must be between 0 and 1", "The white x and y values must not add up to more than 1"},
     {"FldWy", 1, "The white y value must be greater than 0 and at most 1",
