@@ -68,6 +68,12 @@ struct SaveFailure {
   SaveLeft left = SaveLeft::Nothing;
 };
 
+// Whether a failed save left its new file in place (the folder not synced):
+// the document is written there, though not durably.
+constexpr bool NewFileInPlace(SaveLeft left) {
+  return left == SaveLeft::ReplacedNotSynced || left == SaveLeft::MadeNotSynced;
+}
+
 // Replaces `path` with `bytes`. On failure returns false with the reason and
 // what is left at the path in *failure when given.
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, SaveFailure* failure);

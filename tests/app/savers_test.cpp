@@ -77,6 +77,9 @@ struct Saver {
   // Saves to the path; false on failure with the text the user is shown in
   // `said`.
   std::function<bool(const QString& path, QString& said)> save;
+  // The first line when the new file stands in place but the disk did not
+  // confirm it, where it is not `firstLine`.
+  const char* writtenLine = nullptr;
 };
 
 // The saver's own first line, and on the next the words every saver uses.
@@ -125,7 +128,8 @@ class Savers : public ::testing::Test {
            const bool ok = col.SaveCollectionV5();
            if (!col.Messages.empty()) said = QString::fromStdString(col.Messages.back());
            return ok && col.Messages.empty();
-         }},
+         },
+         "The collection was written, but it stays marked as not saved."},
         {"preferences", "prefs", "", [](const QString& p, QString& said) { return Preferences::Save(p, &said); }},
         {"difference settings", "settings.txt", "",
          [](const QString& p, QString& said) {
@@ -279,10 +283,12 @@ TEST_F(Savers, EverySaverWhoseFolderCannotBeSyncedSaysTheFileWasReplaced) {
       const bool saved = s.save(path, said);
       Platform::SetFolderSync({});
       EXPECT_FALSE(saved);
+      Saver written = s;
+      if (s.writtenLine) written.firstLine = s.writtenLine;
       EXPECT_EQ(said.toStdString(),
-                WithFirstLine(s, QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3. The new "
-                                                "file may not survive a power cut.")
-                                     .arg(path, QLatin1String(existing ? "replaced" : "made"), reason))
+                WithFirstLine(written, QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3. "
+                                                      "The new file may not survive a power cut.")
+                                           .arg(path, QLatin1String(existing ? "replaced" : "made"), reason))
                     .toStdString());
       EXPECT_TRUE(QFileInfo(path).isFile());
       EXPECT_NE(ReadAll(path), good);
