@@ -103,6 +103,12 @@ std::function<void(const QString& folder)> SetFolderOpenHook(std::function<void(
 // empty function puts it back). Returns the one it replaces.
 std::function<int(int fd)> SetFolderSync(std::function<int(int fd)> sync);
 
+// For tests: what puts the new file in the old one's place, renameat(2) in
+// the one folder by default (an empty function puts it back). Returns the
+// one it replaces.
+using RenameInFolder = std::function<int(int folder, const char* from, const char* to)>;
+RenameInFolder SetRenameInFolder(RenameInFolder rename);
+
 // Opens the folder at the absolute path `folder` for reading, following no
 // link anywhere on the path (a link gives ELOOP): through openat2's
 // RESOLVE_NO_SYMLINKS where the kernel has it, otherwise (or when asked) one

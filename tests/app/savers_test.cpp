@@ -297,6 +297,47 @@ TEST_F(Savers, EverySaverWhoseFolderCannotBeSyncedSaysTheFileWasReplaced) {
   }
 }
 
+// The rename that puts the new file in the old one's place fails (as a
+// failing disk's EIO): nothing was replaced, so every saver says the file on
+// disk was left as it was (or, where there was none, that nothing was
+// written), never that it was replaced; the old file stays byte for byte
+// and the temporary file is gone.
+TEST_F(Savers, EverySaverWhoseRenameFailsSaysTheOldFileWasLeftAsItWas) {
+  const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+  const QByteArray good = QByteArrayLiteral("a good file\r\n");
+  for (const Saver& s : All()) {
+    for (const bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (existing ? ", over a good file" : ", new file"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(dir.isValid());
+      const QString path = dir.filePath(QString::fromLatin1(s.file));
+      if (existing) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(good);
+      }
+      const QStringList before = Entries(dir.path());
+      dialogs.clear();
+      QString said;
+      int renames = 0;
+      Platform::SetRenameInFolder([&renames](int, const char*, const char*) {
+        ++renames;
+        errno = EIO;
+        return -1;
+      });
+      const bool saved = s.save(path, said);
+      Platform::SetRenameInFolder({});
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(renames, 1);
+      EXPECT_EQ(said.toStdString(),
+                Said(s, path, reason, existing ? "The file on disk was left as it was." : "Nothing was written.")
+                    .toStdString());
+      EXPECT_EQ(Entries(dir.path()), before);
+      if (existing) { EXPECT_EQ(ReadAll(path), good); }
+    }
+  }
+}
+
 // Every saver over a file the user made read-only (mode 444) refuses it with
 // its own message and leaves it as it was; over one of mode 640 it saves and
 // the file stays 640.
