@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -444,9 +446,11 @@ class WinLightingTest : public QObject {
 
   // While one of the window's graphs has the focus (a click on it), File >
   // Save Graph and File > Print are that graph's, as in every window with a
-  // graph: the menu offers them under the graph's captions, and choosing
-  // them saves the graph as a picture or prints it. With no graph focused
-  // the window leaves them alone.
+  // graph: the File menu, opened from the window's menu bar, offers them
+  // under the graph's captions, and choosing them saves the graph as a
+  // picture or prints it. With no graph focused the window leaves them
+  // alone. Before, the menu that opened took the focus from the graph, and
+  // greyed both items.
   void aFocusedGraphSavesAndPrints_data() {
     QTest::addColumn<bool>("gamut");
     QTest::newRow("CQS Gamut") << true;
@@ -470,15 +474,25 @@ class WinLightingTest : public QObject {
     QVERIFY(!(gamut ? w->GraphTest : w->Graphab)->GraphHasFocus);
     QCoreApplication::processEvents();  // the graph drawn on the screen
 
-    MenuBar1().UpdateEnabling();
-    QCOMPARE(Item("FileSaveGraph")->text(), QStringLiteral("Save Graph..."));
-    QCOMPARE(Item("FilePrint")->text(), QStringLiteral("Print Graph..."));
-    QVERIFY(Item("FileSaveGraph")->isEnabled());
-    QVERIFY(Item("FilePrint")->isEnabled());
+    // Chooses a File item as the user does: a click on the menu bar's File,
+    // then on the item; false when the item is not offered.
+    QMenu* file = MenuBar1().Menu(QStringLiteral("FileMenu"));
+    QMenuBar* bar = w->menuBar();
+    auto choose = [&](const char* name, const char* caption) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+      if (!QTest::qWaitFor([file] { return file->isVisible(); })) return false;
+      QAction* item = Item(name);
+      const bool offered = item->isEnabled() && item->text() == QLatin1String(caption) && g->GraphHasFocus;
+      if (offered)
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+      else
+        file->hide();
+      return offered;
+    };
 
     const QString picture = dir.filePath(QStringLiteral("graph.png"));
     dialogs.saveAnswers.push_back(picture);
-    Item("FileSaveGraph")->trigger();
+    QVERIFY(choose("FileSaveGraph", "Save Graph..."));
     QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0)));
     QCOMPARE(dialogs.calls.size(), std::size_t{1});
     QCOMPARE(dialogs.calls[0].text, QStringLiteral("Save Graph"));
@@ -489,8 +503,9 @@ class WinLightingTest : public QObject {
     ScriptedPrintDialogs print;
     print.pdf = dir.filePath(QStringLiteral("graph.pdf"));
     GraphPrintDialogs* previous = GraphPrintDialogs::setInstance(&print);
-    Item("FilePrint")->trigger();
+    const bool printed = choose("FilePrint", "Print Graph...");
     GraphPrintDialogs::setInstance(previous);
+    QVERIFY(printed);
     QCOMPARE(print.prints, 1);
     QVERIFY(QFileInfo(print.pdf).size() > 0);
   }
