@@ -170,6 +170,22 @@ bool HoldsNoField(const QString& line) {
   return true;
 }
 
+QStringView TrimTrailingBlanks(QStringView line) {
+  qsizetype n = line.size();
+  while (n > 0) {
+    const Class k = ClassOf(line[n - 1].unicode());
+    if (k != kBlank && k != kDrop) break;
+    --n;
+  }
+  return line.left(n);
+}
+
+QStringView TrimTrailingSpaces(QStringView line) {
+  qsizetype n = line.size();
+  while (n > 0 && line[n - 1] == QLatin1Char(' ')) --n;
+  return line.left(n);
+}
+
 QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }
 
 QString Unquoted(QStringView text, LoneQuote lone) {
