@@ -398,10 +398,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.endData = layout_.endData && l.text.startsWith(QLatin1String("END_DATA\t"), Qt::CaseInsensitive);
   } else {
     l.text = line.toString();
-    const std::int64_t all = l.text.count(layout_.separator) + 1;
-    std::int64_t trailing = 0;
-    for (qsizetype k = l.text.size() - 1; k >= 0 && l.text[k] == layout_.separator; --k) ++trailing;
-    l.fields = all > need ? all - std::min(trailing, all - need) : all;
+    l.fields = l.text.count(layout_.separator) + 1;
     l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
   }
   l.quoted = l.text.startsWith(QLatin1Char('"'));
