@@ -27,7 +27,6 @@ constexpr std::int64_t kMaxValues = 401;  // DataOriginal's places
 double Num(QStringView t) { return Platform::FileTextToNumber(t); }
 std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
-bool IsTextColumn(const QString& name) { return Is(name, "SAMPLE_ID") || Is(name, "SAMPLE_NAME"); }
 
 // A sample identifier: the quoted text when it is quoted (as this program
 // writes it, a quote mark inside doubled), else the field as it stands,
@@ -89,8 +88,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       pendingRows = 0;
       const HeldTexts texts(held);  // no keyword line comes between the rows
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
-      Exchange::RowLayout layout;
-      layout.fields = need;
+      auto layout = Exchange::RowLayout::Converted(need);
       layout.spansLines = true;
       layout.comments = true;
       layout.lastFieldText = formatOk && lastIsText;
@@ -185,7 +183,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
-      lastIsText = IsTextColumn(Field(names, fieldCount));
+      lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
       bool pct = false, dec = false;
       divisor = 1;  // a format naming neither kind is read as fractions
       formatOk = true;

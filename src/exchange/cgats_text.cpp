@@ -162,6 +162,10 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
          Platform::SameText(QString(field.constData(), field.size()), QString(word));
 }
 
+bool NamesTextColumn(const QString& name) {
+  return Platform::SameText(name, QLatin1String("SAMPLE_ID")) || Platform::SameText(name, QLatin1String("SAMPLE_NAME"));
+}
+
 bool HoldsNoField(const QString& line) {
   for (const QChar ch : line) {
     const Class k = ClassOf(ch.unicode());

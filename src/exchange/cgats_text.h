@@ -30,6 +30,10 @@ QString ConvertLine(const QString& line, qsizetype& tabs);
 // END_DATA before it is read.
 bool FirstFieldIs(const QString& line, QLatin1String word);
 
+// Whether a data format's field name names a column of text, which a row
+// may leave empty: SAMPLE_ID or SAMPLE_NAME (any case).
+bool NamesTextColumn(const QString& name);
+
 // Whether ConvertLine(line) holds no field: the line is empty, or blanks,
 // TABs and dropped control characters only.
 bool HoldsNoField(const QString& line);

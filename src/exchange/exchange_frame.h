@@ -129,6 +129,21 @@ struct RowLayout {
   // run to the end of the file.
   bool endData = true;
 
+  // A layout of converted lines whose whole row holds `fields`.
+  static RowLayout Converted(std::int64_t fields) {
+    RowLayout l;
+    l.fields = fields;
+    return l;
+  }
+  // A layout of cells at `separator` whose whole row holds `fields`.
+  static RowLayout Cells(QChar separator, std::int64_t fields) {
+    RowLayout l;
+    l.split = Split::AtSeparator;
+    l.separator = separator;
+    l.fields = fields;
+    return l;
+  }
+
   // Whether a line holds no field: it is empty, or blanks, TABs, control
   // characters and (cut at a separator) separators only, as a spreadsheet's
   // row of empty cells. Such a line is no row, and no part of one.

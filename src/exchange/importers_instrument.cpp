@@ -192,11 +192,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         for (std::int64_t r = 0; r < w.LstId.RowCount(); ++r) meta.ApplyTo(*w.spec(w.LstId.StoreIndex(r)));
       };
       if (Is(kw, "BEGIN_DATA")) {
-        Exchange::RowLayout layout;
-        layout.split = Exchange::RowLayout::Split::AtSeparator;
-        layout.separator = kTabChar;
-        layout.fields = formatFields;
-        Exchange::DataRows rows(f, in, path, layout, n);
+        Exchange::DataRows rows(f, in, path, Exchange::RowLayout::Cells(kTabChar, formatFields), n);
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
@@ -433,10 +429,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   if (!Open(in, path)) return;
   // The rows are the lines after the header that hold a field: a line of
   // blanks, or of empty cells only, is none.
-  Exchange::RowLayout layout;
-  layout.split = Exchange::RowLayout::Split::AtSeparator;
-  layout.separator = fmt.separator;
-  layout.fields = fmt.firstValueField + fmt.values - 1;
+  Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
   std::int64_t n = 0;
   {

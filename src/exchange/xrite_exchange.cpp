@@ -126,7 +126,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       }
       nameColumn = firstColumn = start = inc = end = spectral = 0;
       formatFields = fieldCount;
-      lastIsText = Is(Field(names, fieldCount), "SAMPLE_NAME") || Is(Field(names, fieldCount), "SAMPLE_ID");
+      lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
       std::int64_t idColumn = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i) {
         const QString name = Field(names, i);
@@ -153,8 +153,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "BEGIN_DATA")) {
       const std::int64_t wanted = pending;
       pending = 0;
-      Exchange::RowLayout layout;
-      layout.fields = formatFields > 0 ? formatFields : fieldCount;
+      auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
       layout.comments = true;
       layout.lastFieldText = lastIsText;
       Exchange::DataRows rows(f, in, path, layout, wanted);
@@ -260,8 +259,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
-      Exchange::RowLayout layout;
-      layout.fields = 2;
+      auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
       layout.comments = true;
       Exchange::DataRows lines(f, in, path, layout, wanted);

@@ -77,11 +77,7 @@ Block GatherBlock(const RowLayout& layout, const QStringList& lines, std::int64_
   return b;
 }
 
-RowLayout Converted(std::int64_t fields) {
-  RowLayout l;
-  l.fields = fields;
-  return l;
-}
+RowLayout Converted(std::int64_t fields) { return RowLayout::Converted(fields); }
 
 }  // namespace
 
@@ -101,10 +97,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   quorvel.quoteBeginsRow = true;
   RowLayout joinsAll = quorvel;
   joinsAll.quoteBeginsRow = false;
-  RowLayout sheet;  // cells at commas, no END_DATA (ColorMunki)
-  sheet.split = RowLayout::Split::AtSeparator;
-  sheet.separator = QLatin1Char(',');
-  sheet.fields = 3;
+  RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
   sheet.endData = false;
   RowLayout tabs = sheet;  // cells at TABs, END_DATA (MeasureTool)
   tabs.separator = QLatin1Char('\t');
