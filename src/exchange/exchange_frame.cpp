@@ -397,7 +397,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.fields = tabs;  // a converted line ends with a TAB, which opens no field
     l.endData = layout_.endData && l.text.startsWith(QLatin1String("END_DATA\t"), Qt::CaseInsensitive);
   } else {
-    l.text = line.toString();
+    l.text = line.size() == raw.size() ? raw : line.toString();
     l.fields = l.text.count(layout_.separator) + 1;
     l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
   }
