@@ -142,6 +142,11 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
   Keep(s, rowLine, UnusableEntry(*s, rowLine, valuesFrom));
 }
 
+void ImportFrame::Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
+  Keep(s, row.firstLine,
+       Unusable(*s, row.firstLine, [&](std::int64_t k) { return row.LineOf(values.first + values.step * k); }));
+}
+
 void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
                        const std::vector<std::int64_t>& valueLines) {
   Keep(s, rowLine, Unusable(*s, rowLine, [&](std::int64_t k) {
@@ -178,17 +183,30 @@ void ImportFrame::Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
   });
 }
 
+void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& why) {
+  spectralValues_.Read(s);
+  leftOut_.append(RowName(line, s) + QStringLiteral(": ") + why);
+}
+
+void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {
+  const QStringView t = CgatsText::TrimBlanksTabs(text);
+  LeaveOut(s, line,
+           t.isEmpty() ? what + QStringLiteral(" is empty")
+                       : QStringLiteral("%1, %2, is not a number")
+                             .arg(what, QString::fromStdString(Platform::QuotedOnce(t.toString().toStdString()))));
+}
+
 void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   spectralValues_.Read(s);
-  cutRowLeftOut_ = true;
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
 }
 
 void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
-                                     std::int64_t declared) {
+                                     std::int64_t declared, const char* announcer) {
   spectralValues_.Read(s);
-  const std::string counts =
-      "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " + std::to_string(declared);
+  ++miscounted_;
+  const std::string counts = "its row holds " + std::to_string(fields) + (fields == 1 ? " field where " : " fields where ") +
+                             announcer + " " + std::to_string(declared);
   if (fields < declared) {
     const std::int64_t missing = declared - fields;
     leftOut_.append(LeftOutEntry(
@@ -202,24 +220,32 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
                                    "on)"));
 }
 
-void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values,
                                     std::int64_t declared) {
   // A step of 0 here is no spectrum the row lacks but one its shifted fields
   // made up (a name's word read as a wavelength, a value as the next one).
-  if (UnusableEntry(*s, line).isEmpty() && s->SamplingProblem().empty())
-    Take(s);
+  if (UnusableEntry(*s, row.lastLine).isEmpty() && s->SamplingProblem().empty())
+    Take(s, row, values);
   else
-    LeaveOutMiscounted(*s, line, fields, declared);
+    LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);
 }
 
-void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {
+void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
   const std::int64_t before = Made();
-  Take(s);
+  Take(s, row, values);
   // One left out for a fault of its own is named for that alone.
   if (Made() == before) return;
   Note(QStringLiteral("%1: %2 was kept, but the file ends inside or right after its last value, without END_DATA, "
                       "so that value may be cut.")
-           .arg(QString::fromStdString(w_.wcollectionfile), RowName(line, *s)));
+           .arg(QString::fromStdString(w_.wcollectionfile), RowName(row.lastLine, *s)));
+}
+
+void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
+  if (commentNoted_) return;
+  commentNoted_ = true;
+  Note(QStringLiteral("%1: line %2, which begins with \"#\", was read as a comment: it holds no whole row.")
+           .arg(path)
+           .arg(line));
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -277,14 +303,6 @@ void ImportFrame::Stopped(const QString& why) {
   Message(parts.join(QStringLiteral("\n\n")));
 }
 
-bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
-                                std::int64_t announced) {
-  const bool atEnd = in.AtEnd();
-  if (!atEnd && !CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) return false;
-  Note(RowsEndedNote(path, atEnd, read - (cutRowLeftOut_ ? 1 : 0), announced));
-  return true;
-}
-
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced) {
   return QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
       .arg(path)
@@ -320,6 +338,194 @@ bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, c
   in.Rewind();
   in.ReadLine();
   return true;
+}
+
+// ---- Data rows --------------------------------------------------------------
+
+std::int64_t DataRow::LineOf(std::int64_t n) const {
+  std::int64_t line = firstLine;
+  for (const auto& [from, at] : lineStarts) {
+    if (from > n) break;
+    line = at;
+  }
+  return line;
+}
+
+bool FieldNumber(QStringView field, double& value) {
+  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, value);
+}
+
+DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
+                   std::int64_t announced)
+    : f_(f),
+      in_(in),
+      path_(std::move(path)),
+      layout_(layout),
+      announced_(std::max<std::int64_t>(0, announced)),
+      miscountedAtStart_(f.MiscountedLeftOut()) {
+  layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  // Only converted lines are joined: each ends with the TAB that parts its
+  // last field from the next line's first.
+  layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+}
+
+bool RowLayout::HoldsNoField(const QString& line) const {
+  if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  const char16_t sep = separator.unicode();
+  for (const QChar ch : line) {
+    const char16_t c = ch.unicode();
+    if (c != sep && c != u' ' && c != u'\t' && c >= 32 && c != 127) return false;
+  }
+  return true;
+}
+
+void DataRows::Prepare(const QString& raw, Line& l) const {
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  l.fields = 0;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = false;
+  l.noField = layout_.HoldsNoField(raw);
+  if (l.noField) return;
+  // A blank at the end of a line would be one more, empty, field.
+  const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
+  l.endsInTab = line.endsWith(QLatin1Char('\t'));
+  qsizetype i = 0;
+  while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+  const bool hash = i < line.size() && line[i] == QLatin1Char('#');
+  const std::int64_t need = layout_.fields;
+  if (converted) {
+    qsizetype tabs = 0;
+    l.text = CgatsText::ConvertLine(line.size() == raw.size() ? raw : line.toString(), tabs);
+    l.fields = tabs;  // a converted line ends with a TAB, which opens no field
+    l.endData = layout_.endData && l.text.startsWith(QLatin1String("END_DATA\t"), Qt::CaseInsensitive);
+  } else {
+    l.text = line.size() == raw.size() ? raw : line.toString();
+    l.fields = l.text.count(layout_.separator) + 1;
+    l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+  }
+  l.quoted = l.text.startsWith(QLatin1Char('"'));
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  if (l.whole && layout_.numberField > 0) {
+    double v = 0;
+    l.whole = FieldNumber(CgatsText::Field(l.text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator),
+                          v);
+  }
+  l.comment = layout_.comments && hash && !l.whole;
+}
+
+const DataRows::Line& DataRows::Ahead() {
+  const std::int64_t next = in_.LineNumber() + 1;
+  if (aheadLine_ != next) {
+    Prepare(in_.PeekLine(), ahead_);
+    aheadLine_ = next;
+  }
+  return ahead_;
+}
+
+void DataRows::Skip() {
+  in_.ReadLine();
+  if (ahead_.comment) f_.NoteComment(path_, in_.LineNumber());
+}
+
+void DataRows::Append(DataRow& row, bool first) {
+  if (first) {
+    row.text = std::move(ahead_.text);
+    row.lineStarts.clear();
+    row.firstLine = in_.LineNumber() + 1;
+    have_ = 0;
+  } else {
+    row.text += ahead_.text;
+  }
+  row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
+  have_ += ahead_.fields;
+  endsInTab_ = ahead_.endsInTab;
+  in_.ReadLine();
+  row.lastLine = in_.LineNumber();
+  row.atEnd = in_.AtEnd();
+  row.lastLineEnded = in_.LastLineEnded();
+}
+
+bool DataRows::ReadOn() const { return shortRow_ || f_.MiscountedLeftOut() > miscountedAtStart_; }
+
+bool DataRows::Next(DataRow& row) {
+  if (ended_ != End::Open) return false;
+  if (read_ >= announced_ && !ReadOn()) {
+    ended_ = End::Count;
+    return false;
+  }
+  for (;;) {
+    if (in_.AtEnd()) {
+      ended_ = End::FileEnd;
+      return false;
+    }
+    const Line& l = Ahead();
+    if (l.endData) {
+      ended_ = End::EndData;
+      return false;
+    }
+    if (!l.noField && !l.comment) break;
+    Skip();
+  }
+  const std::int64_t need = layout_.fields;
+  const bool wholeLine = ahead_.whole;
+  Append(row, true);
+  // The TAB that ends a line one field short of a row whose last column is
+  // a text column holds that field, empty.
+  const auto emptyLast = [&] { return layout_.lastFieldText && endsInTab_ && have_ == need - 1; };
+  if (layout_.spansLines && !wholeLine) {
+    while (have_ < need && !emptyLast() && !in_.AtEnd()) {
+      const Line& l = Ahead();
+      if (l.endData) break;
+      if (l.noField || l.comment) {
+        Skip();
+        continue;
+      }
+      if (l.whole || have_ + l.fields > need || (layout_.quoteBeginsRow && l.quoted)) break;
+      Append(row, false);
+    }
+  }
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
+  if (converted) {
+    row.fields.Truncate(emptyLast() ? have_ + 1 : have_);
+  } else {
+    while (row.fields.Count() > need && row.fields(row.fields.Count()).isEmpty())
+      row.fields.Truncate(row.fields.Count() - 1);
+  }
+  row.whole = row.Count() >= need;
+  if (row.whole && layout_.numberField > 0) {
+    double v = 0;
+    row.whole = FieldNumber(row.fields(layout_.numberField), v);
+  }
+  ++read_;
+  if (!row.whole) {
+    shortRow_ = true;
+    if (row.atEnd) ++cut_;
+  }
+  return true;
+}
+
+bool DataRows::NoteRowsEnded() {
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
+  return true;
+}
+
+void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
+  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
+                       QStringLiteral("%1 %2 of its spectrum")
+                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
+                           .arg(badIndex_ + 1),
+                       row_.fields(bad_));
+}
+
+double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {
+  double v = 0;
+  if (!FieldNumber(row_.fields(n), v) && bad_ == 0) {
+    bad_ = n;
+    badIndex_ = k;
+    badWavelength_ = wavelength;
+  }
+  return v;
 }
 
 // ---- Export -----------------------------------------------------------------

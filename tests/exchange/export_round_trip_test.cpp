@@ -112,15 +112,7 @@ std::vector<FormatCase> Formats() {
 // format's reader into an empty collection.
 void Import(Store& r, const QString& path, Exchange::ImportFormat format) {
   r.wcollectionfile = path.toStdString();
-  Exchange::ImportFrame f(r);
-  switch (format) {
-    case Exchange::ImportFormat::Quorvel5: f.ReadWhole(TextExchange::ImportQuorvel5, path); break;
-    case Exchange::ImportFormat::Quorvel3: f.ReadWhole(TextExchange::ImportQuorvel3, path); break;
-    case Exchange::ImportFormat::CGATS: f.ReadWhole(CgatsExchange::ImportCGATS17, path); break;
-    case Exchange::ImportFormat::XRiteCGATS: f.ReadWhole(XRiteExchange::ImportXRiteCGATS17, path); break;
-    case Exchange::ImportFormat::MeasureTool: f.ReadWhole(InstrumentImport::ImportMeasureTool, path); break;
-    default: ADD_FAILURE() << "no reader for the detected format"; break;
-  }
+  EXPECT_TRUE(ImportAs(r, path, format)) << "no reader for the detected format";
 }
 
 // Every export answers the save dialog with one file of a folder of its own.

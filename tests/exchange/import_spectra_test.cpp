@@ -181,17 +181,21 @@ TEST(SpectralColumns, RowsWithoutSpectralValuesAreRefused) {
 }
 
 // A value too large for a double reads as infinite: every importer leaves
-// that specimen out, as paste does, and names its line; a field without a
-// number still reads as 0. Spectra from 380 to 780 nm by 10 nm (41 values,
-// value 3 the one that is not finite where a row has one).
+// that specimen out, as paste does, and names its line; in the plain
+// spectral text, one value a line, a field without a number still reads as
+// 0. Spectra from 380 to 780 nm by 10 nm (41 values, value 3 the one that is
+// not finite where a row has one).
 TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
-  // Value 6 holds no number: it reads as 0.
+  // Value 6 of the plain text holds no number: it reads as 0. (The readers
+  // of rows leave such a row out: DataRows.*.)
   enum Layout { kRow, kPairPerLine, kValuePerLine };
   auto values = [](Layout layout, bool bad) {
     QByteArray b;
     for (int k = 0; k < 41; ++k) {
       if (layout == kPairPerLine) b += QByteArray::number(380 + 10 * k) + " ";
-      b += k == 2 && bad ? QByteArray("1e999") : k == 5 ? QByteArray("x") : QByteArray::number(0.3 + 0.01 * k);
+      b += k == 2 && bad                         ? QByteArray("1e999")
+           : k == 5 && layout == kValuePerLine ? QByteArray("x")
+                                                 : QByteArray::number(0.3 + 0.01 * k);
       b += layout != kRow ? QByteArray("\r\n") : QByteArray(k < 40 ? "\t" : "");
     }
     return b;
@@ -265,8 +269,7 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
     const Imported r = ImportPath(c.reader, path);
     EXPECT_EQ(r.w->gnspec, c.kept);
     for (std::int64_t i = 0; i < r.w->gnspec; ++i) EXPECT_GT(r.w->spec(i)->Yt, 0.0);
-    if (c.reader != CgatsExchange::ImportCGATS17 && !c.bytes.isEmpty() && c.reader != XRiteExchange::ImportSOCS &&
-        r.w->gnspec > 0) {
+    if (c.reader == CgatsExchange::ImportPlainText && r.w->gnspec > 0) {
       EXPECT_EQ(r.w->spec(0)->DataOriginal(5), 0.0);  // "x" holds no number
     }
     EXPECT_EQ(r.messages.size(), 1);
