@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <QString>
 #include <QStringView>
@@ -128,6 +129,10 @@ inline double TextToNumber(QStringView text) { return ReadNumber(text, NumberRea
 inline double PlainTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::Plain); }
 inline double PeriodTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::Period); }
 inline double FileTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::DotOrComma); }
+// The number ReadNumber reads, or none where the text (after its leading
+// blanks) does not begin with one: empty text, "nan", "n/a", "-", a word. For
+// a reader that must not take a field without a number for a 0.
+std::optional<double> ReadLeadingNumber(QStringView text, NumberReading reading);
 
 // Whether the whole text (blanks around it aside) is one number under the reading;
 // empty text is not.
