@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <string>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -225,6 +226,28 @@ TEST(ReadNumber, ReadingTable) {
   for (const auto& c : kReadCases)
     EXPECT_EQ(ReadNumber(QString::fromUtf8(c.text), c.reading, *c.fmt), c.expected)
         << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
+}
+
+// The leading number is the one ReadNumber reads, and there is none exactly
+// where ReadNumber gives 0 for text that does not begin with a number, so a
+// reader can tell "0" from "nan", "n/a" or an empty field.
+TEST(ReadNumber, LeadingNumberIsNoneWhereTheTextBeginsWithNone) {
+  const std::vector<std::string> none = {"", "abc", "-", ".", ".e5", "-.", "NaN", "INF"};
+  for (const auto& c : kReadCases) {
+    ScopedNumberFormat fmt(*c.fmt);
+    const std::optional<double> v = ReadLeadingNumber(QString::fromUtf8(c.text), c.reading);
+    if (std::find(none.begin(), none.end(), c.text) != none.end()) {
+      EXPECT_FALSE(v) << "\"" << c.text << "\"";
+    } else {
+      EXPECT_EQ(v, std::optional<double>(c.expected)) << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
+    }
+  }
+  ScopedNumberFormat fmt(kPeriod);
+  for (const char16_t* t : {u" \t ", u"nan", u"inf", u"n/a", u"-x", u"e5"})
+    EXPECT_FALSE(ReadLeadingNumber(t, NumberReading::DotOrComma)) << QString::fromUtf16(t).toStdString();
+  for (const char16_t* t : {u"0", u" -0,0", u"0.000000E00", u"0x12"})
+    EXPECT_EQ(ReadLeadingNumber(t, NumberReading::DotOrComma), std::optional<double>(0.0))
+        << QString::fromUtf16(t).toStdString();
 }
 
 TEST(ReadNumber, MaskedTextReadsBack) {
