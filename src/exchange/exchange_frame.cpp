@@ -88,7 +88,8 @@ WavelengthColumns WavelengthColumnsOf(CgatsText::LineSource& in) {
       continue;
     }
     if (CgatsText::FirstFieldIs(line, QLatin1String("END_DATA_FORMAT"))) break;
-    const CgatsText::SplitRow names(CgatsText::TrimBlanksTabs(CgatsText::ConvertLine(line)));
+    const QString fields = CgatsText::TrimBlanksTabs(CgatsText::ConvertLine(line));
+    const CgatsText::SplitRow names(fields);  // views into `fields`
     for (const QStringView name : names.Views()) {
       if (!NamesWavelengthColumn(name)) continue;
       if (columns.count++ == 0) columns.first = name.toString();
