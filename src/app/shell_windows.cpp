@@ -351,6 +351,16 @@ WinProgress::WinProgress()
   SetMessage(QStringLiteral("Message"));
 }
 
+void WinProgress::closeEvent(QCloseEvent* e) {
+  // The window system's close is the user's (its close box); the program's
+  // own close() is not spontaneous.
+  if (e->spontaneous() && isVisible()) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
 void WinProgress::SetMessage(const QString& message) {
   TxtMessage->setText(message);
   laidOut_ = message;

@@ -114,6 +114,13 @@ class WinProgress : public QWidget {
   // more than a window manager takes to show or resize a window.
   static constexpr int kShowPasses = 300;
 
+ protected:
+  // The window has no close box, but a window manager may draw one anyway
+  // (openbox does): a close the user asks for while the window is shown is
+  // refused, as the work it follows runs on. The program's own closing (a
+  // quit's) and End's hiding still take it away.
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   WinProgress();
   void ShowDrawn();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <map>
+#include <utility>
 
 #include "app/app.h"
 #include "app/shell_windows.h"
@@ -23,6 +24,7 @@ std::function<void(bool)>& Released() {
   return f;
 }
 bool g_lossSaid = false;  // since the last connection began
+bool g_keepInstrument = false;  // a close under way keeps the instrument
 }  // namespace
 
 void Register(const std::string& name, Entry entry) { Table()[name] = std::move(entry); }
@@ -67,7 +69,16 @@ void CloseIfVisible(const std::string& name) {
   if (w != nullptr && w->isVisible()) w->close();
 }
 
+void CloseKeepingInstrument(const std::string& name) {
+  struct Keep {
+    bool was = std::exchange(g_keepInstrument, true);
+    ~Keep() { g_keepInstrument = was; }
+  } keep;
+  CloseIfVisible(name);
+}
+
 void ReleaseOnClose(const QWidget* closing) {
+  if (g_keepInstrument) return;
   if (App::Instrument != "PR-655" && App::Instrument != "PR-670") return;
   const bool wasConnected = App::InstrumentConnected;
   PR655::PR655_Close();

@@ -56,6 +56,11 @@ void Connected(const std::string& name);
 void Connected(const QWidget* window);
 // Closes the window when it is open and visible; never creates it.
 void CloseIfVisible(const std::string& name);
+// The same, with the instrument kept: the window closes because the
+// instrument goes on to measure specimens of another type, so its close
+// releases nothing (ReleaseOnClose does nothing meanwhile) and a PR-655 or
+// PR-670 stays connected.
+void CloseKeepingInstrument(const std::string& name);
 bool IsVisible(const std::string& name);
 
 // The one rule for every measurement window that closes (`closing`): a

@@ -9,7 +9,9 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -67,6 +69,34 @@ bool Shown(const QWidget* w) { return !w->isHidden(); }
 const char* const kDisconnectOrder[] = {"WinMeasSpecRefl",     "WinMeasSpecEmisMon", "WinMeasSpecEmis",
                                         "WinMeasSpecTrans",    "WinMeasChartEmisMon", "WinMeasChartRefl",
                                         "WinMeasChartTrans"};
+// The specimen type code (App::SpectrumType) each of them measures.
+int TypeCodeOfWindow(const std::string& window) {
+  if (window == "WinMeasSpecEmis") return 0;
+  if (window == "WinMeasSpecEmisMon" || window == "WinMeasChartEmisMon") return 1;
+  if (window == "WinMeasSpecRefl" || window == "WinMeasChartRefl") return 3;
+  if (window == "WinMeasSpecTrans" || window == "WinMeasChartTrans") return 4;
+  return -1;
+}
+// The specimen type code of a type text of the type choice; none for any other text.
+std::optional<int> TypeCodeOfText(const std::string& type) {
+  if (type == "Emissive-Monitor") return 1;
+  if (type == "Emissive-Light" || type == "Emissive-Flash") return 0;
+  if (type == "Reflective") return 3;
+  if (type == "Transmissive") return 4;
+  return std::nullopt;
+}
+// Closes the measuring windows `close` is given, in the disconnection's
+// order. They close because of what becomes of the instrument, not because
+// the user is done with what they came to measure: the request this window
+// serves (specimens or a chart) stays, and the next calibration opens its
+// window again. The monitor chart window forgets a chart request when it
+// closes.
+void CloseMeasuringWindows(const std::function<void(const char* window)>& close) {
+  const bool specimens = App::MeasSpecSelected, chart = App::MeasChartSelected;
+  for (const char* w : kDisconnectOrder) close(w);
+  App::MeasSpecSelected = specimens;
+  App::MeasChartSelected = chart;
+}
 // ... and the order the window's closing closes them.
 const char* const kCloseOrder[] = {"WinMeasSpecRefl",     "WinMeasSpecEmisMon", "WinMeasSpecEmis",
                                    "WinMeasSpecTrans",    "WinMeasChartEmisMon", "WinMeasChartRefl",
@@ -604,15 +634,7 @@ void WinInstrument::Connect(const std::string& name) {
 }
 
 void WinInstrument::Disconnect(const std::string& name) {
-  // The measuring windows close because their instrument goes, not because
-  // the user is done with what they came to measure: the request this window
-  // serves (specimens or a chart) stays, and the next calibration opens its
-  // window again. The monitor chart window forgets a chart request when it
-  // closes.
-  const bool specimens = App::MeasSpecSelected, chart = App::MeasChartSelected;
-  for (const char* w : kDisconnectOrder) MeasurementWindows::CloseIfVisible(w);
-  App::MeasSpecSelected = specimens;
-  App::MeasChartSelected = chart;
+  CloseMeasuringWindows([](const char* w) { MeasurementWindows::CloseIfVisible(w); });
   try {
     InstrumentSession::Release(name);
   } catch (const std::exception& e) {
@@ -700,6 +722,18 @@ void WinInstrument::PopType_Change() {
   App::InstrumentName = InstrumentRowName();
   const std::string& inst = App::InstrumentName;
   const std::string type = S(PopType_->currentText());
+  if (const std::optional<int> code = TypeCodeOfText(type)) {
+    // Every reading takes its type from App::SpectrumType as it is taken: a
+    // measuring window of another type left open would store a display's
+    // radiance as a reflectance. Those windows close first, while the type
+    // they measured still holds for their closing (the monitor specimen
+    // window hides the patch only while it is the display's), and the
+    // instrument stays connected for the type chosen.
+    CloseMeasuringWindows([&code](const char* w) {
+      if (TypeCodeOfWindow(w) != *code) MeasurementWindows::CloseKeepingInstrument(w);
+    });
+    App::SpectrumType = *code;
+  }
   auto options = [this](const char* filter, const char* geometry, const char* aperture, const char* illuminant) {
     if (filter) InitFilter(filter);
     if (geometry) InitGeometry(geometry);
@@ -711,22 +745,18 @@ void WinInstrument::PopType_Change() {
     if (!shown) TxtIlluminant_->hide();
   };
   if (type == "Emissive-Monitor") {
-    App::SpectrumType = 1;
     illuminantLabel(false);
     if (inst == "i1Pro" || inst == "Spectrolino") options("None", "s:0", "4 mm", "");
     else if (inst == "PR-655") options("None", "s:0", "1°", "");
     else if (inst == "PR-670") options("None", "s:0", "1°,1/2°,1/4°,1/8°", "");
   } else if (type == "Emissive-Light") {
-    App::SpectrumType = 0;
     illuminantLabel(false);
     if (inst == "FD-7") options("Ambient", "0:d", "3.5 mm", "");
     else if (inst == "i1Pro") options("Ambient", "0:d", "4 mm", "");
   } else if (type == "Emissive-Flash") {
-    App::SpectrumType = 0;
     illuminantLabel(false);
     if (inst == "i1Pro") options("Ambient", "0:d", "4 mm", "");
   } else if (type == "Reflective") {
-    App::SpectrumType = 3;
     TxtIlluminantLabel_->show();
     if (inst == "FD-7") {
       options(nullptr, "45:0", "3.5 mm", "M0 (Illum. A),M1 (D50),M2 (UV Cut)");
@@ -752,7 +782,6 @@ void WinInstrument::PopType_Change() {
       options("None,D65,Polarizer,UV-Cut", "45:0", "4 mm", nullptr);
     }
   } else if (type == "Transmissive") {
-    App::SpectrumType = 4;
     illuminantLabel(false);
     if (inst == "i1Pro" || inst == "Spectrolino") options("None", "d:0", "4 mm", "");
     else if (inst == "PR-655") options("None", "d:0", "1°", "");

@@ -66,10 +66,14 @@ constexpr const char* kLostClause = "the instrument was lost";
 // port: no message says it, the instrument window shows it disconnected.
 constexpr const char* kClosedClause = "the instrument was disconnected";
 
+// Why a walk stopped when the user cancelled it (Esc).
+constexpr const char* kCancelledClause = "cancelled";
+
 // Why a walk stopped at a patch that did not come on the screen; its message says more.
 const char* NotShownClause(WinMonitorSpec::Showing why) {
   if (why == WinMonitorSpec::Showing::Hidden) return "the patch was closed";
   if (why == WinMonitorSpec::Showing::Minimised) return "the patch was minimised";
+  if (why == WinMonitorSpec::Showing::Covered) return "the patch was covered";
   return "the patch was not shown";
 }
 
@@ -366,13 +370,14 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   if (!goOn) return;
   FreshSeries();
   PrgPatch->setVisible(false);
-  // A patch whose specimen found no collection, a lost instrument and a
-  // reading that failed end the walk as a cancel does, and the label names
-  // the patch it stopped at instead of "Finished": the walk did not reach
-  // its end. A loss found once the last patch is measured leaves nothing
-  // unmeasured.
+  // A patch whose specimen found no collection, a lost instrument, a
+  // reading that failed and the user's cancel end the walk before its end,
+  // and the label names the first patch not measured and why instead of
+  // "Finished", which says the whole chart was measured. A loss or a cancel
+  // found once the last patch is measured leaves nothing unmeasured.
   if (notKept_) ShowStopped(TxtCurrentPatch, walk.NotKeptCaption());
   else if (!stoppedWhy_.empty() && !walk.Done()) ShowStopped(TxtCurrentPatch, walk.StoppedCaption(stoppedWhy_));
+  else if (escape_ && !walk.Done()) ShowStopped(TxtCurrentPatch, walk.StoppedCaption(kCancelledClause));
   else TxtCurrentPatch->setText(QStringLiteral("Finished"));
   EndRun();
   ChkAutoMeasure->setEnabled(true);

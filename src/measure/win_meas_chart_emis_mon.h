@@ -17,7 +17,9 @@
 // take it, with one message and the patch named, and so do a lost instrument,
 // a reading that fails and a patch that did not come on the screen (nothing
 // is read of it): their message, and the label names the patch the walk
-// stopped at and why. The series of a patch and its specimen are the chart walk's.
+// stopped at and why, as it does after Esc ("cancelled"): only a walk that
+// measured its last patch reads "Finished". The series of a patch and its
+// specimen are the chart walk's.
 #include <QWidget>
 #include <cstdint>
 #include <memory>

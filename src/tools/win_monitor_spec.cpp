@@ -113,7 +113,7 @@ WinMonitorSpec::Showing WinMonitorSpec::ShowSwatchOnScreen() {
       // reported shown before its frame is): that paint does not count.
       canvas->drawnOnScreen = false;
     }
-    if (Platform::Ticks() - start >= kOnScreenLimit) return Showing::NotShown;
+    if (Platform::Ticks() - start >= kOnScreenLimit) return NotShownWhy();
     // The window manager maps the window and the window system exposes it
     // as events, which a patch shown again only gets from the event loop.
     Platform::DoEventsOnce();
@@ -147,9 +147,23 @@ WinMonitorSpec::Showing WinMonitorSpec::SwatchStillOnScreen() {
     if (!self || !isVisible()) return Showing::Hidden;
     if (isMinimized()) return Showing::Minimised;
     if (ScreenShowsSwatch()) return Showing::OnScreen;
-    if (Platform::Ticks() - start >= kOnScreenLimit) return Showing::NotShown;
+    if (Platform::Ticks() - start >= kOnScreenLimit) return NotShownWhy();
     Platform::PauseForTick();
   }
+}
+
+WinMonitorSpec::Showing WinMonitorSpec::NotShownWhy() const {
+  // Mapped by the window system, not minimised and with every part of it on
+  // the screen, the patch would show its colour there but for a window that
+  // lies over it (another program's kept above every window, say). Only a
+  // screen that can be asked what it shows tells a covered patch; elsewhere
+  // a patch never painted while shown was not shown.
+  const QWindow* h = windowHandle();
+  const QScreen* s = screen();
+  if (ScreenCanBeAsked() && h != nullptr && h->isExposed() && !isMinimized() && s != nullptr &&
+      s->virtualGeometry().contains(FormFit::FrameRect(this)))
+    return Showing::Covered;
+  return Showing::NotShown;
 }
 
 bool WinMonitorSpec::ScreenCanBeAsked() {
@@ -197,6 +211,8 @@ QString WinMonitorSpec::NotMeasuredMessage(Showing why) {
     return QStringLiteral("The patch \"Measure Monitor\" was closed before the reading, so nothing was measured.");
   if (why == Showing::Minimised)
     return QStringLiteral("The patch \"Measure Monitor\" was minimised before the reading, so nothing was measured.");
+  if (why == Showing::Covered)
+    return QStringLiteral("The patch \"Measure Monitor\" is covered by another window, so nothing was measured.");
   return QStringLiteral("The patch \"Measure Monitor\" did not come on the screen within %1 seconds, so nothing "
                         "was measured.")
       .arg(kOnScreenLimit / 60);

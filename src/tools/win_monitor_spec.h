@@ -57,16 +57,18 @@ class WinMonitorSpec : public QWidget {
   // minimised is reported so before its frame is). Pending events run
   // meanwhile; a patch minimised again meanwhile is brought back again.
   // Gives up when the patch was hidden (or destroyed) meanwhile, or is still
-  // not shown after kOnScreenLimit ticks (a window system that never shows
-  // it).
-  enum class Showing { OnScreen, Hidden, Minimised, NotShown };
+  // not shown after kOnScreenLimit ticks: Covered when the window system
+  // shows the window then, not minimised and wholly on the screen, so that
+  // what keeps its colour off the screen is a window over it; NotShown
+  // otherwise (a window system that never shows it).
+  enum class Showing { OnScreen, Hidden, Minimised, NotShown, Covered };
   Showing ShowSwatchOnScreen();
   // After a wait that let no events run (the chart walk's settle time): takes
   // the window system's events that came meanwhile (not the user's input),
   // then says whether the patch is still on the screen in its colour, without
   // bringing it back: Hidden when it was closed or destroyed, Minimised when
-  // it was minimised, NotShown when the screen still does not show its
-  // colour after kOnScreenLimit ticks. Where the display server cannot be
+  // it was minimised, Covered or NotShown (as above) when the screen still
+  // does not show its colour after kOnScreenLimit ticks. Where the display server cannot be
   // asked, a patch shown and not minimised counts as on the screen.
   Showing SwatchStillOnScreen();
   static constexpr std::int64_t kOnScreenLimit = 5 * 60;
@@ -118,6 +120,8 @@ class WinMonitorSpec : public QWidget {
   // window system that cannot be asked.
   bool ScreenShowsSwatch() const;
   static bool ScreenCanBeAsked();
+  // Why the screen did not show the patch within kOnScreenLimit ticks.
+  Showing NotShownWhy() const;
   std::optional<QRect> placed_;  // the place (frame's corner) and size PlaceBeside left last
   QPointer<const QWidget> placeBeside_;  // the owner a placement waits for, while the patch is not yet on the screen
   int measuring_ = 0;  // the measurements running on the patch

@@ -10,11 +10,14 @@
 // and that the instrument connects and measures again once it is back. A
 // second table unplugs a serial instrument while nothing is asked of it: the
 // windows show so at once, and an action that meets the loss later says
-// nothing more.
+// nothing more. Measuring windows closed beside each other, or by a change
+// of the specimen type, leave the PR-670 connected or not as the rule for
+// each says.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -398,6 +401,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
                        static_cast<QWidget*>(WinMeasChartEmisMon::Existing()),
                        static_cast<QWidget*>(WinImportPR655::Existing()), static_cast<QWidget*>(Window())})
       if (w) w->close();
+    // The monitor patch only hides, and a row that failed may leave it shown.
+    if (QWidget* patch = WindowLinks::WinMonitorSpec()) patch->hide();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CloseWindows();
     port_.reset();
@@ -487,6 +492,72 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     CheckMeasuringWindow();
     CheckNothingRuns();
     QCOMPARE(c->gnspec, before);
+  }
+
+  // The PR-670's specimen type changed in the instrument window while
+  // measuring windows of the type before are open: each of them closes (a
+  // display's window left open would store the display's radiance as a
+  // reflectance, its readings typed as the type chosen), the monitor patch
+  // with the display's windows, and the PR-670 stays connected: the new type
+  // calibrates, its window opens from the collection's button and measures
+  // specimens of that type.
+  void aTypeChangeClosesTheWindowsOfTheTypeBefore_data() {
+    QTest::addColumn<bool>("fromMonitor");
+    QTest::addColumn<bool>("chart");  // the display's chart window open besides its specimens'
+    QTest::newRow("display to reflective, the display's chart and specimens open") << true << true;
+    QTest::newRow("display to reflective, the display's specimens open") << true << false;
+    QTest::newRow("reflective to display, the reflective specimens open") << false << false;
+  }
+  void aTypeChangeClosesTheWindowsOfTheTypeBefore() {
+    QFETCH(bool, fromMonitor);
+    QFETCH(bool, chart);
+    row_ = "PR-670";
+    action_ = fromMonitor ? Action::MonitorChart : Action::Measure;
+    WinCollection* c = ConnectedWithNothingAskedFor();
+    if (!c) return;
+    QList<QPointer<QWidget>> before;
+    if (chart) {
+      c->CanBtnMeasChart_Action();
+      OpenDisplayChart();
+      if (QTest::currentTestFailed()) return;
+      before << WinMeasChartEmisMon::Existing();
+    }
+    monitor_ = fromMonitor;
+    c->CanBtnMeasSpec_Action();
+    before << SpecWindow();
+    for (const QPointer<QWidget>& w : std::as_const(before)) QVERIFY(w && w->isVisible());
+    const QPointer<QWidget> patch = WindowLinks::WinMonitorSpec();
+    QCOMPARE(patch && patch->isVisible(), fromMonitor);
+    dialogs_->messages.clear();
+
+    Choose(Window()->PopType(), fromMonitor ? QStringLiteral("Reflective") : QStringLiteral("Emissive-Monitor"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& w : std::as_const(before))
+      QVERIFY2(w.isNull() || w->isHidden(), w ? w->metaObject()->className() : "");
+    if (patch) QVERIFY(patch->isHidden());
+    QCOMPARE(App::SpectrumType, std::int64_t{fromMonitor ? 3 : 1});
+    // Connected still, and nothing said but the reflective calibration's own notice.
+    QVERIFY(PR655::SerConPR && PR655::SerConPR->IsOpen());
+    QCOMPARE(Window()->BtnConnect()->text(), QString("Disconnect"));
+    QVERIFY(Window()->TxtConnect()->text().startsWith(QStringLiteral("Connected to PR-670")));
+    const QStringList notice{QStringLiteral(
+        "The reference file for the white tile has not been opened. If you calibrate without the reference "
+        "file all calculations will be relative, not absolute.")};
+    QCOMPARE(dialogs_->messages, fromMonitor ? notice : QStringList{});
+
+    // The new type with the instrument as it stands (a display needs no calibration).
+    monitor_ = !fromMonitor;
+    action_ = Action::Measure;
+    if (fromMonitor) Window()->BtnCalibrate_Action();
+    QVERIFY2(App::InstrumentConnected, qPrintable(Window()->TxtCalibrate()->text()));
+    c->CanBtnMeasSpec_Action();
+    QVERIFY(SpecWindow() && SpecWindow()->isVisible());
+    SpecWindow()->ChkAudio->setChecked(false);
+    const std::int64_t kept = c->gnspec;
+    Read(c);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(c->gnspec, kept + 1);
+    QCOMPARE(Spec(c, kept).Type, std::int64_t{fromMonitor ? 3 : 1});
   }
 
   void goneWhileIdle_data() {

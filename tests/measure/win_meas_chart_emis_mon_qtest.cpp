@@ -393,7 +393,8 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(PatchWindow()->SwatchRed, std::int64_t{40});  // no further colour
     QCOMPARE(lastRed, std::int64_t{40});
     QCOMPARE(c->gnspec, std::int64_t{4});
-    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    // Patch 5 has one of its two readings: it is the first patch not measured.
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G5: cancelled"));
     QVERIFY(w->ChkAutoMeasure->isEnabled());
     QVERIFY(c->EnableSaveAs);
     // The short series is gone: the repeat count can change again.
@@ -406,10 +407,11 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
   // second patch is asked for (the reading meets the loss), gone while
   // nothing is asked of it (its port finds the hang-up as events pass), or
   // silent to the second patch's request until the reply's time limit. Each
-  // ends as a cancel does; only a walk that reached its end or was cancelled
-  // reads "Finished", the others name the patch they stopped at and why. A
-  // loss found once the last patch is measured leaves nothing unmeasured; a
-  // walk started again after a whole one starts at the first patch.
+  // ends as a cancel does; only a walk that measured its last patch reads
+  // "Finished", the others name the first patch they did not measure and
+  // why. A loss or a cancel found once the last patch is measured leaves
+  // nothing unmeasured; a walk started again after a whole one starts at the
+  // first patch.
   void walkEndings_data() {
     QTest::addColumn<AfterFirst>("after");
     QTest::addColumn<int>("measured");  // patches measured when it happens; 0: before Start, after a whole walk
@@ -420,8 +422,10 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     const QString atG2 = QStringLiteral("Stopped at G2: the instrument was lost");
     QTest::newRow("to the end") << AfterFirst::Nothing << 1 << std::int64_t{8} << QStringLiteral("Finished")
                                 << QStringList{};
-    QTest::newRow("cancelled") << AfterFirst::Esc << 1 << std::int64_t{1} << QStringLiteral("Finished")
-                               << QStringList{};
+    QTest::newRow("cancelled") << AfterFirst::Esc << 1 << std::int64_t{1}
+                               << QStringLiteral("Stopped at G2: cancelled") << QStringList{};
+    QTest::newRow("cancelled once the last patch is measured")
+        << AfterFirst::Esc << 8 << std::int64_t{8} << QStringLiteral("Finished") << QStringList{};
     QTest::newRow("gone as the second patch is asked for")
         << AfterFirst::GoneAsAsked << 1 << std::int64_t{1} << atG2 << QStringList{lost};
     QTest::newRow("gone while nothing is asked")
@@ -498,7 +502,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(w->BtnStartStop->isEnabled(), App::InstrumentConnected);
     if (App::InstrumentConnected) {
       // How a walk ended is not carried over: the next one, cancelled after
-      // its first patch, reads "Finished".
+      // its first patch, says so alone.
       port.sim().SetReplyOverride({});
       after = AfterFirst::Esc;
       measured = static_cast<int>(c->gnspec) + 1;
@@ -506,7 +510,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       w->BtnStartStop_Action();
       QVERIFY(acted);
       QCOMPARE(c->gnspec, std::int64_t{measured});
-      QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+      QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: cancelled"));
     }
     PR655::SerConPR.reset();
   }

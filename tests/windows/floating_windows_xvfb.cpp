@@ -16,7 +16,9 @@
 //     each patch's colour is on the screen (the server's framebuffer) a
 //     whole settle time before the instrument is told to measure it; with
 //     the patch minimised by another program during the settle time, nothing
-//     is read and the walk stops at that patch saying so.
+//     is read and the walk stops at that patch saying so; nor with another
+//     program's window kept above every window lying over the patch, where
+//     the message says the patch is covered.
 //   - "Measure Monitor Specimens" with the patch closed or minimised before:
 //     every instrument it reads is told to measure only once the patch's
 //     colour is on the screen where the patch lies.
@@ -38,6 +40,7 @@
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
 //     which tests/scripts/with_xvfb.sh names in QUORVEL_XVFB_FRAMEBUFFER).
+//     The close box openbox gives it leaves it on the screen.
 // Fails, never skips, when openbox cannot be started, so a broken set-up
 // shows. The only waits are for the window manager, another process, each
 // ending as soon as it has done what is waited for; their bound only turns a
@@ -65,6 +68,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <xcb/xcb.h>
 
@@ -80,6 +84,7 @@
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
+#include "instruments/serial_transport.h"
 #include "instruments/spectrolino.h"
 #include "instruments/win_import_pr655_type.h"
 #include "measure/chart_file.h"
@@ -88,6 +93,7 @@
 #include "measure/win_meas_chart_emis_mon.h"
 #include "measure/win_meas_spec_emis_mon.h"
 #include "platform/dialogs.h"
+#include "platform/form_fit.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
 #include "tools/win_monitor_spec.h"
@@ -281,6 +287,96 @@ class OtherProgram {
   xcb_window_t window_ = 0;
 };
 
+// A display chart file in `dir` of one patch P1, P2, ... per colour.
+QString MonitorChartOf(const QTemporaryDir& dir, const QList<QColor>& colours) {
+  ChartFile::Chart chart;
+  chart.Type = ChartFile::ChartType::EmissiveMonitor;
+  chart.Name = QStringLiteral("Patches");
+  for (int i = 0; i < colours.size(); ++i)
+    chart.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(colours[i].red()),
+                          QString::number(colours[i].green()), QString::number(colours[i].blue())});
+  const QString path = dir.filePath(QStringLiteral("patches.txt"));
+  return ChartFile::WriteFile(path, chart) ? path : QString();
+}
+
+// Another program's window kept above every window (_NET_WM_STATE_ABOVE, as
+// a notification or a video player may be), on a connection of its own, put
+// where it asks to be and filled with a colour of its own.
+class WindowKeptAbove {
+ public:
+  WindowKeptAbove(const QRect& at, QRgb fill) : c_(xcb_connect(qgetenv("DISPLAY").constData(), nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    window_ = xcb_generate_id(c_);
+    const uint32_t background[] = {fill & 0xFFFFFF};  // a 24-bit true-colour screen's pixel
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, Root(), int16_t(at.x()), int16_t(at.y()),
+                      uint16_t(at.width()), uint16_t(at.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, background);
+    // WM_NORMAL_HINTS: the position and size are the user's (USPosition, USSize).
+    uint32_t hints[18] = {1 | 2, uint32_t(at.x()), uint32_t(at.y()), uint32_t(at.width()), uint32_t(at.height())};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                        hints);
+    const xcb_atom_t above = Atom("_NET_WM_STATE_ABOVE");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &above);
+    xcb_map_window(c_, window_);
+    xcb_flush(c_);
+  }
+  ~WindowKeptAbove() { xcb_disconnect(c_); }
+  WindowKeptAbove(const WindowKeptAbove&) = delete;
+  WindowKeptAbove& operator=(const WindowKeptAbove&) = delete;
+
+  xcb_window_t Window() const { return window_; }
+  // The user turns to it: the window manager activates it, on top of the
+  // windows kept above (one mapped without the focus may be put under them).
+  void TurnTo() const { Activate(window_, c_); }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t window_ = 0;
+};
+
+// The PR-670 measuring a display, its answers those of `port`: the monitor
+// chart window with the chart file `chart` open and `settle` seconds between
+// patches, its specimens going to the collection window `doc`, the patch on
+// the screen. The test has failed when the patch never came on it.
+void OpenMonitorChart(QWidget* doc, std::unique_ptr<SerialTransport> port, const QString& chart, const QString& settle,
+                      WinMeasChartEmisMon*& w, WinMonitorSpec*& patch) {
+  PR655::SerConPR = std::move(port);
+  PR655::praccname = {"MS-75"};
+  App::Instrument = "PR-670";
+  App::InstrumentConnected = true;
+  App::SpectrumType = 1;
+  ShowAndRaise(doc);
+  w = WinMeasChartEmisMon::Instance();
+  w->ChkAudio->setChecked(false);
+  w->FldNSecs->setText(settle);
+  QVERIFY(w->ChartOpenFile(chart));
+  patch = WinMonitorSpec::Existing();
+  QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
+                           kWindowManagerBound),
+           "the patch was never shown");
+}
+
+// The window OpenMonitorChart opened closed again, with no instrument left.
+void CloseMonitorChart(WinMeasChartEmisMon* w) {
+  PR655::SerConPR.reset();
+  App::Instrument.clear();
+  App::InstrumentConnected = false;
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The monitor chart walked: Start, or `steps` steps of Measure with automatic
+// measuring off, stopping early once `stopped` says so.
+void WalkChart(WinMeasChartEmisMon* w, bool automatic, int steps, const std::function<bool()>& stopped = {}) {
+  if (automatic) {
+    w->BtnStartStop_Action();
+    return;
+  }
+  w->ChkAutoMeasure->setChecked(false);
+  w->ChkAutoMeasure_Action();
+  for (int step = 0; step < steps && !(stopped && stopped()); ++step) w->BtnMeasure_Action();
+}
+
 // Returns once the window manager manages both the program's window and the
 // other program's; false when it never does.
 bool BothManaged(const QWidget* w, const OtherProgram& other) {
@@ -397,6 +493,40 @@ class FloatingWindowsTest : public QObject {
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(filled(barEnd()) > barEnd().width() * barEnd().height() / 2);
     WinProgress::End();
+  }
+
+  // The progress window's close box, which openbox draws though the window
+  // asks for none: the window manager's close while the work runs leaves the
+  // window on the screen, the one the work goes on drawing in. End still
+  // hides it, and the program's own close (a quit's) still closes it.
+  void progressStaysThroughItsCloseBox() {
+    WinProgress::Begin(10, QStringLiteral("Copying 10 specimens"));
+    const QPointer<WinProgress> p = WinProgress::Existing();
+    QVERIFY2(QTest::qWaitFor([&p] { return StandsFramed(p); }, kWindowManagerBound), "the progress window");
+    struct CloseSeen : QObject {
+      int closes = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        closes += e->type() == QEvent::Close ? 1 : 0;
+        return false;
+      }
+    } seen;
+    p->installEventFilter(&seen);
+    CloseByWindowManager(p);
+    QVERIFY2(QTest::qWaitFor([&seen] { return seen.closes > 0; }, kWindowManagerBound),
+             "the window manager's close never reached the window");
+    QVERIFY(WindowManagerDone());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(p && WinProgress::Existing() == p, "the close box took the window away");
+    QVERIFY(p->isVisible() && Viewable(p));
+    WinProgress::Step(4);
+    QCOMPARE(p->ProgressBar1->value(), 4);
+    p->removeEventFilter(&seen);
+    WinProgress::End();
+    QVERIFY(QTest::qWaitFor([&p] { return !Viewable(p); }, kWindowManagerBound));
+    WinProgress::Begin(10, QStringLiteral("Copying 10 specimens"));
+    p->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(p.isNull());
   }
 
   void dialogAboveFloatingWindow_data() {
@@ -626,14 +756,8 @@ class FloatingWindowsTest : public QObject {
     const QList<QColor> colours = {QColor(201, 37 + round, 113), QColor(23, 187, 71 + round),
                                    QColor(97 + round, 13, 219)};
     QTemporaryDir dir;
-    ChartFile::Chart chart;
-    chart.Type = ChartFile::ChartType::EmissiveMonitor;
-    chart.Name = QStringLiteral("Three");
-    for (int i = 0; i < colours.size(); ++i)
-      chart.Rows.push_back({QStringLiteral("P%1").arg(i + 1), QString::number(colours[i].red()),
-                            QString::number(colours[i].green()), QString::number(colours[i].blue())});
-    const QString path = dir.filePath(QStringLiteral("three.txt"));
-    QVERIFY(ChartFile::WriteFile(path, chart));
+    const QString path = MonitorChartOf(dir, colours);
+    QVERIFY(!path.isEmpty());
 
     WinMonitorSpec* patch = nullptr;
     std::int64_t now = 0;
@@ -649,28 +773,19 @@ class FloatingWindowsTest : public QObject {
       std::int64_t tick;
     };
     std::vector<Reading> readings;  // at each "M5" the walk sends
-    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
-      if (command != "M5") return {};
-      const QColor c = WinMonitorSpec::SwatchColour(patch->SwatchRed, patch->SwatchGreen, patch->SwatchBlue);
-      readings.push_back({c.rgb(), shows(c), now});
-      return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
-    });
-    PR655::praccname = {"MS-75"};
-    App::Instrument = "PR-670";
-    App::InstrumentConnected = true;
-    App::SpectrumType = 1;
-    ShowAndRaise(doc_);  // the collection that takes the specimens
     auto* doc = static_cast<WinCollection*>(doc_);
     const std::int64_t specimens = doc->gnspec;
-    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
-    w->ChkAudio->setChecked(false);
-    w->FldNSecs->setText(QStringLiteral("3"));
+    WinMeasChartEmisMon* w = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          const QColor c = WinMonitorSpec::SwatchColour(patch->SwatchRed, patch->SwatchGreen, patch->SwatchBlue);
+          readings.push_back({c.rgb(), shows(c), now});
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("3"), w, patch);
+    if (QTest::currentTestFailed()) return;
     const std::int64_t settle = 180;
-    QVERIFY(w->ChartOpenFile(path));
-    patch = WinMonitorSpec::Existing();
-    QVERIFY2(QTest::qWaitFor([patch] { return Managed(patch) && patch->windowHandle()->isExposed(); },
-                             kWindowManagerBound),
-             "the patch was never shown");
     if (before != TakenOff::Not)
       QVERIFY2(TakeOffTheScreen(patch, before), "the window manager did not take the patch off the screen");
     QVERIFY(Settle());
@@ -699,23 +814,13 @@ class FloatingWindowsTest : public QObject {
         WindowManagerCaughtUp(patch, !minimised);
         ++now;
       });
-      if (automatic) {
-        w->BtnStartStop_Action();
-      } else {
-        w->ChkAutoMeasure->setChecked(false);
-        w->ChkAutoMeasure_Action();
-        for (int step = 0; step < colours.size() && !minimised; ++step) w->BtnMeasure_Action();
-      }
+      WalkChart(w, automatic, int(colours.size()), [&minimised] { return minimised; });
       Platform::SetYieldHook(yield);
     }
     QCOMPARE(w->TxtCurrentPatch->text(), label);
     Sync();
     const bool leftMinimised = MinimisedOnScreen(patch);
-    PR655::SerConPR.reset();
-    App::Instrument.clear();
-    App::InstrumentConnected = false;
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseMonitorChart(w);
     QCOMPARE(dialogs.messages, messages);
     QCOMPARE(minimised, minimisedSettling);
     if (minimisedSettling) {
@@ -739,6 +844,107 @@ class FloatingWindowsTest : public QObject {
                qPrintable(QStringLiteral("patch %1 on the screen at tick %2, read at tick %3: settled %4 of %5 ticks")
                               .arg(i + 1).arg(shown->second).arg(r.tick).arg(r.tick - shown->second).arg(settle)));
     }
+  }
+
+  // The monitor chart's second patch under another program's window kept
+  // above every window, mapped during the first patch's reading: the window
+  // manager stacks it over the patch, and the screen (the server's
+  // framebuffer) shows its colour where the patch lies. Start's walk and the
+  // manual step read nothing of that patch: at the 5 s limit the patch is
+  // shown, not minimised and wholly on the screen, so the message says it is
+  // covered; a patch partly off the screen whose part on it is covered keeps
+  // the message of a patch not shown in time.
+  void aCoveredPatchIsNotRead_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("partlyOff");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    const QString covered =
+        QStringLiteral("The patch \"Measure Monitor\" is covered by another window, so nothing was measured.");
+    for (const bool automatic : {true, false})
+      QTest::addRow("%s, covered", automatic ? "Start" : "Measure")
+          << automatic << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
+    QTest::addRow("Start, covered where it is on the screen")
+        << true << true << QStringLiteral("Stopped at P2: the patch was not shown")
+        << QStringLiteral(
+               "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+  }
+
+  void aCoveredPatchIsNotRead() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, partlyOff);
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    const LiveScreen screen;
+    QVERIFY2(screen.Valid(), "QUORVEL_XVFB_FRAMEBUFFER names no 32-bit framebuffer");
+    RecordingDialogs dialogs;
+    static int covering = 0;
+    ++covering;
+    const QRgb coverColour = qRgb(90, 20 + covering, 160);
+    QTemporaryDir dir;
+    const QString path = MonitorChartOf(dir, {QColor(181, 61 + covering, 29), QColor(37, 141, 201 - covering)});
+    QVERIFY(!path.isEmpty());
+    WinMonitorSpec* patch = nullptr;
+    std::unique_ptr<WindowKeptAbove> cover;
+    bool coveredOnScreen = false, stackedOver = false;
+    int readings = 0;
+    auto* doc = static_cast<WinCollection*>(doc_);
+    const std::int64_t specimens = doc->gnspec;
+    WinMeasChartEmisMon* w = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          if (++readings == 1) {
+            // Over the patch's whole frame (its part on the screen), with room
+            // to spare for the frame the window manager puts around the cover.
+            const QRect over = FrameOnScreen(patch).adjusted(-40, -40, 40, 40) & patch->screen()->geometry();
+            cover = std::make_unique<WindowKeptAbove>(over, coverColour);
+            const QDeadlineTimer bound(kWindowManagerBound);
+            while (!Stacking().contains(cover->Window()) && !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            cover->TurnTo();
+            while (!(stackedOver = Above(cover->Window(), IdOf(patch))) && !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const QRect at = OnScreen(patch) & patch->screen()->geometry();
+            while (!(coveredOnScreen = screen.Count(coverColour, 4, at) >= at.width() * at.height() / 32) &&
+                   !bound.hasExpired())
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("0"), w, patch);
+    if (QTest::currentTestFailed()) return;
+    // A patch of its own size, wholly on the screen or half past its right edge.
+    const QRect area = patch->screen()->geometry();
+    const QRect put(partlyOff ? area.right() - 150 : area.left() + 200, area.top() + 150, 300, 300);
+    patch->showNormal();
+    patch->setGeometry(put);
+    QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch) == put; }, kWindowManagerBound),
+             qPrintable(QStringLiteral("the window manager did not put the patch at %1, %2").arg(put.x()).arg(put.y())));
+    QVERIFY(Settle());
+    {
+      std::int64_t now = 0;
+      const Platform::ScopedTickSource ticks([&now] { return now; });
+      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+        WindowManagerCaughtUp(patch, true);
+        ++now;
+      });
+      WalkChart(w, automatic, 2);
+      Platform::SetYieldHook(yield);
+    }
+    QVERIFY2(stackedOver, "the window manager did not stack the other window over the patch");
+    QVERIFY2(coveredOnScreen, "the screen did not show the other window over the patch");
+    // The window system's word on the patch as the walk gave up: shown, not minimised.
+    const bool viewable = Viewable(patch), hidden = States(patch).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+    const QString shown = w->TxtCurrentPatch->text();
+    cover.reset();
+    CloseMonitorChart(w);
+    if (partlyOff) patch->move(FormFit::AvailableArea(patch).topLeft() + QPoint(100, 100));
+    QVERIFY(viewable && !hidden);
+    QCOMPARE(readings, 1);
+    QCOMPARE(doc->gnspec, specimens + 1);
+    QCOMPARE(shown, label);
+    QCOMPARE(dialogs.messages, QStringList{message});
   }
 
   // "Measure Monitor Specimens" with the patch taken off the screen after
