@@ -3,10 +3,8 @@
 #include <cctype>
 
 #include "collection/specimen_clipboard.h"
-#include "colour/conversions.h"
-#include "colour/dominant_cct.h"
-#include "colour/integration.h"
 #include "lighting/lighting_rules.h"
+#include "lighting/lighting_store.h"
 
 namespace LightingClipboard {
 
@@ -15,25 +13,6 @@ std::string CopyText(const Specimen* specimen) {
 }
 
 namespace {
-
-// The light metrics work from absolute CIE 1931 values, whatever the
-// record's type and observer.
-void MakeAbsolute(Specimen& s) {
-  double X = 0, Y = 0, Z = 0;
-  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
-  s.Xt = X;
-  s.Yt = Y;
-  s.Zt = Z;
-  ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
-  const double d = X + 15.0 * Y + 3.0 * Z;
-  if (X + Y + Z > 0 && d != 0) {
-    s.uprime = 4.0 * X / d;
-    s.vprime = 9.0 * Y / d;
-  } else {
-    s.uprime = 0;
-    s.vprime = 0;
-  }
-}
 
 std::string TypeName(std::int64_t type) {
   std::string word = SpecimenClipboard::TypeWord(type);
@@ -50,15 +29,12 @@ PasteResult ReadPaste(const std::string& text, std::int64_t selectedList) {
                         if (!LightingRules::TakesLightSource(s->Type))
                           return "its type is " + TypeName(s->Type) +
                                  "; the light sources are emissive-light specimens";
-                        MakeAbsolute(*s);
-                        double T = -1;
-                        if (!ColorModule::xytoCCT(s->xc, s->yc, T)) T = -1;
-                        s->CCT = T;
+                        Lighting::LightValues1931(*s);
                       } else if (selectedList == kTestSpecimens) {
                         if (!LightingRules::TakesTestSpecimen(s->Type))
                           return "its type is " + TypeName(s->Type) +
                                  "; the test specimens are reflective specimens";
-                        MakeAbsolute(*s);
+                        Lighting::Absolute1931(*s);
                       } else {
                         return "no list was chosen to take it";
                       }

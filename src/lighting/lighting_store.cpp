@@ -9,6 +9,7 @@
 #include "collection/specimen_clipboard.h"
 #include "colour/ciecam02.h"
 #include "colour/conversions.h"
+#include "colour/dominant_cct.h"
 #include "colour/illuminant_table.h"
 #include "colour/integration.h"
 #include "colour/light_metrics.h"
@@ -50,6 +51,30 @@ void ReferenceIlluminant(double T, DoubleArray& spd) {
     ColorModule::CreatePlanckianIlluminant(T, spd);
   else
     ColorModule::CreateDIlluminant(T, spd);
+}
+
+void Absolute1931(Specimen& s) {
+  double X = 0, Y = 0, Z = 0;
+  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
+  s.Xt = X;
+  s.Yt = Y;
+  s.Zt = Z;
+  ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
+  const double d = X + 15.0 * Y + 3.0 * Z;
+  if (X + Y + Z > 0 && d != 0) {
+    s.uprime = 4.0 * X / d;
+    s.vprime = 9.0 * Y / d;
+  } else {
+    s.uprime = 0;
+    s.vprime = 0;
+  }
+}
+
+void LightValues1931(Specimen& s) {
+  Absolute1931(s);
+  double T = -1;
+  if (!ColorModule::xytoCCT(s.xc, s.yc, T)) T = -1;
+  s.CCT = T;
 }
 
 Color DisplayColour(double X, double Y, double Z) {
@@ -161,6 +186,8 @@ std::int64_t LightingStore::StoreLightSourceCopy(const Specimen& source) {
   if (!ResizeCRIStorage(1)) return -1;
   const std::int64_t k = LightCount() - 1;
   cri_spec(k) = SpecimenClipboard::CopyWithSettings(source);
+  // Only the window's copy: the collection keeps its own observer's values.
+  LightValues1931(*cri_spec(k));
   return k;
 }
 

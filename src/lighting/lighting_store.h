@@ -39,6 +39,15 @@ bool RatedTemperature(double T);
 // The reference illuminant of T: Planckian below 5000 K, CIE daylight from 5000 K.
 void ReferenceIlluminant(double T, DoubleArray& spd);
 
+// The CIE 13.3 colour rendering, the CIE 15 correlated colour temperature and
+// the colour quality scale are defined on the CIE 1931 2° observer, so the
+// window rates a specimen from values of its own 1 nm data for that observer,
+// whatever observer a collection computed it with. Absolute1931 sets X, Y, Z
+// (absolute), x, y, u', v' (0 for a spectrum without light); LightValues1931
+// also the CCT from x, y (-1 when none is found).
+void Absolute1931(Specimen& s);
+void LightValues1931(Specimen& s);
+
 // The display colour of X, Y, Z seen under a light whose white is (Xw, Yw, Zw):
 // adapted to App::MonWhite by CMCCAT2000 (F 1, La 1000 and 1000, complete
 // adaptation), then App::MonXYZtoRGB with App::MonInvGamma on the plain power law.
@@ -120,7 +129,9 @@ class LightingStore {
   // colour quality scale with its colours. The index of the new light
   // source, or -1 when the store could not grow.
   std::int64_t StoreLightSource(const Specimen& source);
-  // Only the first half of it: the copy stored, nothing rated yet.
+  // Only the first half of it: the copy stored with its LightValues1931,
+  // nothing rated yet. Every road into the window (a drop, a paste, a
+  // measurement) passes through it.
   std::int64_t StoreLightSourceCopy(const Specimen& source);
   // Stores a deep copy of the test specimen; its derived values stay 0 until
   // an inconstancy run fills them. The new index, or -1.

@@ -278,10 +278,15 @@ bool ColourFinite(const Specimen& R) {
   // density by their definition, and is a result the user asked for.
   for (double v : {R.SumSpectrum, R.Radiometric, R.Photometric, R.Xt,      R.Yt,     R.Zt,      R.xc,
                    R.yc,          R.Lstar,       R.astar,       R.bstar,   R.Cstarab, R.hab,     R.ustar,
-                   R.vstar,       R.Cstaruv,     R.huv,         R.suv,     R.uprime,  R.vprime,  R.JCAM02,
-                   R.CCAM02,      R.HCAM02,      R.aCAM02,      R.bCAM02,  R.CCT,     R.domwave, R.pe,
-                   R.SNI})
+                   R.vstar,       R.Cstaruv,     R.huv,         R.suv,     R.uprime,  R.vprime,  R.CCT,
+                   R.domwave,     R.pe,          R.SNI})
     if (!std::isfinite(v)) return false;
+  // X, Y and Z are finite here. CIECAM02 is undefined for a colour of
+  // negative luminance (a difference of spectra can be one): its NaN is what
+  // the model gives such a colour, as a paste of the same record shows it,
+  // not an overflow; an infinity still is one.
+  for (double v : {R.JCAM02, R.CCAM02, R.HCAM02, R.aCAM02, R.bCAM02})
+    if (std::isinf(v)) return false;
   return true;
 }
 

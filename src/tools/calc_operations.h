@@ -103,7 +103,9 @@ void CompleteResult(Specimen& R, std::int64_t type, std::int64_t nMeasurements, 
 // overflows, or a division by zero, is not. The sums and colour values
 // computed from a finite spectrum can still overflow (a spectrum scaled by
 // 1e300 has a finite X, Y and Z but no finite spectral neutrality);
-// ColourFinite checks them once the receiving collection has computed them.
+// ColourFinite checks them once the receiving collection has computed them;
+// it keeps a result whose CIECAM02 values alone are NaN beside a finite X, Y
+// and Z (a colour of negative luminance, where the model is undefined).
 bool SpectrumFinite(const Specimen& R);
 bool ColourFinite(const Specimen& R);
 

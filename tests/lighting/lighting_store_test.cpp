@@ -87,6 +87,54 @@ TEST_F(LightingStoreTest, APlanckianSourceRendersLikeItsReference) {
   for (int j = 0; j < 14; ++j) EXPECT_NEAR(store.cri_rgb_ref(k)[j].g, store.cri_rgb_test(k)[j].g, 1) << j;
 }
 
+// CIE 13.3's rendering, CIE 15's CCT and the CQS are defined on the CIE 1931
+// 2° observer: a light is rated from its own spectrum on that observer,
+// whatever values it was handed in with. A Planckian radiator and a D-series
+// illuminant are their own references (CIE 13.3: Ra 100 and every Ri 100; the
+// CQS of the reference itself is 100); a Planckian radiator of 2856 K has a
+// CCT of 2856 K, and D65's is 6504 K (CIE 15:2004), within the few kelvin of
+// Robertson's interpolation. Before, the 10° values rated P2856 at 2789 K
+// against P2789: Ra 89.
+TEST_F(LightingStoreTest, ALightIsRatedOnThe1931ObserverWhateverItsValues) {
+  const struct {
+    const char* id;
+    bool planckian;
+    double T;
+    double cct;
+    double tolerance;
+  } lights[] = {{"P2856", true, 2856, 2856, 0}, {"D6504", false, 6504, 6504, 4}};
+  for (const auto& l : lights) {
+    DoubleArray spd(401);
+    if (l.planckian)
+      ColorModule::CreatePlanckianIlluminant(l.T, spd);
+    else
+      ColorModule::CreateDIlluminant(l.T, spd);
+    const Specimen own = LightingTest::Light(l.id, spd);
+    Specimen tenDegree = own;  // as a collection of the CIE 1964 10° observer holds it
+    LightingTest::LightValues(tenDegree, 1);
+    ASSERT_GT(std::fabs(tenDegree.CCT - own.CCT), 20.0) << l.id;  // the two observers part
+    LightingStore store;
+    for (const Specimen* s : std::initializer_list<const Specimen*>{&own, &tenDegree}) {
+      const std::int64_t k = store.StoreLightSource(*s);
+      ASSERT_GE(k, 0);
+      const char* as = s == &own ? " (1931 values)" : " (10° values)";
+      EXPECT_NEAR(store.cct(k), l.cct, l.tolerance) << l.id << as;
+      EXPECT_EQ(store.cct_ref(k), store.cct(k)) << l.id << as;
+      for (int j = 0; j < 14; ++j) EXPECT_EQ(store.cri_r(k)[j], 100.0) << l.id << as << " R" << j + 1;
+      EXPECT_EQ(store.cri8(k), 100.0) << l.id << as;
+      EXPECT_LT(std::fabs(store.duv(k)), 5e-5) << l.id << as;
+      EXPECT_NEAR(store.Qa(k), 100.0, 0.5) << l.id << as;
+      // The window's copy holds the values it was rated from.
+      EXPECT_NEAR(store.cri_spec(k)->xc, own.xc, 1e-12) << l.id << as;
+      EXPECT_NEAR(store.cri_spec(k)->vprime, own.vprime, 1e-12) << l.id << as;
+      EXPECT_EQ(store.cri_spec(k)->CCT, own.CCT) << l.id << as;
+    }
+    EXPECT_EQ(store.cct(0), store.cct(1)) << l.id;
+    EXPECT_EQ(store.Qa(0), store.Qa(1)) << l.id;
+    EXPECT_EQ(store.cqs_rgb_test(0), store.cqs_rgb_test(1)) << l.id;
+  }
+}
+
 // Colour values do not depend on the level of the source.
 TEST_F(LightingStoreTest, ResultsDoNotDependOnTheSourceLevel) {
   LightingStore store;
@@ -107,6 +155,8 @@ TEST_F(LightingStoreTest, ResultsDoNotDependOnTheSourceLevel) {
 
 // The rated range is 1000 K to 25000 K after rounding to a whole kelvin; a
 // source outside it is stored with its temperature and zeros everywhere else.
+// The copy's CCT is set by hand between storing and rating, as no spectrum
+// has a CCT a fraction of a kelvin from a limit.
 TEST_F(LightingStoreTest, TemperatureRange) {
   struct Case {
     double cct;
@@ -115,10 +165,11 @@ TEST_F(LightingStoreTest, TemperatureRange) {
   const Case cases[] = {{999.4, false}, {999.6, true}, {25000.4, true}, {25000.6, false}, {0, false}, {-1, false}};
   for (const Case& c : cases) {
     LightingStore store;
-    Specimen s = LightingTest::IlluminantLight(8, "F2");
-    s.CCT = c.cct;
-    const std::int64_t k = store.StoreLightSource(s);
+    const std::int64_t k = store.StoreLightSourceCopy(LightingTest::IlluminantLight(8, "F2"));
     ASSERT_EQ(k, 0);
+    store.cri_spec(k)->CCT = c.cct;
+    store.RateCRI(k);
+    store.RateCQS(k);
     EXPECT_EQ(store.cct(k), std::round(c.cct)) << c.cct;
     EXPECT_EQ(store.Rated(k), c.rated) << c.cct;
     EXPECT_EQ(store.UnratedReason(k).empty(), c.rated) << c.cct;
@@ -150,9 +201,7 @@ TEST_F(LightingStoreTest, MethodChangeRecalculatesOnlyColourRendering) {
   LightingStore store;
   store.StoreLightSource(LightingTest::IlluminantLight(8, "F2"));   // ~4230 K
   store.StoreLightSource(LightingTest::IlluminantLight(13, "F7"));  // ~6500 K
-  Specimen cold = LightingTest::IlluminantLight(8, "out");
-  cold.CCT = 30000;
-  store.StoreLightSource(cold);
+  store.StoreLightSource(LightingTest::PlanckianLight(30000, "out"));
   const LightingStore before = store;
 
   store.cri_method = 1;
@@ -224,9 +273,7 @@ TEST_F(LightingStoreTest, GrowthAndClearing) {
   EXPECT_EQ(store.LightCount(), 0);
   store.StoreLightSource(LightingTest::IlluminantLight(8, "F2"));
   store.ClearLightSources();
-  Specimen cold = LightingTest::IlluminantLight(8, "cold");
-  cold.CCT = 30000;
-  EXPECT_EQ(store.StoreLightSource(cold), 0);
+  EXPECT_EQ(store.StoreLightSource(LightingTest::PlanckianLight(30000, "cold")), 0);
   EXPECT_EQ(store.cri8(0), 0.0);
   EXPECT_EQ(store.asref(0)[3], 0.0);
   EXPECT_EQ(store.cqs_rgb_ref(0)[3], Color{});
@@ -336,9 +383,7 @@ TEST_F(LightingStoreTest, InconstancyRunsAndMethods) {
 
   // A light that cannot be rated gives no "a*b*" index (it has no reference
   // illuminant), not an index of 0; its colours are the run's starting zeros.
-  Specimen cold = LightingTest::IlluminantLight(8, "cold");
-  cold.CCT = 999;
-  store.StoreLightSource(cold);
+  store.StoreLightSource(LightingTest::PlanckianLight(30000, "cold"));
   Lighting::Inconstancy fresh;
   EXPECT_FALSE(store.StoreInconstancy(2, 0, 0, fresh));
   EXPECT_TRUE(std::isnan(store.test_mi(0)));

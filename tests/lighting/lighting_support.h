@@ -29,6 +29,11 @@ inline void InitColour() {
   ColorModule::SetColorDefaults5();
 }
 
+// A light's absolute X, Y, Z, x, y, u', v' and CCT from its 1 nm data for
+// `observer` (0 CIE 1931 2°, 1 CIE 1964 10°), as a collection of that
+// observer holds them.
+inline void LightValues(Specimen& s, std::int64_t observer);
+
 // A light source with the spectrum `spd` (401 values) and its colour values.
 inline Specimen Light(const std::string& id, const DoubleArray& spd) {
   Specimen s;
@@ -39,8 +44,13 @@ inline Specimen Light(const std::string& id, const DoubleArray& spd) {
   s.DataInc = 1;
   s.NumData = 401;
   for (int i = 0; i <= 400; ++i) s.DataOriginal(i) = s.Data1nm(i) = spd(i);
+  LightValues(s, 0);
+  return s;
+}
+
+inline void LightValues(Specimen& s, std::int64_t observer) {
   double X, Y, Z;
-  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
+  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, observer, X, Y, Z);
   s.Xt = X;
   s.Yt = Y;
   s.Zt = Z;
@@ -50,7 +60,7 @@ inline Specimen Light(const std::string& id, const DoubleArray& spd) {
   double T = -1;
   if (!ColorModule::xytoCCT(s.xc, s.yc, T)) T = -1;
   s.CCT = T;
-  return s;
+  s.observer = observer;
 }
 
 // Illuminant row r of the program's table (7..18 are F1..F12) as a light source.

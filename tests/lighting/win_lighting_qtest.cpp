@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +35,7 @@
 #include "lighting_support.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "tools/win_make_illuminant.h"
 
 namespace {
 
@@ -301,6 +304,88 @@ class WinLightingTest : public QObject {
           "It is not the distance from the Planckian locus"})
       QVERIFY2(manual.contains(QString::fromUtf8(says)), says);
     QVERIFY(!manual.contains(QStringLiteral("distance from the Planckian locus in the CIE 1960 UCS")));
+  }
+
+  // A light is rated on the CIE 1931 2° observer, on which CIE 13.3's
+  // rendering, CIE 15's CCT and the CQS are defined, whatever the collection
+  // it came from computes with and however it came in. P2856 and D6504 made
+  // with Create Illuminant are their own references (CIE 13.3: Ra 100 and
+  // every Ri 100; the CQS of the reference itself is 100); a Planckian
+  // radiator of 2856 K has a CCT of 2856 K, and D65's is 6504 K (CIE
+  // 15:2004), within the few kelvin of Robertson's interpolation. Before, a
+  // drop from a 10° collection showed P2856 at 2789 K against P2789 with Ra
+  // 89, and D6504 at 6428 K with Ra 97. The collection keeps its own values.
+  void aLightIsRatedOnThe1931ObserverHoweverItCameIn_data() {
+    QTest::addColumn<int>("observer");  // the collection's
+    QTest::addColumn<bool>("pasted");   // else dropped
+    QTest::newRow("10°, dropped") << 1 << false;
+    QTest::newRow("2°, dropped") << 0 << false;
+    QTest::newRow("10°, pasted") << 1 << true;
+    QTest::newRow("2°, pasted") << 0 << true;
+  }
+  void aLightIsRatedOnThe1931ObserverHoweverItCameIn() {
+    QFETCH(int, observer);
+    QFETCH(bool, pasted);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    RecordingDialogs dialogs;
+    const std::int64_t before = App::CollObserver;
+    App::CollObserver = observer;
+    WinCollection* c = Collection({});
+    App::CollObserver = before;
+    QCOMPARE(c->observerindex, std::int64_t{observer});
+    auto* make = qobject_cast<WinMakeIlluminant*>(WindowLinks::WinMakeIlluminant());
+    QVERIFY(make);
+    make->FldCCT->setText(QStringLiteral("2856"));
+    make->RdoPlanckian->setChecked(true);
+    make->BtnCreate_Action();
+    make->FldCCT->setText(QStringLiteral("6504"));
+    make->RdoDSeries->setChecked(true);
+    make->BtnCreate_Action();
+    delete make;
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    const double ownCct[] = {c->spec(0)->CCT, c->spec(1)->CCT};
+    if (observer == 1) {
+      QVERIFY2(std::fabs(ownCct[0] - 2856) > 20, "the collection computes with the 10° observer");
+    }
+
+    WinLighting* w = Fresh();
+    if (pasted) {
+      c->LstId.SetSelection({true, true});
+      const std::string text = c->ProcessCopyString();
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+      w->LstTestIllum_GotFocus();
+      QVERIFY(w->LstTestIllum->EditPaste_Action());
+    } else {
+      AppWindows::BringToFront(c);
+      w->LstTestIllum_DropObject(QStringLiteral("0\t1"));
+    }
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'|')));
+    QCOMPARE(Column(w->LstTestIllum, 0), (QStringList{"P2856", "D6504"}));
+
+    // D6504's CCT as the 1931 values of its own spectrum give it.
+    DoubleArray d6504(401);
+    ColorModule::CreateDIlluminant(6504, d6504);
+    const double dCct = LightingTest::Light("D6504", d6504).CCT;
+    QVERIFY2(std::fabs(dCct - 6504) <= 4, qPrintable(QString::number(dCct)));
+    const struct {
+      QString cct, ref;
+    } shown[] = {{QStringLiteral("2856 K"), QStringLiteral("P2856 K")},
+                 {QString::number(dCct) + QStringLiteral(" K"), QStringLiteral("D") + QString::number(dCct) +
+                                                                     QStringLiteral(" K")}};
+    for (int r = 0; r < 2; ++r) {
+      w->LstTestIllum->clearSelection();
+      w->LstTestIllum->topLevelItem(r)->setSelected(true);
+      QCOMPARE(w->LblCCT->text(), shown[r].cct);
+      QCOMPARE(w->LblCCTRef->text(), shown[r].ref);
+      QCOMPARE(w->Lblduv->text(), QStringLiteral("0.0"));
+      QCOMPARE(w->LblCRI8->text(), QStringLiteral("100"));
+      QCOMPARE(w->LblCRI14->text(), QStringLiteral("100"));
+      for (int j = 0; j < Lighting::kCriSamples; ++j) QCOMPARE(w->LblR[j]->text(), QStringLiteral("100"));
+      QCOMPARE(w->LblCQS->text(), QStringLiteral("100"));
+      // The collection's own values stay those of its observer.
+      QCOMPARE(c->spec(r)->CCT, ownCct[r]);
+    }
+    Discard(c);
   }
 
   // Copy and paste through the lists' Edit handlers, on the front window.

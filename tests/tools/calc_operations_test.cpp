@@ -328,6 +328,42 @@ TEST(CalcOps, NoSharedWavelengthOrDivisorIsRefused) {
   }
 }
 
+// Which computed colour values keep a result. CIECAM02's J, C, h, a and b
+// are NaN for a colour of negative luminance, which a difference of spectra
+// can be: such a result is kept; an infinity anywhere, or a NaN of any other
+// value, still refuses it.
+TEST(CalcOps, ColourFiniteKeepsAnUndefinedCiecam02) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    double Specimen::*field;
+    double value;
+    bool camNaN;  // J, C, h, a, b all NaN as well
+    bool kept;
+  } cases[] = {
+      {"every value finite", &Specimen::Yt, -10.58, false, true},
+      {"CIECAM02 undefined, Y below 0", &Specimen::Yt, -10.58, true, true},
+      {"CIECAM02 J infinite", &Specimen::JCAM02, kInf, false, false},
+      {"CIECAM02 b infinite", &Specimen::bCAM02, -kInf, true, false},
+      {"CIECAM02 undefined, X not a number", &Specimen::Xt, nan, true, false},
+      {"CIECAM02 undefined, Z infinite", &Specimen::Zt, kInf, true, false},
+      {"L* not a number", &Specimen::Lstar, nan, false, false},
+      {"spectral neutrality infinite", &Specimen::SNI, -kInf, false, false},
+  };
+  for (const auto& c : cases) {
+    Specimen R;
+    for (double Specimen::*f : {&Specimen::Xt, &Specimen::Yt, &Specimen::Zt, &Specimen::JCAM02, &Specimen::CCAM02,
+                                &Specimen::HCAM02, &Specimen::aCAM02, &Specimen::bCAM02})
+      R.*f = 1.0;
+    if (c.camNaN)
+      for (double Specimen::*f : {&Specimen::JCAM02, &Specimen::CCAM02, &Specimen::HCAM02, &Specimen::aCAM02,
+                                  &Specimen::bCAM02})
+        R.*f = nan;
+    R.*c.field = c.value;
+    EXPECT_EQ(CalcOps::ColourFinite(R), c.kept) << c.what;
+  }
+}
+
 TEST(CalcOps, ProgressCaption) { EXPECT_EQ(CalcOps::ProgressCaption(3, 8), "Calculating 3 of 8"); }
 
 }  // namespace

@@ -347,9 +347,74 @@ class WinCalculateTest : public QObject {
     QCOMPARE(c->gnspec - before, std::int64_t{added});
     for (std::int64_t k = before; k < c->gnspec; ++k) {
       const Specimen& r = *c->spec(k);
-      for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar, r.JCAM02, r.SNI}) QVERIFY(std::isfinite(v));
+      for (double v : {r.SumSpectrum, r.Xt, r.Yt, r.Zt, r.xc, r.yc, r.Lstar, r.SNI}) QVERIFY(std::isfinite(v));
+      // CIECAM02 is undefined for a colour of negative luminance alone.
+      QVERIFY(std::isfinite(r.JCAM02) || (std::isnan(r.JCAM02) && r.Yt < 0));
     }
     QVERIFY(!c->UpdateInProgress);
+    Discard(c);
+  }
+
+  // A difference of spectra can be partly negative with a negative Y, where
+  // CIECAM02 is undefined (its J, C, a and b NaN): such a result is a
+  // result the user asked for, kept with its values A - B at every
+  // wavelength, as a paste of the same record keeps it. A division by zero
+  // is still refused. Before, 3 of the 9 differences of sources measured
+  // 380-730 nm by 10, 400-700 nm by 5 and 380-780 nm by 1 were refused as
+  // "not finite numbers (too large, or a division by zero)".
+  void aDifferenceOfNegativeLuminanceIsKept() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    const Specimen sources[] = {Ranged(380, 730, 10, 0.5, "A_380_730_10"), Ranged(400, 700, 5, 0.45, "B_400_700_5"),
+                                Ranged(380, 780, 1, 0.55, "C_380_780_1"), Flat(0, 3, "Zero")};
+    WinCollection* c = Collection({sources[0], sources[1], sources[2], sources[3]});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0\t1\t2"));
+    w->PopOp1->setCurrentIndex(1);  // Subtract
+    w->Lst2_DropObject(QStringLiteral("0\t1\t2"));
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'|')));
+    QCOMPARE(c->gnspec, std::int64_t{4 + 9});
+    int partlyNegative = 0;
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) {
+        const Specimen& r = *c->spec(4 + 3 * a + b);
+        const Specimen &A = sources[a], &B = sources[b];
+        QCOMPARE(r.Id1, A.Id1 + "-" + B.Id1);
+        QCOMPARE(r.DataStart, std::max(A.DataStart, B.DataStart));
+        QCOMPARE(r.DataEnd, std::min(A.DataEnd, B.DataEnd));
+        for (std::int64_t nm = r.DataStart; nm <= r.DataEnd; ++nm)
+          QCOMPARE(r.DataOriginal(nm - r.DataStart), A.Data1nm(nm - 380) - B.Data1nm(nm - 380));
+        if (!(r.Yt < 0)) continue;
+        bool above = false, below = false;
+        for (std::int64_t nm = r.DataStart; nm <= r.DataEnd; ++nm) {
+          above = above || r.Data1nm(nm - 380) > 0;
+          below = below || r.Data1nm(nm - 380) < 0;
+        }
+        if (above && below) ++partlyNegative;
+        for (double v : {r.JCAM02, r.CCAM02, r.aCAM02, r.bCAM02}) QVERIFY2(std::isnan(v), r.Id1.c_str());
+        for (double v : {r.Xt, r.Zt, r.xc, r.yc, r.Lstar, r.astar, r.uprime, r.SNI}) QVERIFY(std::isfinite(v));
+        // A paste of its record keeps it too.
+        const std::int64_t before = c->gnspec;
+        c->ProcessPasteString(SpecimenClipboard::WriteRecord(r));
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'|')));
+        QCOMPARE(c->gnspec, before + 1);
+        QVERIFY(std::isnan(c->spec(before)->JCAM02));
+      }
+    QVERIFY(partlyNegative >= 1);
+
+    // A division by zero: refused.
+    w->PopOp1->setCurrentIndex(3);  // Divide
+    w->BtnClearList2_Action();
+    w->Lst2_DropObject(QStringLiteral("2"));
+    w->Lst3_DropObject(QStringLiteral("3"));
+    const std::int64_t before = c->gnspec;
+    w->BtnCalculate_Action();
+    QCOMPARE(c->gnspec, before);
+    QCOMPARE(dialogs.messages.size(), qsizetype{1});
+    QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("Divide gave values that are not finite numbers")),
+             qPrintable(dialogs.messages[0]));
     Discard(c);
   }
 
