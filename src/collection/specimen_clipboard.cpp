@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <stdexcept>
@@ -110,13 +109,13 @@ double Number(const std::string& field) {
 
 std::int64_t Whole(const std::string& field) { return Platform::TruncToInt64(Number(field)); }
 
-// A spectral value, or none where the field holds no number ("abc", "nan", an
-// empty field): unlike the other numbers of a record, a spectral value read
-// as 0 would be a colour the text never held. The decimal character is read
-// as Number reads it.
-std::optional<double> SpectralValue(const std::string& field) {
+// A spectral value, or false where the field holds no number ("abc", "nan",
+// an empty field): unlike the other numbers of a record, a spectral value
+// read as 0 would be a colour the text never held. The decimal character is
+// read as Number reads it.
+bool SpectralValue(const std::string& field, double& value) {
   return Platform::ReadLeadingNumber(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())),
-                                     Platform::NumberReading::DotOrComma);
+                                     Platform::NumberReading::DotOrComma, value);
 }
 
 std::string NoNumberProblem(std::int64_t valueNumber, const std::string& field) {
@@ -393,12 +392,10 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     double* orig = s->DataOriginal.WritableData();
     for (std::int64_t j = 0; j < count && rec.problem.empty(); ++j) {
       const std::string& text = field(static_cast<std::size_t>(34 + j));
-      const std::optional<double> v = SpectralValue(text);
-      if (!v) {
+      if (!SpectralValue(text, orig[j])) {
         rec.problem = NoNumberProblem(j + 1, text);
         break;
       }
-      orig[j] = *v;
       // An overflowing number reads as infinite: every colour value computed
       // from it would be NaN, so the record is left out instead.
       if (!std::isfinite(orig[j]))

@@ -814,24 +814,23 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
 
 }  // namespace
 
-namespace {
-std::optional<double> LeadingNumber(QStringView text, NumberReading reading, const NumberFormat& fmt) {
-  qsizetype i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  double v = 0;
-  if (ParseLeading(text, i, reading, fmt, v) == 0) return std::nullopt;
-  return v;
-}
-}  // namespace
-
 double ReadNumber(QStringView text, NumberReading reading) { return ReadNumber(text, reading, CurrentNumberFormat()); }
 
 double ReadNumber(QStringView text, NumberReading reading, const NumberFormat& fmt) {
-  return LeadingNumber(text, reading, fmt).value_or(0.0);
+  qsizetype i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  double v = 0;
+  if (ParseLeading(text, i, reading, fmt, v) == 0) return 0;
+  return v;
 }
 
-std::optional<double> ReadLeadingNumber(QStringView text, NumberReading reading) {
-  return LeadingNumber(text, reading, CurrentNumberFormat());
+bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value) {
+  qsizetype i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  value = 0;
+  if (ParseLeading(text, i, reading, CurrentNumberFormat(), value) > 0) return true;
+  value = 0;
+  return false;
 }
 
 bool IsNumeric(QStringView text, NumberReading reading) { return IsNumeric(text, reading, CurrentNumberFormat()); }

@@ -11,7 +11,6 @@
 #include <iomanip>
 #include <string>
 #include <limits>
-#include <optional>
 #include <random>
 #include <vector>
 
@@ -235,19 +234,21 @@ TEST(ReadNumber, LeadingNumberIsNoneWhereTheTextBeginsWithNone) {
   const std::vector<std::string> none = {"", "abc", "-", ".", ".e5", "-.", "NaN", "INF"};
   for (const auto& c : kReadCases) {
     ScopedNumberFormat fmt(*c.fmt);
-    const std::optional<double> v = ReadLeadingNumber(QString::fromUtf8(c.text), c.reading);
-    if (std::find(none.begin(), none.end(), c.text) != none.end()) {
-      EXPECT_FALSE(v) << "\"" << c.text << "\"";
-    } else {
-      EXPECT_EQ(v, std::optional<double>(c.expected)) << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
-    }
+    double v = -1;
+    const bool found = ReadLeadingNumber(QString::fromUtf8(c.text), c.reading, v);
+    const bool begins = std::find(none.begin(), none.end(), c.text) == none.end();
+    EXPECT_EQ(found, begins) << "\"" << c.text << "\"";
+    EXPECT_EQ(v, c.expected) << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
   }
   ScopedNumberFormat fmt(kPeriod);
+  double v = -1;
   for (const char16_t* t : {u" \t ", u"nan", u"inf", u"n/a", u"-x", u"e5"})
-    EXPECT_FALSE(ReadLeadingNumber(t, NumberReading::DotOrComma)) << QString::fromUtf16(t).toStdString();
-  for (const char16_t* t : {u"0", u" -0,0", u"0.000000E00", u"0x12"})
-    EXPECT_EQ(ReadLeadingNumber(t, NumberReading::DotOrComma), std::optional<double>(0.0))
-        << QString::fromUtf16(t).toStdString();
+    EXPECT_FALSE(ReadLeadingNumber(t, NumberReading::DotOrComma, v)) << QString::fromUtf16(t).toStdString();
+  for (const char16_t* t : {u"0", u" -0,0", u"0.000000E00", u"0x12"}) {
+    v = -1;
+    EXPECT_TRUE(ReadLeadingNumber(t, NumberReading::DotOrComma, v)) << QString::fromUtf16(t).toStdString();
+    EXPECT_EQ(v, 0.0) << QString::fromUtf16(t).toStdString();
+  }
 }
 
 TEST(ReadNumber, MaskedTextReadsBack) {
