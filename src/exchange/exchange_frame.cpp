@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "platform/text_compare.h"
 
 namespace Exchange {
 
@@ -501,7 +502,7 @@ QString Quoted(const QString& text) { return Quoted(text.toStdString()); }
 void AppendQuoted(std::string& out, const std::string& text) {
   // ASCII reads back as it stands; anything else goes the way Quoted's text
   // is written, bytes that are no UTF-8 included.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (Platform::AllAscii(text))
     out += Platform::QuotedText(text, "\t\r\n");
   else
     out += Quoted(text).toStdString();

@@ -228,6 +228,17 @@ TEST_P(ExportRoundTrip, NamesFromAnXRiteFileComeBack) {
   }
 }
 
+// The rows of the CGATS and MeasureTool exports quote their identifiers
+// straight into their bytes, ASCII as it stands: what they write is what
+// Quoted writes, for every text (UTF-8, bytes that are no UTF-8).
+TEST(ExchangeQuoting, RowsQuoteAsQuotedDoes) {
+  for (const char* text : {"plain", "a \"b\" c", "", "tab\there\r\nx", "Blanc cass\xC3\xA9", "caf\xE9 \"1\"", "\x80"}) {
+    std::string row = "1\t";
+    Exchange::AppendQuoted(row, text);
+    EXPECT_EQ(row, "1\t" + Exchange::Quoted(std::string(text)).toStdString()) << text;
+  }
+}
+
 // The one quoting rule of every writer, and the readers that undo it.
 TEST(ExchangeQuoting, QuoteMarksAreDoubledAndReadAsOne) {
   struct Case {
