@@ -64,7 +64,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::CGATS17)) return;
 
   Held held;
   std::int64_t fieldCount = 0;

@@ -63,6 +63,58 @@ QString NoSpectralValuesMessage(const QString& path) {
          QStringLiteral(" holds no spectral values: its data rows have no spectral columns, so nothing was imported.");
 }
 
+bool NamesWavelengthColumn(QStringView name) {
+  // The longest prefix first: "SPECTRAL_" then takes "NM_380", no number.
+  static const QLatin1String kPrefixes[] = {QLatin1String("SPECTRAL_NM_"), QLatin1String("SPECTRAL_"),
+                                            QLatin1String("SPEC_"), QLatin1String("nm")};
+  for (const QLatin1String prefix : kPrefixes) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+    const QStringView number = name.mid(prefix.size());
+    if (!Platform::IsNumeric(number, Platform::NumberReading::Period) || !number.front().isDigit()) return false;
+    const double nm = Platform::PeriodTextToNumber(number);
+    return nm >= 300 && nm <= 830;
+  }
+  return false;
+}
+
+WavelengthColumns WavelengthColumnsOf(CgatsText::LineSource& in) {
+  WavelengthColumns columns;
+  in.Rewind();
+  bool inFormat = false;
+  while (!in.AtEnd()) {
+    const QString line = in.ReadLine();
+    if (!inFormat) {
+      if (CgatsText::FirstFieldIs(line, QLatin1String("BEGIN_DATA"))) break;
+      inFormat = CgatsText::FirstFieldIs(line, QLatin1String("BEGIN_DATA_FORMAT"));
+      continue;
+    }
+    if (CgatsText::FirstFieldIs(line, QLatin1String("END_DATA_FORMAT"))) break;
+    const QString fields = CgatsText::TrimBlanksTabs(CgatsText::ConvertLine(line));
+    const CgatsText::SplitRow names(fields);  // views into `fields`
+    for (const QStringView name : names.Views()) {
+      if (!NamesWavelengthColumn(name)) continue;
+      if (columns.count++ == 0) columns.first = name.toString();
+      columns.last = name.toString();
+    }
+  }
+  return columns;
+}
+
+QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& columns) {
+  const QString name = QFileInfo(path).fileName();
+  const QString found = columns.count == 1
+                            ? QStringLiteral("1 column by its wavelength, %1").arg(columns.first)
+                            : QStringLiteral("%1 columns by their wavelengths, from %2 to %3")
+                                  .arg(columns.count)
+                                  .arg(columns.first, columns.last);
+  return QStringLiteral("%1 holds no spectral values in a layout File > Import reads, so nothing was imported: its "
+                        "data format names %2.\n\nFile > Import reads the spectra of a CGATS.17 file as pairs of "
+                        "columns, SPECTRAL_NM (the wavelength) followed by SPECTRAL_DEC or SPECTRAL_PCT (its value), "
+                        "or as one column for each wavelength, named SPECTRAL_NM and the wavelength (SPECTRAL_NM380, "
+                        "SPECTRAL_NM390 and so on), as X-Rite's programs write them.")
+      .arg(name.isEmpty() ? QStringLiteral("The file") : name, found);
+}
+
 namespace {
 // "line N ("name")": a specimen read from a file, named in a message.
 QString RowName(std::int64_t line, const Specimen& s) {
@@ -272,7 +324,9 @@ void ImportFrame::Finish() {
     progress_.End();
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();
-    Message(NoSpectralValuesMessage(QString::fromStdString(w_.wcollectionfile)));
+    const QString path = QString::fromStdString(w_.wcollectionfile);
+    Message(wavelengthColumns_.count > 0 ? WavelengthColumnsMessage(path, wavelengthColumns_)
+                                         : NoSpectralValuesMessage(path));
     return;
   }
   if (KeepRowsRead()) {
@@ -325,14 +379,21 @@ QString ImportFrame::CannotRead(const QString& path, const QString& why) {
   return QStringLiteral("The import file could not be read.\n\n%1: %2").arg(path, why);
 }
 
-bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format) {
+bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, SpectralFile file) {
   QString error;
   if (!in.Open(path, &error)) {
     Message(CannotRead(path, error));
     return false;
   }
-  if (!CgatsText::HasSpectralData(in)) {
-    Message(QStringLiteral("Unable to process the %1 file because it does not contain spectral data.").arg(format));
+  const bool spectral = CgatsText::HasSpectralData(in);
+  // A file that holds its spectra in columns of another layout is told so,
+  // and which they are, rather than that it holds none.
+  if (file == SpectralFile::CGATS17) wavelengthColumns_ = WavelengthColumnsOf(in);
+  if (!spectral) {
+    Message(wavelengthColumns_.count > 0
+                ? WavelengthColumnsMessage(path, wavelengthColumns_)
+                : QStringLiteral("Unable to process the %1 file because it does not contain spectral data.")
+                      .arg(file == SpectralFile::SOCS ? QStringLiteral("SOCS") : QStringLiteral("CGATS.17")));
     return false;
   }
   in.Rewind();

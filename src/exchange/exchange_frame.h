@@ -57,6 +57,23 @@ QString NoSpecimensMessage(const QString& path);
 // The message of an import whose rows hold no spectral value: nothing of it
 // is kept, rather than specimens of nothing.
 QString NoSpectralValuesMessage(const QString& path);
+// The columns a data format names by a wavelength in a layout no CGATS reader
+// reads: "SPECTRAL_", "SPEC_", "nm" or "SPECTRAL_NM_" (any letter case) and a
+// number from 300 to 830. How many, and the first and the last of them.
+struct WavelengthColumns {
+  std::int64_t count = 0;
+  QString first, last;
+};
+// Whether a data format's field name is one of those.
+bool NamesWavelengthColumn(QStringView name);
+// Those columns of the first data format of a CGATS file, read from its first
+// line to the end of that format (to BEGIN_DATA where none comes first), never
+// into its data rows.
+WavelengthColumns WavelengthColumnsOf(CgatsText::LineSource& in);
+// The message of a CGATS import that found spectra in such columns and no
+// spectral value it reads: which columns the file holds, and the layouts the
+// CGATS readers read.
+QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& columns);
 // "line N ("name"): why" for a specimen read from a file that cannot be kept,
 // or empty for one that can: a value of its spectrum that is not a finite
 // number (named with the line of that value), or a sampling that gives no
@@ -309,11 +326,15 @@ class ImportFrame {
 
   // The text of a reader's "file could not be read" message.
   static QString CannotRead(const QString& path, const QString& why);
+  // The spectral keyword files a reader opens with OpenSpectral.
+  enum class SpectralFile { CGATS17, SOCS };
   // Opens a spectral keyword file for a reader, positioned past its first
   // line; false, after the message that says why, when it cannot be read or
-  // holds no "SPECTRAL_NM" line before its last (`format` names the file
-  // kind in that message).
-  static bool OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format);
+  // holds no "SPECTRAL_NM" line before its last. A CGATS.17 file whose data
+  // format names its spectral columns in a layout the readers do not read
+  // (WavelengthColumnsOf) is refused, then or at its end for want of spectral
+  // values, with WavelengthColumnsMessage, which names them.
+  bool OpenSpectral(CgatsText::LineSource& in, const QString& path, SpectralFile file);
 
  private:
   // What every end of an import does first, a whole one (Finish) or one
@@ -335,6 +356,7 @@ class ImportFrame {
   std::int64_t miscounted_ = 0;
   bool commentNoted_ = false;
   SpectralValuesSeen spectralValues_;
+  WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;
 };

@@ -97,7 +97,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::CGATS17)) return;
   Held held;
   std::int64_t fieldCount = 0, pending = 0;
   std::int64_t nameColumn = 0, firstColumn = 0, start = 0, inc = 0, end = 0, spectral = 0;
@@ -204,7 +204,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("SOCS"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::SOCS)) return;
   Held held;
   std::int64_t fieldCount = 0, points = 0;
   bool stopped = false, cutNoted = false;
