@@ -119,12 +119,7 @@ class ChartRowsTest : public QObject {
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
   }
 
-  void cleanupTestCase() {
-    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    wm_.terminate();
-    wm_.waitForFinished();
-  }
+  void cleanupTestCase() { WindowManagerTest::EndProgram(wm_); }
 
   void cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
