@@ -159,11 +159,38 @@ void MenuBar1Type::OfferWhenFilled(QMenu* menu) {
   menu->menuAction()->setEnabled(filled);
 }
 
+namespace {
+
+// The bar of the active window that a menu drops down from; none for a
+// submenu.
+QMenuBar* BarOf(const QMenu* menu) {
+  for (QObject* o : menu->menuAction()->associatedObjects())
+    if (auto* bar = qobject_cast<QMenuBar*>(o); bar && bar->window() == QApplication::activeWindow()) return bar;
+  return nullptr;
+}
+
+}  // namespace
+
 bool MenuBar1Type::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if (t == QEvent::Shortcut)
     if (auto* bar = qobject_cast<QMenuBar*>(watched))
       return OpenByMnemonic(bar, static_cast<QShortcutEvent*>(event)->key());
+  if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (auto* m = qobject_cast<QMenu*>(watched))
+      if (QMenuBar* bar = BarOf(m)) {
+        // Qt would close the menu and keep the bar in keyboard mode with no
+        // title marked (the style marks a title only while its menu is
+        // open): Tab then moved a cursor no one sees, and another Escape was
+        // needed. Escape closes the menu and leaves the bar, the focus back
+        // where it was.
+        m->hide();
+        if (bar->hasFocus()) {
+          QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QCoreApplication::sendEvent(bar, &leave);
+        }
+        return true;
+      }
   if (t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged)
     if (auto* m = qobject_cast<QMenu*>(watched)) OfferWhenFilled(m);
   return QObject::eventFilter(watched, event);

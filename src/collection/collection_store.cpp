@@ -631,11 +631,12 @@ std::string CollectionStore::RemoveFileExtensionFromString(const std::string& te
   return out;
 }
 
-bool CollectionStore::SaveCollectionV5() { return SaveAs(CollectionFile::kVersion50); }
-bool CollectionStore::SaveCollectionV3() { return SaveAs(CollectionFile::kVersion32); }
-bool CollectionStore::SaveCollectionV2() { return SaveAs(CollectionFile::kVersion2); }
+bool CollectionStore::SaveCollectionV5() { return SaveCollection(CollectionFile::kVersion50); }
+bool CollectionStore::SaveCollectionV3() { return SaveCollection(CollectionFile::kVersion32); }
+bool CollectionStore::SaveCollectionV2() { return SaveCollection(CollectionFile::kVersion2); }
 
-bool CollectionStore::SaveAs(std::int16_t version) {
+bool CollectionStore::SaveCollection(std::int16_t version, Platform::SaveLeft* left) {
+  if (left) *left = Platform::SaveLeft::Nothing;
   if (wcollectionfile.empty()) return false;
   std::vector<const Specimen*> rows;
   rows.reserve(static_cast<std::size_t>(LstId.RowCount()));
@@ -658,16 +659,23 @@ bool CollectionStore::SaveAs(std::int16_t version) {
     bytes = CollectionFile::EncodeV2(rows, &shortened);
 
   const QString path = QString::fromStdString(wcollectionfile);
+  const std::string title = RemoveFileExtensionFromString(QFileInfo(path).fileName().toStdString());
   Platform::SaveFailure why;
-  // A file replaced but not synced is no save that lasts: the collection stays
-  // marked modified, so that saving again (or closing) can make it last.
   if (!Platform::SaveFileAtomically(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &why)) {
-    ShowMessage(Platform::SaveFailedMessage(QStringLiteral("The collection could not be saved."),
+    if (left) *left = why.left;
+    // A file replaced but not synced is no save that lasts: the collection
+    // stays marked modified, so that saving again (or closing) can make it
+    // last; but the file there is this collection now, and the title says so.
+    const bool written = Platform::NewFileInPlace(why.left);
+    if (written) TitleChanged(title);
+    ShowMessage(Platform::SaveFailedMessage(written ? QStringLiteral("The collection was written, but it stays marked "
+                                                                     "as not saved.")
+                                                    : QStringLiteral("The collection could not be saved."),
                                             Platform::WriteFailed(path, why))
                     .toStdString());
     return false;
   }
-  TitleChanged(RemoveFileExtensionFromString(QFileInfo(path).fileName().toStdString()));
+  TitleChanged(title);
   // Version 2 leaves the saved state to its caller (Save As).
   if (version != CollectionFile::kVersion2) ResetListModified();
   if (!shortened.empty()) ShowMessage(ShortenedTextsMessage(shortened, rows));

@@ -37,6 +37,9 @@ class RecordReader;
 namespace SpecimenClipboard {
 struct ComputedWith;
 }  // namespace SpecimenClipboard
+namespace Platform {
+enum class SaveLeft;
+}  // namespace Platform
 
 // Sets a flag for a scope and puts its earlier value back at the end, also
 // when the scope is left by an exception.
@@ -224,10 +227,15 @@ class CollectionStore {
   bool OpenCollectionData(const char* data, std::size_t size, const std::string& displayName);
   // Writers: true when the file was written whole (atomically: the old file
   // stays intact until the new one is complete). A failure is reported and
-  // leaves the title and the modified state as they were.
+  // leaves the modified state as it was, and the title too unless the new
+  // file stands in place all the same (its folder not synced).
   bool SaveCollectionV5();
   bool SaveCollectionV3();
   bool SaveCollectionV2();
+  // The writer of a version (CollectionFile::kVersion50, 32 or 2); on failure
+  // `left` tells what stands at the path (Nothing for a save refused before
+  // anything was written).
+  bool SaveCollection(std::int16_t version, Platform::SaveLeft* left = nullptr);
   static std::string RemoveFileExtensionFromString(const std::string& text);
 
   // Specimen clipboard text of the selected rows, in display order; and the
@@ -329,7 +337,6 @@ class CollectionStore {
  public:
 
  private:
-  bool SaveAs(std::int16_t version);
   // The opening of a collection file from its reader: each record becomes a
   // specimen with its colour values and its row as it is read, under the
   // progress window, shown from the start, and the windows repaint meanwhile.

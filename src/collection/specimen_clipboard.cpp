@@ -24,6 +24,8 @@ namespace {
 
 const char kFF = '\f';
 const char kTab = '\t';
+// The fields of every record before its spectral values.
+constexpr std::size_t kFixedFields = 33;
 
 bool SameNoCase(const std::string& a, const char* b) {
   return Platform::SameText(QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size())), QString::fromUtf8(b));
@@ -106,6 +108,24 @@ double Number(const std::string& field) {
 }
 
 std::int64_t Whole(const std::string& field) { return Platform::TruncToInt64(Number(field)); }
+
+// A spectral value, or false where the field holds no number ("abc", "nan",
+// an empty field): unlike the other numbers of a record, a spectral value
+// read as 0 would be a colour the text never held. The decimal character is
+// read as Number reads it.
+bool SpectralValue(const std::string& field, double& value) {
+  return Platform::ReadLeadingNumber(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())),
+                                     Platform::NumberReading::DotOrComma, value);
+}
+
+std::string NoNumberProblem(std::int64_t valueNumber, const std::string& field) {
+  return "value " + std::to_string(valueNumber) + " of its spectrum holds no number (" +
+         (field.empty() ? std::string("its field is empty")
+                        : Platform::QuotedOnce(
+                              Platform::Excerpt(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())))
+                                  .toStdString())) +
+         ")";
+}
 
 }  // namespace
 
@@ -312,6 +332,12 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
       continue;
     }
     if (inc != 0 || count > 0) rec.problem = Specimen::SamplingProblem(start, end, inc, count);
+    // The values a record announces are all in it, or the missing ones
+    // would read as 0, a colour the text never held (a record cut short in
+    // an editor).
+    if (rec.problem.empty() && count > 0 && f.size() < kFixedFields + static_cast<std::size_t>(count))
+      rec.problem = "it announces " + std::to_string(count) + " spectral values but holds " +
+                    std::to_string(f.size() > kFixedFields ? f.size() - kFixedFields : 0);
     // Viewing conditions that overflowed (La written 1e999) would make every
     // CIECAM02 value of a window that computes with them NaN, and a copy of
     // the record would write them as a text that reads back as 0.
@@ -365,7 +391,11 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     (void)s->DataOriginal(Specimen::kMaxValues - 1);  // the count is checked against it above
     double* orig = s->DataOriginal.WritableData();
     for (std::int64_t j = 0; j < count && rec.problem.empty(); ++j) {
-      orig[j] = Number(field(static_cast<std::size_t>(34 + j)));
+      const std::string& text = field(static_cast<std::size_t>(34 + j));
+      if (!SpectralValue(text, orig[j])) {
+        rec.problem = NoNumberProblem(j + 1, text);
+        break;
+      }
       // An overflowing number reads as infinite: every colour value computed
       // from it would be NaN, so the record is left out instead.
       if (!std::isfinite(orig[j]))
@@ -463,7 +493,6 @@ namespace {
 // Whether a text holds a record's fields: the 33 that every record has, the
 // fourth of them a type word, as a copied specimen always writes it.
 bool HoldsRecordFields(std::string_view text) {
-  constexpr std::size_t kFixedFields = 33;
   if (static_cast<std::size_t>(std::count(text.begin(), text.end(), kTab)) + 1 < kFixedFields) return false;
   std::size_t from = 0;
   for (int f = 1; f < 4; ++f) from = text.find(kTab, from) + 1;

@@ -46,7 +46,13 @@ void SpecimenListMirror::Reset() {
     items.append(item);
   }
   view_->addTopLevelItems(items);
+  SortMarkChanged();
   SelectionChanged();
+}
+
+void SpecimenListMirror::SortMarkChanged() {
+  const auto marked = static_cast<int>(model_.HeadingIndex());
+  if (marked != view_->SortMarkColumn()) view_->SetSortMark(marked, true);
 }
 
 void SpecimenListMirror::RowsReordered(const std::vector<std::int64_t>& order) {

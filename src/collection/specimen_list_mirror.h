@@ -30,6 +30,8 @@ class SpecimenListMirror : public SpecimenList::Observer {
   void SelectionChanged() override;
   void Reset() override;
   void RowsReordered(const std::vector<std::int64_t>& order) override;
+  // The heading carries the model's sort mark (none when the model has none).
+  void SortMarkChanged() override;
 
  private:
   void Fill(std::int64_t row, bool withPicture = true);

@@ -420,7 +420,8 @@ class WinCollection : public QMainWindow,
   // at a time (kRowsPerPiece), step(rows shown, rows to show) after each.
   void FlushRows(const std::function<void(std::int64_t shown, std::int64_t total)>& step = {});
   void ViewSelectionChanged();
-  bool SaveByExtension();
+  // The writer of wcollectionfile's extension; `left` as SaveCollection gives it.
+  bool SaveByExtension(Platform::SaveLeft& left);
   // Plain text fields of the metadata pages.
   void WriteText(const QString& text, std::string Specimen::*field, QLabel* label);
   void DateLostFocus(QLineEdit* field, bool& notProcessed, std::string Specimen::*target, QLabel* label,

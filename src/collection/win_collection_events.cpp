@@ -15,11 +15,13 @@
 #include "app/shared_controls.h"
 #include "app/shell_windows.h"
 #include "app/window_links.h"
+#include "collection/collection_file.h"
 #include "collection/color_values_canvas.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "collection/window_rules.h"
 #include "graph/graph2d.h"
+#include "platform/atomic_save.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -272,8 +274,13 @@ bool WinCollection::_FileSaveAs_Action() {
     }
     const std::string previous = wcollectionfile;
     wcollectionfile = chosen.toStdString();
-    if (!SaveByExtension()) {
-      wcollectionfile = previous;
+    Platform::SaveLeft left = Platform::SaveLeft::Nothing;
+    if (!SaveByExtension(left)) {
+      // A new file that stands in place, though the disk did not confirm it,
+      // holds this collection: the window keeps its name, so that the next
+      // Save goes there and not over the file the collection came from. Any
+      // other failure wrote nothing there, and the old name comes back.
+      if (!Platform::NewFileInPlace(left)) wcollectionfile = previous;
       return true;
     }
     EnableSave = true;
@@ -285,14 +292,15 @@ bool WinCollection::_FileSaveAs_Action() {
   }
 }
 
-bool WinCollection::SaveByExtension() {
+bool WinCollection::SaveByExtension(Platform::SaveLeft& left) {
+  left = Platform::SaveLeft::Nothing;
   switch (CollectionRules::VersionForFileName(wcollectionfile)) {
     case 32:
-      return SaveCollectionV3();
+      return SaveCollection(CollectionFile::kVersion32, &left);
     case 2:
-      return SaveCollectionV2();
+      return SaveCollection(CollectionFile::kVersion2, &left);
     case 50:
-      return SaveCollectionV5();
+      return SaveCollection(CollectionFile::kVersion50, &left);
     default:
       return false;
   }

@@ -372,6 +372,16 @@ void DifferenceStore::DeleteRefSpecimens() {
   ClearDifferences();
   CalculateDeltas();
   CalculatePassFail();
+  // The tests pair anew with the references left, as after a move: the
+  // selected test shows its new pair, or none; with no test selected nothing
+  // stays drawn of a pair whose reference may be gone.
+  if (LstTest.ListIndex() >= 0) {
+    SelectTest(LstTest.ListIndex());
+  } else {
+    ClearGraph();
+    PatchVisible = false;
+    PanelChanged();
+  }
 }
 
 void DifferenceStore::DeleteTestSpecimens() {

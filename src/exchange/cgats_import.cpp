@@ -64,7 +64,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::CGATS17)) return;
 
   Held held;
   std::int64_t fieldCount = 0;
@@ -75,6 +75,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   std::int64_t formatFields = 0;  // the fields of the format block read
   bool stopped = false;
   bool truncatedNoted = false;
+  bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
 
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -86,57 +87,35 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t wanted = pendingRows;
       pendingRows = 0;
       const HeldTexts texts(held);  // no keyword line comes between the rows
-      CgatsText::SplitRow field;     // each row's fields, in the room the last row's took
-      for (std::int64_t i = 0; i < wanted; ++i) {
-        CgatsText::SkipLinesWithoutFields(in);
-        if (f.DataRowsEnded(in, path, i, wanted)) break;
-        // A row may span several lines; it ends once it holds the declared
-        // number of fields, or at END_DATA. The end of the file before then
-        // cuts it short. A line that holds a whole row by itself is that
-        // row, never the rest of a short one before it: joined, it would
-        // give that row its first value and lose the rest of it.
-        QString row;
-        std::int64_t have = 0;
-        std::int64_t rowEnd = in.LineNumber();  // the row's last line
-        const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
-        while (have < need && !in.AtEnd()) {
-          const QString next = in.PeekLine();
-          if (CgatsText::HoldsNoField(next)) {
-            in.ReadLine();
-            continue;
-          }
-          if (CgatsText::FirstFieldIs(next, QLatin1String("END_DATA"))) break;
-          qsizetype tabs = 0;
-          const QString part = ConvertLine(next, tabs);
-          const std::int64_t fields = tabs + 1 - (part.endsWith(QLatin1Char('\t')) ? 1 : 0);
-          if (have > 0 && fields >= need) break;
-          in.ReadLine();
-          rowEnd = in.LineNumber();
-          row += part;
-          have += fields;
-        }
-        // The fields view the row itself, trimmed in place of a trimmed copy.
-        field.Split(TrimBlanksTabs(QStringView(row)));
-        // Short of its fields at the end of the file (a blank at the end of
-        // a line counts as one more, empty, field: the row is judged trimmed).
-        const bool cut = in.AtEnd() && field.Count() < need;
+      const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
+      auto layout = Exchange::RowLayout::Converted(need);
+      layout.spansLines = true;
+      layout.comments = true;
+      layout.lastFieldText = formatOk && lastIsText;
+      Exchange::DataRows rows(f, in, path, layout, wanted);
+      Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
+      while (rows.Next(row)) {
+        const CgatsText::SplitRow& field = row.fields;
+        Exchange::SpectralFields numbers(row);
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = idColumn > 0 ? Identifier(field(idColumn)) : std::string();
         s->Type = 3;
         const std::int64_t pairs = formatOk ? pairCount : 0;
+        ImportFrame::ValueColumns values{firstNmColumn + 1, 2};
         if (firstNmColumn > 0 && pairs > 0) {
           // Worked out in floating point: the wavelengths of a damaged file
           // can be any number, and whole numbers of nm come out exact.
-          const std::int64_t first = Int(field(firstNmColumn));
-          const std::int64_t inc =
-              Platform::TruncToInt64(static_cast<double>(Int(field(firstNmColumn + 2))) - static_cast<double>(first));
+          const std::int64_t first = Platform::TruncToInt64(numbers.Wavelength(firstNmColumn, 0));
+          const std::int64_t inc = Platform::TruncToInt64(
+              static_cast<double>(Platform::TruncToInt64(numbers.Wavelength(firstNmColumn + 2, 1))) -
+              static_cast<double>(first));
           const std::int64_t last = Platform::TruncToInt64(static_cast<double>(first) +
                                                            static_cast<double>(pairs - 1) * static_cast<double>(inc));
           // More pairs than a spectrum holds keep 380 to 780 nm, as the
           // column reader does.
           const Exchange::SpectralPart part = Exchange::PartThatFits(first, last, inc, pairs);
           if (part.Cut(pairs) && !truncatedNoted) {
-            f.Note(part.CutNote(QStringLiteral("%1, line %2").arg(path, QString::number(in.LineNumber())),
+            f.Note(part.CutNote(QStringLiteral("%1, line %2").arg(path, QString::number(row.lastLine)),
                                 QStringLiteral("rows of %1 spectral pairs").arg(pairs), first, last, inc));
             truncatedNoted = true;
           }
@@ -144,8 +123,9 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           s->DataInc = inc;
           s->DataEnd = part.end;
           s->NumData = part.count;
+          values.first = firstNmColumn + 1 + 2 * part.skip;
           for (std::int64_t k = 0; k < part.count; ++k)
-            s->DataOriginal(k) = Num(field(firstNmColumn + 1 + 2 * (part.skip + k))) / divisor;
+            s->DataOriginal(k) = numbers.Value(values.first + 2 * k, part.skip + k) / divisor;
         }
         s->AcquireDate = texts.created;
         s->Originator = texts.originator;
@@ -157,25 +137,31 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Material = texts.material;
         s->ProductionDate = texts.prodDate;
         s->SerialNumber = texts.serial;
-        if (cut)
-          f.LeaveOutCut(*s, in.LineNumber());
-        else if (formatOk && field.Count() < need)
-          // Ended short by END_DATA or by a whole row after it: its last
-          // values are not in the file.
-          f.LeaveOutMiscounted(*s, rowEnd, field.Count(), need);
-        else if (formatOk && field.Count() > formatFields)
+        if (row.Cut())
+          f.LeaveOutCut(*s, row.lastLine);
+        else if (formatOk && !row.whole)
+          // Ended short by END_DATA or by a row after it that does not
+          // continue it: its last values are not in the file.
+          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), need);
+        else if (formatOk && row.Count() > formatFields && numbers.AllNumbers())
           // Surplus fields are ignored, but a name with a blank in it and no
           // quotes is two fields: its pairs are read a column late,
           // wavelengths as values, and the row is named for that.
-          f.TakeOverfullPairs(s, rowEnd, field.Count(), formatFields);
-        else if (in.AtEnd() && !in.LastLineEnded())
+          f.TakeOverfullPairs(s, row, values, formatFields);
+        else if (formatOk && row.Count() > formatFields)
+          // Read a column late, a word of the name is no wavelength.
+          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields);
+        else if (!numbers.AllNumbers())
+          numbers.LeaveOut(f, *s);
+        else if (row.MaybeCut())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as
           // one whose last value may be cut.
-          f.TakeMaybeCut(s, in.LineNumber());
+          f.TakeMaybeCut(s, row, values);
         else
-          f.Take(s);
+          f.Take(s, row, values);
       }
+      rows.NoteRowsEnded();
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       QString names;
       bool closed = false;
@@ -197,6 +183,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
+      lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
       bool pct = false, dec = false;
       divisor = 1;  // a format naming neither kind is read as fractions
       formatOk = true;

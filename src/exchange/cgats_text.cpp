@@ -162,12 +162,32 @@ bool FirstFieldIs(const QString& line, QLatin1String word) {
          Platform::SameText(QString(field.constData(), field.size()), QString(word));
 }
 
+bool NamesTextColumn(const QString& name) {
+  return Platform::SameText(name, QLatin1String("SAMPLE_ID")) || Platform::SameText(name, QLatin1String("SAMPLE_NAME"));
+}
+
 bool HoldsNoField(const QString& line) {
   for (const QChar ch : line) {
     const Class k = ClassOf(ch.unicode());
     if (k != kBlank && k != kTab && k != kDrop) return false;
   }
   return true;
+}
+
+QStringView TrimTrailingBlanks(QStringView line) {
+  qsizetype n = line.size();
+  while (n > 0) {
+    const Class k = ClassOf(line[n - 1].unicode());
+    if (k != kBlank && k != kDrop) break;
+    --n;
+  }
+  return line.left(n);
+}
+
+QStringView TrimTrailingSpaces(QStringView line) {
+  qsizetype n = line.size();
+  while (n > 0 && line[n - 1] == QLatin1Char(' ')) --n;
+  return line.left(n);
 }
 
 QString GetQuotedString(const QString& line) { return Unquoted(line, LoneQuote::Drop); }

@@ -30,9 +30,19 @@ QString ConvertLine(const QString& line, qsizetype& tabs);
 // END_DATA before it is read.
 bool FirstFieldIs(const QString& line, QLatin1String word);
 
+// Whether a data format's field name names a column of text, which a row
+// may leave empty: SAMPLE_ID or SAMPLE_NAME (any case).
+bool NamesTextColumn(const QString& name);
+
 // Whether ConvertLine(line) holds no field: the line is empty, or blanks,
 // TABs and dropped control characters only.
 bool HoldsNoField(const QString& line);
+// The line without the blanks and dropped control characters at its end,
+// which ConvertLine would turn into one more, empty, field; a TAB at its end
+// stays.
+QStringView TrimTrailingBlanks(QStringView line);
+// The line without the blanks (spaces) at its end.
+QStringView TrimTrailingSpaces(QStringView line);
 
 // The text between the first and the last double quote of a line; a doubled
 // quote inside stands for one quote, a lone one is dropped. Empty when the
@@ -76,6 +86,10 @@ class SplitRow {
   // Drops a last empty field (the one a trailing separator opens), keeping one.
   void DropTrailingEmpty() {
     if (fields_.size() > 1 && fields_.back().isEmpty()) fields_.pop_back();
+  }
+  // Keeps the first n fields (all of them when there are fewer).
+  void Truncate(qsizetype n) {
+    if (n >= 0 && n < Count()) fields_.resize(static_cast<std::size_t>(n));
   }
   const std::vector<QStringView>& Views() const { return fields_; }
 

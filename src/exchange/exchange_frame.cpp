@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
+#include "platform/text_compare.h"
 
 namespace Exchange {
 
@@ -60,6 +61,58 @@ QString NoSpectralValuesMessage(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   return (name.isEmpty() ? QStringLiteral("The file") : name) +
          QStringLiteral(" holds no spectral values: its data rows have no spectral columns, so nothing was imported.");
+}
+
+bool NamesWavelengthColumn(QStringView name) {
+  // The longest prefix first: "SPECTRAL_" then takes "NM_380", no number.
+  static const QLatin1String kPrefixes[] = {QLatin1String("SPECTRAL_NM_"), QLatin1String("SPECTRAL_"),
+                                            QLatin1String("SPEC_"), QLatin1String("nm")};
+  for (const QLatin1String prefix : kPrefixes) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+    const QStringView number = name.mid(prefix.size());
+    if (!Platform::IsNumeric(number, Platform::NumberReading::Period) || !number.front().isDigit()) return false;
+    const double nm = Platform::PeriodTextToNumber(number);
+    return nm >= 300 && nm <= 830;
+  }
+  return false;
+}
+
+WavelengthColumns WavelengthColumnsOf(CgatsText::LineSource& in) {
+  WavelengthColumns columns;
+  in.Rewind();
+  bool inFormat = false;
+  while (!in.AtEnd()) {
+    const QString line = in.ReadLine();
+    if (!inFormat) {
+      if (CgatsText::FirstFieldIs(line, QLatin1String("BEGIN_DATA"))) break;
+      inFormat = CgatsText::FirstFieldIs(line, QLatin1String("BEGIN_DATA_FORMAT"));
+      continue;
+    }
+    if (CgatsText::FirstFieldIs(line, QLatin1String("END_DATA_FORMAT"))) break;
+    const QString fields = CgatsText::TrimBlanksTabs(CgatsText::ConvertLine(line));
+    const CgatsText::SplitRow names(fields);  // views into `fields`
+    for (const QStringView name : names.Views()) {
+      if (!NamesWavelengthColumn(name)) continue;
+      if (columns.count++ == 0) columns.first = name.toString();
+      columns.last = name.toString();
+    }
+  }
+  return columns;
+}
+
+QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& columns) {
+  const QString name = QFileInfo(path).fileName();
+  const QString found = columns.count == 1
+                            ? QStringLiteral("1 column by its wavelength, %1").arg(columns.first)
+                            : QStringLiteral("%1 columns by their wavelengths, from %2 to %3")
+                                  .arg(columns.count)
+                                  .arg(columns.first, columns.last);
+  return QStringLiteral("%1 holds no spectral values in a layout File > Import reads, so nothing was imported: its "
+                        "data format names %2.\n\nFile > Import reads the spectra of a CGATS.17 file as pairs of "
+                        "columns, SPECTRAL_NM (the wavelength) followed by SPECTRAL_DEC or SPECTRAL_PCT (its value), "
+                        "or as one column for each wavelength, named SPECTRAL_NM and the wavelength (SPECTRAL_NM380, "
+                        "SPECTRAL_NM390 and so on), as X-Rite's programs write them.")
+      .arg(name.isEmpty() ? QStringLiteral("The file") : name, found);
 }
 
 namespace {
@@ -141,6 +194,11 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
   Keep(s, rowLine, UnusableEntry(*s, rowLine, valuesFrom));
 }
 
+void ImportFrame::Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
+  Keep(s, row.firstLine,
+       Unusable(*s, row.firstLine, [&](std::int64_t k) { return row.LineOf(values.first + values.step * k); }));
+}
+
 void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
                        const std::vector<std::int64_t>& valueLines) {
   Keep(s, rowLine, Unusable(*s, rowLine, [&](std::int64_t k) {
@@ -177,17 +235,30 @@ void ImportFrame::Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
   });
 }
 
+void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& why) {
+  spectralValues_.Read(s);
+  leftOut_.append(RowName(line, s) + QStringLiteral(": ") + why);
+}
+
+void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {
+  const QStringView t = CgatsText::TrimBlanksTabs(text);
+  LeaveOut(s, line,
+           t.isEmpty() ? what + QStringLiteral(" is empty")
+                       : QStringLiteral("%1, %2, is not a number")
+                             .arg(what, QString::fromStdString(Platform::QuotedOnce(t.toString().toStdString()))));
+}
+
 void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
   spectralValues_.Read(s);
-  cutRowLeftOut_ = true;
   leftOut_.append(LeftOutEntry(line, s, "the file ends before all its values"));
 }
 
 void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
-                                     std::int64_t declared) {
+                                     std::int64_t declared, const char* announcer) {
   spectralValues_.Read(s);
-  const std::string counts =
-      "its row holds " + std::to_string(fields) + " fields where NUMBER_OF_FIELDS announces " + std::to_string(declared);
+  ++miscounted_;
+  const std::string counts = "its row holds " + std::to_string(fields) + (fields == 1 ? " field where " : " fields where ") +
+                             announcer + " " + std::to_string(declared);
   if (fields < declared) {
     const std::int64_t missing = declared - fields;
     leftOut_.append(LeftOutEntry(
@@ -201,24 +272,32 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
                                    "on)"));
 }
 
-void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values,
                                     std::int64_t declared) {
   // A step of 0 here is no spectrum the row lacks but one its shifted fields
   // made up (a name's word read as a wavelength, a value as the next one).
-  if (UnusableEntry(*s, line).isEmpty() && s->SamplingProblem().empty())
-    Take(s);
+  if (UnusableEntry(*s, row.lastLine).isEmpty() && s->SamplingProblem().empty())
+    Take(s, row, values);
   else
-    LeaveOutMiscounted(*s, line, fields, declared);
+    LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);
 }
 
-void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line) {
+void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
   const std::int64_t before = Made();
-  Take(s);
+  Take(s, row, values);
   // One left out for a fault of its own is named for that alone.
   if (Made() == before) return;
   Note(QStringLiteral("%1: %2 was kept, but the file ends inside or right after its last value, without END_DATA, "
                       "so that value may be cut.")
-           .arg(QString::fromStdString(w_.wcollectionfile), RowName(line, *s)));
+           .arg(QString::fromStdString(w_.wcollectionfile), RowName(row.lastLine, *s)));
+}
+
+void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
+  if (commentNoted_) return;
+  commentNoted_ = true;
+  Note(QStringLiteral("%1: line %2, which begins with \"#\", was read as a comment: it holds no whole row.")
+           .arg(path)
+           .arg(line));
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -245,7 +324,9 @@ void ImportFrame::Finish() {
     progress_.End();
     start_.Restore();
     if (hooks_.countChanged) hooks_.countChanged();
-    Message(NoSpectralValuesMessage(QString::fromStdString(w_.wcollectionfile)));
+    const QString path = QString::fromStdString(w_.wcollectionfile);
+    Message(wavelengthColumns_.count > 0 ? WavelengthColumnsMessage(path, wavelengthColumns_)
+                                         : NoSpectralValuesMessage(path));
     return;
   }
   if (KeepRowsRead()) {
@@ -276,14 +357,6 @@ void ImportFrame::Stopped(const QString& why) {
   Message(parts.join(QStringLiteral("\n\n")));
 }
 
-bool ImportFrame::DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
-                                std::int64_t announced) {
-  const bool atEnd = in.AtEnd();
-  if (!atEnd && !CgatsText::FirstFieldIs(in.PeekLine(), QLatin1String("END_DATA"))) return false;
-  Note(RowsEndedNote(path, atEnd, read - (cutRowLeftOut_ ? 1 : 0), announced));
-  return true;
-}
-
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced) {
   return QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
       .arg(path)
@@ -306,19 +379,214 @@ QString ImportFrame::CannotRead(const QString& path, const QString& why) {
   return QStringLiteral("The import file could not be read.\n\n%1: %2").arg(path, why);
 }
 
-bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format) {
+bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, SpectralFile file) {
   QString error;
   if (!in.Open(path, &error)) {
     Message(CannotRead(path, error));
     return false;
   }
-  if (!CgatsText::HasSpectralData(in)) {
-    Message(QStringLiteral("Unable to process the %1 file because it does not contain spectral data.").arg(format));
+  const bool spectral = CgatsText::HasSpectralData(in);
+  // A file that holds its spectra in columns of another layout is told so,
+  // and which they are, rather than that it holds none.
+  if (file == SpectralFile::CGATS17) wavelengthColumns_ = WavelengthColumnsOf(in);
+  if (!spectral) {
+    Message(wavelengthColumns_.count > 0
+                ? WavelengthColumnsMessage(path, wavelengthColumns_)
+                : QStringLiteral("Unable to process the %1 file because it does not contain spectral data.")
+                      .arg(file == SpectralFile::SOCS ? QStringLiteral("SOCS") : QStringLiteral("CGATS.17")));
     return false;
   }
   in.Rewind();
   in.ReadLine();
   return true;
+}
+
+// ---- Data rows --------------------------------------------------------------
+
+std::int64_t DataRow::LineOf(std::int64_t n) const {
+  std::int64_t line = firstLine;
+  for (const auto& [from, at] : lineStarts) {
+    if (from > n) break;
+    line = at;
+  }
+  return line;
+}
+
+bool FieldNumber(QStringView field, double& value) {
+  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, value);
+}
+
+DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
+                   std::int64_t announced)
+    : f_(f),
+      in_(in),
+      path_(std::move(path)),
+      layout_(layout),
+      announced_(std::max<std::int64_t>(0, announced)),
+      miscountedAtStart_(f.MiscountedLeftOut()) {
+  layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  // Only converted lines are joined: each ends with the TAB that parts its
+  // last field from the next line's first.
+  layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+}
+
+bool RowLayout::HoldsNoField(const QString& line) const {
+  if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  const char16_t sep = separator.unicode();
+  for (const QChar ch : line) {
+    const char16_t c = ch.unicode();
+    if (c != sep && c != u' ' && c != u'\t' && c >= 32 && c != 127) return false;
+  }
+  return true;
+}
+
+void DataRows::Prepare(const QString& raw, Line& l) const {
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  l.fields = 0;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = false;
+  l.noField = layout_.HoldsNoField(raw);
+  if (l.noField) return;
+  // A blank at the end of a line would be one more, empty, field.
+  const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
+  l.endsInTab = line.endsWith(QLatin1Char('\t'));
+  qsizetype i = 0;
+  while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+  const bool hash = i < line.size() && line[i] == QLatin1Char('#');
+  const std::int64_t need = layout_.fields;
+  if (converted) {
+    qsizetype tabs = 0;
+    l.text = CgatsText::ConvertLine(line.size() == raw.size() ? raw : line.toString(), tabs);
+    l.fields = tabs;  // a converted line ends with a TAB, which opens no field
+    l.endData = layout_.endData && l.text.startsWith(QLatin1String("END_DATA\t"), Qt::CaseInsensitive);
+  } else {
+    l.text = line.size() == raw.size() ? raw : line.toString();
+    l.fields = l.text.count(layout_.separator) + 1;
+    l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+  }
+  l.quoted = l.text.startsWith(QLatin1Char('"'));
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  if (l.whole && layout_.numberField > 0) {
+    double v = 0;
+    l.whole = FieldNumber(CgatsText::Field(l.text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator),
+                          v);
+  }
+  l.comment = layout_.comments && hash && !l.whole;
+}
+
+const DataRows::Line& DataRows::Ahead() {
+  const std::int64_t next = in_.LineNumber() + 1;
+  if (aheadLine_ != next) {
+    Prepare(in_.PeekLine(), ahead_);
+    aheadLine_ = next;
+  }
+  return ahead_;
+}
+
+void DataRows::Skip() {
+  in_.ReadLine();
+  if (ahead_.comment) f_.NoteComment(path_, in_.LineNumber());
+}
+
+void DataRows::Append(DataRow& row, bool first) {
+  if (first) {
+    row.text = std::move(ahead_.text);
+    row.lineStarts.clear();
+    row.firstLine = in_.LineNumber() + 1;
+    have_ = 0;
+  } else {
+    row.text += ahead_.text;
+  }
+  row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
+  have_ += ahead_.fields;
+  endsInTab_ = ahead_.endsInTab;
+  in_.ReadLine();
+  row.lastLine = in_.LineNumber();
+  row.atEnd = in_.AtEnd();
+  row.lastLineEnded = in_.LastLineEnded();
+}
+
+bool DataRows::ReadOn() const { return shortRow_ || f_.MiscountedLeftOut() > miscountedAtStart_; }
+
+bool DataRows::Next(DataRow& row) {
+  if (ended_ != End::Open) return false;
+  if (read_ >= announced_ && !ReadOn()) {
+    ended_ = End::Count;
+    return false;
+  }
+  for (;;) {
+    if (in_.AtEnd()) {
+      ended_ = End::FileEnd;
+      return false;
+    }
+    const Line& l = Ahead();
+    if (l.endData) {
+      ended_ = End::EndData;
+      return false;
+    }
+    if (!l.noField && !l.comment) break;
+    Skip();
+  }
+  const std::int64_t need = layout_.fields;
+  const bool wholeLine = ahead_.whole;
+  Append(row, true);
+  // The TAB that ends a line one field short of a row whose last column is
+  // a text column holds that field, empty.
+  const auto emptyLast = [&] { return layout_.lastFieldText && endsInTab_ && have_ == need - 1; };
+  if (layout_.spansLines && !wholeLine) {
+    while (have_ < need && !emptyLast() && !in_.AtEnd()) {
+      const Line& l = Ahead();
+      if (l.endData) break;
+      if (l.noField || l.comment) {
+        Skip();
+        continue;
+      }
+      if (l.whole || have_ + l.fields > need || (layout_.quoteBeginsRow && l.quoted)) break;
+      Append(row, false);
+    }
+  }
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
+  if (converted) {
+    row.fields.Truncate(emptyLast() ? have_ + 1 : have_);
+  } else {
+    while (row.fields.Count() > need && row.fields(row.fields.Count()).isEmpty())
+      row.fields.Truncate(row.fields.Count() - 1);
+  }
+  row.whole = row.Count() >= need;
+  if (row.whole && layout_.numberField > 0) {
+    double v = 0;
+    row.whole = FieldNumber(row.fields(layout_.numberField), v);
+  }
+  ++read_;
+  if (!row.whole) {
+    shortRow_ = true;
+    if (row.atEnd) ++cut_;
+  }
+  return true;
+}
+
+bool DataRows::NoteRowsEnded() {
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
+  return true;
+}
+
+void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
+  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
+                       QStringLiteral("%1 %2 of its spectrum")
+                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
+                           .arg(badIndex_ + 1),
+                       row_.fields(bad_));
+}
+
+double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {
+  double v = 0;
+  if (!FieldNumber(row_.fields(n), v) && bad_ == 0) {
+    bad_ = n;
+    badIndex_ = k;
+    badWavelength_ = wavelength;
+  }
+  return v;
 }
 
 // ---- Export -----------------------------------------------------------------
@@ -440,7 +708,7 @@ QString Quoted(const QString& text) { return Quoted(text.toStdString()); }
 void AppendQuoted(std::string& out, const std::string& text) {
   // ASCII reads back as it stands; anything else goes the way Quoted's text
   // is written, bytes that are no UTF-8 included.
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (Platform::AllAscii(text))
     out += Platform::QuotedText(text, "\t\r\n");
   else
     out += Quoted(text).toStdString();

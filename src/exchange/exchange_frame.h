@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -21,14 +22,11 @@
 
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
+#include "exchange/cgats_text.h"
 #include "platform/checked_array.h"
 #include "platform/felt_progress.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
-
-namespace CgatsText {
-class LineSource;
-}  // namespace CgatsText
 
 namespace Exchange {
 
@@ -59,6 +57,23 @@ QString NoSpecimensMessage(const QString& path);
 // The message of an import whose rows hold no spectral value: nothing of it
 // is kept, rather than specimens of nothing.
 QString NoSpectralValuesMessage(const QString& path);
+// The columns a data format names by a wavelength in a layout no CGATS reader
+// reads: "SPECTRAL_", "SPEC_", "nm" or "SPECTRAL_NM_" (any letter case) and a
+// number from 300 to 830. How many, and the first and the last of them.
+struct WavelengthColumns {
+  std::int64_t count = 0;
+  QString first, last;
+};
+// Whether a data format's field name is one of those.
+bool NamesWavelengthColumn(QStringView name);
+// Those columns of the first data format of a CGATS file, read from its first
+// line to the end of that format (to BEGIN_DATA where none comes first), never
+// into its data rows.
+WavelengthColumns WavelengthColumnsOf(CgatsText::LineSource& in);
+// The message of a CGATS import that found spectra in such columns and no
+// spectral value it reads: which columns the file holds, and the layouts the
+// CGATS readers read.
+QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& columns);
 // "line N ("name"): why" for a specimen read from a file that cannot be kept,
 // or empty for one that can: a value of its spectrum that is not a finite
 // number (named with the line of that value), or a sampling that gives no
@@ -87,6 +102,99 @@ class SpectralValuesSeen {
 // The closing note of the specimens an import of `path` left out (the first
 // few entries, then how many more).
 QString LeftOutNote(const QString& path, const QStringList& leftOut);
+
+// How a reader's data block lays its rows out over its lines, for DataRows.
+// What a reader does with a row's fields (its columns, its header's rules
+// and messages) stays the reader's own; only the gathering of lines into
+// rows is shared.
+struct RowLayout {
+  // How the reader cuts a line into fields.
+  enum class Split {
+    // CgatsText::ConvertLine, then at its TABs: runs of blanks and TABs
+    // outside quotes part two fields (the CGATS and Quorvel text readers).
+    Converted,
+    // At every `separator` of the line as it stands, an empty cell staying
+    // a field (TAB: MeasureTool and Murakami; comma: ColorMunki).
+    AtSeparator,
+  };
+  Split split = Split::Converted;
+  QChar separator = QLatin1Char('\t');
+  // The fields a whole row holds: what the header announces
+  // (NUMBER_OF_FIELDS), or the layout's own columns. Empty fields after
+  // them (a spreadsheet's trailing cells) are no fields.
+  std::int64_t fields = 1;
+  // A field (from 1) that must begin with a number for a line to hold a
+  // whole row, or 0: a SOCS data line holds its value in field 2.
+  std::int64_t numberField = 0;
+  // A row may span lines: a short line is joined to the next while the next
+  // holds no whole row by itself and the joined row would hold no more
+  // fields than announced.
+  bool spansLines = false;
+  // A line whose first field begins with a quote mark begins the next row,
+  // never the rest of the one before (the Quorvel texts, whose rows begin
+  // with a quoted identifier).
+  bool quoteBeginsRow = false;
+  // A line whose first character other than a blank or TAB is "#" and that
+  // holds no whole row by itself is a comment: no row, and the closing
+  // message names the first such line (the CGATS family).
+  bool comments = false;
+  // The header's last column is a text column (SAMPLE_ID, SAMPLE_NAME): a
+  // line that ends in a TAB one field short holds that field empty, and its
+  // row is whole.
+  bool lastFieldText = false;
+  // END_DATA ends the block. The spreadsheet layouts have none: their rows
+  // run to the end of the file.
+  bool endData = true;
+
+  // A layout of converted lines whose whole row holds `fields`.
+  static RowLayout Converted(std::int64_t fields) {
+    RowLayout l;
+    l.fields = fields;
+    return l;
+  }
+  // A layout of cells at `separator` whose whole row holds `fields`.
+  static RowLayout Cells(QChar separator, std::int64_t fields) {
+    RowLayout l;
+    l.split = Split::AtSeparator;
+    l.separator = separator;
+    l.fields = fields;
+    return l;
+  }
+
+  // Whether a line holds no field: it is empty, or blanks, TABs, control
+  // characters and (cut at a separator) separators only, as a spreadsheet's
+  // row of empty cells. Such a line is no row, and no part of one.
+  bool HoldsNoField(const QString& line) const;
+};
+
+// One row of a data block, as DataRows gathered it from the file's lines.
+struct DataRow {
+  // The row's lines, trailing blanks trimmed: converted and joined (each
+  // converted line ends with a TAB), or as they stand, joined at the
+  // separator.
+  QString text;
+  // Its fields, viewing `text`: fields(n) from 1, empty beyond the last.
+  CgatsText::SplitRow fields;
+  std::int64_t firstLine = 0, lastLine = 0;
+  // It holds the fields the layout announces, or more.
+  bool whole = false;
+  // No line follows its last one: the file ends there.
+  bool atEnd = false;
+  // Its last line ended with a line end (LineSource::LastLineEnded).
+  bool lastLineEnded = true;
+
+  std::int64_t Count() const { return fields.Count(); }
+  // Short of its fields where the file ends: the end of the file cut it.
+  bool Cut() const { return atEnd && !whole; }
+  // The file's last line, without a line end: whole, or cut inside or right
+  // after its last value, which the file cannot tell.
+  bool MaybeCut() const { return atEnd && !lastLineEnded; }
+  // The line that field n (from 1) stands on.
+  std::int64_t LineOf(std::int64_t n) const;
+
+  // Where each line's fields begin: (first field, line), in order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
+};
 
 // The window side of an import: everything is optional.
 struct ImportHooks {
@@ -125,6 +233,21 @@ class ImportFrame {
   // lines between them that are no values (empty ones): value k is named
   // with valueLines[k], a sampling with `rowLine`.
   void Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, const std::vector<std::int64_t>& valueLines);
+  // The same for a specimen read from a gathered row whose spectral value k
+  // stands in field first + step × k: a value at fault is named with its
+  // own line, a sampling with the row's first line.
+  struct ValueColumns {
+    std::int64_t first = 0, step = 1;
+  };
+  void Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
+  // Leaves out a specimen for a reason of the reader's own, named with `line`.
+  void LeaveOut(const Specimen& s, std::int64_t line, const QString& why);
+  // Leaves out a specimen whose row holds a spectral value or wavelength
+  // field in which the readers' conversion finds no number at its start
+  // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would
+  // be a value the file never held. `what` names the field ("value 6 of its
+  // spectrum"); the message quotes its text.
+  void LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text);
   // Leaves out a specimen whose row the end of the file cuts short (a copy
   // or download that stopped early): the values it lacks would read as 0, a
   // colour the file never held. The closing message names it with `line`,
@@ -137,22 +260,23 @@ class ImportFrame {
   // values the file never held (a digit of the name read as a spectral value,
   // the last value dropped); with fewer, the values it lacks would read as 0.
   // The closing message names it with `line`, both counts and which of the
-  // two it is.
-  void LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared);
+  // two it is; `announcer` says what names the count.
+  void LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared,
+                          const char* announcer = "NUMBER_OF_FIELDS announces");
   // A row of wavelength and value pairs with more fields than its format
   // section names is read from its first fields, its surplus ignored, when
   // those give a spectrum that can be used (a trailing extra field shifts
   // nothing); otherwise, a step of 0 included, its fields do not fit the
   // header, and it is left out as above rather than kept without a spectrum
   // or named for a step its shifted fields made up.
-  void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, std::int64_t line, std::int64_t fields,
+  void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values,
                          std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
   // its line end, with no END_DATA after it, in a format whose files need not
   // end with END_DATA: the row may be whole, or cut inside or right after its
   // last value, which the file cannot tell. The closing message names it
   // with `line`, so the user can check that value.
-  void TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t line);
+  void TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -186,16 +310,13 @@ class ImportFrame {
   using Reader = void (*)(ImportFrame& f, const QString& path);
   void ReadWhole(Reader reader, const QString& path);
 
-  // The data rows of a CGATS block end at END_DATA or at the end of the file,
-  // whatever NUMBER_OF_SETS announced: true, after a note saying how many
-  // announced rows are missing, when the row that would follow `read` rows is
-  // not there. A row the end of the file cut (LeaveOutCut) is read but not
-  // there: the note counts the rows the file holds whole.
-  bool DataRowsEnded(const CgatsText::LineSource& in, const QString& path, std::int64_t read,
-                     std::int64_t announced);
-  // Whether a row the end of the file cut was left out (LeaveOutCut): that
-  // row is none of the rows the file holds.
-  bool LeftOutACutRow() const { return cutRowLeftOut_; }
+  // Notes, once an import, the first line of a data block that was passed
+  // over as a comment (a line beginning with "#" that holds no whole row),
+  // so that a short row whose name begins with "#" is never lost unsaid.
+  void NoteComment(const QString& path, std::int64_t line);
+  // How many specimens were left out for their field count so far
+  // (LeaveOutMiscounted): a block with one is read on to its END_DATA.
+  std::int64_t MiscountedLeftOut() const { return miscounted_; }
   // "<path>: the file ends (or: END_DATA comes) after <there> of the
   // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
@@ -205,11 +326,15 @@ class ImportFrame {
 
   // The text of a reader's "file could not be read" message.
   static QString CannotRead(const QString& path, const QString& why);
+  // The spectral keyword files a reader opens with OpenSpectral.
+  enum class SpectralFile { CGATS17, SOCS };
   // Opens a spectral keyword file for a reader, positioned past its first
   // line; false, after the message that says why, when it cannot be read or
-  // holds no "SPECTRAL_NM" line before its last (`format` names the file
-  // kind in that message).
-  static bool OpenSpectral(CgatsText::LineSource& in, const QString& path, const QString& format);
+  // holds no "SPECTRAL_NM" line before its last. A CGATS.17 file whose data
+  // format names its spectral columns in a layout the readers do not read
+  // (WavelengthColumnsOf) is refused, then or at its end for want of spectral
+  // values, with WavelengthColumnsMessage, which names them.
+  bool OpenSpectral(CgatsText::LineSource& in, const QString& path, SpectralFile file);
 
  private:
   // What every end of an import does first, a whole one (Finish) or one
@@ -228,11 +353,119 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
-  bool cutRowLeftOut_ = false;
+  std::int64_t miscounted_ = 0;
+  bool commentNoted_ = false;
   SpectralValuesSeen spectralValues_;
+  WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;
   Platform::FeltProgress progress_;
 };
+
+// The rows of one data block, gathered from its lines the one way every
+// reader of rows reads them:
+// - a line that holds no field (empty, blanks, TABs, control characters, or
+//   separators only) is no row, and no part of one;
+// - where the layout has comments, a line beginning with "#" that holds no
+//   whole row by itself is passed over (ImportFrame::NoteComment);
+// - trailing blanks are trimmed before a line is counted or joined; a TAB
+//   at its end is kept (RowLayout::lastFieldText);
+// - where rows may span lines, a short line is joined to the next only
+//   while the next holds no whole row by itself, the joined row would hold
+//   no more fields than announced and (RowLayout::quoteBeginsRow) the next
+//   does not begin with a quote mark; so a short row before a split one is
+//   a row of its own, and a value is never taken from another row's line;
+// - END_DATA (RowLayout::endData) or the end of the file ends the block,
+//   and so does the last of the `announced` rows: every row handed out,
+//   kept or left out, is one of them, a line without fields, a comment or a
+//   split row's second line none. A block in which a row was left out for
+//   its field count (a row handed out short, or LeaveOutMiscounted) is read
+//   on to its END_DATA, so that the rows after it are read as their own
+//   rows and not as keyword lines; without END_DATA, to the end of the
+//   file.
+// The reader judges each row: whether it is whole (DataRow::whole, Cut),
+// what its fields hold, and what is kept.
+class DataRows {
+ public:
+  // The block whose rows begin at the source's next line; `announced` rows
+  // (NUMBER_OF_SETS, a point count, or as many as the file holds for the
+  // layouts without END_DATA). `path` names the file in the notes.
+  DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
+           std::int64_t announced);
+  // The next row of the block into `row` (its room kept from row to row);
+  // false at the block's end, which the source's next line (END_DATA,
+  // unread) or its end, or the count, made.
+  bool Next(DataRow& row);
+  enum class End { Open, Count, EndData, FileEnd };
+  End Ended() const { return ended_; }
+  // The rows handed out so far.
+  std::int64_t Read() const { return read_; }
+  // The rows of the file among them: a row the end of the file cut short is
+  // none of the rows the file holds.
+  std::int64_t Held() const { return read_ - cut_; }
+  // After the last row, when END_DATA or the end of the file came before the
+  // announced rows: the note saying how many the block holds
+  // (ImportFrame::RowsEndedNote); true when it said so.
+  bool NoteRowsEnded();
+
+ private:
+  struct Line {
+    QString text;  // converted, or as it stands, trailing blanks trimmed
+    std::int64_t fields = 0;
+    bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
+  };
+  // The source's next line, prepared once however often it is looked at.
+  const Line& Ahead();
+  void Prepare(const QString& raw, Line& l) const;
+  // Reads past the line Ahead() prepared, which is no row (a comment is
+  // noted).
+  void Skip();
+  // Reads the line Ahead() prepared into the row: its first line, or the
+  // next of a row that spans lines.
+  void Append(DataRow& row, bool first);
+  bool ReadOn() const;
+
+  ImportFrame& f_;
+  CgatsText::LineSource& in_;
+  QString path_;
+  RowLayout layout_;
+  std::int64_t announced_;
+  std::int64_t miscountedAtStart_;
+  std::int64_t read_ = 0, cut_ = 0;
+  bool shortRow_ = false;
+  End ended_ = End::Open;
+  Line ahead_;
+  std::int64_t aheadLine_ = -1;  // the line ahead_ holds
+  // Of the row being gathered: its fields so far, and whether its last line
+  // ended in a TAB.
+  std::int64_t have_ = 0;
+  bool endsInTab_ = false;
+};
+
+// A gathered row's spectral value and wavelength fields read as numbers, the
+// readers' one conversion (Platform::FileTextToNumber, "." or ","), keeping
+// the first field that holds none, for ImportFrame::LeaveOutNotANumber.
+class SpectralFields {
+ public:
+  explicit SpectralFields(const DataRow& row) : row_(row) {}
+  // Field n as value k (from 0) of the spectrum; 0 when it holds no number.
+  double Value(std::int64_t n, std::int64_t k) { return Read(n, k, false); }
+  // Field n as wavelength k (from 0) of the spectrum.
+  double Wavelength(std::int64_t n, std::int64_t k) { return Read(n, k, true); }
+  // Whether every field read held a number.
+  bool AllNumbers() const { return bad_ == 0; }
+  // Leaves the specimen out, naming the first field without a number.
+  void LeaveOut(ImportFrame& f, const Specimen& s) const;
+
+ private:
+  double Read(std::int64_t n, std::int64_t k, bool wavelength);
+  const DataRow& row_;
+  std::int64_t bad_ = 0, badIndex_ = 0;
+  bool badWavelength_ = false;
+};
+
+// The number a field of a file holds as the readers read it; false, with 0,
+// for one that does not begin with a number.
+bool FieldNumber(QStringView field, double& value);
 
 // The window side of an export.
 struct ExportHooks {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -191,26 +192,16 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         for (std::int64_t r = 0; r < w.LstId.RowCount(); ++r) meta.ApplyTo(*w.spec(w.LstId.StoreIndex(r)));
       };
       if (Is(kw, "BEGIN_DATA")) {
-        for (std::int64_t i = 0; i < n; ++i) {
-          // Only blank lines, or none, before the end of the file: no row.
-          const QString row = NextNonBlank(in);
-          if (row.isEmpty()) {
-            // A row the end of the file cut is none of the rows it holds.
-            f.Note(QStringLiteral("%1: the file ends after %2 of the %3 rows that NUMBER_OF_SETS announced.")
-                       .arg(path)
-                       .arg(i - (f.LeftOutACutRow() ? 1 : 0))
-                       .arg(n));
-            break;
-          }
-          const CgatsText::SplitRow field(row);
-          // The file's last line short of the format's fields: the end of
-          // the file cut the row there.
-          const bool cut = in.AtEnd() && field.Count() < formatFields;
+        Exchange::DataRows rows(f, in, path, Exchange::RowLayout::Cells(kTabChar, formatFields), n);
+        Exchange::DataRow row;
+        while (rows.Next(row)) {
+          const CgatsText::SplitRow& field = row.fields;
+          Exchange::SpectralFields numbers(row);
           auto s = ImportFrame::NewSpecimen();
           // The sample name as the MeasureTool export writes it, between
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
-          QString name = field(2).toString();
+          QString name = field(2).trimmed().toString();
           if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
             name = CgatsText::QuotedOrRest(name);
           s->Id1 = name.toStdString();
@@ -227,13 +218,25 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             throw ReadFailure("too many values");
           }
           s->NumData = Platform::TruncToInt64(count);
-          for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = Num(field(first + k));
+          for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = numbers.Value(first + k, k);
           failingValue = s->NumData;
-          if (cut)
-            f.LeaveOutCut(*s, in.LineNumber());
+          if (row.Cut())
+            f.LeaveOutCut(*s, row.lastLine);
+          else if (!row.whole)
+            f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
+          else if (!numbers.AllNumbers())
+            numbers.LeaveOut(f, *s);
           else
-            f.Take(s);
+            f.Take(s, row, {first, 1});
         }
+        // A row the end of the file cut is none of the rows it holds.
+        if (rows.Held() < n && rows.Ended() != Exchange::DataRows::End::Count)
+          f.Note(QStringLiteral("%1: %2 after %3 of the %4 rows that NUMBER_OF_SETS announced.")
+                     .arg(path)
+                     .arg(rows.Ended() == Exchange::DataRows::End::FileEnd ? QStringLiteral("the file ends")
+                                                                           : QStringLiteral("END_DATA comes"))
+                     .arg(rows.Held())
+                     .arg(n));
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         const QString format = NextNonBlank(in);
         const std::int64_t last = FieldCount(format);
@@ -424,34 +427,45 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
   if (!Open(in, path)) return;
-  const std::int64_t n = in.Count() - fmt.headerLines;
+  // The rows are the lines after the header that hold a field: a line of
+  // blanks, or of empty cells only, is none.
+  Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
+  layout.endData = false;
+  std::int64_t n = 0;
+  {
+    std::int64_t line = 0;
+    for (in.Rewind(); !in.AtEnd(); ++line) {
+      const QString l = in.ReadLine();
+      if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
+    }
+  }
   if (n < 1) {
     ImportFrame::Message(QStringLiteral("The import file did not contain any data."));
     return;
   }
   WithCatchAll(f, path, [&] {
     f.SetCount(n);
+    in.Rewind();
     for (std::int64_t i = 0; i < fmt.headerLines; ++i) in.ReadLine();
-    // A line holds a row's columns up to its last value; the file's last
-    // line, when it is not blank (a blank line is a row of its own), holding
-    // fewer is a row the end of the file cut short. A separator at its end
-    // opens no value.
-    const std::int64_t columns = fmt.firstValueField + fmt.values - 1;
-    for (std::int64_t i = 0; i < n; ++i) {
-      const QString line = in.ReadLine();
-      const bool cut = in.AtEnd() && !line.trimmed().isEmpty() &&
-                       FieldCount(line, fmt.separator) - (line.endsWith(fmt.separator) ? 1 : 0) < columns;
+    // Every row of the file, to its end.
+    Exchange::DataRows rows(f, in, path, layout, std::numeric_limits<std::int64_t>::max());
+    Exchange::DataRow row;
+    while (rows.Next(row)) {
+      const CgatsText::SplitRow& field = row.fields;
+      Exchange::SpectralFields numbers(row);
       auto s = ImportFrame::NewSpecimen();
-      s->Id1 = Field(line, 1, fmt.separator).toStdString();
-      if (fmt.secondId) s->Id2 = Field(line, 2, fmt.separator).toStdString();
+      s->Id1 = field(1).toString().toStdString();
+      if (fmt.secondId) s->Id2 = field(2).toString().toStdString();
       s->Type = 3;
       s->DataStart = fmt.start;
       s->DataEnd = fmt.end;
       s->DataInc = 10;
       s->NumData = fmt.values;
       for (std::int64_t k = 0; k < fmt.values; ++k) {
-        const QString field = Field(line, fmt.firstValueField + k, fmt.separator);
-        s->DataOriginal(k) = field == QLatin1String("----.----") ? 0.0 : Num(field);
+        const std::int64_t column = fmt.firstValueField + k;
+        // A Murakami sheet writes "----.----" where it has no reading: 0.
+        s->DataOriginal(k) =
+            field(column) == QLatin1String("----.----") ? 0.0 : numbers.Value(column, k);
       }
       if (fmt.colorMunki) {
         s->Instrument = "ColorMunki";
@@ -461,10 +475,14 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         s->NMeasurements = 1;
         s->Filter = "None";
       }
-      if (cut)
-        f.LeaveOutCut(*s, in.LineNumber());
+      if (row.Cut())
+        f.LeaveOutCut(*s, row.lastLine);
+      else if (!row.whole)
+        f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), layout.fields, "the file's layout has");
+      else if (!numbers.AllNumbers())
+        numbers.LeaveOut(f, *s);
       else
-        f.Take(s);
+        f.Take(s, row, {fmt.firstValueField, 1});
     }
   });
 }

@@ -97,11 +97,12 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("CGATS.17"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::CGATS17)) return;
   Held held;
   std::int64_t fieldCount = 0, pending = 0;
   std::int64_t nameColumn = 0, firstColumn = 0, start = 0, inc = 0, end = 0, spectral = 0;
   std::int64_t formatFields = 0;  // the fields of the format section read, 0 before one
+  bool lastIsText = false;        // its last column holds a text, which a row may leave empty
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -125,6 +126,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       }
       nameColumn = firstColumn = start = inc = end = spectral = 0;
       formatFields = fieldCount;
+      lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
       std::int64_t idColumn = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i) {
         const QString name = Field(names, i);
@@ -151,16 +153,14 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "BEGIN_DATA")) {
       const std::int64_t wanted = pending;
       pending = 0;
-      for (std::int64_t k = 0; k < wanted; ++k) {
-        // An empty line is no row: read as one, it would make a specimen of
-        // zeros and leave the block's last row unread.
-        CgatsText::SkipLinesWithoutFields(in);
-        if (f.DataRowsEnded(in, path, k, wanted)) break;
-        const QString row = TrimBlanksTabs(ConvertLine(in.ReadLine()));
-        const CgatsText::SplitRow field(row);
-        // The file's last line short of the format's fields: the end of the
-        // file cut the row there.
-        const bool cut = in.AtEnd() && (row.isEmpty() || field.Count() < fieldCount);
+      auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
+      layout.comments = true;
+      layout.lastFieldText = lastIsText;
+      Exchange::DataRows rows(f, in, path, layout, wanted);
+      Exchange::DataRow row;
+      while (rows.Next(row)) {
+        const CgatsText::SplitRow& field = row.fields;
+        Exchange::SpectralFields numbers(row);
         auto s = ImportFrame::NewSpecimen();
         s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
         const Exchange::SpectralPart part = Exchange::PartThatFits(start, end, inc, spectral);
@@ -173,24 +173,28 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         }
         s->NumData = part.count;
         s->Type = 3;
-        for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = Num(field(firstColumn + part.skip + i));
+        const ImportFrame::ValueColumns values{firstColumn + part.skip, 1};
+        for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = numbers.Value(values.first + i, part.skip + i);
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
-        if (cut)
-          f.LeaveOutCut(*s, in.LineNumber());
-        else if (formatFields > 0 && field.Count() != formatFields)
+        if (row.Cut())
+          f.LeaveOutCut(*s, row.lastLine);
+        else if (formatFields > 0 && row.Count() != formatFields)
           // Tokenised, a name with a blank in it and no quotes is two fields:
           // every column after it would give the value of the one before; a
           // row short of a field would read 0 where the file holds nothing.
-          f.LeaveOutMiscounted(*s, in.LineNumber(), field.Count(), formatFields);
-        else if (in.AtEnd() && !in.LastLineEnded())
+          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields);
+        else if (!numbers.AllNumbers())
+          numbers.LeaveOut(f, *s);
+        else if (row.MaybeCut())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as
           // one whose last value may be cut.
-          f.TakeMaybeCut(s, in.LineNumber());
+          f.TakeMaybeCut(s, row, values);
         else
-          f.Take(s);
+          f.Take(s, row, values);
       }
+      rows.NoteRowsEnded();
     }
   }
   f.Finish();
@@ -200,7 +204,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
   f.Watch(in);
-  if (!ImportFrame::OpenSpectral(in, path, QStringLiteral("SOCS"))) return;
+  if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::SOCS)) return;
   Held held;
   std::int64_t fieldCount = 0, points = 0;
   bool stopped = false, cutNoted = false;
@@ -249,30 +253,56 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
                    .arg(kMaxValues));
         cutNoted = true;
       }
-      // A block the end of the file cuts short, before its last line or
-      // inside it, before its value, is left out.
+      // Each data line holds the value of its wavelength in its second
+      // field; its first field and any after the second are not read. A
+      // line without that value (missing, or no number) leaves the block's
+      // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
-      std::int64_t k = 0;
-      bool valueMissing = false;
-      for (; k < wanted; ++k) {
-        // An empty line holds no value: read as one, it would put a 0 in the
-        // spectrum and leave the block's last value unread.
-        CgatsText::SkipLinesWithoutFields(in);
-        if (in.AtEnd()) break;
-        const QString value = Field(ConvertLine(in.ReadLine()), 2);
-        valueMissing = value.isEmpty();
+      auto layout = Exchange::RowLayout::Converted(2);
+      layout.numberField = 2;
+      layout.comments = true;
+      Exchange::DataRows lines(f, in, path, layout, wanted);
+      Exchange::DataRow row;
+      std::int64_t badLine = 0, badValue = 0;  // the first line without a value, and its value's index
+      QString badText;
+      bool badMissing = false, cut = false;
+      while (lines.Next(row)) {
+        const std::int64_t k = lines.Read() - 1;
+        if (!row.whole) {
+          cut = cut || row.Cut();
+          if (badLine == 0) {
+            badLine = row.lastLine;
+            badValue = k;
+            badText = row.fields(2).toString();
+            badMissing = row.Count() < 2;
+          }
+          continue;
+        }
         if (k < kMaxValues) {
-          s->DataOriginal(k) = Num(value) / 100.0;
-          valueLines.push_back(in.LineNumber());
+          double v = 0;
+          Exchange::FieldNumber(row.fields(2), v);
+          s->DataOriginal(k) = v / 100.0;
+          valueLines.push_back(row.lastLine);
         }
       }
-      const bool cut = k < wanted || (wanted > 0 && valueMissing && in.AtEnd());
       held.ApplyTo(*s);
       s->InstrIlluminant = held.source.toStdString();
       s->Note = (held.sex.isEmpty() ? held.condition : held.sex + QStringLiteral(", ") + held.condition).toStdString();
-      if (cut)
+      const auto what = [&](std::int64_t k) {
+        return QStringLiteral("its value at %1 nm (value %2 of its spectrum)").arg(400 + 10 * k).arg(k + 1);
+      };
+      // A block the end of the file cuts short, before its last line or
+      // inside it, before its value, is left out.
+      if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
         f.LeaveOutCut(*s, in.LineNumber());
+      else if (badMissing)
+        f.LeaveOut(*s, badLine, what(badValue) + QStringLiteral(" is missing"));
+      else if (badLine > 0)
+        f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
+      else if (lines.Held() < wanted)
+        f.LeaveOut(*s, in.LineNumber() + 1,
+                   QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));
       else
         f.Take(s, blockLine, valueLines);
     }

@@ -86,7 +86,9 @@ void GraphCanvas::focusInEvent(QFocusEvent* e) {
 
 void GraphCanvas::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
-  graph_->CanGraph_LostFocus();
+  // A menu that opens keeps the focus here: its Save Graph and Print are
+  // this graph's.
+  if (e->reason() != Qt::PopupFocusReason) graph_->CanGraph_LostFocus();
 }
 
 // ---------------------------------------------------------------- print dialogs
@@ -303,7 +305,7 @@ void Graph2D::focusInEvent(QFocusEvent* e) {
 }
 void Graph2D::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
-  Event_LostFocus();
+  if (e->reason() != Qt::PopupFocusReason) Event_LostFocus();
 }
 
 void Graph2D::CanGraph_Paint(QPainter& g) {

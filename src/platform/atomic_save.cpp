@@ -51,6 +51,13 @@ std::function<int(int)>& FolderSync() {
   return sync;
 }
 
+int RenameToDisk(int folder, const char* from, const char* to) { return ::renameat(folder, from, folder, to); }
+
+RenameInFolder& Rename() {
+  static RenameInFolder rename = RenameToDisk;
+  return rename;
+}
+
 FolderWalk& SaveFolderWalk() {
   static FolderWalk walk = FolderWalk::AsTheSystemAllows;
   return walk;
@@ -206,8 +213,7 @@ class Save {
       Discard();
       return Fail(failure, QLatin1String(kChanged));
     }
-    if (::renameat(folder_fd_, temp_.constData(), folder_fd_, name_.constData()) != 0)
-      return Discarded(failure, errno);
+    if (Rename()(folder_fd_, temp_.constData(), name_.constData()) != 0) return Discarded(failure, errno);
     temp_.clear();
     renamed_ = true;
     // The rename lasts only once the folder's entry is on the disk: without
@@ -361,6 +367,11 @@ FolderWalk SetSaveFolderWalk(FolderWalk walk) { return std::exchange(SaveFolderW
 std::function<int(int)> SetFolderSync(std::function<int(int)> sync) {
   if (!sync) sync = SyncToDisk;
   return std::exchange(FolderSync(), std::move(sync));
+}
+
+RenameInFolder SetRenameInFolder(RenameInFolder rename) {
+  if (!rename) rename = RenameToDisk;
+  return std::exchange(Rename(), std::move(rename));
 }
 
 std::function<void(const QString&)> SetJudgedHook(std::function<void(const QString&)> hook) {

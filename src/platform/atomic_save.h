@@ -68,6 +68,12 @@ struct SaveFailure {
   SaveLeft left = SaveLeft::Nothing;
 };
 
+// Whether a failed save left its new file in place (the folder not synced):
+// the document is written there, though not durably.
+constexpr bool NewFileInPlace(SaveLeft left) {
+  return left == SaveLeft::ReplacedNotSynced || left == SaveLeft::MadeNotSynced;
+}
+
 // Replaces `path` with `bytes`. On failure returns false with the reason and
 // what is left at the path in *failure when given.
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, SaveFailure* failure);
@@ -96,6 +102,12 @@ std::function<void(const QString& folder)> SetFolderOpenHook(std::function<void(
 // For tests: what syncs the folder after the rename (fsync by default; an
 // empty function puts it back). Returns the one it replaces.
 std::function<int(int fd)> SetFolderSync(std::function<int(int fd)> sync);
+
+// For tests: what puts the new file in the old one's place, renameat(2) in
+// the one folder by default (an empty function puts it back). Returns the
+// one it replaces.
+using RenameInFolder = std::function<int(int folder, const char* from, const char* to)>;
+RenameInFolder SetRenameInFolder(RenameInFolder rename);
 
 // Opens the folder at the absolute path `folder` for reading, following no
 // link anywhere on the path (a link gives ELOOP): through openat2's

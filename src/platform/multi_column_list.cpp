@@ -227,7 +227,15 @@ QIcon MultiColumnList::PictureIcon(const Picture& p, std::uint64_t key) {
       it->second.picture.argb == p.argb)
     return it->second.icon;
   const QImage img = Platform::ToQImage(p);
-  QIcon icon = img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img));
+  QIcon icon;
+  if (!img.isNull()) {
+    // A colour chip is the specimen's colour in every state: the style would
+    // otherwise blend a selected row's chip with the selection colour and
+    // grey a disabled list's.
+    const QPixmap pixmap = QPixmap::fromImage(img);
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (QIcon::State state : {QIcon::Off, QIcon::On}) icon.addPixmap(pixmap, mode, state);
+  }
   // A list of many distinct colours must not hold on to icons without end.
   if (icons_.size() >= 4096) icons_.clear();
   icons_[key] = CachedIcon{p, icon};
@@ -235,7 +243,9 @@ QIcon MultiColumnList::PictureIcon(const Picture& p, std::uint64_t key) {
 }
 
 void MultiColumnList::HeadingClicked(int column) {
-  if (column < 0) return;
+  // A list that does not sort shows no mark: the arrow would promise an
+  // order its rows do not have.
+  if (column < 0 || !SortColumn) return;
   if (ascending_.size() <= static_cast<std::size_t>(column)) ascending_.resize(static_cast<std::size_t>(column) + 1, false);
   // A click on the sorted column reverses it; another column starts ascending.
   const bool asc = column == sortColumn_ ? !ascending_[static_cast<std::size_t>(column)] : true;

@@ -70,8 +70,9 @@ class MultiColumnList : public QTreeWidget {
   // rows there are.
   void SelectRows(const std::vector<bool>& selected);
 
-  // A row picture as an icon (a null icon for an empty picture). Rows of one
-  // colour share one icon, so a long list converts each distinct picture once.
+  // A row picture as an icon (a null icon for an empty picture), drawn as it
+  // is in every state (a selected row's too). Rows of one colour share one
+  // icon, so a long list converts each distinct picture once.
   QIcon PictureIcon(const Picture& picture) { return PictureIcon(picture, PictureKey(picture)); }
   QIcon PictureIcon(const Picture& picture, std::uint64_t key);
   // A hash of the picture's size and pixels, to tell whether a row's picture changed.
@@ -81,7 +82,9 @@ class MultiColumnList : public QTreeWidget {
   std::function<QString()> DragText;                         // text of a drag of the selected rows
   std::function<void(const QString&)> DropText;              // text dropped from elsewhere
   std::function<void(int targetRow)> ReorderRows;            // own rows dropped before targetRow (-1: at the end)
-  std::function<void(int column, bool ascending)> SortColumn;  // a heading was clicked
+  // A heading was clicked: the list's rows are to be sorted by that column.
+  // A list without it does not sort, and its headings show no sort mark.
+  std::function<void(int column, bool ascending)> SortColumn;
   std::function<bool(int key, const QString& text)> KeyDown;   // true: the key was consumed
   std::function<void()> DoubleClick;
   // Rows are dragged only to reorder them within this list: the drag carries

@@ -824,6 +824,15 @@ double ReadNumber(QStringView text, NumberReading reading, const NumberFormat& f
   return v;
 }
 
+bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value) {
+  qsizetype i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  value = 0;
+  if (ParseLeading(text, i, reading, CurrentNumberFormat(), value) > 0) return true;
+  value = 0;
+  return false;
+}
+
 bool IsNumeric(QStringView text, NumberReading reading) { return IsNumeric(text, reading, CurrentNumberFormat()); }
 
 bool IsNumeric(QStringView text, NumberReading reading, const NumberFormat& fmt) {

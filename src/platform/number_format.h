@@ -128,6 +128,11 @@ inline double TextToNumber(QStringView text) { return ReadNumber(text, NumberRea
 inline double PlainTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::Plain); }
 inline double PeriodTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::Period); }
 inline double FileTextToNumber(QStringView text) { return ReadNumber(text, NumberReading::DotOrComma); }
+// ReadNumber's leading number, and whether the text begins with one at all:
+// false, with 0 in `value`, for empty text and for text that does not begin
+// with a number ("nan", "inf", "n/a", "-", a word), which ReadNumber reads
+// as 0 too.
+bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value);
 
 // Whether the whole text (blanks around it aside) is one number under the reading;
 // empty text is not.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,13 +138,6 @@ bool IsNamedSpace(const QString& name) {
   for (const ColorModule::RGBSpaceRow& row : ColorModule::kRGBSpaceTable)
     if (Platform::SameText(QString::fromUtf8(row.name), name)) return true;
   return false;
-}
-
-bool AllFinite(const double m[3][3]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!std::isfinite(m[i][j])) return false;
-  return true;
 }
 
 // ---- The key table ----
@@ -321,27 +315,21 @@ void WriteWhiteReference(QStringList& out) {
 }
 
 void ReadMonitorPrimaries(const Line& l) {
-  // Worked on copies, so a line that gives no usable monitor space changes nothing.
+  // Worked on copies, so a line that gives no usable monitor space changes
+  // nothing; a space as the window's closing would take it (each value in
+  // its field's range, no x and y adding up to more than 1).
   double primaries[8];
   for (int i = 0; i < 8; ++i)
     primaries[i] = InRange(l, i + 2, l.Number(i + 2), App::MonPrimaries[i]);
-  // X = 100 x / y, Y = 100, Z = 100 (1 - x - y) / y.
-  const double k = 100.0 / primaries[1];
-  const double white[3] = {primaries[0] * k, 100.0, k - primaries[0] * k - 100.0};
-  double matrix[3][3];
-  double invGamma = App::MonInvGamma;
-  ColorModule::CreateXYZtoRGBMatrix(App::MonRGBName, primaries[2], primaries[3], primaries[4], primaries[5],
-                                    primaries[6], primaries[7], primaries[0], primaries[1], App::MonGamma, matrix,
-                                    invGamma);
-  if (!std::isfinite(white[0]) || !std::isfinite(white[2]) || !AllFinite(matrix) || !std::isfinite(invGamma) ||
-      invGamma == 0.0)
+  const std::optional<PreferencesRules::MonitorSpace> space =
+      PreferencesRules::BuildMonitorSpace(QString::fromStdString(App::MonRGBName), primaries, App::MonGamma);
+  if (!space || space->invGamma == 0.0)
     throw Refused(QStringLiteral("the monitor primaries give no usable monitor space"));
   std::copy(primaries, primaries + 8, App::MonPrimaries);
-  std::copy(white, white + 3, App::MonWhite);
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) App::MonXYZtoRGB[i][j] = matrix[i][j];
-  App::MonInvGamma = invGamma;
-  App::MonGamma = 1.0 / invGamma;
+  std::copy(space->white, space->white + 3, App::MonWhite);
+  std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
+  App::MonInvGamma = space->invGamma;
+  App::MonGamma = 1.0 / space->invGamma;
 }
 
 std::vector<Entry> BuildTable() {

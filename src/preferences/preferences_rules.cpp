@@ -1,7 +1,9 @@
 #include "preferences/preferences_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "app/app.h"
 #include "collection/collection_inspector_rules.h"
@@ -235,16 +237,22 @@ const LuminancePair kLuminance[] = {
     {"SldDiffLa", "FldDiffCIECAM02La", &App::DiffLuminanceAmbient},
 };
 
+// In the order of their index, so the two coordinates of a chromaticity
+// stand side by side (MonitorPartner).
 const MonitorField kMonitorFields[] = {
-    {"FldWx", 0, "The white x value must be greater than or equal to 0"},
-    {"FldWy", 1, "The white y value must be greater than or equal to 0"},
-    {"FldRx", 2, "The red x value must be greater than or equal to 0"},
-    {"FldRy", 3, "The red y value must be greater than or equal to 0"},
-    {"FldGx", 4, "The green x value must be greater than or equal to 0"},
-    {"FldGy", 5, "The green y value must be greater than or equal to 0"},
-    {"FldBx", 6, "The blue x value must be greater than or equal to 0"},
-    {"FldBy", 7, "The blue y value must be greater than or equal to 0"},
-    {"FldGamma", -1, "The gamma value must be between 0.01 and 100"},
+    {"FldWx", 0, "The white x value must be between 0 and 1", "The white x and y values must not add up to more than 1"},
+    {"FldWy", 1, "The white y value must be greater than 0 and at most 1",
+     "The white x and y values must not add up to more than 1"},
+    {"FldRx", 2, "The red x value must be between 0 and 1", "The red x and y values must not add up to more than 1"},
+    {"FldRy", 3, "The red y value must be greater than 0 and at most 1",
+     "The red x and y values must not add up to more than 1"},
+    {"FldGx", 4, "The green x value must be between 0 and 1", "The green x and y values must not add up to more than 1"},
+    {"FldGy", 5, "The green y value must be greater than 0 and at most 1",
+     "The green x and y values must not add up to more than 1"},
+    {"FldBx", 6, "The blue x value must be between 0 and 1", "The blue x and y values must not add up to more than 1"},
+    {"FldBy", 7, "The blue y value must be greater than 0 and at most 1",
+     "The blue x and y values must not add up to more than 1"},
+    {"FldGamma", -1, "The gamma value must be between 0.01 and 100", nullptr},
 };
 
 QStringList ToQ(const std::vector<std::string>& v) {
@@ -288,7 +296,9 @@ QString EndText(double v) { return Platform::Format(v, u"0.#########"); }
 
 QString Range::Describe() const {
   if (!Bounded() && low == Finite().low) return QStringLiteral("finite");
-  if (Bounded()) return EndText(low) + QStringLiteral(" to ") + EndText(high);
+  if (Bounded())
+    return EndText(low) + QStringLiteral(" to ") + EndText(high) +
+           (lowOpen ? QStringLiteral(", ") + EndText(low) + QStringLiteral(" excluded") : QString());
   return lowOpen ? QStringLiteral("greater than ") + EndText(low) : EndText(low) + QStringLiteral(" or more");
 }
 
@@ -358,6 +368,9 @@ std::optional<double> TakeDecimalComma(QStringView text, const double& setting) 
 }
 
 QString RangeMessage(const Range& range) {
+  if (range.Bounded() && range.lowOpen)
+    return QStringLiteral("The value must be a number greater than %1 and at most %2.")
+        .arg(EndText(range.low), EndText(range.high));
   if (range.Bounded())
     return QStringLiteral("The value must be a number between %1 and %2, inclusive.")
         .arg(EndText(range.low), EndText(range.high));
@@ -439,12 +452,26 @@ const MonitorField* FindMonitorField(QStringView f) { return FindBy(MonitorField
 
 double* MonitorSetting(const MonitorField& f) { return f.index < 0 ? &App::MonGamma : &App::MonPrimaries[f.index]; }
 
-Range MonitorRange(const MonitorField& f) {
-  return f.index < 0 ? Range{kMinimumGamma, false, kMaximumGamma} : Range{0};
+const MonitorField* MonitorPartner(const MonitorField& f) {
+  return f.index < 0 ? nullptr : &kMonitorFields[f.index ^ 1];
 }
 
-std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v) {
+namespace {
+
+// A chromaticity (x, y) of a colour: x + y + z = 1 with none of them
+// negative, and y above 0 for a white or primary that has a luminance.
+bool CoordinatesAddUp(double x, double y) { return x + y <= 1.0; }
+
+}  // namespace
+
+Range MonitorRange(const MonitorField& f) {
+  if (f.index < 0) return Range{kMinimumGamma, false, kMaximumGamma};
+  return f.index % 2 == 0 ? Range{0, false, 1} : Range{0, true, 1};
+}
+
+std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v, double partner) {
   if (!MonitorRange(f).Holds(v)) return QString::fromLatin1(f.message);
+  if (f.sumMessage && !CoordinatesAddUp(v, partner)) return QString::fromLatin1(f.sumMessage);
   return std::nullopt;
 }
 
@@ -501,7 +528,22 @@ QString LightThresholdMessage(double v) {
          QStringLiteral(". The value must be greater than 0.0, resetting to 0.0001");
 }
 
+QString LightThresholdText(double v) {
+  if (!(std::abs(v) < 1.0) || v == 0.0) return NumberText(v);
+  // The shortest plain decimals that read back as v; a threshold holds
+  // above 1e-9, so the text stays short.
+  char digits[400];
+  const std::to_chars_result r = std::to_chars(std::begin(digits), std::end(digits), v, std::chars_format::fixed);
+  QString text = QString::fromLatin1(digits, r.ptr - digits);
+  text.replace(u'.', Platform::CurrentNumberFormat().decimal);
+  return text;
+}
+
 std::optional<MonitorSpace> BuildMonitorSpace(const QString& name, const double p[8], double gamma) {
+  // Whatever the space, the file keeps the eight values and the next start
+  // reads them through the fields' ranges: a space it would refuse is none.
+  for (const MonitorField& f : kMonitorFields)
+    if (f.index >= 0 && MonitorFieldRefusal(f, p[f.index], p[f.index ^ 1])) return std::nullopt;
   if (name.compare(QStringLiteral("Custom"), Qt::CaseInsensitive) == 0) {
     // Primaries on one line span no colour space; the inversion would give
     // numbers that merely look finite.
@@ -543,7 +585,13 @@ bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const Mo
     App::MonRGBChanged = false;
     return false;
   }
-  App::MonRGBChanged = name.compare(QString::fromStdString(App::MonRGBName), Qt::CaseInsensitive) != 0;
+  // The swatches follow every change of what they are drawn from, under an
+  // unchanged name ("Custom" edited) too.
+  const bool sameColours = std::equal(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]) &&
+                           space->invGamma == App::MonInvGamma &&
+                           std::equal(space->white, space->white + 3, App::MonWhite);
+  App::MonRGBChanged =
+      !sameColours || name.compare(QString::fromStdString(App::MonRGBName), Qt::CaseInsensitive) != 0;
   std::copy(typed.primaries, typed.primaries + 8, App::MonPrimaries);
   App::MonGamma = typed.gamma;
   App::MonRGBName = name.toStdString();

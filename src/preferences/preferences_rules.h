@@ -45,7 +45,7 @@ struct Range {
   bool Holds(double v) const;
   // Whether it has an upper end.
   bool Bounded() const { return high < std::numeric_limits<double>::max(); }
-  // "0 or more", "greater than 0", "1 to 9", "finite".
+  // "0 or more", "greater than 0", "1 to 9", "0 to 1, 0 excluded", "finite".
   QString Describe() const;
 };
 // The range of a setting the window holds to one; none for the others (the
@@ -213,20 +213,29 @@ std::span<const LuminancePair> LuminancePairs();
 const LuminancePair* FindLuminanceBySlider(QStringView slider);
 const LuminancePair* FindLuminanceByField(QStringView field);
 
-// A monitor field: its index in App::MonPrimaries (-1 the gamma) and refusal.
+// A monitor field: its index in App::MonPrimaries (-1 the gamma), its
+// refusal of a value outside its range, and, for a chromaticity, the refusal
+// of an x and y that together pass 1.
 struct MonitorField {
   const char* field;
   int index;
   const char* message;
+  const char* sumMessage;
 };
 std::span<const MonitorField> MonitorFields();
 const MonitorField* FindMonitorField(QStringView field);
+// The other coordinate of the field's chromaticity (y for x, x for y); none
+// for the gamma.
+const MonitorField* MonitorPartner(const MonitorField& f);
 // The setting a monitor field edits and the values it takes: a chromaticity
-// 0 or more, a gamma from kMinimumGamma to kMaximumGamma.
+// x from 0 to 1, a y above 0 up to 1, a gamma from kMinimumGamma to
+// kMaximumGamma.
 double* MonitorSetting(const MonitorField& f);
 Range MonitorRange(const MonitorField& f);
-// The refusal for a monitor field's value, or none.
-std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v);
+// The refusal for a monitor field's value, or none. `partner` is the other
+// coordinate of its chromaticity (MonitorPartner), whose sum with v may not
+// pass 1; the gamma ignores it.
+std::optional<QString> MonitorFieldRefusal(const MonitorField& f, double v, double partner);
 
 // ---- Collection page ---------------------------------------------------------------------
 
@@ -245,6 +254,9 @@ QStringList MonitorSpaceNames();  // the 14 spaces and "Custom"
 std::optional<std::array<QString, 9>> MonitorPresetTexts(const QString& name);
 // The light threshold's refusal message for a value read below 10^-9.
 QString LightThresholdMessage(double v);
+// The light threshold as its field shows it: the shortest text that reads
+// back as v, in plain decimals below 1 ("0.0001", never "1e-04").
+QString LightThresholdText(double v);
 inline constexpr double kMinimumPositive = 1e-9;
 inline constexpr double kLightThresholdReset = 0.0001;
 // The file keeps the gamma to two decimals, so 0.01 is the least it holds
@@ -253,8 +265,10 @@ inline constexpr double kLightThresholdReset = 0.0001;
 inline constexpr double kMinimumGamma = 0.01;
 inline constexpr double kMaximumGamma = 100;
 
-// What the closing makes of the monitor space: refused (none) when the white
-// point or the primaries give no finite matrix, white or exponent.
+// What the closing makes of the monitor space: refused (none) when a white or
+// primary chromaticity lies outside what its field takes (MonitorRange, an x
+// and y adding up to more than 1 among them), or the white point or the
+// primaries give no finite matrix, white or exponent.
 struct MonitorSpace {
   double matrix[3][3];
   double invGamma;
@@ -273,6 +287,9 @@ MonitorValues MonitorValuesInForce();
 // App's monitor settings become it (true). Otherwise the primaries and gamma
 // go back to `kept`, those of the space in force when the window opened, which
 // the fields' own handlers may have replaced meanwhile (false).
+// App::MonRGBChanged tells the collection windows to draw their swatches
+// again: true when the space's name, or anything the swatches are drawn
+// from (the matrix, its exponent, the white), differs from before.
 bool StoreMonitorSpace(const QString& name, const MonitorValues& typed, const MonitorValues& kept);
 inline constexpr const char* kMonitorSpaceKept =
     "The monitor RGB space was not changed: its white point or primaries do not define a colour space.";

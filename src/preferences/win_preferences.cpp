@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 #include "app/app.h"
 #include "app/file_types.h"
@@ -596,12 +597,20 @@ QString WinPreferences::NumberRefusal(const PR::NumberField& n) const {
 void WinPreferences::Monitor_LostFocus(QLineEdit* field) {
   const PR::MonitorField* m = PR::FindMonitorField(field->objectName());
   double& setting = *PR::MonitorSetting(*m);
-  if (const auto v = PR::TakeDecimalComma(field->text(), setting)) {
+  std::optional<QString> refusal = QString::fromLatin1(m->message);
+  const auto v = PR::TakeDecimalComma(field->text(), setting);
+  if (v) {
+    // The other coordinate as its field shows it, which is what the user
+    // sees beside this one (a space chosen from the popup writes only the fields).
+    const PR::MonitorField* partner = PR::MonitorPartner(*m);
+    refusal = PR::MonitorFieldRefusal(*m, *v, partner ? PR::ReadDecimalComma(Fld(partner->field)->text()) : 0.0);
+  }
+  if (!refusal) {
     setting = *v;
     return;
   }
   field->setText(MonitorText(*m));
-  Refuse(QString::fromLatin1(m->message), true, field);
+  Refuse(*refusal, true, field);
 }
 
 QString WinPreferences::MonitorText(const PR::MonitorField& m) {
@@ -615,7 +624,7 @@ void WinPreferences::FldLightThreshold_LostFocus() {
   } else {
     Refuse(PR::LightThresholdMessage(PR::ReadTyped(field->text())), true);
     App::LightThreshold = PR::kLightThresholdReset;
-    field->setText(PR::NumberText(App::LightThreshold));
+    field->setText(PR::LightThresholdText(App::LightThreshold));
   }
   if (App::RelSpecDefined) App::RelSpecimenThreshold = App::RelSpecimenAverage * App::LightThreshold;
 }
@@ -895,7 +904,7 @@ void WinPreferences::LoadMiscellaneousAndReports() {
     if (!App::PR_RefSpecimen) throw NilObjectException("no white reference specimen");
     Control<QLabel>(QStringLiteral("TxtPR655WhiteReference"))->setText(Q(App::PR_RefSpecimen->Id1));
   });
-  Load("FldLightThreshold", [&] { SetText("FldLightThreshold", PR::NumberText(App::LightThreshold)); });
+  Load("FldLightThreshold", [&] { SetText("FldLightThreshold", PR::LightThresholdText(App::LightThreshold)); });
   Load("PopRGBMonitor", [&] {
     monitorKept_ = PR::MonitorValuesInForce();
     SetRow(Control<QComboBox>(QStringLiteral("PopRGBMonitor")), PR::RowOfName(PR::MonitorSpaceNames(), Q(App::MonRGBName)));

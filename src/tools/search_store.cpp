@@ -441,12 +441,13 @@ SearchStore::SearchStore() {
   LstReference.SetHeading(1, "Id1");
   LstReference.SetHeading(2, "");
   LstReference.SetColumnWidths("22,*,0");
-  LstResults.SetColumnCount(4);
+  LstResults.SetColumnCount(5);
   LstResults.SetHeading(0, " ");
   LstResults.SetHeading(1, "Id1");
   LstResults.SetHeading(2, "Collection");
   LstResults.SetHeading(3, "RMSD");
-  LstResults.SetColumnWidths("22,138,*,50");
+  LstResults.SetHeading(4, "");
+  LstResults.SetColumnWidths("22,138,*,50,0");
 }
 
 void SearchStore::ShowMessage(const std::string& text) { Messages.push_back(text); }
@@ -688,13 +689,10 @@ SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>&
   out.collections = LstCollection.size() != rows;
 
   // The group the results list shows, and its selected match.
-  const std::int64_t refRow = LstReference.ListIndex();
-  const std::int64_t shown = refRow >= 0 ? LstReference.StoreIndex(refRow) : -1;
-  const std::int64_t selectedRow = LstResults.ListIndex();
+  const std::int64_t shown = ShownReference();
+  const std::int64_t selectedMatch = MatchOfRow(LstResults.ListIndex());
   std::shared_ptr<Specimen> selected;
-  if (shown >= 0 && shown <= matches.LastIndex() && std::as_const(matches)(shown) && selectedRow >= 0 &&
-      selectedRow < std::as_const(matches)(shown)->Specimens.Count())
-    selected = std::as_const(matches)(shown)->Specimens(selectedRow);
+  if (selectedMatch >= 0) selected = std::as_const(matches)(shown)->Specimens(selectedMatch);
   bool shownChanged = false;
   for (std::int64_t i = 0; i < matches.Count(); ++i) {
     const std::shared_ptr<SearchResultGroup>& g = std::as_const(matches)(i);
@@ -714,9 +712,10 @@ SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>&
   SelectReference();
   if (!selected) return out;
   const SearchResultGroup& g = *std::as_const(matches)(shown);
-  for (std::int64_t k = 0; k < g.Specimens.Count(); ++k) {
-    if (std::as_const(g.Specimens)(k) != selected) continue;
-    LstResults.SetListIndex(k);
+  for (std::int64_t row = 0; row < LstResults.RowCount(); ++row) {
+    const std::int64_t k = MatchOfRow(row);
+    if (k < 0 || std::as_const(g.Specimens)(k) != selected) continue;
+    LstResults.SetListIndex(row);
     SelectResults();
     break;
   }
@@ -725,26 +724,27 @@ SearchStore::Forgotten SearchStore::ForgetClosed(const std::vector<std::string>&
 
 bool SearchStore::ShowMatchesAsTheyAre() {
   if (Updating || searching_ || !SearchCompleted) return false;
-  const std::int64_t refRow = LstReference.ListIndex();
-  const std::int64_t r = refRow >= 0 ? LstReference.StoreIndex(refRow) : -1;
-  if (r < 0 || r > matches.LastIndex() || !std::as_const(matches)(r)) return false;
-  const SearchResultGroup& g = *std::as_const(matches)(r);
+  const SearchResultGroup* g = ShownGroup();
   // Rows of another group (or the "No matches found" row) are not this group's.
-  if (g.Specimens.Count() == 0 || LstResults.RowCount() != g.Specimens.Count()) return false;
-  bool changed = false;
-  for (std::int64_t k = 0; k < g.Specimens.Count(); ++k) {
-    const std::shared_ptr<Specimen>& s = std::as_const(g.Specimens)(k);
+  if (!g || g->Specimens.Count() == 0 || LstResults.RowCount() != g->Specimens.Count()) return false;
+  bool changed = false, renamed = false;
+  for (std::int64_t row = 0; row < LstResults.RowCount(); ++row) {
+    const std::int64_t k = MatchOfRow(row);
+    const std::shared_ptr<Specimen>& s = k >= 0 ? std::as_const(g->Specimens)(k) : nullptr;
     if (!s) continue;
-    if (LstResults.Cell(k, 1) != s->Id1) {
-      LstResults.SetCell(k, 1, s->Id1);
-      changed = true;
+    if (LstResults.Cell(row, 1) != s->Id1) {
+      LstResults.SetCell(row, 1, s->Id1);
+      changed = renamed = true;
     }
     Picture box = SpecModule::MakeColorBox(*s, ObserverIndex);
-    if (LstResults.RowPicture(k).argb != box.argb) {
-      LstResults.SetRowPicture(k, std::move(box));
+    if (LstResults.RowPicture(row).argb != box.argb) {
+      LstResults.SetRowPicture(row, std::move(box));
       changed = true;
     }
   }
+  // Rows sorted by their names are no longer in order once one is renamed:
+  // they stay where they are, and the mark goes.
+  if (renamed && LstResults.HeadingIndex() == 1) LstResults.SetHeadingIndex(-1);
   if (changed && LstResults.ListIndex() >= 0) SelectResults();
   return changed;
 }
@@ -755,6 +755,8 @@ void SearchStore::Clear() {
   spec = {};
   LstReference.RemoveAllRows();
   LstResults.RemoveAllRows();
+  LstReference.SetHeadingIndex(-1);
+  LstResults.SetHeadingIndex(-1);
   SearchCompleted = false;
 }
 
@@ -839,12 +841,15 @@ void SearchStore::SelectReference() {
         LstResults.SetRowPicture(n, SpecModule::MakeColorBox(*g->Specimens(k), ObserverIndex));
         LstResults.SetCell(n, 2, g->CollectionName(k));
         LstResults.SetCell(n, 3, SearchRmsdText(g->Metric1(k)));
+        LstResults.SetCell(n, 4, std::to_string(k));
       }
     } else {
       const std::int64_t n = LstResults.AddRow("");
       LstResults.SetCell(n, 1, "No matches found");
     }
   });
+  // Another reference's matches, in their own order.
+  LstResults.SetHeadingIndex(-1);
   if (!SpectrumGraphModel) return;
   Graph2DModel& graph = *SpectrumGraphModel;
   graph.DeleteAllGroups();
@@ -857,15 +862,57 @@ void SearchStore::SelectReference() {
   RepaintGraph();
 }
 
+std::int64_t SearchStore::ShownReference() const {
+  const std::int64_t row = LstReference.ListIndex();
+  const std::int64_t r = row >= 0 ? LstReference.StoreIndex(row) : -1;
+  if (r < 0 || r > spec.LastIndex() || !std::as_const(spec)(r)) return -1;
+  return r;
+}
+
+const SearchResultGroup* SearchStore::ShownGroup() const {
+  const std::int64_t r = ShownReference();
+  return r >= 0 && r <= matches.LastIndex() ? std::as_const(matches)(r).get() : nullptr;
+}
+
+std::int64_t SearchStore::MatchOfRow(std::int64_t row) const {
+  const SearchResultGroup* g = ShownGroup();
+  if (!g || row < 0 || row >= LstResults.RowCount() || LstResults.RowCount() != g->Specimens.Count()) return -1;
+  const std::int64_t k = LstResults.StoreIndex(row);
+  return k >= 0 && k < g->Specimens.Count() ? k : -1;
+}
+
+void SearchStore::SortReferences(std::int64_t column, bool ascending) {
+  LstReference.Reorder(CollectionRules::SortOrder(LstReference, column, false, ascending));
+  LstReference.SetHeadingIndex(column);
+}
+
+void SearchStore::SortResults(std::int64_t column, bool ascending) {
+  std::vector<std::int64_t> order = CollectionRules::SortOrder(LstResults, column, false, ascending);
+  const SearchResultGroup* g = ShownGroup();
+  if (column == 3 && g) {
+    // The differences themselves: the column shows them rounded, and in
+    // "." whatever the system's decimal character.
+    std::vector<double> key(order.size(), 0.0);
+    for (std::int64_t row = 0; row < LstResults.RowCount(); ++row)
+      if (const std::int64_t k = MatchOfRow(row); k >= 0) key[static_cast<std::size_t>(row)] = g->Metric1(k);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::int64_t a, std::int64_t b) {
+      const double x = key[static_cast<std::size_t>(a)], y = key[static_cast<std::size_t>(b)];
+      return ascending ? x < y : y < x;
+    });
+  }
+  LstResults.Reorder(order);
+  LstResults.SetHeadingIndex(column);
+}
+
 void SearchStore::SelectResults() {
   if (Updating || !SearchCompleted) return;
-  // The match display goes by row positions; the rows are never re-ordered,
-  // so position r is reference r.
-  const std::int64_t r = LstReference.ListIndex();
-  if (r < 0 || r > spec.LastIndex() || r > matches.LastIndex() || !spec(r) || !matches(r)) return;
-  const std::int64_t k = LstResults.ListIndex();
+  // Both lists may be sorted: the reference and its match are the ones their
+  // rows name.
+  const std::int64_t r = ShownReference();
+  const std::int64_t k = MatchOfRow(LstResults.ListIndex());
+  if (r < 0 || k < 0) return;
   const SearchResultGroup& g = *matches(r);
-  if (k < 0 || k >= g.Specimens.Count()) return;
   const std::shared_ptr<Specimen>& match = g.Specimens(k);
   if (!match) return;
   PatchTestSpecimen = match;
@@ -888,11 +935,12 @@ std::vector<std::string> SearchStore::ResultsLines() const {
   lines.push_back("Quorvel 5 Search Results");
   lines.push_back("");
   lines.push_back("Search Tolerance\t" + SearchNumberText(Tolerance));
-  for (std::int64_t i = 0; i < LstReference.RowCount(); ++i) {
+  for (std::int64_t row = 0; row < LstReference.RowCount(); ++row) {
     lines.push_back("");
-    const bool haveRef = i <= spec.LastIndex() && spec(i);
+    const std::int64_t i = LstReference.StoreIndex(row);
+    const bool haveRef = i >= 0 && i <= spec.LastIndex() && spec(i);
     lines.push_back(haveRef ? clean(spec(i)->Id1) : std::string());
-    const SearchResultGroup* g = i <= matches.LastIndex() ? matches(i).get() : nullptr;
+    const SearchResultGroup* g = haveRef && i <= matches.LastIndex() ? matches(i).get() : nullptr;
     if (g && g->Specimens.Count() > 0) {
       for (std::int64_t k = 0; k < g->Specimens.Count(); ++k)
         lines.push_back("\t" + clean(g->Specimens(k) ? g->Specimens(k)->Id1 : std::string()) + "\t" +

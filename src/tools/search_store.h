@@ -7,7 +7,10 @@
 // the end; tests and the benchmark use the class as it stands.
 //
 // Reference k is spec(k), its matches are matches(k), and its row of
-// LstReference carries k in the hidden last column.
+// LstReference carries k in the hidden last column; a row of LstResults
+// carries the match's place in its group there. Both lists sort by a
+// column: their rows move, and whatever a row shows is found through that
+// hidden index, never through the row's place.
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -115,7 +118,7 @@ class SearchStore {
   // ---- List rows -----------------------------------------------------------------
   std::vector<SearchCollectionRow> LstCollection;
   SpecimenList LstReference;  // colour box, "Id1", hidden index into spec
-  SpecimenList LstResults;    // colour box, "Id1", "Collection", "RMSD"
+  SpecimenList LstResults;    // colour box, "Id1", "Collection", "RMSD", hidden index into the group
 
   // ---- What the window shows --------------------------------------------------------
   std::string LblObsIllum = "Untitled";
@@ -191,11 +194,20 @@ class SearchStore {
   bool ShowMatchesAsTheyAre();
 
   // ---- Display ------------------------------------------------------------------------------
+  // Shows the selected reference and its matches in their group's order (the
+  // closest first; the results list's sort mark goes).
   void SelectReference();
   void SelectResults();
+  // A heading click: the rows sorted by the column, as the collection list
+  // sorts (texts without regard to case; the RMSD by the differences
+  // themselves), and its heading marked. The selection stays with its rows.
+  void SortReferences(std::int64_t column, bool ascending);
+  void SortResults(std::int64_t column, bool ascending);
 
   // ---- Search results file ------------------------------------------------------------------
-  // The lines of the file, without line ends (fields cleaned of TAB, CR, LF, FF).
+  // The lines of the file, without line ends (fields cleaned of TAB, CR, LF, FF):
+  // the references in the order their list shows them, each with its
+  // matches from the closest.
   std::vector<std::string> ResultsLines() const;
   // Writes the lines atomically, UTF-8, CR LF; false when it cannot be written,
   // with the message naming the file and the system's reason in *error.
@@ -218,6 +230,12 @@ class SearchStore {
 
  private:
   void AddSpectrumGroup(const Specimen& s, double factor, Color colour);
+  // The reference the selected row of LstReference names, and its group;
+  // -1 and null when none.
+  std::int64_t ShownReference() const;
+  const SearchResultGroup* ShownGroup() const;
+  // The match a row of LstResults names in the shown group, -1 when none.
+  std::int64_t MatchOfRow(std::int64_t row) const;
 
   struct CachedSource {
     const CollectionStore* collection = nullptr;

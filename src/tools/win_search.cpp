@@ -72,6 +72,8 @@ void WinSearch::BindEvents() {
   connect(BvlSearchInspector, &QToolButton::clicked, this, [this] { BvlSearchInspector_Action(); });
   LstReference.OnSelectionChange = [this] { LstReference_Change(); };
   LstReferenceView->DropText = [this](const QString& t) { LstReference_DropObject(t); };
+  LstReferenceView->SortColumn = [this](int column, bool ascending) { SortReferences(column, ascending); };
+  LstResultsView->SortColumn = [this](int column, bool ascending) { SortResults(column, ascending); };
   LstReference_Open();
   connect(LstCollectionView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column != 0) return;

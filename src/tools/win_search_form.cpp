@@ -151,8 +151,8 @@ void WinSearch::_CreateControls0() {
   BtnClear->setAutoDefault(false);
   LstResultsView = MakeList<MultiColumnList>(
       content_, "LstResults",
-      {QStringLiteral(" "), QStringLiteral("Id1"), QStringLiteral("Collection"), QStringLiteral("RMSD")},
-      QStringLiteral("22,138,*,50"), QRect(380, 287, 350, 338));
+      {QStringLiteral(" "), QStringLiteral("Id1"), QStringLiteral("Collection"), QStringLiteral("RMSD"), QString()},
+      QStringLiteral("22,138,*,50,0"), QRect(380, 287, 350, 338));
   {
     // The RMSD column holds every difference whole in the list's font: its
     // text inside the item's margin on either side, at the width the text
@@ -163,7 +163,7 @@ void WinSearch::_CreateControls0() {
     int rmsd = 50;
     for (const char* t : kWidestRmsdTexts)
       rmsd = std::max(rmsd, static_cast<int>(std::ceil(fm.horizontalAdvance(QLatin1String(t)))) + 2 * margin);
-    LstResultsView->SetColumnWidths(QStringLiteral("22,138,*,%1").arg(rmsd));
+    LstResultsView->SetColumnWidths(QStringLiteral("22,138,*,%1,0").arg(rmsd));
   }
   LstResultsView->SetTextColumn(1);
   Label3 = MakeLabel(content_, "Label3", QStringLiteral("Results:"), QRect(380, 267, 150, 20), true, Qt::AlignLeft);

@@ -98,6 +98,42 @@ class MenuBarTest : public QObject {
     QVERIFY(!open->isVisible());
   }
 
+  // Escape closes a menu opened by its Alt+letter or by a click and leaves
+  // the bar: no title chosen, the focus back in the field, where the next
+  // keys go. Before, the bar stayed in keyboard mode with no title marked: a
+  // Tab moved along the titles unseen, Down opened a menu, and a second
+  // Escape was needed.
+  void escapeLeavesTheBar_data() {
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<int>("next");  // the key pressed after Escape
+    QTest::newRow("Alt+F, then Tab") << false << int(Qt::Key_Tab);
+    QTest::newRow("Alt+F, then Down") << false << int(Qt::Key_Down);
+    QTest::newRow("a click, then Down") << true << int(Qt::Key_Down);
+  }
+  void escapeLeavesTheBar() {
+    QFETCH(bool, byClick);
+    QFETCH(int, next);
+    auto* bar = window_->findChild<QMenuBar*>();
+    QVERIFY(bar);
+    QMenu* file = MenuBar1().Menu(QStringLiteral("FileMenu"));
+    if (byClick)
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(file->menuAction()).center());
+    else
+      QTest::keyClick(field_, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QVERIFY(!file->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QVERIFY(!bar->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), field_.data());
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(next));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(bar->activeAction(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ok"));
+    QCOMPARE(field_->text(), QStringLiteral("ok"));
+  }
+
   // The field's message closes the menu while it is still opening: the bar
   // lets it go, nothing is left chosen, and the message stays in view.
   void messageAsTheFocusLeavesClosesTheOpeningMenu_data() {

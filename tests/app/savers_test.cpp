@@ -77,6 +77,9 @@ struct Saver {
   // Saves to the path; false on failure with the text the user is shown in
   // `said`.
   std::function<bool(const QString& path, QString& said)> save;
+  // The first line when the new file stands in place but the disk did not
+  // confirm it, where it is not `firstLine`.
+  const char* writtenLine = nullptr;
 };
 
 // The saver's own first line, and on the next the words every saver uses.
@@ -113,6 +116,26 @@ class Savers : public ::testing::Test {
   }
   // The message the saver showed, or an empty text.
   QString Shown() const { return dialogs.messages.isEmpty() ? QString() : dialogs.messages.back(); }
+  // Runs `run` for every saver over a good file (kGood) and where there was
+  // none, each in a folder of its own, with the path of the saver's file.
+  static constexpr char kGood[] = "a good file\r\n";
+  void OverAGoodFileAndNone(const std::function<void(const Saver&, bool existing, const QString& path)>& run) {
+    for (const Saver& s : All()) {
+      for (const bool existing : {true, false}) {
+        SCOPED_TRACE(std::string(s.name) + (existing ? ", over a good file" : ", new file"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QString::fromLatin1(s.file));
+        if (existing) {
+          QFile f(path);
+          ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+          f.write(kGood);
+        }
+        dialogs.clear();
+        run(s, existing, path);
+      }
+    }
+  }
   // For savers that ask for the file first.
   void Answer(const QString& path) { dialogs.saveAnswers.push_back(path); }
 
@@ -125,7 +148,8 @@ class Savers : public ::testing::Test {
            const bool ok = col.SaveCollectionV5();
            if (!col.Messages.empty()) said = QString::fromStdString(col.Messages.back());
            return ok && col.Messages.empty();
-         }},
+         },
+         "The collection was written, but it stays marked as not saved."},
         {"preferences", "prefs", "", [](const QString& p, QString& said) { return Preferences::Save(p, &said); }},
         {"difference settings", "settings.txt", "",
          [](const QString& p, QString& said) {
@@ -258,37 +282,54 @@ TEST_F(Savers, EverySaverOnAFullDiskReportsTheReasonAndKeepsTheOldFile) {
 // the file was left as it was or that nothing was written.
 TEST_F(Savers, EverySaverWhoseFolderCannotBeSyncedSaysTheFileWasReplaced) {
   const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
-  const QByteArray good = QByteArrayLiteral("a good file\r\n");
-  for (const Saver& s : All()) {
-    for (const bool existing : {true, false}) {
-      SCOPED_TRACE(std::string(s.name) + (existing ? ", over a good file" : ", new file"));
-      QTemporaryDir dir;
-      ASSERT_TRUE(dir.isValid());
-      const QString path = dir.filePath(QString::fromLatin1(s.file));
-      if (existing) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(good);
-      }
-      dialogs.clear();
-      QString said;
-      Platform::SetFolderSync([](int) {
-        errno = EIO;
-        return -1;
-      });
-      const bool saved = s.save(path, said);
-      Platform::SetFolderSync({});
-      EXPECT_FALSE(saved);
-      EXPECT_EQ(said.toStdString(),
-                WithFirstLine(s, QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3. The new "
-                                                "file may not survive a power cut.")
-                                     .arg(path, QLatin1String(existing ? "replaced" : "made"), reason))
-                    .toStdString());
-      EXPECT_TRUE(QFileInfo(path).isFile());
-      EXPECT_NE(ReadAll(path), good);
-      EXPECT_EQ(Entries(dir.path()), QStringList{QString::fromLatin1(s.file)});
-    }
-  }
+  OverAGoodFileAndNone([&](const Saver& s, bool existing, const QString& path) {
+    QString said;
+    Platform::SetFolderSync([](int) {
+      errno = EIO;
+      return -1;
+    });
+    const bool saved = s.save(path, said);
+    Platform::SetFolderSync({});
+    EXPECT_FALSE(saved);
+    Saver written = s;
+    if (s.writtenLine) written.firstLine = s.writtenLine;
+    EXPECT_EQ(said.toStdString(),
+              WithFirstLine(written, QStringLiteral("The file \"%1\" was %2, but the disk did not confirm it: %3. "
+                                                    "The new file may not survive a power cut.")
+                                         .arg(path, QLatin1String(existing ? "replaced" : "made"), reason))
+                  .toStdString());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_NE(ReadAll(path), kGood);
+    EXPECT_EQ(Entries(QFileInfo(path).path()), QStringList{QString::fromLatin1(s.file)});
+  });
+}
+
+// The rename that puts the new file in the old one's place fails (as a
+// failing disk's EIO): nothing was replaced, so every saver says the file on
+// disk was left as it was (or, where there was none, that nothing was
+// written), never that it was replaced; the old file stays byte for byte
+// and the temporary file is gone.
+TEST_F(Savers, EverySaverWhoseRenameFailsSaysTheOldFileWasLeftAsItWas) {
+  const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+  OverAGoodFileAndNone([&](const Saver& s, bool existing, const QString& path) {
+    const QStringList before = Entries(QFileInfo(path).path());
+    QString said;
+    int renames = 0;
+    Platform::SetRenameInFolder([&renames](int, const char*, const char*) {
+      ++renames;
+      errno = EIO;
+      return -1;
+    });
+    const bool saved = s.save(path, said);
+    Platform::SetRenameInFolder({});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(said.toStdString(),
+              Said(s, path, reason, existing ? "The file on disk was left as it was." : "Nothing was written.")
+                  .toStdString());
+    EXPECT_EQ(Entries(QFileInfo(path).path()), before);
+    if (existing) { EXPECT_EQ(ReadAll(path), kGood); }
+  });
 }
 
 // Every saver over a file the user made read-only (mode 444) refuses it with

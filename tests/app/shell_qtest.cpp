@@ -518,6 +518,10 @@ class ShellTest : public QObject {
     const QString reads = QStringLiteral(
         "File > Import reads CGATS.17 (X-Rite's among them), Quorvel 3.0 text, Quorvel 5.0 text, MeasureTool, "
         "Murakami/Excel, ColorMunki, StellarNet, Solar Laser SDH and SOCS files.");
+    const QString layouts = QStringLiteral(
+        "\n\nFile > Import reads the spectra of a CGATS.17 file as pairs of columns, SPECTRAL_NM (the wavelength) "
+        "followed by SPECTRAL_DEC or SPECTRAL_PCT (its value), or as one column for each wavelength, named SPECTRAL_NM "
+        "and the wavelength (SPECTRAL_NM380, SPECTRAL_NM390 and so on), as X-Rite's programs write them.");
     const struct {
       QString path;
       QString message;
@@ -539,6 +543,23 @@ class ShellTest : public QObject {
                         "file or directory).")},
         {WriteText(QStringLiteral("bare.txt"), "CGATS.17\r\nORIGINATOR\t\"x\"\r\n"),
          QStringLiteral("Unable to process the CGATS.17 file because it does not contain spectral data.")},
+        // Spectra in columns of a layout File > Import does not read: the
+        // refusal names them, from the pre-scan and from the reader's end.
+        {WriteText(QStringLiteral("columns.txt"),
+                   "CGATS.17\r\nNUMBER_OF_FIELDS\t3\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID SPECTRAL_380 SPECTRAL_390\r\n"
+                   "END_DATA_FORMAT\r\nNUMBER_OF_SETS\t1\r\nBEGIN_DATA\r\n1 0.2 0.3\r\nEND_DATA\r\n"),
+         QStringLiteral("columns.txt holds no spectral values in a layout File > Import reads, so nothing was "
+                        "imported: its data format names 2 columns by their wavelengths, from SPECTRAL_380 to "
+                        "SPECTRAL_390.") +
+             layouts},
+        {WriteText(QStringLiteral("nm_columns.txt"),
+                   "CGATS.17\r\nNUMBER_OF_FIELDS\t3\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID SPECTRAL_NM_380 "
+                   "SPECTRAL_NM_390\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t1\r\nBEGIN_DATA\r\n1 0.2 0.3\r\n"
+                   "END_DATA\r\n"),
+         QStringLiteral("nm_columns.txt holds no spectral values in a layout File > Import reads, so nothing was "
+                        "imported: its data format names 2 columns by their wavelengths, from SPECTRAL_NM_380 to "
+                        "SPECTRAL_NM_390.") +
+             layouts},
     };
     const QStringList windows = WindowMenuTexts();
     for (const auto& c : refused) {

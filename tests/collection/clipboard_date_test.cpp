@@ -249,6 +249,86 @@ TEST(SpecimenClipboardText, BadRecordsAreSkippedWithAMessage) {
   EXPECT_NE(st.Messages[0].find("record 3"), std::string::npos);
 }
 
+namespace {
+// The whole numbers of a clipboard text written as the "#" mask may write a 0:
+// as an empty field (fields 6, 28 and 30 to 33 of each record).
+std::string ZerosAsEmptyFields(const std::string& text) {
+  std::string out;
+  std::size_t field = 1;
+  std::string current;
+  for (const char c : text) {
+    if (c != '\t' && c != '\f') {
+      current += c;
+      continue;
+    }
+    const bool whole = field == 6 || field == 28 || (field >= 30 && field <= 33);
+    out += whole && current == "0" ? std::string() : current;
+    out += c;
+    current.clear();
+    field = c == '\f' ? 1 : field + 1;
+  }
+  return out + current;
+}
+}  // namespace
+
+// The program's own Copy of every kind of specimen pastes back whole and
+// without a word: every type, both observers, every step the grid takes, a
+// specimen without a spectrum, values of 0, below it and far from 1, in both
+// decimal formats; also where its whole numbers of 0 (illuminant A, index 0;
+// no measurement count; a specimen without a spectrum has no wavelengths and
+// no count) are empty fields, as the "#" mask may write them. Copied again,
+// the pasted specimens give the text they came from.
+TEST(SpecimenClipboardText, TheProgramsOwnCopyOfEveryKindPastesBackWithNoMessage) {
+  std::vector<Specimen> kinds;
+  auto spectrum = [](Specimen s, std::int64_t start, std::int64_t end, std::int64_t inc) {
+    s.DataStart = start;
+    s.DataEnd = end;
+    s.DataInc = inc;
+    s.NumData = (end - start) / inc + 1;
+    for (std::int64_t j = 0; j < s.NumData; ++j) s.DataOriginal(j) = 0.05 + 0.9 * static_cast<double>(j % 7) / 6.0;
+    return s;
+  };
+  for (const std::int64_t type : {-1, 0, 1, 2, 3, 4}) {
+    Specimen s = spectrum(CollectionTest::MakeReflective36("type " + std::to_string(type)), 380, 780, 10);
+    s.Type = type;
+    s.DataOriginal(0) = 0.0;
+    s.DataOriginal(1) = -0.0125;
+    s.DataOriginal(2) = 1.5e-30;
+    s.DataOriginal(3) = 12345.678;
+    kinds.push_back(s);
+  }
+  for (const std::int64_t inc : {1, 2, 4, 5, 10, 20})
+    kinds.push_back(spectrum(CollectionTest::MakeReflective36("step " + std::to_string(inc)), 380, 780, inc));
+  kinds.push_back(spectrum(CollectionTest::MakeReflective36("400 to 700"), 400, 700, 10));
+  kinds.emplace_back();  // no spectrum, every number 0, every text empty
+  Specimen unmeasured = kinds.front();
+  unmeasured.Id1 = "no measurement count";
+  unmeasured.NMeasurements = 0;
+  kinds.push_back(unmeasured);
+  std::vector<const Specimen*> all;
+  for (const Specimen& s : kinds) all.push_back(&s);
+
+  const SpecimenClipboard::ComputedWith settings[] = {{0, 0, 0, 0, 0, 0}, {1, 18, 318.31, 0.69, 1.0, 1.0}};
+  for (const Platform::NumberFormat& format : {Platform::NumberFormat::Period(), Platform::NumberFormat::Comma()})
+    for (const SpecimenClipboard::ComputedWith& with : settings) {
+      Platform::ScopedNumberFormat fmt(format);
+      const std::string text = SpecimenClipboard::Write(all, with);
+      const std::string blanked = ZerosAsEmptyFields(text);
+      ASSERT_NE(blanked, text);
+      for (const std::string* pasting : {&text, &blanked}) {
+        SCOPED_TRACE(std::string("decimal ") + format.decimal.toStdString() + ", illuminant " +
+                     std::to_string(with.illuminantIndex) + (pasting == &text ? "" : ", zeros as empty fields"));
+        Store to;
+        to.ProcessPasteString(*pasting);
+        EXPECT_TRUE(to.Messages.empty()) << (to.Messages.empty() ? std::string() : to.Messages.front());
+        ASSERT_EQ(to.gnspec, static_cast<std::int64_t>(kinds.size()));
+        std::vector<const Specimen*> pasted;
+        for (std::int64_t i = 0; i < to.gnspec; ++i) pasted.push_back(to.spec(i).get());
+        EXPECT_TRUE(SpecimenClipboard::Write(pasted, with) == text);
+      }
+    }
+}
+
 TEST(DateCheck, DocumentedTable) {
   struct Case {
     const char* text;

@@ -442,7 +442,8 @@ TEST(CollectionStore, FailedSaveSaysWhyAndWhatItLeftAndKeepsTheCollectionModifie
 
 // A save whose folder could not be synced has put the new file in place but
 // is no save that lasts: the collection stays marked modified (saving again
-// can make it last), and the message says the file was replaced.
+// can make it last), the title names the file that now holds it, and the
+// message says the collection was written and the file replaced.
 TEST(CollectionStore, ASaveWhoseFolderCannotBeSyncedKeepsTheCollectionModified) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -461,9 +462,10 @@ TEST(CollectionStore, ASaveWhoseFolderCannotBeSyncedKeepsTheCollectionModified) 
   Platform::SetFolderSync({});
   EXPECT_FALSE(saved);
   EXPECT_TRUE(st.ListModified);
-  EXPECT_TRUE(st.titles.empty());
+  EXPECT_EQ(st.titles, std::vector<std::string>{"c"});
   ASSERT_EQ(st.Messages.size(), 1u);
-  EXPECT_EQ(st.Messages[0], "The collection could not be saved.\n\nThe file \"" + st.wcollectionfile +
+  EXPECT_EQ(st.Messages[0], "The collection was written, but it stays marked as not saved.\n\nThe file \"" +
+                                st.wcollectionfile +
                                 "\" was replaced, but the disk did not confirm it: " + std::strerror(EIO) +
                                 ". The new file may not survive a power cut.");
 }

@@ -235,6 +235,18 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
        "1 pasted specimen was left out:\nrecord 1 (\"flat\"): its step of 0 nm is not a step"},
       {"a value past the largest number", Record("g") + Record("huge", 4, 41, 10, "1e400"), 1,
        "1 pasted specimen was left out:\nrecord 2 (\"huge\"): value 2 of its spectrum is not a finite number"},
+      // A record cut short and value fields without a number, as an edit in
+      // a text editor leaves them, would read as zeros, a colour the text
+      // never held; the records around them are taken, a decimal comma read.
+      {"records short of values or with values that hold no number",
+       Record("g") + WithField(WithField(Record("Short 9", 4, 10), 31, "730"), 33, "36") +
+           Record("Letters", 4, 41, 10, "abc") + Record("Comma", 4, 41, 10, "0,25") +
+           Record("NaN", 4, 41, 10, "nan") + Record("Empty", 4, 41, 10, "") + Record("h"),
+       3,
+       "4 pasted specimens were left out:\nrecord 2 (\"Short 9\"): it announces 36 spectral values but holds 10\n"
+       "record 3 (\"Letters\"): value 2 of its spectrum holds no number (\"abc\")\n"
+       "record 5 (\"NaN\"): value 2 of its spectrum holds no number (\"nan\")\n"
+       "record 6 (\"Empty\"): value 2 of its spectrum holds no number (its field is empty)"},
       {"a viewing condition past the largest number", Record("g") + WithField(Record("hot"), 7, "1e999"), 1,
        "1 pasted specimen was left out:\nrecord 2 (\"hot\"): its CIECAM02 adapting luminance La is not a finite "
        "number"},

@@ -3,6 +3,9 @@
 // without leaving an empty window, Save As by extension, a failed save that
 // keeps the collection modified, the list selection reaching the model, and
 // a selection in a long list that leaves the list where the user acted.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -15,6 +18,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,6 +31,7 @@
 #include "collection/win_collection.h"
 #include "collection_support.h"
 #include "graph/graph2d.h"
+#include "platform/atomic_save.h"
 #include "platform/felt_progress.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
@@ -386,6 +392,123 @@ class WinCollectionTest : public QObject {
     QVERIFY(w->ListModified);
     QCOMPARE(dialogs.messages.size(), 1);
     w->ResetListModified();
+    delete w;
+  }
+
+  // Save As from a collection opened from sync.quorvel to y.quorvel. When the
+  // new file stands in place but its folder could not be synced, the window
+  // takes the new name and title and stays modified, so the next Save
+  // writes y.quorvel again and leaves sync.quorvel as it was; before, the
+  // window went back to sync.quorvel, and that Save overwrote the file the
+  // user meant to keep. A Save As that wrote nothing there (no such folder,
+  // a read-only file, a folder in the way, a refusal before writing) keeps
+  // the old name, and Save writes sync.quorvel.
+  void saveAsTakesTheNewNameWhereItsFileWasWritten_data() {
+    QTest::addColumn<QString>("there");  // what stands at y.quorvel beforehand
+    QTest::addColumn<bool>("syncFails");
+    QTest::addColumn<QString>("written");  // "made" or "replaced" when the window takes the name
+    QTest::newRow("made, the folder not synced") << "nothing" << true << "made";
+    QTest::newRow("replaced, the folder not synced") << "a file" << true << "replaced";
+    QTest::newRow("no such folder") << "no folder" << false << "";
+    QTest::newRow("a read-only file, left as it was") << "a read-only file" << false << "";
+    QTest::newRow("a folder in the way") << "a folder" << false << "";
+    QTest::newRow("a row without a specimen") << "nothing" << false << "";
+  }
+  void saveAsTakesTheNewNameWhereItsFileWasWritten() {
+    QFETCH(QString, there);
+    QFETCH(bool, syncFails);
+    QFETCH(QString, written);
+    RecordingDialogs dialogs;
+    QTemporaryDir folder;
+    Specimen a = CollectionTest::MakeReflective36("first");
+    const QString sync = folder.filePath(QStringLiteral("sync.quorvel"));
+    {
+      std::ofstream out(sync.toStdString(), std::ios::binary);
+      out << CollectionFile::EncodeV50("", {&a});
+    }
+    const QByteArray kept = [&] {
+      QFile f(sync);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QPointer<WinCollection> w = new WinCollection();
+    w->wcollectionfile = sync.toStdString();
+    QVERIFY(w->OpenCollection());
+    w->AddSpecimen(std::make_shared<Specimen>(CollectionTest::MakeReflective36("second")));
+    w->SetListModified();
+    const QString title = w->windowTitle();
+    const bool enableSave = w->EnableSave, enableSaveAs = w->EnableSaveAs;
+
+    const QString y = folder.filePath(there == u"no folder" ? QStringLiteral("gone/y.quorvel") : QStringLiteral("y.quorvel"));
+    if (there == u"a folder") QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("y.quorvel")));
+    if (there == u"a file" || there == u"a read-only file") {
+      QFile f(y);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("an older y");
+      f.close();
+      if (there == u"a read-only file") QVERIFY(f.setPermissions(QFileDevice::ReadOwner));
+    }
+    // A row whose specimen is gone: the save is refused before anything is
+    // written.
+    const std::int64_t second = w->LstId.StoreIndex(1);
+    std::shared_ptr<Specimen> unlisted;
+    if (QTest::currentDataTag() == QLatin1String("a row without a specimen")) {
+      unlisted = w->spec(second);
+      w->spec(second) = nullptr;
+    }
+    if (syncFails)
+      Platform::SetFolderSync([](int) {
+        errno = EIO;
+        return -1;
+      });
+    dialogs.saveAnswers.push_back(y);
+    QVERIFY(w->_FileSaveAs_Action());
+    Platform::SetFolderSync({});
+    if (unlisted) w->spec(second) = unlisted;
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(w->ListModified);
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(w->EnableSave, enableSave);
+    QCOMPARE(w->EnableSaveAs, enableSaveAs);
+    if (!written.isEmpty()) {
+      QCOMPARE(dialogs.messages[0], QStringLiteral("The collection was written, but it stays marked as not saved.\n\n"
+                                                   "The file \"%1\" was %2, but the disk did not confirm it: %3. The "
+                                                   "new file may not survive a power cut.")
+                                        .arg(y, written, QString::fromLocal8Bit(std::strerror(EIO))));
+      QCOMPARE(QString::fromStdString(w->wcollectionfile), y);
+      QCOMPARE(w->windowTitle(), QStringLiteral("y[*]"));
+    } else {
+      QVERIFY2(dialogs.messages[0].startsWith(QStringLiteral("The collection could not be saved")),
+               qPrintable(dialogs.messages[0]));
+      QCOMPARE(QString::fromStdString(w->wcollectionfile), sync);
+      QCOMPARE(w->windowTitle(), title);
+    }
+
+    // File > Save goes where the window's name says, and only there.
+    const QString saved = written.isEmpty() ? sync : y, other = written.isEmpty() ? y : sync;
+    const QFileInfo before(other);
+    const QByteArray otherBytes = [&] {
+      QFile f(other);
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    dialogs.clear();
+    QVERIFY(w->_FileSave_Action());
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0)));
+    QVERIFY(!w->ListModified);
+    std::ifstream in(saved.toStdString(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const CollectionFile::ReadResult back = CollectionFile::Decode(bytes.data(), bytes.size());
+    QVERIFY(!back.failed);
+    QCOMPARE(back.specimens.size(), std::size_t(2));
+    QCOMPARE(QFileInfo(other).exists(), before.exists());
+    QCOMPARE(QFileInfo(other).isDir(), before.isDir());
+    if (before.isFile()) {
+      QFile f(other);
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), otherBytes);
+    }
+    if (!written.isEmpty()) {
+      QCOMPARE(otherBytes, kept);  // sync.quorvel byte for byte as it was opened
+    }
     delete w;
   }
 

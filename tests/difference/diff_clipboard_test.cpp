@@ -117,16 +117,19 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
 
 TEST_F(DiffClipboardTest, PasteReadsFieldsAsTheSharedReaderDoes) {
   d.SelectedList = 1;
-  // x: 400 to 500 nm by 20 is six values, of which three are present.
-  const std::string text = Record("x", "Unknown", "4", "6", Values(3), "400\t500\t20") +
+  // x: 400 to 500 nm by 20 is six values. "short" announces six and holds
+  // three: the three it lacks would read as 0, so it is left out and named.
+  const std::string text = Record("x", "Unknown", "4", "6", Values(6), "400\t500\t20") +
+                           Record("short", "Unknown", "4", "6", Values(3), "400\t500\t20") +
                            Record("y", " reflective", "2.9", "41", Values(41));
-  EXPECT_EQ(DiffClipboard::Paste(d, text), "");
+  EXPECT_EQ(DiffClipboard::Paste(d, text),
+            "1 pasted specimen was left out:\nrecord 2 (\"short\"): it announces 6 spectral values but holds 3");
   ASSERT_EQ(d.LstReference.RowCount(), 2);
   const Specimen& x = *d.ref(d.LstReference.StoreIndex(0));
   EXPECT_EQ(x.Type, -1);
   EXPECT_EQ(x.NumData, 6);
   EXPECT_EQ(x.DataOriginal(2), 0.5);
-  EXPECT_EQ(x.DataOriginal(3), 0.0);  // missing values are 0
+  EXPECT_EQ(x.DataOriginal(5), 0.5);
   EXPECT_EQ(d.ref(d.LstReference.StoreIndex(1))->Type, 0);  // a leading blank matches no word
   // The record is computed under its own illuminant before the window takes it.
   auto records = SpecimenClipboard::Read(Record("z", "Reflective", "2.9", "41", Values(41)));

@@ -825,6 +825,8 @@ TEST_F(DiffStore, DeletingSomeRowsLeavesWhatAddingTheRestOneByOneLeaves) {
     again->ClearDifferences();
     again->CalculateDeltas();
     again->CalculatePassFail();
+    // References: the selected test then shows its new pair, as after a move.
+    if (!tests) again->SelectTest(again->LstTest.ListIndex());
     const DiffState a = StateOf(*again), b = StateOf(*deleted);
     EXPECT_EQ(a.testCells, b.testCells) << tests;
     EXPECT_EQ(a.refCells, b.refCells) << tests;
@@ -832,5 +834,6 @@ TEST_F(DiffStore, DeletingSomeRowsLeavesWhatAddingTheRestOneByOneLeaves) {
     EXPECT_EQ(a.mismatch, b.mismatch) << tests;
     EXPECT_EQ(a.verdict, b.verdict) << tests;
     EXPECT_EQ(a.labels, b.labels) << tests;
+    EXPECT_TRUE(a == b) << tests;
   }
 }

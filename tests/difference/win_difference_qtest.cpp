@@ -40,6 +40,22 @@ void CloseDifference() {
   }
 }
 
+// The row clicked, as the user selects it.
+void Click(QTreeWidget* list, int row) {
+  list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The heights at which the difference graph draws its curve, in the curve's
+// own colour (the axes and frame are black).
+std::set<double> CurveHeights(WinDifference* w) {
+  RecordingSink drawn;
+  w->DiffGraph->Compose(drawn);
+  std::set<double> heights;
+  for (const RecordingSink::Shape& l : drawn.Of(RecordingSink::Kind::Line))
+    if (l.colour == w->LineColor) heights.insert({l.a[1], l.a[3]});
+  return heights;
+}
+
 }  // namespace
 
 class WinDifferenceTest : public QObject {
@@ -333,24 +349,10 @@ class WinDifferenceTest : public QObject {
       w->AddReference(Flat(id, 3, level));
     for (const auto& [id, level] : {std::pair{"T01", 0.3}, {"T02", 0.3}, {"T03", 0.5}, {"T04", 0.3}, {"T05", 0.3}})
       w->AddTest(Flat(id, 3, level));
-    auto click = [w](int row) {
-      w->LstTestView->setCurrentItem(w->LstTestView->topLevelItem(row), 0,
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    };
-    // The heights at which the graph draws the curve, in the curve's own
-    // colour (the axes and frame are black).
     w->LineColor = Color{200, 30, 120};
-    auto curve = [w] {
-      RecordingSink drawn;
-      w->DiffGraph->Compose(drawn);
-      std::set<double> heights;
-      for (const RecordingSink::Shape& l : drawn.Of(RecordingSink::Kind::Line))
-        if (l.colour == w->LineColor) heights.insert({l.a[1], l.a[3]});
-      return heights;
-    };
-    click(2);
+    Click(w->LstTestView, 2);
     QCOMPARE(w->LblPassFail->text(), QStringLiteral("Fail"));
-    const std::set<double> farCurve = curve();
+    const std::set<double> farCurve = CurveHeights(w);
     QCOMPARE(farCurve.size(), std::size_t{1});  // flat: T03 − R03 is +40 % everywhere
 
     if (move == u"top")
@@ -373,7 +375,7 @@ class WinDifferenceTest : public QObject {
       QCOMPARE(w->PatchTestSpecimen->Id1, std::string("T03"));
       QVERIFY(w->ColorPatch1->isVisibleTo(w));
       // The new pair's flat curve, at 0 %, not the old one's.
-      const std::set<double> drawn = curve();
+      const std::set<double> drawn = CurveHeights(w);
       QCOMPARE(drawn.size(), std::size_t{1});
       QVERIFY(drawn != farCurve);
     } else {
@@ -382,12 +384,87 @@ class WinDifferenceTest : public QObject {
       // No pair: no reference lit, no curve.
       for (int r = 0; r < 3; ++r) QVERIFY(!w->LstReferenceView->topLevelItem(r)->isSelected());
       QVERIFY(w->LstReferenceView->selectedItems().isEmpty());
-      QVERIFY(curve().empty());
+      QVERIFY(CurveHeights(w).empty());
     }
     // Clicking the row again changes nothing.
     const auto shown = w->Labels;
     w->LstTest_Change();
     QVERIFY(w->Labels == shown);
+  }
+
+  // After references are deleted (Backspace), the tests pair anew with the
+  // references left, row by row, and the panel shows the selected test's new
+  // pair as clicking it would: its verdict (the one its row reads), the
+  // reference highlight, the patch and the curve; or no pair at all. P07 is
+  // far from P02 (Fail, a curve at +40 %) and identical to P03 (ΔE*ab 0,
+  // Pass); P10 fails against P05. Before, the graph and the patch kept the
+  // deleted pair, with P01 highlighted, and with no test selected the curve
+  // against a deleted reference stayed drawn.
+  void panelFollowsTheSelectedRowAfterAReferenceIsDeleted_data() {
+    QTest::addColumn<int>("test");  // the row selected; -1: none (after P06 was shown)
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::addColumn<int>("lit");         // the reference row highlighted afterwards, -1 none
+    QTest::addColumn<QString>("pair");    // the selected test's reference afterwards, none empty
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("the selected test's reference") << 1 << QList<int>{1} << 1 << "P03" << "Pass";
+    QTest::newRow("no test selected") << -1 << QList<int>{0} << 0 << "" << "";
+    QTest::newRow("the last reference, the selected test's") << 4 << QList<int>{4} << -1 << "" << "";
+    QTest::newRow("every reference") << 1 << QList<int>{0, 1, 2, 3, 4} << -1 << "" << "";
+  }
+  void panelFollowsTheSelectedRowAfterAReferenceIsDeleted() {
+    QFETCH(int, test);
+    QFETCH(QList<int>, deleted);
+    QFETCH(int, lit);
+    QFETCH(QString, pair);
+    QFETCH(QString, verdict);
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinDifference* w = WinDifference::Instance();
+    w->ThreshdEab = 1;
+    w->LineColor = Color{200, 30, 120};
+    for (const auto& [id, level] : {std::pair{"P01", 0.3}, {"P02", 0.1}, {"P03", 0.5}, {"P04", 0.3}, {"P05", 0.2}})
+      w->AddReference(Flat(id, 3, level));
+    for (const auto& [id, level] : {std::pair{"P06", 0.4}, {"P07", 0.5}, {"P08", 0.4}, {"P09", 0.4}, {"P10", 0.4}})
+      w->AddTest(Flat(id, 3, level));
+    Click(w->LstTestView, std::max(test, 0));
+    const std::set<double> before = CurveHeights(w);
+    QCOMPARE(before.size(), std::size_t{1});
+    if (test >= 0) {
+      QCOMPARE(w->LblPassFail->text(), QStringLiteral("Fail"));
+    } else {
+      // The selection goes; the panel keeps what it showed.
+      w->LstTestView->clearSelection();
+      QCOMPARE(w->LstTest.ListIndex(), std::int64_t{-1});
+      QCOMPARE(CurveHeights(w), before);
+    }
+
+    w->LstReferenceView->clearSelection();
+    for (const int r : deleted) w->LstReferenceView->topLevelItem(r)->setSelected(true);
+    w->LstReferenceView->setFocus();
+    QTest::keyClick(w->LstReferenceView, Qt::Key_Backspace);
+    QCOMPARE(w->LstReference.RowCount(), static_cast<std::int64_t>(5 - deleted.size()));
+
+    QCOMPARE(w->LstTest.ListIndex(), std::int64_t{test});
+    QCOMPARE(w->LblPassFail->text(), verdict);
+    if (test >= 0) {
+      QCOMPARE(w->LstTestView->topLevelItem(test)->text(2), verdict);
+    }
+    for (int r = 0; r < w->LstReferenceView->topLevelItemCount(); ++r)
+      QCOMPARE(w->LstReferenceView->topLevelItem(r)->isSelected(), r == lit);
+    if (!pair.isEmpty()) {
+      QCOMPARE(w->LabelControl(QStringLiteral("LbldEab"))->text(), QStringLiteral("0.0"));
+      QCOMPARE(QString::fromStdString(w->PatchRefSpecimen->Id1), pair);
+      QCOMPARE(w->PatchTestSpecimen->Id1, w->LstTest.Cell(test, 1));
+      QVERIFY(w->ColorPatch1->isVisibleTo(w));
+      QCOMPARE(w->ColorPatch1->NumColorsToShow, std::int64_t{2});
+      // The new pair's flat curve, at 0 %, not the deleted one's.
+      const std::set<double> drawn = CurveHeights(w);
+      QCOMPARE(drawn.size(), std::size_t{1});
+      QVERIFY(drawn != before);
+    } else {
+      QCOMPARE(w->LabelControl(QStringLiteral("LbldEab"))->text(), QString());
+      QVERIFY(!w->ColorPatch1->isVisibleTo(w) || w->ColorPatch1->NumColorsToShow == 0);
+      QVERIFY(CurveHeights(w).empty());
+    }
   }
 
   void menusFollowTheExportFlag() {

@@ -3,6 +3,11 @@
 #include <QFile>
 
 #include "collection/colour_setup.h"
+#include "exchange/cgats_exchange.h"
+#include "exchange/exchange_frame.h"
+#include "exchange/importers_instrument.h"
+#include "exchange/text_import.h"
+#include "exchange/xrite_exchange.h"
 #include "platform/failing_device.h"
 
 namespace ExchangeTest {
@@ -51,6 +56,28 @@ std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t
   sp->Geometry = "45/0";
   sp->InstrIlluminant = "D50";
   return sp;
+}
+
+bool ImportAs(Store& w, const QString& path, Exchange::ImportFormat format) {
+  using F = Exchange::ImportFormat;
+  Exchange::ImportFrame::Reader reader = nullptr;
+  switch (format) {
+    case F::XRiteCGATS: reader = XRiteExchange::ImportXRiteCGATS17; break;
+    case F::CGATS: reader = CgatsExchange::ImportCGATS17; break;
+    case F::Quorvel3: reader = TextExchange::ImportQuorvel3; break;
+    case F::Quorvel5: reader = TextExchange::ImportQuorvel5; break;
+    case F::MeasureTool: reader = InstrumentImport::ImportMeasureTool; break;
+    case F::MurakamiExcel: reader = InstrumentImport::ImportMurakamiExcel; break;
+    case F::ColorMunki: reader = InstrumentImport::ImportColorMunki; break;
+    case F::StellarNet: reader = InstrumentImport::ImportStellarNet; break;
+    case F::SolarLaserSDH: reader = InstrumentImport::ImportSolarLaserSDH; break;
+    case F::SOCS: reader = XRiteExchange::ImportSOCS; break;
+    default: break;
+  }
+  if (!reader) return false;
+  Exchange::ImportFrame f(w);
+  f.ReadWhole(reader, path);
+  return true;
 }
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

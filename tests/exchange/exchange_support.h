@@ -12,6 +12,7 @@
 #include "collection/collection_store.h"
 #include "colour/specimen.h"
 #include "exchange/cgats_text.h"
+#include "exchange/import_format.h"
 
 namespace ExchangeTest {
 
@@ -30,6 +31,12 @@ std::shared_ptr<Specimen> AddFixed(Store& s, const std::string& id, std::int64_t
 // v(k) = 0.1 + 0.02 k + shift, added to the store as a reading is (its colour
 // values computed and its grid let go).
 std::shared_ptr<Specimen> AddTransmissive380To730(Store& s, int i, double shift);
+
+// Reads the file at `path` into the store as File > Import reads a file of
+// the format: that format's reader, run as every import is run
+// (ImportFrame::ReadWhole). False for a format File > Import has no reader
+// for.
+bool ImportAs(Store& w, const QString& path, Exchange::ImportFormat format);
 
 // Writes text (as UTF-8 bytes, unchanged) into a file of the folder.
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);

@@ -112,15 +112,7 @@ std::vector<FormatCase> Formats() {
 // format's reader into an empty collection.
 void Import(Store& r, const QString& path, Exchange::ImportFormat format) {
   r.wcollectionfile = path.toStdString();
-  Exchange::ImportFrame f(r);
-  switch (format) {
-    case Exchange::ImportFormat::Quorvel5: f.ReadWhole(TextExchange::ImportQuorvel5, path); break;
-    case Exchange::ImportFormat::Quorvel3: f.ReadWhole(TextExchange::ImportQuorvel3, path); break;
-    case Exchange::ImportFormat::CGATS: f.ReadWhole(CgatsExchange::ImportCGATS17, path); break;
-    case Exchange::ImportFormat::XRiteCGATS: f.ReadWhole(XRiteExchange::ImportXRiteCGATS17, path); break;
-    case Exchange::ImportFormat::MeasureTool: f.ReadWhole(InstrumentImport::ImportMeasureTool, path); break;
-    default: ADD_FAILURE() << "no reader for the detected format"; break;
-  }
+  EXPECT_TRUE(ImportAs(r, path, format)) << "no reader for the detected format";
 }
 
 // Every export answers the save dialog with one file of a folder of its own.
@@ -225,6 +217,17 @@ TEST_P(ExportRoundTrip, NamesFromAnXRiteFileComeBack) {
                                                               : names[static_cast<std::size_t>(i)];
     EXPECT_EQ(r.spec(i)->Id1, expected) << c.format;
     EXPECT_NEAR(r.spec(i)->DataOriginal(40), w.spec(i)->DataOriginal(40), 5e-7) << c.format;
+  }
+}
+
+// The rows of the CGATS and MeasureTool exports quote their identifiers
+// straight into their bytes, ASCII as it stands: what they write is what
+// Quoted writes, for every text (UTF-8, bytes that are no UTF-8).
+TEST(ExchangeQuoting, RowsQuoteAsQuotedDoes) {
+  for (const char* text : {"plain", "a \"b\" c", "", "tab\there\r\nx", "Blanc cass\xC3\xA9", "caf\xE9 \"1\"", "\x80"}) {
+    std::string row = "1\t";
+    Exchange::AppendQuoted(row, text);
+    EXPECT_EQ(row, "1\t" + Exchange::Quoted(std::string(text)).toStdString()) << text;
   }
 }
 

@@ -229,23 +229,29 @@ enum class LastRow {
             // data block with END_DATA (Quorvel 5.0 and 3.0)
 };
 
+// What a reader makes of a whole row with a spectral field that holds no
+// number: leaves it out, named with that value's line (the readers of data
+// rows), or reads it as 0 (the plain spectral text, one value a line).
+enum class NoNumber { LeftOut, ReadAsZero };
+
 struct Format {
   const char* name;
   Exchange::ImportFrame::Reader reader;
   Made (*make)(Third);
   LastRow lastRow;
+  NoNumber noNumber;
 };
 
 const Format kFormats[] = {
-    {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, CgatsPairs, LastRow::Named},
-    {"CGATS.17 wavelength columns", XRiteExchange::ImportXRiteCGATS17, XRite, LastRow::Named},
-    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Taken},
-    {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Taken},
-    {"plain spectral text", CgatsExchange::ImportPlainText, PlainText, LastRow::Taken},
-    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut},
-    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut},
-    {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami, LastRow::Taken},
-    {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki, LastRow::Taken},
+    {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, CgatsPairs, LastRow::Named, NoNumber::LeftOut},
+    {"CGATS.17 wavelength columns", XRiteExchange::ImportXRiteCGATS17, XRite, LastRow::Named, NoNumber::LeftOut},
+    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Taken, NoNumber::LeftOut},
+    {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Taken, NoNumber::LeftOut},
+    {"plain spectral text", CgatsExchange::ImportPlainText, PlainText, LastRow::Taken, NoNumber::ReadAsZero},
+    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut, NoNumber::ReadAsZero},
+    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut, NoNumber::ReadAsZero},
+    {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami, LastRow::Taken, NoNumber::LeftOut},
+    {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki, LastRow::Taken, NoNumber::LeftOut},
 };
 
 const Format& FormatNamed(const char* name) {
@@ -309,7 +315,11 @@ Ending Alike(const char* what, Third third, std::function<QByteArray(const Made&
 }
 
 void Check(const Format& format, const Imported& whole, const Ending& e) {
-  const Outcome& want = *e.For(format.lastRow);
+  // A value the file never held is no value of a kept specimen: the row is
+  // left out, named with the line of that value.
+  static const Outcome kNoNumberLeftOut{2, Named::TheValue};
+  const Outcome& want =
+      e.third == Third::NoNumber && format.noNumber == NoNumber::LeftOut ? kNoNumberLeftOut : *e.For(format.lastRow);
   const Made made = format.make(e.third);
   const QByteArray bytes = e.cut(made);
   const Imported got = Import(format, bytes);
@@ -397,7 +407,8 @@ TEST(ImportEndings, ACutRowIsLeftOutAndTheRowsKeptAreThoseOfTheWholeFile) {
             {3, Named::None}),
       Alike("an error line: a value that is not finite", Third::NotFinite, [](const Made& m) { return m.bytes; },
             {2, Named::TheValue}),
-      // A whole row keeps a field without a number as 0, as it always did.
+      // Left out where the reader refuses a field without a number (Check),
+      // else read as 0.
       Alike("a whole third row with a field without a number", Third::NoNumber, [](const Made& m) { return m.bytes; },
             {3, Named::None}),
   };

@@ -180,18 +180,100 @@ TEST(SpectralColumns, RowsWithoutSpectralValuesAreRefused) {
   }
 }
 
+// A CGATS.17 file whose spectra stand in columns named by their wavelengths
+// in a layout File > Import does not read imports nothing, as before, but the
+// refusal names the columns it found and the layouts that are read, instead
+// of saying that the file holds no spectral data; whether the pre-scan or the
+// reader's end refuses it. Where the format names no such column (a number
+// outside 300 to 830 nm, a name that is not one), the refusal stays as it
+// was, and so does a SOCS file's.
+TEST(SpectralColumns, ColumnsNamedInAnotherLayoutAreNamedInTheRefusal) {
+  // Rows A and B, spectral columns `prefix` + wavelength from `first` to
+  // `last` by 10 nm after SAMPLE_ID, SAMPLE_NAME and LAB_L, the names over two
+  // lines; `head` before the format.
+  auto file = [](const char* prefix, int first, int last, const char* head = "ORIGINATOR\t\"lab\"") {
+    QByteArray names, a, b;
+    int n = 0;
+    for (int nm = first; nm <= last; nm += 10, ++n) {
+      names += QByteArray(n == 4 ? "\r\n" : " ") + prefix + QByteArray::number(nm);
+      a += " 0." + QByteArray::number(20 + n);
+      b += " 0." + QByteArray::number(40 + n);
+    }
+    return Lines({"CGATS.17", head}) + "NUMBER_OF_FIELDS\t" + QByteArray::number(3 + n) +
+           "\r\nBEGIN_DATA_FORMAT\r\nSAMPLE_ID SAMPLE_NAME LAB_L" + names +
+           "\r\nEND_DATA_FORMAT\r\nNUMBER_OF_SETS\t2\r\nBEGIN_DATA\r\n1 \"A\" 50.0" + a + "\r\n2 \"B\" 60.0" + b +
+           "\r\nEND_DATA\r\n";
+  };
+  const QString layouts = QStringLiteral(
+      "\n\nFile > Import reads the spectra of a CGATS.17 file as pairs of columns, SPECTRAL_NM (the wavelength) "
+      "followed by SPECTRAL_DEC or SPECTRAL_PCT (its value), or as one column for each wavelength, named SPECTRAL_NM "
+      "and the wavelength (SPECTRAL_NM380, SPECTRAL_NM390 and so on), as X-Rite's programs write them.");
+  auto found = [&](const char* columns) {
+    return QStringLiteral("in.txt holds no spectral values in a layout File > Import reads, so nothing was imported: "
+                          "its data format names %1.")
+               .arg(QLatin1String(columns)) +
+           layouts;
+  };
+  const QString noData = QStringLiteral("Unable to process the CGATS.17 file because it does not contain spectral data.");
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    Exchange::ImportFormat format;
+    FrameReader reader;
+    QString message;
+  } cases[] = {
+      {"SPECTRAL_380", file("SPECTRAL_", 380, 730), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17,
+       found("36 columns by their wavelengths, from SPECTRAL_380 to SPECTRAL_730")},
+      {"nm380", file("nm", 380, 780), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17,
+       found("41 columns by their wavelengths, from nm380 to nm780")},
+      {"SPEC_300 to SPEC_830", file("SPEC_", 300, 830), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17,
+       found("54 columns by their wavelengths, from SPEC_300 to SPEC_830")},
+      {"one column", file("Spectral_", 550, 550), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17,
+       found("1 column by its wavelength, Spectral_550")},
+      // Holds "SPECTRAL_NM": past the pre-scan, the reader finds no pair.
+      {"SPECTRAL_NM_380", file("SPECTRAL_NM_", 380, 780), Exchange::ImportFormat::CGATS,
+       CgatsExchange::ImportCGATS17, found("41 columns by their wavelengths, from SPECTRAL_NM_380 to SPECTRAL_NM_780")},
+      // A column name of the X-Rite layout elsewhere sends it to that reader.
+      {"X-Rite reader", file("SPECTRAL_", 400, 700, "KEYWORD\t\"SPECTRAL_NM380\""), Exchange::ImportFormat::XRiteCGATS,
+       XRiteExchange::ImportXRiteCGATS17, found("31 columns by their wavelengths, from SPECTRAL_400 to SPECTRAL_700")},
+      {"below 300 nm", file("SPECTRAL_", 290, 290), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17,
+       noData},
+      {"above 830 nm", file("nm", 840, 900), Exchange::ImportFormat::CGATS, CgatsExchange::ImportCGATS17, noData},
+      {"no number after the prefix", file("SPEC_X", 400, 700), Exchange::ImportFormat::CGATS,
+       CgatsExchange::ImportCGATS17, noData},
+      {"SOCS", Lines({"SPECTRUM", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT", "SPEC_400 SPEC_410", "END_DATA_FORMAT",
+                      "BEGIN_DATA", "400 0.2", "410 0.3", "END_DATA"}),
+       Exchange::ImportFormat::SOCS, XRiteExchange::ImportSOCS,
+       QStringLiteral("Unable to process the SOCS file because it does not contain spectral data.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("in.txt"), c.bytes);
+    ASSERT_EQ(DetectFile(path), c.format);
+    const Imported r = ImportPath(c.reader, path);
+    EXPECT_EQ(r.w->gnspec, 0);
+    EXPECT_FALSE(r.w->ListModified);
+    EXPECT_EQ(r.messages, QStringList{c.message}) << r.messages.join(u'\n').toStdString();
+  }
+}
+
 // A value too large for a double reads as infinite: every importer leaves
-// that specimen out, as paste does, and names its line; a field without a
-// number still reads as 0. Spectra from 380 to 780 nm by 10 nm (41 values,
-// value 3 the one that is not finite where a row has one).
+// that specimen out, as paste does, and names its line; in the plain
+// spectral text, one value a line, a field without a number still reads as
+// 0. Spectra from 380 to 780 nm by 10 nm (41 values, value 3 the one that is
+// not finite where a row has one).
 TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
-  // Value 6 holds no number: it reads as 0.
+  // Value 6 of the plain text holds no number: it reads as 0. (The readers
+  // of rows leave such a row out: DataRows.*.)
   enum Layout { kRow, kPairPerLine, kValuePerLine };
   auto values = [](Layout layout, bool bad) {
     QByteArray b;
     for (int k = 0; k < 41; ++k) {
       if (layout == kPairPerLine) b += QByteArray::number(380 + 10 * k) + " ";
-      b += k == 2 && bad ? QByteArray("1e999") : k == 5 ? QByteArray("x") : QByteArray::number(0.3 + 0.01 * k);
+      b += k == 2 && bad                         ? QByteArray("1e999")
+           : k == 5 && layout == kValuePerLine ? QByteArray("x")
+                                                 : QByteArray::number(0.3 + 0.01 * k);
       b += layout != kRow ? QByteArray("\r\n") : QByteArray(k < 40 ? "\t" : "");
     }
     return b;
@@ -265,8 +347,7 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
     const Imported r = ImportPath(c.reader, path);
     EXPECT_EQ(r.w->gnspec, c.kept);
     for (std::int64_t i = 0; i < r.w->gnspec; ++i) EXPECT_GT(r.w->spec(i)->Yt, 0.0);
-    if (c.reader != CgatsExchange::ImportCGATS17 && !c.bytes.isEmpty() && c.reader != XRiteExchange::ImportSOCS &&
-        r.w->gnspec > 0) {
+    if (c.reader == CgatsExchange::ImportPlainText && r.w->gnspec > 0) {
       EXPECT_EQ(r.w->spec(0)->DataOriginal(5), 0.0);  // "x" holds no number
     }
     EXPECT_EQ(r.messages.size(), 1);

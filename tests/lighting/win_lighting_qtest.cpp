@@ -10,9 +10,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -33,6 +37,7 @@
 #include "lighting/lighting_rules.h"
 #include "lighting/win_lighting.h"
 #include "lighting_support.h"
+#include "../graph/print_dialogs_support.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "tools/win_make_illuminant.h"
@@ -522,6 +527,72 @@ class WinLightingTest : public QObject {
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("** Error ** Unable to open the CRI export file.\n\n")));
     QVERIFY(dialogs.messages[0].contains(QStringLiteral("No such file or directory")));
+  }
+
+  // While one of the window's graphs has the focus (a click on it), File >
+  // Save Graph and File > Print are that graph's, as in every window with a
+  // graph: the File menu, opened from the window's menu bar, offers them
+  // under the graph's captions, and choosing them saves the graph as a
+  // picture or prints it. With no graph focused the window leaves them
+  // alone. Before, the menu that opened took the focus from the graph, and
+  // greyed both items.
+  void aFocusedGraphSavesAndPrints_data() {
+    QTest::addColumn<bool>("gamut");
+    QTest::newRow("CQS Gamut") << true;
+    QTest::newRow("Test Specimen") << false;
+  }
+  void aFocusedGraphSavesAndPrints() {
+    QFETCH(bool, gamut);
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    WinLighting* w = Fresh();
+    w->CRI_Add_Specimen(LightingTest::IlluminantLight(8, "F2"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(!w->HandleMenuCommand(QStringLiteral("FileSaveGraph")));
+    QVERIFY(!w->HandleMenuCommand(QStringLiteral("FilePrint")));
+    Graph2D* g = gamut ? w->Graphab : w->GraphTest;
+    GraphCanvas* canvas = g->findChild<GraphCanvas*>();
+    QVERIFY(canvas);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    QVERIFY(g->GraphHasFocus);
+    QVERIFY(!(gamut ? w->GraphTest : w->Graphab)->GraphHasFocus);
+    QCoreApplication::processEvents();  // the graph drawn on the screen
+
+    // Chooses a File item as the user does: a click on the menu bar's File,
+    // then on the item; false when the item is not offered.
+    QMenu* file = MenuBar1().Menu(QStringLiteral("FileMenu"));
+    QMenuBar* bar = w->menuBar();
+    auto choose = [&](const char* name, const char* caption) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+      if (!QTest::qWaitFor([file] { return file->isVisible(); })) return false;
+      QAction* item = Item(name);
+      const bool offered = item->isEnabled() && item->text() == QLatin1String(caption) && g->GraphHasFocus;
+      if (offered)
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+      else
+        file->hide();
+      return offered;
+    };
+
+    const QString picture = dir.filePath(QStringLiteral("graph.png"));
+    dialogs.saveAnswers.push_back(picture);
+    QVERIFY(choose("FileSaveGraph", "Save Graph..."));
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.value(0)));
+    QCOMPARE(dialogs.calls.size(), std::size_t{1});
+    QCOMPARE(dialogs.calls[0].text, QStringLiteral("Save Graph"));
+    QImage saved(picture);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), g->OffscreenPicture.size());
+
+    ScriptedPrintDialogs print;
+    print.pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    GraphPrintDialogs* previous = GraphPrintDialogs::setInstance(&print);
+    const bool printed = choose("FilePrint", "Print Graph...");
+    GraphPrintDialogs::setInstance(previous);
+    QVERIFY(printed);
+    QCOMPARE(print.prints, 1);
+    QVERIFY(QFileInfo(print.pdf).size() > 0);
   }
 
   // Closing discards everything; the next use makes a new, empty window.

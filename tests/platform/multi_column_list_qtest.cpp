@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "../difference/drawn_text.h"
 #include "platform/multi_column_list.h"
@@ -150,11 +153,45 @@ class MultiColumnListTest : public QObject {
     QVERIFY(green.cacheKey() != red1.cacheKey());
     QCOMPARE(green.pixmap(20, 11).toImage().pixel(5, 5), QColor(0, 255, 0).rgb());
     QVERIFY(list.PictureIcon(Picture()).isNull());
+    // A chip is its colour in every state: the style blends none with the
+    // selection colour nor greys it.
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected})
+      for (QIcon::State state : {QIcon::Off, QIcon::On})
+        QCOMPARE(red1.pixmap(QSize(20, 11), mode, state).toImage().pixel(5, 5), QColor(255, 0, 0).rgb());
     // Same hash, different pixels: the cached icon is not reused for them.
     const Picture blue = Box(Picture::Opaque(0, 0, 255));
     const QIcon forced = list.PictureIcon(blue, MultiColumnList::PictureKey(Box(Picture::Opaque(255, 0, 0))));
     QCOMPARE(forced.pixmap(20, 11).toImage().pixel(5, 5), QColor(0, 0, 255).rgb());
     QCOMPARE(MultiColumnList::PictureKey(Box(Picture::Opaque(1, 2, 3))), MultiColumnList::PictureKey(Box(Picture::Opaque(1, 2, 3))));
+  }
+
+  // A heading clicked with the mouse marks its column only in a list that
+  // sorts: the first click ascending, the next one reversing. A list that
+  // does not sort shows no arrow.
+  void headingMarkedOnlyWhereTheListSorts() {
+    MultiColumnList list;
+    list.SetHeadings({QStringLiteral(" "), QStringLiteral("ID1"), QStringLiteral("Value"), QString()});
+    list.SetColumnWidths(QStringLiteral("22,80,80,0"));
+    list.resize(240, 120);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QHeaderView* heading = list.header();
+    auto click = [&](int column) {
+      const QPoint at(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2, heading->height() / 2);
+      QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    click(1);
+    QVERIFY(!heading->isSortIndicatorShown());
+    QCOMPARE(list.SortMarkColumn(), -1);
+    std::vector<std::pair<int, bool>> sorts;
+    list.SortColumn = [&](int column, bool ascending) { sorts.emplace_back(column, ascending); };
+    click(1);
+    click(1);
+    click(2);
+    QCOMPARE(sorts, (std::vector<std::pair<int, bool>>{{1, true}, {1, false}, {2, true}}));
+    QVERIFY(heading->isSortIndicatorShown());
+    QCOMPARE(heading->sortIndicatorSection(), 2);
+    QCOMPARE(heading->sortIndicatorOrder(), Qt::AscendingOrder);
   }
 
   // A dragged text reaches the list through its viewport, as the window

@@ -227,6 +227,30 @@ TEST(ReadNumber, ReadingTable) {
         << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
 }
 
+// The leading number is the one ReadNumber reads, and there is none exactly
+// where ReadNumber gives 0 for text that does not begin with a number, so a
+// reader can tell "0" from "nan", "n/a" or an empty field.
+TEST(ReadNumber, LeadingNumberIsNoneWhereTheTextBeginsWithNone) {
+  const std::vector<std::string> none = {"", "abc", "-", ".", ".e5", "-.", "NaN", "INF"};
+  for (const auto& c : kReadCases) {
+    ScopedNumberFormat fmt(*c.fmt);
+    double v = -1;
+    const bool found = ReadLeadingNumber(QString::fromUtf8(c.text), c.reading, v);
+    const bool begins = std::find(none.begin(), none.end(), c.text) == none.end();
+    EXPECT_EQ(found, begins) << "\"" << c.text << "\"";
+    EXPECT_EQ(v, c.expected) << "\"" << c.text << "\" reading " << static_cast<int>(c.reading);
+  }
+  ScopedNumberFormat fmt(kPeriod);
+  double v = -1;
+  for (const char16_t* t : {u" \t ", u"nan", u"inf", u"n/a", u"-x", u"e5"})
+    EXPECT_FALSE(ReadLeadingNumber(t, NumberReading::DotOrComma, v)) << QString::fromUtf16(t).toStdString();
+  for (const char16_t* t : {u"0", u" -0,0", u"0.000000E00", u"0x12"}) {
+    v = -1;
+    EXPECT_TRUE(ReadLeadingNumber(t, NumberReading::DotOrComma, v)) << QString::fromUtf16(t).toStdString();
+    EXPECT_EQ(v, 0.0) << QString::fromUtf16(t).toStdString();
+  }
+}
+
 TEST(ReadNumber, MaskedTextReadsBack) {
   // The clipboard and the exports write "0.000000E-00" and read it back in the same format.
   const double values[] = {0.05, -123456.78, 95.047, 1e-12, 0};

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "collection/collection_support.h"
+#include "colour/rgb_space_table.h"
 #include "platform/number_format.h"
 #include "preferences/preferences_rules.h"
 #include "preferences/white_reference.h"
@@ -76,23 +77,76 @@ TEST(PreferencesWindowRules, MonitorPresetsFillNineFields) {
   EXPECT_EQ(PR::MonitorSpaceNames().size(), 15);
 }
 
+// A chromaticity is x = X / (X + Y + Z), y = Y / (X + Y + Z) of a colour
+// with no negative tristimulus value (CIE 15): x and y from 0 to 1, their sum
+// at most 1, and y above 0 for a white or primary that gives light. Before, a
+// white x of 2 was taken and stored (the white then had Z -404).
 TEST(PreferencesWindowRules, MonitorFieldRefusals) {
-  const PR::MonitorField* rx = PR::FindMonitorField(u"FldRx");
-  const PR::MonitorField* gamma = PR::FindMonitorField(u"FldGamma");
-  ASSERT_TRUE(rx && gamma);
-  EXPECT_EQ(rx->index, 2);
-  EXPECT_EQ(*PR::MonitorFieldRefusal(*rx, -0.01), "The red x value must be greater than or equal to 0");
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 0.0));
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*rx, 1.5));
-  // The gamma: what the file's two decimals keep, up to its reciprocal.
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 0.01));
-  EXPECT_FALSE(PR::MonitorFieldRefusal(*gamma, 100.0));
-  EXPECT_EQ(*PR::MonitorFieldRefusal(*gamma, 0.0), "The gamma value must be between 0.01 and 100");
-  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, 1e-9));
-  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(0.01, 0.0)));
-  EXPECT_TRUE(PR::MonitorFieldRefusal(*gamma, std::nextafter(100.0, 200.0)));
+  struct Case {
+    const char* field;
+    double v, partner;
+    const char* refusal;  // none: taken
+  } cases[] = {
+      {"FldRx", -0.01, 0.33, "The red x value must be between 0 and 1"},
+      {"FldRx", 0.0, 0.33, nullptr},
+      {"FldRx", 0.67, 0.33, nullptr},  // on the line x + y = 1
+      {"FldRx", 0.68, 0.33, "The red x and y values must not add up to more than 1"},
+      {"FldRx", 1.5, 0.0, "The red x value must be between 0 and 1"},
+      {"FldWx", 2.0, 0.329, "The white x value must be between 0 and 1"},
+      {"FldWx", 1.0, 0.0, nullptr},
+      {"FldWy", 0.0, 0.3127, "The white y value must be greater than 0 and at most 1"},
+      {"FldWy", 1.0, 0.0, nullptr},
+      {"FldWy", std::nextafter(1.0, 2.0), 0.0, "The white y value must be greater than 0 and at most 1"},
+      {"FldWy", 0.7, 0.3127, "The white x and y values must not add up to more than 1"},
+      {"FldGy", 0.6, 0.4, nullptr},
+      {"FldGy", 0.6001, 0.4, "The green x and y values must not add up to more than 1"},
+      {"FldBy", 1.5, 0.15, "The blue y value must be greater than 0 and at most 1"},
+      {"FldBy", 0.0001, 0.15, nullptr},
+      {"FldBx", std::numeric_limits<double>::quiet_NaN(), 0.06, "The blue x value must be between 0 and 1"},
+      // The gamma: what the file's two decimals keep, up to its reciprocal.
+      {"FldGamma", 0.01, 0, nullptr},
+      {"FldGamma", 100.0, 0, nullptr},
+      {"FldGamma", 0.0, 0, "The gamma value must be between 0.01 and 100"},
+      {"FldGamma", 1e-9, 0, "The gamma value must be between 0.01 and 100"},
+      {"FldGamma", std::nextafter(0.01, 0.0), 0, "The gamma value must be between 0.01 and 100"},
+      {"FldGamma", std::nextafter(100.0, 200.0), 0, "The gamma value must be between 0.01 and 100"},
+  };
+  for (const Case& c : cases) {
+    const PR::MonitorField* f = PR::FindMonitorField(QString::fromLatin1(c.field));
+    ASSERT_TRUE(f) << c.field;
+    const auto refusal = PR::MonitorFieldRefusal(*f, c.v, c.partner);
+    EXPECT_EQ(refusal.value_or(QString()).toStdString(), c.refusal ? c.refusal : "") << c.field << " " << c.v;
+  }
+  // Each coordinate's partner is the other one of its chromaticity.
+  EXPECT_EQ(PR::FindMonitorField(u"FldRx")->index, 2);
+  EXPECT_EQ(PR::MonitorPartner(*PR::FindMonitorField(u"FldRx"))->index, 3);
+  EXPECT_EQ(PR::MonitorPartner(*PR::FindMonitorField(u"FldWy"))->index, 0);
+  EXPECT_FALSE(PR::MonitorPartner(*PR::FindMonitorField(u"FldGamma")));
+  // As the file's reading and the generic refusal name the ranges.
+  const PR::Range x = PR::MonitorRange(*PR::FindMonitorField(u"FldBx")), y = PR::MonitorRange(*PR::FindMonitorField(u"FldBy"));
+  EXPECT_EQ(x.Describe().toStdString(), "0 to 1");
+  EXPECT_EQ(y.Describe().toStdString(), "0 to 1, 0 excluded");
+  EXPECT_EQ(PR::RangeMessage(y).toStdString(), "The value must be a number greater than 0 and at most 1.");
+  EXPECT_EQ(PR::RangeMessage(x).toStdString(), "The value must be a number between 0 and 1, inclusive.");
   EXPECT_EQ(PR::LightThresholdMessage(0),
             "The Light Threshold Value was read as 0. The value must be greater than 0.0, resetting to 0.0001");
+}
+
+// The light threshold's field shows the value in force in plain decimals,
+// and the text reads back as that value.
+TEST(PreferencesWindowRules, LightThresholdText) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {{0.0001, "0.0001"}, {0.08, "0.08"},       {1e-9, "0.000000001"}, {0.000123456789, "0.000123456789"},
+               {0.5, "0.5"},       {2.0, "2"},           {1e20, "1e+20"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PR::LightThresholdText(c.v).toStdString(), c.text);
+    EXPECT_EQ(PR::ReadTyped(PR::LightThresholdText(c.v)), c.v) << c.text;
+  }
+  const Platform::ScopedNumberFormat comma(Platform::NumberFormat::Comma());
+  EXPECT_EQ(PR::LightThresholdText(0.0001).toStdString(), "0,0001");
+  EXPECT_EQ(PR::ReadTyped(PR::LightThresholdText(0.0001)), 0.0001);
 }
 
 TEST(PreferencesWindowRules, StepperFamily) {
@@ -132,6 +186,23 @@ TEST(PreferencesWindowRules, ClosingMonitorSpace) {
 
   double zeroY[8] = {0.3127, 0.0, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
   EXPECT_FALSE(PR::BuildMonitorSpace("sRGB", zeroY, 2.2));
+  // A white or primary that is no chromaticity, for a named space too: the
+  // file keeps the eight values, and the next start refuses them.
+  for (int i = 0; i < 8; ++i) {
+    double beyond[8] = {0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+    beyond[i] = 2.0;
+    EXPECT_FALSE(PR::BuildMonitorSpace("sRGB", beyond, 2.2)) << i;
+    EXPECT_FALSE(PR::BuildMonitorSpace("Custom", beyond, 2.2)) << i;
+  }
+  double sumPastOne[8] = {0.6, 0.41, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+  EXPECT_FALSE(PR::BuildMonitorSpace("sRGB", sumPastOne, 2.2));
+  // Every space of the table, whose primaries and white are published
+  // chromaticities, is a space as "Custom" too (ProPhoto's green lies on x + y = 1).
+  for (const ColorModule::RGBSpaceRow& row : ColorModule::kRGBSpaceTable) {
+    const double p[8] = {row.whitex, row.whitey, row.redx, row.redy, row.greenx, row.greeny, row.bluex, row.bluey};
+    EXPECT_TRUE(PR::BuildMonitorSpace(QString::fromUtf8(row.name), p, row.gamma)) << row.name;
+    EXPECT_TRUE(PR::BuildMonitorSpace("Custom", p, row.gamma)) << row.name;
+  }
   double line[8] = {0.3127, 0.329, 0.1, 0.1, 0.2, 0.2, 0.3, 0.3};  // three primaries on one line
   EXPECT_FALSE(PR::BuildMonitorSpace("Custom", line, 2.2));
   EXPECT_FALSE(PR::BuildMonitorSpace("Custom", srgb, 0.0));

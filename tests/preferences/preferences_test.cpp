@@ -571,6 +571,12 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
       "LIGHT_THRESHOLD_VALUE\t-1",
       "MONITOR_GAMMA\t1e400",
       "MONITOR_PRIMARIES\t0.3127\t0.3290\t1e400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0600",
+      // No chromaticity: a white x of 2, a white y above 1, a blue y of 0, a
+      // red x and y adding up to more than 1.
+      "MONITOR_PRIMARIES\t2.0000\t0.3290\t0.6400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0600",
+      "MONITOR_PRIMARIES\t0.3127\t1.5000\t0.6400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0600",
+      "MONITOR_PRIMARIES\t0.3127\t0.3290\t0.6400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0000",
+      "MONITOR_PRIMARIES\t0.3127\t0.3290\t0.6400\t0.3700\t0.3000\t0.6000\t0.1500\t0.0600",
       "GRAPH2D_MARKER_SIZE\t1e300",
       "GRAPH2D_ARROW_LENGTH\t1e20",
       "GRAPH2D_ARROW_WIDTH\t100",
@@ -580,16 +586,28 @@ TEST_F(PreferencesTest, NumbersAreReadAsTheWindowTakesThem) {
     SCOPED_TRACE(line);
     ResetAppSettings();
     const QStringList before = Preferences::WriteLines();
+    const double white[3] = {App::MonWhite[0], App::MonWhite[1], App::MonWhite[2]};
     const Preferences::ReadReport report = Read({QString::fromLatin1(line)});
     EXPECT_EQ(report.problems.size(), 1);
     EXPECT_EQ(Preferences::WriteLines(), before);
+    // The monitor white the colours are shown under stays the default's.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(App::MonWhite[i], white[i]) << i;
   }
+  // A y of 0 is named as the range it lies outside.
+  ResetAppSettings();
+  const Preferences::ReadReport zeroY =
+      Read({QStringLiteral("MONITOR_PRIMARIES\t0.3127\t0.3290\t0.6400\t0.3300\t0.3000\t0.6000\t0.1500\t0.0000")});
+  ASSERT_EQ(zeroY.problems.size(), 1);
+  EXPECT_TRUE(zeroY.problems[0].contains(QStringLiteral("the value 0.0000 is outside 0 to 1, 0 excluded")))
+      << zeroY.problems[0].toStdString();
   const char* taken[] = {
       "DIFFERENCE_THRESHOLD_CIEXYZ_Y\t0", "DIFFERENCE_THRESHOLD_DE_CMC\t2,5", "COLLECTION_AMBIENT_LUMINANCE\t0.001",
       "COLLECTION_CCOEF\t0.59",          "DIFFERENCE_ZONE_2\t7.5",           "GRAPH2D_MARKER_SIZE\t99",
       "GRAPH2D_ARROW_LENGTH\t1",          "MONITOR_GAMMA\t1.8",               "SEARCH_TOLERANCE\t0.2",
       "DIFFERENCE_CMC_LIGHTNESS_WEIGHTING\t-2", "DIFFERENCE_DE1994_CHROMA_WEIGHTING\t5.0E+0",
       "DIFFERENCE_THRESHOLD_CIEXYZ_X\t-3",    "DIFFERENCE_THRESHOLD_STATUS_M_GREEN\t-1.5E+300",
+      // ProPhoto's primaries and D50 white (ROMM RGB): its green lies on x + y = 1.
+      "MONITOR_PRIMARIES\t0.3457\t0.3585\t0.7347\t0.2653\t0.1596\t0.8404\t0.0366\t0.0001",
   };
   for (const char* line : taken) {
     SCOPED_TRACE(line);

@@ -24,6 +24,7 @@
 #include "app/shared_controls.h"
 #include "collection/collection_support.h"
 #include "collection/win_collection.h"
+#include "colour/spec_module.h"
 #include "graph/graph2d.h"
 #include "platform/beep.h"
 #include "platform/recording_dialogs.h"
@@ -950,9 +951,14 @@ class WinPreferencesTest : public QObject {
       const char* message;
     } cases[] = {
         {"FldWx", "0,3127", 0, 0.3127, nullptr},
-        {"FldRx", "-0.01", 2, 0.64, "The red x value must be greater than or equal to 0"},
+        {"FldRx", "-0.01", 2, 0.64, "The red x value must be between 0 and 1"},
         {"FldRx", "0", 2, 0.0, nullptr},
-        {"FldBy", "1.5", 7, 1.5, nullptr},
+        {"FldBy", "1.5", 7, 0.06, "The blue y value must be greater than 0 and at most 1"},
+        {"FldBy", "0", 7, 0.06, "The blue y value must be greater than 0 and at most 1"},
+        {"FldWx", "2", 0, 0.3127, "The white x value must be between 0 and 1"},
+        {"FldWy", "0.7", 1, 0.329, "The white x and y values must not add up to more than 1"},
+        {"FldWy", "0,6873", 1, 0.6873, nullptr},  // on the line x + y = 1
+        {"FldWy", "0.329", 1, 0.329, nullptr},
         {"FldGamma", "2,20", -1, 2.2, nullptr},
         {"FldGamma", "0", -1, 2.2, "The gamma value must be between 0.01 and 100"},
         {"FldGamma", "0.004", -1, 2.2, "The gamma value must be between 0.01 and 100"},
@@ -970,6 +976,14 @@ class WinPreferencesTest : public QObject {
                                                      QString::fromLatin1(c.field)))
                                                 : QString::fromLatin1(c.text));
     }
+    // The other coordinate is the one its field shows: a space chosen from the
+    // popup writes its white there (Wide Gamut: y 0.3585), not yet in force.
+    P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Wide Gamut"));
+    dialogs.clear();
+    Type(F(w, "FldWx"), QStringLiteral("0.66"));
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("The white x and y values must not add up to more than 1")});
+    QCOMPARE(App::MonPrimaries[0], 0.3127);
+    QCOMPARE(F(w, "FldWx")->text(), QStringLiteral("0.3127"));
   }
 
   void lightThreshold() {
@@ -983,17 +997,78 @@ class WinPreferencesTest : public QObject {
                                                           "greater than 0.0, resetting to 0.0001")});
     QCOMPARE(App::LightThreshold, 0.0001);
     QCOMPARE(App::RelSpecimenThreshold, 0.005);
-    QCOMPARE(F(w, "FldLightThreshold")->text(), PreferencesRules::NumberText(0.0001));
+    QCOMPARE(F(w, "FldLightThreshold")->text(), QStringLiteral("0.0001"));  // the value in force, never "1e-04"
     Type(F(w, "FldLightThreshold"), QStringLiteral("0,5"));
     QCOMPARE(App::LightThreshold, 5.0);
     App::RelSpecDefined = false;
+    // Opened again over the value the refusal left: the same text, which the
+    // closing reads back as that value.
+    Close(w);
+    App::LightThreshold = 0.0001;
+    w = WinPreferences::Instance();
+    QCOMPARE(F(w, "FldLightThreshold")->text(), QStringLiteral("0.0001"));
+    Close(w);
+    QCOMPARE(App::LightThreshold, 0.0001);
   }
 
+  // The collection windows draw their swatches again after a closing that
+  // changed what the swatches are drawn from: the monitor white, a primary or
+  // the gamma of "Custom" under the name it had, as well as another name.
+  // A closing that changed none of them leaves them. Before, only another
+  // name counted: edited "Custom" values left swatches in colours the
+  // settings no longer gave.
+  void swatchesFollowTheMonitorSpace_data() {
+    QTest::addColumn<QString>("field");  // empty: the space's name changes
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("redrawn");
+    QTest::newRow("white, D50") << "FldWy" << "0.3585" << true;
+    QTest::newRow("red primary") << "FldRx" << "0.66" << true;
+    QTest::newRow("gamma") << "FldGamma" << "1.8" << true;
+    QTest::newRow("another name") << "" << "sRGB" << true;
+    QTest::newRow("as it was") << "FldGamma" << "2.4" << false;
+  }
+  void swatchesFollowTheMonitorSpace() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, redrawn);
+    RecordingDialogs dialogs;
+    App::MonRGBName = "Custom";  // the start-up's sRGB values, typed
+    Close(WinPreferences::Instance());  // and built as the closing builds them
+    auto* c = new WinCollection();
+    // A tile seen under D65 (its colour values are all a swatch is drawn from).
+    auto s = std::make_shared<Specimen>();
+    s->Id1 = "tile";
+    s->Type = 3;
+    s->Xt = 40, s->Yt = 30, s->Zt = 20;
+    s->Xn = 95.047, s->Yn = 100, s->Zn = 108.883;
+    c->AddComputedSpecimen(s);
+    const Picture before = c->LstId.RowPicture(0);
+    QCOMPARE(before.argb, SpecModule::MakeColorBox(*s, 0).argb);
+    WinPreferences* w = WinPreferences::Instance();
+    if (field.isEmpty())
+      P(w, "PopRGBMonitor")->setCurrentText(text);
+    else
+      Type(F(w, qPrintable(field)), text);
+    Close(w);
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(App::MonRGBChanged, redrawn);
+    c->Event_Activate();
+    const Picture now = SpecModule::MakeColorBox(*s, 0);
+    QCOMPARE(c->LstId.RowPicture(0).argb, redrawn ? now.argb : before.argb);
+    QCOMPARE(now.argb != before.argb, redrawn && !field.isEmpty());  // sRGB's own values give the same colour
+    c->ResetListModified();
+    delete c;
+  }
+
+  // Typed and left without a Tab, each value within its field's range: a
+  // white x and y that add up to more than 1 is no white (Z below 0), and the
+  // closing keeps the space in force.
   void closingKeepsAMonitorSpaceThatIsNoSpace() {
     RecordingDialogs dialogs;
     WinPreferences* w = WinPreferences::Instance();
     P(w, "PopRGBMonitor")->setCurrentText(QStringLiteral("Custom"));
-    F(w, "FldWy")->setText(QStringLiteral("0"));
+    F(w, "FldWx")->setText(QStringLiteral("0.6"));
+    F(w, "FldWy")->setText(QStringLiteral("0.5"));
     const double before[3] = {App::MonWhite[0], App::MonWhite[1], App::MonWhite[2]};
     const double inv = App::MonInvGamma;
     Close(w);
@@ -1017,7 +1092,7 @@ class WinPreferencesTest : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::newRow("white y the file writes as 0") << "FldWy" << "0.00001";
-    QTest::newRow("white x without a finite white") << "FldWx" << "1e307";
+    QTest::newRow("red on the line of green and blue") << "FldRx" << "0.225";
   }
   void closingRefusingASpaceKeepsTheFileReadable() {
     QFETCH(QString, field);

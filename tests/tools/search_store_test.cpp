@@ -76,7 +76,14 @@ class Search : public ::testing::Test {
     App::CollIlluminant = 4;
     s.OpenSettings({"Coll A", "Coll B"});
   }
+  // The spectrum graph as the window sets it up, shown on by the store.
+  Graph2DModel& WithGraph() {
+    SearchStore::SetUpSpectrumGraph(graph_, 1920);
+    s.SpectrumGraphModel = &graph_;
+    return graph_;
+  }
   Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+  Graph2DModel graph_;
   SearchStore s;
 };
 
@@ -940,9 +947,7 @@ TEST_F(Search, DisplaysTheReferenceAndTheSelectedMatch) {
 // read them again; rows that already read right are left alone, and rows of
 // another reference's group are not this group's to read.
 TEST_F(Search, ResultsRowsReadTheMatchesAsTheyAreNow) {
-  Graph2DModel graph;
-  SearchStore::SetUpSpectrumGraph(graph, 1920);
-  s.SpectrumGraphModel = &graph;
+  Graph2DModel& graph = WithGraph();
   s.AddSpecimen(*Flat("r", 0.5));
   s.AddSpecimen(*Flat("lone", 0.1));
   auto near = Flat("near", 0.51), far = Flat("far", 0.53);
@@ -982,13 +987,97 @@ TEST_F(Search, ResultsRowsReadTheMatchesAsTheyAreNow) {
   EXPECT_EQ(s.LstResults.Cell(0, 1), "No matches found");
 }
 
+// Both lists sort by a clicked column as the collection list does: the rows
+// move, and what a row shows (the reference, its matches, the match in the
+// graph and the patch, the results file's order) is found through the index
+// in its hidden column. Before, a click showed an arrow and sorted nothing,
+// and the display went by the rows' places.
+TEST_F(Search, SortedListsShowEachRowsOwnReferenceAndMatch) {
+  Graph2DModel& graph = WithGraph();
+  s.AddSpecimen(*Flat("r", 0.5));
+  s.AddSpecimen(*Flat("b", 0.2));
+  s.AddSpecimen(*Flat("A", 0.8));
+  // Differences from r: f 0.01, a 0.02, tiny 5e-05 (shown "5e-05", which a
+  // text sort puts after "0.02"); from b: m 0.01.
+  auto f = Flat("f", 0.51), a = Flat("a", 0.52), tiny = Flat("tiny", 0.50005), m = Flat("m", 0.21);
+  s.Search({{"Coll A", {a, tiny, m}}, {"Coll B", {f}}});
+  ASSERT_EQ(Ids(*s.matches(0)), (std::vector<std::string>{"tiny", "f", "a"}));
+
+  auto refs = [&] {
+    std::vector<std::string> v;
+    for (std::int64_t row = 0; row < s.LstReference.RowCount(); ++row)
+      v.push_back(s.LstReference.Cell(row, 1) + "@" + s.LstReference.Cell(row, 2));
+    return v;
+  };
+  auto results = [&] {
+    std::vector<std::string> v;
+    for (std::int64_t row = 0; row < s.LstResults.RowCount(); ++row) v.push_back(s.LstResults.Cell(row, 1));
+    return v;
+  };
+  s.SortReferences(1, true);  // letter case ignored
+  EXPECT_EQ(refs(), (std::vector<std::string>{"A@2", "b@1", "r@0"}));
+  EXPECT_EQ(s.LstReference.HeadingIndex(), 1);
+  s.LstReference.SetListIndex(2);  // r
+  s.SelectReference();
+  EXPECT_EQ(graph.TitleText, "r");
+  EXPECT_EQ(results(), (std::vector<std::string>{"tiny", "f", "a"}));
+
+  // By the differences themselves, whatever the system's decimal character.
+  {
+    const Platform::ScopedNumberFormat comma(Platform::NumberFormat::Comma());
+    s.SortResults(3, false);
+  }
+  EXPECT_EQ(results(), (std::vector<std::string>{"a", "f", "tiny"}));
+  EXPECT_EQ(s.LstResults.HeadingIndex(), 3);
+  s.LstResults.SetListIndex(0);
+  s.SelectResults();
+  EXPECT_EQ(s.PatchTestSpecimen.get(), a.get());
+  EXPECT_EQ(s.PatchRefSpecimen->Id1, "r");
+  ASSERT_EQ(graph.DataGroups.size(), 2u);
+  EXPECT_EQ(graph.DataGroups[0].Name, "r");
+  EXPECT_EQ(graph.DataGroups[1].Name, "a");
+
+  // The selection stays with its row.
+  s.SortResults(2, false);  // Coll B before Coll A, each keeping its order
+  EXPECT_EQ(results(), (std::vector<std::string>{"f", "a", "tiny"}));
+  EXPECT_EQ(s.LstResults.ListIndex(), 1);
+  s.SortResults(3, true);
+  EXPECT_EQ(results(), (std::vector<std::string>{"tiny", "f", "a"}));
+  s.LstResults.SetListIndex(1);
+  s.SelectResults();
+  EXPECT_EQ(s.PatchTestSpecimen.get(), f.get());
+
+  // A match renamed while the rows are sorted by their names: the rows stay
+  // where they are and the mark goes.
+  s.SortResults(1, true);
+  EXPECT_EQ(results(), (std::vector<std::string>{"a", "f", "tiny"}));
+  a->Id1 = "z";
+  EXPECT_TRUE(s.ShowMatchesAsTheyAre());
+  EXPECT_EQ(results(), (std::vector<std::string>{"z", "f", "tiny"}));
+  EXPECT_EQ(s.LstResults.HeadingIndex(), -1);
+
+  // The results file lists the references as the list shows them.
+  std::vector<std::string> named;
+  for (const std::string& line : s.ResultsLines())
+    if (line == "A" || line == "b" || line == "r") named.push_back(line);
+  EXPECT_EQ(named, (std::vector<std::string>{"A", "b", "r"}));
+
+  // Another reference: its matches, the closest first, unmarked.
+  s.SortResults(3, false);
+  s.LstReference.SetListIndex(1);  // b
+  s.SelectReference();
+  EXPECT_EQ(results(), (std::vector<std::string>{"m"}));
+  EXPECT_EQ(s.LstResults.HeadingIndex(), -1);
+  s.LstResults.SetListIndex(0);
+  s.SelectResults();
+  EXPECT_EQ(s.PatchTestSpecimen.get(), m.get());
+}
+
 // A spectrum measured over part of the grid is drawn over that part only:
 // its grid values beyond are no measurement (zeros here), and drawing them
 // pulled each curve down to 0 at the end of the axis.
 TEST_F(Search, CurvesOnlyWhereMeasured) {
-  Graph2DModel graph;
-  SearchStore::SetUpSpectrumGraph(graph, 1920);
-  s.SpectrumGraphModel = &graph;
+  Graph2DModel& graph = WithGraph();
   auto part = [](const std::string& id, double level, std::int64_t start, std::int64_t end) {
     auto p = Flat(id, level);
     p->DataStart = start;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
 #include "platform/felt_progress.h"
+#include "platform/multi_column_list.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "platform/ticks.h"
@@ -210,6 +212,69 @@ class WinSearchTest : public QObject {
   // leaves the collection list and takes its matches with it. Before, both
   // stayed: a checked collection that was gone, and matches that were no
   // longer in any collection.
+  // A heading clicked with the mouse sorts the results and the references as
+  // the collection list sorts, its arrow shown; the row picked afterwards
+  // shows its own match. The collection list does not sort and shows no
+  // arrow. Before, every heading showed an arrow and no list sorted.
+  void headingClicksSortTheLists() {
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("ref", 0.5), Flat("Z", 0.6)});
+    WinCollection* b = OpenCollection(QStringLiteral("Beta"), {Flat("b1", 0.505), Flat("b2", 0.53)});
+    auto* w = WinSearch::Instance();
+    AppWindows::BringToFront(a);
+    w->LstReference_DropObject(QStringLiteral("1	2"));  // ref, Z
+    w->LstReferenceView->setCurrentItem(w->LstReferenceView->topLevelItem(0));
+    w->BtnSearch->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto click = [](MultiColumnList* list, int column) {
+      QHeaderView* heading = list->header();
+      const QPoint at(heading->sectionViewportPosition(column) + heading->sectionSize(column) / 2, heading->height() / 2);
+      QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    auto texts = [](MultiColumnList* list, int column) {
+      QStringList out;
+      for (int r = 0; r < list->topLevelItemCount(); ++r) out << list->topLevelItem(r)->text(column);
+      return out;
+    };
+    QCOMPARE(texts(w->LstResultsView, 1), (QStringList{"b1", "a1", "b2"}));
+    click(w->LstResultsView, 3);
+    click(w->LstResultsView, 3);  // the closest last
+    QCOMPARE(texts(w->LstResultsView, 1), (QStringList{"b2", "a1", "b1"}));
+    QVERIFY(w->LstResultsView->header()->isSortIndicatorShown());
+    QCOMPARE(w->LstResultsView->header()->sortIndicatorSection(), 3);
+    QCOMPARE(w->LstResultsView->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    const QRect row0 = w->LstResultsView->visualItemRect(w->LstResultsView->topLevelItem(0));
+    QTest::mouseClick(w->LstResultsView->viewport(), Qt::LeftButton, Qt::NoModifier, row0.center());
+    QCOMPARE(w->ColorPatch1->TestSpecimen.get(), b->spec(1).get());
+    QCOMPARE(w->SpectrumGraph->DataGroups[1].Name, std::string("b2"));
+
+    click(w->LstReferenceView, 1);
+    QCOMPARE(texts(w->LstReferenceView, 1), (QStringList{"ref", "Z"}));  // letter case ignored
+    click(w->LstReferenceView, 1);
+    QCOMPARE(texts(w->LstReferenceView, 1), (QStringList{"Z", "ref"}));
+    QCOMPARE(texts(w->LstReferenceView, 2), (QStringList{"1", "0"}));
+    auto pick = [&](int row) {
+      const QRect r = w->LstReferenceView->visualItemRect(w->LstReferenceView->topLevelItem(row));
+      QTest::mouseClick(w->LstReferenceView->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    pick(0);
+    QCOMPARE(w->SpectrumGraph->TitleText, std::string("Z"));
+    QCOMPARE(texts(w->LstResultsView, 1), QStringList{"No matches found"});
+    pick(1);
+    QCOMPARE(w->SpectrumGraph->TitleText, std::string("ref"));
+    // Its matches again, the closest first and unmarked.
+    QCOMPARE(texts(w->LstResultsView, 1), (QStringList{"b1", "a1", "b2"}));
+    QVERIFY(!w->LstResultsView->header()->isSortIndicatorShown());
+
+    click(w->LstCollectionView, 1);
+    QVERIFY(!w->LstCollectionView->header()->isSortIndicatorShown());
+    QCOMPARE(texts(w->LstCollectionView, 1), (QStringList{"Beta", "Alpha"}));  // front window first, as before
+    QVERIFY(dialogs.messages.isEmpty());
+    CloseCollection(a);
+    CloseCollection(b);
+  }
+
   void followsDeletedSpecimensAndClosedCollections() {
     RecordingDialogs dialogs;
     WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("a2", 0.9), Flat("ref", 0.5)});

@@ -7,13 +7,16 @@
 // holds against that row's reference, computed here from their L*a*b*.
 // Before, the map read each row's entry at the row's store index while the
 // entries move with the rows: after the drag the patches showed other tests'
-// values. The test panel follows the dragged row to its new pair too.
+// values. The test panel follows the dragged row to its new pair too, and
+// Edit > Copy copies the dragged row's own specimen.
 // Fails, never skips, when openbox cannot be started. The only waits are for
 // the server and the window manager, each ending as soon as what is waited
 // for has happened; their bound only turns one that never answers into a
 // failure.
 #include <QApplication>
+#include <QAction>
 #include <QByteArray>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -23,6 +26,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "app/menu_bar.h"
+#include "collection/specimen_clipboard.h"
 #include "colour/difference.h"
 #include "difference/difference_support.h"
 #include "difference/win_diff_graph_chart.h"
@@ -63,6 +68,45 @@ QStringList Ids(QTreeWidget* list) {
   return ids;
 }
 
+// Drags row `from` of the list onto row `onto` with the server's pointer;
+// empty, or what never came.
+QString DragRow(QTreeWidget* list, int from, int onto, const QStringList& moved) {
+  QWidget* viewport = list->viewport();
+  const QPoint start = viewport->mapToGlobal(list->visualItemRect(list->topLevelItem(from)).center());
+  const QPoint end = viewport->mapToGlobal(list->visualItemRect(list->topLevelItem(onto)).center());
+  MouseEvents seen;
+  viewport->installEventFilter(&seen);
+  Motion(start);
+  Button(XCB_BUTTON_PRESS);
+  xcb_flush(Connection());
+  if (!QTest::qWaitFor([&] { return seen.presses > 0; }, kWindowManagerBound)) return QStringLiteral("the press never came");
+  // A first move makes the press a drag; the next, far past the drag
+  // distance, starts the list's drag, which takes the release there.
+  const int moves = seen.moves;
+  Motion(start + QPoint(0, -3));
+  xcb_flush(Connection());
+  if (!QTest::qWaitFor([&] { return seen.moves > moves; }, kWindowManagerBound)) return QStringLiteral("the move never came");
+  Motion(end);
+  Motion(end + QPoint(1, 0));
+  Button(XCB_BUTTON_RELEASE);
+  xcb_flush(Connection());
+  if (!QTest::qWaitFor([&] { return Ids(list) == moved; }, kWindowManagerBound))
+    return QStringLiteral("the rows read ") + Ids(list).join(QLatin1Char(' '));
+  viewport->removeEventFilter(&seen);
+  return {};
+}
+
+// The difference window in front with six references and six tests.
+WinDifference* Filled() {
+  WinDifference& d = *WinDifference::Instance();
+  for (int i = 0; i < 6; ++i) d.AddReference(DifferenceTest::Flat("r" + std::to_string(i), 3, 0.5));
+  for (int i = 0; i < 6; ++i) d.AddTest(DifferenceTest::Flat("t" + std::to_string(i), 3, 0.1 + 0.06 * i));
+  d.show();
+  d.raise();
+  d.activateWindow();
+  return QTest::qWaitFor([&d] { return d.isActiveWindow(); }, kWindowManagerBound) ? &d : nullptr;
+}
+
 }  // namespace
 
 class ChartRowsTest : public QObject {
@@ -75,48 +119,22 @@ class ChartRowsTest : public QObject {
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
   }
 
-  void cleanupTestCase() {
+  void cleanupTestCase() { WindowManagerTest::EndProgram(wm_); }
+
+  void cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    wm_.terminate();
-    wm_.waitForFinished();
   }
 
   void patchesShowTheirRowsAfterADrag() {
-    WinDifference& d = *WinDifference::Instance();
-    for (int i = 0; i < 6; ++i) d.AddReference(DifferenceTest::Flat("r" + std::to_string(i), 3, 0.5));
-    for (int i = 0; i < 6; ++i) d.AddTest(DifferenceTest::Flat("t" + std::to_string(i), 3, 0.1 + 0.06 * i));
-    d.show();
-    d.raise();
-    d.activateWindow();
-    QVERIFY2(QTest::qWaitFor([&d] { return d.isActiveWindow(); }, kWindowManagerBound),
-             "the difference window never became active");
+    WinDifference* filled = Filled();
+    QVERIFY2(filled, "the difference window never became active");
+    WinDifference& d = *filled;
 
     // The last test row dragged onto the first by the server's pointer.
     QTreeWidget* list = d.LstTestView;
-    QWidget* viewport = list->viewport();
-    const QPoint from = viewport->mapToGlobal(list->visualItemRect(list->topLevelItem(5)).center());
-    const QPoint onto = viewport->mapToGlobal(list->visualItemRect(list->topLevelItem(0)).center());
-    MouseEvents seen;
-    viewport->installEventFilter(&seen);
-    Motion(from);
-    Button(XCB_BUTTON_PRESS);
-    xcb_flush(Connection());
-    QVERIFY2(QTest::qWaitFor([&] { return seen.presses > 0; }, kWindowManagerBound), "the press never came");
-    // A first move makes the press a drag; the next, far past the drag
-    // distance, starts the list's drag, which takes the release there.
-    const int moves = seen.moves;
-    Motion(from + QPoint(0, -3));
-    xcb_flush(Connection());
-    QVERIFY2(QTest::qWaitFor([&] { return seen.moves > moves; }, kWindowManagerBound), "the move never came");
-    Motion(onto);
-    Motion(onto + QPoint(1, 0));
-    Button(XCB_BUTTON_RELEASE);
-    xcb_flush(Connection());
-    const QStringList moved{"t5", "t0", "t1", "t2", "t3", "t4"};
-    QVERIFY2(QTest::qWaitFor([&] { return Ids(list) == moved; }, kWindowManagerBound),
-             qPrintable(QStringLiteral("the rows read ") + Ids(list).join(QLatin1Char(' '))));
-    viewport->removeEventFilter(&seen);
+    const QString dragged = DragRow(list, 5, 0, {"t5", "t0", "t1", "t2", "t3", "t4"});
+    QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
     QCOMPARE(d.LstTest.StoreIndex(0), std::int64_t{5});
     // The press selected the dragged row; the panel follows it to its new
     // pair: t5 beside r0, highlighted in the reference list.
@@ -149,6 +167,31 @@ class ChartRowsTest : public QObject {
       QCOMPARE(c->Chart.Delta[static_cast<std::size_t>(j)], expected);
     }
     QVERIFY(c->Chart.Delta[0] != c->Chart.Delta[5]);
+  }
+
+  // A dragged row copies its own specimen: Edit > Copy with the row the user
+  // dragged from the bottom to the top selected puts that row's specimen on
+  // the clipboard, found through the row's store index, not the specimen
+  // stored at the row's new place.
+  void aDraggedRowCopiesItsOwnSpecimen() {
+    WinDifference* filled = Filled();
+    QVERIFY2(filled, "the difference window never became active");
+    WinDifference& d = *filled;
+    const QString dragged = DragRow(d.LstTestView, 5, 0, {"t5", "t0", "t1", "t2", "t3", "t4"});
+    QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
+    QCOMPARE(d.LstTest.ListIndex(), std::int64_t{0});
+    QCOMPARE(d.LstTest.SelCount(), std::int64_t{1});
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.LstTestView));
+    QGuiApplication::clipboard()->clear();
+    MenuBar1().UpdateEnabling();
+    QAction* copy = MenuBar1().Item(QStringLiteral("EditMenu"), QStringLiteral("EditCopy"));
+    QVERIFY(copy && copy->isEnabled());
+    copy->trigger();
+    const SpecimenClipboard::ComputedWith with{d.observer, d.IlluminantIndex,   d.LuminanceAmbient,
+                                               d.Ccoef,    d.ChromInductFactor, d.DegreeOfAdapt};
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith(QStringLiteral("t5\t")), qPrintable(copied.left(40)));
+    QCOMPARE(copied, QString::fromStdString(SpecimenClipboard::WriteRecord(*d.test(5), with)));
   }
 };
 

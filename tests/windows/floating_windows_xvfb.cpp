@@ -192,28 +192,6 @@ QWidget* FramedDialog() {
   return framed ? d : nullptr;
 }
 
-// The server's framebuffer as the bytes of its file hold it: an XWD file
-// whose header is big-endian. The image shares the bytes; a null image when
-// they are no 32-bit framebuffer.
-QImage FramebufferIn(const uchar* b, qint64 size) {
-  auto field = [b, size](int i) -> quint32 { return size < (i + 1) * 4 ? 0 : qFromBigEndian<quint32>(b + i * 4); };
-  const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7), bits = field(11),
-                bytesPerLine = field(12), colours = field(19);
-  const qint64 start = qint64(headerSize) + qint64(colours) * 12;
-  if (bits != 32 || byteOrder != 0 || start + qint64(bytesPerLine) * height > size) return {};
-  return QImage(b + start, int(width), int(height), int(bytesPerLine), QImage::Format_RGB32);
-}
-
-QString FramebufferPath() { return QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")); }
-
-// The server's framebuffer now.
-QImage Framebuffer() {
-  QFile f(FramebufferPath());
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QByteArray b = f.readAll();
-  return FramebufferIn(reinterpret_cast<const uchar*>(b.constData()), b.size()).copy();
-}
-
 // The screen as the server draws it, looked at without copying: the
 // framebuffer file mapped, which the server keeps mapped as its screen, so
 // each look sees what is drawn at that moment.

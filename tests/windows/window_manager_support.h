@@ -2,6 +2,7 @@
 #pragma once
 // The real window manager of the tests that judge what only one shows
 // (frames, stacking, drawing): openbox on the test's own Xvfb server.
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 #include <csignal>
 
 #include "app/app.h"
@@ -49,6 +51,15 @@ inline QString StartProgram(QProcess& wm) {
   QStandardPaths::setTestModeEnabled(true);
   App::Event_Open();
   return {};
+}
+
+// Closes the program's windows and ends the window manager, at the end of a
+// test program.
+inline void EndProgram(QProcess& wm) {
+  for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  wm.terminate();
+  wm.waitForFinished();
 }
 
 // Holds the window manager, another process, still (stopped) until it goes:

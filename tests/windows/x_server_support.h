@@ -5,6 +5,10 @@
 // frames, states): read from the server through the program's own
 // connection, never from Qt's idea of its windows.
 #include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QtEndian>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QRect>
@@ -254,5 +258,28 @@ inline QStringList AtomNames(const QWidget* w, const char* property) {
 
 // The window's states as the window manager keeps them (_NET_WM_STATE).
 inline QStringList States(const QWidget* w) { return AtomNames(w, "_NET_WM_STATE"); }
+
+// The server's framebuffer (Xvfb -fbdir, which tests/scripts/with_xvfb.sh
+// names in QUORVEL_XVFB_FRAMEBUFFER) as the bytes of its file hold it: an XWD file
+// whose header is big-endian. The image shares the bytes; a null image when
+// they are no 32-bit framebuffer.
+inline QImage FramebufferIn(const uchar* b, qint64 size) {
+  auto field = [b, size](int i) -> quint32 { return size < (i + 1) * 4 ? 0 : qFromBigEndian<quint32>(b + i * 4); };
+  const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7), bits = field(11),
+                bytesPerLine = field(12), colours = field(19);
+  const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+  if (bits != 32 || byteOrder != 0 || start + qint64(bytesPerLine) * height > size) return {};
+  return QImage(b + start, int(width), int(height), int(bytesPerLine), QImage::Format_RGB32);
+}
+
+inline QString FramebufferPath() { return QString::fromLocal8Bit(qgetenv("QUORVEL_XVFB_FRAMEBUFFER")); }
+
+// The server's framebuffer now.
+inline QImage Framebuffer() {
+  QFile f(FramebufferPath());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  return FramebufferIn(reinterpret_cast<const uchar*>(b.constData()), b.size()).copy();
+}
 
 }  // namespace XServerTest

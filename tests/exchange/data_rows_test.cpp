@@ -1,0 +1,816 @@
+// SPDX-License-Identifier: MIT
+// Every row of a data block as the file holds it: the one way the readers
+// gather a block's lines into rows (DataRows), then each reader of rows on
+// files with one bad line among good rows, through the importers File >
+// Import calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "colour/spec_module.h"
+#include "exchange/cgats_exchange.h"
+#include "exchange/cgats_text.h"
+#include "exchange/exchange_frame.h"
+#include "exchange/import_format.h"
+#include "exchange/xrite_exchange.h"
+#include "exchange_support.h"
+#include "platform/number_format.h"
+#include "platform/recording_dialogs.h"
+
+using namespace ExchangeTest;
+using Exchange::DataRow;
+using Exchange::DataRows;
+using Exchange::RowLayout;
+
+namespace {
+
+// ---- The gathering ---------------------------------------------------------------
+
+// A row as a test names it: its fields joined by "|", its lines, whether
+// it is whole.
+struct Gathered {
+  std::string fields;
+  std::int64_t first, last;
+  bool whole;
+  bool operator==(const Gathered&) const = default;
+};
+
+void PrintTo(const Gathered& g, std::ostream* os) {
+  *os << "{\"" << g.fields << "\", " << g.first << ", " << g.last << ", " << (g.whole ? "whole" : "short") << "}";
+}
+
+struct Block {
+  std::vector<Gathered> rows;
+  DataRows::End end;
+  QString said;              // the closing message (the comment note)
+  std::int64_t lineAfter;    // the line the source stands on after the block
+};
+
+Block GatherBlock(const RowLayout& layout, const QStringList& lines, std::int64_t announced) {
+  RecordingDialogs dialogs;
+  Store w;
+  Exchange::ImportFrame f(w);
+  CgatsText::LineSource in(lines);
+  DataRows rows(f, in, QStringLiteral("in.txt"), layout, announced);
+  DataRow row;
+  Block b;
+  while (rows.Next(row)) {
+    QStringList fields;
+    for (const QStringView v : row.fields.Views()) fields << v.toString();
+    b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole});
+  }
+  b.end = rows.Ended();
+  b.lineAfter = in.LineNumber();
+  f.Finish();
+  // What the frame says of an import that kept nothing is none of the
+  // gathering's.
+  dialogs.messages.removeAll(Exchange::NoSpecimensMessage(QString()));
+  b.said = dialogs.messages.join(u'\n');
+  return b;
+}
+
+RowLayout Converted(std::int64_t fields) { return RowLayout::Converted(fields); }
+
+}  // namespace
+
+// What the one way makes of each shape of line, in each kind of layout.
+TEST(DataRows, EachLineShapeInEachLayout) {
+  RowLayout pairs = Converted(3);  // rows that span lines, with comments (CGATS.17 pairs)
+  pairs.spansLines = true;
+  pairs.comments = true;
+  RowLayout columns = Converted(3);  // rows of one line, with comments (X-Rite)
+  columns.comments = true;
+  RowLayout textLast = columns;  // a last column of text (SAMPLE_NAME)
+  textLast.lastFieldText = true;
+  RowLayout pairsTextLast = pairs;
+  pairsTextLast.lastFieldText = true;
+  RowLayout quorvel = Converted(4);  // rows that span lines and begin with a quoted identifier
+  quorvel.spansLines = true;
+  quorvel.quoteBeginsRow = true;
+  RowLayout joinsAll = quorvel;
+  joinsAll.quoteBeginsRow = false;
+  RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
+  sheet.endData = false;
+  RowLayout tabs = sheet;  // cells at TABs, END_DATA (MeasureTool)
+  tabs.separator = QLatin1Char('\t');
+  tabs.endData = true;
+  RowLayout socs = Converted(2);  // a value in field 2 of every line (SOCS)
+  socs.numberField = 2;
+  socs.comments = true;
+  using End = DataRows::End;
+  constexpr std::int64_t kAll = 1000;
+  const struct {
+    const char* what;
+    RowLayout layout;
+    QStringList lines;
+    std::int64_t announced;
+    std::vector<Gathered> rows;
+    End end;
+    const char* said;  // a part of the closing message, or "" for none
+  } cases[] = {
+      {"lines without fields are no rows", columns, {"a b c", "", " \t ", "\x01\x7f", "d e f", "END_DATA"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 5, 5, true}}, End::EndData, ""},
+      {"the announced rows end the block", columns, {"a b c", "d e f", "g h i"}, 2,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 2, 2, true}}, End::Count, ""},
+      {"END_DATA before the announced rows", columns, {"a b c", "end_data", "d e f"}, 3, {{"a|b|c", 1, 1, true}},
+       End::EndData, ""},
+      {"the end of the file before them", columns, {"a b c"}, 3, {{"a|b|c", 1, 1, true}}, End::FileEnd, ""},
+      // Read on to END_DATA: the row after the short one is its own row.
+      {"a short row, the block read on to END_DATA", columns, {"a b c", "d e", "f g h", "i j k", "END_DATA"}, 3,
+       {{"a|b|c", 1, 1, true}, {"d|e", 2, 2, false}, {"f|g|h", 3, 3, true}, {"i|j|k", 4, 4, true}}, End::EndData,
+       ""},
+      {"a row split where rows may not span lines", columns, {"a b", "c", "d e f"}, 2,
+       {{"a|b", 1, 1, false}, {"c", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"a comment", columns, {"a b c", "  # comment", "d e f"}, 2, {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}},
+       End::Count, "in.txt: line 2, which begins with \"#\", was read as a comment"},
+      {"the first comment alone is named", columns, {"#1", "a b c", "#2"}, 2, {{"a|b|c", 2, 2, true}},
+       End::FileEnd, "line 1, which"},
+      {"a whole row whose name begins with #", columns, {"#12 b c", "d e f"}, 2,
+       {{"#12|b|c", 1, 1, true}, {"d|e|f", 2, 2, true}}, End::Count, ""},
+      {"comments only where the layout has them", Converted(3), {"# a b", "c d e"}, 2,
+       {{"#|a|b", 1, 1, true}, {"c|d|e", 2, 2, true}}, End::Count, ""},
+      {"a row over two lines", pairs, {"a b", "c", "d e f"}, 2, {{"a|b|c", 1, 2, true}, {"d|e|f", 3, 3, true}},
+       End::Count, ""},
+      {"a row over two lines, a blank at the first's end", pairs, {"a b ", "c", "d e f"}, 2,
+       {{"a|b|c", 1, 2, true}, {"d|e|f", 3, 3, true}}, End::Count, ""},
+      {"a row over two lines with an empty line and a comment between", pairs, {"a", "", "# x", "b c"}, 1,
+       {{"a|b|c", 1, 4, true}}, End::Count, "line 3, which"},
+      {"a short row before a whole one", pairs, {"a b", "c d e"}, 2, {{"a|b", 1, 1, false}, {"c|d|e", 2, 2, true}},
+       End::FileEnd, ""},
+      {"a short row before a split one", pairs, {"a b", "c d", "e", "END_DATA"}, 2,
+       {{"a|b", 1, 1, false}, {"c|d|e", 2, 3, true}}, End::EndData, ""},
+      {"END_DATA ends a split row", pairs, {"a b", "END_DATA"}, 2, {{"a|b", 1, 1, false}}, End::EndData, ""},
+      {"a line with more fields than announced is one row", pairs, {"a b c d", "e f g"}, 2,
+       {{"a|b|c|d", 1, 1, true}, {"e|f|g", 2, 2, true}}, End::Count, ""},
+      {"a quoted identifier begins the next row", quorvel, {"\"a\" b", "\"c\" d", "e f"}, 2,
+       {{"\"a\"|b", 1, 1, false}, {"\"c\"|d|e|f", 2, 3, true}}, End::FileEnd, ""},
+      {"joined where a quote begins nothing", joinsAll, {"\"a\" b", "\"c\" d"}, 1, {{"\"a\"|b|\"c\"|d", 1, 2, true}},
+       End::Count, ""},
+      {"a last text field left empty", textLast, {"a b\t", "c d e", "f g"}, 3,
+       {{"a|b|", 1, 1, true}, {"c|d|e", 2, 2, true}, {"f|g", 3, 3, false}}, End::FileEnd, ""},
+      // Whole by itself, the line is never the rest of the short one before.
+      {"a line one field short ending in its TAB is a row of its own", pairsTextLast, {"a", "b c\t", "# d"}, 3,
+       {{"a", 1, 1, false}, {"b|c|", 2, 2, true}}, End::FileEnd, "line 3, which"},
+      {"the TAB holds the empty field only for a text column", columns, {"a b\t", "c d e"}, 2,
+       {{"a|b", 1, 1, false}, {"c|d|e", 2, 2, true}}, End::FileEnd, ""},
+      {"cells: trailing empty ones are no fields, empty ones inside are", sheet, {"a,b,c,,,", ",,,", "a,,c", "a,b"},
+       kAll, {{"a|b|c", 1, 1, true}, {"a||c", 3, 3, true}, {"a|b", 4, 4, false}}, End::FileEnd, ""},
+      {"cells run to the end of the file past END_DATA", sheet, {"a,b,c", "END_DATA", "d,e,f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"END_DATA", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"TAB cells keep an empty first cell", tabs, {"\tb\tc", "\t\t", "a\tb\tc\t\t", "END_DATA"}, kAll,
+       {{"|b|c", 1, 1, true}, {"a|b|c", 3, 3, true}}, End::EndData, ""},
+      {"a SOCS line without a number", socs, {"400 45", "# a comment", "410 nan", "420", "430 5,5", "END_DATA"}, 4,
+       {{"400|45", 1, 1, true}, {"410|nan", 3, 3, false}, {"420", 4, 4, false}, {"430|5,5", 5, 5, true}}, End::EndData,
+       "line 2, which"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Block b = GatherBlock(c.layout, c.lines, c.announced);
+    EXPECT_EQ(b.rows, c.rows);
+    EXPECT_EQ(b.end, c.end);
+    if (*c.said == 0) {
+      EXPECT_TRUE(b.said.isEmpty()) << b.said.toStdString();
+    } else {
+      EXPECT_TRUE(b.said.contains(QString::fromUtf8(c.said))) << b.said.toStdString();
+      EXPECT_EQ(b.said.count(QStringLiteral("was read as a comment")), 1) << b.said.toStdString();
+    }
+  }
+}
+
+// The line each field of a gathered row stands on, and where the block
+// leaves the source: at END_DATA, unread, for the reader's keyword loop.
+TEST(DataRows, LinesOfFieldsAndWhereTheBlockEnds) {
+  RowLayout pairs = Converted(7);
+  pairs.spansLines = true;
+  RecordingDialogs dialogs;
+  Store w;
+  Exchange::ImportFrame f(w);
+  CgatsText::LineSource in(QStringList{"BEGIN_DATA", "a 380 1", "", "390 2", "400 3", "END_DATA", "x"});
+  in.ReadLine();
+  DataRows rows(f, in, QStringLiteral("in.txt"), pairs, 5);
+  DataRow row;
+  ASSERT_TRUE(rows.Next(row));
+  EXPECT_TRUE(row.whole);
+  EXPECT_EQ(row.Count(), 7);
+  const std::int64_t lines[] = {2, 2, 2, 4, 4, 5, 5};
+  for (std::int64_t n = 1; n <= 7; ++n) EXPECT_EQ(row.LineOf(n), lines[n - 1]) << "field " << n;
+  EXPECT_FALSE(rows.Next(row));
+  EXPECT_EQ(rows.Ended(), DataRows::End::EndData);
+  EXPECT_EQ(in.PeekLine(), QStringLiteral("END_DATA"));
+  EXPECT_EQ(rows.Held(), 1);
+  EXPECT_TRUE(rows.NoteRowsEnded());
+  f.Finish();
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("in.txt: END_DATA comes after 1 of the 5 data rows")))
+      << dialogs.messages[0].toStdString();
+}
+
+// The readers' one conversion of a spectral field: a number at its start,
+// "." or "," as its decimal point; anything else is no number.
+TEST(DataRows, AFieldHoldsANumberOnlyWhenItBeginsWithOne) {
+  const struct {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"0.25", true, 0.25}, {"0,25", true, 0.25}, {" 7", true, 7},      {"-1e-3", true, -0.001},
+      {"5 nm", true, 5},    {"1e400", true, 0},   {"nan", false, 0},    {"inf", false, 0},
+      {"n/a", false, 0},    {"-", false, 0},      {"word", false, 0},   {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = -1;
+    EXPECT_EQ(Exchange::FieldNumber(QString::fromLatin1(c.text), v), c.number) << c.text;
+    if (QByteArray(c.text) == "1e400") {
+      EXPECT_TRUE(std::isinf(v));  // a number, but no finite one: the frame names that apart
+    } else {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+// ---- The readers ----------------------------------------------------------------
+
+namespace {
+
+// What the bad line of a file is, at row `at` of five good rows S01 to S05
+// (in SOCS, at value `value` of block 3, one block a specimen).
+enum class Shape {
+  Whole,                  // none: the five rows as they are
+  Comment,                // a line "# a comment" before the row
+  EmptyLine,              // an empty line before the row
+  Blanks,                 // a line of blanks and TABs before the row
+  Cells,                  // a line of empty cells (separators only) before the row
+  EmptyAtEnd,             // an empty line after the last row
+  EmptyLastName,          // the row's name, in the last column, empty: its line ends in the TAB
+  Split,                  // the row over two lines
+  SplitAfterBlank,        // the same, the first line ending in a blank
+  SplitByEmptyLine,       // the same, an empty line between the two
+  Short,                  // the row's last value missing
+  NoNumber,               // its value 6 "nan"
+  NotFinite,              // its value 6 "1e999"
+  EmptyThenNotFinite,     // SOCS: an empty line before value `value`, the value after it "1e999"
+  FreeText,               // the row replaced by a line of free text
+  HashShort,              // the row's SAMPLE_ID "#12", and its last value missing
+  QuoteInName,            // a quote mark inside its quoted name
+  BlankInName,            // a blank inside its unquoted name
+  ValueAfterLast,         // one more value after its last
+  NoReading,              // Murakami: its value 6 "----.----"
+};
+
+// The spectrum every row of a reader's files holds.
+struct Sampling {
+  int start, step, count;
+};
+
+// Value k of row i as the file writes it: distinct in every row and at
+// every wavelength, so that a value read from a neighbour's field shows.
+QByteArray ValueText(int i, int k) { return QByteArray::number(0.05 + 0.01 * i + 0.002 * k, 'f', 4); }
+
+// A file as it is made, line by line, with the line its bad line stands on.
+struct Made {
+  QByteArray bytes;
+  int lines = 0;
+  int damage = 0;  // the line the message is to name (the bad line, a comment)
+  void Add(const QByteArray& line) {
+    bytes += line + "\r\n";
+    ++lines;
+  }
+};
+
+// Whether row i is the one the shape is at.
+struct Spot {
+  Shape shape;
+  int at;     // the row (1 to 5)
+  int value;  // SOCS: the value in block 3 (0 to 30)
+  QByteArray sep;
+  Shape At(int i) const { return i == at ? shape : Shape::Whole; }
+};
+
+// The fields of row i's spectrum in a row of columns (`pairs`: each value
+// after its wavelength), with the shape's damage to them.
+QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pairs) {
+  QList<QByteArray> f;
+  for (int k = 0; k < s.count; ++k) {
+    if (pairs) f << QByteArray::number(s.start + s.step * k);
+    if ((shape == Shape::Short || shape == Shape::HashShort) && k == s.count - 1) break;
+    f << (k == 5 && shape == Shape::NoNumber    ? QByteArray("nan")
+          : k == 5 && shape == Shape::NotFinite ? QByteArray("1e999")
+          : k == 5 && shape == Shape::NoReading ? QByteArray("----.----")
+                                                : ValueText(i, k));
+  }
+  if (shape == Shape::ValueAfterLast) f << "0.5";
+  return f;
+}
+
+// A row's fields as lines: one, or two for a split row.
+void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Shape shape) {
+  const bool split = shape == Shape::Split || shape == Shape::SplitAfterBlank || shape == Shape::SplitByEmptyLine;
+  if (!split) {
+    m.Add(fields.join(sep));
+    return;
+  }
+  m.Add(fields.mid(0, 8).join(sep) + (shape == Shape::SplitAfterBlank ? " " : ""));
+  if (shape == Shape::SplitByEmptyLine) m.Add("");
+  m.Add(fields.mid(8).join(sep));
+}
+
+// The lines before row i that the shape puts there.
+void AddBefore(Made& m, int i, const Spot& spot, const QByteArray& cells) {
+  const Shape shape = spot.At(i);
+  const auto add = [&](const QByteArray& line) {
+    m.Add(line);
+    m.damage = m.lines;
+  };
+  if (shape == Shape::Comment) add("# a comment");
+  if (shape == Shape::EmptyLine) add("");
+  if (shape == Shape::Blanks) add(" \t  \t ");
+  if (shape == Shape::Cells) add(cells);
+}
+
+// Rows 1 to 5, the shape's lines among them; `row` adds row i.
+template <class AddRowI>
+void AddRows(Made& m, const Spot& spot, const QByteArray& cells, AddRowI&& row) {
+  for (int i = 1; i <= 5; ++i) {
+    AddBefore(m, i, spot, cells);
+    if (i == spot.at && spot.shape != Shape::Comment && spot.shape != Shape::EmptyLine &&
+        spot.shape != Shape::Blanks && spot.shape != Shape::Cells)
+      m.damage = m.lines + 1;
+    if (spot.At(i) == Shape::FreeText)
+      m.Add("this is a line of free text");
+    else
+      row(i, spot.At(i));
+  }
+  if (spot.shape == Shape::EmptyAtEnd) m.Add("");
+}
+
+QByteArray Name(int i) { return "S0" + QByteArray::number(i); }
+
+// CGATS.17 with pairs of wavelength and value columns (SAMPLE_ID first, or
+// last where the shape leaves it empty), as fractions.
+Made CgatsPairs(const Sampling& s, const Spot& spot) {
+  const bool idLast = spot.shape == Shape::EmptyLastName;
+  Made m;
+  m.Add("CGATS.17");
+  m.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(1 + 2 * s.count));
+  m.Add("BEGIN_DATA_FORMAT");
+  m.Add(QByteArray(idLast ? "" : "SAMPLE_ID ") + QByteArray("SPECTRAL_NM SPECTRAL_DEC ").repeated(s.count).trimmed() +
+        (idLast ? " SAMPLE_ID" : ""));
+  m.Add("END_DATA_FORMAT");
+  m.Add("NUMBER_OF_SETS\t5");
+  m.Add("BEGIN_DATA");
+  AddRows(m, spot, {}, [&](int i, Shape shape) {
+    QList<QByteArray> f = SpectrumFields(s, i, shape, true);
+    const QByteArray id = shape == Shape::EmptyLastName ? QByteArray()
+                          : shape == Shape::HashShort   ? QByteArray("#12")
+                          : shape == Shape::QuoteInName ? "\"" + Name(i) + "\" tile\""
+                          : shape == Shape::BlankInName ? "S0 " + QByteArray::number(i)
+                                                        : "\"" + Name(i) + "\"";
+    if (idLast)
+      f << id;
+    else
+      f.prepend(id);
+    AddRow(m, f, spot.sep, shape);
+  });
+  m.Add("END_DATA");
+  return m;
+}
+
+// CGATS.17 with one column for each wavelength (SAMPLE_ID, SAMPLE_NAME,
+// then the spectrum; SAMPLE_NAME last where the shape leaves it empty).
+Made XRite(const Sampling& s, const Spot& spot) {
+  const bool nameLast = spot.shape == Shape::EmptyLastName;
+  Made m;
+  m.Add("CGATS.17");
+  m.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(2 + s.count));
+  m.Add("BEGIN_DATA_FORMAT");
+  QByteArray names = nameLast ? "SAMPLE_ID" : "SAMPLE_ID\tSAMPLE_NAME";
+  for (int k = 0; k < s.count; ++k) names += "\tSPECTRAL_NM" + QByteArray::number(s.start + s.step * k);
+  m.Add(names + (nameLast ? "\tSAMPLE_NAME" : ""));
+  m.Add("END_DATA_FORMAT");
+  m.Add("NUMBER_OF_SETS\t5");
+  m.Add("BEGIN_DATA");
+  AddRows(m, spot, {}, [&](int i, Shape shape) {
+    QList<QByteArray> f = SpectrumFields(s, i, shape, false);
+    const QByteArray name = shape == Shape::EmptyLastName ? QByteArray()
+                            : shape == Shape::QuoteInName ? "\"" + Name(i) + "\" tile\""
+                            : shape == Shape::BlankInName ? "S0 " + QByteArray::number(i)
+                                                          : Name(i);
+    const QByteArray id = shape == Shape::HashShort ? QByteArray("#12") : QByteArray::number(i);
+    if (nameLast) {
+      f.prepend(id);
+      f << name;
+    } else {
+      f.prepend(name);
+      f.prepend(id);
+    }
+    AddRow(m, f, spot.sep, shape);
+  });
+  m.Add("END_DATA");
+  return m;
+}
+
+// SOCS: one record a specimen, its values in percent, one line a value.
+Made Socs(const Sampling& s, const Spot& spot) {
+  Made m;
+  for (int i = 1; i <= 5; ++i) {
+    m.Add("SPECTRUM");
+    m.Add("SAMPLE_LOC\t\"" + Name(i) + "\"");
+    m.Add("NUMBER_OF_FIELDS\t2");
+    m.Add("BEGIN_DATA_FORMAT");
+    m.Add("SPECTRAL_NM SPECTRAL_PCT");
+    m.Add("END_DATA_FORMAT");
+    m.Add("NUMBER_OF_SETS\t" + QByteArray::number(s.count));
+    m.Add("BEGIN_DATA");
+    const Shape shape = i == 3 ? spot.shape : Shape::Whole;
+    for (int k = 0; k < s.count; ++k) {
+      const QByteArray wl = QByteArray::number(s.start + s.step * k);
+      const bool here = k == spot.value && shape != Shape::Whole;
+      if (here) {
+        const Spot inside{shape, 3, 0, {}};
+        AddBefore(m, 3, inside, {});
+        if (shape == Shape::EmptyThenNotFinite) m.Add("");
+        if (shape != Shape::Comment && shape != Shape::EmptyLine && shape != Shape::Blanks)
+          m.damage = m.lines + 1;
+      }
+      if (here && shape == Shape::Short) {
+        m.Add(wl);
+      } else if (here && shape == Shape::FreeText) {
+        m.Add("this is a line of free text");
+      } else if (here && shape == Shape::Split) {
+        m.Add(wl);
+        m.Add(ValueText(i, k) + "0");
+      } else {
+        const QByteArray v = here && shape == Shape::NoNumber                                 ? QByteArray("nan")
+                             : here && (shape == Shape::NotFinite || shape == Shape::EmptyThenNotFinite) ? QByteArray("1e999")
+                                                                                                           : ValueText(i, k) + "0";
+        m.Add(wl + spot.sep + v);
+      }
+    }
+    m.Add("END_DATA");
+  }
+  return m;
+}
+
+// MeasureTool, as its export writes it.
+Made MeasureTool(const Sampling& s, const Spot& spot) {
+  Made m;
+  m.Add("LGOROWLENGTH\t1");
+  m.Add("CREATED\t\"3/5/2012\"");
+  m.Add("INSTRUMENTATION\t\"Spectrolino\"");
+  m.Add("MEASUREMENT_SOURCE\t\"WhiteBase=Absolute Filter=No\"");
+  m.Add("KEYWORD\t\"SampleID\"");
+  m.Add("KEYWORD\t\"SAMPLE_NAME\"");
+  m.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(2 + s.count));
+  m.Add("BEGIN_DATA_FORMAT");
+  QByteArray names = "SampleID\tSAMPLE_NAME";
+  for (int k = 0; k < s.count; ++k) names += "\tnm" + QByteArray::number(s.start + s.step * k);
+  m.Add(names);
+  m.Add("END_DATA_FORMAT");
+  m.Add("NUMBER_OF_SETS\t5");
+  m.Add("BEGIN_DATA");
+  AddRows(m, spot, "\t\t\t", [&](int i, Shape shape) {
+    QList<QByteArray> f = SpectrumFields(s, i, shape, false);
+    f.prepend("\"" + Name(i) + "\"");
+    f.prepend(QByteArray::number(i));
+    AddRow(m, f, "\t", shape);
+  });
+  m.Add("END_DATA");
+  return m;
+}
+
+// A Murakami spreadsheet: two header lines, then identifiers and values.
+Made Murakami(const Sampling& s, const Spot& spot) {
+  Made m;
+  m.Add("Murakami/Excel");
+  m.Add("Sample\tNote\t390");
+  AddRows(m, spot, "\t\t\t\t", [&](int i, Shape shape) {
+    QList<QByteArray> f = SpectrumFields(s, i, shape, false);
+    f.prepend("B0" + QByteArray::number(i));
+    f.prepend(Name(i));
+    AddRow(m, f, "\t", shape);
+  });
+  return m;
+}
+
+// A ColorMunki export: its heading line, then name, L*a*b* and values.
+Made ColorMunki(const Sampling& s, const Spot& spot) {
+  Made m;
+  QByteArray heading = "Name,L*,a*,b*";
+  for (int k = 0; k < s.count; ++k) heading += "," + QByteArray::number(s.start + s.step * k) + " nm";
+  m.Add(heading);
+  AddRows(m, spot, ",,,,,,", [&](int i, Shape shape) {
+    QList<QByteArray> f = SpectrumFields(s, i, shape, false);
+    f.prepend("2.5");
+    f.prepend("-1.5");
+    f.prepend("50");
+    f.prepend(Name(i));
+    AddRow(m, f, ",", shape);
+  });
+  return m;
+}
+
+struct ReaderOf {
+  const char* name;
+  Exchange::ImportFormat format;  // what File > Import finds the file to be
+  Sampling sampling;
+  double divisor;  // of the values as the file writes them
+  Made (*make)(const Sampling&, const Spot&);
+};
+
+const ReaderOf kReaders[] = {
+    {"CGATS.17 pairs", Exchange::ImportFormat::CGATS, {380, 10, 36}, 1, CgatsPairs},
+    {"X-Rite", Exchange::ImportFormat::XRiteCGATS, {380, 10, 36}, 1, XRite},
+    {"SOCS", Exchange::ImportFormat::SOCS, {400, 10, 31}, 100, Socs},
+    {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool},
+    {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami},
+    {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki},
+};
+
+const ReaderOf& Reader(const char* name) {
+  for (const ReaderOf& r : kReaders)
+    if (std::string(r.name) == name) return r;
+  throw std::logic_error(std::string("no generator for ") + name);
+}
+
+struct Imported {
+  std::unique_ptr<Store> w = std::make_unique<Store>();
+  QString said;  // every message, joined
+};
+
+// Imported as File > Import imports it: the reader its lines choose, into
+// an empty collection.
+Imported ImportAsFileImport(const QString& path, Exchange::ImportFormat expected) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Exchange::DetectImportFormat(file, nullptr), expected);
+  file.close();
+  RecordingDialogs dialogs;
+  Imported r;
+  r.w->wcollectionfile = path.toStdString();
+  EXPECT_TRUE(ImportAs(*r.w, path, expected));
+  r.said = dialogs.messages.join(u'\n');
+  return r;
+}
+
+// The lines a message names ("line 12 (" for a row, "line 12, which" for a
+// comment), in order.
+std::vector<int> LinesNamed(const QString& said) {
+  std::vector<int> lines;
+  static const QRegularExpression kLine(QStringLiteral("\\bline (\\d+)(?: \\(|, which)"));
+  for (auto it = kLine.globalMatch(said); it.hasNext();) lines.push_back(it.next().captured(1).toInt());
+  return lines;
+}
+
+// Which lines the message names: none, the bad line (or comment), or the
+// bad line and the next (a split row, where rows cannot span lines: both of
+// its halves are short).
+enum class Named { None, Line, LineAndNext };
+
+}  // namespace
+
+// One bad line among five good rows, in each reader of rows: the rows kept
+// are the file's rows with exactly their values and wavelengths, the bad one
+// is left out and named (or, for what is no row, passed over), the count
+// caption says the rows kept. Before, each reader gathered its lines its own
+// way: a comment or an empty line became a row of zeros or pushed the last
+// row out of NUMBER_OF_SETS, a short row or "nan" read as 0, a split row read
+// a wavelength as a value.
+TEST(DataRowsImport, OneBadLineAmongGoodRows) {
+  const QByteArray tab = "\t", blank = " ";
+  const char* const all = "S01 S02 S03 S04 S05";
+  const char* const but3 = "S01 S02 S04 S05";
+  const char* const but5 = "S01 S02 S03 S04";
+  using S = Shape;
+  const struct {
+    const char* reader;
+    Shape shape;
+    const char* kept;  // the names kept, in order ("_" for an empty one)
+    Named named;
+    const char* said = nullptr;  // part of the message, where it matters
+    int at = 3;
+    QByteArray sep = "\t";
+    int value = 5;  // SOCS: the value of block 3 the shape is at
+  } cases[] = {
+      // CGATS.17 pairs: rows may span lines.
+      {"CGATS.17 pairs", S::Whole, all, Named::None},
+      {"CGATS.17 pairs", S::Whole, all, Named::None, nullptr, 3, blank},
+      {"CGATS.17 pairs", S::Comment, all, Named::Line, "which begins with \"#\", was read as a comment"},
+      {"CGATS.17 pairs", S::EmptyLine, all, Named::None},
+      {"CGATS.17 pairs", S::Blanks, all, Named::None},
+      {"CGATS.17 pairs", S::EmptyAtEnd, all, Named::None},
+      {"CGATS.17 pairs", S::EmptyLastName, "S01 S02 _ S04 S05", Named::None},
+      {"CGATS.17 pairs", S::Split, all, Named::None},
+      {"CGATS.17 pairs", S::Split, all, Named::None, nullptr, 5, blank},
+      {"CGATS.17 pairs", S::SplitAfterBlank, all, Named::None},
+      {"CGATS.17 pairs", S::SplitByEmptyLine, all, Named::None},
+      {"CGATS.17 pairs", S::Short, but3, Named::Line, "its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      {"CGATS.17 pairs", S::Short, but5, Named::Line, "its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing", 5},
+      {"CGATS.17 pairs", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"CGATS.17 pairs", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"CGATS.17 pairs", S::FreeText, but3, Named::Line, "its row holds 7 fields where"},
+      {"CGATS.17 pairs", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
+      {"CGATS.17 pairs", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
+      {"CGATS.17 pairs", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header", 5},
+      // Blanks part the fields: the quotes take in the rest of the line.
+      {"CGATS.17 pairs", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 73: 71 values are missing", 3, blank},
+      {"CGATS.17 pairs", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 2 fields where NUMBER_OF_FIELDS announces 73: 71 values are missing", 5, blank},
+      {"CGATS.17 pairs", S::BlankInName, but3, Named::Line, "(\"S0\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
+      {"CGATS.17 pairs", S::BlankInName, but5, Named::Line, "(\"S0\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header", 5},
+      // Surplus fields after a row's pairs shift nothing: they are ignored.
+      {"CGATS.17 pairs", S::ValueAfterLast, all, Named::None},
+      // X-Rite: a row is one line.
+      {"X-Rite", S::Whole, all, Named::None},
+      {"X-Rite", S::Whole, all, Named::None, nullptr, 3, blank},
+      {"X-Rite", S::Comment, all, Named::Line, "which begins with \"#\", was read as a comment"},
+      {"X-Rite", S::EmptyLine, all, Named::None},
+      {"X-Rite", S::Blanks, all, Named::None},
+      {"X-Rite", S::EmptyAtEnd, all, Named::None},
+      {"X-Rite", S::EmptyLastName, "S01 S02 _ S04 S05", Named::None},
+      {"X-Rite", S::Short, but3, Named::Line, "(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"},
+      {"X-Rite", S::Short, but5, Named::Line, "(\"S05\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing", 5},
+      {"X-Rite", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"X-Rite", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"X-Rite", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where NUMBER_OF_FIELDS announces 38"},
+      {"X-Rite", S::FreeText, but3, Named::Line, "(\"is\"): its row holds 7 fields where"},
+      {"X-Rite", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
+      {"X-Rite", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
+      {"X-Rite", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header", 5},
+      {"X-Rite", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 38: 35 values are missing", 3, blank},
+      {"X-Rite", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 38: 35 values are missing", 5, blank},
+      {"X-Rite", S::BlankInName, but3, Named::Line, "(\"S0\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
+      {"X-Rite", S::BlankInName, but5, Named::Line, "(\"S0\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header", 5},
+      {"X-Rite", S::ValueAfterLast, but3, Named::Line, "(\"S03\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
+      // SOCS: the bad line is in block 3, whose specimen it leaves out.
+      {"SOCS", S::Whole, all, Named::None},
+      {"SOCS", S::Comment, all, Named::Line, "which begins with \"#\", was read as a comment"},
+      {"SOCS", S::EmptyLine, all, Named::None},
+      {"SOCS", S::EmptyLine, all, Named::None, nullptr, 3, tab, 0},
+      {"SOCS", S::EmptyLine, all, Named::None, nullptr, 3, tab, 30},
+      {"SOCS", S::Blanks, all, Named::None},
+      {"SOCS", S::Short, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum) is missing"},
+      {"SOCS", S::NoNumber, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum), \"nan\", is not a number"},
+      {"SOCS", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      // The value at fault is named with its own line, past the empty one.
+      {"SOCS", S::EmptyThenNotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"SOCS", S::Split, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum) is missing"},
+      {"SOCS", S::FreeText, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum), \"is\", is not a number"},
+      // MeasureTool: cells at TABs, a row is one line.
+      {"MeasureTool", S::Whole, all, Named::None},
+      {"MeasureTool", S::EmptyLine, all, Named::None},
+      {"MeasureTool", S::Blanks, all, Named::None},
+      {"MeasureTool", S::Cells, all, Named::None},
+      {"MeasureTool", S::EmptyAtEnd, all, Named::None},
+      {"MeasureTool", S::Short, but3, Named::Line, "(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"},
+      {"MeasureTool", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"MeasureTool", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where its data format names 38"},
+      {"MeasureTool", S::FreeText, but3, Named::Line, "(\"\"): its row holds 1 field where its data format names 38"},
+      // Murakami: cells at TABs, no END_DATA.
+      {"Murakami", S::Whole, all, Named::None},
+      {"Murakami", S::EmptyLine, all, Named::None},
+      {"Murakami", S::Blanks, all, Named::None},
+      {"Murakami", S::Cells, all, Named::None},
+      {"Murakami", S::EmptyAtEnd, all, Named::None},
+      {"Murakami", S::Short, but3, Named::Line, "(\"S03\"): its row holds 36 fields where the file's layout has 37: a value is missing"},
+      {"Murakami", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"Murakami", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where the file's layout has 37"},
+      {"Murakami", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
+      // A sheet's "----.----" is a wavelength it has no reading for: 0.
+      {"Murakami", S::NoReading, all, Named::None},
+      // ColorMunki: cells at commas, no END_DATA.
+      {"ColorMunki", S::Whole, all, Named::None},
+      {"ColorMunki", S::EmptyLine, all, Named::None},
+      {"ColorMunki", S::Blanks, all, Named::None},
+      {"ColorMunki", S::Cells, all, Named::None},
+      {"ColorMunki", S::EmptyAtEnd, all, Named::None},
+      {"ColorMunki", S::Short, but3, Named::Line, "(\"S03\"): its row holds 39 fields where the file's layout has 40: a value is missing"},
+      {"ColorMunki", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"ColorMunki", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where the file's layout has 40"},
+      {"ColorMunki", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
+  };
+  for (const auto& c : cases) [&] {
+    const ReaderOf& reader = Reader(c.reader);
+    const Spot spot{c.shape, c.at, c.value, c.sep};
+    const Made made = reader.make(reader.sampling, spot);
+    SCOPED_TRACE(std::string(c.reader) + ", shape " + std::to_string(static_cast<int>(c.shape)) + ", row " +
+                 std::to_string(c.at) + (c.sep == blank ? ", blanks" : "") + "\n" + made.bytes.toStdString());
+    QTemporaryDir dir;
+    const Imported r = ImportAsFileImport(WriteFile(dir, QStringLiteral("in.txt"), made.bytes), reader.format);
+    // The names kept, and each kept specimen one of the file's rows.
+    const QStringList kept = QString::fromLatin1(c.kept).split(u' ');
+    ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
+    EXPECT_EQ(r.w->TotalSpecimensCaption, SpecModule::SpecimenCountCaption(kept.size()));
+    for (qsizetype n = 0; n < kept.size(); ++n) {
+      const Specimen& s = *r.w->RowSpecimen(n);
+      const bool emptyName = kept[n] == QLatin1String("_");
+      EXPECT_EQ(s.Id1, emptyName ? std::string() : kept[n].toStdString());
+      const int i = emptyName ? c.at : kept[n].right(1).toInt();  // the file's row
+      EXPECT_EQ(s.DataStart, reader.sampling.start);
+      EXPECT_EQ(s.DataInc, reader.sampling.step);
+      EXPECT_EQ(s.DataEnd, reader.sampling.start + reader.sampling.step * (reader.sampling.count - 1));
+      ASSERT_EQ(s.NumData, reader.sampling.count);
+      for (int k = 0; k < reader.sampling.count; ++k) {
+        const double v = c.shape == Shape::NoReading && i == c.at && k == 5
+                             ? 0.0
+                             : (reader.divisor == 1 ? ValueText(i, k) : ValueText(i, k) + "0").toDouble() /
+                                   reader.divisor;
+        EXPECT_EQ(s.DataOriginal(k), v) << s.Id1 << ", value " << k;
+      }
+      EXPECT_GT(s.Yt, 0.0) << s.Id1;  // its colour values computed
+    }
+    // The lines the message names.
+    std::vector<int> named;
+    if (c.named != Named::None) named.push_back(made.damage);
+    if (c.named == Named::LineAndNext) named.push_back(made.damage + 1);
+    EXPECT_EQ(LinesNamed(r.said), named) << r.said.toStdString();
+    if (c.named == Named::None) {
+      EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
+    }
+    if (c.said) {
+      EXPECT_TRUE(r.said.contains(QString::fromUtf8(c.said))) << r.said.toStdString();
+    }
+    const bool comment = c.shape == Shape::Comment || c.shape == Shape::HashShort;
+    EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")), c.named != Named::None && !comment)
+        << r.said.toStdString();
+    // A row whose fields do not fit is named for that, never for a step its
+    // shifted fields made up.
+    EXPECT_FALSE(r.said.contains(QStringLiteral("resampled"))) << r.said.toStdString();
+    // No row lost at the end of a block for a line left out before it; a
+    // short row read as a comment is no row, so the block holds a row less
+    // than NUMBER_OF_SETS announced, which the message says too.
+    EXPECT_EQ(r.said.contains(QStringLiteral("END_DATA comes after 4 of the 5 data rows")),
+              c.shape == Shape::HashShort)
+        << r.said.toStdString();
+  }();
+}
+
+// Every export of the program read back by File > Import with no message:
+// its names, wavelengths and values (to the digits it writes) as they were.
+TEST(DataRowsImport, EveryExportReadsBackWithNoMessage) {
+  Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+  Exchange::ExportHooks h;
+  h.title = QStringLiteral("Five");
+  const struct {
+    const char* what;
+    std::function<void(Store&)> write;
+    Exchange::ImportFormat format;
+    bool patchNames;  // the X-Rite export names its rows by chart patch
+  } exports[] = {
+      {"CGATS.17 decimal",
+       [h](Store& w) { CgatsExchange::ExportCGATS17(w, h, true, true, true, true, true, true, true, true); },
+       Exchange::ImportFormat::CGATS, false},
+      {"CGATS.17 percent",
+       [h](Store& w) { CgatsExchange::ExportCGATS17(w, h, true, false, true, false, false, false, false, false); },
+       Exchange::ImportFormat::CGATS, false},
+      {"X-Rite", [h](Store& w) { XRiteExchange::ExportXRiteCGATS(w, h, true, false, QStringLiteral("Spot"), 0, 0); },
+       Exchange::ImportFormat::XRiteCGATS, true},
+      {"MeasureTool", [h](Store& w) { CgatsExchange::ExportMeasureTool(w, h, true, false); },
+       Exchange::ImportFormat::MeasureTool, false},
+  };
+  // Names a reader might take for what is no row: one beginning with "#",
+  // an empty one, one of blanks.
+  const char* const names[] = {"#12", "", "  ", "S04", "S05 \"x\""};
+  for (const auto& e : exports) [&] {
+    SCOPED_TRACE(e.what);
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.txt"));
+    dialogs.saveAnswers.push_back(path);
+    Store w;
+    for (int i = 1; i <= 5; ++i) {
+      auto s = std::make_shared<Specimen>();
+      s->Type = 3;
+      s->Id1 = names[i - 1];
+      s->DataStart = 380;
+      s->DataEnd = 730;
+      s->DataInc = 10;
+      s->NumData = 36;
+      for (int k = 0; k < 36; ++k) s->DataOriginal(k) = ValueText(i, k).toDouble();
+      w.AddSpecimen(s);
+    }
+    e.write(w);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'\n').toStdString();
+    const Imported r = ImportAsFileImport(path, e.format);
+    EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
+    ASSERT_EQ(r.w->gnspec, 5);
+    EXPECT_EQ(r.w->TotalSpecimensCaption, "5 specimens");
+    std::int64_t column = 0;
+    for (int i = 1; i <= 5; ++i) {
+      const Specimen& s = *r.w->RowSpecimen(i - 1);
+      const std::string name = e.patchNames ? XRiteExchange::PatchName(i, 0, column).toStdString()
+                                            : std::string(names[i - 1]);
+      EXPECT_EQ(QString::fromStdString(s.Id1).trimmed().toStdString(), QString::fromStdString(name).trimmed().toStdString());
+      EXPECT_EQ(s.DataStart, 380);
+      EXPECT_EQ(s.DataInc, 10);
+      ASSERT_EQ(s.NumData, 36);
+      for (int k = 0; k < 36; ++k) EXPECT_NEAR(s.DataOriginal(k), ValueText(i, k).toDouble(), 5e-7) << i << ", " << k;
+    }
+  }();
+}
