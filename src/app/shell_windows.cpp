@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTextLayout>
 #include <QScrollBar>
+#include <QScroller>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,8 +17,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QGestureRecognizer>
 #include <QGuiApplication>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfSelection>
 #include <QPdfView>
 #include <QMenuBar>
@@ -77,6 +80,20 @@ QPointer<WinStart> gStart;
 class ManualView : public QPdfView {
  public:
   using QPdfView::QPdfView;
+  // Qt 6.4's viewer lets two things go when it is destroyed without freeing
+  // them: its page renderer's thread (quit and waited for, never deleted) and
+  // the recognizer of its flick gesture (its scroller gives the gesture up
+  // only after the viewer's gestures are gone, and the gesture manager then
+  // forgets the recognizer without deleting it). Every manual window left
+  // both behind. A renderer put back on the main thread deletes its thread;
+  // a recognizer given up while the viewer still has its gestures is kept by
+  // the gesture manager, which deletes it when the program ends.
+  ~ManualView() override {
+    for (QPdfPageRenderer* renderer : findChildren<QPdfPageRenderer*>(Qt::FindDirectChildrenOnly))
+      renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
+    if (const Qt::GestureType flick = QScroller::grabbedGesture(this); flick != Qt::GestureType(0))
+      QGestureRecognizer::unregisterRecognizer(flick);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {

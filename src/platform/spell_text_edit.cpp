@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMimeData>
 #include <QTextCharFormat>
 
 namespace Platform {
@@ -113,6 +114,14 @@ SpellTextEdit::SpellTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
 SpellTextEdit::SpellTextEdit(const QString& text, QWidget* parent) : SpellTextEdit(parent) { setPlainText(text); }
 
 void SpellTextEdit::Recheck() { highlighter_->rehighlight(); }
+
+void SpellTextEdit::insertFromMimeData(const QMimeData* source) {
+  // Qt 6.4's text control reads the first format of what is pasted or dropped
+  // without asking whether there is one, so clipboard data that offers none
+  // would end the program at Ctrl+V. Such data holds nothing to insert.
+  if (source == nullptr || source->formats().isEmpty()) return;
+  QPlainTextEdit::insertFromMimeData(source);
+}
 
 void SpellTextEdit::HideSelectionWithoutFocus() {
   // A text area paints its selection in the inactive colours once it loses

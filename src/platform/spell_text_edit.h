@@ -66,6 +66,9 @@ class SpellTextEdit : public QPlainTextEdit {
   // areas of the collection and measurement windows do.
   void HideSelectionWithoutFocus();
 
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
+
  private:
   SpellHighlighter* highlighter_ = nullptr;
 };

@@ -9,13 +9,18 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QSet>
 #include <QPdfView>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <functional>
 #include <malloc.h>
 #include <memory>
@@ -44,7 +49,59 @@
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
+// Qt's object hooks, the ones object inspectors use: every QObject made or
+// destroyed, on any thread, passes through them.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
 namespace {
+
+constexpr int kHookAddObject = 3, kHookRemoveObject = 4;
+
+// The objects made while `make` runs that are still alive: objects made
+// afterwards are not counted, objects destroyed at any time leave the set.
+class ObjectsMade {
+ public:
+  ObjectsMade() {
+    saved_[0] = qtHookData[kHookAddObject];
+    saved_[1] = qtHookData[kHookRemoveObject];
+    current_ = this;
+    qtHookData[kHookAddObject] = reinterpret_cast<quintptr>(&Added);
+    qtHookData[kHookRemoveObject] = reinterpret_cast<quintptr>(&Removed);
+  }
+  ~ObjectsMade() {
+    qtHookData[kHookAddObject] = saved_[0];
+    qtHookData[kHookRemoveObject] = saved_[1];
+    const QMutexLocker lock(&mutex_);
+    current_ = nullptr;
+  }
+  void While(const std::function<void()>& make) {
+    recording_ = true;
+    make();
+    recording_ = false;
+  }
+  QStringList Alive() const {
+    const QMutexLocker lock(&mutex_);
+    QStringList out;
+    for (const QObject* o : live_) out << QString::fromLatin1(o->metaObject()->className());
+    out.sort();
+    return out;
+  }
+
+ private:
+  static void Added(QObject* o) {
+    const QMutexLocker lock(&mutex_);
+    if (current_ && current_->recording_) current_->live_.insert(o);
+  }
+  static void Removed(QObject* o) {
+    const QMutexLocker lock(&mutex_);
+    if (current_) current_->live_.remove(o);
+  }
+  static inline QMutex mutex_;
+  static inline ObjectsMade* current_ = nullptr;
+  std::atomic<bool> recording_{false};
+  QSet<QObject*> live_;
+  quintptr saved_[2];
+};
 
 QStringList WindowMenuTexts() {
   QStringList out;
@@ -844,6 +901,37 @@ class ShellTest : public QObject {
     h->close();
     ProcessDeferred();
     QVERIFY(!WinHelp::Existing());
+  }
+
+  // A closed manual window takes with it everything it made, the viewer's
+  // page renderer's thread included (Qt 6.4's renderer quits it and waits
+  // for it but never deletes it): each manual window opened and closed would
+  // leave one behind, found by the leak check at Quit.
+  void aClosedManualWindowLeavesNothingBehind() {
+    // The first window makes what the program keeps once it is made.
+    App::HelpHelp_Action();
+    QCoreApplication::processEvents();
+    WinHelp::Existing()->close();
+    ProcessDeferred();
+    ObjectsMade made;
+    made.While([] {
+      App::HelpHelp_Action();
+      QCoreApplication::processEvents();
+    });
+    QVERIFY(WinHelp::Existing() && WinHelp::Existing()->isVisible());
+    QVERIFY(!made.Alive().isEmpty());
+    WinHelp::Existing()->close();
+    ProcessDeferred();
+    QVERIFY(!WinHelp::Existing());
+    // The gestures of a destroyed widget go on the gesture manager's next pass,
+    // over any event of a widget with gestures.
+    QScrollArea other;
+    other.show();
+    QCoreApplication::processEvents();
+    // The shared pool's threads, which the viewer's work may have started,
+    // belong to the pool; emptied, it lets them go.
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY2(made.Alive().isEmpty(), qPrintable(made.Alive().join(QStringLiteral(", "))));
   }
 
   // The manual's keys: Home and End, alone or with Ctrl, go to its first and

@@ -2,6 +2,9 @@
 // they are typed, known words and numbers do not, and without a dictionary
 // nothing is marked while typing goes on as in any text area. The words are
 // checked against the system's American English Hunspell dictionary.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -101,6 +104,25 @@ class SpellTextEditTest : public QObject {
     if (!SpellChecker::Shared().HasDictionary()) QSKIP("the en_US Hunspell dictionary is not installed");
     edit.Recheck();
     QCOMPARE(MarkedWords(edit), QStringList{QStringLiteral("measurment")});
+  }
+
+  // Ctrl+V with clipboard data that offers no format (Qt 6.4's
+  // text control read the first format of the empty list and the program
+  // ended): nothing is inserted and the area goes on taking text, pasted
+  // or typed.
+  void dataWithoutAFormatInsertsNothing() {
+    SpellTextEdit edit(QStringLiteral("note"));
+    edit.show();
+    edit.moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit.toPlainText(), QStringLiteral("note"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" pasted"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&edit, QStringLiteral(" typed"));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("note pasted typed"));
+    QGuiApplication::clipboard()->clear();
   }
 };
 

@@ -3,19 +3,28 @@
 """Random input for the program, as a hurried new user would give it.
 
   random_input.py run [--minutes 60] [--seed N] [--program PATH] [--out DIR]
-  random_input.py replay EVENTS.jsonl [--session N] [--events N] [--program PATH] [--out DIR]
+  random_input.py replay EVENTS.jsonl [--session N] [--events N] [--full-stacks] [--program PATH] [--out DIR]
 
 `run` starts Xvfb (1366 x 768) and openbox on a free display, then the program
 as a user without root (made when absent, with the folder's home and settings
 folders, and private /tmp, /var/tmp, /run/lock and /dev/shm, so a random Save
-stays inside the run's folder). It opens a 36-specimen collection and sends
-seeded random events through XTest to the program's windows: clicks, drags,
-typing, Tab/Return/Escape and arrows, Alt+letter menus, the Ctrl shortcuts
-except File > Quit's. When the program ends it is started again. Every few
-seconds it checks that the program lives, answers the window manager's ping
-(_NET_WM_PING) and does not spin. A crash or a hang keeps the sanitizer
-report, the program's output, a backtrace and the session's events under
-findings/. `replay` sends the events of a log again, with their timing.
+stays inside the run's folder). Most sessions open a 36-specimen collection,
+every fourth none (the start window). It sends seeded random events through
+XTest to the program's windows: clicks, drags, typing, Tab/Return/Escape and
+arrows, Alt+letter menus, whole menu walks (Alt+letter, Down, Right into a
+submenu, Return), the Ctrl shortcuts except File > Quit's, the start window's
+buttons, the close box of the front window (_NET_CLOSE_WINDOW, through the
+window manager) and the stand-ins' own buttons (quorvel-standin-button).
+When the program ends it is started again, and so it is when a while passes
+without a window it had not shown before (File > Quit first, then a signal).
+Every few seconds it checks that the program lives, answers the window
+manager's ping (_NET_WM_PING) and does not spin; the time the machine gave
+the program and the X server no processor (their wait in the run queue) does
+not count towards the ping's limit, so a busy machine is not taken for a
+hang. The sanitizer's leak check runs at every clean Quit. A crash, a hang, a
+spin or a leak keeps the sanitizer report, the program's output, a backtrace
+and the session's events under findings/. The summary lists the windows
+reached. `replay` sends the events of a log again, with their timing.
 
 Run it as root (to make the user and the private folders) or as a user without
 root (then the program runs as that user, without private temporary folders).
@@ -28,6 +37,7 @@ import json
 import os
 import pwd
 import random
+import re
 import select
 import shutil
 import signal
@@ -45,10 +55,20 @@ COLLECTION = os.path.join(REPO, "tests", "collection", "fixtures", "thirty_six_s
 USER = "quorvel-random"
 SCREEN = "1366x768x24"
 CHECK_EVERY = 5.0       # seconds between liveness checks
-PING_LIMIT = 30.0       # a ping not answered by then is a hang
+PING_LIMIT = 30.0       # a ping not answered by then is a hang (time the machine gave no processor left out)
+PING_WALL_LIMIT = 600.0  # ... and this long by the clock, however busy the machine
 SPIN_LIMIT = 60.0       # a core kept busy this long while nothing answers is a spin
 NO_WINDOW_LIMIT = 60.0  # alive with no window this long: started again
+NEW_WINDOW_LIMIT = 90.0  # this long without a window the session had not shown: started again
+QUIT_GRACE = 20.0       # a File > Quit of the driver's own not done by then: the program is ended
 PRIVATE_DIRS = ["/tmp", "/var/tmp", "/run/lock", "/dev/shm"]
+# What the leak check does not count, all of it inside other libraries and
+# out of the program's reach. Qt's D-Bus thread leaves a read buffer of
+# libdbus when the program ends (with or without a bus to talk to).
+# Fontconfig keeps a pattern's elements at an offset from the pattern, not
+# through a pointer, so the elements of every pattern still alive at the end
+# (the fonts Qt loaded) look unreachable to the leak check.
+LEAK_SUPPRESSIONS = ["leak:libdbus-1.so", "leak:libfontconfig.so"]
 
 # What a user types into fields: numbers good and bad, names, nothing.
 TEXTS = ["12.5", "0", "-1", "100", "1e309", "abc", "3,5", "2.", ".5", "99999", "-0.001", "nan", "Lamp",
@@ -58,6 +78,13 @@ KEYS = ["Tab", "Tab", "Tab", "ISO_Left_Tab", "Return", "Return", "Escape", "Esca
 MENU_LETTERS = "FEWH"
 # Ctrl shortcuts of the menus and controls; never Ctrl+Q (File > Quit).
 CTRL_KEYS = ["n", "o", "w", "s", "S", "x", "c", "v", "a", "p", "P", "comma", "z"]
+# The stand-ins whose own button quorvel-standin-button presses.
+STANDINS = ["i1pro", "exact", "fd7"]
+# The start window: its title, and its buttons' centres from the left and the
+# bottom of its client area (a 260 x 280 body under the menu bar).
+START_TITLE = "Quorvel\u2122 5"
+START_BUTTONS = {"Open an Existing Collection...": (130, 249), "Measure Specimens": (130, 189),
+                 "Measure Chart": (130, 129), "Cancel": (130, 30)}
 
 
 def now_iso():
@@ -122,6 +149,9 @@ class Run:
         self.home = os.path.join(self.out, "home")
         os.makedirs(self.home, exist_ok=True)
         self.user = User(self.home)
+        self.suppressions = os.path.join(self.out, "leak-suppressions.txt")
+        with open(self.suppressions, "w") as f:
+            f.write("\n".join(LEAK_SUPPRESSIONS) + "\n")
         self.program = os.path.abspath(args.program)
         self.events = open(os.path.join(self.out, "events.jsonl"), "a", buffering=1)
         self.checks = open(os.path.join(self.out, "checks.jsonl"), "a", buffering=1)
@@ -129,11 +159,20 @@ class Run:
         self.count = 0
         self.session = 0
         self.session_seed = None
+        self.replayed_session = None
         self.session_first_event = 0
         self.proc = None
         self.findings = []
         self.sessions = []
-        self.stats = {"pings": 0, "ping_max_s": 0.0, "samples": 0, "in_poll": 0, "rss_max_kb": 0, "cpu_max": 0.0}
+        self.stats = {"pings": 0, "ping_max_s": 0.0, "ping_starved_max_s": 0.0, "samples": 0, "in_poll": 0,
+                      "rss_max_kb": 0, "cpu_max": 0.0, "load_max": 0.0, "load_sum": 0.0, "load_samples": 0, "clean_quits": 0,
+                      "wm_closes": 0, "menu_walks": 0, "standin_presses": 0, "start_buttons": 0,
+                      "restarts_without_new_window": 0}
+        # Every window reached: its name, the session and time it first showed, and in how many sessions.
+        self.reached = {}
+        self.session_windows = set()
+        self.last_new_window = time.monotonic()
+        self.quitting_since = None
 
     # ---- the X server, the window manager ----
 
@@ -162,7 +201,8 @@ class Run:
         self.ping_root.change_attributes(event_mask=X.StructureNotifyMask)
         self.atom = {n: self.d.intern_atom(n) for n in
                      ["_NET_CLIENT_LIST", "_NET_WM_PID", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME", "UTF8_STRING",
-                      "WM_PROTOCOLS", "_NET_WM_PING"]}
+                      "WM_PROTOCOLS", "_NET_WM_PING", "_NET_CLOSE_WINDOW", "_NET_WM_ALLOWED_ACTIONS",
+                      "_NET_WM_ACTION_CLOSE"]}
         self.log_check({"kind": "display", "display": self.display_name})
 
     def stop_x(self):
@@ -201,10 +241,17 @@ class Run:
             "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
-            "ASAN_OPTIONS": f"log_path={sdir}/sanitizer:detect_leaks=0:handle_abort=1:symbolize=1",
+            # The leak check runs when the program ends by itself (a clean Quit);
+            # ended by a signal, it does not.
+            "ASAN_OPTIONS": f"log_path={sdir}/sanitizer:detect_leaks=1:handle_abort=1:symbolize=1"
+                            + (":fast_unwind_on_malloc=0" if getattr(self.args, "full_stacks", False) else ""),
+            "LSAN_OPTIONS": f"suppressions={self.suppressions}:print_suppressions=0",
             "UBSAN_OPTIONS": f"log_path={sdir}/sanitizer:print_stacktrace=1",
         }
-        command = [self.program, doc]
+        # Every fourth session opens no collection: the program shows its start
+        # window. A replayed session starts as its run started it.
+        bare = (self.replayed_session or self.session) % 4 == 0
+        command = [self.program] + ([] if bare else [doc])
         if self.user.root:
             # A mount namespace of its own: private temporary folders; the X
             # server's socket folder stays reachable, read-only.
@@ -229,9 +276,12 @@ class Run:
         self.cpu_last = None
         self.busy_since = None
         self.no_window_since = None
+        self.session_windows = set()
+        self.last_new_window = time.monotonic()
+        self.quitting_since = None
         self.sessions.append({"session": self.session, "seed": seed, "started": now_iso(),
-                              "first_event": self.count})
-        self.log_check({"kind": "start", "session": self.session, "seed": seed})
+                              "first_event": self.count, "collection": not bare})
+        self.log_check({"kind": "start", "session": self.session, "seed": seed, "collection": not bare})
 
     def find_program_pid(self):
         """The program's own process (under unshare and setpriv: the one exec'd)."""
@@ -297,7 +347,71 @@ class Run:
             except error.XError:
                 continue
             out.append((w, -t.x, -t.y, g.width, g.height, title, popup))
+        self.note_reached(out)
         return out
+
+    @staticmethod
+    def window_name(title):
+        """A window as the summary names it: its title without the unsaved mark; every
+        untitled collection is one."""
+        t = title.strip().rstrip("*").strip()
+        t = re.sub(r"^Untitled \d+$", "Untitled", t)
+        return t or "(no title)"
+
+    def note_reached(self, wins):
+        for w in wins:
+            if w[6]:
+                continue
+            name = self.window_name(w[5])
+            if name not in self.session_windows:
+                self.session_windows.add(name)
+                self.last_new_window = time.monotonic()
+                r = self.reached.setdefault(name, {"first_session": self.session,
+                                                   "first_t": round(time.monotonic() - self.start, 1), "sessions": 0})
+                r["sessions"] += 1
+
+    def still_shown(self, w):
+        try:
+            return w.get_attributes().map_state == X.IsViewable
+        except error.XError:
+            return False
+
+    def closable(self, w):
+        """Whether the window manager offers the window a close box."""
+        return self.atom["_NET_WM_ACTION_CLOSE"] in (self.prop(w, "_NET_WM_ALLOWED_ACTIONS") or [])
+
+    def close_window(self, title):
+        """Closes the program's window of that title (the front one first) as its close box does:
+        the window manager is asked (_NET_CLOSE_WINDOW) and asks the program."""
+        wins = [w for w in self.windows() if not w[6] and w[5] == title]
+        if not wins:
+            return
+        active = (self.prop(self.root, "_NET_ACTIVE_WINDOW") or [0])[0]
+        w = next((x for x in wins if x[0].id == active), wins[0])[0]
+        msg = xevent.ClientMessage(window=w, client_type=self.atom["_NET_CLOSE_WINDOW"],
+                                   data=(32, [X.CurrentTime, 2, 0, 0, 0]))
+        self.root.send_event(msg, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.d.sync()
+
+    def press_standin(self, instrument):
+        """Presses a stand-in's own button with quorvel-standin-button, as the program's user
+        and, under root, inside the program's own temporary folders."""
+        tool = os.path.join(os.path.dirname(self.program), "quorvel-standin-button")
+        pid = self.find_program_pid()
+        if not os.access(tool, os.X_OK) or not pid:
+            return
+        command = [tool, instrument]
+        if self.user.root:
+            command = ["nsenter", f"--target={pid}", "--mount", "--", "setpriv", f"--reuid={self.user.uid}",
+                       f"--regid={self.user.gid}", "--clear-groups"] + command
+        env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": self.home, "LANG": "C.UTF-8",
+               "ASAN_OPTIONS": "detect_leaks=0"}
+        try:
+            r = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=20)
+            self.log_check({"kind": "standin", "instrument": instrument, "exit": r.returncode,
+                            "said": r.stdout.decode("utf-8", "replace").strip()})
+        except (OSError, subprocess.TimeoutExpired) as x:
+            self.log_check({"kind": "standin", "instrument": instrument, "error": str(x)})
 
     # ---- input through XTest ----
 
@@ -336,6 +450,11 @@ class Run:
     def send(self, e):
         """Sends one logged event (as run makes them and replay reads them)."""
         k = e["kind"]
+        counted = {"close": "wm_closes", "walk": "menu_walks", "standin": "standin_presses"}
+        if k in counted:
+            self.stats[counted[k]] += 1
+        if e.get("what"):
+            self.stats["start_buttons"] += 1
         if k in ("click", "double", "right", "wheel"):
             self.move(e["x"], e["y"])
             b = {"click": 1, "double": 1, "right": 3}.get(k, e.get("button", 4))
@@ -353,6 +472,22 @@ class Run:
             self.key(e["key"], e.get("mods", []))
         elif k == "text":
             self.type_text(e["text"])
+        elif k == "walk":
+            # A menu walk: each key once the menu before it has had time to open.
+            for key, mods in e["keys"]:
+                self.key(key, mods)
+                time.sleep(0.15)
+        elif k == "close":
+            self.close_window(e["win"])
+        elif k == "standin":
+            self.press_standin(e["instrument"])
+        elif k == "quit":
+            # The driver's own File > Quit, to start the program again: what is open
+            # over the window first goes.
+            for _ in range(2):
+                self.key("Escape")
+                time.sleep(0.1)
+            self.key("q", ["Control_L"])
 
     # ---- the random events ----
 
@@ -371,8 +506,23 @@ class Run:
             target = rng.choice(wins)
         _, x, y, w, h, title, popup = target
         point = (x + rng.randrange(max(1, w)), y + rng.randrange(max(1, h)))
-        r = rng.random()
         e = {"win": title, "popup": popup}
+        if not popup and title == START_TITLE and rng.random() < 0.4:
+            # The start window's buttons, at their places under its menu bar.
+            name = rng.choice(sorted(START_BUTTONS))
+            bx, from_bottom = START_BUTTONS[name]
+            return dict(e, kind="click", x=x + bx, y=y + h - from_bottom, what=name)
+        r = rng.random()
+        if r < 0.006 and front and not popups and self.closable(front[0][0]):
+            return dict(e, kind="close", win=front[0][5])
+        if r < 0.03:
+            keys = [[rng.choice(MENU_LETTERS).lower(), ["Alt_L"]]] + [["Down", []]] * rng.randrange(0, 14)
+            if rng.random() < 0.35:
+                keys += [["Right", []]] + [["Down", []]] * rng.randrange(0, 4)
+            return dict(e, kind="walk", keys=keys + [["Return", []]])
+        if r < 0.033:
+            return dict(e, kind="standin", instrument=rng.choice(STANDINS))
+        r = rng.random()
         if r < 0.30:
             e.update(kind="click", x=point[0], y=point[1])
         elif r < 0.34:
@@ -420,12 +570,18 @@ class Run:
         msg = xevent.ClientMessage(window=w, client_type=self.atom["WM_PROTOCOLS"],
                                    data=(32, [self.atom["_NET_WM_PING"], stamp, w.id, 0, 0]))
         sent = time.monotonic()
+        starved_at_send = self.starved()
         try:
             self.ping_d.send_event(w, msg, event_mask=0)
             self.ping_d.flush()
         except error.XError:
             return -1
-        while time.monotonic() - sent < PING_LIMIT:
+        while True:
+            waited = time.monotonic() - sent
+            starved = self.starved() - starved_at_send
+            self.stats["ping_starved_max_s"] = max(self.stats["ping_starved_max_s"], round(starved, 3))
+            if waited - starved >= PING_LIMIT or waited >= PING_WALL_LIMIT:
+                break
             if not self.ping_d.pending_events():
                 select.select([self.ping_d.fileno()], [], [], 0.5)
                 if self.proc.poll() is not None:
@@ -437,6 +593,21 @@ class Run:
                     if data[0] == self.atom["_NET_WM_PING"] and data[1] == stamp:
                         return time.monotonic() - sent
         return None
+
+    def starved(self):
+        """Seconds that the program's main thread, the X server and the driver have waited
+        in the run queue, ready to run while the machine ran others: a ping's answer waits
+        for all three."""
+        total = 0
+        for pid in (self.find_program_pid(), self.xvfb.pid, os.getpid()):
+            if not pid:
+                continue
+            try:
+                with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+                    total += int(f.read().split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+        return total / 1e9
 
     def sample(self, pid):
         """CPU share since the last sample, memory, and whether the main thread waits in poll."""
@@ -492,14 +663,26 @@ class Run:
             self.stdout.close()
             sdir = os.path.join(self.out, "sessions", str(self.session))
             reports = [n for n in os.listdir(sdir) if n.startswith("sanitizer")]
+            texts = []
+            for n in reports:
+                with open(os.path.join(sdir, n), errors="replace") as f:
+                    texts.append(f.read())
+            # A report of leaks alone comes from the leak check at a clean end.
+            leaks_only = texts and all("LeakSanitizer: detected memory leaks" in t and "ERROR: AddressSanitizer" not in t
+                                       and "runtime error" not in t for t in texts)
             if reports or code != 0:
-                self.keep_finding("crash", {"exit": code, "reports": reports})
+                self.keep_finding("leak" if leaks_only else "crash", {"exit": code, "reports": reports})
             else:
-                self.log_check({"kind": "ended", "exit": code})
+                self.stats["clean_quits"] += 1
+                self.log_check({"kind": "ended", "exit": code, "leak_check": "clean"})
             return False
         pid = self.find_program_pid()
         if not pid:
             return True
+        load = os.getloadavg()[0]
+        self.stats["load_max"] = max(self.stats["load_max"], load)
+        self.stats["load_sum"] += load
+        self.stats["load_samples"] += 1
         s = self.sample(pid)
         if s:
             self.stats["samples"] += 1
@@ -511,9 +694,22 @@ class Run:
         answer = None
         if wins:
             self.no_window_since = None
-            answer = self.ping(wins[0][0])
+            pinged = wins[0]
+            answer = self.ping(pinged[0])
+            # A window that went while its ping was on the way is never answered for:
+            # the program is asked again through a window it still shows.
+            for _ in range(3):
+                if answer is not None or self.still_shown(pinged[0]):
+                    break
+                self.log_check({"kind": "ping-window-gone", "window": pinged[5]})
+                now_shown = [w for w in self.windows() if not w[6]]
+                if not now_shown:
+                    answer = -1
+                    break
+                pinged = now_shown[0]
+                answer = self.ping(pinged[0])
             if answer is None:
-                fdir = self.keep_finding("hang", {"window": wins[0][5]})
+                fdir = self.keep_finding("hang", {"window": pinged[5]})
                 self.backtrace(pid, os.path.join(fdir, "backtrace.txt"))
                 self.stop_program(signal.SIGABRT)
                 return False
@@ -534,7 +730,7 @@ class Run:
                 self.busy_since = None
         else:
             self.busy_since = None
-        self.log_check({"kind": "alive", "ping_s": None if answer is None else round(answer, 3),
+        self.log_check({"kind": "alive", "ping_s": None if answer is None else round(answer, 3), "load": load,
                         "windows": [w[5] for w in wins], **(s or {})})
         return True
 
@@ -561,6 +757,21 @@ class Run:
                 if self.proc.poll() is not None:
                     alive = self.check()
                     break
+                if self.args.command == "run" and self.find_program_pid():
+                    waited = time.monotonic() - self.last_new_window
+                    if self.quitting_since is None and waited > NEW_WINDOW_LIMIT:
+                        # Nothing new for a while: File > Quit (its leak check), then again.
+                        self.stats["restarts_without_new_window"] += 1
+                        self.log_check({"kind": "no-new-window", "seconds": round(waited, 1)})
+                        self.quitting_since = time.monotonic()
+                        self.last_quit = 0.0
+                    if self.quitting_since is not None:
+                        if time.monotonic() - self.quitting_since > QUIT_GRACE:
+                            self.log_check({"kind": "quit-not-done", "seconds": QUIT_GRACE})
+                            break
+                        if time.monotonic() - self.last_quit > 5.0:
+                            self.last_quit = time.monotonic()
+                            e = {"kind": "quit", "_gap": 0.5}
                 if e is None:
                     time.sleep(0.2)
                     continue
@@ -581,6 +792,7 @@ class Run:
                 self.stop_program()
                 self.log_check({"kind": "stopped"})
             self.sessions[-1]["events"] = self.count - self.sessions[-1]["first_event"]
+            self.sessions[-1]["windows"] = sorted(self.session_windows)
             # A program that ends before any window shows, again and again,
             # would only be started again.
             if len(self.sessions) >= 5 and all(x["events"] == 0 for x in self.sessions[-5:]):
@@ -625,6 +837,7 @@ class Run:
                 return None, None
             done.append(True)
             clean = [{k: v for k, v in e.items() if k not in ("i", "session", "seed", "t", "wall")} for e in logged]
+            self.replayed_session = logged[0].get("session") if logged else None
             return (logged[0].get("seed") if logged else None), iter(clean)
         return next_session
 
@@ -635,6 +848,10 @@ class Run:
                  master_seed=getattr(self.args, "seed", None))
         if s["samples"]:
             s["in_poll_share"] = round(s["in_poll"] / s["samples"], 3)
+        if s["load_samples"]:
+            s["load_mean"] = round(s["load_sum"] / s["load_samples"], 2)
+        s["windows_reached"] = len(self.reached)
+        s["windows"] = dict(sorted(self.reached.items()))
         with open(os.path.join(self.out, "summary.json"), "w") as f:
             json.dump(s, f, indent=1)
         return s
@@ -649,6 +866,9 @@ def main():
             c.add_argument("log", help="an events.jsonl of a run or of a finding")
             c.add_argument("--session", type=int, help="the session to replay (default: the log's first)")
             c.add_argument("--events", type=int, help="only the first N events of the session")
+            c.add_argument("--full-stacks", action="store_true",
+                           help="whole call chains in the sanitizer's reports, a leak's callers in other "
+                                "libraries included (every allocation is slower)")
             c.add_argument("--minutes", type=float, default=600)
         else:
             c.add_argument("--minutes", type=float, default=60)
@@ -672,7 +892,9 @@ def main():
         run.stop_program()
         run.stop_x()
         s = run.summary()
-        print(json.dumps({k: s[k] for k in ("events", "restarts", "findings", "out")}, indent=1))
+        print(json.dumps({k: s.get(k) for k in ("events", "restarts", "findings", "clean_quits", "windows_reached",
+                                                 "load_mean", "load_max", "ping_max_s", "out")}, indent=1))
+        print("windows reached: " + "; ".join(s["windows"]))
     sys.exit(1 if run.findings else 0)
 
 
