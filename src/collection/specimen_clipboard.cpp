@@ -119,12 +119,9 @@ bool SpectralValue(const std::string& field, double& value) {
 }
 
 std::string NoNumberProblem(std::int64_t valueNumber, const std::string& field) {
-  return "value " + std::to_string(valueNumber) + " of its spectrum holds no number (" +
-         (field.empty() ? std::string("its field is empty")
-                        : Platform::QuotedOnce(
-                              Platform::Excerpt(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())))
-                                  .toStdString())) +
-         ")";
+  return Platform::NoNumberReason(QStringLiteral("value %1 of its spectrum").arg(valueNumber),
+                                  QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())))
+      .toStdString();
 }
 
 }  // namespace

@@ -241,11 +241,7 @@ void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& 
 }
 
 void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {
-  const QStringView t = CgatsText::TrimBlanksTabs(text);
-  LeaveOut(s, line,
-           t.isEmpty() ? what + QStringLiteral(" is empty")
-                       : QStringLiteral("%1, %2, is not a number")
-                             .arg(what, QString::fromStdString(Platform::QuotedOnce(t.toString().toStdString()))));
+  LeaveOut(s, line, Platform::NoNumberReason(what, text));
 }
 
 void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {

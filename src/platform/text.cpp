@@ -124,6 +124,14 @@ std::string QuotedOnce(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
+QString NoNumberReason(const QString& what, QStringView field) {
+  while (!field.isEmpty() && (field.front() == u' ' || field.front() == u'\t')) field = field.sliced(1);
+  while (!field.isEmpty() && (field.back() == u' ' || field.back() == u'\t')) field.chop(1);
+  if (field.isEmpty()) return what + QStringLiteral(" is empty");
+  return QStringLiteral("%1, %2, is not a number")
+      .arg(what, QString::fromStdString(QuotedOnce(Excerpt(field.toString()).toStdString())));
+}
+
 std::string QuotedText(std::string_view text, std::string_view blanked) {
   std::string out;
   out.reserve(text.size() + 2);

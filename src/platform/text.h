@@ -42,6 +42,12 @@ std::string QuotedText(std::string_view text, std::string_view blanked);
 // shown as it is, never inside a second pair.
 std::string QuotedOnce(std::string_view name);
 
+// Why a field where a number was wanted gave none, for a message naming the
+// field as `what` ("value 6 of its spectrum"): that it is empty (blanks and
+// TABs only), or its text as an excerpt between quotes. An import and a paste
+// refuse such a value alike, so the user reads one reason for it.
+QString NoNumberReason(const QString& what, QStringView field);
+
 // Which characters an excerpt keeps as they are: every one that shows a
 // glyph, or only the printable ASCII ones, for a text decoded from bytes that
 // are no UTF-8, where every other character is a guess at a byte (of a binary

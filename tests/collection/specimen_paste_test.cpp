@@ -244,9 +244,9 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
            Record("NaN", 4, 41, 10, "nan") + Record("Empty", 4, 41, 10, "") + Record("h"),
        3,
        "4 pasted specimens were left out:\nrecord 2 (\"Short 9\"): it announces 36 spectral values but holds 10\n"
-       "record 3 (\"Letters\"): value 2 of its spectrum holds no number (\"abc\")\n"
-       "record 5 (\"NaN\"): value 2 of its spectrum holds no number (\"nan\")\n"
-       "record 6 (\"Empty\"): value 2 of its spectrum holds no number (its field is empty)"},
+       "record 3 (\"Letters\"): value 2 of its spectrum, \"abc\", is not a number\n"
+       "record 5 (\"NaN\"): value 2 of its spectrum, \"nan\", is not a number\n"
+       "record 6 (\"Empty\"): value 2 of its spectrum is empty"},
       {"a viewing condition past the largest number", Record("g") + WithField(Record("hot"), 7, "1e999"), 1,
        "1 pasted specimen was left out:\nrecord 2 (\"hot\"): its CIECAM02 adapting luminance La is not a finite "
        "number"},
