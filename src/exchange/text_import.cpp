@@ -1,5 +1,6 @@
 #include "exchange/text_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -29,13 +30,6 @@ bool SameWord(QStringView a, QLatin1StringView b) { return a.compare(b, Qt::Case
 
 std::string GetQuotedString(const QString& line) { return CgatsText::GetQuotedString(line).toStdString(); }
 
-// Fields of a converted line: a trailing TAB opens no field.
-std::int64_t FieldCount(const QString& line) {
-  std::int64_t n = line.count(QLatin1Char('\t')) + 1;
-  if (line.endsWith(QLatin1Char('\t'))) --n;
-  return n;
-}
-
 QStringView Field(const QString& line, std::int64_t n) {
   if (n < 1) return {};
   qsizetype a = 0;
@@ -46,13 +40,6 @@ QStringView Field(const QString& line, std::int64_t n) {
   }
   const qsizetype b = line.indexOf(QLatin1Char('\t'), a);
   return QStringView(line).mid(a, b < 0 ? -1 : b - a);
-}
-
-// Every field of a gathered text, trailing TAB opening none.
-std::vector<QStringView> SplitFields(const QString& text) {
-  CgatsText::SplitRow row(text);
-  if (text.endsWith(QLatin1Char('\t'))) row.DropTrailingEmpty();
-  return row.Views();
 }
 
 double Number(QStringView field) { return Platform::FileTextToNumber(field); }
@@ -165,35 +152,21 @@ class Reader {
 
   std::int64_t LineNumber() const { return lines_.LineNumber(); }
 
-  // Converted lines joined until they hold at least `count` fields. A data
-  // row ends early at END_DATA (nullopt); the end of the file ends the
-  // gathering too (a row then throws EndsInsideRow).
-  std::optional<QString> Gather(std::int64_t count, bool dataRow) {
-    QString text;
-    std::int64_t total = 0;
-    do {
-      if (lines_.AtEnd()) {
-        if (dataRow) throw EndsInsideRow{!CgatsText::TrimBlanksTabs(text).isEmpty()};
-        break;
-      }
-      const QString line = ConvertLine(ReadLine());
-      if (dataRow && SameWord(Field(line, 1), QLatin1StringView("END_DATA"))) return std::nullopt;
-      total = SaturatingAdd(total, FieldCount(line));
-      text += line;
-    } while (total < count);
-    QString row = CgatsText::TrimBlanksTabs(text);
-    // A blank at the end of a line counts as one more, empty, field: a row
-    // that the end of the file cut after a blank is short of its fields
-    // once trimmed.
-    if (dataRow && lines_.AtEnd() && static_cast<std::int64_t>(SplitFields(row).size()) < count)
-      throw EndsInsideRow{!row.isEmpty()};
-    // Our exports end every data block with END_DATA on a line of its own:
-    // a row whose last line the end of the file reaches before its line end
-    // may have been cut inside its last number ("5.000000E-1" cut to "5.0"
-    // reads as 5), so it is a cut row too.
-    if (dataRow && lines_.AtEnd() && !lines_.LastLineEnded()) throw EndsInsideRow{!row.isEmpty()};
-    return row;
+  // The rows of a data block, or the names of a format section, gathered
+  // as every reader of rows gathers its lines: a row may span lines, but a
+  // line without fields is no part of one, and a data row's line whose first
+  // field begins with a quote mark (the quoted identifier every row begins
+  // with) begins the next row. Only a data block ends at END_DATA: a format
+  // section short of its names takes in the lines after it as names.
+  Exchange::RowLayout Layout(bool dataRows) const {
+    auto layout = Exchange::RowLayout::Converted(expectedFields_);
+    layout.spansLines = true;
+    layout.quoteBeginsRow = dataRows;
+    layout.endData = dataRows;
+    return layout;
   }
+
+  QString Path() const { return QString::fromStdString(w_.wcollectionfile); }
 
   // ---- Keyword lines -------------------------------------------------------------------
 
@@ -259,15 +232,15 @@ class Reader {
       nmPos_ = -1;
     else
       valPos_ = 0;
-    const std::optional<QString> gathered = Gather(expectedFields_, false);
-    const std::vector<QStringView> fields = SplitFields(*gathered);
-    if (static_cast<std::int64_t>(fields.size()) != expectedFields_) {
+    Exchange::DataRows sections(f_, lines_, Path(), Layout(false), 1);
+    Exchange::DataRow names;
+    if (!sections.Next(names) || names.Count() != expectedFields_) {
       Message(kFieldCountMismatch);
       refused_ = true;
       return;
     }
     for (std::int64_t k = 1; k <= expectedFields_; ++k) {
-      const QStringView name = fields[static_cast<std::size_t>(k - 1)];
+      const QStringView name = names.fields(k);
       if (SameWord(name, QLatin1StringView("SAMPLE_ID1")))
         id1Pos_ = k;
       else if (SameWord(name, QLatin1StringView("SAMPLE_ID2")))
@@ -291,23 +264,21 @@ class Reader {
   // ---- Data rows ----------------------------------------------------------------------
 
   void DataBlock() {
-    while (made_ < declaredTotal_) {
-      const std::int64_t rowLine = LineNumber() + 1;
-      const std::optional<QString> row = Gather(expectedFields_, true);
-      if (!row) return;  // END_DATA before the declared slots were filled
+    const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
+    Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
+    Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
+    while (rows.Next(row)) {
+      // Our exports end every data block with END_DATA on a line of its
+      // own: a row that the end of the file reaches, short of its fields or
+      // before its last line end (its last number may have been cut,
+      // "5.000000E-1" to "5.0"), is a cut row, and the read stops there.
+      if (row.Cut() || row.MaybeCut()) throw EndsInsideRow{true};
+      // Fields beyond the announced ones are not read.
+      row.fields.Truncate(expectedFields_);
       auto s = Exchange::ImportFrame::NewSpecimen();
-      const std::vector<QStringView> fields = SplitFields(*row);
-      const auto field = [&](std::int64_t n) -> QStringView {
-        if (n < 1 || n > expectedFields_ || n > static_cast<std::int64_t>(fields.size())) return {};
-        return fields[static_cast<std::size_t>(n - 1)];
-      };
-      s->Id1 = Identifier(field(id1Pos_));
-      s->Id2 = Identifier(field(id2Pos_));
-      s->Id3 = Identifier(field(id3Pos_));
-      if (v5_)
-        Spectrum5(*s, field);
-      else
-        Spectrum3(*s, field);
+      s->Id1 = Identifier(row.fields(id1Pos_));
+      s->Id2 = Identifier(row.fields(id2Pos_));
+      s->Id3 = Identifier(row.fields(id3Pos_));
       meta_.CopyInto(*s);
       if (meta_.typeName) {
         static const char* const kTypes[] = {"Emissive-light", "Emissive-monitor", "Observer", "Reflective",
@@ -315,38 +286,111 @@ class Reader {
         for (std::int64_t t = 0; t < 5; ++t)
           if (SameWord(QString::fromStdString(*meta_.typeName), QLatin1StringView(kTypes[t]))) s->Type = t;
       }
-      if (v5_) TakeIlluminant();
-      // The frame leaves out a specimen it cannot keep, named with its line
-      // (a version-5 row gives each value a line of its own after the row's
-      // first), as paste leaves such a record out; the row still counts
-      // among those NUMBER_OF_SETS announced. A kept one gets its colour
-      // values under the collection's settings, absolute whatever reference
-      // it uses elsewhere, and keeps only its own values.
-      f_.Take(s, v5_ ? rowLine + 1 : -1);
+      Take(s, row);
+      // Every row read, kept or left out, is one of those NUMBER_OF_SETS
+      // announced.
       ++made_;
     }
+    if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
   }
 
-  template <class FieldAt>
-  void Spectrum5(Specimen& s, const FieldAt& field) {
-    if (nmPos_ < 1) return;  // a format without wavelengths: no spectrum
+  // The row's spectrum into the specimen, which the frame then keeps with
+  // its colour values under the collection's settings (absolute whatever
+  // reference it uses elsewhere), or leaves out, naming the row with its
+  // line and the reason, as paste leaves such a record out: a row short of
+  // its fields, a spectral field without a number (read as 0 it would be a
+  // value the file never held), a version-5 wavelength off the step of the
+  // first two, a value that is not finite.
+  void Take(const std::shared_ptr<Specimen>& s, const Exchange::DataRow& row) {
+    Exchange::SpectralFields numbers(row);
+    QString offStep;
+    SamplingField notANumber;
+    // The spectrum is read first: one of more points than a specimen holds
+    // ends the import, whole row or not.
+    const Exchange::ImportFrame::ValueColumns values =
+        v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber);
+    if (v5_) TakeIlluminant();
+    if (!row.whole)
+      f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
+    else if (notANumber.pos > 0)
+      f_.LeaveOutNotANumber(*s, row.LineOf(notANumber.pos), QStringLiteral("its %1").arg(notANumber.name),
+                            row.fields(notANumber.pos));
+    else if (!numbers.AllNumbers())
+      numbers.LeaveOut(f_, *s);
+    else if (!offStep.isEmpty())
+      f_.LeaveOut(*s, row.firstLine, offStep);
+    else
+      f_.Take(s, row, values);
+  }
+
+  // The row's spectrum: wavelength at p, its value at p + 1, the next
+  // wavelength at p + 2 and so on, the sampling from the first two. A
+  // wavelength off that step is said in `offStep`.
+  Exchange::ImportFrame::ValueColumns Spectrum5(Specimen& s, Exchange::SpectralFields& numbers, QString& offStep) {
+    if (nmPos_ < 1) return {};  // a format without wavelengths: no spectrum
     const std::int64_t p = nmPos_;
-    s.DataStart = Integer(field(p));
-    s.DataInc = Platform::TruncToInt64(static_cast<double>(Integer(field(p + 2))) - static_cast<double>(s.DataStart));
     const std::int64_t n = (expectedFields_ - p + 1) / 2;
     s.NumData = n > 0 ? n : 0;
-    s.DataEnd = Platform::TruncToInt64(static_cast<double>(s.DataStart) +
-                                       static_cast<double>(s.DataInc) * static_cast<double>(s.NumData - 1));
     if (s.NumData > s.DataOriginal.Count())
       throw OutOfBoundsException(std::to_string(s.NumData) + " spectral points");
-    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = Number(field(p + 1 + 2 * k));
+    const auto wavelength = [&](std::int64_t k) {
+      return Platform::TruncToInt64(numbers.Wavelength(p + 2 * k, k));
+    };
+    s.DataStart = wavelength(0);
+    // One point has no second wavelength: its step reads as 0 minus its
+    // first, which the frame names.
+    const std::int64_t second = s.NumData > 1 ? wavelength(1) : 0;
+    s.DataInc = Platform::TruncToInt64(static_cast<double>(second) - static_cast<double>(s.DataStart));
+    s.DataEnd = Platform::TruncToInt64(static_cast<double>(s.DataStart) +
+                                       static_cast<double>(s.DataInc) * static_cast<double>(s.NumData - 1));
+    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(p + 1 + 2 * k, k);
+    // The sampling is the first two wavelengths': one off their step would
+    // put its value at another wavelength than the file's.
+    for (std::int64_t k = 2; k < s.NumData; ++k) {
+      const double want = static_cast<double>(s.DataStart) + static_cast<double>(k) * static_cast<double>(s.DataInc);
+      const std::int64_t got = wavelength(k);
+      if (static_cast<double>(got) == want || !offStep.isEmpty()) continue;
+      offStep = QStringLiteral("wavelength %1 of its spectrum is %2 nm where the step of its first two, %3 and %4 nm, "
+                               "gives %5 nm")
+                    .arg(k + 1)
+                    .arg(got)
+                    .arg(s.DataStart)
+                    .arg(second)
+                    .arg(want, 0, 'f', 0);
+    }
+    return {p + 1, 2};
   }
 
-  template <class FieldAt>
-  void Spectrum3(Specimen& s, const FieldAt& field) {
-    s.DataStart = Integer(field(startPos_));
-    s.DataEnd = Integer(field(endPos_));
-    s.DataInc = Integer(field(incPos_));
+  // A version-3 sampling field (SPECTRAL_START, SPECTRAL_END, SPECTRAL_INC)
+  // that holds no number: its place in the row (0: none) and its name.
+  struct SamplingField {
+    std::int64_t pos = 0;
+    QLatin1StringView name;
+  };
+
+  // The row's sampling from its SPECTRAL_START, SPECTRAL_END and
+  // SPECTRAL_INC fields, and its values from SPECTRAL_VAL on: read only
+  // from a whole row whose sampling fields hold numbers (the first that
+  // holds none is said in `notANumber`), since the fields of any other row
+  // mean nothing.
+  Exchange::ImportFrame::ValueColumns Spectrum3(Specimen& s, const Exchange::DataRow& row,
+                                                Exchange::SpectralFields& numbers, SamplingField& notANumber) {
+    if (!row.whole) return {};
+    const struct {
+      std::int64_t pos;
+      std::int64_t& into;
+      QLatin1StringView name;
+    } sampling[] = {{startPos_, s.DataStart, QLatin1StringView("SPECTRAL_START")},
+                    {endPos_, s.DataEnd, QLatin1StringView("SPECTRAL_END")},
+                    {incPos_, s.DataInc, QLatin1StringView("SPECTRAL_INC")}};
+    for (const auto& f : sampling) {
+      double v = 0;
+      // A format without the name gives 0, as before any format named it.
+      if (!Exchange::FieldNumber(row.fields(f.pos), v) && f.pos >= 1 && notANumber.pos == 0)
+        notANumber = {f.pos, f.name};
+      f.into = Platform::TruncToInt64(v);
+    }
+    if (notANumber.pos > 0) return {};
     const double q = (static_cast<double>(s.DataEnd) - static_cast<double>(s.DataStart)) /
                          static_cast<double>(s.DataInc) +
                      1.0;
@@ -354,8 +398,9 @@ class Reader {
     s.NumData = Platform::TruncToInt64(q);
     if (s.NumData > s.DataOriginal.Count())
       throw OutOfBoundsException(std::to_string(s.NumData) + " spectral values");
-    if (valPos_ < 1) return;
-    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = Number(field(valPos_ + k));
+    if (valPos_ < 1) return {};
+    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(valPos_ + k, k);
+    return {valPos_, 1};
   }
 
   // The collection takes the file's standard illuminant, with its table, so

@@ -17,7 +17,13 @@
 // standard illuminants the collection's illuminant table follows the index,
 // so the values shown are computed under the illuminant the window names. A
 // file that cannot be read to its end leaves the collection as it was, and
-// one that gives no specimen says so.
+// one that gives no specimen says so. Data rows and format sections are
+// gathered from their lines as every reader of rows gathers them
+// (Exchange::DataRows): a line without fields is no part of a row, a line
+// beginning with a quoted identifier begins the next row, and a row short
+// of its fields, a spectral field that holds no number or a version-5
+// wavelength off the step of the row's first two is left out and named
+// with its line, never read as 0; the rows after it are read as their own.
 #include <QString>
 #include <QStringList>
 

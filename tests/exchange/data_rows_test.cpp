@@ -20,6 +20,7 @@
 #include "exchange/cgats_text.h"
 #include "exchange/exchange_frame.h"
 #include "exchange/import_format.h"
+#include "exchange/text_export.h"
 #include "exchange/xrite_exchange.h"
 #include "exchange_support.h"
 #include "platform/number_format.h"
@@ -263,6 +264,9 @@ enum class Shape {
   BlankInName,            // a blank inside its unquoted name
   ValueAfterLast,         // one more value after its last
   NoReading,              // Murakami: its value 6 "----.----"
+  WavelengthNoNumber,     // its wavelength 6 "n/a" (Quorvel 3.0: its SPECTRAL_INC)
+  OffStep,                // its wavelength 6 5 nm off the step of the first two
+  BlanksInside,           // a line of blanks and TABs between two lines of the row
 };
 
 // The spectrum every row of a reader's files holds.
@@ -299,7 +303,10 @@ struct Spot {
 QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pairs) {
   QList<QByteArray> f;
   for (int k = 0; k < s.count; ++k) {
-    if (pairs) f << QByteArray::number(s.start + s.step * k);
+    if (pairs)
+      f << (k == 5 && shape == Shape::WavelengthNoNumber ? QByteArray("n/a")
+                                                          : QByteArray::number(s.start + s.step * k +
+                                                                               (k == 5 && shape == Shape::OffStep ? 5 : 0)));
     if ((shape == Shape::Short || shape == Shape::HashShort) && k == s.count - 1) break;
     f << (k == 5 && shape == Shape::NoNumber    ? QByteArray("nan")
           : k == 5 && shape == Shape::NotFinite ? QByteArray("1e999")
@@ -517,21 +524,90 @@ Made ColorMunki(const Sampling& s, const Spot& spot) {
   return m;
 }
 
+// The head of a Quorvel text export, up to its BEGIN_DATA: its product
+// line, five sets of reflectance and the data format `names`.
+void QuorvelHead(Made& m, const QByteArray& product, int fields, const QByteArray& names) {
+  m.Add(product);
+  m.Add("NUMBER_OF_SETS\t5");
+  m.Add("SPECTRUM_TYPE\t\"Reflective\"");
+  m.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(fields));
+  m.Add("BEGIN_DATA_FORMAT");
+  m.Add(names);
+  m.Add("END_DATA_FORMAT");
+  m.Add("BEGIN_DATA");
+}
+
+// The quoted SAMPLE_ID1, SAMPLE_ID2 and SAMPLE_ID3 of row i.
+QList<QByteArray> QuorvelIds(int i, Shape shape) {
+  return {shape == Shape::HashShort ? QByteArray("\"#12\"") : "\"" + Name(i) + "\"", "\"\"", "\"\""};
+}
+
+// The version-5 text export: a row's identifiers on a line (ended by a TAB,
+// as the export ends it), then a line for each wavelength and its value. A
+// split row has its line of 430 nm over two; an empty line or one of blanks
+// stands between two of its lines.
+Made Quorvel5(const Sampling& s, const Spot& spot) {
+  Made m;
+  QuorvelHead(m, "Quorvel\t5.0", 3 + 2 * s.count,
+              "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3" + QByteArray("\tSPECTRAL_NM\tSPECTRAL_VAL").repeated(s.count));
+  AddRows(m, spot, {}, [&](int i, Shape shape) {
+    const QByteArray& sep = spot.sep;
+    const QList<QByteArray> f = SpectrumFields(s, i, shape, true);
+    m.Add(QuorvelIds(i, shape).join(sep) + sep);
+    for (qsizetype j = 0; j < f.size(); j += 2) {
+      const bool here = j == 10;  // the line of 430 nm
+      if (here && shape == Shape::SplitByEmptyLine) m.Add("");
+      if (here && shape == Shape::BlanksInside) m.Add(" \t  \t ");
+      if (here && (shape == Shape::Split || shape == Shape::SplitAfterBlank)) {
+        m.Add(f[j] + (shape == Shape::SplitAfterBlank ? " " : ""));
+        m.Add(f[j + 1]);
+        continue;
+      }
+      m.Add(f.mid(j, 2).join(sep));
+      // A field without a number, or one that is not finite, is named with
+      // its own line.
+      if (here && (shape == Shape::NoNumber || shape == Shape::NotFinite || shape == Shape::WavelengthNoNumber))
+        m.damage = m.lines;
+    }
+  });
+  m.Add("END_DATA");
+  return m;
+}
+
+// The version-3 text export: a row on one line, its sampling before its values.
+Made Quorvel3(const Sampling& s, const Spot& spot) {
+  Made m;
+  QuorvelHead(m, "Quorvel\t3.0", 6 + s.count,
+              "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC" +
+                  QByteArray("\tSPECTRAL_VAL").repeated(s.count));
+  AddRows(m, spot, {}, [&](int i, Shape shape) {
+    const QList<QByteArray> sampling = {
+        QByteArray::number(s.start), QByteArray::number(s.start + s.step * (s.count - 1)),
+        shape == Shape::WavelengthNoNumber ? QByteArray("n/a") : QByteArray::number(s.step)};
+    AddRow(m, QuorvelIds(i, shape) + sampling + SpectrumFields(s, i, shape, false), spot.sep, shape);
+  });
+  m.Add("END_DATA");
+  return m;
+}
+
 struct ReaderOf {
   const char* name;
   Exchange::ImportFormat format;  // what File > Import finds the file to be
   Sampling sampling;
   double divisor;  // of the values as the file writes them
   Made (*make)(const Sampling&, const Spot&);
+  bool comments;  // a line beginning with "#" that holds no whole row is a comment
 };
 
 const ReaderOf kReaders[] = {
-    {"CGATS.17 pairs", Exchange::ImportFormat::CGATS, {380, 10, 36}, 1, CgatsPairs},
-    {"X-Rite", Exchange::ImportFormat::XRiteCGATS, {380, 10, 36}, 1, XRite},
-    {"SOCS", Exchange::ImportFormat::SOCS, {400, 10, 31}, 100, Socs},
-    {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool},
-    {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami},
-    {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki},
+    {"CGATS.17 pairs", Exchange::ImportFormat::CGATS, {380, 10, 36}, 1, CgatsPairs, true},
+    {"X-Rite", Exchange::ImportFormat::XRiteCGATS, {380, 10, 36}, 1, XRite, true},
+    {"SOCS", Exchange::ImportFormat::SOCS, {400, 10, 31}, 100, Socs, true},
+    {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false},
+    {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false},
+    {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false},
+    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false},
+    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false},
 };
 
 const ReaderOf& Reader(const char* name) {
@@ -694,6 +770,44 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"ColorMunki", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"ColorMunki", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where the file's layout has 40"},
       {"ColorMunki", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
+      // Quorvel 5.0: a row spans lines, each wavelength and its value on a
+      // line of their own; a quoted identifier begins a row. What is no row
+      // (a comment, which these texts do not have, a line of free text) is a
+      // short row, left out.
+      {"Quorvel 5.0", S::Whole, all, Named::None},
+      {"Quorvel 5.0", S::Whole, all, Named::None, nullptr, 3, blank},
+      {"Quorvel 5.0", S::Comment, all, Named::Line, "(\"\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75: 72 values are missing"},
+      {"Quorvel 5.0", S::EmptyLine, all, Named::None},
+      {"Quorvel 5.0", S::Blanks, all, Named::None},
+      {"Quorvel 5.0", S::SplitByEmptyLine, all, Named::None},
+      {"Quorvel 5.0", S::BlanksInside, all, Named::None},
+      {"Quorvel 5.0", S::Split, all, Named::None},
+      {"Quorvel 5.0", S::SplitAfterBlank, all, Named::None},
+      {"Quorvel 5.0", S::Short, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75: a value is missing"},
+      {"Quorvel 5.0", S::Short, but5, Named::Line, "(\"S05\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75: a value is missing", 5},
+      {"Quorvel 5.0", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"Quorvel 5.0", S::WavelengthNoNumber, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum, \"n/a\", is not a number"},
+      {"Quorvel 5.0", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"Quorvel 5.0", S::OffStep, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum is 435 nm where the step of its first two, 380 and 390 nm, gives 430 nm"},
+      {"Quorvel 5.0", S::FreeText, but3, Named::Line, "(\"\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", S::HashShort, "S01 S02 S04 S05", Named::Line, "(\"#12\"): its row holds 74 fields where"},
+      // Quorvel 3.0: a row is written on one line, and may span lines.
+      {"Quorvel 3.0", S::Whole, all, Named::None},
+      {"Quorvel 3.0", S::Whole, all, Named::None, nullptr, 3, blank},
+      {"Quorvel 3.0", S::Comment, all, Named::Line, "(\"\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 42: 39 values are missing"},
+      {"Quorvel 3.0", S::EmptyLine, all, Named::None},
+      {"Quorvel 3.0", S::Blanks, all, Named::None},
+      {"Quorvel 3.0", S::Split, all, Named::None},
+      {"Quorvel 3.0", S::Split, all, Named::None, nullptr, 3, blank},
+      {"Quorvel 3.0", S::SplitAfterBlank, all, Named::None},
+      {"Quorvel 3.0", S::SplitByEmptyLine, all, Named::None},
+      {"Quorvel 3.0", S::Short, but3, Named::Line, "(\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing"},
+      {"Quorvel 3.0", S::Short, but5, Named::Line, "(\"S05\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing", 5},
+      {"Quorvel 3.0", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
+      {"Quorvel 3.0", S::WavelengthNoNumber, but3, Named::Line, "(\"S03\"): its SPECTRAL_INC, \"n/a\", is not a number"},
+      {"Quorvel 3.0", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"Quorvel 3.0", S::FreeText, but3, Named::Line, "(\"\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 42"},
+      {"Quorvel 3.0", S::HashShort, "S01 S02 S04 S05", Named::Line, "(\"#12\"): its row holds 41 fields where"},
   };
   for (const auto& c : cases) [&] {
     const ReaderOf& reader = Reader(c.reader);
@@ -736,7 +850,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     if (c.said) {
       EXPECT_TRUE(r.said.contains(QString::fromUtf8(c.said))) << r.said.toStdString();
     }
-    const bool comment = c.shape == Shape::Comment || c.shape == Shape::HashShort;
+    const bool comment = reader.comments && (c.shape == Shape::Comment || c.shape == Shape::HashShort);
     EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")), c.named != Named::None && !comment)
         << r.said.toStdString();
     // A row whose fields do not fit is named for that, never for a step its
@@ -746,10 +860,21 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     // short row read as a comment is no row, so the block holds a row less
     // than NUMBER_OF_SETS announced, which the message says too.
     EXPECT_EQ(r.said.contains(QStringLiteral("END_DATA comes after 4 of the 5 data rows")),
-              c.shape == Shape::HashShort)
+              comment && c.shape == Shape::HashShort)
         << r.said.toStdString();
   }();
 }
+
+namespace {
+// A text export of every group, the spectra in their own sampling.
+void TextExport(Store& w, TextExchange::Version version) {
+  w.DrawWithOriginalData = true;
+  TextExchange::ExportOptions options;
+  options.fields = TextExchange::FieldChoice::All();
+  TextExchange::RunTextExport(w, version, options, "Five",
+                              [](const std::string& said) { ADD_FAILURE() << said; });
+}
+}  // namespace
 
 // Every export of the program read back by File > Import with no message:
 // its names, wavelengths and values (to the digits it writes) as they were.
@@ -773,6 +898,10 @@ TEST(DataRowsImport, EveryExportReadsBackWithNoMessage) {
        Exchange::ImportFormat::XRiteCGATS, true},
       {"MeasureTool", [h](Store& w) { CgatsExchange::ExportMeasureTool(w, h, true, false); },
        Exchange::ImportFormat::MeasureTool, false},
+      {"Quorvel 5.0", [](Store& w) { TextExport(w, TextExchange::Version::V5); }, Exchange::ImportFormat::Quorvel5,
+       false},
+      {"Quorvel 3.0", [](Store& w) { TextExport(w, TextExchange::Version::V3); }, Exchange::ImportFormat::Quorvel3,
+       false},
   };
   // Names a reader might take for what is no row: one beginning with "#",
   // an empty one, one of blanks.

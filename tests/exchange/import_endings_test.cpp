@@ -248,8 +248,8 @@ const Format kFormats[] = {
     {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Taken, NoNumber::LeftOut},
     {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Taken, NoNumber::LeftOut},
     {"plain spectral text", CgatsExchange::ImportPlainText, PlainText, LastRow::Taken, NoNumber::ReadAsZero},
-    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut, NoNumber::ReadAsZero},
-    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut, NoNumber::ReadAsZero},
+    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut, NoNumber::LeftOut},
+    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut, NoNumber::LeftOut},
     {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami, LastRow::Taken, NoNumber::LeftOut},
     {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki, LastRow::Taken, NoNumber::LeftOut},
 };

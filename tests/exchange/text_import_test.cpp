@@ -210,7 +210,7 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
       "NUMBER_OF_FIELDS\t7\r\nBEGIN_DATA_FORMAT\r\n"
       "SAMPLE_ID1 SAMPLE_ID2 SAMPLE_ID3\r\nSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\r\n"
       "END_DATA_FORMAT\r\nBEGIN_DATA\r\n"
-      "\"one two\"\tnoquotes\t\"x\"\t400.7\tabc\t401\t0.5\r\n"
+      "\"one two\"\tnoquotes\t\"x\"\t400.7\t0,125\t401\t0.5\r\n"
       "END_DATA\r\n"
       "NUMBER_OF_FIELDS\t7\r\nBEGIN_DATA_FORMAT\r\n"
       "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_NM\tSPECTRAL_VAL\tSPECTRAL_NM\tSPECTRAL_VAL\r\n"
@@ -226,7 +226,7 @@ TEST_F(TextImport, KeywordsIgnoreCaseAndStayInForce) {
   EXPECT_EQ(a.Originator, "");
   EXPECT_EQ(a.DataStart, 400);  // 400.7 cut toward zero
   EXPECT_EQ(a.DataInc, 1);
-  EXPECT_EQ(a.DataOriginal(0), 0.0);  // no number reads as 0, without a message
+  EXPECT_EQ(a.DataOriginal(0), 0.125);  // a decimal comma reads as well
   EXPECT_EQ(w.spec(1)->Material, "Glass  pane");  // in force for the second block
   EXPECT_EQ(w.illuminantindex, 4);
 }
