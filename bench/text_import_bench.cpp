@@ -63,6 +63,7 @@
 #include "exchange/text_import.h"
 #include "exchange/xrite_exchange.h"
 #include "offscreen_app.h"
+#include "platform/clock.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
@@ -215,7 +216,9 @@ void Digest(Reader r, const QString& path) {
 }
 
 // The files of one run, made from a collection of Count() spectra that is let
-// go once they are written.
+// go once they are written, and removed with their folder at the end of the
+// process. The exporters' dates come from a fixed clock, so that two builds of
+// the program make the same bytes.
 struct Files {
   RecordingDialogs dialogs;
   QTemporaryDir dir;
@@ -225,6 +228,7 @@ struct Files {
     Bench::OffscreenApp();
     CollectionTest::InitColour();
     Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    Platform::ScopedClock clock([] { return QDateTime(QDate(2024, 1, 15), QTime(12, 0)); });
     auto w = std::make_unique<CollectionStore>();
     w->TakeSettingsFromApp();
     {
@@ -267,8 +271,8 @@ struct Files {
 };
 
 Files& TheFiles() {
-  static Files* f = new Files();  // lives to the end of the process
-  return *f;
+  static Files f;
+  return f;
 }
 
 // CPU per byte of each reader measured in this run.
