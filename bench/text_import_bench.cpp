@@ -30,7 +30,7 @@
 // small count suits a run under callgrind, where
 //   QUORVEL_BENCH_SPECIMENS=5000 valgrind --tool=callgrind --collect-atstart=no
 //   --toggle-collect='Exchange::ImportFrame::ReadWhole*'
-//   build/bench/text_import_bench --benchmark_filter=Quorvel5$
+//   build/bench/text_import_bench --benchmark_filter=Quorvel5/
 // (one command) counts the instructions of the import alone, not of making
 // the files.
 // The files' sizes and digests go to stderr, so that two builds can be seen
