@@ -62,12 +62,23 @@ TEST(CgatsText, ConvertLineWorkedExamples) {
     EXPECT_EQ(ConvertLine(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
+// Each worked example, and the same behind a long first field (a line of a
+// data row is read in longer steps than a short line), converts by the
+// rules and counts the TABs it leaves. Behind the field, an example's first
+// character is no longer the line's first, so only those that begin with a
+// character of a field keep their conversion.
 TEST(CgatsText, ConvertLineCountsTheTabsItLeaves) {
+  const QString lead(70, QLatin1Char('Q'));
   for (const Case& c : kConvertCases) {
-    qsizetype tabs = -1;
-    const QString out = ConvertLine(QString::fromLatin1(c.in), tabs);
-    EXPECT_EQ(out, QString::fromLatin1(c.out)) << c.in;
-    EXPECT_EQ(tabs, out.count(QLatin1Char('\t'))) << c.in;
+    const QString in = QString::fromLatin1(c.in);
+    const bool leadKeeps = !in.isEmpty() && in[0].unicode() > 32 && in[0].unicode() != 127;
+    for (const bool longLine : {false, true}) {
+      if (longLine && !leadKeeps) continue;
+      qsizetype tabs = -1;
+      const QString out = ConvertLine(longLine ? lead + in : in, tabs);
+      EXPECT_EQ(out, (longLine ? lead : QString()) + QString::fromLatin1(c.out)) << c.in << (longLine ? ", long" : "");
+      EXPECT_EQ(tabs, out.count(QLatin1Char('\t'))) << c.in << (longLine ? ", long" : "");
+    }
   }
 }
 
@@ -197,4 +208,33 @@ TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
   QString error;
   EXPECT_FALSE(file.Open(dir.filePath(QStringLiteral("none.txt")), &error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"")));
+}
+
+// A line passed over with Skip is read past as ReadLine reads it; the next
+// line, read into the room the last one took, leaves a copy of that line
+// held elsewhere as it was.
+TEST(CgatsText, LineSourceSkipLeavesALineHeldAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("in.txt"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("first line\r\nsecond\r\nthird, longer line\r\nlast");
+  f.close();
+  CgatsText::LineSource in;
+  ASSERT_TRUE(in.Open(path));
+  const QString held = in.PeekLine();
+  in.Skip();
+  EXPECT_EQ(in.LineNumber(), 1);
+  EXPECT_EQ(held, QStringLiteral("first line"));
+  EXPECT_EQ(in.PeekLine(), QStringLiteral("second"));
+  in.Skip();  // no copy of "second" held: "third, longer line" takes its room
+  const QString third = in.PeekLine();
+  EXPECT_EQ(third, QStringLiteral("third, longer line"));
+  in.Skip();
+  EXPECT_EQ(third, QStringLiteral("third, longer line"));
+  EXPECT_EQ(in.ReadLine(), QStringLiteral("last"));
+  EXPECT_TRUE(in.AtEnd());
+  in.Skip();
+  EXPECT_EQ(in.LineNumber(), 4);
+  EXPECT_EQ(held, QStringLiteral("first line"));
 }
