@@ -178,13 +178,20 @@ TEST(CgatsText, LineSourceReadsEmptyLinesPastTheEnd) {
 // Read from a file, a line at a time, the source behaves as one built from
 // the file's lines: the same lines, the end test, the line after, the count
 // (in a pass that leaves the position alone) and a second pass.
-TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
-  QTemporaryDir dir;
+namespace {
+// A file of the folder holding `bytes`.
+QString FileOf(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString path = dir.filePath(QStringLiteral("in.txt"));
   QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("\xEF\xBB\xBFone\r\ntwo\rGr\xFCn\n\nlast");
-  f.close();
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+}  // namespace
+
+TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
+  QTemporaryDir dir;
+  const QString path = FileOf(dir, "\xEF\xBB\xBFone\r\ntwo\rGr\xFCn\n\nlast");
   CgatsText::LineSource file;
   ASSERT_TRUE(file.Open(path));
   CgatsText::LineSource list(QStringList{"one", "two", QString::fromUtf8("Gr\xC3\xBCn"), "", "last"});
@@ -215,13 +222,8 @@ TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
 // held elsewhere as it was.
 TEST(CgatsText, LineSourceSkipLeavesALineHeldAsItWas) {
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("in.txt"));
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("first line\r\nsecond\r\nthird, longer line\r\nlast");
-  f.close();
   CgatsText::LineSource in;
-  ASSERT_TRUE(in.Open(path));
+  ASSERT_TRUE(in.Open(FileOf(dir, "first line\r\nsecond\r\nthird, longer line\r\nlast")));
   const QString held = in.PeekLine();
   in.Skip();
   EXPECT_EQ(in.LineNumber(), 1);
