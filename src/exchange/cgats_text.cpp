@@ -30,6 +30,26 @@ constexpr Class ClassOf(char32_t c) {
 // comparisons without a branch per character (they run several at a time).
 bool PlainFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   if (n == 0 || d[0] == u'\t') return false;
+  // A short line (a wavelength and its value) is done with sooner one
+  // character at a time, stopping at the first that does not fit.
+  if (n < 64) {
+    qsizetype count = 0;
+    bool tabBefore = false;
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = d[i];
+      if (c == u'\t') {
+        if (tabBefore) return false;
+        tabBefore = true;
+        ++count;
+      } else if (c > 32 && c < 127 && c != 34) {
+        tabBefore = false;
+      } else {
+        return false;
+      }
+    }
+    tabs = count;
+    return true;
+  }
   unsigned bad = 0;
   qsizetype count = 0;
   for (qsizetype i = 0; i < n; ++i) {
@@ -51,12 +71,18 @@ QString ConvertLine(const QString& line) {
   return ConvertLine(line, tabs);
 }
 
+bool ConvertsToItself(QStringView line, qsizetype& tabs) { return PlainFields(line.utf16(), line.size(), tabs); }
+
 QString ConvertLine(const QString& line, qsizetype& tabs) {
-  if (PlainFields(reinterpret_cast<const char16_t*>(line.constData()), line.size(), tabs)) {
+  if (ConvertsToItself(line, tabs)) {
     if (line.endsWith(QLatin1Char('\t'))) return line;
     ++tabs;
     return line + QLatin1Char('\t');
   }
+  return ConvertOtherLine(line, tabs);
+}
+
+QString ConvertOtherLine(const QString& line, qsizetype& tabs) {
   tabs = 0;
   // Every character gives at most one, and a TAB may close the line: the
   // result is written in place, not appended character by character.
@@ -364,10 +390,15 @@ void LineSource::Rewind() {
 QString LineSource::ReadLine() {
   if (!hasNext_) return {};  // past the end: every further line is empty
   QString line = std::move(next_);
+  Skip();
+  return line;
+}
+
+void LineSource::Skip() {
+  if (!hasNext_) return;
   ++read_;
   lastEnded_ = nextEnded_;
   Advance();
-  return line;
 }
 
 qsizetype LineSource::Count() {

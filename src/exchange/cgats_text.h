@@ -25,6 +25,14 @@ namespace CgatsText {
 QString ConvertLine(const QString& line);
 // The same, with the number of TABs in the result in `tabs`.
 QString ConvertLine(const QString& line, qsizetype& tabs);
+// Whether ConvertLine(line) is the line as it stands, with a TAB added at its
+// end unless it ends with one: fields of printable ASCII other than quote
+// marks, parted by single TABs, the first not empty. `tabs`: the TABs the
+// line holds. A reader of many such lines takes them without a copy.
+bool ConvertsToItself(QStringView line, qsizetype& tabs);
+// ConvertLine(line, tabs) of a line that does not convert to itself,
+// without looking at it for that again.
+QString ConvertOtherLine(const QString& line, qsizetype& tabs);
 // Whether field 1 of ConvertLine(line) is `word` (Platform::SameText), found
 // without converting the rest of the line: a data row is asked whether it is
 // END_DATA before it is read.
@@ -142,6 +150,10 @@ class LineSource {
   void Rewind();
   // The next line without its line end; an empty line once past the end.
   QString ReadLine();
+  // Reads past the next line, as ReadLine does, without handing it out: once
+  // no copy of it is held (PeekLine's), the line after it is read into the
+  // room it took, with no new text made for it.
+  void Skip();
   // The line ReadLine would return next, without reading it.
   QString PeekLine() const { return hasNext_ ? next_ : QString(); }
   // True when no line is left to read.

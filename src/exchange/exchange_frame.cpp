@@ -409,7 +409,11 @@ std::int64_t DataRow::LineOf(std::int64_t n) const {
 }
 
 bool FieldNumber(QStringView field, double& value) {
-  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, value);
+  return FieldNumber(field, Platform::CurrentNumberFormat(), value);
+}
+
+bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value) {
+  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, fmt, value);
 }
 
 DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
@@ -439,27 +443,50 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = false;
-  l.noField = layout_.HoldsNoField(raw);
-  if (l.noField) return;
-  // A blank at the end of a line would be one more, empty, field.
-  const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
-  l.endsInTab = line.endsWith(QLatin1Char('\t'));
-  qsizetype i = 0;
-  while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
-  const bool hash = i < line.size() && line[i] == QLatin1Char('#');
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = false;
   const std::int64_t need = layout_.fields;
-  if (converted) {
-    qsizetype tabs = 0;
-    l.text = CgatsText::ConvertLine(line.size() == raw.size() ? raw : line.toString(), tabs);
-    l.fields = tabs;  // a converted line ends with a TAB, which opens no field
-    l.endData = layout_.endData && l.text.startsWith(QLatin1String("END_DATA\t"), Qt::CaseInsensitive);
+  qsizetype tabs = 0;
+  bool hash = false;
+  if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
+    // Most lines: fields of printable ASCII parted by single TABs, which
+    // hold a field, no blank at either end and nothing to convert. Taken
+    // as it stands, the TAB that closes a converted line added when the
+    // row is joined: no copy of the line.
+    const QStringView line(raw);
+    l.noField = false;
+    l.text = raw;
+    l.endsInTab = line.endsWith(QLatin1Char('\t'));
+    l.closeTab = !l.endsInTab;
+    l.fields = tabs + (l.closeTab ? 1 : 0);
+    hash = line.startsWith(QLatin1Char('#'));
   } else {
-    l.text = line.size() == raw.size() ? raw : line.toString();
-    l.fields = l.text.count(layout_.separator) + 1;
-    l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+    l.noField = layout_.HoldsNoField(raw);
+    if (l.noField) return;
+    // A blank at the end of a line would be one more, empty, field.
+    const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
+    l.endsInTab = line.endsWith(QLatin1Char('\t'));
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+    hash = i < line.size() && line[i] == QLatin1Char('#');
+    if (converted) {
+      l.text = line.size() == raw.size() ? CgatsText::ConvertOtherLine(raw, tabs)
+                                          : CgatsText::ConvertLine(line.toString(), tabs);
+      l.fields = tabs;  // a converted line ends with a TAB, which opens no field
+    } else {
+      l.text = line.size() == raw.size() ? raw : line.toString();
+      l.fields = l.text.count(layout_.separator) + 1;
+      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+    }
   }
-  l.quoted = l.text.startsWith(QLatin1Char('"'));
+  if (converted) {
+    // END_DATA alone in its field 1, the first character looked at first
+    // (read through a view: the text may share the line's storage).
+    const QStringView t(l.text);
+    const QChar c = t.isEmpty() ? QChar() : t.front();
+    l.endData = layout_.endData && (c == u'E' || c == u'e') && t.size() >= 8 && (t.size() == 8 || t[8] == u'\t') &&
+                t.first(8).compare(QLatin1String("END_DATA"), Qt::CaseInsensitive) == 0;
+  }
+  l.quoted = QStringView(l.text).startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
@@ -479,23 +506,48 @@ const DataRows::Line& DataRows::Ahead() {
 }
 
 void DataRows::Skip() {
-  in_.ReadLine();
+  in_.Skip();
   if (ahead_.comment) f_.NoteComment(path_, in_.LineNumber());
 }
 
+namespace {
+// Appends a line's text to a row's, with the TAB that closes it where it
+// lacks one; the room grows by doubling, so a row of many short lines is
+// copied once.
+void AppendLine(QString& to, const QString& text, bool closeTab) {
+  const qsizetype at = to.size();
+  const qsizetype add = text.size() + (closeTab ? 1 : 0);
+  if (to.capacity() < at + add) to.reserve(std::max<qsizetype>(2 * (at + add), 64));
+  to.resize(at + add);
+  QChar* out = to.data() + at;
+  std::copy_n(text.constData(), text.size(), out);
+  if (closeTab) out[text.size()] = QLatin1Char('\t');
+}
+}  // namespace
+
 void DataRows::Append(DataRow& row, bool first) {
   if (first) {
-    row.text = std::move(ahead_.text);
     row.lineStarts.clear();
     row.firstLine = in_.LineNumber() + 1;
     have_ = 0;
+  }
+  if (first && !ahead_.closeTab && ahead_.text.size() * 2 >= row.text.capacity()) {
+    // A converted copy made for this line alone, about as long as the room
+    // the last row took: the row takes it over.
+    row.text = std::move(ahead_.text);
   } else {
-    row.text += ahead_.text;
+    // The room the last row's text took is kept for this one's, which a
+    // row of many short lines fills without growing.
+    if (first) row.text.resize(0);
+    AppendLine(row.text, ahead_.text, ahead_.closeTab);
+    // The line's text held no longer, the source reads the next line into
+    // its room.
+    ahead_.text = QString();
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += ahead_.fields;
   endsInTab_ = ahead_.endsInTab;
-  in_.ReadLine();
+  in_.Skip();
   row.lastLine = in_.LineNumber();
   row.atEnd = in_.AtEnd();
   row.lastLineEnded = in_.LastLineEnded();
@@ -577,7 +629,7 @@ void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
 
 double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {
   double v = 0;
-  if (!FieldNumber(row_.fields(n), v) && bad_ == 0) {
+  if (!FieldNumber(row_.fields(n), fmt_, v) && bad_ == 0) {
     bad_ = n;
     badIndex_ = k;
     badWavelength_ = wavelength;

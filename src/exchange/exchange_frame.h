@@ -412,6 +412,9 @@ class DataRows {
     QString text;  // converted, or as it stands, trailing blanks trimmed
     std::int64_t fields = 0;
     bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
+    // A line that converts to itself is kept as it stands: the TAB that
+    // closes a converted line is added when it joins a row.
+    bool closeTab = false;
   };
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
@@ -459,6 +462,7 @@ class SpectralFields {
  private:
   double Read(std::int64_t n, std::int64_t k, bool wavelength);
   const DataRow& row_;
+  const Platform::NumberFormat& fmt_ = Platform::CurrentNumberFormat();
   std::int64_t bad_ = 0, badIndex_ = 0;
   bool badWavelength_ = false;
 };
@@ -466,6 +470,8 @@ class SpectralFields {
 // The number a field of a file holds as the readers read it; false, with 0,
 // for one that does not begin with a number.
 bool FieldNumber(QStringView field, double& value);
+// The same in the number format `fmt`, for a reader of many fields.
+bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value);
 
 // The window side of an export.
 struct ExportHooks {

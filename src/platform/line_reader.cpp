@@ -87,11 +87,65 @@ bool LineReader::NextBytes(QByteArray& raw) {
   return true;
 }
 
+bool LineReader::NextSpan(const char*& bytes, qsizetype& len) {
+  if (bomChecked_ && pos_ >= block_.size()) Fill();
+  const char* d = block_.constData();
+  const qsizetype n = block_.size();
+  if (bomChecked_ && pos_ < n) {
+    // Most lines lie inside the block read: the line is read where it
+    // stands, unless its end is a CR that the next block may follow with
+    // its LF.
+    qsizetype i = n;
+    if (const void* lf = std::memchr(d + pos_, '\n', static_cast<std::size_t>(n - pos_))) i = static_cast<const char*>(lf) - d;
+    if (const void* cr = std::memchr(d + pos_, '\r', static_cast<std::size_t>(i - pos_))) i = static_cast<const char*>(cr) - d;
+    if (i < n && !(d[i] == '\r' && i + 1 == n)) {
+      const qsizetype whole = i - pos_;
+      cut_ = whole > max_;
+      len = std::min(whole, max_);
+      bytes = d + pos_;
+      pos_ = i + 1;
+      if (d[i] == '\r' && d[pos_] == '\n') ++pos_;
+      ++lineNumber_;
+      ended_ = true;
+      return true;
+    }
+  }
+  if (!NextBytes(raw_)) return false;
+  bytes = raw_.constData();
+  len = raw_.size();
+  return true;
+}
+
 bool LineReader::Next(QString& line) {
-  if (!NextBytes(raw_)) {
+  const char* bytes = nullptr;
+  qsizetype len = 0;
+  if (!NextSpan(bytes, len)) {
     line.clear();
     return false;
   }
+  // Into the room the line held, when no one else holds it: a reader of
+  // many lines makes no new text for each. ASCII reads the same in either
+  // encoding, so its bytes are the characters. A short line is widened and
+  // looked at in one go, a long one by the library's wide loops.
+  if (len < 64) {
+    if (line.isDetached())
+      line.resize(len);
+    else
+      line = QString(len, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    unsigned high = 0;
+    for (qsizetype k = 0; k < len; ++k) {
+      const unsigned char b = static_cast<unsigned char>(bytes[k]);
+      high |= b;
+      out[k] = b;
+    }
+    if (high < 0x80) return true;
+  } else if (AllAscii({bytes, static_cast<std::size_t>(len)})) {
+    line.resize(0);
+    line.append(QLatin1StringView(bytes, len));
+    return true;
+  }
+  if (bytes != raw_.constData()) raw_ = QByteArray(bytes, len);
   line = Decode(raw_);
   return true;
 }

@@ -31,6 +31,7 @@ class LineReader {
   explicit LineReader(QIODevice& device, qsizetype maxLineBytes = kDefaultMaxLineBytes);
 
   // The next line without its line end; false (and `line` emptied) at the end.
+  // A line that no one else holds keeps its room for the next.
   bool Next(QString& line);
   // The next line's bytes as they stand in the file, without decoding.
   bool NextBytes(QByteArray& bytes);
@@ -54,6 +55,9 @@ class LineReader {
   enum class Encoding { Undecided, Utf8, Windows1252 };
 
   bool Fill();
+  // The next line's bytes: where they stand in the block read, or in raw_
+  // when the line runs past it; valid until the next read.
+  bool NextSpan(const char*& bytes, qsizetype& len);
   bool WholeFileIsUtf8();
   QString Decode(const QByteArray& raw);
 

@@ -664,14 +664,17 @@ bool ExactShortDecimal(const std::string& buf, double& value) {
 }
 
 // The common case of the readings other than Locale, read straight from the
-// text: a sign, 1 to 15 digits in all, a '.' point, and no grouping comma,
-// other decimal sign or exponent anywhere near. Returns the characters taken
-// with the value as ExactShortDecimal gives it (the general reader's very
-// double and length), or 0 where the general reader must decide.
+// text: a sign, 1 to 15 digits in all, a '.' point, no grouping comma or
+// other decimal sign anywhere near, and an exponent of at most three digits
+// that leaves a power of ten within 10^-22 to 10^22 ("5.000000E-1", as our
+// text exports write values). The digits as a whole number and that power
+// are both exact in a double, so the one multiplication or division gives
+// the correctly rounded value, the very double the general reader gives.
+// Returns the characters taken, or 0 where the general reader must decide.
 qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
                          double& value) {
-  static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (reading == NumberReading::Locale || fmt.decimal.isEmpty()) return 0;
   const char16_t* d = t.utf16();
   const qsizetype n = t.size();
@@ -679,30 +682,41 @@ qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, c
   bool neg = false;
   if (i < n && (d[i] == u'+' || d[i] == u'-')) neg = d[i++] == u'-';
   std::uint64_t m = 0;
-  int digits = 0, fraction = 0;
-  while (i < n && d[i] >= u'0' && d[i] <= u'9') {
-    m = m * 10 + static_cast<std::uint64_t>(d[i++] - u'0');
-    ++digits;
-  }
+  const qsizetype intFrom = i;
+  for (unsigned v; i < n && (v = static_cast<unsigned>(d[i]) - u'0') <= 9; ++i) m = m * 10 + v;
+  int digits = static_cast<int>(std::min<qsizetype>(i - intFrom, 99));
+  int fraction = 0;
   if (digits == 0) return 0;
-  const auto unclear = [&](qsizetype p) {
-    if (p >= n) return false;
-    const char16_t c = d[p];
-    return c == u',' || c == u'e' || c == u'E' || c == fmt.decimal[0].unicode();
-  };
   if (i < n && d[i] == u'.') {
-    ++i;
-    while (i < n && d[i] >= u'0' && d[i] <= u'9') {
-      m = m * 10 + static_cast<std::uint64_t>(d[i++] - u'0');
-      ++digits;
-      ++fraction;
-    }
-    if (i < n && (d[i] == u'e' || d[i] == u'E')) return 0;
-  } else if (unclear(i)) {
+    const qsizetype fracFrom = ++i;
+    for (unsigned v; i < n && (v = static_cast<unsigned>(d[i]) - u'0') <= 9; ++i) m = m * 10 + v;
+    fraction = static_cast<int>(std::min<qsizetype>(i - fracFrom, 99));
+    digits += fraction;
+  } else if (i < n && (d[i] == u',' || d[i] == fmt.decimal[0].unicode())) {
     return 0;
   }
   if (digits > 15) return 0;
-  const double magnitude = static_cast<double>(m) / kPow10[fraction];
+  if (i >= n || (d[i] != u'e' && d[i] != u'E')) {
+    const double magnitude = static_cast<double>(m) / kPow10[fraction];
+    value = neg ? -magnitude : magnitude;
+    return i - from;
+  }
+  qsizetype j = i + 1;
+  bool negExp = false;
+  if (j < n && (d[j] == u'+' || d[j] == u'-')) negExp = d[j++] == u'-';
+  int e = 0, eDigits = 0;
+  while (j < n && d[j] >= u'0' && d[j] <= u'9' && eDigits <= 3) {
+    e = e * 10 + (d[j++] - u'0');
+    ++eDigits;
+  }
+  // No digit after it (no exponent, which the general reader leaves as the
+  // text after the number) or more than three: the general reader decides.
+  if (eDigits == 0 || eDigits > 3) return 0;
+  i = j;
+  const int power = (negExp ? -e : e) - fraction;
+  if (power < -22 || power > 22) return 0;
+  const double whole = static_cast<double>(m);
+  const double magnitude = power >= 0 ? whole * kPow10[power] : whole / kPow10[-power];
   value = neg ? -magnitude : magnitude;
   return i - from;
 }
@@ -825,10 +839,14 @@ double ReadNumber(QStringView text, NumberReading reading, const NumberFormat& f
 }
 
 bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value) {
+  return ReadLeadingNumber(text, reading, CurrentNumberFormat(), value);
+}
+
+bool ReadLeadingNumber(QStringView text, NumberReading reading, const NumberFormat& fmt, double& value) {
   qsizetype i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   value = 0;
-  if (ParseLeading(text, i, reading, CurrentNumberFormat(), value) > 0) return true;
+  if (ParseLeading(text, i, reading, fmt, value) > 0) return true;
   value = 0;
   return false;
 }

@@ -133,6 +133,9 @@ inline double FileTextToNumber(QStringView text) { return ReadNumber(text, Numbe
 // with a number ("nan", "inf", "n/a", "-", a word), which ReadNumber reads
 // as 0 too.
 bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value);
+// The same in the number format `fmt` (a reader of many numbers takes the
+// current format once).
+bool ReadLeadingNumber(QStringView text, NumberReading reading, const NumberFormat& fmt, double& value);
 
 // Whether the whole text (blanks around it aside) is one number under the reading;
 // empty text is not.

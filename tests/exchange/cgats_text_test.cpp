@@ -62,12 +62,23 @@ TEST(CgatsText, ConvertLineWorkedExamples) {
     EXPECT_EQ(ConvertLine(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
+// Each worked example, and the same behind a long first field (a line of a
+// data row is read in longer steps than a short line), converts by the
+// rules and counts the TABs it leaves. Behind the field, an example's first
+// character is no longer the line's first, so only those that begin with a
+// character of a field keep their conversion.
 TEST(CgatsText, ConvertLineCountsTheTabsItLeaves) {
+  const QString lead(70, QLatin1Char('Q'));
   for (const Case& c : kConvertCases) {
-    qsizetype tabs = -1;
-    const QString out = ConvertLine(QString::fromLatin1(c.in), tabs);
-    EXPECT_EQ(out, QString::fromLatin1(c.out)) << c.in;
-    EXPECT_EQ(tabs, out.count(QLatin1Char('\t'))) << c.in;
+    const QString in = QString::fromLatin1(c.in);
+    const bool leadKeeps = !in.isEmpty() && in[0].unicode() > 32 && in[0].unicode() != 127;
+    for (const bool longLine : {false, true}) {
+      if (longLine && !leadKeeps) continue;
+      qsizetype tabs = -1;
+      const QString out = ConvertLine(longLine ? lead + in : in, tabs);
+      EXPECT_EQ(out, (longLine ? lead : QString()) + QString::fromLatin1(c.out)) << c.in << (longLine ? ", long" : "");
+      EXPECT_EQ(tabs, out.count(QLatin1Char('\t'))) << c.in << (longLine ? ", long" : "");
+    }
   }
 }
 
@@ -167,13 +178,20 @@ TEST(CgatsText, LineSourceReadsEmptyLinesPastTheEnd) {
 // Read from a file, a line at a time, the source behaves as one built from
 // the file's lines: the same lines, the end test, the line after, the count
 // (in a pass that leaves the position alone) and a second pass.
-TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
-  QTemporaryDir dir;
+namespace {
+// A file of the folder holding `bytes`.
+QString FileOf(const QTemporaryDir& dir, const QByteArray& bytes) {
   const QString path = dir.filePath(QStringLiteral("in.txt"));
   QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("\xEF\xBB\xBFone\r\ntwo\rGr\xFCn\n\nlast");
-  f.close();
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+}  // namespace
+
+TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
+  QTemporaryDir dir;
+  const QString path = FileOf(dir, "\xEF\xBB\xBFone\r\ntwo\rGr\xFCn\n\nlast");
   CgatsText::LineSource file;
   ASSERT_TRUE(file.Open(path));
   CgatsText::LineSource list(QStringList{"one", "two", QString::fromUtf8("Gr\xC3\xBCn"), "", "last"});
@@ -197,4 +215,28 @@ TEST(CgatsText, LineSourceFromAFileReadsAsTheLines) {
   QString error;
   EXPECT_FALSE(file.Open(dir.filePath(QStringLiteral("none.txt")), &error));
   EXPECT_TRUE(error.startsWith(QStringLiteral("The file \"")));
+}
+
+// A line passed over with Skip is read past as ReadLine reads it; the next
+// line, read into the room the last one took, leaves a copy of that line
+// held elsewhere as it was.
+TEST(CgatsText, LineSourceSkipLeavesALineHeldAsItWas) {
+  QTemporaryDir dir;
+  CgatsText::LineSource in;
+  ASSERT_TRUE(in.Open(FileOf(dir, "first line\r\nsecond\r\nthird, longer line\r\nlast")));
+  const QString held = in.PeekLine();
+  in.Skip();
+  EXPECT_EQ(in.LineNumber(), 1);
+  EXPECT_EQ(held, QStringLiteral("first line"));
+  EXPECT_EQ(in.PeekLine(), QStringLiteral("second"));
+  in.Skip();  // no copy of "second" held: "third, longer line" takes its room
+  const QString third = in.PeekLine();
+  EXPECT_EQ(third, QStringLiteral("third, longer line"));
+  in.Skip();
+  EXPECT_EQ(third, QStringLiteral("third, longer line"));
+  EXPECT_EQ(in.ReadLine(), QStringLiteral("last"));
+  EXPECT_TRUE(in.AtEnd());
+  in.Skip();
+  EXPECT_EQ(in.LineNumber(), 4);
+  EXPECT_EQ(held, QStringLiteral("first line"));
 }

@@ -48,13 +48,43 @@ TEST(LineReader, GivesTheLinesOfTheWholeFileDecoded) {
       {"UTF-8 character across a block", block + "\xC3\xBC\nz"},
       {"CR LF across a block", block + "\r\nz"},
       {"CR at the end of a block", block + "\rz"},
+      // The same after a first line, which is read apart (a byte-order
+      // mark may start it).
+      {"CR LF across a block after a line", "x\n" + block.chopped(2) + "\r\nz"},
+      {"CR at the end of a block after a line", "x\n" + block.chopped(2) + "\rz"},
       {"incomplete character at the end", "ab\n\xE2\x82"},
       {"NUL bytes", QByteArray("a\0b\nc", 5)},
+      // Lines short and long (read in longer steps), ASCII or not, inside
+      // one block.
+      {"long UTF-8 line", QByteArray(100, 'a') + "\xC3\xBC\nz"},
+      {"long Windows-1252 line", "x\n" + QByteArray(100, 'a') + "\xFC\nz"},
+      {"short lines after a long one", QByteArray(100, 'a') + "\nb\r\ncc\rddd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ReadAll(c.bytes), Platform::SplitLines(Platform::DecodeText(c.bytes)));
   }
+}
+
+// Each line is read into the room the last one took when no one else holds
+// it; a copy held elsewhere keeps its text.
+TEST(LineReader, ALineHeldElsewhereKeepsItsText) {
+  QByteArray bytes = "a long first line\nshort\n" + QByteArray(80, 'x') + "\nend";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  Platform::LineReader reader(buffer);
+  QString line;
+  ASSERT_TRUE(reader.Next(line));
+  const QString held = line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "short");
+  ASSERT_TRUE(reader.Next(line));  // into the room "short" took, no one else holding it
+  EXPECT_EQ(line, QString(80, 'x'));
+  const QString longHeld = line;
+  ASSERT_TRUE(reader.Next(line));
+  EXPECT_EQ(line, "end");
+  EXPECT_EQ(held, "a long first line");
+  EXPECT_EQ(longHeld, QString(80, 'x'));
 }
 
 TEST(LineReader, CutsLongLinesAndRewinds) {

@@ -489,10 +489,12 @@ TEST(ReadNumber, HugeExponentsSaturate) {
 }
 }  // namespace
 
-// Short plain decimals (the bulk of any measurement file) read to the very
-// double the C library's correctly rounded reader gives, at every digit count
-// and point position up to and past the 15 digits a double holds exactly,
-// under every reading that takes a '.' for the decimal sign.
+// Short plain decimals (the bulk of any measurement file), with or without
+// an exponent ("5.000000E-1", as the text exports write values), read to the
+// very double the C library's correctly rounded reader gives, at every digit
+// count and point position up to and past the 15 digits a double holds
+// exactly and at exponents inside and past the powers of ten a double holds
+// exactly, under every reading that takes a '.' for the decimal sign.
 TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
   std::uint64_t state = 88172645463325252ull;
   auto next = [&state] {
@@ -510,6 +512,13 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
         if (d == point) text += '.';
         text += static_cast<char>('0' + next() % 10);
       }
+      // An exponent now and then, of every size up to four digits; an "e"
+      // without digits is none, and the reading stops before it.
+      const char* exponents[] = {"", "", "E-1", "e+02", "E7", "e-22", "E22", "e-23", "e+23", "E-07", "e308",
+                                 "E-300", "e1234", "E", "e-", "E+"};
+      const std::string exponent = exponents[next() % 16];
+      const bool noExponent = exponent == "E" || exponent == "e-" || exponent == "E+";
+      text += exponent;
       // A terminator now and then: the reading stops where the number ends.
       const char* tails[] = {"", "\t430", " x", "%", ";"};
       const std::string tail = tails[next() % 5];
@@ -527,7 +536,7 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
         const double got = ReadNumber(q, w.reading, *w.fmt);
         ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
             << text << tail << " reading " << static_cast<int>(w.reading) << ": " << got << " vs " << expected;
-        EXPECT_TRUE(IsNumeric(QString::fromLatin1(text.c_str()), w.reading, *w.fmt)) << text;
+        EXPECT_EQ(IsNumeric(QString::fromLatin1(text.c_str()), w.reading, *w.fmt), !noExponent) << text;
       }
       ++checked;
     }
