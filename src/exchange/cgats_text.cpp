@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/line_reader.h"
 #include "platform/text.h"
@@ -24,15 +26,66 @@ constexpr Class ClassOf(char32_t c) {
   return kText;
 }
 
+// Eight UTF-16 characters compared at once, as signed numbers (the
+// processor's own comparisons): one above 0x7FFF is negative, no field
+// character either way.
+using Lanes8 = std::int16_t __attribute__((vector_size(16)));
+
+// Whether each of the eight characters at `p` is a character of a field
+// (printable ASCII other than a blank or a quote mark) or a TAB; `tabs`:
+// the lanes that are TABs, as 0xFFFF, in two 64-bit halves (lanes 0 to 3
+// in the first).
+bool FieldCharacters(const char16_t* p, std::uint64_t (&tabs)[2]) {
+  Lanes8 v;
+  std::memcpy(&v, p, sizeof v);
+  const Lanes8 tab = reinterpret_cast<Lanes8>(v == 9);
+  const Lanes8 text = reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34));
+  const Lanes8 fits = tab | text;
+  std::uint64_t all[2];
+  std::memcpy(all, &fits, sizeof all);
+  std::memcpy(tabs, &tab, sizeof tabs);
+  return (all[0] & all[1]) == ~std::uint64_t{0};
+}
+
+// PlainFields of a line of 8 to 63 characters, eight at a time, the last
+// eight ending at the line's end (over characters already looked at, whose
+// TABs are not counted again).
+bool PlainShortFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+  const auto lanesSet = [](std::uint64_t x) { return static_cast<qsizetype>(((x & kOnes) * kOnes) >> 48); };
+  qsizetype count = 0;
+  bool tabBefore = false;  // the character before this eight was a TAB
+  for (qsizetype at = 0;; at += 8) {
+    const bool last = at + 8 >= n;
+    const qsizetype from = last ? n - 8 : at;
+    std::uint64_t t[2];
+    if (!FieldCharacters(d + from, t)) return false;
+    // Two TABs side by side: inside the eight (lanes already looked at
+    // included), or across the eight before when they do not overlap.
+    const bool inside = (t[0] & (t[0] << 16)) || (t[1] & (t[1] << 16)) || ((t[0] >> 48) & t[1] & 0xFFFF);
+    if (inside || (from == at && tabBefore && (t[0] & 0xFFFF))) return false;
+    const int seen = static_cast<int>(at - from);  // 0 to 7 lanes counted before
+    const std::uint64_t low = seen >= 4 ? 0 : ~std::uint64_t{0} << (16 * seen);
+    const std::uint64_t high = seen <= 4 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (16 * (seen - 4));
+    count += lanesSet(t[0] & low) + lanesSet(t[1] & high);
+    tabBefore = (t[1] >> 63) != 0;
+    if (last) break;
+  }
+  tabs = count;
+  return true;
+}
+
 // Most lines of a data file are printable ASCII fields (no quote mark) with
 // one TAB between two fields and none first: such a line converts to itself
 // with a TAB added unless it ends in one, which is checked in one pass of
 // comparisons without a branch per character (they run several at a time).
 bool PlainFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   if (n == 0 || d[0] == u'\t') return false;
-  // A short line (a wavelength and its value) is done with sooner one
-  // character at a time, stopping at the first that does not fit.
-  if (n < 64) {
+  // A short line (a wavelength and its value) is done with sooner eight
+  // characters at a time, one at a time below eight, stopping at the first
+  // that does not fit.
+  if (n >= 8 && n < 64) return PlainShortFields(d, n, tabs);
+  if (n < 8) {
     qsizetype count = 0;
     bool tabBefore = false;
     for (qsizetype i = 0; i < n; ++i) {

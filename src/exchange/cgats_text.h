@@ -156,6 +156,8 @@ class LineSource {
   void Skip();
   // The line ReadLine would return next, without reading it.
   QString PeekLine() const { return hasNext_ ? next_ : QString(); }
+  // The same without a copy, valid until the next read; empty at the end.
+  const QString& NextLine() const { return next_; }
   // True when no line is left to read.
   bool AtEnd() const { return !hasNext_; }
   // 1-based number of the line read last (0 before the first).

@@ -443,7 +443,7 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = false;
   const std::int64_t need = layout_.fields;
   qsizetype tabs = 0;
   bool hash = false;
@@ -454,7 +454,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     // row is joined: no copy of the line.
     const QStringView line(raw);
     l.noField = false;
-    l.text = raw;
+    l.asItStands = true;
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
     l.closeTab = !l.endsInTab;
     l.fields = tabs + (l.closeTab ? 1 : 0);
@@ -478,20 +478,20 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
     }
   }
+  // The line's text: the source's line itself, or its converted copy.
+  const QString& text = l.asItStands ? raw : l.text;
+  const QStringView t(text);
   if (converted) {
-    // END_DATA alone in its field 1, the first character looked at first
-    // (read through a view: the text may share the line's storage).
-    const QStringView t(l.text);
+    // END_DATA alone in its field 1, the first character looked at first.
     const QChar c = t.isEmpty() ? QChar() : t.front();
     l.endData = layout_.endData && (c == u'E' || c == u'e') && t.size() >= 8 && (t.size() == 8 || t[8] == u'\t') &&
                 t.first(8).compare(QLatin1String("END_DATA"), Qt::CaseInsensitive) == 0;
   }
-  l.quoted = QStringView(l.text).startsWith(QLatin1Char('"'));
+  l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
-    l.whole = FieldNumber(CgatsText::Field(l.text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator),
-                          v);
+    l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
 }
@@ -499,7 +499,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
 const DataRows::Line& DataRows::Ahead() {
   const std::int64_t next = in_.LineNumber() + 1;
   if (aheadLine_ != next) {
-    Prepare(in_.PeekLine(), ahead_);
+    Prepare(in_.NextLine(), ahead_);
     aheadLine_ = next;
   }
   return ahead_;
@@ -531,18 +531,17 @@ void DataRows::Append(DataRow& row, bool first) {
     row.firstLine = in_.LineNumber() + 1;
     have_ = 0;
   }
-  if (first && !ahead_.closeTab && ahead_.text.size() * 2 >= row.text.capacity()) {
+  if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
     // A converted copy made for this line alone, about as long as the room
     // the last row took: the row takes it over.
     row.text = std::move(ahead_.text);
   } else {
     // The room the last row's text took is kept for this one's, which a
-    // row of many short lines fills without growing.
+    // row of many short lines fills without growing. A line as it stands
+    // is copied from the source, which then reads the next line into the
+    // room it took.
     if (first) row.text.resize(0);
-    AppendLine(row.text, ahead_.text, ahead_.closeTab);
-    // The line's text held no longer, the source reads the next line into
-    // its room.
-    ahead_.text = QString();
+    AppendLine(row.text, ahead_.asItStands ? in_.NextLine() : ahead_.text, ahead_.closeTab);
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += ahead_.fields;

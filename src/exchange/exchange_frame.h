@@ -410,6 +410,9 @@ class DataRows {
  private:
   struct Line {
     QString text;  // converted, or as it stands, trailing blanks trimmed
+    // The line needs neither: its text is the source's next line itself
+    // (text stays empty).
+    bool asItStands = false;
     std::int64_t fields = 0;
     bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
     // A line that converts to itself is kept as it stands: the TAB that

@@ -721,13 +721,12 @@ qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, c
   return i - from;
 }
 
-// Reads the leading number of text from position `from`. Returns the number of
-// characters it took (0: no number); the value goes to `value`.
-qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
+// ParseLeading of a text that ShortDecimalAt leaves to the general reader
+// (apart, so that the common case pays nothing for its work).
+[[gnu::noinline]] qsizetype ParseGeneral(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
                        double& value) {
   const qsizetype n = t.size();
   qsizetype i = from;
-  if (const qsizetype took = ShortDecimalAt(t, from, reading, fmt, value); took > 0) return took;
   std::string buf;
   if (i < n && (t[i] == u'+' || t[i] == u'-')) {
     if (t[i] == u'-') buf += '-';
@@ -824,6 +823,15 @@ qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, con
   }
   value = v;
   return i - from;
+}
+
+// Reads the leading number of text from position `from`. Returns the number of
+// characters it took (0: no number); the value goes to `value`. The common
+// case is read apart, without the general reader's work.
+qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
+                       double& value) {
+  if (const qsizetype took = ShortDecimalAt(t, from, reading, fmt, value); took > 0) return took;
+  return ParseGeneral(t, from, reading, fmt, value);
 }
 
 }  // namespace

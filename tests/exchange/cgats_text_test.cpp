@@ -54,6 +54,16 @@ const Case kConvertCases[] = {
     {"1\t\"a\tb\"", "1\t\"a\tb\"\t"},
     {"1\t3\x7f" "80", "1\t380\t"},
     {"1\t\xe9" "80", "1\t\xe9" "80\t"},
+    // Lines are looked at eight characters at a time, the last eight ending
+    // at the line's end: TABs in every place of the eight, two side by side
+    // across two eights or where the last overlaps the one before.
+    {"ab\tcd\tef\tgh\tij", "ab\tcd\tef\tgh\tij\t"},
+    {"1234567\t89abcdefg\th", "1234567\t89abcdefg\th\t"},
+    {"1234567\t\t89abcdefg", "1234567\t89abcdefg\t"},
+    {"12345678a\t\tb", "12345678a\tb\t"},
+    {"1234567\t\tabc", "1234567\tabc\t"},
+    {"1234567\"", "1234567\"\t"},
+    {"12345678 ", "12345678\t\t"},
 };
 }  // namespace
 
