@@ -119,6 +119,33 @@ void Stack(QWidget* w) {
                QGuiApplication::applicationState() == Qt::ApplicationActive || HeldAboveAll(w));
 }
 
+// The dialogs up are raised over every floating window again, back to front,
+// while the program is in use; while it is not, they are under other
+// programs' windows and stay where they are.
+void RaiseDialogsUp() {
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  const QList<QWidget*> windows = AppWindows::WindowList();  // front first
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if ((*it)->isVisible() && OpensAboveAll(*it)) (*it)->raise();
+}
+
+// Raises a window held above every window over the program's own floating
+// windows that share part of the screen with it (the measuring window the
+// user clicked, over the monitor patch a reading starts on), never over a
+// dialog. Where none of them does, it stays where it is: the window manager
+// raises a window to the top of every window kept on top, and another
+// program's window that came over it since is not the program's to cover.
+void RaiseOverOwnFloating(QWidget* w) {
+  const QRect at = FormFit::FrameRect(w);
+  bool shared = false;
+  for (const QWidget* o : AppWindows::WindowList())
+    shared = shared || (o != w && o->isVisible() && !o->isMinimized() && KeptOnTop(o) &&
+                        FormFit::FrameRect(o).intersects(at));
+  if (!shared) return;
+  w->raise();
+  RaiseDialogsUp();
+}
+
 // Restacks the windows kept on top when the user turns to another program
 // and back, and each one as it is shown.
 class FloatingStacking : public QObject {
@@ -127,9 +154,19 @@ class FloatingStacking : public QObject {
     // Connected before any dialog is shown: the dialogs, restacked after
     // the floating windows, stay above them.
     if (auto* g = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      connect(g, &QGuiApplication::applicationStateChanged, this, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
+      connect(g, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        const QList<QWidget*> windows = AppWindows::WindowList();  // front first
+        for (QWidget* w : windows)
           if (w->isVisible()) Stack(w);
+        if (state != Qt::ApplicationActive) return;
+        // Each window the window manager keeps on top again is put where it
+        // chooses (at the top, or under the window it has focused), so the
+        // order they come back in is set here: back to front as the user last
+        // had them, then the windows held above every window over them (the
+        // monitor patch over the measuring window a reading runs from).
+        for (const bool held : {false, true})
+          for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if ((*it)->isVisible() && KeptOnTop(*it) && HeldAboveAll(*it) == held) (*it)->raise();
       });
   }
 
@@ -168,8 +205,12 @@ void MakeFloating(QWidget* window, Qt::WindowFlags buttons) {
 void HoldAboveAll(QWidget* window, bool held) {
   if (!window) return;
   AppWindows::Install();
+  const bool was = HeldAboveAll(window);
   window->setProperty(kAboveAllProperty, held);
-  if (window->isVisible()) Stack(window);
+  if (!window->isVisible()) return;
+  Stack(window);
+  // From now on above every window: the program's floating windows too.
+  if (held && !was) RaiseOverOwnFloating(window);
 }
 
 bool HeldAboveAll(const QWidget* window) { return window && window->property(kAboveAllProperty).toBool(); }
