@@ -925,6 +925,104 @@ class FloatingWindowsTest : public QObject {
     QCOMPARE(dialogs.messages, QStringList{message});
   }
 
+  // The monitor patch put where the measuring window lies, and the user
+  // clicks the measuring window (the window manager raises it over the
+  // patch): Start, or Measure, reads the patch, which comes over the
+  // measuring window; a message up meanwhile stays over both.
+  void aReadingBringsThePatchOverItsWindow_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("message");  // the reading runs while a message is up
+    QTest::newRow("Start") << true << false;
+    QTest::newRow("Measure") << false << false;
+    QTest::newRow("Start, a message up") << true << true;
+  }
+
+  void aReadingBringsThePatchOverItsWindow() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, message);
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = MonitorChartOf(dir, {QColor(61, 173, 37)});
+    QVERIFY(!path.isEmpty());
+    int readings = 0;
+    WinMeasChartEmisMon* w = nullptr;
+    WinMonitorSpec* patch = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&readings](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          ++readings;
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("0"), w, patch);
+    if (QTest::currentTestFailed()) return;
+    const QPoint was = patch->pos();
+    // The measuring window right of the collection window's middle, the
+    // patch over its lower right part, both clear of a message centred on
+    // the collection window.
+    w->windowHandle()->setFramePosition(QPoint(820, 40));
+    const QRect put(960, 200, 300, 300);
+    patch->showNormal();
+    patch->setGeometry(put);
+    QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(w).topLeft() == QPoint(820, 40) && OnScreen(patch) == put; },
+                             kWindowManagerBound),
+             "the window manager did not put the two windows where asked");
+    // The user clicks the measuring window: the window manager activates it
+    // and raises it over the patch.
+    Activate(IdOf(w), Connection());
+    QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(w) && Above(IdOf(w), IdOf(patch)); },
+                             kWindowManagerBound),
+             qPrintable(QStringLiteral("the click: ") + Titles(Stacking())));
+    QVERIFY(Settle());
+
+    auto walk = [&] {
+      std::int64_t now = 0;
+      const Platform::ScopedTickSource ticks([&now] { return now; });
+      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+        WindowManagerCaughtUp(patch, true);
+        ++now;
+      });
+      WalkChart(w, automatic, 1);
+      Platform::SetYieldHook(yield);
+    };
+    QList<xcb_window_t> stacking;
+    xcb_window_t shown = 0;
+    if (message) {
+      QtDialogs real;
+      bool looked = false;
+      QTimer::singleShot(0, this, [&] {
+        QWidget* d = FramedDialog();
+        if (d && Settle()) {
+          looked = true;
+          walk();
+          (void)Settle();
+          stacking = Stacking();
+          shown = IdOf(d);
+        }
+        if (QWidget* up = QApplication::activeModalWidget()) up->close();
+      });
+      real.MsgBox(QStringLiteral("The collection could not be saved."), doc_);
+      QVERIFY2(looked, "the message never came up under the window manager");
+    } else {
+      walk();
+      QVERIFY(Settle());
+      stacking = Stacking();
+    }
+    const QString label = w->TxtCurrentPatch->text();
+    const xcb_window_t measuring = IdOf(w), onPatch = IdOf(patch);
+    CloseMonitorChart(w);
+    patch->move(was);
+    QCOMPARE(dialogs.messages, QStringList{});
+    QCOMPARE(label, QStringLiteral("Finished"));
+    QCOMPARE(readings, 1);
+    auto above = [&stacking](xcb_window_t upper, xcb_window_t lower) {
+      return stacking.contains(upper) && stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
+    };
+    QVERIFY2(above(onPatch, measuring), qPrintable(Titles(stacking)));
+    if (message) {
+      QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
+    }
+  }
+
   // "Measure Monitor Specimens" with the patch taken off the screen after
   // Start (closed with the window manager's box, or minimised by the window
   // manager at another program's request): it has to come back on the
