@@ -61,6 +61,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -1332,6 +1333,63 @@ class FloatingWindowsTest : public QObject {
       above->hide();
     QVERIFY2(held, qPrintable(QStringLiteral("in the other program: ") + during));
     QVERIFY2(letGo, qPrintable(QStringLiteral("after the run: ") + after));
+  }
+
+  // Floating windows the user clicked one after another, each coming over
+  // the one before, the monitor patch first, with a measurement running on
+  // the patch: the user turns to another program and back to the
+  // collection window, and the floating windows are stacked as the user
+  // left them, the patch, held above every window, over them all.
+  void floatingWindowsComeBackAsTheUserLeftThem() {
+    const QList<QWidget*> floating = {
+        Shown(WindowLinks::WinCollectionInspector()), Shown(DiffLinks::WinDiffInspector()),
+        Shown(WindowLinks::WinMeasChart(3)), Shown(WindowLinks::WinMeasSpec(3)), Shown(WindowLinks::WinImportPR655())};
+    QWidget* patch = Shown(WindowLinks::WinMonitorSpec());
+    QVERIFY(patch && !floating.contains(nullptr));
+    const OtherProgram other;
+    QVERIFY2(BothManaged(patch, other), "the window manager never took the patch and the other window");
+    QVERIFY2(QTest::qWaitFor([&] { return std::all_of(floating.begin(), floating.end(), Managed); },
+                             kWindowManagerBound),
+             "the window manager never took the floating windows");
+    std::optional<WinMonitorSpec::Measuring> measuring;
+    measuring.emplace();
+    // Bottom to top as the user clicks them.
+    QList<QWidget*> clicked = {patch};
+    clicked += floating;
+    auto stackedAsClicked = [&clicked] {
+      for (qsizetype i = 1; i < clicked.size(); ++i)
+        if (!Above(IdOf(clicked[i]), IdOf(clicked[i - 1]))) return false;
+      return true;
+    };
+    for (QWidget* w : clicked) {
+      Activate(IdOf(w), Connection());
+      QVERIFY2(QTest::qWaitFor([w] { return ActiveWindow() == IdOf(w); }, kWindowManagerBound),
+               qPrintable(w->windowTitle() + QStringLiteral(" never became active")));
+    }
+    QVERIFY(Settle());
+    QVERIFY2(stackedAsClicked(), qPrintable(QStringLiteral("as clicked: ") + Titles(Stacking())));
+    Activate(IdOf(doc_), Connection());
+    QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
+
+    other.TurnTo();
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ActiveWindow() == other.Window() && QGuiApplication::applicationState() != Qt::ApplicationActive; },
+        kWindowManagerBound));
+    QVERIFY(Settle());
+    Activate(IdOf(doc_), Connection());
+    const bool back = QTest::qWaitFor(
+        [&] { return ActiveWindow() == IdOf(doc_) && QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        kWindowManagerBound);
+    const bool settled = Settle();
+    QList<QWidget*> expected = floating;
+    expected.append(patch);
+    clicked = expected;
+    const bool restacked = stackedAsClicked();
+    const QString returned = Titles(Stacking());
+    measuring.reset();
+    for (QWidget* w : expected) w->hide();
+    QVERIFY(back && settled);
+    QVERIFY2(restacked, qPrintable(QStringLiteral("back in the program: ") + returned));
   }
 };
 
