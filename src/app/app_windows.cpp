@@ -129,20 +129,23 @@ void RaiseDialogsUp() {
     if ((*it)->isVisible() && OpensAboveAll(*it)) (*it)->raise();
 }
 
-// Raises a window held above every window over the program's own floating
-// windows that share part of the screen with it (the measuring window the
-// user clicked, over the monitor patch a reading starts on), never over a
-// dialog. Where none of them does, it stays where it is: the window manager
-// raises a window to the top of every window kept on top, and another
-// program's window that came over it since is not the program's to cover.
+// Raises a window held above every window over the program's floating
+// windows that share part of the screen with it and came to the front after
+// it (the measuring window the user clicked, over the monitor patch a
+// reading starts on), never over a dialog. Where none did, it stays where it
+// is: the window manager raises a window to the top of every window kept on
+// top, and another program's window that came over it since is not the
+// program's to cover.
 void RaiseOverOwnFloating(QWidget* w) {
   const QRect at = FormFit::FrameRect(w);
-  bool shared = false;
-  for (const QWidget* o : AppWindows::WindowList())
-    shared = shared || (o != w && o->isVisible() && !o->isMinimized() && KeptOnTop(o) &&
-                        FormFit::FrameRect(o).intersects(at));
-  if (!shared) return;
+  bool cameOver = false;
+  for (const QWidget* o : AppWindows::WindowList()) {  // front first
+    if (o == w) break;
+    cameOver = cameOver || (o->isVisible() && !o->isMinimized() && KeptOnTop(o) && FormFit::FrameRect(o).intersects(at));
+  }
+  if (!cameOver) return;
   w->raise();
+  AppWindows::BringToFront(w);
   RaiseDialogsUp();
 }
 

@@ -356,6 +356,20 @@ void WalkChart(WinMeasChartEmisMon* w, bool automatic, int steps, const std::fun
   for (int step = 0; step < steps && !(stopped && stopped()); ++step) w->BtnMeasure_Action();
 }
 
+// WalkChart with time the test's tick counter, moved on at each yield of a
+// wait once the window manager has done all that was asked of it and has
+// the patch on the screen.
+void WalkOnTheTestClock(WinMeasChartEmisMon* w, const WinMonitorSpec* patch, bool automatic, int steps) {
+  std::int64_t now = 0;
+  const Platform::ScopedTickSource ticks([&now] { return now; });
+  const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+    WindowManagerCaughtUp(patch, true);
+    ++now;
+  });
+  WalkChart(w, automatic, steps);
+  Platform::SetYieldHook(yield);
+}
+
 // Returns once the window manager manages both the program's window and the
 // other program's; false when it never does.
 bool BothManaged(const QWidget* w, const OtherProgram& other) {
@@ -832,26 +846,33 @@ class FloatingWindowsTest : public QObject {
   // manual step read nothing of that patch: at the 5 s limit the patch is
   // shown, not minimised and wholly on the screen, so the message says it is
   // covered; a patch partly off the screen whose part on it is covered keeps
-  // the message of a patch not shown in time.
+  // the message of a patch not shown in time. So does the manual step with
+  // the patch over part of the measuring window, where the user clicked the
+  // patch last: the second step's reading leaves the patch under the other
+  // window.
   void aCoveredPatchIsNotRead_data() {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("partlyOff");
+    QTest::addColumn<bool>("overWindow");  // over part of the measuring window
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("message");
     const QString covered =
         QStringLiteral("The patch \"Measure Monitor\" is covered by another window, so nothing was measured.");
     for (const bool automatic : {true, false})
       QTest::addRow("%s, covered", automatic ? "Start" : "Measure")
-          << automatic << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
+          << automatic << false << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
     QTest::addRow("Start, covered where it is on the screen")
-        << true << true << QStringLiteral("Stopped at P2: the patch was not shown")
+        << true << true << false << QStringLiteral("Stopped at P2: the patch was not shown")
         << QStringLiteral(
                "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+    QTest::addRow("Measure, covered, over the measuring window")
+        << false << false << true << QStringLiteral("Stopped at P2: the patch was covered") << covered;
   }
 
   void aCoveredPatchIsNotRead() {
     QFETCH(bool, automatic);
     QFETCH(bool, partlyOff);
+    QFETCH(bool, overWindow);
     QFETCH(QString, label);
     QFETCH(QString, message);
     const LiveScreen screen;
@@ -900,17 +921,20 @@ class FloatingWindowsTest : public QObject {
     patch->setGeometry(put);
     QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch) == put; }, kWindowManagerBound),
              qPrintable(QStringLiteral("the window manager did not put the patch at %1, %2").arg(put.x()).arg(put.y())));
-    QVERIFY(Settle());
-    {
-      std::int64_t now = 0;
-      const Platform::ScopedTickSource ticks([&now] { return now; });
-      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
-        WindowManagerCaughtUp(patch, true);
-        ++now;
-      });
-      WalkChart(w, automatic, 2);
-      Platform::SetYieldHook(yield);
+    if (overWindow) {
+      // The measuring window's left part under the patch's right one; the
+      // user clicks the patch, which the window manager raises over it.
+      const QPoint at(put.right() - 100, put.top() - 60);
+      w->windowHandle()->setFramePosition(at);
+      QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(w).topLeft() == at; }, kWindowManagerBound),
+               "the window manager did not put the measuring window where asked");
+      Activate(IdOf(patch), Connection());
+      QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(patch) && Above(IdOf(patch), IdOf(w)); },
+                               kWindowManagerBound),
+               qPrintable(QStringLiteral("the click on the patch: ") + Titles(Stacking())));
     }
+    QVERIFY(Settle());
+    WalkOnTheTestClock(w, patch, automatic, 2);
     QVERIFY2(stackedOver, "the window manager did not stack the other window over the patch");
     QVERIFY2(coveredOnScreen, "the screen did not show the other window over the patch");
     // The window system's word on the patch as the walk gave up: shown, not minimised.
@@ -975,16 +999,7 @@ class FloatingWindowsTest : public QObject {
              qPrintable(QStringLiteral("the click: ") + Titles(Stacking())));
     QVERIFY(Settle());
 
-    auto walk = [&] {
-      std::int64_t now = 0;
-      const Platform::ScopedTickSource ticks([&now] { return now; });
-      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
-        WindowManagerCaughtUp(patch, true);
-        ++now;
-      });
-      WalkChart(w, automatic, 1);
-      Platform::SetYieldHook(yield);
-    };
+    auto walk = [&] { WalkOnTheTestClock(w, patch, automatic, 1); };
     QList<xcb_window_t> stacking;
     xcb_window_t shown = 0;
     if (message) {
