@@ -141,7 +141,8 @@ void RaiseOverOwnFloating(QWidget* w) {
   bool cameOver = false;
   for (const QWidget* o : AppWindows::WindowList()) {  // front first
     if (o == w) break;
-    cameOver = cameOver || (o->isVisible() && !o->isMinimized() && KeptOnTop(o) && FormFit::FrameRect(o).intersects(at));
+    cameOver = cameOver ||
+               (o->isVisible() && !o->isMinimized() && KeptOnTop(o) && FormFit::FrameRect(o).intersects(at));
   }
   if (!cameOver) return;
   w->raise();

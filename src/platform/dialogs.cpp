@@ -66,9 +66,7 @@ class CentreOnShow : public QObject {
   QWidget* dialog_;
   QPointer<const QWidget> actedIn_;
 };
-}  // namespace
 
-namespace {
 CentreOnShow* CentringOf(const QWidget* dialog) {
   return dialog ? dialog->findChild<CentreOnShow*>(QStringLiteral("CentreOnShow"), Qt::FindDirectChildrenOnly)
                 : nullptr;

@@ -36,6 +36,14 @@
 //     above the program's windows again on return; the monitor patch while a
 //     measurement runs on it, and the progress window, stay above the other
 //     program's window too.
+//   - A reading on the monitor patch where the measuring window the user
+//     clicked lies over it brings the patch over that window, Start's walk
+//     and the manual step alike, and a message up meanwhile stays over
+//     both; a patch the user clicked over the measuring window, with another
+//     program's window come over it since, stays under that window.
+//   - After a turn to another program and back, the floating windows are
+//     stacked as the user left them, the monitor patch a measurement runs on
+//     over them all.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -1371,9 +1379,9 @@ class FloatingWindowsTest : public QObject {
     // Bottom to top as the user clicks them.
     QList<QWidget*> clicked = {patch};
     clicked += floating;
-    auto stackedAsClicked = [&clicked] {
-      for (qsizetype i = 1; i < clicked.size(); ++i)
-        if (!Above(IdOf(clicked[i]), IdOf(clicked[i - 1]))) return false;
+    auto stackedAs = [](const QList<QWidget*>& bottomToTop) {
+      for (qsizetype i = 1; i < bottomToTop.size(); ++i)
+        if (!Above(IdOf(bottomToTop[i]), IdOf(bottomToTop[i - 1]))) return false;
       return true;
     };
     for (QWidget* w : clicked) {
@@ -1382,13 +1390,15 @@ class FloatingWindowsTest : public QObject {
                qPrintable(w->windowTitle() + QStringLiteral(" never became active")));
     }
     QVERIFY(Settle());
-    QVERIFY2(stackedAsClicked(), qPrintable(QStringLiteral("as clicked: ") + Titles(Stacking())));
+    QVERIFY2(stackedAs(clicked), qPrintable(QStringLiteral("as clicked: ") + Titles(Stacking())));
     Activate(IdOf(doc_), Connection());
     QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
 
     other.TurnTo();
     QVERIFY(QTest::qWaitFor(
-        [&] { return ActiveWindow() == other.Window() && QGuiApplication::applicationState() != Qt::ApplicationActive; },
+        [&] {
+          return ActiveWindow() == other.Window() && QGuiApplication::applicationState() != Qt::ApplicationActive;
+        },
         kWindowManagerBound));
     QVERIFY(Settle());
     Activate(IdOf(doc_), Connection());
@@ -1398,8 +1408,7 @@ class FloatingWindowsTest : public QObject {
     const bool settled = Settle();
     QList<QWidget*> expected = floating;
     expected.append(patch);
-    clicked = expected;
-    const bool restacked = stackedAsClicked();
+    const bool restacked = stackedAs(expected);
     const QString returned = Titles(Stacking());
     measuring.reset();
     for (QWidget* w : expected) w->hide();
