@@ -159,6 +159,13 @@ class FloatingStacking : public QObject {
     // the floating windows, stay above them.
     if (auto* g = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
       connect(g, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        // The window whose activation brings the program back into use (the
+        // one the user clicked, which the window manager raised) is known
+        // here before its own activation event: it is the front one.
+        if (state == Qt::ApplicationActive)
+          for (QWidget* w : AppWindows::WindowList())
+            if (w->windowHandle() != nullptr && w->windowHandle() == QGuiApplication::focusWindow())
+              AppWindows::BringToFront(w);
         const QList<QWidget*> windows = AppWindows::WindowList();  // front first
         for (QWidget* w : windows)
           if (w->isVisible()) Stack(w);

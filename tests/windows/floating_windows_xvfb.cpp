@@ -1362,8 +1362,17 @@ class FloatingWindowsTest : public QObject {
   // the one before, the monitor patch first, with a measurement running on
   // the patch: the user turns to another program and back to the
   // collection window, and the floating windows are stacked as the user
-  // left them, the patch, held above every window, over them all.
+  // left them, the patch, held above every window, over them all; or back
+  // by a click on the floating window the others lie over, which comes over
+  // them, under the patch.
+  void floatingWindowsComeBackAsTheUserLeftThem_data() {
+    QTest::addColumn<bool>("byTheFirst");  // back by a click on the first floating window clicked
+    QTest::newRow("back to the collection window") << false;
+    QTest::newRow("back by a click on a floating window under the others") << true;
+  }
+
   void floatingWindowsComeBackAsTheUserLeftThem() {
+    QFETCH(bool, byTheFirst);
     const QList<QWidget*> floating = {
         Shown(WindowLinks::WinCollectionInspector()), Shown(DiffLinks::WinDiffInspector()),
         Shown(WindowLinks::WinMeasChart(3)), Shown(WindowLinks::WinMeasSpec(3)), Shown(WindowLinks::WinImportPR655())};
@@ -1401,12 +1410,14 @@ class FloatingWindowsTest : public QObject {
         },
         kWindowManagerBound));
     QVERIFY(Settle());
-    Activate(IdOf(doc_), Connection());
+    QWidget* to = byTheFirst ? floating.first() : doc_;
+    Activate(IdOf(to), Connection());
     const bool back = QTest::qWaitFor(
-        [&] { return ActiveWindow() == IdOf(doc_) && QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        [&] { return ActiveWindow() == IdOf(to) && QGuiApplication::applicationState() == Qt::ApplicationActive; },
         kWindowManagerBound);
     const bool settled = Settle();
     QList<QWidget*> expected = floating;
+    if (byTheFirst) expected.move(0, expected.size() - 1);
     expected.append(patch);
     const bool restacked = stackedAs(expected);
     const QString returned = Titles(Stacking());
