@@ -159,25 +159,20 @@ class FloatingStacking : public QObject {
     // the floating windows, stay above them.
     if (auto* g = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
       connect(g, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-        // The window whose activation brings the program back into use (the
-        // one the user clicked, which the window manager raised) is known
-        // here before its own activation event: it is the front one.
-        if (state == Qt::ApplicationActive)
-          for (QWidget* w : AppWindows::WindowList())
-            if (w->windowHandle() != nullptr && w->windowHandle() == QGuiApplication::focusWindow())
-              AppWindows::BringToFront(w);
+        // The window manager puts each window it keeps on top again, or no
+        // longer, over those of the program changed before it (under the one
+        // it has just focused, which the user clicked): changed back to
+        // front, they keep the order the user left them in. Raising them
+        // instead would undo a click the program has not heard of yet.
         const QList<QWidget*> windows = AppWindows::WindowList();  // front first
-        for (QWidget* w : windows)
-          if (w->isVisible()) Stack(w);
-        if (state != Qt::ApplicationActive) return;
-        // Each window the window manager keeps on top again is put where it
-        // chooses (at the top, or under the window it has focused), so the
-        // order they come back in is set here: back to front as the user last
-        // had them, then the windows held above every window over them (the
-        // monitor patch over the measuring window a reading runs from).
-        for (const bool held : {false, true})
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+          if ((*it)->isVisible()) Stack(*it);
+        // The windows held above every window were not changed, and are put
+        // back over the others (the monitor patch over the measuring window
+        // a reading runs from).
+        if (state == Qt::ApplicationActive)
           for (auto it = windows.crbegin(); it != windows.crend(); ++it)
-            if ((*it)->isVisible() && KeptOnTop(*it) && HeldAboveAll(*it) == held) (*it)->raise();
+            if ((*it)->isVisible() && KeptOnTop(*it) && HeldAboveAll(*it)) (*it)->raise();
       });
   }
 

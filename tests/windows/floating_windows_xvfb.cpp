@@ -162,6 +162,11 @@ bool MinimisedOnScreen(const QWidget* w) {
 // How the patch was taken off the screen before the reading, if it was.
 enum class TakenOff { Not, Closed, Minimised };
 
+// How the user comes back to the program from another program's window: a
+// click on the collection window, on a floating window, or two clicks on
+// floating windows carried out before the program takes events.
+enum class BackBy { Collection, Click, LateClicks };
+
 // Takes the patch off the screen through the window manager, as the user's
 // close box or another program's minimise does; returns once the window
 // manager has done it (false when it never does).
@@ -395,6 +400,7 @@ bool Above(xcb_window_t upper, xcb_window_t lower) {
 
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(TakenOff)
+Q_DECLARE_METATYPE(BackBy)
 
 class FloatingWindowsTest : public QObject {
   Q_OBJECT
@@ -1364,15 +1370,18 @@ class FloatingWindowsTest : public QObject {
   // collection window, and the floating windows are stacked as the user
   // left them, the patch, held above every window, over them all; or back
   // by a click on the floating window the others lie over, which comes over
-  // them, under the patch.
+  // them, under the patch; so also when the user clicks the top floating
+  // window and then that one before the program has heard of either click.
   void floatingWindowsComeBackAsTheUserLeftThem_data() {
-    QTest::addColumn<bool>("byTheFirst");  // back by a click on the first floating window clicked
-    QTest::newRow("back to the collection window") << false;
-    QTest::newRow("back by a click on a floating window under the others") << true;
+    QTest::addColumn<BackBy>("back");
+    QTest::newRow("back to the collection window") << BackBy::Collection;
+    QTest::newRow("back by a click on a floating window under the others") << BackBy::Click;
+    QTest::newRow("back by two clicks the program hears of later") << BackBy::LateClicks;
   }
 
   void floatingWindowsComeBackAsTheUserLeftThem() {
-    QFETCH(bool, byTheFirst);
+    QFETCH(BackBy, back);
+    const bool byTheFirst = back != BackBy::Collection;
     const QList<QWidget*> floating = {
         Shown(WindowLinks::WinCollectionInspector()), Shown(DiffLinks::WinDiffInspector()),
         Shown(WindowLinks::WinMeasChart(3)), Shown(WindowLinks::WinMeasSpec(3)), Shown(WindowLinks::WinImportPR655())};
@@ -1411,8 +1420,20 @@ class FloatingWindowsTest : public QObject {
         kWindowManagerBound));
     QVERIFY(Settle());
     QWidget* to = byTheFirst ? floating.first() : doc_;
-    Activate(IdOf(to), Connection());
-    const bool back = QTest::qWaitFor(
+    if (back == BackBy::LateClicks) {
+      // Carried out by the window manager while the program takes no events.
+      const QDeadlineTimer bound(kWindowManagerBound);
+      Activate(IdOf(floating.last()), Connection());
+      while (ActiveWindow() != IdOf(floating.last()) && !bound.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Activate(IdOf(to), Connection());
+      while (!(ActiveWindow() == IdOf(to) && Above(IdOf(to), IdOf(floating.last()))) && !bound.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      QVERIFY2(!bound.hasExpired(), qPrintable(QStringLiteral("the two clicks: ") + Titles(Stacking())));
+    } else {
+      Activate(IdOf(to), Connection());
+    }
+    const bool backIn = QTest::qWaitFor(
         [&] { return ActiveWindow() == IdOf(to) && QGuiApplication::applicationState() == Qt::ApplicationActive; },
         kWindowManagerBound);
     const bool settled = Settle();
@@ -1423,7 +1444,7 @@ class FloatingWindowsTest : public QObject {
     const QString returned = Titles(Stacking());
     measuring.reset();
     for (QWidget* w : expected) w->hide();
-    QVERIFY(back && settled);
+    QVERIFY(backIn && settled);
     QVERIFY2(restacked, qPrintable(QStringLiteral("back in the program: ") + returned));
   }
 };
