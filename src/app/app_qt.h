@@ -54,7 +54,12 @@ void MakeFloating(QWidget* window, Qt::WindowFlags buttons);
 // While held, a window kept on top stays above every window, other programs'
 // too (the progress window, a global floating window; the monitor patch while
 // a measurement runs on it: the instrument reads what the screen shows
-// there); let go, it follows the rule above again.
+// there); let go, it follows the rule above again. Held while one of the
+// program's floating windows that shares part of the screen with it came to
+// the front after it (the measuring window the user clicked), it is raised
+// over them, never over a dialog; another program's window that came over it
+// stays over it. When the user comes back to the program, the floating
+// windows come back in the order the user left them, those held on top.
 void HoldAboveAll(QWidget* window, bool held);
 bool HeldAboveAll(const QWidget* window);
 

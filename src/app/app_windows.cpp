@@ -119,6 +119,37 @@ void Stack(QWidget* w) {
                QGuiApplication::applicationState() == Qt::ApplicationActive || HeldAboveAll(w));
 }
 
+// The dialogs up are raised over every floating window again, back to front,
+// while the program is in use; while it is not, they are under other
+// programs' windows and stay where they are.
+void RaiseDialogsUp() {
+  if (QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+  const QList<QWidget*> windows = AppWindows::WindowList();  // front first
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if ((*it)->isVisible() && OpensAboveAll(*it)) (*it)->raise();
+}
+
+// Raises a window held above every window over the program's floating
+// windows that share part of the screen with it and came to the front after
+// it (the measuring window the user clicked, over the monitor patch a
+// reading starts on), never over a dialog. Where none did, it stays where it
+// is: the window manager raises a window to the top of every window kept on
+// top, and another program's window that came over it since is not the
+// program's to cover.
+void RaiseOverOwnFloating(QWidget* w) {
+  const QRect at = FormFit::FrameRect(w);
+  bool cameOver = false;
+  for (const QWidget* o : AppWindows::WindowList()) {  // front first
+    if (o == w) break;
+    cameOver = cameOver ||
+               (o->isVisible() && !o->isMinimized() && KeptOnTop(o) && FormFit::FrameRect(o).intersects(at));
+  }
+  if (!cameOver) return;
+  w->raise();
+  AppWindows::BringToFront(w);
+  RaiseDialogsUp();
+}
+
 // Restacks the windows kept on top when the user turns to another program
 // and back, and each one as it is shown.
 class FloatingStacking : public QObject {
@@ -127,9 +158,21 @@ class FloatingStacking : public QObject {
     // Connected before any dialog is shown: the dialogs, restacked after
     // the floating windows, stay above them.
     if (auto* g = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-      connect(g, &QGuiApplication::applicationStateChanged, this, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (w->isVisible()) Stack(w);
+      connect(g, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        // The window manager puts each window it keeps on top again, or no
+        // longer, over those of the program changed before it (under the one
+        // it has just focused, which the user clicked): changed back to
+        // front, they keep the order the user left them in. Raising them
+        // instead would undo a click the program has not heard of yet.
+        const QList<QWidget*> windows = AppWindows::WindowList();  // front first
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+          if ((*it)->isVisible()) Stack(*it);
+        // The windows held above every window were not changed, and are put
+        // back over the others (the monitor patch over the measuring window
+        // a reading runs from).
+        if (state == Qt::ApplicationActive)
+          for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+            if ((*it)->isVisible() && KeptOnTop(*it) && HeldAboveAll(*it)) (*it)->raise();
       });
   }
 
@@ -168,8 +211,12 @@ void MakeFloating(QWidget* window, Qt::WindowFlags buttons) {
 void HoldAboveAll(QWidget* window, bool held) {
   if (!window) return;
   AppWindows::Install();
+  const bool was = HeldAboveAll(window);
   window->setProperty(kAboveAllProperty, held);
-  if (window->isVisible()) Stack(window);
+  if (!window->isVisible()) return;
+  Stack(window);
+  // From now on above every window: the program's floating windows too.
+  if (held && !was) RaiseOverOwnFloating(window);
 }
 
 bool HeldAboveAll(const QWidget* window) { return window && window->property(kAboveAllProperty).toBool(); }

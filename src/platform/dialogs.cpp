@@ -66,6 +66,11 @@ class CentreOnShow : public QObject {
   QWidget* dialog_;
   QPointer<const QWidget> actedIn_;
 };
+
+CentreOnShow* CentringOf(const QWidget* dialog) {
+  return dialog ? dialog->findChild<CentreOnShow*>(QStringLiteral("CentreOnShow"), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
 }  // namespace
 
 void OpenAboveAll(QWidget* dialog, const QWidget* actedIn) {
@@ -74,11 +79,13 @@ void OpenAboveAll(QWidget* dialog, const QWidget* actedIn) {
   if (!actedIn) actedIn = QApplication::activeWindow();
   if (actedIn) actedIn = actedIn->window();
   // A dialog opened again is centred on the window acted in this time.
-  if (auto* c = dialog->findChild<CentreOnShow*>(QStringLiteral("CentreOnShow"), Qt::FindDirectChildrenOnly))
+  if (CentreOnShow* c = CentringOf(dialog))
     c->SetActedIn(actedIn);
   else
     dialog->installEventFilter(new CentreOnShow(dialog, actedIn));
 }
+
+bool OpensAboveAll(const QWidget* window) { return CentringOf(window) != nullptr; }
 
 Dialogs& Dialogs::instance() {
   if (g_installed) return *g_installed;

@@ -65,6 +65,9 @@ class Dialogs {
 // holding the keyboard focus as it is called, else the screen; centred once
 // it has its size (a message box takes its size as it is shown).
 void OpenAboveAll(QWidget* dialog, const QWidget* actedIn = nullptr);
+// The window was opened through OpenAboveAll: a dialog, which no floating
+// window comes over.
+bool OpensAboveAll(const QWidget* window);
 
 // A refusal from a focus-out handler: the message box is posted, so the
 // focus change that runs the handler ends before the box takes the focus;

@@ -36,6 +36,14 @@
 //     above the program's windows again on return; the monitor patch while a
 //     measurement runs on it, and the progress window, stay above the other
 //     program's window too.
+//   - A reading on the monitor patch where the measuring window the user
+//     clicked lies over it brings the patch over that window, Start's walk
+//     and the manual step alike, and a message up meanwhile stays over
+//     both; a patch the user clicked over the measuring window, with another
+//     program's window come over it since, stays under that window.
+//   - After a turn to another program and back, the floating windows are
+//     stacked as the user left them, the monitor patch a measurement runs on
+//     over them all.
 //   - The progress window is drawn, message and bar, as soon as Begin
 //     returns, and each Step shows at once, with no return to the event loop
 //     in between: what is checked is the server's framebuffer (Xvfb -fbdir,
@@ -61,6 +69,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +161,11 @@ bool MinimisedOnScreen(const QWidget* w) {
 
 // How the patch was taken off the screen before the reading, if it was.
 enum class TakenOff { Not, Closed, Minimised };
+
+// How the user comes back to the program from another program's window: a
+// click on the collection window, on a floating window, or two clicks on
+// floating windows carried out before the program takes events.
+enum class BackBy { Collection, Click, LateClicks };
 
 // Takes the patch off the screen through the window manager, as the user's
 // close box or another program's minimise does; returns once the window
@@ -355,6 +369,20 @@ void WalkChart(WinMeasChartEmisMon* w, bool automatic, int steps, const std::fun
   for (int step = 0; step < steps && !(stopped && stopped()); ++step) w->BtnMeasure_Action();
 }
 
+// WalkChart with time the test's tick counter, moved on at each yield of a
+// wait once the window manager has done all that was asked of it and has
+// the patch on the screen.
+void WalkOnTheTestClock(WinMeasChartEmisMon* w, const WinMonitorSpec* patch, bool automatic, int steps) {
+  std::int64_t now = 0;
+  const Platform::ScopedTickSource ticks([&now] { return now; });
+  const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
+    WindowManagerCaughtUp(patch, true);
+    ++now;
+  });
+  WalkChart(w, automatic, steps);
+  Platform::SetYieldHook(yield);
+}
+
 // Returns once the window manager manages both the program's window and the
 // other program's; false when it never does.
 bool BothManaged(const QWidget* w, const OtherProgram& other) {
@@ -372,6 +400,7 @@ bool Above(xcb_window_t upper, xcb_window_t lower) {
 
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(TakenOff)
+Q_DECLARE_METATYPE(BackBy)
 
 class FloatingWindowsTest : public QObject {
   Q_OBJECT
@@ -831,26 +860,33 @@ class FloatingWindowsTest : public QObject {
   // manual step read nothing of that patch: at the 5 s limit the patch is
   // shown, not minimised and wholly on the screen, so the message says it is
   // covered; a patch partly off the screen whose part on it is covered keeps
-  // the message of a patch not shown in time.
+  // the message of a patch not shown in time. So does the manual step with
+  // the patch over part of the measuring window, where the user clicked the
+  // patch last: the second step's reading leaves the patch under the other
+  // window.
   void aCoveredPatchIsNotRead_data() {
     QTest::addColumn<bool>("automatic");
     QTest::addColumn<bool>("partlyOff");
+    QTest::addColumn<bool>("overWindow");  // over part of the measuring window
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("message");
     const QString covered =
         QStringLiteral("The patch \"Measure Monitor\" is covered by another window, so nothing was measured.");
     for (const bool automatic : {true, false})
       QTest::addRow("%s, covered", automatic ? "Start" : "Measure")
-          << automatic << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
+          << automatic << false << false << QStringLiteral("Stopped at P2: the patch was covered") << covered;
     QTest::addRow("Start, covered where it is on the screen")
-        << true << true << QStringLiteral("Stopped at P2: the patch was not shown")
+        << true << true << false << QStringLiteral("Stopped at P2: the patch was not shown")
         << QStringLiteral(
                "The patch \"Measure Monitor\" did not come on the screen within 5 seconds, so nothing was measured.");
+    QTest::addRow("Measure, covered, over the measuring window")
+        << false << false << true << QStringLiteral("Stopped at P2: the patch was covered") << covered;
   }
 
   void aCoveredPatchIsNotRead() {
     QFETCH(bool, automatic);
     QFETCH(bool, partlyOff);
+    QFETCH(bool, overWindow);
     QFETCH(QString, label);
     QFETCH(QString, message);
     const LiveScreen screen;
@@ -899,17 +935,20 @@ class FloatingWindowsTest : public QObject {
     patch->setGeometry(put);
     QVERIFY2(QTest::qWaitFor([&] { return OnScreen(patch) == put; }, kWindowManagerBound),
              qPrintable(QStringLiteral("the window manager did not put the patch at %1, %2").arg(put.x()).arg(put.y())));
-    QVERIFY(Settle());
-    {
-      std::int64_t now = 0;
-      const Platform::ScopedTickSource ticks([&now] { return now; });
-      const Platform::YieldHook yield = Platform::SetYieldHook([&now, patch] {
-        WindowManagerCaughtUp(patch, true);
-        ++now;
-      });
-      WalkChart(w, automatic, 2);
-      Platform::SetYieldHook(yield);
+    if (overWindow) {
+      // The measuring window's left part under the patch's right one; the
+      // user clicks the patch, which the window manager raises over it.
+      const QPoint at(put.right() - 100, put.top() - 60);
+      w->windowHandle()->setFramePosition(at);
+      QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(w).topLeft() == at; }, kWindowManagerBound),
+               "the window manager did not put the measuring window where asked");
+      Activate(IdOf(patch), Connection());
+      QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(patch) && Above(IdOf(patch), IdOf(w)); },
+                               kWindowManagerBound),
+               qPrintable(QStringLiteral("the click on the patch: ") + Titles(Stacking())));
     }
+    QVERIFY(Settle());
+    WalkOnTheTestClock(w, patch, automatic, 2);
     QVERIFY2(stackedOver, "the window manager did not stack the other window over the patch");
     QVERIFY2(coveredOnScreen, "the screen did not show the other window over the patch");
     // The window system's word on the patch as the walk gave up: shown, not minimised.
@@ -923,6 +962,95 @@ class FloatingWindowsTest : public QObject {
     QCOMPARE(doc->gnspec, specimens + 1);
     QCOMPARE(shown, label);
     QCOMPARE(dialogs.messages, QStringList{message});
+  }
+
+  // The monitor patch put where the measuring window lies, and the user
+  // clicks the measuring window (the window manager raises it over the
+  // patch): Start, or Measure, reads the patch, which comes over the
+  // measuring window; a message up meanwhile stays over both.
+  void aReadingBringsThePatchOverItsWindow_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("message");  // the reading runs while a message is up
+    QTest::newRow("Start") << true << false;
+    QTest::newRow("Measure") << false << false;
+    QTest::newRow("Start, a message up") << true << true;
+  }
+
+  void aReadingBringsThePatchOverItsWindow() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, message);
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = MonitorChartOf(dir, {QColor(61, 173, 37)});
+    QVERIFY(!path.isEmpty());
+    int readings = 0;
+    WinMeasChartEmisMon* w = nullptr;
+    WinMonitorSpec* patch = nullptr;
+    OpenMonitorChart(
+        doc_, std::make_unique<MeasureTest::ScriptedPort>([&readings](const std::string& command) -> std::string {
+          if (command != "M5") return {};
+          ++readings;
+          return MeasureTest::M5Reply(0, 4, [](int) { return 0.5; });
+        }),
+        path, QStringLiteral("0"), w, patch);
+    if (QTest::currentTestFailed()) return;
+    const QPoint was = patch->pos();
+    // The measuring window right of the collection window's middle, the
+    // patch over its lower right part, both clear of a message centred on
+    // the collection window.
+    w->windowHandle()->setFramePosition(QPoint(820, 40));
+    const QRect put(960, 200, 300, 300);
+    patch->showNormal();
+    patch->setGeometry(put);
+    QVERIFY2(QTest::qWaitFor([&] { return FrameOnScreen(w).topLeft() == QPoint(820, 40) && OnScreen(patch) == put; },
+                             kWindowManagerBound),
+             "the window manager did not put the two windows where asked");
+    // The user clicks the measuring window: the window manager activates it
+    // and raises it over the patch.
+    Activate(IdOf(w), Connection());
+    QVERIFY2(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(w) && Above(IdOf(w), IdOf(patch)); },
+                             kWindowManagerBound),
+             qPrintable(QStringLiteral("the click: ") + Titles(Stacking())));
+    QVERIFY(Settle());
+
+    auto walk = [&] { WalkOnTheTestClock(w, patch, automatic, 1); };
+    QList<xcb_window_t> stacking;
+    xcb_window_t shown = 0;
+    if (message) {
+      QtDialogs real;
+      bool looked = false;
+      QTimer::singleShot(0, this, [&] {
+        QWidget* d = FramedDialog();
+        if (d && Settle()) {
+          looked = true;
+          walk();
+          (void)Settle();
+          stacking = Stacking();
+          shown = IdOf(d);
+        }
+        if (QWidget* up = QApplication::activeModalWidget()) up->close();
+      });
+      real.MsgBox(QStringLiteral("The collection could not be saved."), doc_);
+      QVERIFY2(looked, "the message never came up under the window manager");
+    } else {
+      walk();
+      QVERIFY(Settle());
+      stacking = Stacking();
+    }
+    const QString label = w->TxtCurrentPatch->text();
+    const xcb_window_t measuring = IdOf(w), onPatch = IdOf(patch);
+    CloseMonitorChart(w);
+    patch->move(was);
+    QCOMPARE(dialogs.messages, QStringList{});
+    QCOMPARE(label, QStringLiteral("Finished"));
+    QCOMPARE(readings, 1);
+    auto above = [&stacking](xcb_window_t upper, xcb_window_t lower) {
+      return stacking.contains(upper) && stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
+    };
+    QVERIFY2(above(onPatch, measuring), qPrintable(Titles(stacking)));
+    if (message) {
+      QVERIFY2(!stacking.isEmpty() && stacking.last() == shown, qPrintable(Titles(stacking)));
+    }
   }
 
   // "Measure Monitor Specimens" with the patch taken off the screen after
@@ -1234,6 +1362,90 @@ class FloatingWindowsTest : public QObject {
       above->hide();
     QVERIFY2(held, qPrintable(QStringLiteral("in the other program: ") + during));
     QVERIFY2(letGo, qPrintable(QStringLiteral("after the run: ") + after));
+  }
+
+  // Floating windows the user clicked one after another, each coming over
+  // the one before, the monitor patch first, with a measurement running on
+  // the patch: the user turns to another program and back to the
+  // collection window, and the floating windows are stacked as the user
+  // left them, the patch, held above every window, over them all; or back
+  // by a click on the floating window the others lie over, which comes over
+  // them, under the patch; so also when the user clicks the top floating
+  // window and then that one before the program has heard of either click.
+  void floatingWindowsComeBackAsTheUserLeftThem_data() {
+    QTest::addColumn<BackBy>("back");
+    QTest::newRow("back to the collection window") << BackBy::Collection;
+    QTest::newRow("back by a click on a floating window under the others") << BackBy::Click;
+    QTest::newRow("back by two clicks the program hears of later") << BackBy::LateClicks;
+  }
+
+  void floatingWindowsComeBackAsTheUserLeftThem() {
+    QFETCH(BackBy, back);
+    const bool byTheFirst = back != BackBy::Collection;
+    const QList<QWidget*> floating = {
+        Shown(WindowLinks::WinCollectionInspector()), Shown(DiffLinks::WinDiffInspector()),
+        Shown(WindowLinks::WinMeasChart(3)), Shown(WindowLinks::WinMeasSpec(3)), Shown(WindowLinks::WinImportPR655())};
+    QWidget* patch = Shown(WindowLinks::WinMonitorSpec());
+    QVERIFY(patch && !floating.contains(nullptr));
+    const OtherProgram other;
+    QVERIFY2(BothManaged(patch, other), "the window manager never took the patch and the other window");
+    QVERIFY2(QTest::qWaitFor([&] { return std::all_of(floating.begin(), floating.end(), Managed); },
+                             kWindowManagerBound),
+             "the window manager never took the floating windows");
+    std::optional<WinMonitorSpec::Measuring> measuring;
+    measuring.emplace();
+    // Bottom to top as the user clicks them.
+    QList<QWidget*> clicked = {patch};
+    clicked += floating;
+    auto stackedAs = [](const QList<QWidget*>& bottomToTop) {
+      for (qsizetype i = 1; i < bottomToTop.size(); ++i)
+        if (!Above(IdOf(bottomToTop[i]), IdOf(bottomToTop[i - 1]))) return false;
+      return true;
+    };
+    for (QWidget* w : clicked) {
+      Activate(IdOf(w), Connection());
+      QVERIFY2(QTest::qWaitFor([w] { return ActiveWindow() == IdOf(w); }, kWindowManagerBound),
+               qPrintable(w->windowTitle() + QStringLiteral(" never became active")));
+    }
+    QVERIFY(Settle());
+    QVERIFY2(stackedAs(clicked), qPrintable(QStringLiteral("as clicked: ") + Titles(Stacking())));
+    Activate(IdOf(doc_), Connection());
+    QVERIFY(QTest::qWaitFor([&] { return ActiveWindow() == IdOf(doc_); }, kWindowManagerBound));
+
+    other.TurnTo();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return ActiveWindow() == other.Window() && QGuiApplication::applicationState() != Qt::ApplicationActive;
+        },
+        kWindowManagerBound));
+    QVERIFY(Settle());
+    QWidget* to = byTheFirst ? floating.first() : doc_;
+    if (back == BackBy::LateClicks) {
+      // Carried out by the window manager while the program takes no events.
+      const QDeadlineTimer bound(kWindowManagerBound);
+      Activate(IdOf(floating.last()), Connection());
+      while (ActiveWindow() != IdOf(floating.last()) && !bound.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Activate(IdOf(to), Connection());
+      while (!(ActiveWindow() == IdOf(to) && Above(IdOf(to), IdOf(floating.last()))) && !bound.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      QVERIFY2(!bound.hasExpired(), qPrintable(QStringLiteral("the two clicks: ") + Titles(Stacking())));
+    } else {
+      Activate(IdOf(to), Connection());
+    }
+    const bool backIn = QTest::qWaitFor(
+        [&] { return ActiveWindow() == IdOf(to) && QGuiApplication::applicationState() == Qt::ApplicationActive; },
+        kWindowManagerBound);
+    const bool settled = Settle();
+    QList<QWidget*> expected = floating;
+    if (byTheFirst) expected.move(0, expected.size() - 1);
+    expected.append(patch);
+    const bool restacked = stackedAs(expected);
+    const QString returned = Titles(Stacking());
+    measuring.reset();
+    for (QWidget* w : expected) w->hide();
+    QVERIFY(backIn && settled);
+    QVERIFY2(restacked, qPrintable(QStringLiteral("back in the program: ") + returned));
   }
 };
 
