@@ -44,6 +44,7 @@
 #include "exchange/text_export.h"
 #include "exchange/xrite_exchange.h"
 #include "offscreen_app.h"
+#include "process_status.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
@@ -58,26 +59,8 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A line of /proc/self/status in MiB ("VmHWM", "VmRSS").
-double StatusMiB(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  double kib = 0;
-  while (status >> name) {
-    if (name == std::string(key) + ":") {
-      status >> kib;
-      return kib / 1024.0;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
-
-// The high-water mark starts again from what the process holds now.
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using Bench::ResetPeak;
+using Bench::StatusMiB;
 
 struct Fixture {
   CollectionStore w;

@@ -66,6 +66,7 @@
 #include "platform/clock.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
+#include "process_status.h"
 
 namespace {
 
@@ -86,26 +87,8 @@ double CpuSeconds(clockid_t clock) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// A line of /proc/self/status in MiB ("VmHWM", "VmRSS").
-double StatusMiB(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  double kib = 0;
-  while (status >> name) {
-    if (name == std::string(key) + ":") {
-      status >> kib;
-      return kib / 1024.0;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
-
-// The high-water mark starts again from what the process holds now.
-void ResetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
+using Bench::ResetPeak;
+using Bench::StatusMiB;
 
 enum class Reader { Cgats17, XRite, Quorvel5, Quorvel3, MeasureTool };
 

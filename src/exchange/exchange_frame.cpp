@@ -474,7 +474,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.fields = tabs;  // a converted line ends with a TAB, which opens no field
     } else {
       l.text = line.size() == raw.size() ? raw : line.toString();
-      l.fields = l.text.count(layout_.separator) + 1;
+      // Counted over the UTF-16 units as they stand, which the compiler
+      // vectorises: QString::count takes a character at a time, and a sheet
+      // of hundreds of cells a row spent more on the count than on its split.
+      const char16_t* u = reinterpret_cast<const char16_t*>(l.text.utf16());
+      l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
       l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
     }
   }
