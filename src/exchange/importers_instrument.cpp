@@ -1,6 +1,7 @@
 #include "exchange/importers_instrument.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -130,11 +131,35 @@ struct MeasureToolMeta {
 // The quoted value of a keyword line, a quote mark inside written doubled.
 QString MeasureToolQuoted(const QString& line) { return CgatsText::QuotedOrRest(line); }
 
-bool ContainsBeforeEnd(LineSource& in, const char* text) {
+// For each text, whether the first line that holds it (in any case) comes
+// before the file's last line. One pass for all of them: a spectral file
+// holds none of the colour columns, so a pass per text read it whole each
+// time. A line can hold a text only where it holds the text's first digit or
+// underscore as it stands (no other character folds to one), a search far
+// cheaper than the case-blind one, which most data lines are then spared.
+template <std::size_t N>
+std::array<bool, N> ContainBeforeEnd(LineSource& in, const std::array<const char*, N>& texts) {
+  std::array<bool, N> found{}, seen{};
+  std::array<QChar, N> anchor{};
+  for (std::size_t k = 0; k < N; ++k)
+    for (const char* c = texts[k]; *c; ++c)
+      if ((*c >= '0' && *c <= '9') || *c == '_') {
+        anchor[k] = QLatin1Char(*c);
+        break;
+      }
+  std::size_t open = N;
   in.Rewind();
-  while (!in.AtEnd())
-    if (in.ReadLine().contains(QLatin1String(text), Qt::CaseInsensitive)) return !in.AtEnd();
-  return false;
+  while (open > 0 && !in.AtEnd()) {
+    const QString line = in.ReadLine();
+    for (std::size_t k = 0; k < N; ++k)
+      if (!seen[k] && (anchor[k].isNull() || line.contains(anchor[k])) &&
+          line.contains(QLatin1String(texts[k]), Qt::CaseInsensitive)) {
+        seen[k] = true;
+        found[k] = !in.AtEnd();
+        --open;
+      }
+  }
+  return found;
 }
 
 // The next line that is not blank, trimmed; empty at the end of the file.
@@ -151,14 +176,15 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   LineSource in;
   f.Watch(in);
   if (!Open(in, path)) return;
-  if (!ContainsBeforeEnd(in, "nm560")) {
+  const auto [spectral, rgb, cmyk] = ContainBeforeEnd<3>(in, {"nm560", "RGB_R", "CMYK_C"});
+  if (!spectral) {
     ImportFrame::Message(QStringLiteral("The import file did not contain any spectral data"));
     return;
   }
   std::int64_t first = 3;
-  if (ContainsBeforeEnd(in, "RGB_R"))
+  if (rgb)
     first = 6;
-  else if (ContainsBeforeEnd(in, "CMYK_C"))
+  else if (cmyk)
     first = 7;
   in.Rewind();
   bool haveSets = false;

@@ -576,3 +576,38 @@ TEST(CgatsImport, Every20nmSpectrumHasItsColourAndA25nmOneIsNamed) {
       << r.messages[0].toStdString();
   EXPECT_FALSE(r.messages[0].contains(QStringLiteral("grey 20 nm")));
 }
+
+// The columns before a MeasureTool spectrum, found by their names in any case
+// on any line but the last, however far into the file they stand.
+TEST(InstrumentImport, MeasureToolFindsTheColourColumnsBeforeItsSpectrum) {
+  struct Case {
+    const char* name;
+    const char* columns;  // before the spectrum, after SampleID and SAMPLE_NAME
+    const char* after;    // a line after END_DATA
+  };
+  const Case cases[] = {
+      {"none", "", nullptr},
+      {"RGB", "\tRGB_R\tRGB_G\tRGB_B", nullptr},
+      {"rgb in lower case", "\trgb_r\trgb_g\trgb_b", nullptr},
+      {"CMYK", "\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K", nullptr},
+      {"RGB named only on the last line", "", "RGB_R"},
+      {"CMYK, named again on the last line", "\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K", "cmyk_c\tnote"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int colours = static_cast<int>(QByteArray(c.columns).count('\t'));
+    QByteArray format = QByteArray("SampleID\tSAMPLE_NAME") + c.columns, row = "1\t\"P1\"";
+    for (int k = 0; k < colours; ++k) row += "\t9";
+    for (int k = 0; k < 36; ++k) {
+      format += "\tnm" + QByteArray::number(380 + 10 * k);
+      row += "\t" + QByteArray::number(0.25 + 0.01 * k, 'f', 2);
+    }
+    QByteArray file = Lines({"LGOROWLENGTH\t1", "NUMBER_OF_FIELDS", "BEGIN_DATA_FORMAT", format.constData(),
+                             "END_DATA_FORMAT", "NUMBER_OF_SETS\t1", "BEGIN_DATA", row.constData(), "END_DATA"});
+    if (c.after) file += Lines({c.after});
+    Result r = Read(InstrumentImport::ImportMeasureTool, file);
+    ASSERT_EQ(r.w->gnspec, 1) << r.messages.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(0), 0.25);
+    EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(35), 0.60);
+  }
+}
