@@ -45,6 +45,7 @@
 #include "exchange/xrite_exchange.h"
 #include "offscreen_app.h"
 #include "process_status.h"
+#include "reflectance_spectra.h"
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 
@@ -71,21 +72,7 @@ struct Fixture {
     Bench::OffscreenApp();
     CollectionTest::InitColour();
     w.TakeSettingsFromApp();
-    Exchange::ImportFrame f(w);
-    for (int i = 0; i < kCount; ++i) {
-      std::shared_ptr<Specimen> s = Exchange::ImportFrame::NewSpecimen();
-      s->Id1 = "S" + std::to_string(i);
-      s->Type = 3;
-      s->DataStart = 380;
-      s->DataEnd = 780;
-      s->DataInc = 1;
-      s->NumData = kValues;
-      const double a = 0.05 + 0.9 * static_cast<double>((i * 37) % 101) / 100.0;
-      for (int j = 0; j < kValues; ++j)
-        s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 400.0 + 0.0648 * (i % 97))));
-      f.Take(s);
-    }
-    f.Finish();
+    Bench::AddReflectanceSpectra(w, kCount);
   }
 };
 

@@ -67,6 +67,7 @@
 #include "platform/number_format.h"
 #include "platform/recording_dialogs.h"
 #include "process_status.h"
+#include "reflectance_spectra.h"
 
 namespace {
 
@@ -214,23 +215,7 @@ struct Files {
     Platform::ScopedClock clock([] { return QDateTime(QDate(2024, 1, 15), QTime(12, 0)); });
     auto w = std::make_unique<CollectionStore>();
     w->TakeSettingsFromApp();
-    {
-      Exchange::ImportFrame f(*w);
-      for (int i = 0; i < Count(); ++i) {
-        std::shared_ptr<Specimen> s = Exchange::ImportFrame::NewSpecimen();
-        s->Id1 = "S" + std::to_string(i);
-        s->Type = 3;
-        s->DataStart = 380;
-        s->DataEnd = 780;
-        s->DataInc = 1;
-        s->NumData = kValues;
-        const double a = 0.05 + 0.9 * static_cast<double>((i * 37) % 101) / 100.0;
-        for (int j = 0; j < kValues; ++j)
-          s->DataOriginal(j) = a * (0.3 + 0.35 * (1 + std::sin(6.0 * j / 400.0 + 0.0648 * (i % 97))));
-        f.Take(s);
-      }
-      f.Finish();
-    }
+    Bench::AddReflectanceSpectra(*w, Count());
     for (Reader r : {Reader::Cgats17, Reader::XRite, Reader::Quorvel5, Reader::Quorvel3, Reader::MeasureTool})
       paths[r] = dir.filePath(QString::fromLatin1(FileName(r)));
     Exchange::ExportHooks hooks;
