@@ -34,12 +34,6 @@ void Hide(const ExportHooks& h) {
   if (h.hideDialog) h.hideDialog();
 }
 
-// A grid value at a wavelength, 0 off the 1 nm grid.
-double GridValue(const DoubleArray& a, std::int64_t wavelength) {
-  const std::int64_t i = wavelength - 380;
-  return i >= 0 && i <= 400 ? a(i) : 0.0;
-}
-
 // Runs a writer; a missing object or an index outside the store ends the
 // export with its message, nothing written.
 template <class F>
@@ -139,7 +133,7 @@ void ExportCGATS17(CollectionStore& w, const ExportHooks& h, bool exportAll, boo
         add(s.Lstar, two), add(s.astar, signedTwo), add(s.bstar, signedTwo), add(s.Cstarab, two), add(s.hab, two);
       for (std::int64_t i = 0; i < pairs; ++i) {
         r += wavelengths[static_cast<std::size_t>(i)];
-        const double v = GridValue(grid, S + i * D);
+        const double v = Exchange::SpectralColumnValue(s, grid, false, S + i * D);
         if (asDecimal)
           add(v, decimal);
         else
@@ -204,7 +198,7 @@ void ExportMeasureTool(CollectionStore& w, const ExportHooks& h, bool all, bool 
       Exchange::AppendQuoted(r, s.Id1);
       for (std::int64_t k = 0; k < n; ++k) {
         r += '\t';
-        value.AppendUtf8(r, GridValue(grid, first.DataStart + 10 * k));
+        value.AppendUtf8(r, Exchange::SpectralColumnValue(s, grid, relative, first.DataStart + 10 * k));
       }
       r += "\r\n";
       out.Put(std::string_view(r));

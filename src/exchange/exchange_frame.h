@@ -568,6 +568,24 @@ class ColumnsFit {
   std::string firstName_;
   bool lacks_ = false, beyond_ = false;
 };
+
+// What an export's spectral column at `wavelength` (nm) holds for the row of
+// specimen `s`: on the 1 nm grid (380 to 780 nm) the element of `grid`, its
+// 1 nm spectrum or (`relative`) its relative one. Off the grid the 1 nm
+// spectrum holds nothing, yet the column names a value the specimen may have
+// measured: its own sample at exactly that wavelength is written. A column
+// where it has none, and every column of a relative spectrum (which exists
+// on the grid only), holds 0.
+inline double SpectralColumnValue(const Specimen& s, const DoubleArray& grid, bool relative, std::int64_t wavelength) {
+  const std::int64_t i = wavelength - 380;
+  if (i >= 0 && i <= 400) return grid(i);
+  if (relative || s.DataInc <= 0 || wavelength < s.DataStart || wavelength > s.DataEnd) return 0.0;
+  const std::int64_t offset = wavelength - s.DataStart;
+  if (offset % s.DataInc != 0) return 0.0;
+  const std::int64_t k = offset / s.DataInc;
+  return k < s.NumData && k < s.DataOriginal.Count() ? s.DataOriginal(k) : 0.0;
+}
+
 // Commits the export as FinishExport does; once written, says what `fit`
 // found, if anything.
 bool FinishExport(ExportOut& out, const ColumnsFit& fit, const QString& path);

@@ -382,9 +382,8 @@ void ExportXRiteCGATS(CollectionStore& w, const Exchange::ExportHooks& h, bool e
       }
       const DoubleArray& a = relativeData ? s.Data1nmRel : s.Data1nm.Values(scratch);
       for (std::int64_t m = 0; m < n; ++m) {
-        const std::int64_t i = first.DataStart - 380 + 10 * m;
         r += '\t';
-        value.AppendUtf8(r, i >= 0 && i <= 400 ? a(i) : 0.0);
+        value.AppendUtf8(r, Exchange::SpectralColumnValue(s, a, relativeData, first.DataStart + 10 * m));
       }
       r += "\r\n";
       out.Put(std::string_view(r));

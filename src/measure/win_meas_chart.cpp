@@ -244,6 +244,11 @@ bool WinMeasChart::TakeChart(ChartWalk::Chart chart) {
     return false;
   }
   walk.Open(std::move(chart));
+  // Readings taken of the last chart's patch are no reading of this chart's
+  // first: averaged in, they would give a colour neither patch has. The count
+  // per patch, the timer and Start/Stop carry on over the new chart.
+  ClearSpecimen();
+  RepeatsEnabled(true);
   TxtInstructions->setText(Q(walk.Instructions()));
   CanChart->update();
   BtnStartStop->setEnabled(true);

@@ -91,7 +91,8 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   // file, another chart type, no patches) leaves the chart on show.
   bool ChartOpenFile(const QString& path);
   // Shows a chart: one without patches is refused with a message and the
-  // chart on show stays.
+  // chart on show stays. A chart taken drops the readings of the patch under
+  // way, as Stop does; the count per patch and a running walk go on.
   bool TakeChart(ChartWalk::Chart chart);
   void ClearSpecimen();
   // The instrument went away or its port was closed: measuring stops and

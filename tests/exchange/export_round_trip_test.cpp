@@ -220,6 +220,101 @@ TEST_P(ExportRoundTrip, NamesFromAnXRiteFileComeBack) {
   }
 }
 
+// A specimen measured past the 1 nm grid, 360 to 830 nm by 5 nm, as an
+// import gives it: the columns name that whole range, and each names a
+// value the specimen holds, so the file read back gives the specimen's own
+// value at every column, past 380 and 780 nm too. A second row of another
+// sampling (365 to 825 nm by 10) has its own value only where it has a
+// sample at the column's wavelength; elsewhere off the grid, 0. A relative
+// export reads the relative spectrum, which holds nothing off the grid: 0
+// there.
+TEST(ExportPastTheGrid, EveryColumnHoldsTheSpecimensValue) {
+  struct Case {
+    const char* format;
+    std::function<void(Store&)> write;
+    Exchange::ImportFormat detected;
+    std::int64_t step;  // of the columns
+    bool relative;
+  };
+  const Exchange::ExportHooks h;
+  const Case cases[] = {
+      {"CGATS.17 decimal",
+       [h](Store& w) { CgatsExchange::ExportCGATS17(w, h, true, true, true, false, false, false, false, false); },
+       Exchange::ImportFormat::CGATS, 5, false},
+      {"CGATS.17 percent",
+       [h](Store& w) { CgatsExchange::ExportCGATS17(w, h, true, false, true, true, false, false, false, false); },
+       Exchange::ImportFormat::CGATS, 5, false},
+      {"MeasureTool", [h](Store& w) { CgatsExchange::ExportMeasureTool(w, h, true, false); },
+       Exchange::ImportFormat::MeasureTool, 10, false},
+      {"X-Rite CGATS",
+       [h](Store& w) { XRiteExchange::ExportXRiteCGATS(w, h, true, false, QStringLiteral("Spot"), 0, 0); },
+       Exchange::ImportFormat::XRiteCGATS, 10, false},
+      {"MeasureTool relative", [h](Store& w) { CgatsExchange::ExportMeasureTool(w, h, true, true); },
+       Exchange::ImportFormat::MeasureTool, 10, true},
+      {"X-Rite CGATS relative",
+       [h](Store& w) { XRiteExchange::ExportXRiteCGATS(w, h, true, true, QStringLiteral("Spot"), 0, 0); },
+       Exchange::ImportFormat::XRiteCGATS, 10, true},
+  };
+  struct Sampling {
+    const char* id;
+    std::int64_t start, end, inc;
+    double first, slope;  // value k is first + slope k
+  };
+  const Sampling samplings[] = {{"Wide", 360, 830, 5, 0.05, 0.008}, {"Shifted", 365, 825, 10, 0.9, -0.015}};
+  constexpr double kRelative = 0.7;  // the relative spectrum, on the grid only
+  // What the specimen holds at `nm`: its own sample there, else its grid
+  // value, else (off the grid) nothing, 0.
+  const auto held = [](const Sampling& g, const Specimen& s, std::int64_t nm) {
+    if (nm >= g.start && nm <= g.end && (nm - g.start) % g.inc == 0)
+      return g.first + g.slope * static_cast<double>((nm - g.start) / g.inc);
+    DoubleArray scratch;
+    return nm >= 380 && nm <= 780 ? s.Data1nm.Values(scratch)(nm - 380) : 0.0;
+  };
+  Platform::ScopedNumberFormat period{Platform::NumberFormat::Period()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.txt"));
+    dialogs.saveAnswers.push_back(path);
+    Store w;
+    for (const Sampling& g : samplings) {
+      auto s = std::make_shared<Specimen>();
+      s->Type = 3;
+      s->Id1 = g.id;
+      s->DataStart = g.start;
+      s->DataEnd = g.end;
+      s->DataInc = g.inc;
+      s->NumData = (g.end - g.start) / g.inc + 1;
+      for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = g.first + g.slope * static_cast<double>(k);
+      for (std::int64_t i = 0; i <= 400; ++i) s->Data1nmRel(i) = kRelative;
+      w.AddSpecimen(s);
+    }
+    c.write(w);
+    ASSERT_EQ(dialogs.messages.size(), 1);  // the second row does not fit the first's columns
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("row 2"))) << dialogs.messages[0].toStdString();
+
+    Store r;
+    r.wcollectionfile = path.toStdString();
+    ASSERT_TRUE(ImportAs(r, path, c.detected));
+    ASSERT_EQ(r.gnspec, 2);
+    for (std::int64_t n = 0; n < 2; ++n) {
+      const Sampling& g = samplings[n];
+      SCOPED_TRACE(g.id);
+      const Specimen& back = *r.spec(n);
+      ASSERT_EQ(back.DataStart, 360);
+      ASSERT_EQ(back.DataInc, c.step);
+      ASSERT_EQ(back.NumData, (830 - 360) / c.step + 1);
+      for (std::int64_t k = 0; k < back.NumData; ++k) {
+        const std::int64_t nm = 360 + c.step * k;
+        const bool onGrid = nm >= 380 && nm <= 780;
+        const double expected = !c.relative ? held(g, *w.spec(n), nm) : onGrid ? kRelative : 0.0;
+        EXPECT_NEAR(back.DataOriginal(k), expected, 5e-7) << nm << " nm";
+      }
+    }
+  }
+}
+
 // The rows of the CGATS and MeasureTool exports quote their identifiers
 // straight into their bytes, ASCII as it stands: what they write is what
 // Quoted writes, for every text (UTF-8, bytes that are no UTF-8).

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -597,6 +598,66 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     PR655::SerConPR.reset();
     instrument->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Another chart opened with a reading of a patch in hand (one of three):
+  // that reading is dropped, so the new chart's first patch is stored from its
+  // own three readings only; the count per patch, Start/Stop and the timer go on.
+  void anotherChartDropsTheReadingsInHand_data() {
+    QTest::addColumn<bool>("started");
+    QTest::newRow("stopped, read with Measure") << false;
+    QTest::newRow("started") << true;
+  }
+  void anotherChartDropsTheReadingsInHand() {
+    QFETCH(bool, started);
+    int accessory = 0;
+    double level = 0.88;
+    bool silent = false;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+    PR655::praccname = {"MS-75"};
+    App::RelSpecimen = std::make_shared<Specimen>();
+    App::RelSpecDefined = false;
+    App::PR_RefSpecDefined = false;
+    WinCollection* c = Collection();
+    App::Instrument = "PR-655";
+    App::InstrumentConnected = true;
+    WinMeasChartRefl* w = Open(3);
+    QVERIFY(PR655::PR655_Calibrate_Refl());  // the white tile reads 0.88
+    w->FldNMeasure->setText(QStringLiteral("3"));
+    if (started) w->BtnStartStop_Action();
+    level = 0.44;  // a reflectance of 0.5 on the first chart's A1
+    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
+    QVERIFY(!w->FldNMeasure->isEnabled());
+
+    ChartWalk::Chart other = Chart(2);
+    other.patches[0].id = "B-01";
+    other.patches[1].id = "B-02";
+    QVERIFY(w->TakeChart(other));
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QCOMPARE(w->walk.nsamples, std::int64_t{3});
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 3"));
+    QVERIFY(w->FldNMeasure->isEnabled() && w->UpDnNMeasure->isEnabled());
+    QCOMPARE(w->FldNMeasure->text(), QStringLiteral("3"));
+    QCOMPARE(w->BtnStartStop->text(), started ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    QCOMPARE(w->Timer1->isActive(), started);
+
+    level = 0.22;  // B-01 reflects 0.25
+    w->BtnMeasure_Action();
+    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(s.Id1, std::string("B-01"));
+    QCOMPARE(s.NMeasurements, std::int64_t{3});
+    QVERIFY(std::abs(s.DataOriginal(45) - 0.25) < 1e-3);
+    QVERIFY(std::abs(s.DataMax(45) - 0.25) < 1e-3);  // nothing of A1's 0.5
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: B-02"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PR655::SerConPR.reset();
   }
 
   void theMouseMeasuresAndStarts() {

@@ -222,6 +222,60 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     PR655::SerConPR.reset();
   }
 
+  // Another chart opened with a reading of a patch in hand (one of three):
+  // that reading is dropped, so the new chart's first patch is stored from its
+  // own three readings only; the count per patch, Start/Stop and the timer go on.
+  void anotherChartDropsTheReadingsInHand_data() {
+    QTest::addColumn<bool>("started");
+    QTest::newRow("stopped, read with Measure") << false;
+    QTest::newRow("started") << true;
+  }
+  void anotherChartDropsTheReadingsInHand() {
+    QFETCH(bool, started);
+    int accessory = 0;
+    double level = 0.88;
+    bool silent = false;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+    PR655::praccname = {"MS-75"};
+    WinCollection* c = Collection();
+    App::Instrument = "PR-670";
+    App::InstrumentConnected = true;
+    WinMeasChartTrans* w = Open(3);
+    QVERIFY(PR655::PR655_Calibrate_Trans());  // the light box reads 0.88
+    w->FldNMeasure->setText(QStringLiteral("3"));
+    if (started) w->BtnStartStop_Action();
+    level = 0.44;  // a transmittance of 0.5 on the first chart's T1
+    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
+    QVERIFY(!w->FldNMeasure->isEnabled());
+
+    QVERIFY(w->TakeChart(MeasureTest::RowChart(2, "B-0")));
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QCOMPARE(w->walk.nsamples, std::int64_t{3});
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 3"));
+    QVERIFY(w->FldNMeasure->isEnabled() && w->UpDnNMeasure->isEnabled());
+    QCOMPARE(w->FldNMeasure->text(), QStringLiteral("3"));
+    QCOMPARE(w->BtnStartStop->text(), started ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    QCOMPARE(w->Timer1->isActive(), started);
+
+    level = 0.22;  // B-01 lets 0.25 through
+    w->BtnMeasure_Action();
+    w->BtnMeasure_Action();
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    w->BtnMeasure_Action();
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    const Specimen& s = Spec(c, 0);
+    QCOMPARE(s.Id1, std::string("B-01"));
+    QCOMPARE(s.NMeasurements, std::int64_t{3});
+    QVERIFY(std::abs(s.DataOriginal(45) - 0.25) < 1e-3);
+    QVERIFY(std::abs(s.DataMax(45) - 0.25) < 1e-3);  // nothing of T1's 0.5
+    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: B-02"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PR655::SerConPR.reset();
+  }
+
   void spectrolinoFamilyOnTheTimerAndMeasure() {
     bool waiting = false;
     Spectrolino::SerConLino = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::LinoAnswers(waiting, 0.3));
