@@ -121,12 +121,13 @@ struct Pasted {
 using TakePasted = std::function<std::string(std::shared_ptr<Specimen>)>;
 Pasted Paste(const std::string& text, const TakePasted& take, bool prepare = true);
 // The text after the last form feed (and the line ends right after it) when
-// it holds more than blanks, TABs and line ends: most likely a record whose closing form feed was lost, which is
-// no record and is not pasted (empty otherwise). A text without any form feed
-// holds no record at all: it is given back whole when it holds a record's
-// fields (the 33 of every record, the fourth a type word), one copied
-// specimen that lost its form feed, and is empty for any other text (a word
-// from an editor), which says there is nothing to paste.
+// it holds more than blanks, TABs and line ends: most likely a record whose
+// closing form feed was lost, which is no record and is not pasted (empty
+// otherwise). A text without any form feed holds no record at all: it is
+// given back whole when it holds a record's fields (the 33 of every record,
+// the fourth a type word), one copied specimen that lost its form feed, and
+// is empty for any other text (a word from an editor), which says there is
+// nothing to paste.
 std::string_view UnendedRecord(std::string_view text);
 inline constexpr const char* kNoClosingFormFeed =
     "the text ends before the form feed that closes a record, so it was not pasted";
