@@ -118,6 +118,15 @@ bool SpectralValue(const std::string& field, double& value) {
                                      Platform::NumberReading::DotOrComma, value);
 }
 
+// Where the record after a form feed begins. A text editor leaves a line
+// end after each form feed; line breaks mean nothing between records, and
+// taken into the next record they would begin its name with line breaks
+// the user never wrote. A line break inside a field stays.
+std::size_t RecordBegins(std::string_view text, std::size_t afterFormFeed) {
+  const std::size_t at = text.find_first_not_of("\r\n", afterFormFeed);
+  return at == std::string_view::npos ? text.size() : at;
+}
+
 std::string NoNumberProblem(std::int64_t valueNumber, const std::string& field) {
   return Platform::NoNumberReason(QStringLiteral("value %1 of its spectrum").arg(valueNumber),
                                   QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())))
@@ -309,12 +318,21 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
       f.emplace_back(text, a, t - a);
       a = t + 1;
     }
-    start = ff + 1;
+    start = RecordBegins(text, ff + 1);
     static const std::string kEmpty;
     auto field = [&f](std::size_t k) -> const std::string& { return k - 1 < f.size() ? f[k - 1] : kEmpty; };
 
     ReadRecord rec;
     rec.id = field(1);
+    // A record cut before its values (an edit in a text editor) has lost
+    // fields that every record has, its sampling and count among them: read
+    // as empty it would be a specimen the text does not hold.
+    if (f.size() < kFixedFields) {
+      rec.problem = "it holds " + std::to_string(f.size()) + " of the " + std::to_string(kFixedFields) +
+                    " fields that every record has before its spectral values";
+      take(rec);
+      continue;
+    }
     // The numbers that decide whether the record can be a specimen at all are
     // checked first: a refused record builds no specimen. A record with
     // neither step nor values is one with no spectrum and stays a specimen;
@@ -334,7 +352,7 @@ void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& t
     // an editor).
     if (rec.problem.empty() && count > 0 && f.size() < kFixedFields + static_cast<std::size_t>(count))
       rec.problem = "it announces " + std::to_string(count) + " spectral values but holds " +
-                    std::to_string(f.size() > kFixedFields ? f.size() - kFixedFields : 0);
+                    std::to_string(f.size() - kFixedFields);
     // Viewing conditions that overflowed (La written 1e999) would make every
     // CIECAM02 value of a window that computes with them NaN, and a copy of
     // the record would write them as a text that reads back as 0.
@@ -507,7 +525,7 @@ std::string_view UnendedRecord(std::string_view text) {
   // fields is most likely one copied specimen whose form feed was lost (an
   // editor drops it), not text of another kind.
   if (last == std::string_view::npos) return HoldsRecordFields(text) ? text : std::string_view();
-  const std::string_view rest = text.substr(last + 1);
+  const std::string_view rest = text.substr(RecordBegins(text, last + 1));
   return rest.find_first_not_of(" \t\r\n") == std::string_view::npos ? std::string_view() : rest;
 }
 

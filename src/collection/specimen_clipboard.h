@@ -34,9 +34,10 @@ ComputedWith OwnSettings(const Specimen& s);
 // makes the reader compute the same values.
 std::shared_ptr<Specimen> CopyWithSettings(const Specimen& s);
 
-// The record of one specimen, with its closing form feed. A TAB, CR, LF or
-// form feed inside a text becomes a space, so the text always reads back into
-// the same records. Without `with`, the specimen's own settings are written.
+// The record of one specimen, with its closing form feed. A TAB or form feed
+// inside a text becomes a space, so the text always reads back into the same
+// records; line breaks stay (a note of several lines). Without `with`, the
+// specimen's own settings are written.
 std::string WriteRecord(const Specimen& s);
 std::string WriteRecord(const Specimen& s, const ComputedWith& with);
 std::string Write(const std::vector<const Specimen*>& specimens);
@@ -54,20 +55,22 @@ std::string Write(const std::vector<const Specimen*>& specimens,
 QByteArray WriteBytes(const std::vector<const Specimen*>& specimens, const ComputedWith& with);
 
 // One record as read. `specimen` is set when the record could be read; a
-// record whose value count exceeds what a specimen holds, whose values have
-// no sampling that gives grid values (Specimen::SamplingProblem; a step of 0
-// only for a record without values), or with a value that is not a finite
-// number (a spectral value, or one of the CIECAM02 viewing conditions La, c,
-// Nc and F), is refused with `problem` saying why (nothing is cut silently) and
-// costs no specimen.
+// record short of the 33 fields before its values (cut in an editor, or
+// empty), short of the values it announces, with more values than a
+// specimen holds, whose values have no sampling that gives grid values
+// (Specimen::SamplingProblem; a step of 0 only for a record without values),
+// or with a value that is not a finite number (a spectral value, or one of
+// the CIECAM02 viewing conditions La, c, Nc and F), is refused with `problem`
+// saying why (nothing is cut silently) and costs no specimen.
 struct ReadRecord {
   std::shared_ptr<Specimen> specimen;
   std::string problem;
   std::string id;  // the record's Id1, also when it is refused
 };
 // Splits the text into records (the piece after the last form feed is not a
-// record) and reads each. ReadEach hands the records over one at a time, so a
-// long text never holds all its specimens twice.
+// record; line ends right after a form feed, as an editor leaves them, are
+// no part of the next record) and reads each. ReadEach hands the records
+// over one at a time, so a long text never holds all its specimens twice.
 std::vector<ReadRecord> Read(const std::string& text);
 void ReadEach(const std::string& text, const std::function<void(ReadRecord&)>& take);
 
@@ -117,13 +120,14 @@ struct Pasted {
 };
 using TakePasted = std::function<std::string(std::shared_ptr<Specimen>)>;
 Pasted Paste(const std::string& text, const TakePasted& take, bool prepare = true);
-// The text after the last form feed when it holds more than blanks, TABs and
-// line ends: most likely a record whose closing form feed was lost, which is
-// no record and is not pasted (empty otherwise). A text without any form feed
-// holds no record at all: it is given back whole when it holds a record's
-// fields (the 33 of every record, the fourth a type word), one copied
-// specimen that lost its form feed, and is empty for any other text (a word
-// from an editor), which says there is nothing to paste.
+// The text after the last form feed (and the line ends right after it) when
+// it holds more than blanks, TABs and line ends: most likely a record whose
+// closing form feed was lost, which is no record and is not pasted (empty
+// otherwise). A text without any form feed holds no record at all: it is
+// given back whole when it holds a record's fields (the 33 of every record,
+// the fourth a type word), one copied specimen that lost its form feed, and
+// is empty for any other text (a word from an editor), which says there is
+// nothing to paste.
 std::string_view UnendedRecord(std::string_view text);
 inline constexpr const char* kNoClosingFormFeed =
     "the text ends before the form feed that closes a record, so it was not pasted";

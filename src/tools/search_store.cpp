@@ -528,6 +528,9 @@ void SearchStore::AddSpecimen(const Specimen& specimen) {
   LstReference.SetCell(row, LstReference.ColumnCount() - 1, std::to_string(k));
   LstReference.SetRowPicture(row, SpecModule::MakeColorBox(*copy, ObserverIndex));
   matches.Append(group);
+  // A new reference joins at the bottom, whatever its name: the rows are no
+  // longer in the marked order, so they stay where they are and the mark goes.
+  if (LstReference.HeadingIndex() >= 0) LstReference.SetHeadingIndex(-1);
 }
 
 void SearchStore::ProcessPasteString(const std::string& text) {

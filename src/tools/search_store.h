@@ -134,7 +134,8 @@ class SearchStore {
 
   // ---- References -----------------------------------------------------------------------
   // Stores a copy of the specimen with its colour values computed under the
-  // window's settings, its row and an empty result group.
+  // window's settings, its row and an empty result group. The row joins at
+  // the bottom, so a sort mark on LstReference goes.
   void AddSpecimen(const Specimen& specimen);
   bool ResizeSpec(std::int64_t count);
   // Specimen clipboard text: one reference per record ended by a form feed.

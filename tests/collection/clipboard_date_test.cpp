@@ -160,15 +160,17 @@ TEST(SpecimenClipboardText, ReadingRules) {
     std::int64_t type;
   } types[] = {{"REFLECTIVE", 3}, {"Reflective ", 0}, {"Unknown", -1}, {"emissive-MONITOR", 1}, {"", 0}};
   for (const auto& c : types) {
-    const auto r = SpecimenClipboard::Read("x\t\t\t" + c.field4 + "\f");
+    const auto r = SpecimenClipboard::Read("x\t\t\t" + c.field4 + std::string(29, '\t') + "\f");
     ASSERT_TRUE(r[0].specimen);
     EXPECT_EQ(r[0].specimen->Type, c.type) << c.field4;
   }
-  // Two form feeds in a row hold an empty record; the piece after the last
-  // form feed is no record.
+  // Two form feeds in a row hold an empty record, which lacks the fields
+  // every record has and is refused; the piece after the last form feed is
+  // no record.
   const auto r = SpecimenClipboard::Read("\f\fno record");
   ASSERT_EQ(r.size(), 2u);
-  EXPECT_EQ(r[1].specimen->NumData, 0);
+  EXPECT_FALSE(r[1].specimen);
+  EXPECT_EQ(r[1].problem, "it holds 1 of the 33 fields that every record has before its spectral values");
   // Whole numbers are cut toward zero; empty fields are 0.
   const auto w = SpecimenClipboard::Read("a\t\t\tObserver\t1964 10-degree\t\t\t\t\t\t" + std::string(17, '\t') +
                                          "3.9\t\t380\t780\t1.9\t-2\f");

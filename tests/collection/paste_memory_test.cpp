@@ -36,15 +36,21 @@ std::string OneValueRecords() {
   return text;
 }
 
-// Empty records (two form feeds in a row): each is a specimen with empty
-// texts and no values.
-std::string EmptyRecords(std::size_t n) { return std::string(n, '\f'); }
+// Records of specimens without a spectrum, as Copy writes them (their 33
+// fields, no value): each is a specimen with empty texts and no values.
+const std::string kNoSpectrum = "E" + std::string(32, '\t') + "\f";
+std::string NoSpectrumRecords(std::size_t n) {
+  std::string text;
+  text.reserve(n * kNoSpectrum.size());
+  for (std::size_t k = 0; k < n; ++k) text += kNoSpectrum;
+  return text;
+}
 
 }  // namespace
 
 TEST(PasteMemory, RefusedRecordsCostNothingOnceRefused) {
   const std::string oneValue = OneValueRecords();
-  const std::string empty = EmptyRecords(kMegabyte / 8);
+  const std::string empty = NoSpectrumRecords(kMegabyte / 8 / kNoSpectrum.size());
 
   // Every one-value record is refused by every paste; the collection says so.
   {
@@ -75,8 +81,8 @@ TEST(PasteMemory, RefusedRecordsCostNothingOnceRefused) {
     EXPECT_EQ(msg.rfind(std::to_string(r.problems.size()) + " pasted specimens were left out:\nrecord 1 (\"P\")", 0), 0u);
     EXPECT_NE(msg.find("\nand " + std::to_string(r.problems.size() - 10) + " more."), std::string::npos);
   }
-  // Empty records are read (each is a specimen, as the format says) and none
-  // is a reflective test specimen, so the lighting window's test list keeps
+  // Records without a spectrum are read (each is a specimen) and none is a
+  // reflective test specimen, so the lighting window's test list keeps
   // none and holds nothing of them. (An eighth of a megabyte: each still
   // costs its reading.)
   {
@@ -88,9 +94,9 @@ TEST(PasteMemory, RefusedRecordsCostNothingOnceRefused) {
 }
 
 TEST(PasteMemory, WhatACollectionKeepsFollowsItsSpecimens) {
-  // The same 2000 empty records (kept, as the format says), alone and with a
+  // The same 2000 records without a spectrum (kept), alone and with a
   // megabyte of refused one-value records: the memory kept is the same.
-  const std::string kept = EmptyRecords(2000);
+  const std::string kept = NoSpectrumRecords(2000);
   std::size_t alone = 0, mixed = 0;
   {
     Store st;

@@ -46,7 +46,22 @@ std::string WithField(const std::string& record, int field, const std::string& t
   return record.substr(0, from) + text + record.substr(to);
 }
 
+// The record's first `fields` fields, as an edit that cut it leaves it.
+std::string Cut(const std::string& record, int fields) {
+  std::size_t at = 0;
+  for (int f = 0; f < fields; ++f) at = record.find('\t', at) + 1;
+  return record.substr(0, at - 1) + "\f";
+}
+
+// The record without its last value.
+std::string LastValueGone(const std::string& record) {
+  return record.substr(0, record.rfind('\t')) + "\f";
+}
+
 const std::string kTooMany = "it holds 402 values, more than the 401 a spectrum can hold";
+std::string FixedFieldsShort(int fields) {
+  return "it holds " + std::to_string(fields) + " of the 33 fields that every record has before its spectral values";
+}
 
 class SpecimenPasteTest : public ::testing::Test {
  protected:
@@ -179,61 +194,78 @@ TEST_F(SpecimenPasteTest, WhatAPasteSays) {
   EXPECT_EQ(SpecimenClipboard::PasteMessage(2, one), "1 pasted specimen was left out:\nrecord 1: why");
 }
 
-// Each list that pastes specimens, as its window runs it; the message the
-// window shows.
+// Each list that pastes specimens, as its window runs it: the names it shows
+// of what it took, and the message the window shows.
 TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
+  using Names = std::vector<std::string>;
+  const auto namesOf = [](const std::vector<std::shared_ptr<Specimen>>& taken) {
+    Names names;
+    for (const auto& s : taken) names.push_back(s->Id1);
+    return names;
+  };
+  const auto rowNames = [](const auto& list) {
+    Names names;
+    for (std::int64_t r = 0; r < list.RowCount(); ++r) names.push_back(list.Cell(r, 1));
+    return names;
+  };
   struct Reader {
     const char* name;
-    std::function<std::string(const std::string&, std::size_t&)> paste;  // message; taken
+    std::function<std::string(const std::string&, Names&)> paste;  // message; the names taken
   } readers[] = {
       {"collection",
-       [](const std::string& text, std::size_t& taken) {
+       [&](const std::string& text, Names& taken) {
          CollectionTest::Store st;
          st.ProcessPasteString(text);
-         taken = static_cast<std::size_t>(st.LstId.RowCount());
+         taken = rowNames(st.LstId);
          return st.Messages.empty() ? std::string() : st.Messages.back();
        }},
       {"2D graph",
-       [](const std::string& text, std::size_t& taken) {
+       [&](const std::string& text, Names& taken) {
          const Graph2DRules::PasteResult r = Graph2DRules::ReadPaste(text);
-         taken = r.taken.size();
-         return SpecimenClipboard::PasteMessage(taken, r.problems);
+         taken = namesOf(r.taken);
+         return SpecimenClipboard::PasteMessage(taken.size(), r.problems);
        }},
       {"calculator",
-       [](const std::string& text, std::size_t& taken) {
+       [&](const std::string& text, Names& taken) {
          const CalcClipboard::PasteResult r = CalcClipboard::ReadPaste(text);
-         taken = r.taken.size();
-         return SpecimenClipboard::PasteMessage(taken, r.problems);
+         taken = namesOf(r.taken);
+         return SpecimenClipboard::PasteMessage(taken.size(), r.problems);
        }},
       {"lighting test specimens",
-       [](const std::string& text, std::size_t& taken) {
+       [&](const std::string& text, Names& taken) {
          const LightingClipboard::PasteResult r = LightingClipboard::ReadPaste(text, LightingClipboard::kTestSpecimens);
-         taken = r.taken.size();
-         return SpecimenClipboard::PasteMessage(taken, r.problems);
+         taken = namesOf(r.taken);
+         return SpecimenClipboard::PasteMessage(taken.size(), r.problems);
        }},
       {"difference test list",
-       [](const std::string& text, std::size_t& taken) {
+       [&](const std::string& text, Names& taken) {
          DifferenceStore d;
          d.OpenSettings();
          d.SelectedList = 2;
          const std::string message = DiffClipboard::Paste(d, text);
-         taken = static_cast<std::size_t>(d.LstTest.RowCount());
+         taken = rowNames(d.LstTest);
          return message;
        }},
   };
+  // A reflective specimen without a spectrum, as the program's own Copy
+  // writes it: its 33 fields and no value.
+  Specimen noSpectrum;
+  noSpectrum.Id1 = "none";
+  noSpectrum.Type = 3;
+  const std::string ownNoValues = SpecimenClipboard::WriteRecord(noSpectrum);
   struct Case {
     const char* what;
     std::string text;
-    std::size_t taken;
+    Names taken;
     std::string message;
   } cases[] = {
-      {"good and unreadable", Record("g") + Record("big", 4, 402) + Record("h"), 2,
+      {"good and unreadable", Record("g") + Record("big", 4, 402) + Record("h"), {"g", "h"},
        "1 pasted specimen was left out:\nrecord 2 (\"big\"): " + kTooMany},
       // Values that no step places, and a number too large for a double,
       // would give a black swatch and colour values of 0 or NaN.
-      {"values without a step", Record("flat", 4, 41, 0) + Record("h"), 1,
+      {"values without a step", Record("flat", 4, 41, 0) + Record("h"), {"h"},
        "1 pasted specimen was left out:\nrecord 1 (\"flat\"): its step of 0 nm is not a step"},
-      {"a value past the largest number", Record("g") + Record("huge", 4, 41, 10, "1e400"), 1,
+      {"a value past the largest number", Record("g") + Record("huge", 4, 41, 10, "1e400"), {"g"},
        "1 pasted specimen was left out:\nrecord 2 (\"huge\"): value 2 of its spectrum is not a finite number"},
       // A record cut short and value fields without a number, as an edit in
       // a text editor leaves them, would read as zeros, a colour the text
@@ -242,36 +274,62 @@ TEST_F(SpecimenPasteTest, EveryListNamesRecordsAlikeAndSaysWhenNothingCame) {
        Record("g") + WithField(WithField(Record("Short 9", 4, 10), 31, "730"), 33, "36") +
            Record("Letters", 4, 41, 10, "abc") + Record("Comma", 4, 41, 10, "0,25") +
            Record("NaN", 4, 41, 10, "nan") + Record("Empty", 4, 41, 10, "") + Record("h"),
-       3,
+       {"g", "Comma", "h"},
        "4 pasted specimens were left out:\nrecord 2 (\"Short 9\"): it announces 36 spectral values but holds 10\n"
        "record 3 (\"Letters\"): value 2 of its spectrum, \"abc\", is not a number\n"
        "record 5 (\"NaN\"): value 2 of its spectrum, \"nan\", is not a number\n"
        "record 6 (\"Empty\"): value 2 of its spectrum is empty"},
-      {"a viewing condition past the largest number", Record("g") + WithField(Record("hot"), 7, "1e999"), 1,
+      // The record that lacks only its last value is named by the count, as
+      // any record short of values, not by the empty field past its end.
+      {"a record one value short", Record("g") + LastValueGone(Record("One short")) + Record("h"), {"g", "h"},
+       "1 pasted specimen was left out:\nrecord 2 (\"One short\"): it announces 41 spectral values but holds 40"},
+      // Cut before its values: its sampling and count gone, it would be an
+      // empty black specimen the text does not hold. The program's own record
+      // of a specimen without a spectrum has its 33 fields and is taken; one
+      // field fewer is not, nor an empty record.
+      {"records cut before their values",
+       Record("g") + Cut(Record("Cut 20"), 20) + Cut(Record("Cut 32"), 32) + ownNoValues + "\f" + Record("h"),
+       {"g", "none", "h"},
+       "3 pasted specimens were left out:\nrecord 2 (\"Cut 20\"): " + FixedFieldsShort(20) +
+           "\nrecord 3 (\"Cut 32\"): " + FixedFieldsShort(32) + "\nrecord 5: " + FixedFieldsShort(1)},
+      // Line ends after each form feed, as a text editor leaves them, are no
+      // part of the next record's name; a line break inside a text stays.
+      {"line ends after the form feeds",
+       Record("g") + "\n\n" + Record("B2") + "\r\n" + Record("W2") + "\r\n" + WithField(Record("h"), 2, "two\nlines") +
+           "\n",
+       {"g", "B2", "W2", "h"}, ""},
+      {"line ends before a record's first field and inside it", Record("g") + "\r\n" + Record("a\r\nb"), {"g", "a\r\nb"},
+       ""},
+      {"only line ends between two form feeds", Record("g") + "\r\n\f\n" + Record("h"), {"g", "h"},
+       "1 pasted specimen was left out:\nrecord 2: " + FixedFieldsShort(1)},
+      {"a viewing condition past the largest number", Record("g") + WithField(Record("hot"), 7, "1e999"), {"g"},
        "1 pasted specimen was left out:\nrecord 2 (\"hot\"): its CIECAM02 adapting luminance La is not a finite "
        "number"},
-      {"no record at all", "garbage\ttext", 0, kNothingToPaste},
-      {"a plain word", "word", 0, kNothingToPaste},
+      {"no record at all", "garbage\ttext", {}, kNothingToPaste},
+      {"a plain word", "word", {}, kNothingToPaste},
       // One copied specimen whose form feed was lost holds no record either,
       // but the paste says why it took nothing.
-      {"one record alone without its form feed", Record("g").substr(0, Record("g").size() - 1), 0,
+      {"one record alone without its form feed", Record("g").substr(0, Record("g").size() - 1), {},
        std::string("1 pasted specimen was left out:\nrecord 1 (\"g\"): ") + SpecimenClipboard::kNoClosingFormFeed},
-      {"empty text", "", 0, kNothingToPaste},
+      {"empty text", "", {}, kNothingToPaste},
       // The last record without its closing form feed is not pasted (no
       // record ends there), and the paste says so rather than look complete.
-      {"the last record without its form feed", Record("g") + Record("h").substr(0, Record("h").size() - 1), 1,
+      {"the last record without its form feed", Record("g") + Record("h").substr(0, Record("h").size() - 1), {"g"},
        std::string("1 pasted specimen was left out:\nrecord 2 (\"h\"): ") + SpecimenClipboard::kNoClosingFormFeed},
-      {"a piece without a name after the last form feed", Record("g") + "\t\tReflective", 1,
+      {"the last record without its form feed after a line end",
+       Record("g") + "\r\n" + Record("h").substr(0, Record("h").size() - 1), {"g"},
+       std::string("1 pasted specimen was left out:\nrecord 2 (\"h\"): ") + SpecimenClipboard::kNoClosingFormFeed},
+      {"a piece without a name after the last form feed", Record("g") + "\t\tReflective", {"g"},
        std::string("1 pasted specimen was left out:\nrecord 2: ") + SpecimenClipboard::kNoClosingFormFeed},
-      {"a refused record and the last without its form feed", Record("big", 4, 402) + "h\tx", 0,
+      {"a refused record and the last without its form feed", Record("big", 4, 402) + "h\tx", {},
        "2 pasted specimens were left out:\nrecord 1 (\"big\"): " + kTooMany + "\nrecord 2 (\"h\"): " +
            SpecimenClipboard::kNoClosingFormFeed},
       // Blanks, TABs and line ends after the last form feed are no record.
-      {"blanks and line ends after the last form feed", Record("g") + Record("h") + " \r\n\t\n", 2, ""},
+      {"blanks and line ends after the last form feed", Record("g") + Record("h") + " \r\n\t\n", {"g", "h"}, ""},
   };
   for (const Reader& r : readers)
     for (const Case& c : cases) {
-      std::size_t taken = 0;
+      Names taken;
       EXPECT_EQ(r.paste(c.text, taken), c.message) << r.name << ", " << c.what;
       EXPECT_EQ(taken, c.taken) << r.name << ", " << c.what;
     }

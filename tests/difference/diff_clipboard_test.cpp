@@ -89,8 +89,11 @@ TEST_F(DiffClipboardTest, PasteRecordsAndRefusals) {
        Record("a", "Reflective", "4", "41", Values(41)) + "b\tReflective", {"a"}, true},
       {"capitals and the copy's words", Record("b", "TRANSMISSIVE", "2", "6", Values(6), "400\t500\t20"), {"b"}, false},
       {"illuminant 2.9 reads as 2", Record("c", "reflective", "2.9", "41", Values(41)), {"c"}, false},
-      {"an empty record is a specimen", "\f", {""}, false},
-      {"an identifier alone is a specimen", "only\f", {"only"}, false},
+      // Short of the 33 fields every record has: a specimen the text does not hold.
+      {"an empty record: left out, said so", "\f", {}, true},
+      {"an identifier alone: left out, said so", "only\f", {}, true},
+      {"the 33 fields and no value: a specimen without a spectrum",
+       Record("none", "Reflective", "4", "0", {}, "0\t0\t0"), {"none"}, false},
       {"a negative count reads no values", Record("e", "Reflective", "4", "-3", Values(3), "0\t0\t0"), {"e"}, false},
       {"sampling that promises more values than the count: left out, said so",
        Record("short", "Reflective", "4", "0", Values(3)), {}, true},

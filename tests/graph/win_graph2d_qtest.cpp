@@ -244,8 +244,11 @@ class WinGraph2DTest : public QObject {
       QCOMPARE(dialogs.messages, QStringList{QString::fromLatin1(SpecimenClipboard::kNothingToPaste)});
       dialogs.clear();
     }
-    // Two empty records still make one set, its points matching its specimens.
-    w->ProcessPasteString(QStringLiteral("\f\f"));
+    // Two specimens without a spectrum, as Copy writes them, still make one
+    // set, its points matching its specimens.
+    Specimen none;
+    none.Id1 = "none";
+    w->ProcessPasteString(QString::fromStdString(PasteRecord(none) + PasteRecord(none)));
     QCOMPARE(w->setlist.size(), std::size_t{3});
     QCOMPARE(w->ClrGraph->DataGroups.back().Group.size(),
              static_cast<std::size_t>(w->setlist.back().Specimens.Count()));

@@ -29,6 +29,7 @@
 #include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/colour_setup.h"
+#include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "graph/graph2d.h"
 #include "platform/felt_progress.h"
@@ -273,6 +274,54 @@ class WinSearchTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
     CloseCollection(a);
     CloseCollection(b);
+  }
+
+  // References dropped or pasted on the sorted reference list join it at the
+  // bottom in the order they came, so the heading's arrow goes: it would
+  // stand over rows that are not sorted. A drop that adds nothing keeps it.
+  // Before, the arrow stayed over the new rows.
+  void aReferenceAddedTakesTheSortArrowAway_data() {
+    QTest::addColumn<QString>("drop");   // dropped on the list; empty: a record pasted instead
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<bool>("arrow");
+    QTest::newRow("a drop") << QStringLiteral("0\t2") << QStringList{"Z", "ref", "a1", "Z"} << false;
+    QTest::newRow("a paste") << QString() << QStringList{"Z", "ref", "pasted"} << false;
+    QTest::newRow("a drop that adds nothing") << QStringLiteral("7") << QStringList{"Z", "ref"} << true;
+  }
+  void aReferenceAddedTakesTheSortArrowAway() {
+    QFETCH(QString, drop);
+    QFETCH(QStringList, ids);
+    QFETCH(bool, arrow);
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinCollection* a = OpenCollection(QStringLiteral("Alpha"), {Flat("a1", 0.51), Flat("ref", 0.5), Flat("Z", 0.6)});
+    WinSearch* w = WinSearch::Instance();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    AppWindows::BringToFront(a);
+    w->LstReference_DropObject(QStringLiteral("1\t2"));  // ref, Z
+    QHeaderView* heading = w->LstReferenceView->header();
+    const QPoint id1(heading->sectionViewportPosition(1) + heading->sectionSize(1) / 2, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, id1);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, Qt::NoModifier, id1);  // descending
+    QVERIFY(heading->isSortIndicatorShown());
+    QCOMPARE(heading->sortIndicatorSection(), 1);
+    QCOMPARE(heading->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    if (drop.isEmpty()) {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(SpecimenClipboard::WriteRecord(*Flat("pasted", 0.4))));
+      QVERIFY(w->LstReferenceView->EditPaste_Action());
+    } else {
+      w->LstReference_DropObject(drop);
+    }
+    QStringList shown;
+    for (int r = 0; r < w->LstReferenceView->topLevelItemCount(); ++r)
+      shown << w->LstReferenceView->topLevelItem(r)->text(1);
+    QCOMPARE(shown, ids);
+    QCOMPARE(heading->isSortIndicatorShown(), arrow);
+    QCOMPARE(w->LstReference.HeadingIndex(), arrow ? std::int64_t{1} : std::int64_t{-1});
+    QVERIFY(dialogs.messages.isEmpty());
+    CloseCollection(a);
   }
 
   void followsDeletedSpecimensAndClosedCollections() {
