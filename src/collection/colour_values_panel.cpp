@@ -158,6 +158,9 @@ PairDifferences ComputeDifferences(const Specimen& first, const Specimen& second
   const ColourValues b = ColourValues::Of(second);
   for (double ColourValues::*f : kFields) r.d.*f = b.*f - a.*f;
   r.DeltaHab = ColorModule::DeltaHab(second.astar, second.bstar, first.astar, first.bstar);
+  // Hue angles the short way round, as the difference window gives them.
+  r.d.huv = ColorModule::DeltaHueAngle(b.huv, a.huv);
+  r.d.HCAM02 = ColorModule::DeltaHueAngle(b.HCAM02, a.HCAM02);
   // A temperature that could not be found (-1) makes no difference worth showing.
   r.cctKnown = CCTKnown(first.CCT) && CCTKnown(second.CCT);
   if (!r.cctKnown) r.d.CCT = 0;

@@ -22,6 +22,13 @@ double DeltaHab(double a1, double b1, double a2, double b2) {
   return a1 * b2 > a2 * b1 ? std::sqrt(r) : -std::sqrt(r);
 }
 
+// Two hue angles a little either side of 0 degrees are close, not a turn apart.
+double DeltaHueAngle(double h1, double h2) {
+  // remainder() is exact and lands in [-180, 180]; -180 is taken as +180.
+  const double d = std::remainder(h1 - h2, 360.0);
+  return d <= -180.0 ? d + 360.0 : d;
+}
+
 // CIE 116-1995 (CIE 1994), with the geometric mean of the two chromas in SC and SH.
 double DeltaE1994(double L1, double a1, double b1, double C1, double /*h1*/, double L2, double a2, double b2,
                   double C2, double /*h2*/, double kL, double kC, double kH) {

@@ -16,6 +16,9 @@ double DeltaECMC(double L1, double a1, double b1, double C1, double h1, double L
 double DeltaE2000(double L1, double a1, double b1, double L2, double a2, double b2, double kL, double kC, double kH);
 // Signed CIELAB hue difference delta H*ab.
 double DeltaHab(double a1, double b1, double a2, double b2);
+// Hue angle h1 minus hue angle h2 in degrees, the short way round: in
+// (-180, 180], half a turn counted as +180; a NaN angle gives NaN.
+double DeltaHueAngle(double h1, double h2);
 // Distance of two points in a plane.
 double DeltaEc(double x1, double y1, double x2, double y2);
 

@@ -487,11 +487,12 @@ void DifferenceStore::CalculateDeltaRows(std::int64_t from, std::int64_t to, con
     dustar(i) = T.ustar - R.ustar;
     dvstar(i) = T.vstar - R.vstar;
     dCstaruv(i) = T.Cstaruv - R.Cstaruv;
-    dhuv(i) = T.huv - R.huv;
+    // Hue angles are taken the short way round: 350° and 10° are 20° apart.
+    dhuv(i) = ColorModule::DeltaHueAngle(T.huv, R.huv);
     dsuv(i) = T.suv - R.suv;
     dJCIE(i) = T.JCAM02 - R.JCAM02;
     dCCIE(i) = T.CCAM02 - R.CCAM02;
-    dhCIE(i) = T.HCAM02 - R.HCAM02;
+    dhCIE(i) = ColorModule::DeltaHueAngle(T.HCAM02, R.HCAM02);
     dacCIE(i) = T.aCAM02 - R.aCAM02;
     dbcCIE(i) = T.bCAM02 - R.bCAM02;
     dPhoto(i) = T.Photometric - R.Photometric;

@@ -314,22 +314,45 @@ void WriteWhiteReference(QStringList& out) {
   out << values;
 }
 
-void ReadMonitorPrimaries(const Line& l) {
-  // Worked on copies, so a line that gives no usable monitor space changes
-  // nothing; a space as the window's closing would take it (each value in
-  // its field's range, no x and y adding up to more than 1).
-  double primaries[8];
-  for (int i = 0; i < 8; ++i)
-    primaries[i] = InRange(l, i + 2, l.Number(i + 2), App::MonPrimaries[i]);
-  const std::optional<PreferencesRules::MonitorSpace> space =
+// The monitor space `primaries` give under the name and gamma in force, as
+// the colours are drawn from it; none when they give no usable space.
+std::optional<PreferencesRules::MonitorSpace> MonitorSpaceOf(const double primaries[8]) {
+  std::optional<PreferencesRules::MonitorSpace> space =
       PreferencesRules::BuildMonitorSpace(QString::fromStdString(App::MonRGBName), primaries, App::MonGamma);
-  if (!space || space->invGamma == 0.0)
-    throw Refused(QStringLiteral("the monitor primaries give no usable monitor space"));
-  std::copy(primaries, primaries + 8, App::MonPrimaries);
-  std::copy(space->white, space->white + 3, App::MonWhite);
-  std::copy(&space->matrix[0][0], &space->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
-  App::MonInvGamma = space->invGamma;
-  App::MonGamma = 1.0 / space->invGamma;
+  if (space && space->invGamma == 0.0) space.reset();
+  return space;
+}
+
+void UseMonitorSpace(const PreferencesRules::MonitorSpace& space) {
+  std::copy(space.white, space.white + 3, App::MonWhite);
+  std::copy(&space.matrix[0][0], &space.matrix[0][0] + 9, &App::MonXYZtoRGB[0][0]);
+  App::MonInvGamma = space.invGamma;
+  App::MonGamma = 1.0 / space.invGamma;
+}
+
+void ReadMonitorPrimaries(const Line& l) {
+  try {
+    // Worked on copies, so a line that gives no usable monitor space changes
+    // nothing; a space as the window's closing would take it (each value in
+    // its field's range, no x and y adding up to more than 1).
+    double primaries[8];
+    for (int i = 0; i < 8; ++i)
+      primaries[i] = InRange(l, i + 2, l.Number(i + 2), App::MonPrimaries[i]);
+    const std::optional<PreferencesRules::MonitorSpace> space = MonitorSpaceOf(primaries);
+    if (!space) throw Refused(QStringLiteral("the monitor primaries give no usable monitor space"));
+    std::copy(primaries, primaries + 8, App::MonPrimaries);
+    UseMonitorSpace(*space);
+  } catch (...) {
+    // This line is the only one that builds the monitor space: without it the
+    // colours would be drawn in the start-up space whatever MONITOR_RGB named.
+    // The space in force is taken whole where it differs from the one held;
+    // where it does not, the start-up white stays as it was.
+    const std::optional<PreferencesRules::MonitorSpace> inForce = MonitorSpaceOf(App::MonPrimaries);
+    if (inForce && (inForce->invGamma != App::MonInvGamma ||
+                    !std::equal(&inForce->matrix[0][0], &inForce->matrix[0][0] + 9, &App::MonXYZtoRGB[0][0])))
+      UseMonitorSpace(*inForce);
+    throw;
+  }
 }
 
 std::vector<Entry> BuildTable() {

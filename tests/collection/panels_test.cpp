@@ -449,15 +449,15 @@ TEST_F(Panels, DifferencesAreSecondMinusFirstWithTheHueSignRule) {
   f.SNI = 90;
   s.SNI = 97.5;
   const PairDifferences d = ComputeDifferences(f, s);
-  EXPECT_EQ(d.d.huv, -340);  // no wrap-around at 360
+  EXPECT_EQ(d.d.huv, 20);  // the short way round across 0
   RecordingSink r;
   DrawDifferences(r, ps, f, d);
   EXPECT_EQ(TextsOf(r)[0].text, "Colorimetric Differences");
   const std::string D = kDeltaSign;
   const double luv = HeadingTop(r, "CIELUV 1976");
   EXPECT_EQ(LabelAt(r, 185, luv + 30), D + "h:");
-  EXPECT_EQ(ValueAt(r, 187, luv + 30), "-340.00");
-  EXPECT_EQ(ValueAt(r, 282, HeadingTop(r, "CIECAM02") + 15), "-340.00");
+  EXPECT_EQ(ValueAt(r, 187, luv + 30), "20.00");
+  EXPECT_EQ(ValueAt(r, 282, HeadingTop(r, "CIECAM02") + 15), "20.00");
   EXPECT_EQ(ValueAt(r, 92, HeadingTop(r, "Indices") + 15), "7.50");
   const double v = HeadingTop(r, D + "Status V");
   ASSERT_GT(v, 0);
@@ -476,6 +476,29 @@ TEST_F(Panels, DifferencesAreSecondMinusFirstWithTheHueSignRule) {
   EXPECT_EQ(HeadingTop(r, "CIECAM02"), 195);
   EXPECT_EQ(HeadingTop(r, "CIE 1976 UCS"), 242);
   EXPECT_EQ(HeadingTop(r, "Indices"), 274);
+}
+
+// The hue angle differences the panel draws, second minus first the short
+// way round, in (-180, 180]: as the difference window gives the same pair.
+TEST_F(Panels, HueAngleDifferencesAreTakenTheShortWayRound) {
+  struct Case {
+    double first, second;
+    const char* shown;
+  } cases[] = {
+      {350, 10, "20.00"},  {10, 350, "-20.00"},     {359, 1, "2.00"},
+      {0, 180, "180.00"},  {180, 0, "180.00"},      // half a turn: +180 either way
+      {272, 46.3, "134.30"}, {46.3, 272, "-134.30"}, {73.3, 120, "46.70"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " -> " + std::to_string(c.second));
+    Specimen f = Make(3), s = Make(3);
+    f.huv = f.HCAM02 = c.first;
+    s.huv = s.HCAM02 = c.second;
+    RecordingSink r;
+    DrawDifferences(r, ps, f, ComputeDifferences(f, s));
+    EXPECT_EQ(ValueAt(r, 187, HeadingTop(r, "CIELUV 1976") + 30), c.shown);
+    EXPECT_EQ(ValueAt(r, 282, HeadingTop(r, "CIECAM02") + 15), c.shown);
+  }
 }
 
 TEST_F(Panels, DifferenceMeasuresFollowTheFormulas) {

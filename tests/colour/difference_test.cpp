@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "colour/conversions.h"
 #include "colour/difference.h"
@@ -91,6 +92,37 @@ TEST(Differences, HueDifferenceSign) {
   const Case cases[] = {{10, 0, 0, 10, 14.1421356}, {0, 10, 10, 0, -14.1421356}, {10, 0, -10, 0, -20},
                         {10, 0, 20, 0, 0},           {3, 4, 0, 0, 0}};
   for (const Case& c : cases) EXPECT_NEAR(DeltaHab(c.a1, c.b1, c.a2, c.b2), c.dH, 5e-8);
+}
+
+// The hue angle difference by its rule: h1 minus h2 the short way round, in
+// (-180, 180], half a turn +180 whichever way it is taken.
+TEST(Differences, HueAngleDifferenceShortWayRound) {
+  struct Case {
+    double h1, h2, dh;
+  };
+  const Case cases[] = {
+      {10, 350, 20},        {350, 10, -20},       // across 0 degrees, both ways
+      {1, 359, 2},          {359, 1, -2},         // 2 degrees apart across 0, not 358
+      {139.3, 5.2, 134.1},  {5.2, 139.3, -134.1}, // less than half a turn: the plain difference
+      {46.3, 260, 146.3},   {260, 46.3, -146.3},  // more than half a turn: the other way
+      {180, 0, 180},        {0, 180, 180},        // half a turn: +180 both ways
+      {270, 90, 180},       {90, 270, 180},
+      {359.5, 179.5, 180},  {179.5, 359.5, 180},
+      {180.5, 0, -179.5},   {0, 180.5, 179.5},    // just past half a turn
+      {42, 42, 0},          {0, 0, 0},            // equal angles
+      {0, 359.999, 0.001},  {359.999, 0, -0.001},
+      {725, -10, 15},       {-90, 90, 180},       // angles outside 0 .. 360 alike
+  };
+  for (const Case& c : cases) {
+    const double dh = DeltaHueAngle(c.h1, c.h2);
+    EXPECT_NEAR(dh, c.dh, 1e-9) << c.h1 << " - " << c.h2;
+    EXPECT_GT(dh, -180.0) << c.h1 << " - " << c.h2;
+    EXPECT_LE(dh, 180.0) << c.h1 << " - " << c.h2;
+  }
+  // An undefined hue has no difference.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(DeltaHueAngle(nan, 10)));
+  EXPECT_TRUE(std::isnan(DeltaHueAngle(10, nan)));
 }
 
 // Worked pair (50, 20, 10) against (50, 10, 20), all factors 1.

@@ -347,6 +347,61 @@ TEST_F(DiffExportTest, TemperatureColumnsOnlyBetweenTwoColourTemperatures) {
   }
 }
 
+// The CIELUV and CIECAM02 hue columns hold the hue difference the short way
+// round, judged against the hue thresholds (5), with the reference's hues at
+// 359° and 1°: a test at 10° and 350° is +11 and -11 and fails, one at 1° and
+// 359° is +2 and -2 and passes, half a turn is +180 either way, and an
+// undefined CIECAM02 hue stays NaN. Before, the first two rows read -349, 349,
+// -358 and 358, the third -180.
+TEST_F(DiffExportTest, HueColumnsTakeTheShortWayRound) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  d.AddReference(Flat("ref", 3, 0.5));
+  for (const char* id : {"T1", "T2", "T3", "T4"}) d.AddTest(Flat(id, 3, 0.5));
+  d.Threshdhuv = 5;
+  d.ThreshdHCIE = 5;
+  d.ref(0)->huv = 359;
+  d.ref(0)->HCAM02 = 1;
+  const double tests[][2] = {{10, 350}, {1, 359}, {179, 181}, {2, nan}};  // huv, HCAM02
+  for (std::int64_t k = 0; k < 4; ++k) {
+    d.TestOfRow(k).huv = tests[k][0];
+    d.TestOfRow(k).HCAM02 = tests[k][1];
+  }
+  d.CalculateDeltas();
+  const auto lines = Lines(DiffExport::ExportText(
+      d, Only({&DiffExportChoices::ChkLChuv, &DiffExportChoices::ChkLuvChs, &DiffExportChoices::ChkJCh,
+               &DiffExportChoices::ChkJChab})));
+  const auto begin = std::find(lines.begin(), lines.end(), "BEGIN_DATA");
+  ASSERT_NE(begin, lines.end());
+  ASSERT_GE(lines.end() - begin, 5);
+  const auto names = Split(*(begin - 2), '\t');
+  // Every column of a hue name, across the groups that hold one.
+  auto columns = [&](const std::string& name) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) at.push_back(i);
+    return at;
+  };
+  const struct {
+    const char* field;
+    const char* rows[4];
+  } expected[] = {
+      {"D_LUV_H", {"11", "2", "180", "3"}},
+      {"D_LUV_H_Q", {"Fail", "Pass", "Fail", "Pass"}},
+      {"D_JCH_H", {"-11", "-2", "180", "NaN"}},
+      {"D_JCH_H_Q", {"Fail", "Pass", "Fail", "Fail"}},
+  };
+  for (const auto& e : expected) {
+    const std::vector<std::size_t> at = columns(e.field);
+    EXPECT_EQ(at.size(), 2u) << e.field;
+    for (std::size_t col : at)
+      for (std::size_t k = 0; k < 4; ++k) {
+        const auto row = Split(*(begin + 1 + static_cast<std::ptrdiff_t>(k)), '\t');
+        ASSERT_LT(col, row.size());
+        EXPECT_EQ(row[col], e.rows[k]) << e.field << " row " << k;
+      }
+  }
+}
+
 TEST_F(DiffExportTest, SelectionObserversAndMixedTypes) {
   d.AddReference(Flat("r", 2, 0.5));
   d.AddTest(Flat("observer", 2, 0.4));

@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "collection/colour_setup.h"
+#include "collection/colour_values_panel.h"
 #include "colour/illuminant_table.h"
 #include "difference/diff_export.h"
 #include "difference/difference_store.h"
@@ -260,7 +261,7 @@ TEST_F(DiffStore, ComponentDifferencesAreTestMinusReference) {
     EXPECT_EQ(d.dHstarab(0), d.dhab(0));
     EXPECT_NEAR(d.dEc(0), std::hypot(c.ta - c.ra, c.tb - c.rb), 1e-12);
   }
-  // Hue angles are not wrapped; a missing CCT (−1) enters like any value.
+  // Hue angles are taken the short way round; a missing CCT (−1) enters like any value.
   T(0).huv = 10;
   R(0).huv = 350;
   T(0).HCAM02 = 350;
@@ -270,8 +271,8 @@ TEST_F(DiffStore, ComponentDifferencesAreTestMinusReference) {
   T(0).Photometric = 450;
   R(0).Photometric = 500;
   d.CalculateDeltas();
-  EXPECT_EQ(d.dhuv(0), -340.0);
-  EXPECT_EQ(d.dhCIE(0), 340.0);
+  EXPECT_EQ(d.dhuv(0), 20.0);
+  EXPECT_EQ(d.dhCIE(0), -20.0);
   EXPECT_EQ(d.dCCT(0), -6501.0);
   EXPECT_EQ(d.dPhoto(0), -50.0);
   // Calculating twice changes nothing.
@@ -280,6 +281,54 @@ TEST_F(DiffStore, ComponentDifferencesAreTestMinusReference) {
   d.CalculateDeltas();
   std::size_t k = 0;
   for (const auto& [m, n] : DifferenceStore::DiffArrays()) EXPECT_EQ((d.*m)(0), first[k++]) << n;
+}
+
+// Two hues either side of 0° are as far apart as the short way round says,
+// in the arrays, on the panel and in its colour against a 5° threshold, and
+// the collection window's panel reads the same pair alike (its first
+// specimen the reference). Before, 10° against 350° read -340.0 in red and
+// two hues 2° apart across 0° read ±358.
+TEST_F(DiffStore, HueAnglesAcrossZeroAreTakenTheShortWayRound) {
+  d.AddReference(Flat("r", 3, 0.5));
+  d.AddTest(Flat("t", 3, 0.5));
+  d.Threshdhuv = 5;
+  d.ThreshdHCIE = 5;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double tHuv, rHuv, tH, rH;  // test and reference hue angles, CIELUV and CIECAM02
+    double dhuv, dhCIE;
+    DiffLabel luv, cam;
+  } cases[] = {
+      {10, 350, 350, 10, 20, -20, {"20.0", DiffColours::kRed}, {"-20.0", DiffColours::kRed}},
+      {1, 359, 359, 1, 2, -2, {"2.0", DiffColours::kGreen}, {"-2.0", DiffColours::kGreen}},
+      // Less than half a turn the short way, more the plain way.
+      {46.3, 272, 40, 261.1, 134.3, 138.9, {"134.3", DiffColours::kRed}, {"138.9", DiffColours::kRed}},
+      {120, 73.3, 343.4, 70, 46.7, -86.6, {"46.7", DiffColours::kRed}, {"-86.6", DiffColours::kRed}},
+      // Half a turn reads +180, whichever hue is the test's.
+      {180, 0, 0, 180, 180, 180, {"180.0", DiffColours::kRed}, {"180.0", DiffColours::kRed}},
+      {3, 3, 357, 357, 0, 0, {"0.0", DiffColours::kGreen}, {"0.0", DiffColours::kGreen}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tHuv) + " against " + std::to_string(c.rHuv));
+    T(0).huv = c.tHuv;
+    R(0).huv = c.rHuv;
+    T(0).HCAM02 = c.tH;
+    R(0).HCAM02 = c.rH;
+    d.CalculateDeltas();
+    EXPECT_NEAR(d.dhuv(0), c.dhuv, 1e-9);
+    EXPECT_NEAR(d.dhCIE(0), c.dhCIE, 1e-9);
+    d.SelectTest(0);
+    EXPECT_EQ(d.Label("Lbldhuv"), c.luv);
+    EXPECT_EQ(d.Label("LbldhCIE"), c.cam);
+    const ColourPanels::PairDifferences collection = ColourPanels::ComputeDifferences(R(0), T(0));
+    EXPECT_EQ(collection.d.huv, d.dhuv(0));
+    EXPECT_EQ(collection.d.HCAM02, d.dhCIE(0));
+  }
+  // An undefined CIECAM02 hue has no difference.
+  T(0).HCAM02 = nan;
+  d.CalculateDeltas();
+  EXPECT_TRUE(std::isnan(d.dhCIE(0)));
+  EXPECT_TRUE(std::isnan(ColourPanels::ComputeDifferences(R(0), T(0)).d.HCAM02));
 }
 
 TEST_F(DiffStore, MetricsTakeTheTestFirst) {

@@ -56,6 +56,36 @@ std::set<double> CurveHeights(WinDifference* w) {
   return heights;
 }
 
+// A red and a purplish red (its blue end raised): hues either side of 0° in
+// CIELUV and CIECAM02 alike under D65 and the 2° observer.
+Specimen RedOf(const std::string& id, double blue) {
+  Specimen s = Flat(id, 3, 0.3);
+  for (int i = 0; i < 41; ++i) {
+    const int nm = 380 + 10 * i;
+    if (nm >= 600) s.DataOriginal(i) += 0.3;
+    if (nm <= 460) s.DataOriginal(i) += blue;
+  }
+  return s;
+}
+
+// The value the collection panel draws just right of its caption `caption`
+// in the section headed `heading` (captions end where their values begin, 2
+// pixels on), or "<none>".
+std::string PanelValue(const RecordingSink& r, const std::string& heading, const std::string& caption) {
+  const auto texts = r.Of(RecordingSink::Kind::Text);
+  double top = -1, next = 1e9;
+  for (const auto& t : texts)
+    if (t.bold && t.text == heading) top = t.a[1];
+  for (const auto& t : texts)
+    if (t.bold && t.a[1] > top && t.a[1] < next) next = t.a[1];
+  for (const auto& c : texts) {
+    if (c.bold || c.text != caption || c.a[1] <= top || c.a[1] >= next) continue;
+    for (const auto& v : texts)
+      if (!v.bold && v.h == TextHAlign::Left && v.a[0] == c.a[0] + 2 && v.a[1] == c.a[1]) return v.text;
+  }
+  return "<none>";
+}
+
 }  // namespace
 
 class WinDifferenceTest : public QObject {
@@ -183,6 +213,53 @@ class WinDifferenceTest : public QObject {
     QCOMPARE(w->LblNTestSpecimens->text(), QStringLiteral("1 specimen"));
     QCOMPARE(w->LblPassFail->text(), QString());
 
+    w->close();
+    c->ResetListModified();
+    c->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  // One pair whose hues lie either side of 0° reads the same hue differences
+  // in the collection window's panel and in the difference window's, the
+  // short way round (the plain difference less a turn), and against a 25°
+  // threshold the difference window draws them green. Before, the panels
+  // read the plain differences, over 330°, drawn red.
+  void aPairAcrossZeroHueReadsTheSameInBothWindows() {
+    RecordingDialogs dialogs;
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    auto* c = new WinCollection();
+    RecordingSink panel;
+    c->PanelShapeRecorder = &panel;
+    c->AddSpecimen(std::make_shared<Specimen>(RedOf("red", 0.0)));
+    c->AddSpecimen(std::make_shared<Specimen>(RedOf("purplish red", 0.1)));
+    c->show();
+    AppWindows::BringToFront(c);
+    const Specimen& first = *c->spec(0);
+    const Specimen& second = *c->spec(1);
+    const double luv = second.huv - first.huv, cam = second.HCAM02 - first.HCAM02;
+    QVERIFY2(luv > 180 && cam > 180, qPrintable(QStringLiteral("%1 %2").arg(luv).arg(cam)));
+    c->LstIdView->topLevelItem(0)->setSelected(true);
+    panel.shapes.clear();  // the differences panel alone
+    c->LstIdView->topLevelItem(1)->setSelected(true);
+    const std::string D = "\xCE\x94";
+    QCOMPARE(PanelValue(panel, "CIELUV 1976", D + "h:"), Platform::Format(luv - 360, u"-#0.00").toStdString());
+    QCOMPARE(PanelValue(panel, "CIECAM02", D + "h:"), Platform::Format(cam - 360, u"-#0.00").toStdString());
+
+    // The upper row the reference, the lower the test: second minus first.
+    WinDifference* w = WinDifference::Instance();
+    w->Threshdhuv = 25;
+    w->ThreshdHCIE = 25;
+    w->LstReference_DropObject(QStringLiteral("0"));
+    w->LstTest_DropObject(QStringLiteral("1"));
+    Click(w->LstTestView, 0);
+    QCOMPARE(w->TestOfRow(0).huv, second.huv);
+    QCOMPARE(w->ReferenceOfRow(0).HCAM02, first.HCAM02);
+    for (const auto& [label, delta] : {std::pair{"Lbldhuv", luv}, {"LbldhCIE", cam}}) {
+      const QLabel* l = w->LabelControl(QLatin1String(label));
+      QCOMPARE(l->text(), Platform::Format(delta - 360, u"-#0.0"));
+      QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 144, 0));
+    }
     w->close();
     c->ResetListModified();
     c->close();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -302,6 +303,39 @@ TEST_F(PreferencesTest, ReadsAFileWrittenUnderADecimalComma) {
 
 // ---- Odd lines ----
 
+// The XYZ (white Y = 100) to RGB matrix of primaries and a white given as
+// chromaticities, laid out as the program keeps it (m[XYZ][channel]): the
+// primaries scaled to add up to the white, then inverted.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+Matrix3 Inverse(const Matrix3& a) {
+  Matrix3 r{};
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
+      r[i][j] = (a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1]) / det;
+    }
+  return r;
+}
+Matrix3 XYZtoRGBOf(const double xy[4][2]) {  // red, green, blue, white
+  Matrix3 P{};
+  for (int c = 0; c < 3; ++c) {
+    P[0][c] = xy[c][0] / xy[c][1];
+    P[1][c] = 1;
+    P[2][c] = (1 - xy[c][0] - xy[c][1]) / xy[c][1];
+  }
+  const double W[3] = {100 * xy[3][0] / xy[3][1], 100, 100 * (1 - xy[3][0] - xy[3][1]) / xy[3][1]};
+  const Matrix3 Pinv = Inverse(P);
+  Matrix3 m{};
+  for (int c = 0; c < 3; ++c) {
+    const double S = Pinv[c][0] * W[0] + Pinv[c][1] * W[1] + Pinv[c][2] * W[2];
+    for (int k = 0; k < 3; ++k) m[k][c] = Pinv[c][k] / S;
+  }
+  return m;
+}
+
 struct OddCase {
   const char* name;
   QStringList lines;
@@ -487,6 +521,34 @@ TEST_F(PreferencesTest, OddLines) {
          EXPECT_DOUBLE_EQ(App::MonPrimaries[1], 0.329);
          EXPECT_DOUBLE_EQ(App::MonWhite[0], 95.047);
          EXPECT_TRUE(std::isfinite(App::MonXYZtoRGB[1][1]));
+       },
+       1},
+      // An older version stored a white x of 2. The line is refused, but the
+      // colours are drawn in the space the name gives, not in the start-up
+      // sRGB: Adobe RGB (1998) Color Image Encoding 2005-05, 4.3.1.1 and
+      // 4.3.4.2 (red 0.64, 0.33; green 0.21, 0.71; blue 0.15, 0.06; white
+      // D65 0.3127, 0.3290; XYZ to RGB 2.04159 -0.56501 -0.34473 / -0.96924
+      // 1.87597 0.04156 / 0.01344 -0.11836 1.01517 with Y 1), with the space
+      // table's gamma 2.2. The primaries in force are kept, and the white is
+      // theirs as the window's closing would take it.
+      {"a named monitor space is built though its stored primaries are refused",
+       {"MONITOR_RGB\t\"Adobe 1998\"", "MONITOR_GAMMA\t2.2",
+        "MONITOR_PRIMARIES\t2.0000\t0.3290\t0.6400\t0.3300\t0.2100\t0.7100\t0.1500\t0.0600"},
+       [] {
+         EXPECT_EQ(App::MonRGBName, "Adobe 1998");
+         const double adobe[4][2] = {{0.64, 0.33}, {0.21, 0.71}, {0.15, 0.06}, {0.3127, 0.3290}};
+         const Matrix3 m = XYZtoRGBOf(adobe);
+         const double published[3][3] = {
+             {2.04159, -0.56501, -0.34473}, {-0.96924, 1.87597, 0.04156}, {0.01344, -0.11836, 1.01517}};
+         for (int i = 0; i < 3; ++i)
+           for (int j = 0; j < 3; ++j) {
+             EXPECT_NEAR(100 * m[i][j], published[j][i], 5e-6) << i << "," << j;
+             EXPECT_NEAR(App::MonXYZtoRGB[i][j], m[i][j], 1e-12) << i << "," << j;
+           }
+         EXPECT_NEAR(App::MonInvGamma, 1 / 2.2, 1e-12);
+         EXPECT_DOUBLE_EQ(App::MonPrimaries[0], 0.3127);
+         EXPECT_DOUBLE_EQ(App::MonPrimaries[5], 0.6);
+         EXPECT_NEAR(App::MonWhite[0], 100 * 0.3127 / 0.329, 1e-9);
        },
        1},
   };
