@@ -27,10 +27,6 @@ QString WhyUnrated(const Lighting::LightingStore& s, std::int64_t k) {
       .arg(spec ? Utf8(spec->Id1) : QString(), Utf8(s.UnratedReason(k)));
 }
 
-}  // namespace
-
-namespace {
-
 void MethodCaptions(std::int64_t method, CriDisplay& d) {
   d.method8 = method == 0 ? QStringLiteral("CRI Ra") : QStringLiteral("ISO 3664 CRI");
   d.method14 = method == 0 ? QStringLiteral("CRI-14") : QStringLiteral("ISO 3664 CRI-14");

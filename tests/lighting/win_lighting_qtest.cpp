@@ -1,8 +1,9 @@
 // The lighting window on the offscreen platform, with a collection window
 // behind it: the form, drops from the collection, the results shown for the
 // selected light source, sorting and unsorting, the clear buttons, the
-// method popup, copy and paste through the lists' Edit handlers, the export
-// through File Export, the menu states and the window's life cycle.
+// method and inconstancy popups, copy and paste through the lists' Edit
+// handlers, the export through File Export, the menu states and the
+// window's life cycle.
 #include <cmath>
 #include <utility>
 
