@@ -27,19 +27,21 @@ QString WhyUnrated(const Lighting::LightingStore& s, std::int64_t k) {
       .arg(spec ? Utf8(spec->Id1) : QString(), Utf8(s.UnratedReason(k)));
 }
 
+void MethodCaptions(std::int64_t method, CriDisplay& d) {
+  d.method8 = method == 0 ? QStringLiteral("CRI Ra") : QStringLiteral("ISO 3664 CRI");
+  d.method14 = method == 0 ? QStringLiteral("CRI-14") : QStringLiteral("ISO 3664 CRI-14");
+}
+
 }  // namespace
 
 CriDisplay CriTexts(const Lighting::LightingStore& s, std::int64_t k) {
   CriDisplay d;
   d.rated = s.Rated(k);
+  MethodCaptions(s.cri_method, d);
   if (s.cri_method == 0) {
-    d.method8 = QStringLiteral("CRI Ra");
-    d.method14 = QStringLiteral("CRI-14");
     const double ref = s.cct_ref(k);
     d.cctRef = (ref < 5000.0 ? QStringLiteral("P") : QStringLiteral("D")) + F(ref, u"#####") + QStringLiteral(" K");
   } else {
-    d.method8 = QStringLiteral("ISO 3664 CRI");
-    d.method14 = QStringLiteral("ISO 3664 CRI-14");
     d.cctRef = QStringLiteral("D50");
   }
   d.cri8 = F(s.cri8(k), u"-###");
@@ -99,6 +101,19 @@ CqsDisplay CqsTexts(const Lighting::LightingStore& s, std::int64_t k) {
   }
   d.ref = s.cqs_rgb_ref(k);
   d.test = s.cqs_rgb_test(k);
+  return d;
+}
+
+CriDisplay NoCriTexts(std::int64_t method) {
+  CriDisplay d;
+  d.rated = false;
+  MethodCaptions(method, d);
+  return d;
+}
+
+CqsDisplay NoCqsTexts() {
+  CqsDisplay d;
+  d.rated = false;
   return d;
 }
 

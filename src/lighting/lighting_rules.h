@@ -29,10 +29,13 @@ struct CriDisplay {
   bool duvRed = false;        // Duv outside ±0.0054 (or not a number)
   std::array<QString, Lighting::kCriSamples> Ri, dE;
   Lighting::CriColours ref{}, test{};
-  bool rated = true;
+  bool rated = true;  // false: no sample colours to show
   QString why;  // "<Id1> cannot be rated: ..." for a source that cannot
 };
 CriDisplay CriTexts(const Lighting::LightingStore& store, std::int64_t k);
+// The colour-rendering group with no light source, as the window opens:
+// the captions of `method`, no value, no colour.
+CriDisplay NoCriTexts(std::int64_t method);
 
 // The colour-quality group for light source k (kNoValue throughout, and no
 // colours, for a source that cannot be rated).
@@ -46,6 +49,8 @@ struct CqsDisplay {
 // each with its reason; empty when all can.
 QString UnratedMessage(const Lighting::LightingStore& store, const std::vector<std::int64_t>& sources);
 CqsDisplay CqsTexts(const Lighting::LightingStore& store, std::int64_t k);
+// The colour-quality group with no light source: no value, no colour.
+CqsDisplay NoCqsTexts();
 
 // Whether a Duv is shown in red: beyond ±0.0054, or not a number.
 bool DuvOutOfLimit(double duv);

@@ -175,6 +175,13 @@ bool LightingStore::ResizeTestStorage(std::int64_t n) {
 void LightingStore::ClearLightSources() {
   ResizeAll(0, cri_spec, cct, cct_ref, cri8, cri14, cri_r, cri_rgb_test, cri_rgb_ref, duv, CRIdEab, Q, Qa, Qf, Qp, Qg,
             cqs_rgb_test, cqs_rgb_ref, CQSdEab, Lsref, asref, bsref, Lstest, astest, bstest);
+  // The test specimens' inconstancy was found under a cleared source: they
+  // hold none until a source is selected again, as when they were added.
+  for (CheckedArray<double>* a : {&test_mi, &test_Ls_ref, &test_as_ref, &test_bs_ref, &test_Ls_test, &test_as_test,
+                                  &test_bs_test})
+    a->Fill(0);
+  test_rgb_ref.Fill(Color{});
+  test_rgb_test.Fill(Color{});
 }
 
 void LightingStore::ClearTestSpecimens() {

@@ -120,7 +120,8 @@ class LightingStore {
   // and the result is false.
   bool ResizeCRIStorage(std::int64_t n);
   bool ResizeTestStorage(std::int64_t n);
-  // Empties every array of a store.
+  // Empties every array of a store. Clearing the light sources also puts
+  // the test specimens' inconstancy values back to 0 and black.
   void ClearLightSources();
   void ClearTestSpecimens();
 

@@ -327,16 +327,39 @@ void WinLighting::PopCRIMethod_Change() {
   SelectTestIllum();
 }
 
-void WinLighting::PopCII_Change() { Calculate_MI(); }
+void WinLighting::PopCII_Change() {
+  Calculate_MI();
+  // The selected specimen's patch and graph show the index the column
+  // beside them now gives.
+  if (SelectedCount(LstTestIllum) == 1 && SelectedCount(LstTestSpecimens) == 1) {
+    SelectTestSpec();
+    UpdateGraphTest(SelectedRow(LstTestSpecimens));
+  }
+}
 
 void WinLighting::PushButton1_Action() {
   LstTestIllum->clear();
   ClearLightSources();
+  // Nothing shown may rate a source that is no longer listed: the window
+  // shows what it showed when it opened.
+  ShowResults(LightingRules::NoCriTexts(cri_method), LightingRules::NoCqsTexts());
+  ShowNoGroups(*Graphab);
+  for (int r = 0; r < RowCount(LstTestSpecimens); ++r) LstTestSpecimens->topLevelItem(r)->setText(1, QString());
+  FitInconstancyColumn();
+  ShowNoTestSpecimen();
 }
 
 void WinLighting::BtnClearAllSpecimens_Action() {
   LstTestSpecimens->clear();
   ClearTestSpecimens();
+  ShowNoTestSpecimen();
+}
+
+void WinLighting::ShowNoTestSpecimen() {
+  PchTest->RefRGB = PchTest->TestRGB = Qt::black;
+  PchTest->NumColorsToShow = 0;
+  PchTest->update();
+  ShowNoGroups(*GraphTest);
 }
 
 void WinLighting::MoveTestRows(const std::vector<std::int64_t>& order) {
@@ -483,7 +506,10 @@ void WinLighting::TellUnrated() {
 void WinLighting::SelectTestIllum() {
   const int r = SelectedRow(LstTestIllum);
   if (r < 0) return;
-  const LightingRules::CriDisplay d = LightingRules::CriTexts(*this, r);
+  ShowResults(LightingRules::CriTexts(*this, r), LightingRules::CqsTexts(*this, r));
+}
+
+void WinLighting::ShowResults(const LightingRules::CriDisplay& d, const LightingRules::CqsDisplay& q) {
   LblCRI_Method8->setText(d.method8);
   LblCRI_Method14->setText(d.method14);
   LblCCTRef->setText(d.cctRef);
@@ -498,11 +524,10 @@ void WinLighting::SelectTestIllum() {
   for (int k = 0; k < Lighting::kCriSamples; ++k) LblCRIdE[k]->setText(d.dE[k]);
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->RefRGB = ToQColor(d.ref[k]);
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->TestRGB = ToQColor(d.test[k]);
-  // A source that cannot be rated has no sample colours to show.
+  // A source that cannot be rated, or none, has no sample colours to show.
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->NumColorsToShow = d.rated ? 2 : 0;
   for (int k = 0; k < Lighting::kCriSamples; ++k) PchR[k]->update();
 
-  const LightingRules::CqsDisplay q = LightingRules::CqsTexts(*this, r);
   LblCQS->setText(q.qa);
   LblQg->setText(q.qg);
   for (int n = 0; n < Lighting::kCqsSamples; ++n) LblQ[n]->setText(q.Qi[n]);
@@ -554,10 +579,15 @@ void WinLighting::FitInconstancyColumn() {
 }
 
 void WinLighting::ShowGraphGroups(Graph2D& g, std::pair<G2DGroup, G2DGroup> groups) {
-  g.DeleteAllGroups();
+  ShowNoGroups(g);
   g.AddGroup(groups.first);
   g.AddGroup(groups.second);
   g.ShowLegend = true;
+}
+
+void WinLighting::ShowNoGroups(Graph2D& g) {
+  g.DeleteAllGroups();
+  g.ShowLegend = false;
   // The graph renders its groups only when marked; the window's own repaint
   // may not follow a repaint of the graph alone.
   g.NeedsRedrawing = true;

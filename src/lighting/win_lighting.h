@@ -24,6 +24,7 @@
 #include "app/list_copy_paste.h"
 #include "app/menu_bar.h"
 #include "graph/graph_types.h"
+#include "lighting/lighting_rules.h"
 #include "lighting/lighting_store.h"
 
 class AnchoredLayout;
@@ -195,6 +196,12 @@ class WinLighting : public QMainWindow,
   void BindEvents();
   void SetUpGraph(Graph2D& g, const char* title, double limit0, double limit1, double scale);
   void ShowGraphGroups(Graph2D& g, std::pair<G2DGroup, G2DGroup> groups);
+  // A graph without groups or legend, as the window opens.
+  void ShowNoGroups(Graph2D& g);
+  // The result groups' labels and patches.
+  void ShowResults(const LightingRules::CriDisplay& cri, const LightingRules::CqsDisplay& cqs);
+  // The test patch and graph without a specimen, as the window opens.
+  void ShowNoTestSpecimen();
   // Moves the test-specimen rows into `order`, keeping the selected row selected.
   void MoveTestRows(const std::vector<std::int64_t>& order);
 

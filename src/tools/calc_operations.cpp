@@ -315,7 +315,7 @@ std::size_t Refusals::size() const {
 
 std::string Refusals::Message(const std::string& operation) const {
   std::string text;
-  for (int why = 0; why < 3; ++why) {
+  for (int why = 0; why < kReasons; ++why) {
     const Names& k = kinds_[why];
     if (k.count == 0) continue;
     std::string names;
@@ -331,6 +331,10 @@ std::string Refusals::Message(const std::string& operation) const {
       case Reason::NotFinite:
         text += operation + " gave values that are not finite numbers (too large, or a division by zero) for " + names +
                 end;
+        break;
+      case Reason::ColourNotFinite:
+        text += operation + " gave " + (one ? "a spectrum" : "spectra") + " for " + names + ", but " +
+                (one ? "its" : "their") + " colour values are too large to hold" + end;
         break;
       case Reason::NoSharedWavelength:
         text += operation + " found no wavelength that all the spectra of " + names + " were measured at" + end;

@@ -111,10 +111,13 @@ bool ColourFinite(const Specimen& R);
 
 // The results a run refused, for not being finite or for an Outcome that
 // refuses them: by reason, the first few names and how many there were, and
-// the one message that names them after the run.
+// the one message that names them after the run. NotFinite: the spectrum
+// itself is not finite (SpectrumFinite); ColourNotFinite: the spectrum is,
+// but the values computed from it are not (ColourFinite).
 class Refusals {
  public:
-  enum class Reason { NotFinite, NoSharedWavelength, DivisorNotMeasured };
+  enum class Reason { NotFinite, ColourNotFinite, NoSharedWavelength, DivisorNotMeasured };
+  static constexpr int kReasons = 4;
   static constexpr std::size_t kShown = 5;
   // `nm`: the divisor's wavelength of DivisorNotMeasured (one for a run).
   void Add(const std::string& name, Reason why = Reason::NotFinite, std::int64_t nm = 0);
@@ -124,8 +127,9 @@ class Refusals {
   bool empty() const { return size() == 0; }
   std::size_t size() const;
   // One sentence per reason, in the order of Reason: "<operation> gave values
-  // that are not finite numbers ... for "A", "B" and 3 more; ...". Empty
-  // when nothing was refused.
+  // that are not finite numbers ... for "A", "B" and 3 more; ...", "<operation>
+  // gave a spectrum for "A", but its colour values are too large to hold; ...".
+  // Empty when nothing was refused.
   std::string Message(const std::string& operation) const;
 
  private:
@@ -133,7 +137,7 @@ class Refusals {
     std::vector<std::string> shown;
     std::size_t count = 0;
   };
-  Names kinds_[3];
+  Names kinds_[kReasons];
   std::int64_t divisorNm_ = 0;
 };
 

@@ -749,15 +749,18 @@ bool WinCalculate::RunArithmetic(int L) {
 }
 
 void WinCalculate::AddResult(WinCollection& F, const std::shared_ptr<Specimen>& R, const std::string& name) {
-  if (CalcOps::SpectrumFinite(*R)) {
-    // What the collection would show: computed under its settings.
-    F.ComputeSpecimen(*R);
-    if (CalcOps::ColourFinite(*R)) {
-      F.AddComputedSpecimen(R);
-      return;
-    }
+  using Reason = CalcOps::Refusals::Reason;
+  if (!CalcOps::SpectrumFinite(*R)) {
+    refused_.Add(name, Reason::NotFinite);
+    return;
   }
-  refused_.Add(name);
+  // What the collection would show: computed under its settings.
+  F.ComputeSpecimen(*R);
+  if (!CalcOps::ColourFinite(*R)) {
+    refused_.Add(name, Reason::ColourNotFinite);
+    return;
+  }
+  F.AddComputedSpecimen(R);
 }
 
 void WinCalculate::ReportRefusals() {

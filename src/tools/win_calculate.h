@@ -118,7 +118,8 @@ class WinCalculate : public QMainWindow, public MenuCommandHandler, public Speci
   CalcOps::Outcome NormalizeList1(std::int64_t i, Specimen& R);
   // Hands a finished result to F, or refuses it when its values, or the
   // colour values F computes from them, are not finite numbers (an overflow,
-  // a division by zero): `name` then goes into the message that ends the run.
+  // a division by zero): `name` then goes into the message that ends the run,
+  // under the reason of the values that were not finite.
   void AddResult(WinCollection& F, const std::shared_ptr<Specimen>& R, const std::string& name);
   // At the end of a run: the message naming the results it refused, if any.
   void ReportRefusals();

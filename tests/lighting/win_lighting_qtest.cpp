@@ -1,8 +1,9 @@
 // The lighting window on the offscreen platform, with a collection window
 // behind it: the form, drops from the collection, the results shown for the
 // selected light source, sorting and unsorting, the clear buttons, the
-// method popup, copy and paste through the lists' Edit handlers, the export
-// through File Export, the menu states and the window's life cycle.
+// method and inconstancy popups, copy and paste through the lists' Edit
+// handlers, the export through File Export, the menu states and the
+// window's life cycle.
 #include <cmath>
 #include <utility>
 
@@ -72,6 +73,42 @@ QStringList Column(QTreeWidget* l, int c) {
 }
 
 QColor Q(Color c) { return QColor(c.r, c.g, c.b); }
+
+QString Shown(const ColorPatchRGB* p) {
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(p->objectName())
+      .arg(p->NumColorsToShow)
+      .arg(p->RefRGB.name(), p->TestRGB.name());
+}
+
+QString Shown(const Graph2D* g) {
+  QString t = g->objectName() + (g->ShowLegend ? QStringLiteral(" legend") : QString());
+  for (const auto& group : g->DataGroups)
+    for (const auto& point : group.Group)
+      t += QStringLiteral(" %1 (%2, %3)").arg(QString::fromStdString(point.Name)).arg(point.X).arg(point.Y);
+  return t;
+}
+
+// What the light-source side shows: every result label with its colour,
+// every sample patch and the CQS gamut graph.
+QStringList LightViews(const WinLighting* w) {
+  QStringList v;
+  QList<const QLabel*> labels{w->LblCRI_Method8, w->LblCRI_Method14, w->LblCRI8, w->LblCRI14, w->LblCCT,
+                              w->Lblduv, w->LblCCTRef, w->LblCQS, w->LblQg};
+  for (const QLabel* l : w->LblR) labels << l;
+  for (const QLabel* l : w->LblCRIdE) labels << l;
+  for (const QLabel* l : w->LblQ) labels << l;
+  for (const QLabel* l : w->LblCQSdE) labels << l;
+  for (const QLabel* l : labels)
+    v << l->objectName() + u' ' + l->palette().color(QPalette::WindowText).name() + u' ' + l->text();
+  for (const ColorPatchRGB* p : w->PchR) v << Shown(p);
+  for (const ColorPatchRGB* p : w->PchQ) v << Shown(p);
+  v << Shown(w->Graphab);
+  return v;
+}
+
+// What the test-specimen side shows of the selected specimen.
+QStringList TestViews(const WinLighting* w) { return {Shown(w->PchTest), Shown(w->GraphTest)}; }
 
 // A fresh lighting window (the previous one closed).
 WinLighting* Fresh() {
@@ -199,12 +236,11 @@ class WinLightingTest : public QObject {
     QVERIFY(Item("EditCopy")->isEnabled());
     QVERIFY(Item("FileExport")->isEnabled());
 
-    // The light-source Clear leaves the displays and the export state.
-    const QString shown = w->LblCRI8->text();
+    // The light-source Clear empties the list and the store and keeps the
+    // export state (what it shows: aClearShowsNothingOfWhatItRemoved).
     w->PushButton1_Action();
     QCOMPARE(w->LstTestIllum->topLevelItemCount(), 0);
     QCOMPARE(w->LightCount(), std::int64_t{0});
-    QCOMPARE(w->LblCRI8->text(), shown);
     QVERIFY(w->EnableExportCRI);
     QCOMPARE(w->LstTestSpecimens->topLevelItemCount(), 2);
     w->BtnClearAllSpecimens_Action();
@@ -265,6 +301,119 @@ class WinLightingTest : public QObject {
     QVERIFY(Column(w->LstTestSpecimens, 1)[3] != before);
     w->PopCII->setCurrentIndex(0);
     QCOMPARE(Column(w->LstTestSpecimens, 1)[3], before);
+  }
+
+  // A Clear leaves nothing shown of what it removed: the light-source Clear
+  // takes every rating of the removed sources away (result labels, sample
+  // patches, gamut graph, the test list's ∆E column, the test patch and
+  // graph) and the test-specimen Clear the test patch and graph, each side
+  // then showing what it showed when the window opened. The light sources'
+  // export stays available and asks its question, then writes nothing.
+  // Before, the window went on showing "CRI Ra 64, CCT 4224 K, Ref. P4224 K"
+  // and FL2's samples with no source listed (and, Method ISO 3664 chosen
+  // after it, still "Ref. P4224 K"), and the test patch and graph a
+  // specimen no longer listed.
+  void aClearShowsNothingOfWhatItRemoved_data() {
+    QTest::addColumn<bool>("lights");  // the light-source Clear, else the test-specimen Clear
+    QTest::newRow("light sources") << true;
+    QTest::newRow("test specimens") << false;
+  }
+  void aClearShowsNothingOfWhatItRemoved() {
+    QFETCH(bool, lights);
+    RecordingDialogs dialogs;
+    WinLighting* w = Fresh();
+    const QStringList lightsAtOpening = LightViews(w), testAtOpening = TestViews(w);
+    QVERIFY(Shown(w->Graphab) == QStringLiteral("Graphab") && Shown(w->GraphTest) == QStringLiteral("GraphTest"));
+    w->TestSpec_Add_Specimen(LightingTest::Reflective("red", LightingTest::Reddish));
+    w->TestSpec_Add_Specimen(LightingTest::Reflective("grey", [](int) { return 0.4; }));
+    w->LstTestSpecimens->topLevelItem(0)->setSelected(true);
+    w->CRI_Add_Specimen(LightingTest::IlluminantLight(8, "F2"));
+    w->EnableExportCRI = true;  // as the measuring window sets it
+    const QStringList lightsShown = LightViews(w), testShown = TestViews(w);
+    QVERIFY(lightsShown != lightsAtOpening && testShown != testAtOpening);
+    QCOMPARE(w->PchTest->NumColorsToShow, std::int64_t{2});
+    QCOMPARE(w->GraphTest->DataGroups.size(), std::size_t{2});
+    QVERIFY(!Column(w->LstTestSpecimens, 1).contains(QString()));
+
+    if (lights) {
+      w->PushButton1_Action();
+      QCOMPARE(LightViews(w), lightsAtOpening);
+      QCOMPARE(TestViews(w), testAtOpening);
+      QCOMPARE(Column(w->LstTestSpecimens, 0), (QStringList{"red", "grey"}));
+      QCOMPARE(Column(w->LstTestSpecimens, 1), (QStringList{"", ""}));
+      // Another method with no source changes nothing.
+      w->PopCRIMethod->setCurrentIndex(1);
+      QCOMPARE(w->LblCCTRef->text(), QString());
+      // Another test row shows no colour of the removed source either.
+      w->LstTestSpecimens->clearSelection();
+      w->LstTestSpecimens->topLevelItem(1)->setSelected(true);
+      QCOMPARE(w->PchTest->NumColorsToShow, std::int64_t{2});
+      QCOMPARE(w->PchTest->RefRGB, QColor(Qt::black));
+      QCOMPARE(w->PchTest->TestRGB, QColor(Qt::black));
+      QCOMPARE(w->GraphTest->DataGroups[1].Group[0].X, 0.0);
+      // Export and Copy stay available; the question is asked, and nothing follows.
+      QVERIFY(w->EnableExportCRI);
+      w->Event_EnableMenuItems();
+      QVERIFY(Item("FileExport")->isEnabled() && Item("EditCopy")->isEnabled());
+      dialogs.questionAnswers = {DialogButton::Action};
+      w->_FileExport_Action();
+      QCOMPARE(dialogs.calls.size(), std::size_t{1});
+      QVERIFY(dialogs.calls[0].kind == RecordingDialogs::Kind::Question);
+    } else {
+      w->BtnClearAllSpecimens_Action();
+      QCOMPARE(LightViews(w), lightsShown);
+      QCOMPARE(TestViews(w), testAtOpening);
+      QCOMPARE(w->LstTestSpecimens->topLevelItemCount(), 0);
+    }
+    QVERIFY(dialogs.messages.isEmpty());
+  }
+
+  // Another inconstancy index, with a light source and a test specimen
+  // selected, redraws the specimen's patch and graph with the values the ∆E
+  // column now shows; with no light source selected it changes nothing.
+  // Under a Planckian source the "a*b*" reference illuminant is the source
+  // itself, so the specimen reads 0.0 with its reference and test colours
+  // alike. Before, the column read 0.0 while the patch and the graph kept
+  // the CMCCON02 view until the row was chosen again.
+  void anotherInconstancyIndexRedrawsTheSpecimen() {
+    Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
+    WinLighting* w = Fresh();
+    w->TestSpec_Add_Specimen(LightingTest::Reflective("grey", [](int) { return 0.4; }));
+    w->TestSpec_Add_Specimen(LightingTest::Reflective("red", LightingTest::Reddish));
+    w->CRI_Add_Specimen(LightingTest::PlanckianLight(2856, "P2856"));
+    w->LstTestSpecimens->topLevelItem(1)->setSelected(true);
+    // The patch and graph of the selected specimen (store index 1) as its
+    // stored values give them.
+    auto own = [w] {
+      return QStringList{
+          QStringLiteral("PchTest 2 %1 %2").arg(Q(w->test_rgb_ref(1)).name(), Q(w->test_rgb_test(1)).name()),
+          QStringLiteral("GraphTest legend Ref. red (%1, %2) Test red (%3, %4)")
+              .arg(w->test_as_ref(1))
+              .arg(w->test_bs_ref(1))
+              .arg(w->test_as_test(1))
+              .arg(w->test_bs_test(1))};
+    };
+    QCOMPARE(Column(w->LstTestSpecimens, 1)[1], QStringLiteral("0.0"));
+    const QStringList abView = TestViews(w);
+
+    w->PopCII->setCurrentIndex(1);  // CMCCON02
+    QVERIFY(Column(w->LstTestSpecimens, 1)[1] != QStringLiteral("0.0"));
+    QCOMPARE(TestViews(w), own());
+    const QStringList cmcView = TestViews(w);
+    QVERIFY(cmcView != abView);
+
+    w->PopCII->setCurrentIndex(0);  // a*b*
+    QCOMPARE(Column(w->LstTestSpecimens, 1)[1], QStringLiteral("0.0"));
+    QCOMPARE(TestViews(w), own());
+    QCOMPARE(w->PchTest->RefRGB, w->PchTest->TestRGB);
+    QCOMPARE(TestViews(w), abView);
+
+    // No light source selected: neither the column nor the pictures change.
+    w->LstTestIllum->clearSelection();
+    const QStringList column = Column(w->LstTestSpecimens, 1);
+    w->PopCII->setCurrentIndex(1);
+    QCOMPARE(Column(w->LstTestSpecimens, 1), column);
+    QCOMPARE(TestViews(w), abView);
   }
 
   // Duv is CIE 13.3's DC between the source and its reference illuminant,

@@ -398,11 +398,13 @@ TEST(CalcOps, RefusalsSayEachReason) {
             "Add found no wavelength that all the spectra of \"A+C\" were measured at; that result was not added.");
   EXPECT_TRUE(refusals.Refuses(CalcOps::Outcome::NoSharedWavelength, "B+C"));
   refusals.Add("D+D");
-  EXPECT_EQ(refusals.size(), 3u);
+  refusals.Add("E+E", CalcOps::Refusals::Reason::ColourNotFinite);
+  EXPECT_EQ(refusals.size(), 4u);
   EXPECT_EQ(refusals.Message("Add"),
             "Add gave values that are not finite numbers (too large, or a division by zero) for \"D+D\"; that result "
-            "was not added.\nAdd found no wavelength that all the spectra of \"A+C\" and \"B+C\" were measured at; "
-            "those results were not added.");
+            "was not added.\nAdd gave a spectrum for \"E+E\", but its colour values are too large to hold; that "
+            "result was not added.\nAdd found no wavelength that all the spectra of \"A+C\" and \"B+C\" were "
+            "measured at; those results were not added.");
   CalcOps::Refusals norm;
   EXPECT_TRUE(norm.Refuses(CalcOps::Outcome::DivisorNotMeasured, "C", 560));
   EXPECT_EQ(norm.Message("Normalize"),

@@ -279,7 +279,11 @@ class WinCalculateTest : public QObject {
   // Every operation refuses a result whose values are not finite numbers
   // (its spectrum, or the sums and tristimulus values computed from it),
   // names the operation and the specimen, and adds the others. Before, a
-  // factor of 1e308 added a specimen whose sum, X, Y and Z read INF.
+  // factor of 1e308 added a specimen whose sum, X, Y and Z read INF. A
+  // finite spectrum whose colour values alone overflow is told apart from
+  // one that is itself not finite: before, A - B with B flat at 1e300 (the
+  // result flat at -1e300) read "gave values that are not finite numbers
+  // (too large, or a division by zero)".
   void operationsRefuseResultsThatAreNotFinite_data() {
     QTest::addColumn<int>("operation");  // item of PopOp1
     QTest::addColumn<QString>("parameter");  // the factor, or the normalisation
@@ -289,14 +293,21 @@ class WinCalculateTest : public QObject {
     QTest::addColumn<QString>("refused");  // the message's tail after the operation
     const QString one = QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) "
                                        "for %1; that result was not added.");
+    const QString colour =
+        QStringLiteral(" gave a spectrum for %1, but its colour values are too large to hold; that result was not added.");
     QTest::newRow("scale: the spectrum overflows") << 6 << QStringLiteral("1e308") << QList<double>{5, 1e-220}
                                                    << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
     QTest::newRow("scale: its sums overflow") << 6 << QStringLiteral("1e308") << QList<double>{0.5} << QList<int>{1}
-                                              << 0 << one.arg(QStringLiteral("\"A\""));
+                                              << 0 << colour.arg(QStringLiteral("\"A\""));
     // Sums and X, Y, Z finite, the spectral neutrality not (it was added,
     // reading "SNI: -INF").
     QTest::newRow("scale: a colour value overflows") << 6 << QStringLiteral("1e300") << QList<double>{0.5, 1e-220}
-                                                     << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
+                                                     << QList<int>{1, 1} << 1 << colour.arg(QStringLiteral("\"A\""));
+    QTest::newRow("subtract a flat 1e300") << 1 << QString() << QList<double>{0.5, 1e300, 0.25} << QList<int>{1, 2, 2}
+                                           << 1 << colour.arg(QStringLiteral("\"A-B\""));
+    QTest::newRow("add: a spectrum and colour values overflow")
+        << 0 << QString() << QList<double>{1e308, 0.5, 1e308} << QList<int>{1, 1, 2} << 0
+        << one.arg(QStringLiteral("\"A+C\"")) + u'\n' + QStringLiteral("Add") + colour.arg(QStringLiteral("\"B+C\""));
     QTest::newRow("normalize by 560 nm: zero there") << 5 << QStringLiteral("560 nm") << QList<double>{0, 0.5}
                                                      << QList<int>{1, 1} << 1 << one.arg(QStringLiteral("\"A\""));
     QTest::newRow("average") << 4 << QString() << QList<double>{1e308, 1e308} << QList<int>{1, 1} << 0
@@ -312,6 +323,10 @@ class WinCalculateTest : public QObject {
         << 1
         << QStringLiteral(" gave values that are not finite numbers (too large, or a division by zero) for \"A\", "
                           "\"B\", \"C\", \"D\", \"E\" and 2 more; those results were not added.");
+    QTest::newRow("several colour values overflow")
+        << 6 << QStringLiteral("1e300") << QList<double>{0.5, 0.6, 1e-220} << QList<int>{1, 1, 1} << 1
+        << QStringLiteral(" gave spectra for \"A\" and \"B\", but their colour values are too large to hold; those "
+                          "results were not added.");
   }
   void operationsRefuseResultsThatAreNotFinite() {
     QFETCH(int, operation);
