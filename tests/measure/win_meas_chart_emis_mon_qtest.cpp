@@ -89,15 +89,14 @@ enum class DuringWait { PatchClosed, NotShown, WindowClosed, InstrumentLost };
 
 // Why a walk stops at its second patch: the instrument lost or the patch
 // closed again as the patch waits to come on the screen, the patch not shown
-// in time, the PR-655 silent; or at its first: no collection window to keep
-// the patch.
+// in time, the PR-655 silent, nothing waiting in the Spectrolino; or at its
+// first: no collection window to keep the patch.
 enum class StopsFor { Lost, PatchClosed, PatchMinimised, NotShown, Unanswered, NotKept, NotWaiting };
 
-// What the call of a walk's patch gets instead of a reading: nothing (every
-// call reads), no measurement waiting in the Spectrolino or no spectrum in
-// its reply, a trigger the i1Pro refuses, the PR-670 with another lens than
-// the MS-75.
-enum class NoReading { None, NotWaiting, NoSpectrum, TriggerRefused, OtherLens };
+// What the call of a walk's patch gets instead of a reading: no measurement
+// waiting in the Spectrolino or no spectrum in its reply, a trigger the i1Pro
+// refuses, the PR-670 with another lens than the MS-75.
+enum class NoReading { NotWaiting, NoSpectrum, TriggerRefused, OtherLens };
 
 // Puts back what DoEventsOnce does when the test ends, also when it ends early.
 struct DoEventsHookReset {
@@ -122,12 +121,12 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     ChartFile::Chart c;
     c.Type = ChartFile::ChartType::EmissiveMonitor;
     c.Name = QString::fromLatin1(name);
+    const auto id = [&patch](int i) {
+      if (patch.isEmpty()) return QStringLiteral("G%1").arg(i + 1);
+      return patch.contains(QLatin1String("%1")) ? patch.arg(i + 1) : patch;
+    };
     for (int i = 0; i < n; ++i)
-      c.Rows.push_back({patch.isEmpty()          ? QStringLiteral("G%1").arg(i + 1)
-                        : patch.contains("%1") ? patch.arg(i + 1)
-                                               : patch,
-                        QString::number(10 * i),
-                        QString::number(20 * i), QString::number(30 * i)});
+      c.Rows.push_back({id(i), QString::number(10 * i), QString::number(20 * i), QString::number(30 * i)});
     const QString path = dir_.filePath(QStringLiteral("%1-%2.txt").arg(QString::fromLatin1(name)).arg(n));
     if (!ChartFile::WriteFile(path, c)) return {};
     return path;
@@ -1111,7 +1110,6 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
         App::Instrument = "PR-670";
         App::InstrumentConnected = true;
         break;
-      case NoReading::None: break;
     }
     WinCollection* c = Collection();
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
