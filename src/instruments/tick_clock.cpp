@@ -13,6 +13,7 @@ namespace {
 int g_busy = 0;
 int g_inWait = 0;
 std::vector<std::function<void()>> g_whenIdle;  // for the end of the calls under way
+std::function<void(bool)> g_watchBusy;
 
 struct InWait {
   InWait() { ++g_inWait; }
@@ -53,13 +54,17 @@ bool Deadline::Expired() const { return Ticks() >= end_; }
 
 DriverCall::DriverCall() {
   if (g_inWait > 0) throw InstrumentBusyError();
-  ++g_busy;
+  if (g_busy++ == 0 && g_watchBusy) g_watchBusy(true);
 }
 DriverCall::~DriverCall() {
-  if (--g_busy > 0 || g_whenIdle.empty()) return;
+  if (--g_busy > 0) return;
+  if (g_watchBusy) g_watchBusy(false);
+  if (g_whenIdle.empty()) return;
   for (auto& f : std::exchange(g_whenIdle, {})) Platform::Post(std::move(f));
 }
 bool DriverCall::Busy() { return g_busy > 0; }
+
+void DriverCall::WatchBusy(std::function<void(bool)> f) { g_watchBusy = std::move(f); }
 
 void DriverCall::WhenIdle(std::function<void()> f) {
   if (g_busy > 0) g_whenIdle.push_back(std::move(f));

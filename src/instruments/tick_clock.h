@@ -53,4 +53,9 @@ class DriverCall {
   // otherwise from the event loop after the last call under way has ended,
   // so that the action which made it has dealt with what it met first.
   static void WhenIdle(std::function<void()> f);
+  // Runs `f` with true as the first call begins and with false as the last
+  // one ends, so that a window can hold back for that time a control whose
+  // change would alter what the call under way is for. One watcher; an
+  // empty `f` ends the watching. `f` must not call a driver.
+  static void WatchBusy(std::function<void(bool busy)> f);
 };

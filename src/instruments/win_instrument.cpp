@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -128,6 +129,7 @@ WinInstrument* WinInstrument::Instance() {
   // connection is shown, in red, besides the beep; a good reading puts the
   // connection back.
   InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->ShowDeviceError(error); });
+  DriverCall::WatchBusy([w](bool busy) { w->HoldType(busy); });
   w->show();
   w->Event_Open();
   return w;
@@ -166,6 +168,7 @@ WinInstrument::~WinInstrument() {
     instance_ = nullptr;
     MeasurementWindows::SetReleasedHandler({});
     InstrumentDialogs::SetDeviceErrorHook({});
+    DriverCall::WatchBusy({});
   }
 }
 
@@ -655,6 +658,9 @@ void WinInstrument::ResetOptions() {
   TxtType_->hide();
   PopType_->show();
   PopType_->setEnabled(false);
+  // Disabled for good, not for a call: the end of a call under way leaves it so.
+  typeHeld_ = false;
+  typeRow_ = -1;
   TxtFilter_->hide();
   PopFilter_->hide();
   PopFilter_->setEnabled(false);
@@ -717,7 +723,35 @@ void WinInstrument::ShowLost(const std::string& instrument) {
 
 // ---- Specimen type and calibration prompts ------------------------------------------
 
+void WinInstrument::HoldType(bool busy) {
+  if (busy) {
+    if (!PopType_->isEnabled()) return;
+    typeHeld_ = true;
+    // Disabling hands the focus on to the next control, where a key meant
+    // for the type would do something else.
+    typeHadFocus_ = focusWidget() == PopType_;
+    PopType_->setEnabled(false);
+    return;
+  }
+  if (!std::exchange(typeHeld_, false)) return;
+  PopType_->setEnabled(true);
+  if (typeHadFocus_) PopType_->setFocus(Qt::OtherFocusReason);
+}
+
 void WinInstrument::PopType_Change() {
+  if (DriverCall::Busy()) {
+    // The choice is disabled while a call runs; a change that comes all the
+    // same would store the reading under way as the new type. The message
+    // waits for the call: a message box open in it would hold the reading
+    // past its time limit.
+    {
+      const QSignalBlocker b(PopType_);
+      PopType_->setCurrentIndex(typeRow_);
+    }
+    DriverCall::WhenIdle([] { InstrumentDialogs::Message(kTypeHeldMessage); });
+    return;
+  }
+  typeRow_ = PopType_->currentIndex();
   if (!Shown(GrpOptions_)) return;
   App::InstrumentName = InstrumentRowName();
   const std::string& inst = App::InstrumentName;

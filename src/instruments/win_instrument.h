@@ -62,6 +62,10 @@ class WinInstrument : public QWidget {
   QLabel* TxtCalibrate() const { return TxtCalibrate_; }
   QPushButton* BtnCalibrate() const { return BtnCalibrate_; }
 
+  // Said once the call under way has ended, when a type change came while it ran.
+  static constexpr const char* kTypeHeldMessage =
+      "The specimen type cannot be changed while the instrument is reading or calibrating.";
+
   std::int64_t fdmeasmode = 0;  // FD-7 measurement condition: 0 M0, 2 M1, 160 M2
 
   // Handlers.
@@ -125,6 +129,9 @@ class WinInstrument : public QWidget {
   // ran start nothing.
   void DropClicksMadeMeanwhile();
   void ShowFailure(const std::exception& e);
+  // While a driver call runs (DriverCall::WatchBusy), the type choice is
+  // disabled: the reading or calibration under way keeps the type it is for.
+  void HoldType(bool busy);
 
   std::vector<std::int64_t> rowDevice_;  // i1Pro device index of each i1Pro row
   std::atomic<bool> cancelWait_{false};
@@ -132,6 +139,9 @@ class WinInstrument : public QWidget {
   bool success_ = false;  // the outcome of the click under way
   std::string connectedText_;  // the status of the connection made last
   bool deviceError_ = false;   // the status shows a driver's error
+  bool typeHeld_ = false;      // the type choice disabled by HoldType, to be enabled again
+  bool typeHadFocus_ = false;  // and the keyboard focus it had then, to be given back
+  int typeRow_ = -1;           // the row of the type choice last taken, which a refused change puts back
 
   QGroupBox* GrpConnection_;
   QLabel* TxtPort_;

@@ -257,8 +257,14 @@ bool ReadI1(double* reading) {
   return true;
 }
 
-bool ReadSpectrolino(double* reading) {
-  return Spectrolino::Spectrolino_IsMeasurementAvailable() == 1 && Spectrolino::Spectrolino_GetSpectrum(reading) >= 0;
+bool ReadSpectrolino(double* reading, LinoMiss* missed) {
+  const auto miss = [missed](LinoMiss why) {
+    if (missed != nullptr) *missed = why;
+    return false;
+  };
+  if (Spectrolino::Spectrolino_IsMeasurementAvailable() != 1) return miss(LinoMiss::NotWaiting);
+  if (Spectrolino::Spectrolino_GetSpectrum(reading) < 0) return miss(LinoMiss::NoSpectrum);
+  return true;
 }
 
 }  // namespace MeasParts

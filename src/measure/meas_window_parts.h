@@ -110,8 +110,10 @@ void EnableFrontSaveAs();
 // One i1Pro reading; a refused trigger or fetch beeps and gives none (its
 // zeros would spoil the mean).
 bool ReadI1(double* reading);
-// One Spectrolino reading when one is waiting; none, silently, otherwise.
-bool ReadSpectrolino(double* reading);
+// One Spectrolino reading when one is waiting; none, silently, otherwise,
+// and `missed` (when given) tells why.
+enum class LinoMiss { NotWaiting, NoSpectrum };
+bool ReadSpectrolino(double* reading, LinoMiss* missed = nullptr);
 
 // ---- Tones -------------------------------------------------------------------------
 // A series' tones: 90 when more readings follow, 72 when a specimen is done.

@@ -69,6 +69,15 @@ constexpr const char* kClosedClause = "the instrument was disconnected";
 // Why a walk stopped when the user cancelled it (Esc).
 constexpr const char* kCancelledClause = "cancelled";
 
+// Why a run stopped at a patch whose call took no reading. Going on would
+// end a walk "Finished" that stored nothing of the patch; a refusal that has
+// a message of its own has said it already.
+constexpr const char* kNotWaitingClause = "no measurement was waiting in the instrument";
+constexpr const char* kNoSpectrumClause = "the Spectrolino sent no spectrum";
+constexpr const char* kRefusedClause = "the i1Pro refused the reading";
+constexpr const char* kLensClause = "the MS-75 lens was not in use";
+constexpr const char* kNotReadClause = "no reading was taken";
+
 // Why a walk stopped at a patch that did not come on the screen; its message says more.
 const char* NotShownClause(WinMonitorSpec::Showing why) {
   if (why == WinMonitorSpec::Showing::Hidden) return "the patch was closed";
@@ -357,10 +366,12 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
           if (escape_) break;
           FreshSeries();
           Settle();
-          if (!Readings(i, repeats)) {
+          bool failed = false;
+          if (!Readings(i, repeats, failed)) {
             goOn = false;
             return;
           }
+          if (failed) break;
         }
       },
       [&](const std::exception& e) {
@@ -371,7 +382,8 @@ void WinMeasChartEmisMon::BtnStartStop_Action() {
   FreshSeries();
   PrgPatch->setVisible(false);
   // A patch whose specimen found no collection, a lost instrument, a
-  // reading that failed and the user's cancel end the walk before its end,
+  // reading that failed or was not taken, a patch not on the screen and the
+  // user's cancel end the walk before its end,
   // and the label names the first patch not measured and why instead of
   // "Finished", which says the whole chart was measured. A loss or a cancel
   // found once the last patch is measured leaves nothing unmeasured.
@@ -418,9 +430,10 @@ void WinMeasChartEmisMon::BtnMeasure_Action() {
         }
         Settle();
         FreshSeries();
-        // A reading not counted (a wrong lens, a refusal, no collection to take
-        // it: each said already) ends the step, which then fails as a lost one does.
-        goOn = Readings(p, repeats, &failed);
+        // A reading not taken or not counted (a wrong lens, a refusal, nothing
+        // waiting in the instrument, no collection to take it) ends the step,
+        // which then fails as a lost one does.
+        goOn = Readings(p, repeats, failed);
         // The port found the instrument gone between two readings of the
         // patch: its series is as short as when a reading meets the loss.
         if (goOn && !stoppedWhy_.empty() && walk.cursample > 1) failed = true;
@@ -533,16 +546,19 @@ bool WinMeasChartEmisMon::PassEvents() {
   return true;
 }
 
-bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool* failed) {
+bool WinMeasChartEmisMon::Readings(std::int64_t patch, std::int64_t repeats, bool& failed) {
   for (std::int64_t k = 0; k < repeats; ++k) {
     const StillShown shown = PatchStillShown();
     if (shown == StillShown::WindowGone) return false;
     if (shown == StillShown::No) {
-      if (failed != nullptr) *failed = true;
+      failed = true;
       return true;
     }
-    if (!Read(patch) && failed != nullptr) {
-      *failed = true;
+    if (!Read(patch)) {
+      failed = true;
+      // A patch not kept has a caption of its own, and a loss found
+      // meanwhile keeps its reason.
+      if (!notKept_ && stoppedWhy_.empty()) stoppedWhy_ = notRead_ != nullptr ? notRead_ : kNotReadClause;
       return true;
     }
     // Said once: the walk stops here instead of refusing every patch after it.
@@ -625,13 +641,14 @@ std::int64_t WinMeasChartEmisMon::Repeats() const { return ReflAcquisition::Fiel
 // ---- The readings ---------------------------------------------------------------------------
 
 bool WinMeasChartEmisMon::Read(std::int64_t patch) {
+  notRead_ = nullptr;
   switch (MonitorChart::ReaderFor(App::Instrument)) {
     case MonitorChart::Reader::I1: return GetSpecimeni1(patch);
     case MonitorChart::Reader::PR: return GetSpecimenPR655(patch);
     case MonitorChart::Reader::Spectrolino: return GetSpecimenSpectrolino(patch);
     case MonitorChart::Reader::None: break;
   }
-  return false;
+  return true;
 }
 
 bool WinMeasChartEmisMon::Count(std::int64_t patch, const ChartWalk::Routine& routine, const double* values) {
@@ -643,7 +660,10 @@ bool WinMeasChartEmisMon::Count(std::int64_t patch, const ChartWalk::Routine& ro
 
 bool WinMeasChartEmisMon::GetSpecimeni1(std::int64_t patch) {
   std::array<double, 36> reading{};
-  if (!MeasParts::ReadI1(reading.data())) return false;
+  if (!MeasParts::ReadI1(reading.data())) {
+    notRead_ = kRefusedClause;
+    return false;
+  }
   for (double& v : reading) v /= 1000.0;
   measuring_ = true;
   const bool counted = Count(patch, MonitorChart::EmisI1(), reading.data());
@@ -653,7 +673,11 @@ bool WinMeasChartEmisMon::GetSpecimeni1(std::int64_t patch) {
 
 bool WinMeasChartEmisMon::GetSpecimenSpectrolino(std::int64_t patch) {
   std::array<double, 37> reading{};
-  if (!MeasParts::ReadSpectrolino(reading.data())) return false;
+  MeasParts::LinoMiss missed = MeasParts::LinoMiss::NotWaiting;
+  if (!MeasParts::ReadSpectrolino(reading.data(), &missed)) {
+    notRead_ = missed == MeasParts::LinoMiss::NotWaiting ? kNotWaitingClause : kNoSpectrumClause;
+    return false;
+  }
   for (double& v : reading) v /= 1000.0;
   return Count(patch, MonitorChart::EmisI1(), reading.data());
 }
@@ -666,6 +690,7 @@ bool WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
       EmisAcquisition::ParsePREmisReply(reply, PR655::praccname, {"MS-75"}, EmisAcquisition::kMS75Message);
   if (!r.ok) {
     InstrumentDialogs::Message(r.message);
+    notRead_ = kLensClause;
     return false;
   }
   PR655::prnminc = r.step;

@@ -105,8 +105,9 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   // ---- Methods -------------------------------------------------------------------------
   // Each takes one reading of the patch on show; the reading that completes
   // the patch's series hands its specimen to the front collection window.
-  // False when no reading was counted (the instrument refused it, the wrong
-  // lens is on, or its specimen had no collection to go to: said already).
+  // False when no reading was counted: the instrument gave none (it refused
+  // it, the wrong lens is on, no measurement was waiting), why kept in
+  // notRead_; or its specimen had no collection to go to (said already).
   bool GetSpecimeni1(std::int64_t patch);
   bool GetSpecimenPR655(std::int64_t patch);
   bool GetSpecimenSpectrolino(std::int64_t patch);
@@ -154,14 +155,15 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void Settle();
   // The repeat count of the field, at least 1.
   std::int64_t Repeats() const;
-  // One reading by the instrument App names (false: none taken; none for
-  // other instruments).
+  // One reading by the instrument App names (false: none taken). Other
+  // instruments read nothing, and a walk goes on as if they had.
   bool Read(std::int64_t patch);
   // Reads one patch `repeats` times, letting events pass after each reading;
-  // false when the window went away meanwhile. With `failed` given, a
-  // reading not taken ends the patch's readings there and sets it; a
+  // false when the window went away meanwhile. A reading not taken, or a
+  // patch no longer on the screen, ends the patch's readings there and sets
+  // `failed`; the run stops at that patch and keeps why in stoppedWhy_. A
   // specimen that found no collection ends them in any case.
-  bool Readings(std::int64_t patch, std::int64_t repeats, bool* failed = nullptr);
+  bool Readings(std::int64_t patch, std::int64_t repeats, bool& failed);
   // Lets pending events run (at most every kPassTicks); false when the
   // window went away meanwhile.
   bool PassEvents();
@@ -201,6 +203,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool notKept_ = false;     // a patch's specimen found no collection: the walk stops there
   std::string stoppedWhy_;   // the instrument was lost, a reading failed or the patch was not shown: why the run ended
   bool unshown_ = false;     // the run's patch did not come on the screen: nothing read of it
+  const char* notRead_ = nullptr;  // why the last call of an acquisition routine took no reading
   bool measuring_ = false;   // the i1Pro's captions say "Measuring"
   bool closed_ = false;
   bool passed_ = false;          // an event pass happened in this run, at lastPass_

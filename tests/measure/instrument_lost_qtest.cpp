@@ -12,17 +12,19 @@
 // windows show so at once, and an action that meets the loss later says
 // nothing more. Measuring windows closed beside each other, or by a change
 // of the specimen type, leave the PR-670 connected or not as the rule for
-// each says.
+// each says; a type change tried during a PR-670 reading waits for it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -558,6 +560,87 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(c->gnspec, kept + 1);
     QCOMPARE(Spec(c, kept).Type, std::int64_t{fromMonitor ? 3 : 1});
+  }
+
+  // A PR-670 reading lets events through while it talks to the instrument.
+  // The type choice is disabled meanwhile, so a key on it changes nothing;
+  // a change that reaches it all the same is put back, and said once the
+  // reading is done. The reading under way is stored as the display's it
+  // was taken for, its window stays open, the choice has its focus again,
+  // and the type changes as soon as nothing is being read.
+  void aTypeChangeWaitsForTheReadingUnderWay_data() {
+    QTest::addColumn<bool>("chart");  // the display chart's walk, else a specimen of the display's window
+    QTest::addColumn<bool>("key");    // a key on the choice, else a change of it that reaches its handler
+    QTest::newRow("chart walk, a key on the type") << true << true;
+    QTest::newRow("chart walk, the type changed") << true << false;
+    QTest::newRow("specimen, a key on the type") << false << true;
+    QTest::newRow("specimen, the type changed") << false << false;
+  }
+  void aTypeChangeWaitsForTheReadingUnderWay() {
+    QFETCH(bool, chart);
+    QFETCH(bool, key);
+    row_ = "PR-670";
+    action_ = chart ? Action::MonitorChart : Action::Measure;
+    monitor_ = true;
+    WinCollection* c = ConnectedWithNothingAskedFor();
+    if (!c) return;
+    if (chart) {
+      c->CanBtnMeasChart_Action();
+      OpenDisplayChart();
+      if (QTest::currentTestFailed()) return;
+    } else {
+      c->CanBtnMeasSpec_Action();
+      QVERIFY(SpecWindow());
+      SpecWindow()->ChkAudio->setChecked(false);
+    }
+    const QPointer<QWidget> measuring =
+        chart ? static_cast<QWidget*>(WinMeasChartEmisMon::Existing()) : static_cast<QWidget*>(SpecWindow());
+    QVERIFY(measuring && measuring->isVisible());
+    // The readings from here on come from an in-process port, the MS-75 in use.
+    const auto lens = std::find(PR655::praccname.begin(), PR655::praccname.end(), "MS-75");
+    QVERIFY(lens != PR655::praccname.end());
+    const int accessory = static_cast<int>(lens - PR655::praccname.begin());
+    const double level = 1.0;
+    const bool silent = false;
+    PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>(MeasureTest::PRAnswers(accessory, level, silent));
+    QComboBox* type = Window()->PopType();
+    QCOMPARE(type->currentText(), QStringLiteral("Emissive-Monitor"));
+    type->setFocus();
+    QCOMPARE(Window()->focusWidget(), type);
+    dialogs_->messages.clear();
+    bool tried = false, enabledMeanwhile = true;
+    const auto restore = qScopeGuard([] { Platform::SetDoEventsHook({}); });
+    Platform::SetDoEventsHook([&] {
+      // Every pass lets the events through, as ever; the first one in a
+      // driver call also brings the user's try.
+      QCoreApplication::processEvents();
+      if (tried || !DriverCall::Busy()) return;
+      tried = true;
+      enabledMeanwhile = type->isEnabled();
+      if (key) QTest::keyClick(type, Qt::Key_Down);
+      else Choose(type, QStringLiteral("Reflective"));
+    });
+    const std::int64_t before = c->gnspec;
+    if (chart) WinMeasChartEmisMon::Existing()->BtnStartStop_Action();
+    else SpecWindow()->BtnMeasure_Action();
+    Platform::SetDoEventsHook({});
+    QVERIFY(tried);
+    QVERIFY(!enabledMeanwhile);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs_->messages,
+             key ? QStringList{} : QStringList{QString::fromLatin1(WinInstrument::kTypeHeldMessage)});
+    QCOMPARE(type->currentText(), QStringLiteral("Emissive-Monitor"));
+    QVERIFY(type->isEnabled());
+    QCOMPARE(Window()->focusWidget(), type);
+    QCOMPARE(App::SpectrumType, std::int64_t{1});
+    QVERIFY(measuring && measuring->isVisible());
+    QCOMPARE(c->gnspec, before + (chart ? 3 : 1));
+    for (std::int64_t i = before; i < c->gnspec; ++i) QCOMPARE(Spec(c, i).Type, std::int64_t{1});
+    // Nothing is being read now: the type changes, and the display's window closes.
+    Choose(type, QStringLiteral("Reflective"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(App::SpectrumType, std::int64_t{3});
+    QVERIFY(measuring.isNull() || measuring->isHidden());
   }
 
   void goneWhileIdle_data() {

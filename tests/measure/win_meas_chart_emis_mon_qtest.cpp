@@ -89,9 +89,14 @@ enum class DuringWait { PatchClosed, NotShown, WindowClosed, InstrumentLost };
 
 // Why a walk stops at its second patch: the instrument lost or the patch
 // closed again as the patch waits to come on the screen, the patch not shown
-// in time, the PR-655 silent; or at its first: no collection window to keep
-// the patch.
-enum class StopsFor { Lost, PatchClosed, PatchMinimised, NotShown, Unanswered, NotKept };
+// in time, the PR-655 silent, nothing waiting in the Spectrolino; or at its
+// first: no collection window to keep the patch.
+enum class StopsFor { Lost, PatchClosed, PatchMinimised, NotShown, Unanswered, NotKept, NotWaiting };
+
+// What the call of a walk's patch gets instead of a reading: no measurement
+// waiting in the Spectrolino or no spectrum in its reply, a trigger the i1Pro
+// refuses, the PR-670 with another lens than the MS-75.
+enum class NoReading { NotWaiting, NoSpectrum, TriggerRefused, OtherLens };
 
 // Puts back what DoEventsOnce does when the test ends, also when it ends early.
 struct DoEventsHookReset {
@@ -103,21 +108,25 @@ struct DoEventsHookReset {
 Q_DECLARE_METATYPE(AfterFirst)
 Q_DECLARE_METATYPE(DuringWait)
 Q_DECLARE_METATYPE(StopsFor)
+Q_DECLARE_METATYPE(NoReading)
 
 class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
   Q_OBJECT
 
   QTemporaryDir dir_;
 
-  // A display chart file of n patches G1.. (or each named `patch`) with
-  // colours (10·i, 20·i, 30·i).
+  // A display chart file of n patches G1.. (or each named `patch`, numbered
+  // from 1 where it holds %1) with colours (10·i, 20·i, 30·i).
   QString ChartPath(int n, const char* name = "Greys", const QString& patch = {}) {
     ChartFile::Chart c;
     c.Type = ChartFile::ChartType::EmissiveMonitor;
     c.Name = QString::fromLatin1(name);
+    const auto id = [&patch](int i) {
+      if (patch.isEmpty()) return QStringLiteral("G%1").arg(i + 1);
+      return patch.contains(QLatin1String("%1")) ? patch.arg(i + 1) : patch;
+    };
     for (int i = 0; i < n; ++i)
-      c.Rows.push_back({patch.isEmpty() ? QStringLiteral("G%1").arg(i + 1) : patch, QString::number(10 * i),
-                        QString::number(20 * i), QString::number(30 * i)});
+      c.Rows.push_back({id(i), QString::number(10 * i), QString::number(20 * i), QString::number(30 * i)});
     const QString path = dir_.filePath(QStringLiteral("%1-%2.txt").arg(QString::fromLatin1(name)).arg(n));
     if (!ChartFile::WriteFile(path, c)) return {};
     return path;
@@ -629,6 +638,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
         {StopsFor::NotShown, "Stopped at ", ": the patch was not shown"},
         {StopsFor::Unanswered, "Stopped at ", ": the PR-655 did not send its reply within 60 s"},
         {StopsFor::NotKept, "Patch ", " not kept"},
+        {StopsFor::NotWaiting, "Stopped at ", ": no measurement was waiting in the instrument"},
     };
     QTest::newRow("short name, instrument lost")
         << QStringLiteral("G2") << StopsFor::Lost << QStringLiteral("Stopped at G2: the instrument was lost") << 0;
@@ -685,6 +695,7 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
           break;
         case StopsFor::NotShown: QVERIFY(!PatchWindow()->close()); break;
         case StopsFor::Unanswered: silent = true; break;
+        case StopsFor::NotWaiting: lino.waiting = false; break;
         case StopsFor::PatchMinimised:  // in the second patch's settle time, below
         case StopsFor::NotKept: break;
       }
@@ -1000,6 +1011,9 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QVERIFY(!PatchWindow()->MeasurementRuns());
   }
 
+  // Patch 1's second call finds nothing waiting: the walk stops there with
+  // nothing stored, and its first reading is dropped, so that the next walk
+  // makes each specimen of its own two readings only.
   void aRefusedReadingMakesNoSpecimen() {
     Lino lino;
     lino.Connect();
@@ -1010,11 +1024,114 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
       if (lino.readings == 1) lino.skip = 1;  // patch 1's second call finds nothing
     };
     w->BtnStartStop_Action();
-    QCOMPARE(c->gnspec, std::int64_t{1});
-    const Specimen& s = Spec(c, 0);
-    QCOMPARE(QString::fromStdString(s.Id1), QStringLiteral("G2"));
-    QVERIFY(std::abs(s.DataOriginal(0) - 3.0) < 1e-9);  // only its own two readings
-    QVERIFY(std::abs(s.DataMin(0) - 3.0) < 1e-9);
+    QCOMPARE(c->gnspec, std::int64_t{0});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G1: no measurement was waiting in the instrument"));
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
+    QVERIFY(w->FldNMeasure->isEnabled());
+    w->BtnStartStop_Action();
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+    for (int i = 0; i < 2; ++i) {
+      const Specimen& s = Spec(c, i);
+      QCOMPARE(QString::fromStdString(s.Id1), QStringLiteral("G%1").arg(i + 1));
+      QVERIFY(std::abs(s.DataOriginal(0) - 3.0) < 1e-9);  // only its own two readings
+      QVERIFY(std::abs(s.DataMin(0) - 3.0) < 1e-9);
+    }
+  }
+
+  // A walk stops at the first patch whose call gets no reading, whatever the
+  // instrument: the label names the patch and why (a refusal with a message
+  // of its own says it once), the patches stored before it stay, and nothing
+  // of the patch is kept. Only a walk whose every call got a reading ends
+  // "Finished".
+  void aWalkStopsAtThePatchItCouldNotRead_data() {
+    QTest::addColumn<NoReading>("fault");
+    QTest::addColumn<int>("at");  // the patch, from 1, whose call gets nothing; 0: every call reads
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("beeps");
+    const QString waiting = QStringLiteral(": no measurement was waiting in the instrument");
+    QTest::newRow("Spectrolino, nothing waiting")
+        << NoReading::NotWaiting << 1 << "Stopped at M-1" + waiting << QStringList{} << 0;
+    QTest::newRow("Spectrolino, nothing waiting at the third patch")
+        << NoReading::NotWaiting << 3 << "Stopped at M-3" + waiting << QStringList{} << 0;
+    QTest::newRow("Spectrolino, no spectrum in the reply")
+        << NoReading::NoSpectrum << 1 << QStringLiteral("Stopped at M-1: the Spectrolino sent no spectrum")
+        << QStringList{} << 0;
+    QTest::newRow("Spectrolino, every patch read")
+        << NoReading::NotWaiting << 0 << QStringLiteral("Finished") << QStringList{} << 0;
+    QTest::newRow("i1Pro, trigger refused")
+        << NoReading::TriggerRefused << 1 << QStringLiteral("Stopped at M-1: the i1Pro refused the reading")
+        << QStringList{} << 1;
+    QTest::newRow("i1Pro, trigger refused at the last patch")
+        << NoReading::TriggerRefused << 8 << QStringLiteral("Stopped at M-8: the i1Pro refused the reading")
+        << QStringList{} << 1;
+    QTest::newRow("PR-670, another lens")
+        << NoReading::OtherLens << 1 << QStringLiteral("Stopped at M-1: the MS-75 lens was not in use")
+        << QStringList{QString::fromLatin1(EmisAcquisition::kMS75Message)} << 0;
+    QTest::newRow("PR-670, every patch read")
+        << NoReading::OtherLens << 0 << QStringLiteral("Finished") << QStringList{} << 0;
+  }
+
+  void aWalkStopsAtThePatchItCouldNotRead() {
+    QFETCH(NoReading, fault);
+    QFETCH(int, at);
+    QFETCH(QString, label);
+    QFETCH(QStringList, messages);
+    QFETCH(int, beeps);
+    Lino lino;
+    int asked = 0;  // the PR-670's readings asked for
+    switch (fault) {
+      case NoReading::NotWaiting:
+      case NoReading::NoSpectrum:
+        lino.Connect();
+        lino.onReading = [&] {
+          if (lino.readings != at - 1) return;
+          if (fault == NoReading::NotWaiting) lino.waiting = false;
+          else lino.garbled = true;
+        };
+        if (at == 1) lino.onReading();
+        break;
+      case NoReading::TriggerRefused:
+        QVERIFY(MeasureTest::OpenSimulatedI1());
+        I1ProModule::I1SetOption(App::i1Device, "MeasurementMode", "EmissionSpot");
+        QCOMPARE(I1ProModule::I1Calibrate(App::i1Device), std::int64_t{0});
+        App::Instrument = "i1Pro";
+        App::InstrumentConnected = true;
+        I1ProModule::I1SetGlobalOption("SimFault", QStringLiteral("I1_TriggerMeasurement=52@%1").arg(at).toStdString());
+        break;
+      case NoReading::OtherLens:
+        PR655::SerConPR = std::make_unique<MeasureTest::ScriptedPort>([&](const std::string& command) {
+          if (command != "M5") return std::string();
+          return MeasureTest::M5Reply(++asked == at ? 1 : 0, 2, [](int) { return 1.0; });
+        });
+        PR655::praccname = {"MS-75", "SL-1X"};
+        PR655::prmodel = "PR-670";
+        App::Instrument = "PR-670";
+        App::InstrumentConnected = true;
+        break;
+    }
+    WinCollection* c = Collection();
+    WinMeasChartEmisMon* w = WinMeasChartEmisMon::Instance();
+    w->ChkAudio->setChecked(false);
+    dialogs_->openAnswers.push_back(ChartPath(8, "Monitor", QStringLiteral("M-%1")));
+    w->BtnOpenChart_Action();
+    QCOMPARE(w->ChartNPatches(), std::int64_t{8});
+    w->BtnStartStop_Action();
+    I1ProModule::I1SetGlobalOption("SimFault", "");
+    const std::int64_t stored = at == 0 ? 8 : at - 1;
+    QCOMPARE(c->gnspec, stored);
+    for (std::int64_t i = 0; i < stored; ++i)
+      QCOMPARE(QString::fromStdString(Spec(c, i).Id1), QStringLiteral("M-%1").arg(i + 1));
+    QCOMPARE(w->TxtCurrentPatch->text(), label);
+    QCOMPARE(dialogs_->messages, messages);
+    QCOMPARE(MeasureTest::gBeeps, beeps);
+    // Ended as a walk ends: nothing of the patch left in the series.
+    QVERIFY(!w->Running());
+    QVERIFY(w->PrgPatch->isHidden());
+    QVERIFY(w->ChkAutoMeasure->isEnabled() && w->BtnStartStop->isEnabled());
+    QVERIFY(c->EnableSaveAs);
+    QCOMPARE(w->walk.cursample, std::int64_t{1});
     QVERIFY(w->FldNMeasure->isEnabled());
   }
 
@@ -1212,36 +1329,37 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(s.NumData, std::int64_t{36});
     QVERIFY(s.DataOriginal(20) > 0);
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 2"));
-    // A refused trigger (the second reading of patch 1) beeps; that patch makes
-    // no specimen and patch 2's holds its own two readings.
+    // A refused trigger (the second reading of patch 1) beeps; the walk stops
+    // at that patch, which makes no specimen.
     I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52@2");
     const int beeps = MeasureTest::gBeeps;
     w->BtnStartStop_Action();
     I1ProModule::I1SetGlobalOption("SimFault", "");
     QCOMPARE(MeasureTest::gBeeps, beeps + 1);
-    QCOMPARE(c->gnspec, std::int64_t{3});
-    QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G2"));
-    QVERIFY(std::abs(Spec(c, 2).DataOriginal(20) - s.DataOriginal(20)) < 0.01 * s.DataOriginal(20));
-    // A refused fetch is no reading either (not 36 zeros): patch 1 makes nothing.
+    QCOMPARE(c->gnspec, std::int64_t{2});
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G1: the i1Pro refused the reading"));
+    // A refused fetch is no reading either (not 36 zeros): patch 1 is kept
+    // with its own reading, patch 2 makes nothing.
     w->FldNMeasure->setText(QStringLiteral("1"));
-    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetSpectrum=14@1");
+    I1ProModule::I1SetGlobalOption("SimFault", "I1_GetSpectrum=14@2");
     w->BtnStartStop_Action();
     I1ProModule::I1SetGlobalOption("SimFault", "");
     QCOMPARE(MeasureTest::gBeeps, beeps + 2);
-    QCOMPARE(c->gnspec, std::int64_t{4});
-    QCOMPARE(QString::fromStdString(Spec(c, 3).Id1), QStringLiteral("G2"));
-    QVERIFY(Spec(c, 3).DataOriginal(20) > 0);
+    QCOMPARE(c->gnspec, std::int64_t{3});
+    QCOMPARE(QString::fromStdString(Spec(c, 2).Id1), QStringLiteral("G1"));
+    QVERIFY(Spec(c, 2).DataOriginal(20) > 0);
+    QCOMPARE(w->TxtCurrentPatch->text(), QStringLiteral("Stopped at G2: the i1Pro refused the reading"));
 
-    // Refusing every reading of a whole run: every refused reading still
-    // beeps, and the driver's error is shown each time, not only sounded.
+    // Refusing every reading of a whole run: the refused reading beeps, and
+    // the driver's error is shown, not only sounded; the walk stops at it.
     std::vector<std::string> shown;
     InstrumentDialogs::SetDeviceErrorHook([&shown](const std::string& e) { shown.push_back(e); });
     I1ProModule::I1SetGlobalOption("SimFault", "I1_TriggerMeasurement=52");
     w->BtnStartStop_Action();
     I1ProModule::I1SetGlobalOption("SimFault", "");
-    QCOMPARE(MeasureTest::gBeeps, beeps + 4);  // one refused reading per patch
-    QCOMPARE(shown, std::vector<std::string>(2, "i1Pro error reported: Device communication error"));
-    QCOMPARE(c->gnspec, std::int64_t{4});
+    QCOMPARE(MeasureTest::gBeeps, beeps + 3);
+    QCOMPARE(shown, std::vector<std::string>(1, "i1Pro error reported: Device communication error"));
+    QCOMPARE(c->gnspec, std::int64_t{3});
 
     // Unplugged: the run ends at once with one message, nothing is sounded,
     // and nothing that needs the i1Pro is offered until it is back.
@@ -1255,8 +1373,8 @@ class WinMeasChartEmisMonTest : public MeasureTest::WindowTest {
     QCOMPARE(dialogs_->messages.size(), messages + 1);
     QCOMPARE(dialogs_->messages.last(), QStringLiteral("The connection to the i1Pro was lost."));
     QVERIFY(shown.empty());
-    QCOMPARE(MeasureTest::gBeeps, beeps + 4);
-    QCOMPARE(c->gnspec, std::int64_t{4});
+    QCOMPARE(MeasureTest::gBeeps, beeps + 3);
+    QCOMPARE(c->gnspec, std::int64_t{3});
     QVERIFY(!App::InstrumentConnected);
     QVERIFY(!w->Running() && !w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
   }
