@@ -500,7 +500,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
-  l.comment = layout_.comments && hash && !l.whole;
+  // No field name begins with "#": in a format section such a line is a
+  // comment whatever it holds.
+  l.comment = layout_.comments && hash && (!l.whole || layout_.formatSection);
 }
 
 const DataRows::Line& DataRows::Ahead() {

@@ -148,7 +148,8 @@ struct RowLayout {
   bool endData = true;
   // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
   // ends them, where END_DATA ends a data block, and a comment among them
-  // is passed over unsaid, as a comment of the header is.
+  // (a line that begins with "#", whatever it holds: no name begins so) is
+  // passed over unsaid, as a comment of the header is.
   bool formatSection = false;
 
   // A layout of converted lines whose whole row holds `fields`.
