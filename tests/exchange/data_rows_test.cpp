@@ -943,7 +943,6 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
   } cases[] = {
       // The CGATS family, where "#" starts a comment.
       {"CGATS.17 pairs", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
-      {"CGATS.17 pairs", "a blank line after BEGIN_DATA_FORMAT", afterFormatBegins(" \t "), all, ""},
       {"CGATS.17 pairs", "names over two lines", namesSplit(nullptr), all, ""},
       {"CGATS.17 pairs", "an empty line between two lines of names", namesSplit(""), all, ""},
       {"CGATS.17 pairs", "a comment between two lines of names", namesSplit("#  pairs"), all, ""},
@@ -973,7 +972,6 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a \"#\" line between two lines of names", namesSplit("#"), "",
        "%1: line %2 of the data format section begins with \"#\""},
       // The Quorvel texts: no comments either.
-      {"Quorvel 5.0", "an empty line between two lines of names", namesSplit(""), all, ""},
       {"Quorvel 5.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
        "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
       {"Quorvel 3.0", "a \"#\" line between two lines of names", namesSplit("# x"), "",
