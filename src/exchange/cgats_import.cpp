@@ -161,7 +161,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
       if (!section.closed || section.count != fieldCount) {
         ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;

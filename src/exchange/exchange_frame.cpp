@@ -668,15 +668,16 @@ QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t 
     return QStringLiteral("Unable to process the file because a line of its data format section is no line of "
                           "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
                           "comment in this format.")
-        .arg(path)
-        .arg(s.hashLine);
+        .arg(path, QString::number(s.hashLine));
+  const QString names = s.count == 0   ? QStringLiteral("no field")
+                        : s.count == 1 ? QStringLiteral("1 field")
+                                       : QStringLiteral("%1 fields").arg(s.count);
   const QString where =
-      s.closed ? QStringLiteral("the data format section of lines %1 to %2 names %3 where NUMBER_OF_FIELDS announces %4.")
+      s.closed ? QStringLiteral("the data format section of lines %1 to %2 names %3 where NUMBER_OF_FIELDS announces "
+                                "%4.")
                      .arg(s.beginLine)
                      .arg(s.endLine)
-                     .arg(s.count == 0   ? QStringLiteral("no field")
-                          : s.count == 1 ? QStringLiteral("1 field")
-                                         : QStringLiteral("%1 fields").arg(s.count))
+                     .arg(names)
                      .arg(declared)
                : QStringLiteral("the data format section that begins on line %1 has no END_DATA_FORMAT: it runs to "
                                 "the end of the file, line %2.")

@@ -95,7 +95,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
       if (!section.closed || section.count != fieldCount) {
         ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;
@@ -206,7 +207,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       points = Int(Field(line, 2));
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
       if (!section.closed || section.count != fieldCount) {
         ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;

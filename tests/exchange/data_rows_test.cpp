@@ -1031,8 +1031,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     if (*c.said == 0) {
       EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
     } else {
-      const QString said =
-          QString::fromUtf8(c.said).replace(QStringLiteral("%2"), QString::number(named)).replace(QStringLiteral("%1"), path);
+      const QString said = QString::fromUtf8(c.said)
+                               .replace(QStringLiteral("%2"), QString::number(named))
+                               .replace(QStringLiteral("%1"), path);
       EXPECT_TRUE(r.said.contains(said)) << r.said.toStdString() << "\nnot: " << said.toStdString();
     }
   }();
