@@ -429,7 +429,10 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
   // A format section ends at END_DATA_FORMAT alone.
-  if (layout_.formatSection) layout_.endData = false;
+  if (layout_.formatSection) {
+    layout_.endData = true;
+    endWord_ = QLatin1StringView("END_DATA_FORMAT");
+  }
 }
 
 bool RowLayout::HoldsNoField(const QString& line) const {
@@ -481,28 +484,30 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       // of hundreds of cells a row spent more on the count than on its split.
       const char16_t* u = reinterpret_cast<const char16_t*>(l.text.utf16());
       l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
-      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
     }
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
   const QStringView t(text);
   if (converted) {
-    // END_DATA alone in its field 1, the first character looked at first.
+    // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
+    // looked at first.
     const QChar c = t.isEmpty() ? QChar() : t.front();
-    l.endData = layout_.endData && (c == u'E' || c == u'e') && t.size() >= 8 && (t.size() == 8 || t[8] == u'\t') &&
-                t.first(8).compare(QLatin1String("END_DATA"), Qt::CaseInsensitive) == 0;
+    l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
   }
-  if (layout_.formatSection) l.endData = CgatsText::FirstFieldIs(text, QLatin1String("END_DATA_FORMAT"));
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
-  // No field name begins with "#": in a format section such a line is a
-  // comment whatever it holds.
-  l.comment = layout_.comments && hash && (!l.whole || layout_.formatSection);
+  l.comment = layout_.comments && hash && !l.whole;
+}
+
+bool DataRows::IsEndWord(QStringView t) const {
+  const qsizetype n = endWord_.size();
+  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(endWord_, Qt::CaseInsensitive) == 0;
 }
 
 const DataRows::Line& DataRows::Ahead() {
@@ -641,6 +646,10 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
     // A converted line ends with the TAB that parts it from the next; cells
     // are taken without the empty ones at either end.
     const QStringView text = converted ? QStringView(row.text) : CgatsText::TrimBlanksTabs(QStringView(row.text));
+    // No field name begins with "#": where the layout has comments, such a
+    // line of a format section is one whatever it holds (DataRows passes
+    // over only those that hold no whole row, as a data row may be named so).
+    if (layout.comments && text.startsWith(QLatin1Char('#'))) continue;
     if (!layout.comments && s.hashLine == 0) {
       // Each line's first field: where rows span lines, a row's every line.
       for (const auto& [from, line] : row.lineStarts)
@@ -656,7 +665,10 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
     }
     s.endLine = row.lastLine;
   }
-  s.names = CgatsText::TrimBlanksTabs(s.names);
+  // Trimmed in place, the room kept: no second copy of the names.
+  qsizetype end = s.names.size();
+  while (end > 0 && (s.names[end - 1] == QLatin1Char('\t') || s.names[end - 1] == QLatin1Char(' '))) --end;
+  s.names.truncate(end);
   s.closed = section.Ended() != DataRows::End::FileEnd;
   if (section.Ended() == DataRows::End::EndData) s.endLine = in.LineNumber() + 1;
   if (section.Ended() == DataRows::End::FileEnd) s.endLine = in.LineNumber();

@@ -148,8 +148,7 @@ struct RowLayout {
   bool endData = true;
   // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
   // ends them, where END_DATA ends a data block, and a comment among them
-  // (a line that begins with "#", whatever it holds: no name begins so) is
-  // passed over unsaid, as a comment of the header is.
+  // is passed over unsaid, as a comment of the header is.
   bool formatSection = false;
 
   // A layout of converted lines whose whole row holds `fields`.
@@ -438,6 +437,9 @@ class DataRows {
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // Whether a converted line's field 1 is the word that ends the block;
+  // apart, so that the lines that begin otherwise cost no more for it.
+  [[gnu::noinline]] bool IsEndWord(QStringView t) const;
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();
@@ -450,6 +452,7 @@ class DataRows {
   CgatsText::LineSource& in_;
   QString path_;
   RowLayout layout_;
+  QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
   std::int64_t announced_;
   std::int64_t miscountedAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
@@ -482,7 +485,8 @@ struct FormatSection {
 // The names of the data format section whose lines begin at the source's
 // next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows
 // of a data block are (DataRows over `layout`): a line without fields, or a
-// comment where the layout has comments, holds no names. `rows` rows of
+// comment where the layout has comments (a line that begins with "#",
+// whatever it holds: no name begins so), holds no names. `rows` rows of
 // names are read (the Quorvel texts: one, of NUMBER_OF_FIELDS names, which
 // may span lines), or, with RowLayout::formatSection, every line up to
 // END_DATA_FORMAT, which is left unread. Lines cut at a separator are taken
