@@ -312,19 +312,21 @@ class Reader {
     Exchange::SpectralFields numbers(row);
     QString offStep;
     SamplingField notANumber;
-    std::string sampling;
+    bool noCount = false;
     // The spectrum is read first: a version-5 format of more points than a
     // specimen holds ends the import, whole row or not.
     const Exchange::ImportFrame::ValueColumns values =
-        v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, sampling);
+        v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, noCount);
     if (v5_) TakeIlluminant();
     if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)
       f_.LeaveOutNotANumber(*s, row.LineOf(notANumber.pos), QStringLiteral("its %1").arg(notANumber.name),
                             row.fields(notANumber.pos));
-    else if (!sampling.empty())
-      f_.LeaveOut(*s, row.firstLine, QString::fromStdString(sampling));
+    else if (noCount)
+      f_.LeaveOut(*s, row.firstLine,
+                  QString::fromStdString(
+                      Specimen::SamplingProblem(s->DataStart, s->DataEnd, s->DataInc, 0, s->DataOriginal.Count())));
     else if (!numbers.AllNumbers())
       numbers.LeaveOut(f_, *s);
     else if (!offStep.isEmpty())
@@ -383,10 +385,10 @@ class Reader {
   // from a whole row whose sampling fields hold numbers (the first that
   // holds none is said in `notANumber`), since the fields of any other row
   // mean nothing. A sampling that gives no count of values that a spectrum
-  // holds is said in `unusable`, and no value is read.
+  // holds sets `noCount`, and no value is read.
   Exchange::ImportFrame::ValueColumns Spectrum3(Specimen& s, const Exchange::DataRow& row,
                                                 Exchange::SpectralFields& numbers, SamplingField& notANumber,
-                                                std::string& unusable) {
+                                                bool& noCount) {
     if (!row.whole) return {};
     const struct {
       std::int64_t pos;
@@ -411,7 +413,7 @@ class Reader {
     // shifted by one among them) is left out for its sampling, as every
     // sampling that gives no grid values is, and the rows after it are read.
     if (!std::isfinite(q) || q >= static_cast<double>(s.DataOriginal.Count()) + 1.0) {
-      unusable = Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, 0, s.DataOriginal.Count());
+      noCount = true;
       // Its value fields are spectral values all the same, unread: a file
       // of such rows holds spectra, just none that can be kept.
       if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(expectedFields_ - valPos_ + 1, 0, s.DataOriginal.Count());
