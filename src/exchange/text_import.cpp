@@ -324,15 +324,24 @@ class Reader {
       f_.LeaveOutNotANumber(*s, row.LineOf(notANumber.pos), QStringLiteral("its %1").arg(notANumber.name),
                             row.fields(notANumber.pos));
     else if (noCount)
-      f_.LeaveOut(*s, row.firstLine,
-                  QString::fromStdString(
-                      Specimen::SamplingProblem(s->DataStart, s->DataEnd, s->DataInc, 0, s->DataOriginal.Count())));
+      LeaveOutWithoutCount(*s, row);
     else if (!numbers.AllNumbers())
       numbers.LeaveOut(f_, *s);
     else if (!offStep.isEmpty())
       f_.LeaveOut(*s, row.firstLine, offStep);
     else
       f_.Take(s, row, values);
+  }
+
+  // Leaves out a version-3 row whose sampling gives no count of values a
+  // spectrum holds, with that sampling's reason. Apart, as rare as it is.
+  [[gnu::noinline]] void LeaveOutWithoutCount(Specimen& s, const Exchange::DataRow& row) {
+    // Its value fields are spectral values all the same, unread: a file of
+    // such rows holds spectra, just none that can be kept.
+    if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(expectedFields_ - valPos_ + 1, 0, s.DataOriginal.Count());
+    f_.LeaveOut(s, row.firstLine,
+                QString::fromStdString(
+                    Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, 0, s.DataOriginal.Count())));
   }
 
   // The row's spectrum: wavelength at p, its value at p + 1, the next
@@ -412,14 +421,15 @@ class Reader {
     // holds has no room for them: such a row (a damaged one whose fields
     // shifted by one among them) is left out for its sampling, as every
     // sampling that gives no grid values is, and the rows after it are read.
-    if (!std::isfinite(q) || q >= static_cast<double>(s.DataOriginal.Count()) + 1.0) {
+    if (!std::isfinite(q)) {
       noCount = true;
-      // Its value fields are spectral values all the same, unread: a file
-      // of such rows holds spectra, just none that can be kept.
-      if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(expectedFields_ - valPos_ + 1, 0, s.DataOriginal.Count());
       return {};
     }
     s.NumData = Platform::TruncToInt64(q);
+    if (s.NumData > s.DataOriginal.Count()) {
+      noCount = true;
+      return {};
+    }
     if (valPos_ < 1) return {};
     for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(valPos_ + k, k);
     return {valPos_, 1};
