@@ -12,10 +12,8 @@
 
 using CgatsText::ConvertLine;
 using CgatsText::Field;
-using CgatsText::FieldCount;
 using CgatsText::GetQuotedString;
 using CgatsText::LineSource;
-using CgatsText::TrimBlanksTabs;
 using Exchange::ImportFrame;
 
 namespace CgatsExchange {
@@ -163,24 +161,14 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      QString names;
-      bool closed = false;
-      while (!in.AtEnd()) {
-        const QString l = ConvertLine(in.ReadLine());
-        if (Is(Field(l, 1), "END_DATA_FORMAT")) {
-          closed = true;
-          break;
-        }
-        names += l;
-      }
-      names = TrimBlanksTabs(names);
-      const std::int64_t count = FieldCount(names);
-      if (!closed || count != fieldCount) {
-        ImportFrame::Message(QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not "
-                                            "equal the quantity in the format definition."));
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      if (!section.closed || section.count != fieldCount) {
+        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;
         continue;
       }
+      const QString& names = section.names;
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));

@@ -428,6 +428,11 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+  // A format section ends at END_DATA_FORMAT alone.
+  if (layout_.formatSection) {
+    layout_.endData = true;
+    endWord_ = QLatin1StringView("END_DATA_FORMAT");
+  }
 }
 
 bool RowLayout::HoldsNoField(const QString& line) const {
@@ -479,17 +484,17 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       // of hundreds of cells a row spent more on the count than on its split.
       const char16_t* u = reinterpret_cast<const char16_t*>(l.text.utf16());
       l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
-      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, QLatin1String("END_DATA"));
+      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
     }
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
   const QStringView t(text);
   if (converted) {
-    // END_DATA alone in its field 1, the first character looked at first.
+    // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
+    // looked at first.
     const QChar c = t.isEmpty() ? QChar() : t.front();
-    l.endData = layout_.endData && (c == u'E' || c == u'e') && t.size() >= 8 && (t.size() == 8 || t[8] == u'\t') &&
-                t.first(8).compare(QLatin1String("END_DATA"), Qt::CaseInsensitive) == 0;
+    l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -498,6 +503,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
+}
+
+bool DataRows::IsEndWord(QStringView t) const {
+  const qsizetype n = endWord_.size();
+  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(endWord_, Qt::CaseInsensitive) == 0;
 }
 
 const DataRows::Line& DataRows::Ahead() {
@@ -511,7 +521,7 @@ const DataRows::Line& DataRows::Ahead() {
 
 void DataRows::Skip() {
   in_.Skip();
-  if (ahead_.comment) f_.NoteComment(path_, in_.LineNumber());
+  if (ahead_.comment && !layout_.formatSection) f_.NoteComment(path_, in_.LineNumber());
 }
 
 namespace {
@@ -620,6 +630,74 @@ bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
   f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
   return true;
+}
+
+FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
+                           std::int64_t rows) {
+  // A megabyte of names, as a line source keeps of a line: no format names
+  // more, and a file that never ends its section costs no more than that.
+  constexpr qsizetype kKept = qsizetype{1} << 20;
+  const bool converted = layout.split == RowLayout::Split::Converted;
+  FormatSection s;
+  s.beginLine = in.LineNumber();
+  DataRows section(f, in, path, layout, rows);
+  DataRow row;
+  while (section.Next(row)) {
+    // A converted line ends with the TAB that parts it from the next; cells
+    // are taken without the empty ones at either end.
+    const QStringView text = converted ? QStringView(row.text) : CgatsText::TrimBlanksTabs(QStringView(row.text));
+    // No field name begins with "#": where the layout has comments, such a
+    // line of a format section is one whatever it holds (DataRows passes
+    // over only those that hold no whole row, as a data row may be named so).
+    if (layout.comments && text.startsWith(QLatin1Char('#'))) continue;
+    if (!layout.comments && s.hashLine == 0) {
+      // Each line's first field: where rows span lines, a row's every line.
+      for (const auto& [from, line] : row.lineStarts)
+        if ((converted ? row.fields(from) : text).startsWith(QLatin1Char('#'))) {
+          s.hashLine = line;
+          break;
+        }
+    }
+    s.count += converted ? row.Count() : text.count(layout.separator) + 1;
+    if (s.names.size() < kKept) {
+      s.names += text;
+      if (!converted) s.names += layout.separator;
+    }
+    s.endLine = row.lastLine;
+  }
+  // Trimmed in place, the room kept: no second copy of the names.
+  qsizetype end = s.names.size();
+  while (end > 0 && (s.names[end - 1] == QLatin1Char('\t') || s.names[end - 1] == QLatin1Char(' '))) --end;
+  s.names.truncate(end);
+  s.closed = section.Ended() != DataRows::End::FileEnd;
+  if (section.Ended() == DataRows::End::EndData) s.endLine = in.LineNumber() + 1;
+  if (section.Ended() == DataRows::End::FileEnd) s.endLine = in.LineNumber();
+  return s;
+}
+
+QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared) {
+  if (s.hashLine > 0)
+    return QStringLiteral("Unable to process the file because a line of its data format section is no line of "
+                          "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
+                          "comment in this format.")
+        .arg(path, QString::number(s.hashLine));
+  const QString names = s.count == 0   ? QStringLiteral("no field")
+                        : s.count == 1 ? QStringLiteral("1 field")
+                                       : QStringLiteral("%1 fields").arg(s.count);
+  const QString where =
+      s.closed ? QStringLiteral("the data format section of lines %1 to %2 names %3 where NUMBER_OF_FIELDS announces "
+                                "%4.")
+                     .arg(s.beginLine)
+                     .arg(s.endLine)
+                     .arg(names)
+                     .arg(declared)
+               : QStringLiteral("the data format section that begins on line %1 has no END_DATA_FORMAT: it runs to "
+                                "the end of the file, line %2.")
+                     .arg(s.beginLine)
+                     .arg(s.endLine);
+  return QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the "
+                        "format definition.\n\n%1: %2")
+      .arg(path, where);
 }
 
 void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {

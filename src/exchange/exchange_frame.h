@@ -10,6 +10,7 @@
 // the store and the rows agree, and the user is told where reading stopped.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +146,10 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
+  // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
+  // ends them, where END_DATA ends a data block, and a comment among them
+  // is passed over unsaid, as a comment of the header is.
+  bool formatSection = false;
 
   // A layout of converted lines whose whole row holds `fields`.
   static RowLayout Converted(std::int64_t fields) {
@@ -158,6 +163,16 @@ struct RowLayout {
     l.split = Split::AtSeparator;
     l.separator = separator;
     l.fields = fields;
+    return l;
+  }
+
+  // The lines of a data format section of the CGATS family (CGATS.17,
+  // X-Rite, SOCS), where "#" starts a comment, whose names NUMBER_OF_FIELDS
+  // counts (`declared`).
+  static RowLayout CgatsFormat(std::int64_t declared) {
+    RowLayout l = Converted(declared);
+    l.comments = true;
+    l.formatSection = true;
     return l;
   }
 
@@ -422,6 +437,9 @@ class DataRows {
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // Whether a converted line's field 1 is the word that ends the block;
+  // apart, so that the lines that begin otherwise cost no more for it.
+  [[gnu::noinline]] bool IsEndWord(QStringView t) const;
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();
@@ -434,6 +452,7 @@ class DataRows {
   CgatsText::LineSource& in_;
   QString path_;
   RowLayout layout_;
+  QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
   std::int64_t announced_;
   std::int64_t miscountedAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
@@ -446,6 +465,40 @@ class DataRows {
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
 };
+
+// The names of a data format section, as GatherFormat gathered them.
+struct FormatSection {
+  // Its names in order, parted by single TABs.
+  QString names;
+  // How many it holds (all of them, where `names` keeps only their first
+  // megabyte, as a line source keeps of a line).
+  std::int64_t count = 0;
+  // The BEGIN_DATA_FORMAT line, and the section's last: END_DATA_FORMAT's,
+  // or the line its last names stand on.
+  std::int64_t beginLine = 0, endLine = 0;
+  // END_DATA_FORMAT (or the rows asked for) ended it, not the end of the file.
+  bool closed = false;
+  // Where "#" starts no comment (the layout has none): the first line of
+  // names that begins with it, or 0.
+  std::int64_t hashLine = 0;
+};
+// The names of the data format section whose lines begin at the source's
+// next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows
+// of a data block are (DataRows over `layout`): a line without fields, or a
+// comment where the layout has comments (a line that begins with "#",
+// whatever it holds: no name begins so), holds no names. `rows` rows of
+// names are read (the Quorvel texts: one, of NUMBER_OF_FIELDS names, which
+// may span lines), or, with RowLayout::formatSection, every line up to
+// END_DATA_FORMAT, which is left unread. Lines cut at a separator are taken
+// without the blanks and TABs at their ends.
+FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
+                           std::int64_t rows = std::numeric_limits<std::int64_t>::max());
+// The message refusing a format section of `path`: for a line that begins
+// with "#" where that starts no comment (hashLine), one naming that line;
+// otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
+// a section the file ends in, the readers' field-count sentence, then where
+// the section stands and what it holds.
+QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared);
 
 // A gathered row's spectral value and wavelength fields read as numbers, the
 // readers' one conversion (Platform::FileTextToNumber, "." or ","), keeping

@@ -264,7 +264,25 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
                      .arg(rows.Held())
                      .arg(n));
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-        const QString format = NextNonBlank(in);
+        // The section's lines up to END_DATA_FORMAT that hold fields, joined,
+        // so that a format written over two lines names all its columns. "#"
+        // starts no comment in this layout: such a line refuses the file.
+        auto layout = Exchange::RowLayout::Cells(kTabChar, 1);
+        layout.formatSection = true;
+        Exchange::FormatSection section = Exchange::GatherFormat(f, in, path, layout);
+        if (!section.closed) {
+          // Without END_DATA_FORMAT the section took in the data rows: its
+          // format is its first line of names, as such a file has always
+          // been read, and the lines after that one are read on.
+          in.Rewind();
+          while (in.LineNumber() < section.beginLine) in.Skip();
+          section = Exchange::GatherFormat(f, in, path, layout, 1);
+        }
+        if (section.hashLine > 0) {
+          ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));
+          break;
+        }
+        const QString& format = section.names;
         const std::int64_t last = FieldCount(format);
         formatFields = last;
         start = Int(Field(format, first).right(3));
@@ -447,7 +465,22 @@ struct SheetFormat {
   std::int64_t firstValueField, start, end, values;
   bool secondId;
   bool colorMunki;
+  // A row whose value fields read the wavelengths is the sheet's heading,
+  // wherever it stands after the header lines (an empty line above it puts
+  // it on line 3), not a specimen.
+  bool headingAmongRows;
 };
+
+// Whether every value field of the row reads its own wavelength, from
+// `start` by 10 nm, as the sheet's heading names its columns.
+bool NamesTheWavelengths(const CgatsText::SplitRow& field, const SheetFormat& fmt) {
+  for (std::int64_t k = 0; k < fmt.values; ++k) {
+    double nm = 0;
+    if (!Exchange::FieldNumber(field(fmt.firstValueField + k), nm) || nm != static_cast<double>(fmt.start + 10 * k))
+      return false;
+  }
+  return true;
+}
 
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
@@ -478,6 +511,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
     Exchange::DataRow row;
     while (rows.Next(row)) {
       const CgatsText::SplitRow& field = row.fields;
+      if (fmt.headingAmongRows && row.whole && NamesTheWavelengths(field, fmt)) continue;
       Exchange::SpectralFields numbers(row);
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = field(1).toString().toStdString();
@@ -515,11 +549,11 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
 }  // namespace
 
 void ImportMurakamiExcel(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, true, false});
+  ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, true, false, true});
 }
 
 void ImportColorMunki(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, false, true});
+  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, false, true, false});
 }
 
 }  // namespace InstrumentImport

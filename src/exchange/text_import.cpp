@@ -232,15 +232,22 @@ class Reader {
       nmPos_ = -1;
     else
       valPos_ = 0;
-    Exchange::DataRows sections(f_, lines_, Path(), Layout(false), 1);
-    Exchange::DataRow names;
-    if (!sections.Next(names) || names.Count() != expectedFields_) {
+    const Exchange::FormatSection section = Exchange::GatherFormat(f_, lines_, Path(), Layout(false), 1);
+    // "#" starts no comment in these texts: a line of the section that
+    // begins with it is named, never counted among the names unsaid.
+    if (section.hashLine > 0) {
+      Exchange::ImportFrame::Message(Exchange::FormatRefusal(Path(), section, expectedFields_));
+      refused_ = true;
+      return;
+    }
+    if (section.count == 0 || section.count != expectedFields_) {
       Message(kFieldCountMismatch);
       refused_ = true;
       return;
     }
+    const CgatsText::SplitRow names(section.names);
     for (std::int64_t k = 1; k <= expectedFields_; ++k) {
-      const QStringView name = names.fields(k);
+      const QStringView name = names(k);
       if (SameWord(name, QLatin1StringView("SAMPLE_ID1")))
         id1Pos_ = k;
       else if (SameWord(name, QLatin1StringView("SAMPLE_ID2")))
@@ -305,22 +312,36 @@ class Reader {
     Exchange::SpectralFields numbers(row);
     QString offStep;
     SamplingField notANumber;
-    // The spectrum is read first: one of more points than a specimen holds
-    // ends the import, whole row or not.
+    bool noCount = false;
+    // The spectrum is read first: a version-5 format of more points than a
+    // specimen holds ends the import, whole row or not.
     const Exchange::ImportFrame::ValueColumns values =
-        v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber);
+        v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, noCount);
     if (v5_) TakeIlluminant();
     if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)
       f_.LeaveOutNotANumber(*s, row.LineOf(notANumber.pos), QStringLiteral("its %1").arg(notANumber.name),
                             row.fields(notANumber.pos));
+    else if (noCount)
+      LeaveOutWithoutCount(*s, row);
     else if (!numbers.AllNumbers())
       numbers.LeaveOut(f_, *s);
     else if (!offStep.isEmpty())
       f_.LeaveOut(*s, row.firstLine, offStep);
     else
       f_.Take(s, row, values);
+  }
+
+  // Leaves out a version-3 row whose sampling gives no count of values a
+  // spectrum holds, with that sampling's reason. Apart, as rare as it is.
+  [[gnu::noinline]] void LeaveOutWithoutCount(Specimen& s, const Exchange::DataRow& row) {
+    // Its value fields are spectral values all the same, unread: a file of
+    // such rows holds spectra, just none that can be kept.
+    if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(expectedFields_ - valPos_ + 1, 0, s.DataOriginal.Count());
+    f_.LeaveOut(s, row.firstLine,
+                QString::fromStdString(
+                    Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, 0, s.DataOriginal.Count())));
   }
 
   // The row's spectrum: wavelength at p, its value at p + 1, the next
@@ -372,9 +393,11 @@ class Reader {
   // SPECTRAL_INC fields, and its values from SPECTRAL_VAL on: read only
   // from a whole row whose sampling fields hold numbers (the first that
   // holds none is said in `notANumber`), since the fields of any other row
-  // mean nothing.
+  // mean nothing. A sampling that gives no count of values that a spectrum
+  // holds sets `noCount`, and no value is read.
   Exchange::ImportFrame::ValueColumns Spectrum3(Specimen& s, const Exchange::DataRow& row,
-                                                Exchange::SpectralFields& numbers, SamplingField& notANumber) {
+                                                Exchange::SpectralFields& numbers, SamplingField& notANumber,
+                                                bool& noCount) {
     if (!row.whole) return {};
     const struct {
       std::int64_t pos;
@@ -394,10 +417,19 @@ class Reader {
     const double q = (static_cast<double>(s.DataEnd) - static_cast<double>(s.DataStart)) /
                          static_cast<double>(s.DataInc) +
                      1.0;
-    if (!std::isfinite(q)) throw OutOfBoundsException("no spectral increment");
+    // A step of 0 gives no count, and a count past the values a spectrum
+    // holds has no room for them: such a row (a damaged one whose fields
+    // shifted by one among them) is left out for its sampling, as every
+    // sampling that gives no grid values is, and the rows after it are read.
+    if (!std::isfinite(q)) {
+      noCount = true;
+      return {};
+    }
     s.NumData = Platform::TruncToInt64(q);
-    if (s.NumData > s.DataOriginal.Count())
-      throw OutOfBoundsException(std::to_string(s.NumData) + " spectral values");
+    if (s.NumData > s.DataOriginal.Count()) {
+      noCount = true;
+      return {};
+    }
     if (valPos_ < 1) return {};
     for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(valPos_ + k, k);
     return {valPos_, 1};

@@ -17,10 +17,8 @@
 
 using CgatsText::ConvertLine;
 using CgatsText::Field;
-using CgatsText::FieldCount;
 using CgatsText::GetQuotedString;
 using CgatsText::LineSource;
-using CgatsText::TrimBlanksTabs;
 using Exchange::ImportFrame;
 
 namespace XRiteExchange {
@@ -34,27 +32,6 @@ double Num(QStringView t) { return Platform::FileTextToNumber(t); }
 std::int64_t Int(QStringView t) { return Platform::TruncToInt64(Num(t)); }
 bool Is(const QString& a, const char* b) { return Platform::SameText(a, QLatin1String(b)); }
 bool IsSpectralName(const QString& name) { return Platform::SameText(name.left(11), QLatin1String("SPECTRAL_NM")); }
-
-// The names of a data format section, up to END_DATA_FORMAT; false when the
-// file ends first.
-bool ReadFormatNames(LineSource& in, QString& names) {
-  names.clear();
-  while (!in.AtEnd()) {
-    const QString l = ConvertLine(in.ReadLine());
-    if (Is(Field(l, 1), "END_DATA_FORMAT")) {
-      names = TrimBlanksTabs(names);
-      return true;
-    }
-    names += l;
-  }
-  names = TrimBlanksTabs(names);
-  return false;
-}
-
-void FieldCountMessage() {
-  ImportFrame::Message(QStringLiteral(
-      "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."));
-}
 
 struct Held {
   QString backing, created, filter, geometry, instrument, material, manufacturer, polarization, prodDate, originator,
@@ -118,12 +95,14 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      QString names;
-      if (!ReadFormatNames(in, names) || FieldCount(names) != fieldCount) {
-        FieldCountMessage();
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      if (!section.closed || section.count != fieldCount) {
+        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;
         continue;
       }
+      const QString& names = section.names;
       nameColumn = firstColumn = start = inc = end = spectral = 0;
       formatFields = fieldCount;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
@@ -228,12 +207,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       points = Int(Field(line, 2));
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      QString names;
-      if (!ReadFormatNames(in, names) || FieldCount(names) != fieldCount) {
-        FieldCountMessage();
+      const Exchange::FormatSection section =
+          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
+      if (!section.closed || section.count != fieldCount) {
+        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
         stopped = true;
         continue;
       }
+      const QString& names = section.names;
       points = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;

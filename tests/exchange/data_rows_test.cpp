@@ -866,6 +866,180 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
 }
 
 namespace {
+
+// A file of five good rows as a reader's generator makes it, as lines to edit.
+QList<QByteArray> LinesOf(const ReaderOf& reader) {
+  QList<QByteArray> lines = reader.make(reader.sampling, Spot{Shape::Whole, 0, 0, "\t"}).bytes.split('\n');
+  for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The index of the first line that is `text`.
+qsizetype LineIs(const QList<QByteArray>& lines, const QByteArray& text) {
+  const qsizetype i = lines.indexOf(text);
+  if (i < 0) throw std::logic_error("no line " + text.toStdString());
+  return i;
+}
+
+// The line at `i` cut into two after its `fields`th field (fields parted by
+// blanks or TABs), `between` inserted between the two halves unless null.
+void SplitAfterField(QList<QByteArray>& lines, qsizetype i, int fields, const char* between) {
+  const QByteArray line = lines[i];
+  qsizetype at = 0;
+  for (int n = 0; n < fields; ++n) {
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    if (n + 1 < fields) ++at;
+  }
+  lines[i] = line.left(at);
+  lines.insert(i + 1, line.mid(at + 1));
+  if (between) lines.insert(i + 1, between);
+}
+
+// The heading of a Murakami sheet: two identifiers, then its wavelengths.
+QByteArray MurakamiHeading() {
+  QByteArray h = "Name\tSample";
+  for (int nm = 390; nm <= 730; nm += 10) h += "\t" + QByteArray::number(nm);
+  return h;
+}
+
+}  // namespace
+
+// The lines around the data block: a format section's lines are gathered as
+// a block's rows are (a line without fields, or a comment where "#" starts
+// one, holds no names; names over several lines are all read; where "#"
+// starts no comment such a line is named and the file refused), a sheet's
+// heading below an empty line is no specimen, and one damaged Quorvel 3.0
+// row is left out, named, with the rows after it read. Before, a comment or
+// an empty line among the names refused the file naming no line, a
+// MeasureTool format over two lines lost its last columns unsaid, "#" after
+// its BEGIN_DATA_FORMAT named a sound row's value 401, the heading became a
+// specimen of wavelengths, and the damaged row ended the import with no row
+// kept.
+TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
+  const char* const all = "S01 S02 S03 S04 S05";
+  using Edit = std::function<int(QList<QByteArray>&)>;  // returns the line (from 1) the message names, or 0
+  const auto afterFormatBegins = [](const char* line) {
+    return Edit([line](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "BEGIN_DATA_FORMAT") + 1;
+      l.insert(i, line);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // The names over two lines, `between` (unless null) on a line between them.
+  const auto namesSplit = [](const char* between) {
+    return Edit([between](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "BEGIN_DATA_FORMAT") + 1;
+      SplitAfterField(l, i, 20, between);
+      return between ? static_cast<int>(i + 2) : 0;
+    });
+  };
+  const struct {
+    const char* reader;
+    const char* what;
+    Edit edit;
+    const char* kept;   // the names kept, in order, or "" for none
+    const char* said;   // part of the message (%1: the file, %2: the line the edit names), or "" for none
+  } cases[] = {
+      // The CGATS family, where "#" starts a comment.
+      {"CGATS.17 pairs", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
+      {"CGATS.17 pairs", "names over two lines", namesSplit(nullptr), all, ""},
+      {"CGATS.17 pairs", "an empty line between two lines of names", namesSplit(""), all, ""},
+      {"CGATS.17 pairs", "a comment between two lines of names", namesSplit("#  pairs"), all, ""},
+      {"CGATS.17 pairs", "a name more than NUMBER_OF_FIELDS",
+       [](QList<QByteArray>& l) { l[LineIs(l, "BEGIN_DATA_FORMAT") + 1] += " SAMPLE_NAME"; return 0; }, "",
+       "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format "
+       "definition.\n\n%1: the data format section of lines 3 to 5 names 74 fields where NUMBER_OF_FIELDS announces 73."},
+      {"X-Rite", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
+      {"X-Rite", "an empty line between two lines of names", namesSplit(""), all, ""},
+      {"X-Rite", "a comment between two lines of names", namesSplit("# more"), all, ""},
+      {"X-Rite", "a name short of NUMBER_OF_FIELDS, over two lines",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA_FORMAT") + 1;
+         l[i].chop(l[i].size() - l[i].lastIndexOf('\t'));
+         SplitAfterField(l, i, 20, "");
+         return 0;
+       },
+       "", "%1: the data format section of lines 3 to 7 names 37 fields where NUMBER_OF_FIELDS announces 38."},
+      {"SOCS", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# percent"), all, ""},
+      {"SOCS", "a blank line after BEGIN_DATA_FORMAT", afterFormatBegins("  "), all, ""},
+      // MeasureTool reads no NUMBER_OF_FIELDS: its format is every line of
+      // its section that holds fields, and "#" starts no comment.
+      {"MeasureTool", "names over two lines", namesSplit(nullptr), all, ""},
+      {"MeasureTool", "names over two lines with an empty line between", namesSplit(""), all, ""},
+      {"MeasureTool", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
+      {"MeasureTool", "a \"#\" line between two lines of names", namesSplit("#"), "",
+       "%1: line %2 of the data format section begins with \"#\""},
+      // The Quorvel texts: no comments either.
+      {"Quorvel 5.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
+      {"Quorvel 3.0", "a \"#\" line between two lines of names", namesSplit("# x"), "",
+       "%1: line %2 of the data format section begins with \"#\""},
+      // Murakami: line 2 is passed over unread, and so is the sheet's
+      // heading where it stands below it.
+      {"Murakami", "the heading after an empty line",
+       [](QList<QByteArray>& l) { l[1] = MurakamiHeading(); l.insert(1, ""); return 0; }, all, ""},
+      {"Murakami", "the heading after a line of blanks",
+       [](QList<QByteArray>& l) { l[1] = MurakamiHeading(); l.insert(1, " \t "); return 0; }, all, ""},
+      {"Murakami", "an empty line 2, then the rows", [](QList<QByteArray>& l) { l[1] = ""; return 0; }, all, ""},
+      // One damaged Quorvel 3.0 row: its empty SAMPLE_ID3 lost and a value
+      // more at its end, its fields shift left and its SPECTRAL_INC reads a
+      // value, "0.0600", a step of 0.
+      {"Quorvel 3.0", "a row whose fields shifted left",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace("\"S01\"\t\"\"\t\"\"", "\"S01\"\t\"\"");
+         l[i] += "\t0.5";
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its step of 0 nm is not a step"},
+      {"Quorvel 3.0", "a row that announces 402 values",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l[i].replace("\t380\t730\t10\t", "\t380\t781\t1\t");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its spectrum from 380 to 781 nm by 1 nm needs more values than the 401 a spectrum holds"},
+  };
+  for (const auto& c : cases) [&] {
+    const ReaderOf& reader = Reader(c.reader);
+    QList<QByteArray> lines = LinesOf(reader);
+    const int named = c.edit(lines);
+    const QByteArray bytes = lines.join("\r\n") + "\r\n";
+    SCOPED_TRACE(std::string(c.reader) + ", " + c.what + "\n" + bytes.toStdString());
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("in.txt"), bytes);
+    const Imported r = ImportAsFileImport(path, reader.format);
+    const QStringList kept = QString::fromLatin1(c.kept).split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
+    for (qsizetype n = 0; n < kept.size(); ++n) {
+      const Specimen& s = *r.w->RowSpecimen(n);
+      EXPECT_EQ(s.Id1, kept[n].toStdString());
+      const int i = kept[n].right(1).toInt();
+      EXPECT_EQ(s.DataStart, reader.sampling.start);
+      EXPECT_EQ(s.DataInc, reader.sampling.step);
+      ASSERT_EQ(s.NumData, reader.sampling.count) << s.Id1;
+      // Every value its own, the last columns too.
+      for (int k = 0; k < reader.sampling.count; ++k)
+        EXPECT_EQ(s.DataOriginal(k), (reader.divisor == 1 ? ValueText(i, k) : ValueText(i, k) + "0").toDouble() /
+                                         reader.divisor)
+            << s.Id1 << ", value " << k;
+      EXPECT_GT(s.Yt, 0.0) << s.Id1;
+    }
+    if (*c.said == 0) {
+      EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
+    } else {
+      const QString said = QString::fromUtf8(c.said)
+                               .replace(QStringLiteral("%2"), QString::number(named))
+                               .replace(QStringLiteral("%1"), path);
+      EXPECT_TRUE(r.said.contains(said)) << r.said.toStdString() << "\nnot: " << said.toStdString();
+    }
+  }();
+}
+
+namespace {
 // A text export of every group, the spectra in their own sampling.
 void TextExport(Store& w, TextExchange::Version version) {
   w.DrawWithOriginalData = true;

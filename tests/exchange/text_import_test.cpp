@@ -304,8 +304,14 @@ TEST_F(TextImport, ErrorTable) {
       {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
       {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
-      {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5), "OutOfBoundsException in the file on line: 9", 0},
-      {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402), "OutOfBoundsException in the file on line: 9", 0},
+      // A row whose sampling gives no count a spectrum holds is left out and
+      // named, as any sampling without grid values is; the import reads on.
+      {"v3 zero increment", false, V3File(1, 1, 400, 440, 0, 5),
+       ": This specimen was left out:\nline 9 (\"S0\"): its step of 0 nm is not a step", 0},
+      {"v3 402 values", false, V3File(1, 1, 380, 781, 1, 402),
+       ": This specimen was left out:\nline 9 (\"S0\"): its spectrum from 380 to 781 nm by 1 nm needs more values than "
+       "the 401 a spectrum holds",
+       0},
       {"v3 fewer names than declared", false,
        "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\nNUMBER_OF_FIELDS\t10\r\nBEGIN_DATA_FORMAT\r\n"
        "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC\tSPECTRAL_VAL\tSPECTRAL_VAL\r\n"
@@ -323,7 +329,9 @@ TEST_F(TextImport, ErrorTable) {
     else
     {
       ASSERT_EQ(said.size(), 1u) << c.what;
-      EXPECT_EQ(said[0].substr(0, said[0].find('\n')), c.message) << c.what;
+      // A message of more than one line is checked whole, else its first line.
+      EXPECT_EQ(c.message.find('\n') == std::string::npos ? said[0].substr(0, said[0].find('\n')) : said[0], c.message)
+          << c.what;
     }
     EXPECT_EQ(s.gnspec, c.specimens) << c.what;
     ExpectConsistent(s, c.what);

@@ -1350,8 +1350,9 @@ class WindowsTestCase : public QObject {
     // A save to a name of 268 bytes: the system's "File name too long".
     QTest::newRow("save to a name too long")
         << QStringLiteral("long name") << QStringLiteral("could not be written: File name too long. Nothing was written.");
+    // The refusal names the file and where its format section stands.
     QTest::newRow("import refusal") << QStringLiteral("import")
-                                    << QStringLiteral("does not equal the quantity in the format definition.");
+                                    << QStringLiteral("names 5 fields where NUMBER_OF_FIELDS announces 7.");
     QTest::newRow("save failure with the system's reason")
         << QStringLiteral("save") << QStringLiteral("could not be written: Not a directory. Nothing was written.");
     QTest::newRow("refused chart file") << QStringLiteral("chart")
