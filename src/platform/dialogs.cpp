@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -180,12 +181,64 @@ QString DefaultSuffix(const QString& entry) {
   return suffix;
 }
 
+QString TypedPath(const QString& folder, const QString& typed, const QString& suffix) {
+  QString path = typed;
+  if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
+  path = QDir(folder).filePath(path);
+  const QFileInfo info(path);
+  if (!suffix.isEmpty() && !info.fileName().contains(QLatin1Char('.')) && !info.isDir())
+    path += QLatin1Char('.') + suffix;
+  return path;
+}
+
 }  // namespace FileFilters
+
+namespace {
+// Qt's own save dialog takes a typed text holding `"` for a list of quoted
+// names ("a" "b"), splits it and saves under one of the pieces, in the
+// dialog's folder, asking about replacing that piece. A save names one file,
+// and `"` is legal in a name: such a text is taken whole and the replace
+// question asked about the file it names. Text without `"` Qt reads as typed.
+class SaveDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  // The file chosen, once the dialog was accepted.
+  QString Chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
+  void accept() override {
+    const auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = field ? field->text() : QString();
+    if (!typed.contains(QLatin1Char('"'))) {
+      QFileDialog::accept();
+      return;
+    }
+    const QString path = FileFilters::TypedPath(directory().absolutePath(), typed, defaultSuffix());
+    const QFileInfo info(path);
+    // A folder is opened, as the dialog does with a folder's name.
+    if (info.isDir()) {
+      setDirectory(info.absoluteFilePath());
+      return;
+    }
+    // The dialog's own question, in its own words.
+    if (info.exists() &&
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+      return;
+    chosen_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString chosen_;
+};
+}  // namespace
 
 QString QtDialogs::SaveFile(const FileRequest& r) {
   const QFileInfo proposed(r.name);
   const QString folder = r.name.contains(QLatin1Char('/')) ? proposed.path() : QString();
-  QFileDialog dialog(r.parent, r.title, folder, r.filter);
+  SaveDialog dialog(r.parent, r.title, folder, r.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   OpenAboveAll(&dialog, r.parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -199,7 +252,7 @@ QString QtDialogs::SaveFile(const FileRequest& r) {
                    [&dialog](const QString& entry) { dialog.setDefaultSuffix(FileFilters::DefaultSuffix(entry)); });
   if (!proposed.fileName().isEmpty()) dialog.selectFile(proposed.fileName());
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  return dialog.Chosen();
 }
 
 bool QtDialogs::SelectColor(QColor& colour, const QString& prompt, QWidget* parent) {

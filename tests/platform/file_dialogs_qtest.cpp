@@ -3,8 +3,12 @@
 // user does: it opens with the proposed name's type chosen (Save Graph
 // proposed "Chart Differences.png" under "JPEG"), and a name typed without
 // an extension takes the type chosen (it used to come back bare and be
-// refused), also after the user chose another type.
+// refused), also after the user chose another type. A name typed with
+// double quotes is the name saved, in the folder typed (Qt's own dialog
+// read `a "b" c` as a list of quoted names and saved "b" in its folder), and
+// the replace question is asked about that very file.
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,7 +20,14 @@
 #include "platform/dialogs.h"
 
 namespace {
+const QString kCollections = QStringLiteral("Quorvel 5 (*.quorvel);;Quorvel 3 (*.qv3);;Quorvel 2 (*.qvc)");
 const QString kPictures = QStringLiteral("JPEG (*.jpg *.jpeg *.jfif *.jpe);;PNG (*.png);;TIFF (*.tif *.tiff *.jfx);;GIF (*.gif)");
+
+// Types `text` into `field` key by key, as from a keyboard (QTest::keyClicks
+// takes each character as Latin-1, which 色 is not).
+void Type(QLineEdit* field, const QString& text) {
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 }  // namespace
 
 class FileDialogsTest : public QObject {
@@ -114,6 +125,112 @@ class FileDialogsTest : public QObject {
     request.name = QStringLiteral("Untitled Graph.png");
     QCOMPARE(QtDialogs().SaveFile(request), QString());
     QVERIFY2(asked.contains(QStringLiteral("graph.png")), qPrintable(asked));
+  }
+
+  // What is typed is the file chosen, whatever quotes it holds: in the folder
+  // typed, with the type's extension when it has none, and a file of that
+  // name is the one the replace question is about (and only it).
+  void typedNameWithQuotes_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");     // "%DIR%" stands for the test's folder
+    QTest::addColumn<QString>("existing");  // a file there before, or none
+    QTest::addColumn<bool>("replace");      // the answer to the replace question
+    QTest::addColumn<QString>("asked");     // the name asked about, or no question
+    QTest::addColumn<QString>("saved");     // empty: the dialog stays open
+    const QString quoted = QStringLiteral("names/Ünï \"quoted\" 色 it's.quorvel");
+    QTest::newRow("quoted name in a sub-folder")
+        << kCollections << "Untitled.quorvel" << quoted << "" << false << "" << quoted;
+    QTest::newRow("quoted name, a file of the split name there")
+        << kCollections << "Untitled.quorvel" << quoted << "quoted.quorvel" << false << "" << quoted;
+    QTest::newRow("quoted name of a file there, replaced")
+        << kCollections << "Untitled.quorvel" << quoted << quoted << true << "Ünï \"quoted\" 色 it's.quorvel" << quoted;
+    QTest::newRow("quoted name of a file there, not replaced")
+        << kCollections << "Untitled.quorvel" << quoted << quoted << false << "Ünï \"quoted\" 色 it's.quorvel" << "";
+    QTest::newRow("quoted names read as a list are one name")
+        << kCollections << "Untitled.quorvel" << "\"a\" \"b\"" << "" << false << "" << "\"a\" \"b\".quorvel";
+    QTest::newRow("quoted bare name takes the chosen type's extension")
+        << kPictures << "Chart Differences.png" << "names/Chart \"b\" 2" << "" << false << ""
+        << "names/Chart \"b\" 2.png";
+    QTest::newRow("quoted name of an absolute path")
+        << kPictures << "Chart Differences.png" << "%DIR%/names/\"b\".gif" << "" << false << "" << "names/\"b\".gif";
+    QTest::newRow("one quote mark") << kCollections << "Untitled.quorvel" << "names/5\" grey" << "" << false << ""
+                                    << "names/5\" grey.quorvel";
+    // What already saved right stays so.
+    QTest::newRow("unicode and an apostrophe without quotes")
+        << kCollections << "Untitled.quorvel" << "names/Ünï 色 it's" << "" << false << "" << "names/Ünï 色 it's.quorvel";
+    QTest::newRow("unicode without quotes, a file there, replaced")
+        << kCollections << "Untitled.quorvel" << "names/Ünï 色 it's" << "names/Ünï 色 it's.quorvel" << true
+        << "Ünï 色 it's.quorvel" << "names/Ünï 色 it's.quorvel";
+  }
+  void typedNameWithQuotes() {
+    QFETCH(QString, filter);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(bool, replace);
+    QFETCH(QString, asked);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("names")));
+    if (!existing.isEmpty()) {
+      QFile file(QDir(dir.path()).filePath(existing));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString question, failure;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (!save || !name) {
+        failure = QStringLiteral("no file dialog with a name field and a Save button");
+        if (dialog) dialog->reject();
+        return;
+      }
+      // Typed into the name field with the keyboard focus in it, as a user
+      // does (without it the dialog puts the name of a file it matches in
+      // the field).
+      dialog->activateWindow();
+      if (!QTest::qWaitForWindowActive(dialog)) {
+        failure = QStringLiteral("the dialog never became active");
+        return dialog->reject();
+      }
+      name->setFocus();
+      name->selectAll();
+      Type(name, QString(typed).replace(QStringLiteral("%DIR%"), dir.path()));
+      if (!save->isEnabled()) {
+        failure = QStringLiteral("Save is greyed for ") + name->text();
+        return dialog->reject();
+      }
+      // The question, when there is one, comes up inside the click on Save.
+      QTimer::singleShot(0, dialog, [&question, replace, dialog] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          question = box->text();
+          box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        }
+      });
+      save->click();
+      QTimer::singleShot(0, dialog, [&stayedOpen, dialog] {
+        if (!dialog->isVisible()) return;
+        stayedOpen = true;
+        dialog->reject();
+      });
+    });
+    FileRequest request;
+    request.title = QStringLiteral("Save As");
+    request.filter = filter;
+    request.name = QDir(dir.path()).filePath(proposed);
+    const QString path = QtDialogs().SaveFile(request);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (asked.isEmpty()) {
+      QVERIFY2(question.isEmpty(), qPrintable(question));
+    } else {
+      QVERIFY2(question.contains(asked), qPrintable(question));
+    }
+    QCOMPARE(stayedOpen, saved.isEmpty());
+    QCOMPARE(path, saved.isEmpty() ? QString() : QDir(dir.path()).filePath(saved));
   }
 };
 
