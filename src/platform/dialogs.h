@@ -98,9 +98,9 @@ QString TypedPath(const QString& folder, const QString& typed, const QString& su
 // windows). A save dialog
 // opens with the type of the proposed name chosen, and a name typed without
 // an extension takes the chosen type's (before the dialog asks whether to
-// replace a file of that name). The name typed is the file chosen, double
-// quotes and all: Qt's dialog alone would read `a "b" c` as a list of quoted
-// names and choose "b".
+// replace a file of that name). In an open dialog as in a save dialog, the
+// name typed is the file chosen, double quotes and all: Qt's dialog alone
+// would read `a "b" c` as a list of quoted names and choose "b".
 class QtDialogs : public Dialogs {
  public:
   void MsgBox(const QString& text, QWidget* parent = nullptr) override;

@@ -57,15 +57,21 @@ TEST(FileFilters, ATypedNameIsTheFileItNames) {
   } cases[] = {
       {QStringLiteral("Ünï \"quoted\" 色 it's.quorvel"), QStringLiteral("quorvel"),
        QStringLiteral("/data/u/Ünï \"quoted\" 色 it's.quorvel")},
-      {QStringLiteral("names/\"a\" \"b\""), QStringLiteral("quorvel"), QStringLiteral("/data/u/names/\"a\" \"b\".quorvel")},
+      {QStringLiteral("names/\"a\" \"b\""), QStringLiteral("quorvel"),
+       QStringLiteral("/data/u/names/\"a\" \"b\".quorvel")},
       {QStringLiteral("5\" grey"), QStringLiteral("png"), QStringLiteral("/data/u/5\" grey.png")},
-      {QStringLiteral("\"Chart\" 1.5"), QStringLiteral("png"), QStringLiteral("/data/u/\"Chart\" 1.5")},  // a dot: not bare
-      {QStringLiteral("x.v2/\"y\""), QStringLiteral("png"), QStringLiteral("/data/u/x.v2/\"y\".png")},      // the name's dot
-      {QStringLiteral("\"a\""), QString(), QStringLiteral("/data/u/\"a\"")},                               // no type's extension
-      {QStringLiteral("/other/\"a\".gif"), QStringLiteral("png"), QStringLiteral("/other/\"a\".gif")},       // absolute
+      // A dot in the name: not bare.
+      {QStringLiteral("\"Chart\" 1.5"), QStringLiteral("png"), QStringLiteral("/data/u/\"Chart\" 1.5")},
+      // A dot in a folder's name only: bare.
+      {QStringLiteral("x.v2/\"y\""), QStringLiteral("png"), QStringLiteral("/data/u/x.v2/\"y\".png")},
+      // No extension of the type chosen.
+      {QStringLiteral("\"a\""), QString(), QStringLiteral("/data/u/\"a\"")},
+      {QStringLiteral("/other/\"a\".gif"), QStringLiteral("png"), QStringLiteral("/other/\"a\".gif")},
       {QStringLiteral("~/\"a\""), QStringLiteral("png"), QDir::homePath() + QStringLiteral("/\"a\".png")},
-      {QStringLiteral("~x/\"a\""), QStringLiteral("png"), QStringLiteral("/data/u/~x/\"a\".png")},  // no user's home
-      {QStringLiteral("/"), QStringLiteral("png"), QStringLiteral("/")},                               // a folder takes none
+      // "~x" names no user's home folder here.
+      {QStringLiteral("~x/\"a\""), QStringLiteral("png"), QStringLiteral("/data/u/~x/\"a\".png")},
+      // A folder takes no extension.
+      {QStringLiteral("/"), QStringLiteral("png"), QStringLiteral("/")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FileFilters::TypedPath(QStringLiteral("/data/u"), c.typed, c.suffix), c.path) << c.typed.toStdString();
