@@ -205,6 +205,13 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
           ChkISO1,     ChkISO2,   ChkStatusA, ChkStatusE,     ChkStatusI, ChkStatusM, ChkStatusT};
 }
 
+void WinExport::setVisible(bool visible) {
+  // Kept after Cancel and shown again: centred on the window File Export was
+  // chosen in this time.
+  if (visible && !isVisible()) OpenAboveAll(this);
+  QWidget::setVisible(visible);
+}
+
 bool WinExport::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Event_Activate();
   return QWidget::event(e);

@@ -24,6 +24,10 @@ class WinExport : public QWidget {
   // The instance when one exists, else none.
   static WinExport* Existing();
 
+  // A dialog: each time it is shown it opens above every window of the
+  // program, the floating ones included, centred on the window acted in.
+  void setVisible(bool visible) override;
+
   // Handlers.
   void Event_Open();
   void Event_Activate();

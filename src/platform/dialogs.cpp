@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -137,14 +139,95 @@ DialogButton QtDialogs::Ask(const QuestionRequest& r) {
   return DialogButton::Cancel;
 }
 
+namespace {
+// Qt's own file dialog takes a typed text holding `"` for a list of quoted
+// names ("a" "b"), splits it and chooses one of the pieces, in the dialog's
+// folder: it would save under that piece (asking about replacing it) or open
+// it, and it greys or names its Save or Open button after that piece. One
+// file is chosen here, and `"` is legal in a name: such a text is taken
+// whole, and the button, the replace question and the refusal of a missing
+// file go by the file it names. Text without `"` Qt reads as typed.
+class TypedNameDialog : public QFileDialog {
+ public:
+  TypedNameDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+      : QFileDialog(parent, title, folder, filter) {
+    // After the dialog's own handlers, which set the button by the pieces.
+    if (QLineEdit* field = NameField())
+      connect(field, &QLineEdit::textChanged, this, [this] { FollowTypedName(); });
+    connect(this, &QFileDialog::currentChanged, this, [this] { FollowTypedName(); });
+  }
+
+  // The file chosen, once the dialog was accepted.
+  QString Chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
+  void accept() override {
+    const QString typed = Typed();
+    if (!typed.contains(QLatin1Char('"'))) {
+      QFileDialog::accept();
+      return;
+    }
+    const QFileInfo info(TypedPath(typed));
+    // A folder is opened, as the dialog does with a folder's name.
+    if (info.isDir()) {
+      setDirectory(info.absoluteFilePath());
+      FollowTypedName();
+      return;
+    }
+    // The dialog's own question and refusal, in its own words.
+    if (acceptMode() == AcceptOpen) {
+      if (!info.exists()) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(info.fileName()));
+        return;
+      }
+    } else if (info.exists() &&
+               QMessageBox::warning(this, windowTitle(),
+                                    tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+      return;
+    }
+    chosen_ = info.filePath();
+    QDialog::accept();
+  }
+
+ private:
+  QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+  QString Typed() const {
+    const QLineEdit* field = NameField();
+    return field ? field->text() : QString();
+  }
+  QString TypedPath(const QString& typed) const {
+    return FileFilters::TypedPath(directory().absolutePath(), typed, defaultSuffix());
+  }
+
+  // The Save or Open button as the dialog sets it for a name without `"`:
+  // Open for a folder, greyed for a file to open that is not there or a
+  // save without a name.
+  void FollowTypedName() {
+    const QString typed = Typed();
+    if (!typed.contains(QLatin1Char('"'))) return;
+    const bool open = acceptMode() == AcceptOpen;
+    const auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* button = box ? box->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save) : nullptr;
+    if (!button) return;
+    const QFileInfo info(TypedPath(typed));
+    button->setEnabled(info.isDir() || (open ? info.exists() : !info.fileName().isEmpty()));
+    button->setText(open || info.isDir() ? tr("&Open") : tr("&Save"));
+  }
+
+  QString chosen_;
+};
+}  // namespace
+
 QString QtDialogs::OpenFile(const FileRequest& r) {
-  QFileDialog dialog(r.parent, r.title, r.name, r.filter);
+  TypedNameDialog dialog(r.parent, r.title, r.name, r.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   OpenAboveAll(&dialog, r.parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  return dialog.Chosen();
 }
 
 namespace FileFilters {
@@ -180,12 +263,22 @@ QString DefaultSuffix(const QString& entry) {
   return suffix;
 }
 
+QString TypedPath(const QString& folder, const QString& typed, const QString& suffix) {
+  QString path = typed;
+  if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/"))) path = QDir::homePath() + path.mid(1);
+  path = QDir(folder).filePath(path);
+  const QFileInfo info(path);
+  if (!suffix.isEmpty() && !info.fileName().contains(QLatin1Char('.')) && !info.isDir())
+    path += QLatin1Char('.') + suffix;
+  return path;
+}
+
 }  // namespace FileFilters
 
 QString QtDialogs::SaveFile(const FileRequest& r) {
   const QFileInfo proposed(r.name);
   const QString folder = r.name.contains(QLatin1Char('/')) ? proposed.path() : QString();
-  QFileDialog dialog(r.parent, r.title, folder, r.filter);
+  TypedNameDialog dialog(r.parent, r.title, folder, r.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   OpenAboveAll(&dialog, r.parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -199,7 +292,7 @@ QString QtDialogs::SaveFile(const FileRequest& r) {
                    [&dialog](const QString& entry) { dialog.setDefaultSuffix(FileFilters::DefaultSuffix(entry)); });
   if (!proposed.fileName().isEmpty()) dialog.selectFile(proposed.fileName());
   if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles().value(0);
+  return dialog.Chosen();
 }
 
 bool QtDialogs::SelectColor(QColor& colour, const QString& prompt, QWidget* parent) {

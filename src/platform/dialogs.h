@@ -84,6 +84,12 @@ QString EntryForName(const QString& filter, const QString& path);
 // The extension (without its dot) a name without one takes while `entry` is
 // the chosen type: that of its first pattern; none for an entry of all files.
 QString DefaultSuffix(const QString& entry);
+// The file a save dialog's typed text names, the text taken whole (quotes,
+// blanks and apostrophes are part of the name): resolved against `folder`
+// unless absolute, "~/" standing for the home folder, and a bare name (no
+// dot in its last part, not a folder) completed with `suffix` when one is
+// given.
+QString TypedPath(const QString& folder, const QString& typed, const QString& suffix);
 }  // namespace FileFilters
 
 // The real dialogs: QMessageBox, QFileDialog and QColorDialog, each opened
@@ -92,7 +98,9 @@ QString DefaultSuffix(const QString& entry);
 // windows). A save dialog
 // opens with the type of the proposed name chosen, and a name typed without
 // an extension takes the chosen type's (before the dialog asks whether to
-// replace a file of that name).
+// replace a file of that name). In an open dialog as in a save dialog, the
+// name typed is the file chosen, double quotes and all: Qt's dialog alone
+// would read `a "b" c` as a list of quoted names and choose "b".
 class QtDialogs : public Dialogs {
  public:
   void MsgBox(const QString& text, QWidget* parent = nullptr) override;

@@ -3,6 +3,8 @@
 // extension a name typed without one takes from the chosen entry.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "platform/dialogs.h"
 
 namespace {
@@ -45,4 +47,32 @@ TEST(FileFilters, ANameWithoutExtensionTakesTheChosenTypes) {
       {QString(), QString()},
   };
   for (const Case& c : cases) EXPECT_EQ(FileFilters::DefaultSuffix(c.entry), c.suffix) << c.entry.toStdString();
+}
+
+// A typed save name is read whole, quotes and all: the file it names in the
+// dialog's folder, with the chosen type's extension when it has none.
+TEST(FileFilters, ATypedNameIsTheFileItNames) {
+  struct Case {
+    QString typed, suffix, path;
+  } cases[] = {
+      {QStringLiteral("Ünï \"quoted\" 色 it's.quorvel"), QStringLiteral("quorvel"),
+       QStringLiteral("/data/u/Ünï \"quoted\" 色 it's.quorvel")},
+      {QStringLiteral("names/\"a\" \"b\""), QStringLiteral("quorvel"),
+       QStringLiteral("/data/u/names/\"a\" \"b\".quorvel")},
+      {QStringLiteral("5\" grey"), QStringLiteral("png"), QStringLiteral("/data/u/5\" grey.png")},
+      // A dot in the name: not bare.
+      {QStringLiteral("\"Chart\" 1.5"), QStringLiteral("png"), QStringLiteral("/data/u/\"Chart\" 1.5")},
+      // A dot in a folder's name only: bare.
+      {QStringLiteral("x.v2/\"y\""), QStringLiteral("png"), QStringLiteral("/data/u/x.v2/\"y\".png")},
+      // No extension of the type chosen.
+      {QStringLiteral("\"a\""), QString(), QStringLiteral("/data/u/\"a\"")},
+      {QStringLiteral("/other/\"a\".gif"), QStringLiteral("png"), QStringLiteral("/other/\"a\".gif")},
+      {QStringLiteral("~/\"a\""), QStringLiteral("png"), QDir::homePath() + QStringLiteral("/\"a\".png")},
+      // "~x" names no user's home folder here.
+      {QStringLiteral("~x/\"a\""), QStringLiteral("png"), QStringLiteral("/data/u/~x/\"a\".png")},
+      // A folder takes no extension.
+      {QStringLiteral("/"), QStringLiteral("png"), QStringLiteral("/")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FileFilters::TypedPath(QStringLiteral("/data/u"), c.typed, c.suffix), c.path) << c.typed.toStdString();
 }

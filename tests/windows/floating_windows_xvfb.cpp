@@ -4,9 +4,10 @@
 //   - Each kind of window that stays on top (the inspectors, a measuring
 //     window, the monitor patch, the progress window, the PR-655 import) is
 //     under every dialog opened while it is up: the message, the instrument's
-//     message, the file, page setup and print dialogs and the program's own
-//     modal windows (the PR-655 specimen type, the chart definitions) are on
-//     top of the window manager's stacking order
+//     message, the file, page setup and print dialogs, the program's own
+//     modal windows (the PR-655 specimen type, the chart definitions) and the
+//     export dialog File Export shows are on top of the window manager's
+//     stacking order
 //     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
 //     it belongs to.
 //   - The monitor patch has a title bar with minimise and maximise boxes,
@@ -89,6 +90,7 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "difference/diff_links.h"
+#include "exchange/export_dialog.h"
 #include "graph/graph2d.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
@@ -193,13 +195,13 @@ void WindowManagerCaughtUp(const QWidget* patch, bool shownWanted) {
   while (!Viewable(patch) && !bound.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// The dialog up (the active modal window) once it stands framed on the
-// screen, or none when it never does.
-QWidget* FramedDialog() {
+// The window `which` gives (by default the dialog up, the active modal
+// window) once it stands framed on the screen, or none when it never does.
+QWidget* FramedDialog(const std::function<QWidget*()>& which = QApplication::activeModalWidget) {
   QWidget* d = nullptr;
   const bool framed = QTest::qWaitFor(
-      [&d] {
-        d = QApplication::activeModalWidget();
+      [&d, &which] {
+        d = which();
         return StandsFramed(d);
       },
       kWindowManagerBound);
@@ -553,7 +555,7 @@ class FloatingWindowsTest : public QObject {
     };
     for (const auto& [kind, open] : kinds)
       for (const char* dialog : {"message", "instrument message", "file dialog", "page setup", "print dialog",
-                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart"})
+                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart", "Export"})
         QTest::addRow("%s, %s", kind, dialog) << open << QString::fromLatin1(dialog);
   }
 
@@ -573,10 +575,10 @@ class FloatingWindowsTest : public QObject {
     xcb_window_t shown = 0;
     QRect frame;
     bool looked = false, settled = false;
-    auto look = [&] {
-      QWidget* d = FramedDialog();
+    auto look = [&](const std::function<QWidget*()>& which) {
+      QWidget* d = FramedDialog(which);
       looked = d != nullptr;
-      if (!d) d = QApplication::activeModalWidget();
+      if (!d) d = which();
       if (looked) settled = Settle();
       if (settled) {
         stacking = Stacking();
@@ -589,12 +591,16 @@ class FloatingWindowsTest : public QObject {
       // Modal windows of the program's own: the chooser, shown from the
       // collection window, and the monitor chart's definition it opens.
       static_cast<WinCollection*>(doc_)->CanBtnDefChart_Action();
-      look();
+      look(QApplication::activeModalWidget);
     } else if (dialog == QLatin1String("Define Emissive-Monitor Chart")) {
       Shown(WinDefineChartEmisMon::Instance());
-      look();
+      look(QApplication::activeModalWidget);
+    } else if (dialog == QLatin1String("Export")) {
+      // Not modal: the collection window's File Export shows it and returns.
+      static_cast<WinCollection*>(doc_)->_FileExport_Action();
+      look([]() -> QWidget* { return WinExport::Existing(); });
     } else {
-      QTimer::singleShot(0, this, look);
+      QTimer::singleShot(0, this, [&look] { look(QApplication::activeModalWidget); });
     }
     if (dialog == QLatin1String("message")) {
       Dialogs::instance().MsgBox(QStringLiteral("The collection could not be saved."), doc_);
