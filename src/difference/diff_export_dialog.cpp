@@ -37,8 +37,8 @@ WinDiffExport* WinDiffExport::Instance() {
 WinDiffExport* WinDiffExport::Existing() { return instance_; }
 
 WinDiffExport::WinDiffExport()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::WindowMinimizeButtonHint) {
+    : ModelessDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Export Differences"));
   setFixedSize(320, 400);

@@ -3,9 +3,8 @@
 // difference window, and which difference quantities each row carries. A
 // modeless window that exists once: Cancel hides it and keeps its choices,
 // Done runs the export and closes it, so the next opening starts afresh.
-#include <QWidget>
-
 #include "difference/diff_export.h"
+#include "platform/modeless_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -13,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class WinDifference;
 
-class WinDiffExport : public QWidget {
+class WinDiffExport : public ModelessDialog {
   Q_OBJECT
  public:
   // The one dialog, made (and shown) on first use.

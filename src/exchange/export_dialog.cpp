@@ -58,7 +58,8 @@ WinExport* WinExport::Instance() {
 
 WinExport* WinExport::Existing() { return instance_; }
 
-WinExport::WinExport() : QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
+WinExport::WinExport()
+    : ModelessDialog(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Export"));
   setFixedSize(450, 375);
@@ -203,13 +204,6 @@ QList<QCheckBox*> WinExport::DataBoxes() const {
   return {ChkSpectrum, ChkXYZ,    ChkxyY,     ChkSpectralSum, ChkLab,     ChkLCHab,   ChkLabCh,   ChkLuv,   ChkLChuv,
           ChkLuvChs,   ChkJCh,    ChkJab,     ChkJChab,       Chkuv,      Chknmpe,    ChkRGB,     ChkICCT,  ChkStatusV,
           ChkISO1,     ChkISO2,   ChkStatusA, ChkStatusE,     ChkStatusI, ChkStatusM, ChkStatusT};
-}
-
-void WinExport::setVisible(bool visible) {
-  // Kept after Cancel and shown again: centred on the window File Export was
-  // chosen in this time.
-  if (visible && !isVisible()) OpenAboveAll(this);
-  QWidget::setVisible(visible);
 }
 
 bool WinExport::event(QEvent* e) {

@@ -4,7 +4,8 @@
 // window. One instance at a time: Cancel hides it and keeps it, Done closes
 // it, so the next File Export makes a new one.
 #include <QPointer>
-#include <QWidget>
+
+#include "platform/modeless_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,17 +17,13 @@ class QRadioButton;
 class QStackedWidget;
 class WinCollection;
 
-class WinExport : public QWidget {
+class WinExport : public ModelessDialog {
   Q_OBJECT
  public:
   // The single instance, made (and shown) on first use.
   static WinExport* Instance();
   // The instance when one exists, else none.
   static WinExport* Existing();
-
-  // A dialog: each time it is shown it opens above every window of the
-  // program, the floating ones included, centred on the window acted in.
-  void setVisible(bool visible) override;
 
   // Handlers.
   void Event_Open();

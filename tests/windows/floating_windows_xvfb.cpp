@@ -6,8 +6,8 @@
 //     under every dialog opened while it is up: the message, the instrument's
 //     message, the file, page setup and print dialogs, the program's own
 //     modal windows (the PR-655 specimen type, the chart definitions) and the
-//     export dialog File Export shows are on top of the window manager's
-//     stacking order
+//     export dialogs File Export shows (the collection's and the difference
+//     window's) are on top of the window manager's stacking order
 //     (_NET_CLIENT_LIST_STACKING), and the message is centred on the window
 //     it belongs to.
 //   - The monitor patch has a title bar with minimise and maximise boxes,
@@ -89,7 +89,9 @@
 #include "collection/specimen_clipboard.h"
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
+#include "difference/diff_export_dialog.h"
 #include "difference/diff_links.h"
+#include "difference/win_difference.h"
 #include "exchange/export_dialog.h"
 #include "graph/graph2d.h"
 #include "instruments/i1pro_module.h"
@@ -555,7 +557,8 @@ class FloatingWindowsTest : public QObject {
     };
     for (const auto& [kind, open] : kinds)
       for (const char* dialog : {"message", "instrument message", "file dialog", "page setup", "print dialog",
-                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart", "Export"})
+                                 "specimen type choice", "Define Chart", "Define Emissive-Monitor Chart", "Export",
+                                 "Export Differences"})
         QTest::addRow("%s, %s", kind, dialog) << open << QString::fromLatin1(dialog);
   }
 
@@ -599,6 +602,14 @@ class FloatingWindowsTest : public QObject {
       // Not modal: the collection window's File Export shows it and returns.
       static_cast<WinCollection*>(doc_)->_FileExport_Action();
       look([]() -> QWidget* { return WinExport::Existing(); });
+    } else if (dialog == QLatin1String("Export Differences")) {
+      // Not modal either: the difference window's File Export, chosen in that
+      // window, shows it.
+      WinDifference* differences = WinDifference::Instance();
+      QVERIFY2(QTest::qWaitFor([differences] { return Managed(differences); }, kWindowManagerBound),
+               "the difference window");
+      differences->_FileExport_Action();
+      look([]() -> QWidget* { return WinDiffExport::Existing(); });
     } else {
       QTimer::singleShot(0, this, [&look] { look(QApplication::activeModalWidget); });
     }
@@ -640,6 +651,9 @@ class FloatingWindowsTest : public QObject {
       WinProgress::End();
     else
       floating->hide();
+    // Closed once the floating window is hidden: it takes the difference
+    // inspector with it.
+    if (WinDifference* differences = WinDifference::Existing()) differences->close();
   }
 
   // The monitor patch has a title bar with minimise and maximise boxes and
