@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
 #include <array>
 #include <cstdio>
 
@@ -10,6 +16,8 @@
 #include "collection/colour_setup.h"
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
+#include "measure/win_meas_chart.h"
+#include "platform/up_down_arrows.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/pr655.h"
@@ -66,6 +74,32 @@ void WindowTest::CloseWindows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ticks_.reset();
   dialogs_.reset();
+}
+
+void WindowTest::AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, double& level, double next,
+                                          double reads, bool started) {
+  QVERIFY(w->TakeChart(RowChart(2, "B-0")));
+  QCOMPARE(w->walk.cursample, std::int64_t{1});
+  QCOMPARE(w->walk.nsamples, std::int64_t{3});
+  QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 3"));
+  QVERIFY(w->FldNMeasure->isEnabled() && w->UpDnNMeasure->isEnabled());
+  QCOMPARE(w->FldNMeasure->text(), QStringLiteral("3"));
+  QCOMPARE(w->BtnStartStop->text(), started ? QStringLiteral("Stop") : QStringLiteral("Start"));
+  QCOMPARE(w->Timer1->isActive(), started);
+
+  level = next;
+  w->BtnMeasure_Action();
+  w->BtnMeasure_Action();
+  QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
+  QCOMPARE(c->gnspec, std::int64_t{0});
+  w->BtnMeasure_Action();
+  QCOMPARE(c->gnspec, std::int64_t{1});
+  const Specimen& s = Spec(c, 0);
+  QCOMPARE(s.Id1, std::string("B-01"));
+  QCOMPARE(s.NMeasurements, std::int64_t{3});
+  QVERIFY(std::abs(s.DataOriginal(45) - reads) < 1e-3);
+  QVERIFY(std::abs(s.DataMax(45) - reads) < 1e-3);  // nothing of the first chart's reading
+  QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: B-02"));
 }
 
 ChartWalk::Chart RowChart(int n, const std::string& prefix) {

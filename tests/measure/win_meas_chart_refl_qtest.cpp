@@ -629,32 +629,7 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
     w->BtnMeasure_Action();
     QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
     QVERIFY(!w->FldNMeasure->isEnabled());
-
-    ChartWalk::Chart other = Chart(2);
-    other.patches[0].id = "B-01";
-    other.patches[1].id = "B-02";
-    QVERIFY(w->TakeChart(other));
-    QCOMPARE(w->walk.cursample, std::int64_t{1});
-    QCOMPARE(w->walk.nsamples, std::int64_t{3});
-    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measuring 1 of 3"));
-    QVERIFY(w->FldNMeasure->isEnabled() && w->UpDnNMeasure->isEnabled());
-    QCOMPARE(w->FldNMeasure->text(), QStringLiteral("3"));
-    QCOMPARE(w->BtnStartStop->text(), started ? QStringLiteral("Stop") : QStringLiteral("Start"));
-    QCOMPARE(w->Timer1->isActive(), started);
-
-    level = 0.22;  // B-01 reflects 0.25
-    w->BtnMeasure_Action();
-    w->BtnMeasure_Action();
-    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
-    QCOMPARE(c->gnspec, std::int64_t{0});
-    w->BtnMeasure_Action();
-    QCOMPARE(c->gnspec, std::int64_t{1});
-    const Specimen& s = Spec(c, 0);
-    QCOMPARE(s.Id1, std::string("B-01"));
-    QCOMPARE(s.NMeasurements, std::int64_t{3});
-    QVERIFY(std::abs(s.DataOriginal(45) - 0.25) < 1e-3);
-    QVERIFY(std::abs(s.DataMax(45) - 0.25) < 1e-3);  // nothing of A1's 0.5
-    QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: B-02"));
+    AnotherChartStartsAfresh(w, c, level, 0.22, 0.25, started);  // B-01: 0.25 of the reference
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PR655::SerConPR.reset();
