@@ -36,16 +36,19 @@ namespace {
 // ---- The gathering ---------------------------------------------------------------
 
 // A row as a test names it: its fields joined by "|", its lines, whether
-// it is whole.
+// it is whole, and whether its lines are in doubt ('J' a join either way,
+// 'S' split where rows stand on one line each, '-' neither).
 struct Gathered {
   std::string fields;
   std::int64_t first, last;
   bool whole;
+  char doubt = '-';
   bool operator==(const Gathered&) const = default;
 };
 
 void PrintTo(const Gathered& g, std::ostream* os) {
-  *os << "{\"" << g.fields << "\", " << g.first << ", " << g.last << ", " << (g.whole ? "whole" : "short") << "}";
+  *os << "{\"" << g.fields << "\", " << g.first << ", " << g.last << ", " << (g.whole ? "whole" : "short") << ", "
+      << g.doubt << "}";
 }
 
 struct Block {
@@ -66,7 +69,8 @@ Block GatherBlock(const RowLayout& layout, const QStringList& lines, std::int64_
   while (rows.Next(row)) {
     QStringList fields;
     for (const QStringView v : row.fields.Views()) fields << v.toString();
-    b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole});
+    const char doubt = row.doubt == DataRow::Doubt::Join ? 'J' : row.doubt == DataRow::Doubt::Split ? 'S' : '-';
+    b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole, doubt});
   }
   b.end = rows.Ended();
   b.lineAfter = in.LineNumber();
@@ -124,12 +128,23 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       {"END_DATA before the announced rows", columns, {"a b c", "end_data", "d e f"}, 3, {{"a|b|c", 1, 1, true}},
        End::EndData, ""},
       {"the end of the file before them", columns, {"a b c"}, 3, {{"a|b|c", 1, 1, true}}, End::FileEnd, ""},
-      // Read on to END_DATA: the row after the short one is its own row.
+      // Read on to END_DATA: the row after the short one is its own row,
+      // and the message says the block holds more rows than announced.
       {"a short row, the block read on to END_DATA", columns, {"a b c", "d e", "f g h", "i j k", "END_DATA"}, 3,
        {{"a|b|c", 1, 1, true}, {"d|e", 2, 2, false}, {"f|g|h", 3, 3, true}, {"i|j|k", 4, 4, true}}, End::EndData,
-       ""},
+       "in.txt: the data block holds 4 rows, more than the 3 that NUMBER_OF_SETS announced: as a row of it was left "
+       "out, it was read on to its END_DATA"},
+      // One row in doubt, never two of which the second is named by a value.
       {"a row split where rows may not span lines", columns, {"a b", "c", "d e f"}, 2,
-       {{"a|b", 1, 1, false}, {"c", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+       {{"a|b|c", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"two short lines that hold more than a row are two rows", columns, {"a b", "c d", "e f g"}, 3,
+       {{"a|b", 1, 1, false}, {"c|d", 2, 2, false}, {"e|f|g", 3, 3, true}}, End::FileEnd, ""},
+      {"cells of a row split over two lines", tabs, {"a\tb", "c", "END_DATA"}, 2, {{"a|b|c", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // END_DATA is the whole first field, in a line as it stands and in one
+      // converted.
+      {"a first field that begins with END_DATA is a row", columns, {"END_DATAX\tb\tc", "END_DATA_2 b c", "END_DATA"},
+       3, {{"END_DATAX|b|c", 1, 1, true}, {"END_DATA_2|b|c", 2, 2, true}}, End::EndData, ""},
       {"a comment", columns, {"a b c", "  # comment", "d e f"}, 2, {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}},
        End::Count, "in.txt: line 2, which begins with \"#\", was read as a comment"},
       {"the first comment alone is named", columns, {"#1", "a b c", "#2"}, 2, {{"a|b|c", 2, 2, true}},
@@ -148,11 +163,35 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        End::FileEnd, ""},
       {"a short row before a split one", pairs, {"a b", "c d", "e", "END_DATA"}, 2,
        {{"a|b", 1, 1, false}, {"c|d|e", 2, 3, true}}, End::EndData, ""},
+      // Line 2 completes line 1 or begins the row line 3 completes: both
+      // rows are in doubt, the whole one beginning at line 2.
+      {"a short row, then one split after its first field", pairs, {"a b", "c", "d e", "f g h", "END_DATA"}, 3,
+       {{"a|b", 1, 1, false, 'J'}, {"c|d|e", 2, 3, true, 'J'}, {"f|g|h", 4, 4, true}}, End::EndData, ""},
+      {"the same with empty lines between", pairs, {"a b", "", "c", "", "d e", "END_DATA"}, 2,
+       {{"a|b", 1, 1, false, 'J'}, {"c|d|e", 3, 5, true, 'J'}}, End::EndData, ""},
+      // Joined either way, the lines after the completing one hold a whole row
+      // and no more: no doubt.
+      {"a row completed, then a split one", pairs, {"a b", "c", "d e", "f", "END_DATA"}, 2,
+       {{"a|b|c", 1, 2, true}, {"d|e|f", 3, 4, true}}, End::Count, ""},
+      {"a row completed, then a short one of another count", pairs, {"a", "b c", "d e", "END_DATA"}, 2,
+       {{"a|b|c", 1, 2, true}, {"d|e", 3, 3, false}}, End::EndData, ""},
+      // The lines after the last announced row are no rows of the block.
+      {"a row completed as the last announced", pairs, {"a b", "c", "d e"}, 1, {{"a|b|c", 1, 2, true}}, End::Count,
+       ""},
       {"END_DATA ends a split row", pairs, {"a b", "END_DATA"}, 2, {{"a|b", 1, 1, false}}, End::EndData, ""},
       {"a line with more fields than announced is one row", pairs, {"a b c d", "e f g"}, 2,
        {{"a|b|c|d", 1, 1, true}, {"e|f|g", 2, 2, true}}, End::Count, ""},
       {"a quoted identifier begins the next row", quorvel, {"\"a\" b", "\"c\" d", "e f"}, 2,
        {{"\"a\"|b", 1, 1, false}, {"\"c\"|d|e|f", 2, 3, true}}, End::FileEnd, ""},
+      // Unless the short row before it and the short one it begins make one.
+      {"a row split after a quoted field", quorvel, {"\"a\" b c d", "\"c\"", "\"\" e f", "\"g\" h i j"}, 3,
+       {{"\"a\"|b|c|d", 1, 1, true}, {"\"c\"|\"\"|e|f", 2, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::Count, ""},
+      {"a row split after two quoted fields", quorvel, {"\"c\" \"\"", "\"\"", "e", "\"g\" h i j"}, 2,
+       {{"\"c\"|\"\"|\"\"|e", 1, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::Count, ""},
+      {"a short quoted line before a whole row stays short", quorvel, {"\"a\"", "\"c\" d e f"}, 2,
+       {{"\"a\"", 1, 1, false}, {"\"c\"|d|e|f", 2, 2, true}}, End::FileEnd, ""},
+      {"a short line and a short row of more fields than one row", quorvel, {"# x", "\"c\" d", "e f", "\"g\" h i j"}, 3,
+       {{"#|x", 1, 1, false}, {"\"c\"|d|e|f", 2, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::FileEnd, ""},
       {"joined where a quote begins nothing", joinsAll, {"\"a\" b", "\"c\" d"}, 1, {{"\"a\"|b|\"c\"|d", 1, 2, true}},
        End::Count, ""},
       {"a last text field left empty", textLast, {"a b\t", "c d e", "f g"}, 3,
@@ -181,7 +220,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       EXPECT_TRUE(b.said.isEmpty()) << b.said.toStdString();
     } else {
       EXPECT_TRUE(b.said.contains(QString::fromUtf8(c.said))) << b.said.toStdString();
-      EXPECT_EQ(b.said.count(QStringLiteral("was read as a comment")), 1) << b.said.toStdString();
+      EXPECT_LE(b.said.count(QStringLiteral("was read as a comment")), 1) << b.said.toStdString();
     }
   }
 }
