@@ -769,8 +769,7 @@ void DataRows::NoteReadOn() {
   if (readOnNoted_ || Held() <= announced_) return;
   readOnNoted_ = true;
   f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
-                         "of it was left out, it was read on to %4, so that the rows after that row were read as "
-                         "rows, not passed over.")
+                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
               .arg(path_)
               .arg(Held())
               .arg(announced_)
