@@ -582,9 +582,6 @@ void DataRows::Append(DataRow& row, bool first) {
     // is copied from the source, which then reads the next line into the
     // room it took.
     if (first) row.text.resize(0);
-    // Cells of a row split over two lines part at the separator; a converted
-    // line ends with the TAB that parts them.
-    if (!first && layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
     AppendLine(row.text, ahead_.asItStands ? in_.NextLine() : ahead_.text, ahead_.closeTab);
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
@@ -618,36 +615,48 @@ bool DataRows::Gather(DataRow& row) {
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
-  // a text column holds that field, empty.
-  const auto emptyLast = [&] { return layout_.lastFieldText && endsInTab_ && have_ == need - 1; };
-  // The next line that holds a field, or null at the block's end.
-  const auto nextLine = [&]() -> const Line* {
-    while (!in_.AtEnd()) {
-      const Line& l = Ahead();
-      if (l.endData) return nullptr;
-      if (!l.noField && !l.comment) return &l;
-      Skip();
-    }
-    return nullptr;
-  };
+  // a text column holds that field, empty. (The layout's rules are read
+  // once: a row may take hundreds of lines.)
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
   if (!wholeLine && !emptyLast()) {
     if (layout_.spansLines) {
-      while (have_ < need && !emptyLast()) {
-        const Line* l = nextLine();
-        if (!l || l->whole || have_ + l->fields > need) break;
-        if (layout_.quoteBeginsRow && l->quoted) {
+      while (have_ < need && !emptyLast() && !in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (l.endData) break;
+        if (l.noField || l.comment) {
+          Skip();
+          continue;
+        }
+        if (l.whole || have_ + l.fields > need) break;
+        if (quoteRule && l.quoted) {
           row.endsBeforeQuote = true;
           break;
         }
         Append(row, false);
       }
-    } else if (const Line* l = nextLine(); l && !l->whole && have_ + l->fields == need) {
-      // Rows of one line: neither half is a row, and the second is never
-      // named by a value as if it were one.
-      Append(row, false);
-      row.doubt = DataRow::Doubt::Split;
-      row.doubtFrom = row.firstLine;
-      row.doubtTo = row.lastLine;
+    } else {
+      // Rows of one line: a short one whose next line is short too, the
+      // two holding a row's fields, is that row split over them. Neither
+      // half is a row, and the second is never named by a value as if it
+      // were one.
+      while (!in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (!l.noField && !l.comment) break;
+        Skip();
+      }
+      if (!in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (!l.endData && !l.whole && have_ + l.fields == need) {
+          // Cells part at the separator; a converted line ends with the
+          // TAB that parts it from the next.
+          if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
+          Append(row, false);
+          row.doubt = DataRow::Doubt::Split;
+          row.doubtFrom = row.firstLine;
+          row.doubtTo = row.lastLine;
+        }
+      }
     }
   }
   row.gathered = have_;
@@ -677,7 +686,7 @@ void DataRows::Close(DataRow& row, bool emptyLast) const {
 namespace {
 // The converted lines of `from` after those of `to`, as one row.
 void JoinRows(DataRow& to, const DataRow& from) {
-  AppendLine(to.text, from.text, false);
+  to.text.append(from.text);
   for (const auto& [field, line] : from.lineStarts) to.lineStarts.emplace_back(to.gathered + field, line);
   to.gathered += from.gathered;
   to.lastLine = from.lastLine;
@@ -750,7 +759,8 @@ bool DataRows::Next(DataRow& row) {
       return false;
     }
   }
-  if (layout_.spansLines) LookPast(row);
+  // Most rows are neither joined nor ended by a quote mark: no call.
+  if (layout_.spansLines && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1))) LookPast(row);
   ++read_;
   if (row.Cut()) ++cut_;
   if (!row.whole) ++shortRows_;

@@ -206,7 +206,7 @@ struct DataRow {
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
   // Short of its fields where the file ends: the end of the file cut it.
-  bool Cut() const { return atEnd && !whole && !InDoubt(); }
+  bool Cut() const { return atEnd && !whole; }
   // The file's last line, without a line end: whole, or cut inside or right
   // after its last value, which the file cannot tell.
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
