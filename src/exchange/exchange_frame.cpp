@@ -666,7 +666,8 @@ bool DataRows::Gather(DataRow& row) {
   return true;
 }
 
-void DataRows::Close(DataRow& row, bool emptyLast) const {
+// Inlined: every row of every block passes through it.
+[[gnu::always_inline]] inline void DataRows::Close(DataRow& row, bool emptyLast) const {
   const std::int64_t need = layout_.fields;
   const bool converted = layout_.split == RowLayout::Split::Converted;
   row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
