@@ -721,7 +721,7 @@ void DataRows::LookPast(DataRow& row) {
     }
     const auto [lastFrom, lastLine] = row.lineStarts.back();
     const std::int64_t lastFields = row.gathered - lastFrom + 1;
-    if (lastFields + held_.gathered != need) return;
+    if (lastFields + held_.gathered != need || lastFrom > row.Count()) return;
     // Read either way, one whole row and one short: the row's last line
     // may as well begin the next. Both are handed out in doubt, the whole
     // one beginning at that line, so that each is named by its own first

@@ -192,7 +192,8 @@ struct DataRow {
   // - Split: its fields stand on two lines, each short, in a layout whose
   //   rows stand on one line each (rows that do not span lines), the two
   //   holding exactly a row's fields.
-  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt).
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
+  // a split row the end of the file reaches is Cut as well).
   enum class Doubt { None, Join, Split };
   Doubt doubt = Doubt::None;
   // The lines in doubt: the two rows' for Join, the row's for Split.
