@@ -763,8 +763,10 @@ bool DataRows::Next(DataRow& row) {
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1))) LookPast(row);
   ++read_;
-  if (row.Cut()) ++cut_;
-  if (!row.whole) ++shortRows_;
+  if (!row.whole) {
+    ++shortRows_;
+    if (row.Cut()) ++cut_;
+  }
   return true;
 }
 
