@@ -137,6 +137,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->SerialNumber = texts.serial;
         if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
+        else if (row.InDoubt())
+          f.LeaveOutLinesInDoubt(*s, row);
         else if (formatOk && !row.whole)
           // Ended short by END_DATA or by a row after it that does not
           // continue it: its last values are not in the file.

@@ -252,7 +252,6 @@ void ImportFrame::LeaveOutCut(const Specimen& s, std::int64_t line) {
 void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields,
                                      std::int64_t declared, const char* announcer) {
   spectralValues_.Read(s);
-  ++miscounted_;
   const std::string counts = "its row holds " + std::to_string(fields) + (fields == 1 ? " field where " : " fields where ") +
                              announcer + " " + std::to_string(declared);
   if (fields < declared) {
@@ -266,6 +265,22 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
                                    ": its fields do not fit the header (a name with a blank in it and no quotes "
                                    "around it, or with a quote mark inside, moves every value after it one column "
                                    "on)"));
+}
+
+void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
+  if (row.doubt == DataRow::Doubt::Split) {
+    LeaveOut(s, row.firstLine,
+             QStringLiteral("its row is split over lines %1 and %2, each short of a row's fields, where a row of "
+                            "this file stands on one line")
+                 .arg(row.doubtFrom)
+                 .arg(row.doubtTo));
+    return;
+  }
+  LeaveOut(s, row.firstLine,
+           QStringLiteral("lines %1 to %2 hold one whole row and one short of its fields whichever way they are "
+                          "joined, so which row a field on them belongs to cannot be told")
+               .arg(row.doubtFrom)
+               .arg(row.doubtTo));
 }
 
 void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values,
@@ -294,6 +309,28 @@ void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
   Note(QStringLiteral("%1: line %2, which begins with \"#\", was read as a comment: it holds no whole row.")
            .arg(path)
            .arg(line));
+}
+
+void ImportFrame::NoteNoRow(const QString& path, std::int64_t line) {
+  if (noRows_++ > 0) return;
+  noRowPath_ = path;
+  noRowLine_ = line;
+}
+
+QStringList ImportFrame::Notes() const {
+  QStringList parts = notes_;
+  if (noRows_ == 1)
+    parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
+                                "one, is no row of its data block: it was passed over.")
+                     .arg(noRowPath_)
+                     .arg(noRowLine_));
+  else if (noRows_ > 1)
+    parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
+                                "one, and %3 more such lines are no rows of their data blocks: they were passed over.")
+                     .arg(noRowPath_)
+                     .arg(noRowLine_)
+                     .arg(noRows_ - 1));
+  return parts;
 }
 
 void ImportFrame::SetCount(std::int64_t n) {
@@ -336,7 +373,7 @@ void ImportFrame::Finish() {
   }
   // The progress stays up while the rows are shown, and goes before a message.
   progress_.End();
-  QStringList parts = notes_;
+  QStringList parts = Notes();
   if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
   if (parts.isEmpty() && Made() == 0 && gImportMessages == messagesAtStart_)
     parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
@@ -347,7 +384,7 @@ void ImportFrame::Stopped(const QString& why) {
   // The rows kept show their values, as at the end of a whole import.
   if (KeepRowsRead()) w_.ListRefresh();
   progress_.End();
-  QStringList parts = notes_;
+  QStringList parts = Notes();
   parts.append(why);
   if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
   Message(parts.join(QStringLiteral("\n\n")));
@@ -423,7 +460,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       path_(std::move(path)),
       layout_(layout),
       announced_(std::max<std::int64_t>(0, announced)),
-      miscountedAtStart_(f.MiscountedLeftOut()) {
+      leftOutAtStart_(f.LeftOut()) {
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
@@ -566,14 +603,9 @@ void DataRows::Append(DataRow& row, bool first) {
   row.lastLineEnded = in_.LastLineEnded();
 }
 
-bool DataRows::ReadOn() const { return shortRow_ || f_.MiscountedLeftOut() > miscountedAtStart_; }
+bool DataRows::ReadOn() const { return shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_; }
 
-bool DataRows::Next(DataRow& row) {
-  if (ended_ != End::Open) return false;
-  if (read_ >= announced_ && !ReadOn()) {
-    ended_ = End::Count;
-    return false;
-  }
+bool DataRows::Gather(DataRow& row) {
   for (;;) {
     if (in_.AtEnd()) {
       ended_ = End::FileEnd;
@@ -590,25 +622,67 @@ bool DataRows::Next(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
   Append(row, true);
+  row.doubt = DataRow::Doubt::None;
+  row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
-  // a text column holds that field, empty.
-  const auto emptyLast = [&] { return layout_.lastFieldText && endsInTab_ && have_ == need - 1; };
-  if (layout_.spansLines && !wholeLine) {
-    while (have_ < need && !emptyLast() && !in_.AtEnd()) {
-      const Line& l = Ahead();
-      if (l.endData) break;
-      if (l.noField || l.comment) {
-        Skip();
-        continue;
+  // a text column holds that field, empty. (The layout's rules are read
+  // once: a row may take hundreds of lines.)
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
+  if (!wholeLine && !emptyLast()) {
+    if (layout_.spansLines) {
+      while (have_ < need && !emptyLast() && !in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (l.endData) break;
+        if (l.noField || l.comment) {
+          Skip();
+          continue;
+        }
+        if (l.whole || have_ + l.fields > need) break;
+        if (quoteRule && l.quoted) {
+          row.endsBeforeQuote = true;
+          break;
+        }
+        Append(row, false);
       }
-      if (l.whole || have_ + l.fields > need || (layout_.quoteBeginsRow && l.quoted)) break;
-      Append(row, false);
+    } else {
+      // Rows of one line: a short one whose next line is short too, the
+      // two holding a row's fields, is that row split over them. Neither
+      // half is a row, and the second is never named by a value as if it
+      // were one.
+      while (!in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (!l.noField && !l.comment) break;
+        Skip();
+      }
+      if (!in_.AtEnd()) {
+        const Line& l = Ahead();
+        if (!l.endData && !l.whole && have_ + l.fields == need) {
+          // Cells part at the separator; a converted line ends with the
+          // TAB that parts it from the next.
+          if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
+          Append(row, false);
+          row.doubt = DataRow::Doubt::Split;
+          row.doubtFrom = row.firstLine;
+          row.doubtTo = row.lastLine;
+        }
+      }
     }
   }
+  row.gathered = have_;
+  Close(row, emptyLast());
+  if (row.doubt == DataRow::Doubt::Split) row.whole = false;
+  ++gathered_;
+  return true;
+}
+
+// Inlined: every row of every block passes through it.
+[[gnu::always_inline]] inline void DataRows::Close(DataRow& row, bool emptyLast) const {
+  const std::int64_t need = layout_.fields;
   const bool converted = layout_.split == RowLayout::Split::Converted;
   row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
   if (converted) {
-    row.fields.Truncate(emptyLast() ? have_ + 1 : have_);
+    row.fields.Truncate(emptyLast ? row.gathered + 1 : row.gathered);
   } else {
     while (row.fields.Count() > need && row.fields(row.fields.Count()).isEmpty())
       row.fields.Truncate(row.fields.Count() - 1);
@@ -618,12 +692,111 @@ bool DataRows::Next(DataRow& row) {
     double v = 0;
     row.whole = FieldNumber(row.fields(layout_.numberField), v);
   }
+}
+
+namespace {
+// The converted lines of `from` after those of `to`, as one row.
+void JoinRows(DataRow& to, const DataRow& from) {
+  to.text.append(from.text);
+  for (const auto& [field, line] : from.lineStarts) to.lineStarts.emplace_back(to.gathered + field, line);
+  to.gathered += from.gathered;
+  to.lastLine = from.lastLine;
+  to.atEnd = from.atEnd;
+  to.lastLineEnded = from.lastLineEnded;
+  to.endsBeforeQuote = from.endsBeforeQuote;
+}
+}  // namespace
+
+void DataRows::LookPast(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  while (!holding_ && ended_ == End::Open && row.doubt == DataRow::Doubt::None) {
+    // A row completed by a join may have taken its last line from the row
+    // after it; one ended short by a quote mark may go on in that row.
+    const bool joinedWhole = row.whole && row.lineStarts.size() > 1;
+    if (!joinedWhole && !row.endsBeforeQuote) return;
+    // The lines after the last announced row are no rows of the block,
+    // unless it is read on (a short row is left out, and it is).
+    if (joinedWhole && gathered_ >= announced_ && !ReadOn()) return;
+    if (!Gather(held_)) return;
+    holding_ = true;
+    if (held_.whole || held_.InDoubt()) return;
+    if (!joinedWhole) {
+      // One row, split after a quoted field of its identifiers.
+      if (row.gathered + held_.gathered != need) return;
+      JoinRows(row, held_);
+      Close(row, false);
+      holding_ = false;
+      --gathered_;
+      continue;
+    }
+    const auto [lastFrom, lastLine] = row.lineStarts.back();
+    const std::int64_t lastFields = row.gathered - lastFrom + 1;
+    if (lastFields + held_.gathered != need || lastFrom > row.Count()) return;
+    // Read either way, one whole row and one short: the row's last line
+    // may as well begin the next. Both are handed out in doubt, the whole
+    // one beginning at that line, so that each is named by its own first
+    // field, never by a value.
+    const qsizetype at = row.fields(lastFrom).data() - row.text.constData();
+    held_.text.prepend(QStringView(row.text).mid(at));
+    for (auto& start : held_.lineStarts) start.first += lastFields;
+    held_.lineStarts.insert(held_.lineStarts.begin(), {1, lastLine});
+    held_.gathered += lastFields;
+    held_.firstLine = lastLine;
+    row.text.truncate(at);
+    row.lineStarts.pop_back();
+    row.gathered -= lastFields;
+    row.lastLine = row.lineStarts.back().second;
+    row.atEnd = false;
+    row.lastLineEnded = true;
+    Close(row, false);
+    Close(held_, false);
+    for (DataRow* r : {&row, &held_}) {
+      r->doubt = DataRow::Doubt::Join;
+      r->doubtFrom = row.firstLine;
+      r->doubtTo = held_.lastLine;
+    }
+    return;
+  }
+}
+
+bool DataRows::Next(DataRow& row) {
+  if (holding_) {
+    std::swap(row, held_);
+    holding_ = false;
+  } else {
+    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
+    if (ended_ != End::Open || !Gather(row)) {
+      NoteReadOn();
+      return false;
+    }
+  }
+  // Most rows are neither joined nor ended by a quote mark: no call.
+  if (layout_.spansLines && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1))) LookPast(row);
   ++read_;
   if (!row.whole) {
-    shortRow_ = true;
-    if (row.atEnd) ++cut_;
+    ++shortRows_;
+    if (row.Cut()) ++cut_;
   }
   return true;
+}
+
+void DataRows::PassOver(const DataRow& row) {
+  --read_;
+  --gathered_;
+  if (row.Cut()) --cut_;
+  if (!row.whole) --shortRows_;
+  f_.NoteNoRow(path_, row.firstLine);
+}
+
+void DataRows::NoteReadOn() {
+  if (readOnNoted_ || Held() <= announced_) return;
+  readOnNoted_ = true;
+  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
+                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
+              .arg(path_)
+              .arg(Held())
+              .arg(announced_)
+              .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
 }
 
 bool DataRows::NoteRowsEnded() {

@@ -131,9 +131,11 @@ struct RowLayout {
   // holds no whole row by itself and the joined row would hold no more
   // fields than announced.
   bool spansLines = false;
-  // A line whose first field begins with a quote mark begins the next row,
-  // never the rest of the one before (the Quorvel texts, whose rows begin
-  // with a quoted identifier).
+  // A line whose first field begins with a quote mark begins the next row
+  // (the Quorvel texts, whose rows begin with a quoted identifier), unless
+  // the short row before it and the row it begins, short too, hold exactly
+  // a whole row together: then the two are one row, split after a field
+  // of its identifiers (which are quoted as well).
   bool quoteBeginsRow = false;
   // A line whose first character other than a blank or TAB is "#" and that
   // holds no whole row by itself is a comment: no row, and the closing
@@ -198,7 +200,27 @@ struct DataRow {
   // Its last line ended with a line end (LineSource::LastLineEnded).
   bool lastLineEnded = true;
 
+  // Where the file cannot tell the row's lines from its neighbour's:
+  // - Join: its lines and the next row's (or the last row's) hold one whole
+  //   row and one short of its fields whichever way they are joined, so a
+  //   field of it may be the other row's;
+  // - Split: its fields stand on two lines, each short, in a layout whose
+  //   rows stand on one line each (rows that do not span lines), the two
+  //   holding exactly a row's fields.
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
+  // a split row the end of the file reaches is Cut as well).
+  enum class Doubt { None, Join, Split };
+  Doubt doubt = Doubt::None;
+  // The lines in doubt: the two rows' for Join, the row's for Split.
+  std::int64_t doubtFrom = 0, doubtTo = 0;
+  // The fields its lines hold (an empty last text field not counted).
+  std::int64_t gathered = 0;
+  // It ended short before a line that begins with a quote mark
+  // (RowLayout::quoteBeginsRow).
+  bool endsBeforeQuote = false;
+
   std::int64_t Count() const { return fields.Count(); }
+  bool InDoubt() const { return doubt != Doubt::None; }
   // Short of its fields where the file ends: the end of the file cut it.
   bool Cut() const { return atEnd && !whole; }
   // The file's last line, without a line end: whole, or cut inside or right
@@ -278,6 +300,9 @@ class ImportFrame {
   // two it is; `announcer` says what names the count.
   void LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::int64_t fields, std::int64_t declared,
                           const char* announcer = "NUMBER_OF_FIELDS announces");
+  // Leaves out a specimen whose row's lines are in doubt (DataRow::Doubt),
+  // named with the row's first line and the lines in doubt.
+  void LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row);
   // A row of wavelength and value pairs with more fields than its format
   // section names is read from its first fields, its surplus ignored, when
   // those give a spectrum that can be used (a trailing extra field shifts
@@ -329,9 +354,13 @@ class ImportFrame {
   // over as a comment (a line beginning with "#" that holds no whole row),
   // so that a short row whose name begins with "#" is never lost unsaid.
   void NoteComment(const QString& path, std::int64_t line);
-  // How many specimens were left out for their field count so far
-  // (LeaveOutMiscounted): a block with one is read on to its END_DATA.
-  std::int64_t MiscountedLeftOut() const { return miscounted_; }
+  // Notes a data block's line that is no row of it (DataRows::PassOver):
+  // the closing message names the first such line of the import and says
+  // how many more there were, none of them as a specimen left out.
+  void NoteNoRow(const QString& path, std::int64_t line);
+  // How many specimens were left out so far, for any reason: a block with
+  // one is read on to its END_DATA.
+  std::int64_t LeftOut() const { return leftOut_.size(); }
   // "<path>: the file ends (or: END_DATA comes) after <there> of the
   // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
@@ -361,6 +390,8 @@ class ImportFrame {
   // What both Takes end with: the specimen kept, unless `unusable` says why
   // not or its computation refuses it (named with `rowLine`).
   void Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, QString unusable);
+  // The notes of the closing message, the lines that were no rows among them.
+  QStringList Notes() const;
 
   CollectionStore& w_;
   ImportHooks hooks_;
@@ -368,8 +399,10 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
-  std::int64_t miscounted_ = 0;
   bool commentNoted_ = false;
+  // Lines that were no rows of a data block: how many, and the first.
+  std::int64_t noRows_ = 0, noRowLine_ = 0;
+  QString noRowPath_;
   SpectralValuesSeen spectralValues_;
   WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;
@@ -387,18 +420,29 @@ class ImportFrame {
 // - where rows may span lines, a short line is joined to the next only
 //   while the next holds no whole row by itself, the joined row would hold
 //   no more fields than announced and (RowLayout::quoteBeginsRow) the next
-//   does not begin with a quote mark; so a short row before a split one is
-//   a row of its own, and a value is never taken from another row's line;
+//   does not begin with a quote mark, unless the row that line begins is
+//   the short rest of this one; so a short row before a split one is a row
+//   of its own, and a value is never taken from another row's line;
+// - where completing a short row by the next line leaves the row after it
+//   short, and that line with the row after it would be whole, the lines
+//   hold a whole row and a short one either way: both rows are handed out
+//   in doubt (DataRow::Doubt::Join), the second beginning at that line;
+// - where rows stand on one line each, a short line whose next line is
+//   short too, the two holding exactly a row's fields, is one row split over
+//   them (DataRow::Doubt::Split), never two;
 // - END_DATA (RowLayout::endData) or the end of the file ends the block,
 //   and so does the last of the `announced` rows: every row handed out,
-//   kept or left out, is one of them, a line without fields, a comment or a
-//   split row's second line none. A block in which a row was left out for
-//   its field count (a row handed out short, or LeaveOutMiscounted) is read
-//   on to its END_DATA, so that the rows after it are read as their own
-//   rows and not as keyword lines; without END_DATA, to the end of the
-//   file.
+//   kept or left out, is one of them, a line without fields, a comment, a
+//   line passed over (PassOver) or a split row's second line none. A block
+//   in which a row was handed out short or left out, for any reason (a
+//   value without a number as well), is read on to its
+//   END_DATA, so that the rows after it are read as their own rows and not
+//   as keyword lines; without END_DATA, to the end of the file. Where it
+//   then holds more rows than announced, the closing message says so.
 // The reader judges each row: whether it is whole (DataRow::whole, Cut),
-// what its fields hold, and what is kept.
+// what its fields hold, and what is kept. A row may be gathered before the
+// reader has judged the one before it, so the source can stand past the
+// row handed out: a reader names a row by its own lines.
 class DataRows {
  public:
   // The block whose rows begin at the source's next line; `announced` rows
@@ -421,6 +465,12 @@ class DataRows {
   // announced rows: the note saying how many the block holds
   // (ImportFrame::RowsEndedNote); true when it said so.
   bool NoteRowsEnded();
+  // The row just handed out is no row of the block: a line short of a row's
+  // fields that holds no name where the layout's rows hold theirs (a line
+  // beginning with "#" where "#" begins no comment, a line of free text).
+  // It is none of the announced rows, and the closing message names it as
+  // no row (ImportFrame::NoteNoRow), not as a specimen left out.
+  void PassOver(const DataRow& row);
 
  private:
   struct Line {
@@ -446,7 +496,17 @@ class DataRows {
   // Reads the line Ahead() prepared into the row: its first line, or the
   // next of a row that spans lines.
   void Append(DataRow& row, bool first);
+  // Gathers the next row of the block's lines into `row`; false, the block
+  // ended, at END_DATA or the end of the file.
+  bool Gather(DataRow& row);
+  // The row's fields from its text, and whether it is whole.
+  void Close(DataRow& row, bool emptyLast) const;
+  // Where the row handed out next may share lines with the one after it, the
+  // one after it is gathered (held_) and the two judged together.
+  void LookPast(DataRow& row);
   bool ReadOn() const;
+  // At the block's end, after a read on past the announced rows.
+  void NoteReadOn();
 
   ImportFrame& f_;
   CgatsText::LineSource& in_;
@@ -454,9 +514,13 @@ class DataRows {
   RowLayout layout_;
   QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
   std::int64_t announced_;
-  std::int64_t miscountedAtStart_;
+  std::int64_t leftOutAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
-  bool shortRow_ = false;
+  // Rows handed out short: each is left out (or passed over, and then not
+  // counted here), so the block is read on.
+  std::int64_t shortRows_ = 0;
+  std::int64_t gathered_ = 0;  // the rows gathered, the one held included
+  bool readOnNoted_ = false;
   End ended_ = End::Open;
   Line ahead_;
   std::int64_t aheadLine_ = -1;  // the line ahead_ holds
@@ -464,6 +528,9 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
+  // The row gathered after the one handed out last, when one is.
+  DataRow held_;
+  bool holding_ = false;
 };
 
 // The names of a data format section, as GatherFormat gathered them.

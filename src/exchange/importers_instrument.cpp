@@ -222,6 +222,12 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
+          // A line short of a row with no name where a row holds one (a
+          // "#" line, which starts no comment here, a line of free text).
+          if (!row.whole && !row.Cut() && !row.InDoubt() && field(2).trimmed().isEmpty()) {
+            rows.PassOver(row);
+            continue;
+          }
           Exchange::SpectralFields numbers(row);
           auto s = ImportFrame::NewSpecimen();
           // The sample name as the MeasureTool export writes it, between
@@ -248,6 +254,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           failingValue = s->NumData;
           if (row.Cut())
             f.LeaveOutCut(*s, row.lastLine);
+          else if (row.InDoubt())
+            f.LeaveOutLinesInDoubt(*s, row);
           else if (!row.whole)
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
           else if (!numbers.AllNumbers())
@@ -255,14 +263,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           else
             f.Take(s, row, {first, 1});
         }
-        // A row the end of the file cut is none of the rows it holds.
-        if (rows.Held() < n && rows.Ended() != Exchange::DataRows::End::Count)
-          f.Note(QStringLiteral("%1: %2 after %3 of the %4 rows that NUMBER_OF_SETS announced.")
-                     .arg(path)
-                     .arg(rows.Ended() == Exchange::DataRows::End::FileEnd ? QStringLiteral("the file ends")
-                                                                           : QStringLiteral("END_DATA comes"))
-                     .arg(rows.Held())
-                     .arg(n));
+        rows.NoteRowsEnded();
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         // The section's lines up to END_DATA_FORMAT that hold fields, joined,
         // so that a format written over two lines names all its columns. "#"
@@ -535,8 +536,12 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         s->NMeasurements = 1;
         s->Filter = "None";
       }
-      if (row.Cut())
+      // A sheet has no END_DATA: a short last line is cut only where the
+      // file ends inside it, before its line end.
+      if (row.Cut() && row.MaybeCut())
         f.LeaveOutCut(*s, row.lastLine);
+      else if (row.InDoubt())
+        f.LeaveOutLinesInDoubt(*s, row);
       else if (!row.whole)
         f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), layout.fields, "the file's layout has");
       else if (!numbers.AllNumbers())

@@ -280,6 +280,12 @@ class Reader {
       // before its last line end (its last number may have been cut,
       // "5.000000E-1" to "5.0"), is a cut row, and the read stops there.
       if (row.Cut() || row.MaybeCut()) throw EndsInsideRow{true};
+      // A line short of a row with no quoted identifier where a row holds
+      // one (a "#" line, which starts no comment here, a line of free text).
+      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"')) {
+        rows.PassOver(row);
+        continue;
+      }
       // Fields beyond the announced ones are not read.
       row.fields.Truncate(expectedFields_);
       auto s = Exchange::ImportFrame::NewSpecimen();
@@ -293,7 +299,10 @@ class Reader {
         for (std::int64_t t = 0; t < 5; ++t)
           if (SameWord(QString::fromStdString(*meta_.typeName), QLatin1StringView(kTypes[t]))) s->Type = t;
       }
+      // The source may stand a row further on: a failure names this row's line.
+      rowLine_ = row.lastLine;
       Take(s, row);
+      rowLine_ = 0;
       // Every row read, kept or left out, is one of those NUMBER_OF_SETS
       // announced.
       ++made_;
@@ -318,7 +327,9 @@ class Reader {
     const Exchange::ImportFrame::ValueColumns values =
         v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, noCount);
     if (v5_) TakeIlluminant();
-    if (!row.whole)
+    if (row.InDoubt())
+      f_.LeaveOutLinesInDoubt(*s, row);
+    else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)
       f_.LeaveOutNotANumber(*s, row.LineOf(notANumber.pos), QStringLiteral("its %1").arg(notANumber.name),
@@ -480,7 +491,7 @@ class Reader {
   // line and, after a blank line, what was wrong, then the specimens left out.
   void Stopped(const char* prefix, const std::string& detail = {}) {
     Recalculate();
-    f_.Stopped(QString::fromStdString(prefix + std::to_string(LineNumber()) +
+    f_.Stopped(QString::fromStdString(prefix + std::to_string(rowLine_ > 0 ? rowLine_ : LineNumber()) +
                                       (detail.empty() ? std::string() : "\n\n" + detail)));
   }
 
@@ -491,6 +502,7 @@ class Reader {
 
   std::int64_t declaredTotal_ = 0;
   std::int64_t made_ = 0;  // rows read, the kept and the left out
+  std::int64_t rowLine_ = 0;  // the last line of the row being read, 0 between rows
   std::int64_t expectedFields_ = 0;
   std::int64_t id1Pos_ = 0, id2Pos_ = 0, id3Pos_ = 0;
   std::int64_t nmPos_ = -1;                                 // version 5

@@ -20,10 +20,13 @@
 // one that gives no specimen says so. Data rows and format sections are
 // gathered from their lines as every reader of rows gathers them
 // (Exchange::DataRows): a line without fields is no part of a row, a line
-// beginning with a quoted identifier begins the next row, and a row short
-// of its fields, a spectral field that holds no number or a version-5
-// wavelength off the step of the row's first two is left out and named
-// with its line, never read as 0; the rows after it are read as their own.
+// beginning with a quoted identifier begins the next row unless it is the
+// rest of a row split after one of its identifiers, a line short of a row
+// without a quoted identifier is no row, and a row short of its fields, one
+// whose lines may be its neighbour's, a spectral field that holds no number
+// or a version-5 wavelength off the step of the row's first two is left out
+// and named with its line, never read as 0; the rows after it are read as
+// their own.
 #include <QString>
 #include <QStringList>
 

@@ -158,6 +158,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         s->Material = held.material.toStdString();
         if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
+        else if (row.InDoubt())
+          f.LeaveOutLinesInDoubt(*s, row);
         else if (formatFields > 0 && row.Count() != formatFields)
           // Tokenised, a name with a blank in it and no quotes is two fields:
           // every column after it would give the value of the one before; a
@@ -253,10 +255,11 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         if (!row.whole) {
           cut = cut || row.Cut();
           if (badLine == 0) {
-            badLine = row.lastLine;
+            // A value split from its wavelength is missing on both lines.
+            badLine = row.firstLine;
             badValue = k;
             badText = row.fields(2).toString();
-            badMissing = row.Count() < 2;
+            badMissing = row.Count() < 2 || row.InDoubt();
           }
           continue;
         }

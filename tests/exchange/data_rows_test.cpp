@@ -36,16 +36,19 @@ namespace {
 // ---- The gathering ---------------------------------------------------------------
 
 // A row as a test names it: its fields joined by "|", its lines, whether
-// it is whole.
+// it is whole, and whether its lines are in doubt ('J' a join either way,
+// 'S' split where rows stand on one line each, '-' neither).
 struct Gathered {
   std::string fields;
   std::int64_t first, last;
   bool whole;
+  char doubt = '-';
   bool operator==(const Gathered&) const = default;
 };
 
 void PrintTo(const Gathered& g, std::ostream* os) {
-  *os << "{\"" << g.fields << "\", " << g.first << ", " << g.last << ", " << (g.whole ? "whole" : "short") << "}";
+  *os << "{\"" << g.fields << "\", " << g.first << ", " << g.last << ", " << (g.whole ? "whole" : "short") << ", "
+      << g.doubt << "}";
 }
 
 struct Block {
@@ -66,7 +69,8 @@ Block GatherBlock(const RowLayout& layout, const QStringList& lines, std::int64_
   while (rows.Next(row)) {
     QStringList fields;
     for (const QStringView v : row.fields.Views()) fields << v.toString();
-    b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole});
+    const char doubt = row.doubt == DataRow::Doubt::Join ? 'J' : row.doubt == DataRow::Doubt::Split ? 'S' : '-';
+    b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole, doubt});
   }
   b.end = rows.Ended();
   b.lineAfter = in.LineNumber();
@@ -124,12 +128,23 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       {"END_DATA before the announced rows", columns, {"a b c", "end_data", "d e f"}, 3, {{"a|b|c", 1, 1, true}},
        End::EndData, ""},
       {"the end of the file before them", columns, {"a b c"}, 3, {{"a|b|c", 1, 1, true}}, End::FileEnd, ""},
-      // Read on to END_DATA: the row after the short one is its own row.
+      // Read on to END_DATA: the row after the short one is its own row,
+      // and the message says the block holds more rows than announced.
       {"a short row, the block read on to END_DATA", columns, {"a b c", "d e", "f g h", "i j k", "END_DATA"}, 3,
        {{"a|b|c", 1, 1, true}, {"d|e", 2, 2, false}, {"f|g|h", 3, 3, true}, {"i|j|k", 4, 4, true}}, End::EndData,
-       ""},
+       "in.txt: the data block holds 4 rows, more than the 3 that NUMBER_OF_SETS announced: as a row of it was left "
+       "out, it was read on to its END_DATA"},
+      // One row in doubt, never two of which the second is named by a value.
       {"a row split where rows may not span lines", columns, {"a b", "c", "d e f"}, 2,
-       {{"a|b", 1, 1, false}, {"c", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+       {{"a|b|c", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"two short lines that hold more than a row are two rows", columns, {"a b", "c d", "e f g"}, 3,
+       {{"a|b", 1, 1, false}, {"c|d", 2, 2, false}, {"e|f|g", 3, 3, true}}, End::FileEnd, ""},
+      {"cells of a row split over two lines", tabs, {"a\tb", "c", "END_DATA"}, 2, {{"a|b|c", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // END_DATA is the whole first field, in a line as it stands and in one
+      // converted.
+      {"a first field that begins with END_DATA is a row", columns, {"END_DATAX\tb\tc", "END_DATA_2 b c", "END_DATA"},
+       3, {{"END_DATAX|b|c", 1, 1, true}, {"END_DATA_2|b|c", 2, 2, true}}, End::EndData, ""},
       {"a comment", columns, {"a b c", "  # comment", "d e f"}, 2, {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}},
        End::Count, "in.txt: line 2, which begins with \"#\", was read as a comment"},
       {"the first comment alone is named", columns, {"#1", "a b c", "#2"}, 2, {{"a|b|c", 2, 2, true}},
@@ -148,11 +163,35 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        End::FileEnd, ""},
       {"a short row before a split one", pairs, {"a b", "c d", "e", "END_DATA"}, 2,
        {{"a|b", 1, 1, false}, {"c|d|e", 2, 3, true}}, End::EndData, ""},
+      // Line 2 completes line 1 or begins the row line 3 completes: both
+      // rows are in doubt, the whole one beginning at line 2.
+      {"a short row, then one split after its first field", pairs, {"a b", "c", "d e", "f g h", "END_DATA"}, 3,
+       {{"a|b", 1, 1, false, 'J'}, {"c|d|e", 2, 3, true, 'J'}, {"f|g|h", 4, 4, true}}, End::EndData, ""},
+      {"the same with empty lines between", pairs, {"a b", "", "c", "", "d e", "END_DATA"}, 2,
+       {{"a|b", 1, 1, false, 'J'}, {"c|d|e", 3, 5, true, 'J'}}, End::EndData, ""},
+      // Joined either way, the lines after the completing one hold a whole row
+      // and no more: no doubt.
+      {"a row completed, then a split one", pairs, {"a b", "c", "d e", "f", "END_DATA"}, 2,
+       {{"a|b|c", 1, 2, true}, {"d|e|f", 3, 4, true}}, End::Count, ""},
+      {"a row completed, then a short one of another count", pairs, {"a", "b c", "d e", "END_DATA"}, 2,
+       {{"a|b|c", 1, 2, true}, {"d|e", 3, 3, false}}, End::EndData, ""},
+      // The lines after the last announced row are no rows of the block.
+      {"a row completed as the last announced", pairs, {"a b", "c", "d e"}, 1, {{"a|b|c", 1, 2, true}}, End::Count,
+       ""},
       {"END_DATA ends a split row", pairs, {"a b", "END_DATA"}, 2, {{"a|b", 1, 1, false}}, End::EndData, ""},
       {"a line with more fields than announced is one row", pairs, {"a b c d", "e f g"}, 2,
        {{"a|b|c|d", 1, 1, true}, {"e|f|g", 2, 2, true}}, End::Count, ""},
       {"a quoted identifier begins the next row", quorvel, {"\"a\" b", "\"c\" d", "e f"}, 2,
        {{"\"a\"|b", 1, 1, false}, {"\"c\"|d|e|f", 2, 3, true}}, End::FileEnd, ""},
+      // Unless the short row before it and the short one it begins make one.
+      {"a row split after a quoted field", quorvel, {"\"a\" b c d", "\"c\"", "\"\" e f", "\"g\" h i j"}, 3,
+       {{"\"a\"|b|c|d", 1, 1, true}, {"\"c\"|\"\"|e|f", 2, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::Count, ""},
+      {"a row split after two quoted fields", quorvel, {"\"c\" \"\"", "\"\"", "e", "\"g\" h i j"}, 2,
+       {{"\"c\"|\"\"|\"\"|e", 1, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::Count, ""},
+      {"a short quoted line before a whole row stays short", quorvel, {"\"a\"", "\"c\" d e f"}, 2,
+       {{"\"a\"", 1, 1, false}, {"\"c\"|d|e|f", 2, 2, true}}, End::FileEnd, ""},
+      {"a short line and a short row of more fields than one row", quorvel, {"# x", "\"c\" d", "e f", "\"g\" h i j"}, 3,
+       {{"#|x", 1, 1, false}, {"\"c\"|d|e|f", 2, 3, true}, {"\"g\"|h|i|j", 4, 4, true}}, End::FileEnd, ""},
       {"joined where a quote begins nothing", joinsAll, {"\"a\" b", "\"c\" d"}, 1, {{"\"a\"|b|\"c\"|d", 1, 2, true}},
        End::Count, ""},
       {"a last text field left empty", textLast, {"a b\t", "c d e", "f g"}, 3,
@@ -181,7 +220,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       EXPECT_TRUE(b.said.isEmpty()) << b.said.toStdString();
     } else {
       EXPECT_TRUE(b.said.contains(QString::fromUtf8(c.said))) << b.said.toStdString();
-      EXPECT_EQ(b.said.count(QStringLiteral("was read as a comment")), 1) << b.said.toStdString();
+      EXPECT_LE(b.said.count(QStringLiteral("was read as a comment")), 1) << b.said.toStdString();
     }
   }
 }
@@ -267,6 +306,18 @@ enum class Shape {
   WavelengthNoNumber,     // its wavelength 6 "n/a" (Quorvel 3.0: its SPECTRAL_INC)
   OffStep,                // its wavelength 6 5 nm off the step of the first two
   BlanksInside,           // a line of blanks and TABs between two lines of the row
+  // Where rows meet:
+  ShortThenSplitAfterId,  // the row's last value missing, and the next row split right after its first field
+  SplitAfterId,           // the row split right after its first field
+  SplitAfterTwoIds,       // the row split right after its second field (the Quorvel texts: SAMPLE_ID2)
+  InsertedNoNumber,       // a sixth row, "X", after the row, its value 6 "nan"
+  InsertedShort,          // the same, its last value missing
+  InsertedWhole,          // the same, whole
+  InsertedWords,          // MeasureTool: after the row, a line of as many cells as a row, each `word`
+  HashAtEnd,              // a line "#" after the last row
+  // Faults of one field:
+  OffStepThird,           // its wavelength 3 5 nm off the step of the first two
+  TwoNoNumbers,           // its values 6 and 9 "nan"
 };
 
 // The spectrum every row of a reader's files holds.
@@ -283,6 +334,8 @@ struct Made {
   QByteArray bytes;
   int lines = 0;
   int damage = 0;  // the line the message is to name (the bad line, a comment)
+  // The first and the last line of each row (1 to 5; 0: the inserted row).
+  int rowFirst[6] = {}, rowLast[6] = {};
   void Add(const QByteArray& line) {
     bytes += line + "\r\n";
     ++lines;
@@ -295,7 +348,25 @@ struct Spot {
   int at;     // the row (1 to 5)
   int value;  // SOCS: the value in block 3 (0 to 30)
   QByteArray sep;
-  Shape At(int i) const { return i == at ? shape : Shape::Whole; }
+  bool numericIds = false;  // each row's first identifier its number, unquoted
+  QByteArray word = "abc";  // of InsertedWords
+  bool Inserted() const {
+    return shape == Shape::InsertedNoNumber || shape == Shape::InsertedShort || shape == Shape::InsertedWhole ||
+           shape == Shape::InsertedWords;
+  }
+  Shape At(int i) const {
+    if (shape == Shape::ShortThenSplitAfterId)
+      return i == at ? Shape::Short : i == at + 1 ? Shape::SplitAfterId : Shape::Whole;
+    if (Inserted() || shape == Shape::HashAtEnd) return Shape::Whole;
+    return i == at ? shape : Shape::Whole;
+  }
+  // The shape of the row inserted after row `at`.
+  Shape OfInserted() const {
+    return shape == Shape::InsertedNoNumber ? Shape::NoNumber
+           : shape == Shape::InsertedShort  ? Shape::Short
+           : shape == Shape::InsertedWords  ? Shape::InsertedWords
+                                            : Shape::Whole;
+  }
 };
 
 // The fields of row i's spectrum in a row of columns (`pairs`: each value
@@ -304,11 +375,13 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
   QList<QByteArray> f;
   for (int k = 0; k < s.count; ++k) {
     if (pairs)
-      f << (k == 5 && shape == Shape::WavelengthNoNumber ? QByteArray("n/a")
-                                                          : QByteArray::number(s.start + s.step * k +
-                                                                               (k == 5 && shape == Shape::OffStep ? 5 : 0)));
+      f << (k == 5 && shape == Shape::WavelengthNoNumber
+                ? QByteArray("n/a")
+                : QByteArray::number(s.start + s.step * k + (k == 5 && shape == Shape::OffStep ? 5 : 0) +
+                                     (k == 2 && shape == Shape::OffStepThird ? 5 : 0)));
     if ((shape == Shape::Short || shape == Shape::HashShort) && k == s.count - 1) break;
-    f << (k == 5 && shape == Shape::NoNumber    ? QByteArray("nan")
+    f << ((k == 5 && shape == Shape::NoNumber) || ((k == 5 || k == 8) && shape == Shape::TwoNoNumbers)
+              ? QByteArray("nan")
           : k == 5 && shape == Shape::NotFinite ? QByteArray("1e999")
           : k == 5 && shape == Shape::NoReading ? QByteArray("----.----")
                                                 : ValueText(i, k));
@@ -319,14 +392,16 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
 
 // A row's fields as lines: one, or two for a split row.
 void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Shape shape) {
-  const bool split = shape == Shape::Split || shape == Shape::SplitAfterBlank || shape == Shape::SplitByEmptyLine;
+  const bool split = shape == Shape::Split || shape == Shape::SplitAfterBlank || shape == Shape::SplitByEmptyLine ||
+                     shape == Shape::SplitAfterId || shape == Shape::SplitAfterTwoIds;
   if (!split) {
     m.Add(fields.join(sep));
     return;
   }
-  m.Add(fields.mid(0, 8).join(sep) + (shape == Shape::SplitAfterBlank ? " " : ""));
+  const int at = shape == Shape::SplitAfterId ? 1 : shape == Shape::SplitAfterTwoIds ? 2 : 8;
+  m.Add(fields.mid(0, at).join(sep) + (shape == Shape::SplitAfterBlank ? " " : ""));
   if (shape == Shape::SplitByEmptyLine) m.Add("");
-  m.Add(fields.mid(8).join(sep));
+  m.Add(fields.mid(at).join(sep));
 }
 
 // The lines before row i that the shape puts there.
@@ -350,15 +425,27 @@ void AddRows(Made& m, const Spot& spot, const QByteArray& cells, AddRowI&& row) 
     if (i == spot.at && spot.shape != Shape::Comment && spot.shape != Shape::EmptyLine &&
         spot.shape != Shape::Blanks && spot.shape != Shape::Cells)
       m.damage = m.lines + 1;
+    m.rowFirst[i] = m.lines + 1;
     if (spot.At(i) == Shape::FreeText)
       m.Add("this is a line of free text");
     else
       row(i, spot.At(i));
+    m.rowLast[i] = m.lines;
+    if (i == spot.at && spot.Inserted()) {
+      m.rowFirst[0] = m.damage = m.lines + 1;
+      row(0, spot.OfInserted());
+      m.rowLast[0] = m.lines;
+    }
   }
   if (spot.shape == Shape::EmptyAtEnd) m.Add("");
+  if (spot.shape == Shape::HashAtEnd) {
+    m.Add("#");
+    m.damage = m.lines;
+  }
 }
 
-QByteArray Name(int i) { return "S0" + QByteArray::number(i); }
+// The name of row i, "X" for the one inserted.
+QByteArray Name(int i) { return i == 0 ? QByteArray("X") : "S0" + QByteArray::number(i); }
 
 // CGATS.17 with pairs of wavelength and value columns (SAMPLE_ID first, or
 // last where the shape leaves it empty), as fractions.
@@ -379,6 +466,7 @@ Made CgatsPairs(const Sampling& s, const Spot& spot) {
                           : shape == Shape::HashShort   ? QByteArray("#12")
                           : shape == Shape::QuoteInName ? "\"" + Name(i) + "\" tile\""
                           : shape == Shape::BlankInName ? "S0 " + QByteArray::number(i)
+                          : spot.numericIds             ? QByteArray::number(i)
                                                         : "\"" + Name(i) + "\"";
     if (idLast)
       f << id;
@@ -484,6 +572,10 @@ Made MeasureTool(const Sampling& s, const Spot& spot) {
   m.Add("NUMBER_OF_SETS\t5");
   m.Add("BEGIN_DATA");
   AddRows(m, spot, "\t\t\t", [&](int i, Shape shape) {
+    if (shape == Shape::InsertedWords) {
+      m.Add(QList<QByteArray>(2 + s.count, spot.word).join("\t"));
+      return;
+    }
     QList<QByteArray> f = SpectrumFields(s, i, shape, false);
     f.prepend("\"" + Name(i) + "\"");
     f.prepend(QByteArray::number(i));
@@ -537,9 +629,12 @@ void QuorvelHead(Made& m, const QByteArray& product, int fields, const QByteArra
   m.Add("BEGIN_DATA");
 }
 
-// The quoted SAMPLE_ID1, SAMPLE_ID2 and SAMPLE_ID3 of row i.
-QList<QByteArray> QuorvelIds(int i, Shape shape) {
-  return {shape == Shape::HashShort ? QByteArray("\"#12\"") : "\"" + Name(i) + "\"", "\"\"", "\"\""};
+// The SAMPLE_ID1 (quoted, or its number), SAMPLE_ID2 and SAMPLE_ID3 of row i.
+QList<QByteArray> QuorvelIds(int i, Shape shape, const Spot& spot) {
+  return {shape == Shape::HashShort ? QByteArray("\"#12\"")
+          : spot.numericIds         ? QByteArray::number(i)
+                                    : "\"" + Name(i) + "\"",
+          "\"\"", "\"\""};
 }
 
 // The version-5 text export: a row's identifiers on a line (ended by a TAB,
@@ -553,7 +648,14 @@ Made Quorvel5(const Sampling& s, const Spot& spot) {
   AddRows(m, spot, {}, [&](int i, Shape shape) {
     const QByteArray& sep = spot.sep;
     const QList<QByteArray> f = SpectrumFields(s, i, shape, true);
-    m.Add(QuorvelIds(i, shape).join(sep) + sep);
+    const QList<QByteArray> ids = QuorvelIds(i, shape, spot);
+    if (shape == Shape::SplitAfterId || shape == Shape::SplitAfterTwoIds) {
+      const int at = shape == Shape::SplitAfterId ? 1 : 2;
+      m.Add(ids.mid(0, at).join(sep));
+      m.Add(ids.mid(at).join(sep) + sep);
+    } else {
+      m.Add(ids.join(sep) + sep);
+    }
     for (qsizetype j = 0; j < f.size(); j += 2) {
       const bool here = j == 10;  // the line of 430 nm
       if (here && shape == Shape::SplitByEmptyLine) m.Add("");
@@ -584,7 +686,7 @@ Made Quorvel3(const Sampling& s, const Spot& spot) {
     const QList<QByteArray> sampling = {
         QByteArray::number(s.start), QByteArray::number(s.start + s.step * (s.count - 1)),
         shape == Shape::WavelengthNoNumber ? QByteArray("n/a") : QByteArray::number(s.step)};
-    AddRow(m, QuorvelIds(i, shape) + sampling + SpectrumFields(s, i, shape, false), spot.sep, shape);
+    AddRow(m, QuorvelIds(i, shape, spot) + sampling + SpectrumFields(s, i, shape, false), spot.sep, shape);
   });
   m.Add("END_DATA");
   return m;
@@ -597,17 +699,20 @@ struct ReaderOf {
   double divisor;  // of the values as the file writes them
   Made (*make)(const Sampling&, const Spot&);
   bool comments;  // a line beginning with "#" that holds no whole row is a comment
+  // The closing message says where a block ends before the rows NUMBER_OF_SETS
+  // announced (the Quorvel texts say it only where the file ends).
+  bool countsRows;
 };
 
 const ReaderOf kReaders[] = {
-    {"CGATS.17 pairs", Exchange::ImportFormat::CGATS, {380, 10, 36}, 1, CgatsPairs, true},
-    {"X-Rite", Exchange::ImportFormat::XRiteCGATS, {380, 10, 36}, 1, XRite, true},
-    {"SOCS", Exchange::ImportFormat::SOCS, {400, 10, 31}, 100, Socs, true},
-    {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false},
-    {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false},
-    {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false},
-    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false},
-    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false},
+    {"CGATS.17 pairs", Exchange::ImportFormat::CGATS, {380, 10, 36}, 1, CgatsPairs, true, true},
+    {"X-Rite", Exchange::ImportFormat::XRiteCGATS, {380, 10, 36}, 1, XRite, true, true},
+    {"SOCS", Exchange::ImportFormat::SOCS, {400, 10, 31}, 100, Socs, true, false},
+    {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false, true},
+    {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false, false},
+    {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false, false},
+    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, false},
+    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, false},
 };
 
 const ReaderOf& Reader(const char* name) {
@@ -645,10 +750,10 @@ std::vector<int> LinesNamed(const QString& said) {
   return lines;
 }
 
-// Which lines the message names: none, the bad line (or comment), or the
-// bad line and the next (a split row, where rows cannot span lines: both of
-// its halves are short).
-enum class Named { None, Line, LineAndNext };
+// Which lines the message names: none, the bad line (or comment) as a row
+// left out, or the bad line as a line that is no row of its block (short,
+// with no name where a row holds one, where "#" begins no comment).
+enum class Named { None, Line, NoRow };
 
 }  // namespace
 
@@ -714,7 +819,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"X-Rite", S::Short, but5, Named::Line, "(\"S05\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing", 5},
       {"X-Rite", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"X-Rite", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
-      {"X-Rite", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where NUMBER_OF_FIELDS announces 38"},
+      {"X-Rite", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 10 and 11, each short of a row's fields, where a row of this file stands on one line"},
       {"X-Rite", S::FreeText, but3, Named::Line, "(\"is\"): its row holds 7 fields where"},
       {"X-Rite", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
       {"X-Rite", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
@@ -746,8 +851,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"MeasureTool", S::EmptyAtEnd, all, Named::None},
       {"MeasureTool", S::Short, but3, Named::Line, "(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"},
       {"MeasureTool", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
-      {"MeasureTool", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where its data format names 38"},
-      {"MeasureTool", S::FreeText, but3, Named::Line, "(\"\"): its row holds 1 field where its data format names 38"},
+      {"MeasureTool", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 15 and 16"},
+      {"MeasureTool", S::FreeText, but3, Named::NoRow, "END_DATA comes after 4 of the 5 data rows"},
+      {"MeasureTool", S::Comment, all, Named::NoRow},
       // Murakami: cells at TABs, no END_DATA.
       {"Murakami", S::Whole, all, Named::None},
       {"Murakami", S::EmptyLine, all, Named::None},
@@ -756,7 +862,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Murakami", S::EmptyAtEnd, all, Named::None},
       {"Murakami", S::Short, but3, Named::Line, "(\"S03\"): its row holds 36 fields where the file's layout has 37: a value is missing"},
       {"Murakami", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
-      {"Murakami", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where the file's layout has 37"},
+      {"Murakami", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 5 and 6"},
+      // Its name is its first field: a "#" line is named by its text.
+      {"Murakami", S::Comment, all, Named::Line, "(\"# a comment\"): its row holds 1 field where the file's layout has 37: 36 values are missing"},
       {"Murakami", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
       // A sheet's "----.----" is a wavelength it has no reading for: 0.
       {"Murakami", S::NoReading, all, Named::None},
@@ -768,7 +876,8 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"ColorMunki", S::EmptyAtEnd, all, Named::None},
       {"ColorMunki", S::Short, but3, Named::Line, "(\"S03\"): its row holds 39 fields where the file's layout has 40: a value is missing"},
       {"ColorMunki", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
-      {"ColorMunki", S::Split, but3, Named::LineAndNext, "(\"S03\"): its row holds 8 fields where the file's layout has 40"},
+      {"ColorMunki", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 4 and 5"},
+      {"ColorMunki", S::Comment, all, Named::Line, "(\"# a comment\"): its row holds 1 field where the file's layout has 40: 39 values are missing"},
       {"ColorMunki", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
       // Quorvel 5.0: a row spans lines, each wavelength and its value on a
       // line of their own; a quoted identifier begins a row. What is no row
@@ -776,7 +885,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       // short row, left out.
       {"Quorvel 5.0", S::Whole, all, Named::None},
       {"Quorvel 5.0", S::Whole, all, Named::None, nullptr, 3, blank},
-      {"Quorvel 5.0", S::Comment, all, Named::Line, "(\"\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75: 72 values are missing"},
+      {"Quorvel 5.0", S::Comment, all, Named::NoRow},
       {"Quorvel 5.0", S::EmptyLine, all, Named::None},
       {"Quorvel 5.0", S::Blanks, all, Named::None},
       {"Quorvel 5.0", S::SplitByEmptyLine, all, Named::None},
@@ -789,12 +898,12 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Quorvel 5.0", S::WavelengthNoNumber, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum, \"n/a\", is not a number"},
       {"Quorvel 5.0", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
       {"Quorvel 5.0", S::OffStep, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum is 435 nm where the step of its first two, 380 and 390 nm, gives 430 nm"},
-      {"Quorvel 5.0", S::FreeText, but3, Named::Line, "(\"\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", S::FreeText, but3, Named::NoRow},
       {"Quorvel 5.0", S::HashShort, "S01 S02 S04 S05", Named::Line, "(\"#12\"): its row holds 74 fields where"},
       // Quorvel 3.0: a row is written on one line, and may span lines.
       {"Quorvel 3.0", S::Whole, all, Named::None},
       {"Quorvel 3.0", S::Whole, all, Named::None, nullptr, 3, blank},
-      {"Quorvel 3.0", S::Comment, all, Named::Line, "(\"\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 42: 39 values are missing"},
+      {"Quorvel 3.0", S::Comment, all, Named::NoRow},
       {"Quorvel 3.0", S::EmptyLine, all, Named::None},
       {"Quorvel 3.0", S::Blanks, all, Named::None},
       {"Quorvel 3.0", S::Split, all, Named::None},
@@ -806,7 +915,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Quorvel 3.0", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"Quorvel 3.0", S::WavelengthNoNumber, but3, Named::Line, "(\"S03\"): its SPECTRAL_INC, \"n/a\", is not a number"},
       {"Quorvel 3.0", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
-      {"Quorvel 3.0", S::FreeText, but3, Named::Line, "(\"\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 42"},
+      {"Quorvel 3.0", S::FreeText, but3, Named::NoRow},
       {"Quorvel 3.0", S::HashShort, "S01 S02 S04 S05", Named::Line, "(\"#12\"): its row holds 41 fields where"},
   };
   for (const auto& c : cases) [&] {
@@ -842,8 +951,10 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     // The lines the message names.
     std::vector<int> named;
     if (c.named != Named::None) named.push_back(made.damage);
-    if (c.named == Named::LineAndNext) named.push_back(made.damage + 1);
     EXPECT_EQ(LinesNamed(r.said), named) << r.said.toStdString();
+    EXPECT_EQ(r.said.contains(QStringLiteral("is no row of its data block: it was passed over")),
+              c.named == Named::NoRow)
+        << r.said.toStdString();
     if (c.named == Named::None) {
       EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
     }
@@ -851,17 +962,170 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       EXPECT_TRUE(r.said.contains(QString::fromUtf8(c.said))) << r.said.toStdString();
     }
     const bool comment = reader.comments && (c.shape == Shape::Comment || c.shape == Shape::HashShort);
-    EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")), c.named != Named::None && !comment)
+    EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")), c.named == Named::Line && !comment)
         << r.said.toStdString();
     // A row whose fields do not fit is named for that, never for a step its
     // shifted fields made up.
     EXPECT_FALSE(r.said.contains(QStringLiteral("resampled"))) << r.said.toStdString();
     // No row lost at the end of a block for a line left out before it; a
-    // short row read as a comment is no row, so the block holds a row less
-    // than NUMBER_OF_SETS announced, which the message says too.
-    EXPECT_EQ(r.said.contains(QStringLiteral("END_DATA comes after 4 of the 5 data rows")),
-              comment && c.shape == Shape::HashShort)
+    // short row read as a comment, or a line in the place of a row that is
+    // no row, is no row, so the block holds a row less than NUMBER_OF_SETS
+    // announced, which the message of a reader that counts them says too.
+    const bool rowLess =
+        (comment && c.shape == Shape::HashShort) ||
+        (c.named == Named::NoRow && c.shape == Shape::FreeText && reader.countsRows);
+    EXPECT_EQ(r.said.contains(QStringLiteral("END_DATA comes after 4 of the 5 data rows")), rowLess)
         << r.said.toStdString();
+  }();
+}
+
+// Where a row meets its neighbour, and where a header's count is not what
+// the rows are, in each reader of rows: each row kept is a row of the file
+// with exactly its values, every row the file cannot tell from its
+// neighbour is left out and named once by its own first field, and the
+// rows after a row left out are read as rows. Before, a short row beside a
+// row split after its identifier was kept with the next row's identifier
+// as its last value and the split row named by a wavelength; a Quorvel row
+// split after its identifier was left out twice; a row after a row left out
+// for a value without a number was lost unsaid once NUMBER_OF_SETS was
+// reached; a split row of a layout whose rows stand on one line was named
+// as two specimens, the second by a value.
+TEST(DataRowsImport, RowsWhereTheyMeet) {
+  using S = Shape;
+  // A line the message names: the first line of row `row` (0: the inserted
+  // one) and `offset` lines on, or (row -1) the line of the fault.
+  struct Named {
+    int row, offset = 0;
+  };
+  const char* const guess = "hold one whole row and one short of its fields whichever way they are joined";
+  const char* const more = "the data block holds 6 rows, more than the 5 that NUMBER_OF_SETS announced: as a row of it "
+                           "was left out, it was read on to its END_DATA";
+  const Sampling sixPairs{380, 10, 6};
+  const struct {
+    const char* reader;
+    Shape shape;
+    int at;
+    const char* kept;  // the rows kept, in order (0: the inserted one)
+    std::vector<Named> named = {};
+    std::vector<const char*> said = {};  // parts of the message
+    bool numericIds = false;
+    Sampling sampling = {0, 0, 0};  // {0, 0, 0}: the reader's
+    QByteArray word = "abc";
+    const char* notSaid = nullptr;
+  } cases[] = {
+      // A short row, then one split right after its identifier: read either
+      // way, one whole row and one short, so neither is kept. The file of
+      // six pairs is the one of the report; the Quorvel texts with unquoted
+      // identifiers, which no quote mark parts; the Quorvel 3.0 text with its
+      // quoted ones, where a quote mark parts rows but the split row's first
+      // line may as well end the short one.
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true, sixPairs},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
+      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
+      {"Quorvel 3.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
+      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
+      // A sound row split right after its first identifier, or its second:
+      // one row, where rows span lines, quoted identifiers or not.
+      {"Quorvel 3.0", S::SplitAfterId, 1, "1 2 3 4 5"},
+      {"Quorvel 3.0", S::SplitAfterId, 3, "1 2 3 4 5"},
+      {"Quorvel 3.0", S::SplitAfterId, 5, "1 2 3 4 5"},
+      {"Quorvel 3.0", S::SplitAfterTwoIds, 3, "1 2 3 4 5"},
+      {"Quorvel 3.0", S::SplitAfterId, 3, "1 2 3 4 5", {}, {}, true},
+      {"Quorvel 5.0", S::SplitAfterId, 1, "1 2 3 4 5"},
+      {"Quorvel 5.0", S::SplitAfterId, 3, "1 2 3 4 5"},
+      {"Quorvel 5.0", S::SplitAfterId, 5, "1 2 3 4 5"},
+      {"Quorvel 5.0", S::SplitAfterTwoIds, 3, "1 2 3 4 5"},
+      {"CGATS.17 pairs", S::SplitAfterId, 3, "1 2 3 4 5"},
+      // Where a row stands on one line, named once, by its name, with both lines.
+      {"X-Rite", S::SplitAfterId, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 10 and 11"}},
+      {"MeasureTool", S::SplitAfterId, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 15 and 16"}},
+      // NUMBER_OF_SETS 5 over six rows, the inserted one left out: the rows
+      // after it are read, and the message says the block holds more.
+      {"CGATS.17 pairs", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0}},
+       {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
+      {"CGATS.17 pairs", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
+       {"(\"X\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", more}},
+      {"X-Rite", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0}},
+       {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
+      {"MeasureTool", S::InsertedWords, 3, "1 2 3 4 5", {{0}},
+       {"(\"abc\"): value 1 of its spectrum, \"abc\", is not a number", more}},
+      {"MeasureTool", S::InsertedWords, 3, "1 2 3 4 5", {{0}},
+       {"(\"\xC3\xBF\"): value 1 of its spectrum, \"\xC3\xBF\", is not a number", more}, false, {0, 0, 0}, "\xC3\xBF"},
+      {"Quorvel 5.0", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0, 6}},
+       {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
+      {"Quorvel 3.0", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
+       {"(\"X\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42", more}},
+      // None left out: the surplus row is no row of the block.
+      {"CGATS.17 pairs", S::InsertedWhole, 3, "1 2 3 0 4"},
+      {"X-Rite", S::InsertedWhole, 3, "1 2 3 0 4"},
+      {"MeasureTool", S::InsertedWhole, 3, "1 2 3 0 4"},
+      {"Quorvel 5.0", S::InsertedWhole, 3, "1 2 3 0 4"},
+      {"Quorvel 3.0", S::InsertedWhole, 3, "1 2 3 0 4"},
+      // A "#" last line of a sheet, whose rows end with the file: short of a
+      // row's fields, not cut by the end of the file.
+      {"Murakami", S::HashAtEnd, 5, "1 2 3 4 5", {{-1}},
+       {"(\"#\"): its row holds 1 field where the file's layout has 37: 36 values are missing"}},
+      {"ColorMunki", S::HashAtEnd, 5, "1 2 3 4 5", {{-1}},
+       {"(\"#\"): its row holds 1 field where the file's layout has 40: 39 values are missing"}},
+      // The third wavelength off the step of the first two.
+      {"Quorvel 5.0", S::OffStepThird, 3, "1 2 4 5", {{3}},
+       {"(\"S03\"): wavelength 3 of its spectrum is 405 nm where the step of its first two, 380 and 390 nm, gives "
+        "400 nm"}},
+      // Of two values without a number, the first is named.
+      {"X-Rite", S::TwoNoNumbers, 3, "1 2 4 5", {{3}}, {"(\"S03\"): value 6 of its spectrum, \"nan\""}, false,
+       {0, 0, 0}, "abc", "value 9"},
+      {"Quorvel 5.0", S::TwoNoNumbers, 3, "1 2 4 5", {{3, 6}}, {"(\"S03\"): value 6 of its spectrum, \"nan\""},
+       false, {0, 0, 0}, "abc", "value 9"},
+  };
+  for (const auto& c : cases) [&] {
+    const ReaderOf& reader = Reader(c.reader);
+    const Sampling sampling = c.sampling.count > 0 ? c.sampling : reader.sampling;
+    Spot spot{c.shape, c.at, 5, "\t"};
+    spot.numericIds = c.numericIds;
+    spot.word = c.word;
+    const Made made = reader.make(sampling, spot);
+    SCOPED_TRACE(std::string(c.reader) + ", shape " + std::to_string(static_cast<int>(c.shape)) + ", row " +
+                 std::to_string(c.at) + (c.numericIds ? ", numbers for identifiers" : "") + "\n" +
+                 made.bytes.toStdString());
+    QTemporaryDir dir;
+    const Imported r = ImportAsFileImport(WriteFile(dir, QStringLiteral("in.txt"), made.bytes), reader.format);
+    const QStringList kept = QString::fromLatin1(c.kept).split(u' ');
+    ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
+    EXPECT_EQ(r.w->TotalSpecimensCaption, SpecModule::SpecimenCountCaption(kept.size()));
+    const bool quorvel = reader.format == Exchange::ImportFormat::Quorvel5 ||
+                         reader.format == Exchange::ImportFormat::Quorvel3;
+    for (qsizetype n = 0; n < kept.size(); ++n) {
+      const int i = kept[n].toInt();
+      const Specimen& s = *r.w->RowSpecimen(n);
+      // An unquoted Quorvel identifier is none.
+      EXPECT_EQ(s.Id1, !c.numericIds ? Name(i).toStdString() : quorvel ? std::string() : std::to_string(i));
+      EXPECT_EQ(s.DataStart, sampling.start);
+      EXPECT_EQ(s.DataInc, sampling.step);
+      ASSERT_EQ(s.NumData, sampling.count);
+      for (int k = 0; k < sampling.count; ++k)
+        EXPECT_EQ(s.DataOriginal(k), ValueText(i, k).toDouble()) << "row " << i << ", value " << k;
+      EXPECT_GT(s.Yt, 0.0) << "row " << i;
+    }
+    std::vector<int> lines;
+    for (const Named& l : c.named) lines.push_back((l.row < 0 ? made.damage : made.rowFirst[l.row]) + l.offset);
+    EXPECT_EQ(LinesNamed(r.said), lines) << r.said.toStdString();
+    if (c.named.empty() && c.said.empty()) {
+      EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
+    }
+    for (const char* part : c.said) {
+      EXPECT_TRUE(r.said.contains(QString::fromUtf8(part))) << part << "\n" << r.said.toStdString();
+    }
+    if (c.shape == S::ShortThenSplitAfterId) {
+      // Both rows, each named with its first line, and the lines in doubt.
+      const QString lines = QStringLiteral("lines %1 to %2 ").arg(made.rowFirst[c.at]).arg(made.rowLast[c.at + 1]);
+      EXPECT_EQ(r.said.count(lines + QString::fromLatin1(guess)), 2) << r.said.toStdString();
+    }
+    if (c.notSaid) {
+      EXPECT_FALSE(r.said.contains(QString::fromUtf8(c.notSaid))) << r.said.toStdString();
+    }
   }();
 }
 

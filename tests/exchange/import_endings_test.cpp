@@ -443,7 +443,7 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
       {"CGATS.17 pairs", "the file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing)."},
       {"CGATS.17 wavelength columns",
        "the file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing)."},
-      {"MeasureTool", "the file ends after 2 of the 3 rows that NUMBER_OF_SETS announced."},
+      {"MeasureTool", "the file ends after 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing)."},
       {"plain spectral text", "line 76 (\"\"): the file ends before all its values"},
       {"Quorvel 5.0", "The file ends before END_DATA on line: 73"},
       {"Quorvel 3.0", "The file ends before END_DATA on line: 11"},
@@ -481,12 +481,12 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
        {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
         "line 10 (\"S2\"): the file ends before all its values"}},
       {"MeasureTool", insideThirdRow, 2,
-       {"the file ends after 2 of the 5 rows that NUMBER_OF_SETS announced.",
+       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
         "line 9 (\"S2\"): the file ends before all its values"}},
       // Whole rows: the file holds 3 of the 5.
       {"CGATS.17 pairs", afterThirdRow, 3,
        {"the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
-      {"MeasureTool", afterThirdRow, 3, {"the file ends after 3 of the 5 rows that NUMBER_OF_SETS announced."}},
+      {"MeasureTool", afterThirdRow, 3, {"the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
       // The program's own texts say where the file ends and how many of the
       // announced rows it holds.
       {"Quorvel 5.0", afterThirdRow, 3,

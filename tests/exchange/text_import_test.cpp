@@ -298,6 +298,8 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
       {"v5 401 points", true, V5File(1, 1, 401), "", 1},
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
+      // The row's own last line, wherever the reading stands.
+      {"v5 402 points, two rows", true, V5File(2, 2, 402), "OutOfBoundsException in the file on line: 411", 0},
       {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", noData, 0},
       {"v3 whole file, decimal comma", false, V3File(2, 2, 400, 460, 10, 7), "", 2},
       {"v3 no NUMBER_OF_SETS", false, V3File(0, 2, 400, 460, 10, 7), holdsNone, 0},
