@@ -76,8 +76,14 @@ void WindowTest::CloseWindows() {
   dialogs_.reset();
 }
 
-void WindowTest::AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, double& level, double next,
-                                          double reads, bool started) {
+void WindowTest::AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, double& level, bool started) {
+  w->FldNMeasure->setText(QStringLiteral("3"));
+  if (started) w->BtnStartStop_Action();
+  level = 0.44;
+  w->BtnMeasure_Action();
+  QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
+  QVERIFY(!w->FldNMeasure->isEnabled());
+
   QVERIFY(w->TakeChart(RowChart(2, "B-0")));
   QCOMPARE(w->walk.cursample, std::int64_t{1});
   QCOMPARE(w->walk.nsamples, std::int64_t{3});
@@ -87,7 +93,7 @@ void WindowTest::AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, dou
   QCOMPARE(w->BtnStartStop->text(), started ? QStringLiteral("Stop") : QStringLiteral("Start"));
   QCOMPARE(w->Timer1->isActive(), started);
 
-  level = next;
+  level = 0.22;
   w->BtnMeasure_Action();
   w->BtnMeasure_Action();
   QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 3 of 3"));
@@ -97,8 +103,8 @@ void WindowTest::AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, dou
   const Specimen& s = Spec(c, 0);
   QCOMPARE(s.Id1, std::string("B-01"));
   QCOMPARE(s.NMeasurements, std::int64_t{3});
-  QVERIFY(std::abs(s.DataOriginal(45) - reads) < 1e-3);
-  QVERIFY(std::abs(s.DataMax(45) - reads) < 1e-3);  // nothing of the first chart's reading
+  QVERIFY(std::abs(s.DataOriginal(45) - 0.25) < 1e-3);
+  QVERIFY(std::abs(s.DataMax(45) - 0.25) < 1e-3);  // nothing of the first chart's reading
   QCOMPARE(w->TxtInstructions->text(), QStringLiteral("Measure patch: B-02"));
 }
 

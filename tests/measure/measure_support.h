@@ -43,13 +43,12 @@ class WindowTest : public QObject {
   // Closes the collections this test opened and the difference window, then
   // drops the dialogs and ticks.
   void CloseWindows();
-  // A chart window holding one reading of three of its patch takes another
-  // chart (B-01, B-02): the reading in hand is dropped, the count per patch,
-  // Start/Stop and the timer go on, and three readings of `next` (the PR's
-  // level the test's port answers with, `reads` once through the reference)
-  // store B-01 from those three alone.
-  void AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, double& level, double next, double reads,
-                                bool started);
+  // A chart window whose reference reads 0.88, set to 3 readings a patch (and
+  // started, with `started`), takes one reading of its first patch (0.44 on
+  // the PR port `level` answers with, so 0.5), then another chart (B-01,
+  // B-02): the reading in hand is dropped, the count per patch, Start/Stop
+  // and the timer go on, and three readings of 0.22 store B-01 as 0.25.
+  void AnotherChartStartsAfresh(WinMeasChart* w, WinCollection* c, double& level, bool started);
 };
 
 // A chart of n patches <prefix>1, <prefix>2, ... in a row, 3 units apart, on

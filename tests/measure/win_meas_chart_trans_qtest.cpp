@@ -242,13 +242,7 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     App::InstrumentConnected = true;
     WinMeasChartTrans* w = Open(3);
     QVERIFY(PR655::PR655_Calibrate_Trans());  // the light box reads 0.88
-    w->FldNMeasure->setText(QStringLiteral("3"));
-    if (started) w->BtnStartStop_Action();
-    level = 0.44;  // a transmittance of 0.5 on the first chart's T1
-    w->BtnMeasure_Action();
-    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 2 of 3"));
-    QVERIFY(!w->FldNMeasure->isEnabled());
-    AnotherChartStartsAfresh(w, c, level, 0.22, 0.25, started);  // B-01: 0.25 of the reference
+    AnotherChartStartsAfresh(w, c, level, started);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PR655::SerConPR.reset();
