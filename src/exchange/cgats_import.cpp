@@ -163,14 +163,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section =
-          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
-      if (!section.closed || section.count != fieldCount) {
-        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
+      const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
+      if (!format) {
         stopped = true;
         continue;
       }
-      const QString& names = section.names;
+      const QString& names = *format;
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));

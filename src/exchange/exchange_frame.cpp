@@ -873,6 +873,16 @@ QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t 
       .arg(path, where);
 }
 
+std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& in, const QString& path,
+                                        std::int64_t declared) {
+  FormatSection section = GatherFormat(f, in, path, RowLayout::CgatsFormat(declared));
+  if (!section.closed || section.count != declared) {
+    ImportFrame::Message(FormatRefusal(path, section, declared));
+    return std::nullopt;
+  }
+  return std::move(section.names);
+}
+
 void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
   f.LeaveOutNotANumber(s, row_.LineOf(bad_),
                        QStringLiteral("%1 %2 of its spectrum")

@@ -566,6 +566,13 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
 // a section the file ends in, the readers' field-count sentence, then where
 // the section stands and what it holds.
 QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared);
+// The names of a CGATS-family data format section (CGATS.17, X-Rite, SOCS)
+// whose BEGIN_DATA_FORMAT line was just read, gathered over
+// RowLayout::CgatsFormat; none, its refusal shown (FormatRefusal), when the
+// file ends inside it or it names another count than NUMBER_OF_FIELDS
+// (`declared`).
+std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& in, const QString& path,
+                                        std::int64_t declared);
 
 // A gathered row's spectral value and wavelength fields read as numbers, the
 // readers' one conversion (Platform::FileTextToNumber, "." or ","), keeping

@@ -95,14 +95,12 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section =
-          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
-      if (!section.closed || section.count != fieldCount) {
-        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
+      const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
+      if (!format) {
         stopped = true;
         continue;
       }
-      const QString& names = section.names;
+      const QString& names = *format;
       nameColumn = firstColumn = start = inc = end = spectral = 0;
       formatFields = fieldCount;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
@@ -209,14 +207,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       points = Int(Field(line, 2));
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const Exchange::FormatSection section =
-          Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount));
-      if (!section.closed || section.count != fieldCount) {
-        ImportFrame::Message(Exchange::FormatRefusal(path, section, fieldCount));
+      const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
+      if (!format) {
         stopped = true;
         continue;
       }
-      const QString& names = section.names;
+      const QString& names = *format;
       points = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
