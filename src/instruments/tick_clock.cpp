@@ -13,7 +13,24 @@ namespace {
 int g_busy = 0;
 int g_inWait = 0;
 std::vector<std::function<void()>> g_whenIdle;  // for the end of the calls under way
-std::function<void(bool)> g_watchBusy;
+// The watchers by the number of their Watch; a watcher that goes while
+// others are told is told nothing more.
+std::vector<std::pair<int, std::function<void(bool)>>> g_watchers;
+int g_lastWatch = 0;
+
+void TellWatchers(bool busy) {
+  std::vector<int> ids;
+  ids.reserve(g_watchers.size());
+  for (const auto& w : g_watchers) ids.push_back(w.first);
+  for (int id : ids) {
+    for (const auto& w : g_watchers) {
+      if (w.first != id) continue;
+      auto f = w.second;  // the watcher may end its own watch while it runs
+      f(busy);
+      break;
+    }
+  }
+}
 
 struct InWait {
   InWait() { ++g_inWait; }
@@ -54,17 +71,38 @@ bool Deadline::Expired() const { return Ticks() >= end_; }
 
 DriverCall::DriverCall() {
   if (g_inWait > 0) throw InstrumentBusyError();
-  if (g_busy++ == 0 && g_watchBusy) g_watchBusy(true);
+  if (g_busy++ == 0) TellWatchers(true);
 }
 DriverCall::~DriverCall() {
   if (--g_busy > 0) return;
-  if (g_watchBusy) g_watchBusy(false);
+  TellWatchers(false);
   if (g_whenIdle.empty()) return;
   for (auto& f : std::exchange(g_whenIdle, {})) Platform::Post(std::move(f));
 }
 bool DriverCall::Busy() { return g_busy > 0; }
 
-void DriverCall::WatchBusy(std::function<void(bool)> f) { g_watchBusy = std::move(f); }
+DriverCall::Watch DriverCall::WatchBusy(std::function<void(bool)> f) {
+  if (!f) return Watch();
+  const int id = ++g_lastWatch;
+  g_watchers.emplace_back(id, f);
+  if (g_busy > 0) f(true);
+  return Watch(id);
+}
+
+DriverCall::Watch::Watch(Watch&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
+DriverCall::Watch& DriverCall::Watch::operator=(Watch&& o) noexcept {
+  if (this != &o) {
+    Reset();
+    id_ = std::exchange(o.id_, 0);
+  }
+  return *this;
+}
+DriverCall::Watch::~Watch() { Reset(); }
+void DriverCall::Watch::Reset() {
+  if (id_ == 0) return;
+  std::erase_if(g_watchers, [id = id_](const auto& w) { return w.first == id; });
+  id_ = 0;
+}
 
 void DriverCall::WhenIdle(std::function<void()> f) {
   if (g_busy > 0) g_whenIdle.push_back(std::move(f));

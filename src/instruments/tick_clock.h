@@ -55,7 +55,24 @@ class DriverCall {
   static void WhenIdle(std::function<void()> f);
   // Runs `f` with true as the first call begins and with false as the last
   // one ends, so that a window can hold back for that time a control whose
-  // change would alter what the call under way is for. One watcher; an
-  // empty `f` ends the watching. `f` must not call a driver.
-  static void WatchBusy(std::function<void(bool busy)> f);
+  // change would alter what the call under way is for. Any number of
+  // watchers, each for as long as the Watch handed back lives (every window
+  // that holds controls keeps its own); one made while a call is under way is
+  // told so at once. `f` must not call a driver.
+  class Watch {
+   public:
+    Watch() = default;
+    Watch(Watch&& o) noexcept;
+    Watch& operator=(Watch&& o) noexcept;
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    ~Watch();
+    void Reset();
+
+   private:
+    friend class DriverCall;
+    explicit Watch(int id) : id_(id) {}
+    int id_ = 0;
+  };
+  [[nodiscard]] static Watch WatchBusy(std::function<void(bool busy)> f);
 };

@@ -129,7 +129,7 @@ WinInstrument* WinInstrument::Instance() {
   // connection is shown, in red, besides the beep; a good reading puts the
   // connection back.
   InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->ShowDeviceError(error); });
-  DriverCall::WatchBusy([w](bool busy) { w->HoldType(busy); });
+  w->busyWatch_ = DriverCall::WatchBusy([w](bool busy) { w->HoldType(busy); });
   w->show();
   w->Event_Open();
   return w;
@@ -168,7 +168,6 @@ WinInstrument::~WinInstrument() {
     instance_ = nullptr;
     MeasurementWindows::SetReleasedHandler({});
     InstrumentDialogs::SetDeviceErrorHook({});
-    DriverCall::WatchBusy({});
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "instruments/tick_clock.h"
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -132,6 +134,7 @@ class WinInstrument : public QWidget {
   // While a driver call runs (DriverCall::WatchBusy), the type choice is
   // disabled: the reading or calibration under way keeps the type it is for.
   void HoldType(bool busy);
+  DriverCall::Watch busyWatch_;
 
   std::vector<std::int64_t> rowDevice_;  // i1Pro device index of each i1Pro row
   std::atomic<bool> cancelWait_{false};

@@ -76,3 +76,23 @@ TEST(TickWaits, LookAboutOnceATickAndSleepInBetween) {
     EXPECT_LE(counted.yields, lasted + 2) << c.wait;
   }
 }
+
+// Every window that holds controls for a driver call's length keeps a watch of
+// its own: each is told as the first call begins and the last ends, one made
+// during a call learns of it at once, and one that has ended hears nothing.
+TEST(DriverCallWatch, EachWatcherIsToldForAsLongAsItsWatchLives) {
+  std::string heard;
+  auto a = DriverCall::WatchBusy([&heard](bool busy) { heard += busy ? "A+" : "A-"; });
+  DriverCall::Watch b = DriverCall::WatchBusy([&heard](bool busy) { heard += busy ? "B+" : "B-"; });
+  {
+    DriverCall outer;
+    DriverCall nested;  // a call the driver makes inside its own tells nobody again
+    auto c = DriverCall::WatchBusy([&heard](bool busy) { heard += busy ? "C+" : "C-"; });
+    b.Reset();
+  }
+  EXPECT_EQ(heard, "A+B+C+A-");
+  {
+    DriverCall again;
+  }
+  EXPECT_EQ(heard, "A+B+C+A-A+A-");
+}
