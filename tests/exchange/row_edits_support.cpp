@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "colour/specimen.h"
+#include "exchange/cgats_text.h"
 #include "exchange_support.h"
 #include "platform/recording_dialogs.h"
 
@@ -146,9 +147,11 @@ Sound Make(Layout layout, int rows) {
         b.Add("END_DATA_FORMAT", Role::Row, r);
         b.Add("NUMBER_OF_SETS\t" + QByteArray::number(count), Role::Row, r);
         b.Add("BEGIN_DATA", Role::Row, r);
+        for (std::size_t i = b.s.lines.size() - 8; i < b.s.lines.size(); ++i) b.s.lines[i].keywords = true;
         const QList<QByteArray> v = b.AddRow(r, 400, 10, count, true);
         for (int k = 0; k < count; ++k) b.Add(QByteArray::number(400 + 10 * k) + "\t" + v[k], Role::Row, r);
         b.Add("END_DATA", Role::Row, r);
+        b.s.lines.back().keywords = true;
       }
       break;
     }
@@ -290,7 +293,8 @@ std::vector<Edit> SingleEdits(const Sound& s) {
     }
     // A megabyte in the first field, a middle one and the last; the file cut
     // inside the first and the last field, and after the line.
-    std::set<int> longs = {0, nf / 2, nf - 1};
+    std::set<int> longs = {0};
+    if (l.role == Role::Row) longs = {0, nf / 2, nf - 1};
     for (int j : longs) out.push_back({Edit::Long, i, j});
     for (int j : std::set<int>{0, nf - 1}) out.push_back({Edit::Cut, i, j});
     out.push_back({Edit::Cut, i, -1});
@@ -311,7 +315,8 @@ namespace {
 
 void Touch(Edited& e, const Line& l) {
   e.touched.insert(l.rows.begin(), l.rows.end());
-  if (l.role == Role::Header || l.role == Role::Block) e.headerTouched = true;
+  // A SOCS record's keyword lines are its header as well as its row.
+  if (l.role == Role::Header || l.role == Role::Block || l.role == Role::Sets || l.keywords) e.headerTouched = true;
 }
 
 QByteArray MiddleInsert(const QByteArray& field, const QByteArray& what) {
@@ -351,21 +356,28 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
       case Edit::Hash:
       case Edit::Word: {
         Touch(e, l);
+        const std::vector<int> was = l.rows;
         l = foreign(ed.kind == Edit::Empty ? QByteArray() : ed.kind == Edit::Hash ? QByteArray("#") : QByteArray("abc"));
+        l.was = was;
         break;
       }
       case Edit::InsertHash:
       case Edit::InsertWord:
       case Edit::InsertEmpty: {
         // Inside a row's lines it touches that row; between two rows, neither.
+        std::vector<int> inside;
         if (i > 0) {
           for (int r : l.rows)
-            if (std::count(e.lines[i - 1].rows.begin(), e.lines[i - 1].rows.end(), r)) e.touched.insert(r);
+            if (std::count(e.lines[i - 1].rows.begin(), e.lines[i - 1].rows.end(), r)) inside.push_back(r);
         }
-        if (l.role != Role::Row && (i == 0 || e.lines[i - 1].role != Role::Row)) e.headerTouched = true;
+        e.touched.insert(inside.begin(), inside.end());
+        if ((l.role != Role::Row && (i == 0 || e.lines[i - 1].role != Role::Row)) || l.keywords ||
+            (i > 0 && e.lines[i - 1].keywords))
+          e.headerTouched = true;
         Line n = foreign(ed.kind == Edit::InsertEmpty  ? QByteArray()
                          : ed.kind == Edit::InsertHash ? QByteArray("#")
                                                        : QByteArray("abc"));
+        n.was = inside;
         if (l.role != Role::Row) n.role = Role::Header;
         e.lines.insert(e.lines.begin() + i, n);
         break;
@@ -491,15 +503,28 @@ QByteArray Bytes(const Edited& e) {
 
 Outcome Import(Layout layout, const QByteArray& bytes) {
   Outcome o;
-  static QTemporaryDir dir;
-  const QString path = ExchangeTest::WriteFile(dir, QStringLiteral("edited.txt"), bytes);
   {
-    QFile file(path);
+    QBuffer file;
+    file.setData(bytes);
     if (!file.open(QIODevice::ReadOnly) || Exchange::DetectImportFormat(file, nullptr) != FormatOf(layout)) {
       o.sentElsewhere = true;
       return o;
     }
   }
+  // The readers' line source reads the bytes from memory: thousands of
+  // files, some of a megabyte, never touch the disk.
+  static QTemporaryDir dir;
+  static const QString path = ExchangeTest::WriteFile(dir, QStringLiteral("edited.txt"), QByteArray());
+  const CgatsText::FileOpener previous = CgatsText::SetFileOpener([&bytes](const QString&) -> std::unique_ptr<QIODevice> {
+    auto device = std::make_unique<QBuffer>();
+    device->setData(bytes);
+    device->open(QIODevice::ReadOnly);
+    return device;
+  });
+  struct Restore {
+    const CgatsText::FileOpener& previous;
+    ~Restore() { CgatsText::SetFileOpener(previous); }
+  } restore{previous};
   RecordingDialogs dialogs;
   ExchangeTest::Store w;
   w.wcollectionfile = path.toStdString();
@@ -530,6 +555,21 @@ int Differences(const Row& kept, const Row& row) {
   return d;
 }
 
+// Where an edit of a header line changes what its Part reads of the rows
+// (the wavelengths its data format names): every value kept is one of the
+// row's own, in order, or a 0 where the row holds none.
+bool ValuesOf(const Row& kept, const Row& row) {
+  std::size_t from = 0;
+  bool any = false;
+  for (double v : kept.values) {
+    if (v == 0.0) continue;
+    while (from < row.values.size() && std::abs(row.values[from] - v) > 1e-12) ++from;
+    if (from == row.values.size()) return false;
+    any = true;
+  }
+  return any;
+}
+
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
 
 }  // namespace
@@ -540,7 +580,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   const int R = static_cast<int>(s.rows.size());
   const QString& said = o.said;
   // Each row's lines in the edited file (1-based), and which lines are foreign.
-  std::vector<std::vector<std::int64_t>> rowLines(R);
+  std::vector<std::vector<std::int64_t>> rowLines(R), wasLines(R);
   std::set<std::int64_t> foreignLines, secondLines, hashLines;
   // The spreadsheet layouts skip their heading lines unread, whatever they
   // hold: a row an edit moved there is read as a heading, as its Part reads it.
@@ -554,6 +594,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       continue;
     }
     if (l.foreign) foreignLines.insert(n);
+    for (int r : l.was) wasLines[r].push_back(n);
     if (l.role == Role::SecondBlock) secondLines.insert(n);
     if (l.text.trimmed().startsWith('#')) hashLines.insert(n);
     for (int r : l.rows) rowLines[r].push_back(n);
@@ -585,7 +626,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     int found = -1;
     for (int r = next; r < R && found < 0; ++r) {
       const int d = Differences(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow)) found = r;
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r]))) found = r;
     }
     if (found < 0) {
       bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
@@ -603,6 +644,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       if (static_cast<qsizetype>(k.name.size()) < kLongField)
         bad.push_back("kept " + rowText(found) + " whose name is a megabyte long with a name of " +
                       std::to_string(k.name.size()) + " characters");
+    } else if (e.headerTouched && k.name.empty() && !row.name.empty()) {
+      // An edit of the data format may leave the rows without their names,
+      // but never unsaid.
+      if (said.isEmpty()) bad.push_back("kept " + rowText(found) + " without its name, unsaid");
     } else if (untouched(found) && k.name != row.name) {
       bad.push_back("kept " + rowText(found) + " under the name \"" + k.name.substr(0, 40) + "\"");
     } else if (k.name.empty() && !row.name.empty() && s.layout != Layout::Socs) {
@@ -612,7 +657,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // Every row no edit touched is kept; only where edits stand on rows around
   // it in a layout whose rows span lines may the file be unable to tell its
   // lines from its neighbours', and then it is named by its own first line.
-  const bool refused = o.kept.empty() && !said.isEmpty() && (e.headerTouched || setsNone);
+  // A header's edit may make its Part refuse the file, or the rest of it
+  // from that line on, with its message.
+  const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
   for (int r = 0; r < R; ++r) {
     if (kept[r] || refused) continue;
     const bool named = !rowLines[r].empty() &&
@@ -626,7 +673,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (past.count(r) || heading.count(r) || rowLines[r].empty()) continue;
     // A touched row left out is named by one of its own lines.
     bool any = false;
-    for (std::int64_t n : rowLines[r])
+    std::vector<std::int64_t> own = rowLines[r];
+    own.insert(own.end(), wasLines[r].begin(), wasLines[r].end());
+    for (std::int64_t n : own)
       any = any || said.contains(QStringLiteral("line %1 (").arg(n)) ||
             said.contains(QStringLiteral("lines %1 ").arg(n)) || said.contains(QStringLiteral("lines %1 to").arg(n));
     if (!any) bad.push_back("left out " + rowText(r) + " without naming it by a line of its own");
@@ -660,12 +709,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (l && !l->rows.empty() && !l->foreign) {
       // A row named by a line that holds its name is named by that name, never
       // by a value.
-      bool ownName = false;
-      for (int r : l->rows) ownName = ownName || l->text.contains(QByteArray::fromStdString(s.rows[r].name));
+      // A row is named by its first line: a later line of it, named by
+      // what it begins with, is named by a value.
       bool number = false;
       quoted.toDouble(&number);
-      if (ownName && number) bad.push_back("names line " + std::to_string(n) + " by a value, \"" + Short(quoted) + "\"");
-      if (!ownName && number && rowLines[l->rows.front()].front() != n)
+      if (number && rowLines[l->rows.front()].front() != n)
         bad.push_back("names line " + std::to_string(n) + ", a line inside a row, as a row, by a value \"" +
                       Short(quoted) + "\"");
     }

@@ -47,6 +47,11 @@ struct Line {
   // Put in by an edit (holds no row's fields), or the line's fields taken
   // away by one (emptied, replaced by "#" or a word).
   bool foreign = false;
+  // The rows whose line this foreign one took the place of, or among whose
+  // lines it was put.
+  std::vector<int> was;
+  // A keyword line of a row (a SOCS record's header).
+  bool keywords = false;
 };
 
 struct Sound {

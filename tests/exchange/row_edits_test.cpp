@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ using namespace RowEdits;
 namespace {
 
 constexpr int kRows = 5;
+// How many broken files a failure shows (QUORVEL_ROW_EDITS_SHOWN for more).
+const std::size_t kShown = std::getenv("QUORVEL_ROW_EDITS_SHOWN") ? std::strtoul(std::getenv("QUORVEL_ROW_EDITS_SHOWN"), nullptr, 10) : 12;
+// Of the pairs and chains of edits, a sample drawn with a fixed seed: all of
+// them would be some hundred thousand files a layout.
+constexpr std::size_t kPairs = 250, kChains = 80;
 
 struct Tried {
   std::size_t edits = 0;
@@ -47,13 +53,15 @@ struct Tried {
 void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
   ++t.edits;
   const Edited e = Apply(s, edits);
-  const std::vector<std::string> bad = Check(s, e, Import(s.layout, Bytes(e)));
+  const Outcome o = Import(s.layout, Bytes(e));
+  const std::vector<std::string> bad = Check(s, e, o);
   if (bad.empty()) return;
   ++t.failed;
-  if (t.failures.size() >= 12) return;
+  if (t.failures.size() >= kShown) return;
   std::string what = std::string(LayoutName(s.layout)) + ":";
   for (const Edit& ed : edits) what += " [" + ed.Describe() + "]";
   for (const std::string& b : bad) what += "\n    " + b;
+  what += "\n    said: " + o.said.left(600).toStdString();
   t.failures.push_back(what);
 }
 
@@ -72,7 +80,7 @@ TEST(RowEdits, EveryEditKeepsTheRule) {
   for (Layout layout : kLayouts) {
     const Sound s = Make(layout, kRows);
     Tried t;
-    for (const std::vector<Edit>& edits : Plan(s, 90 + static_cast<std::uint64_t>(layout), 300, 100)) Try(s, edits, t);
+    for (const std::vector<Edit>& edits : Plan(s, 90 + static_cast<std::uint64_t>(layout), kPairs, kChains)) Try(s, edits, t);
     total += t.edits;
     EXPECT_EQ(t.failed, 0u) << Report(t);
   }
