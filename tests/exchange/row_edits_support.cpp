@@ -458,7 +458,10 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
           l.text = l.text.left(at);
         }
         if (!l.rows.empty()) e.cutRow = l.rows.front();
-        for (std::size_t j = i + 1; j < e.lines.size(); ++j) Touch(e, e.lines[j]);
+        // The rows after it are gone, but the header is not edited for
+        // their lines.
+        for (std::size_t j = i + 1; j < e.lines.size(); ++j)
+          e.touched.insert(e.lines[j].rows.begin(), e.lines[j].rows.end());
         e.lines.erase(e.lines.begin() + i + 1, e.lines.end());
         e.endsWithLineEnd = false;
         break;
@@ -692,9 +695,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     bad.push_back("said the file holds no specimens: " + Short(said));
 
   // The lines the messages name.
+  // (The row the end of the file cut may be named though kept: its value
+  // may be cut.)
   std::set<std::int64_t> leftOutLines;
   for (int r = 0; r < R; ++r)
-    if (!kept[r]) leftOutLines.insert(rowLines[r].begin(), rowLines[r].end());
+    if (!kept[r] || r == e.cutRow) leftOutLines.insert(rowLines[r].begin(), rowLines[r].end());
   auto rowOfLine = [&](std::int64_t n) -> const Line* {
     return n >= 1 && n <= static_cast<std::int64_t>(e.lines.size()) ? &e.lines[n - 1] : nullptr;
   };
@@ -709,13 +714,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (l && !l->rows.empty() && !l->foreign) {
       // A row named by a line that holds its name is named by that name, never
       // by a value.
-      // A row is named by its first line: a later line of it, named by
-      // what it begins with, is named by a value.
-      bool number = false;
-      quoted.toDouble(&number);
-      if (number && rowLines[l->rows.front()].front() != n)
-        bad.push_back("names line " + std::to_string(n) + ", a line inside a row, as a row, by a value \"" +
-                      Short(quoted) + "\"");
+      // A row is named by its first line; a later line of it (a value's
+      // own) only under the row's name, never as a row of what it begins
+      // with (a value, an identifier left empty).
+      const int r = l->rows.front();
+      const QString name = QString::fromStdString(s.rows[r].name);
+      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name) {
+        bool number = false;
+        quoted.toDouble(&number);
+        bad.push_back("names line " + std::to_string(n) + ", a line inside " + rowText(r) + ", as a row" +
+                      (number ? ", by a value" : "") + " \"" + Short(quoted) + "\"");
+      }
     }
   }
   static const QRegularExpression kNoRow(QStringLiteral("\\bline (\\d+), which is short of a row's fields and holds no name"));
@@ -730,10 +739,21 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     const std::int64_t n = it.next().captured(1).toLongLong();
     if (!hashLines.count(n)) bad.push_back("names line " + std::to_string(n) + " as a comment, which it is not");
   }
-  static const QRegularExpression kLines(QStringLiteral("\\blines (\\d+) (?:to|and) (\\d+)"));
+  static const QRegularExpression kLines(QStringLiteral("\\blines (\\d+) (to|and) (\\d+)"));
   for (auto it = kLines.globalMatch(said); it.hasNext();) {
     const auto m = it.next();
-    for (int c : {1, 2}) {
+    // A row split over two lines is those two lines of the row: a line that
+    // holds none of its fields (a comment, a word) is no part of it.
+    if (m.captured(2) == QLatin1String("and")) {
+      for (int c : {1, 3}) {
+        const Line* l = rowOfLine(m.captured(c).toLongLong());
+        if (l && (l->foreign || l->rows.empty()))
+          bad.push_back("names line " + m.captured(c).toStdString() +
+                        ", which holds none of a row's fields, as part of a split row");
+      }
+      continue;
+    }
+    for (int c : {1, 3}) {
       const std::int64_t n = m.captured(c).toLongLong();
       if (!leftOutLines.count(n) && !foreignLines.count(n) && !secondLines.count(n) && !e.headerTouched)
         bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
@@ -756,12 +776,44 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                     "\" in a file of " + std::to_string(R) + " rows announcing " + std::to_string(announced));
   }
   // No quoted text past the limit, and no message of a megabyte.
-  static const QRegularExpression kQuoted(QStringLiteral("\"((?:[^\"]|\"\")*)\""));
-  for (auto it = kQuoted.globalMatch(said); it.hasNext();) {
-    const auto m = it.next();
-    if (m.captured(1).size() > kQuotedTextLimit) {
-      bad.push_back("quotes a text of " + std::to_string(m.captured(1).size()) + " characters");
+  // (Scanned by hand: a pattern over a megabyte of text runs out of stack.)
+  for (qsizetype at = said.indexOf(u'"'); at >= 0;) {
+    qsizetype end = at + 1;
+    while (end < said.size() && !(said[end] == u'"' && (end + 1 >= said.size() || said[end + 1] != u'"'))) {
+      end += said[end] == u'"' ? 2 : 1;
+    }
+    if (end - at - 1 > kQuotedTextLimit) {
+      bad.push_back("quotes a text of " + std::to_string(end - at - 1) + " characters");
       break;
+    }
+    at = end + 1 < said.size() ? said.indexOf(u'"', end + 1) : -1;
+  }
+  if (said.size() > 100000) bad.push_back("says " + std::to_string(said.size()) + " characters");
+  // "its row holds N fields" is true of the row's lines.
+  static const QRegularExpression kHolds(QStringLiteral("\\bline (\\d+) \\(\"[^\\n]{0,400}?\"\\): its row holds (\\d+) fields?"));
+  for (auto it = kHolds.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    const std::int64_t says = m.captured(2).toLongLong();
+    const Line* l = rowOfLine(n);
+    // A row of one line, where the layout's rows stand on one line or this
+    // one does (a CGATS.17 row of pairs).
+    if (!l || l->foreign || l->rows.size() != 1) continue;
+    if (s.spans && (s.layout != Layout::Cgats || rowLines[l->rows.front()].size() != 1)) continue;
+    const bool cells = s.layout == Layout::MeasureTool || s.layout == Layout::Murakami;
+    // Cells at a separator as they stand; converted lines at blanks and TABs
+    // (where no quote mark or blank makes that a question).
+    if (s.sep == '\t' && (cells || (l->text.count('"') % 2 == 0 && !l->text.contains(' ')))) {
+      QList<QByteArray> f = l->text.split('\t');
+      while (!f.isEmpty() && f.back().isEmpty()) f.removeLast();
+      if (says != f.size())
+        bad.push_back("says line " + std::to_string(n) + "'s row holds " + std::to_string(says) + " fields; it holds " +
+                      std::to_string(f.size()));
+    } else if (s.sep == ',') {
+      const auto f = l->text.split(',');
+      if (says != f.size())
+        bad.push_back("says line " + std::to_string(n) + "'s row holds " + std::to_string(says) + " fields; it holds " +
+                      std::to_string(f.size()));
     }
   }
   // Rows are never lost without a word.
