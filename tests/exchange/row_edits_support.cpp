@@ -558,7 +558,7 @@ int Differences(const Row& kept, const Row& row) {
   return d;
 }
 
-// Where an edit of a header line changes what its Part reads of the rows
+// Where an edit of a header line changes what its reader reads of the rows
 // (the wavelengths its data format names): every value kept is one of the
 // row's own, in order, or a 0 where the row holds none.
 bool ValuesOf(const Row& kept, const Row& row) {
@@ -586,7 +586,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   std::vector<std::vector<std::int64_t>> rowLines(R), wasLines(R);
   std::set<std::int64_t> foreignLines, secondLines, hashLines;
   // The spreadsheet layouts skip their heading lines unread, whatever they
-  // hold: a row an edit moved there is read as a heading, as its Part reads it.
+  // hold: a row an edit moved there is read as a heading, as those layouts read it.
   const std::size_t headings = s.layout == Layout::Murakami ? 2 : s.layout == Layout::ColorMunki ? 1 : 0;
   std::set<int> heading;
   for (std::size_t i = 0; i < e.lines.size(); ++i) {
@@ -660,7 +660,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // Every row no edit touched is kept; only where edits stand on rows around
   // it in a layout whose rows span lines may the file be unable to tell its
   // lines from its neighbours', and then it is named by its own first line.
-  // A header's edit may make its Part refuse the file, or the rest of it
+  // A header's edit may make its reader refuse the file, or the rest of it
   // from that line on, with its message.
   const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
   for (int r = 0; r < R; ++r) {
@@ -778,12 +778,14 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // No quoted text past the limit, and no message of a megabyte.
   // (Scanned by hand: a pattern over a megabyte of text runs out of stack.)
   for (qsizetype at = said.indexOf(u'"'); at >= 0;) {
-    qsizetype end = at + 1;
+    // A quote mark inside is doubled, and is one character of the text.
+    qsizetype end = at + 1, chars = 0;
     while (end < said.size() && !(said[end] == u'"' && (end + 1 >= said.size() || said[end + 1] != u'"'))) {
       end += said[end] == u'"' ? 2 : 1;
+      ++chars;
     }
-    if (end - at - 1 > kQuotedTextLimit) {
-      bad.push_back("quotes a text of " + std::to_string(end - at - 1) + " characters");
+    if (chars > kQuotedTextLimit) {
+      bad.push_back("quotes a text of " + std::to_string(chars) + " characters");
       break;
     }
     at = end + 1 < said.size() ? said.indexOf(u'"', end + 1) : -1;

@@ -20,9 +20,25 @@
 //   no row left out, a line of a row as no row, a row by a value; the counts
 //   a message gives are true of the file; no quoted text past
 //   RowEdits::kQuotedTextLimit; no row lost without a word.
-// An edit of a header line may instead be refused as a whole, with a message.
-// A row whose name an edit made a megabyte long is never kept with a cut or
-// empty name: kept, it holds its whole name; otherwise it is left out and named.
+// Where the rule leaves a choice, the one that keeps the user's data:
+// - an edit of a header line may make its reader refuse the file, or the
+//   rest of it, with a message; an edit of the data format may change what
+//   the rows read (the wavelengths it names), but every value kept is still
+//   one of the row's own in order, and names a format edit takes away are
+//   said;
+// - a row whose name an edit made a megabyte long is kept with its whole
+//   name or left out and named, never kept with a cut or empty one; a value
+//   made a megabyte long (leading zeros: the same number) is kept as that
+//   number or the row is left out, never kept with the part a reader cut;
+// - a row whose lines lost their first (a Quorvel row without its
+//   identifier line) is named as a row left out by a line of its own, never
+//   passed over as lines that are no rows;
+// - a row joined to a keyword line (BEGIN_DATA) is named, never lost unsaid;
+// - the spreadsheets (ColorMunki, Murakami) have no end mark: a last value
+//   the end of the file cut is kept as read, unsaid, as those layouts are read;
+//   a row an edit moved onto their heading lines is read as a heading;
+// - "split over lines N and M" names two lines of the row: a comment or a
+//   word between is no part of it.
 #include <gtest/gtest.h>
 
 #include <chrono>
