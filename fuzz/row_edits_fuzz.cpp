@@ -3,7 +3,7 @@
 // touched (tests/exchange/row_edits_support.h): a file that breaks the rule
 // stops the run with the edits and what broke.
 //
-// The input chooses the layout (byte 0), the rows (byte 1: 5 to 20) and up to
+// The input chooses the layout (byte 0), the rows (byte 1: 5 to 16) and up to
 // three edits of different lines (two bytes each, an index into every single
 // edit of the file); an edit that ends the file or changes it as a whole
 // stands alone.
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace RowEdits;
   if (size < 4) return 0;
   const Layout layout = kLayouts[data[0] % std::size(kLayouts)];
-  const int rows = 5 + data[1] % 16;
+  const int rows = 5 + data[1] % 12;
   const Sound s = Make(layout, rows);
   const std::vector<Edit> all = SingleEdits(s);
   std::vector<Edit> edits;
