@@ -109,116 +109,96 @@ TEST(RowEdits, EveryEditKeepsTheRule) {
 TEST(RowEdits, TheFaultsFound) {
   using L = Layout;
   using K = Edit::Kind;
-  struct Case {
+  // An edit of line `line` of row `row` (from the end where negative), or of
+  // the line that begins with `start`; field `field` (from the end where
+  // negative, kAfter: after the line's end).
+  constexpr int kAfter = 1000;
+  struct Step {
+    K kind;
+    int row = 0, line = 0, field = 0;
+    const char* arg = "";
+    const char* start = nullptr;
+  };
+  const struct {
     const char* what;
     Layout layout;
-    std::vector<Edit> (*edits)(const Sound&);
-  };
-  static const Case cases[] = {
-      {"a sound row beside one whose line is deleted", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::Delete, LineOfRow(s, 3, 2)}}; }},
-      {"two rows each without their last pair", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::Delete, LineOfRow(s, 1, -1)}, {K::Delete, LineOfRow(s, 2, -1)}}; }},
-      {"a name a megabyte long", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"the file ends after a row's last but one line", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::Cut, LineOfRow(s, 4, -2), -1}}; }},
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a sound row beside one whose line is deleted", L::Quorvel5, {{K::Delete, 3, 2}}},
+      {"two rows each without their last pair", L::Quorvel5, {{K::Delete, 1, -1}, {K::Delete, 2, -1}}},
+      {"a name a megabyte long", L::Quorvel5, {{K::Long, 2, 0, 0}}},
+      {"the file ends after a row's last but one line", L::Quorvel5, {{K::Cut, 4, -2, kAfter}}},
       {"a short row, then two rows split after their identifier", L::Cgats,
-       [](const Sound& s) {
-         return std::vector<Edit>{{K::Drop, LineOfRow(s, 1, 0), FieldsOf(s, LineOfRow(s, 1, 0)) - 1},
-                                  {K::Split, LineOfRow(s, 2, 0), 1},
-                                  {K::Split, LineOfRow(s, 3, 0), 1}};
-       }},
+       {{K::Drop, 1, 0, -1}, {K::Split, 2, 0, 1}, {K::Split, 3, 0, 1}}},
       {"NUMBER_OF_SETS 2, a short row, then a row split after its identifier", L::Cgats,
-       [](const Sound& s) {
-         return std::vector<Edit>{{K::SetsTo, LineStarting(s, "NUMBER_OF_SETS"), 0, "2"},
-                                  {K::Drop, LineOfRow(s, 1, 0), FieldsOf(s, LineOfRow(s, 1, 0)) - 1},
-                                  {K::Split, LineOfRow(s, 2, 0), 1}};
-       }},
-      {"a row split after both identifiers", L::Quorvel3,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 1, "2"}}; }},
-      {"a row split after both identifiers", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 1, "2"}}; }},
-      {"a short row before a comment", L::MeasureTool,
-       [](const Sound& s) {
-         return std::vector<Edit>{{K::Drop, LineOfRow(s, 2, 0), FieldsOf(s, LineOfRow(s, 2, 0)) - 1},
-                                  {K::InsertHash, LineOfRow(s, 3, 0)}};
-       }},
-      {"a short row before a word", L::XRite,
-       [](const Sound& s) {
-         return std::vector<Edit>{{K::Drop, LineOfRow(s, 2, 0), FieldsOf(s, LineOfRow(s, 2, 0)) - 1},
-                                  {K::InsertWord, LineOfRow(s, 3, 0)}};
-       }},
-      {"a TAB inside a name", L::MeasureTool,
-       [](const Sound& s) { return std::vector<Edit>{{K::TabInText, LineOfRow(s, 2, 0), 1}}; }},
-      {"a TAB inside a name", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::TabInText, LineOfRow(s, 2, 0), 0}}; }},
-      {"a TAB inside a name", L::Quorvel3,
-       [](const Sound& s) { return std::vector<Edit>{{K::TabInText, LineOfRow(s, 2, 0), 0}}; }},
-      {"a name a megabyte long", L::Cgats,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"a name a megabyte long", L::XRite,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 1}}; }},
-      {"a name a megabyte long", L::MeasureTool,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 1}}; }},
-      {"a name a megabyte long", L::Quorvel3,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"a name a megabyte long", L::ColorMunki,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"a name a megabyte long", L::Murakami,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"a SAMPLE_LOC a megabyte long", L::Socs,
-       [](const Sound& s) { return std::vector<Edit>{{K::Long, LineOfRow(s, 2, 1), 1}}; }},
-      {"a junk line a megabyte long", L::Cgats,
-       [](const Sound& s) { return std::vector<Edit>{{K::Word, LineOfRow(s, 2, 0)}, {K::Long, LineOfRow(s, 2, 0), 0}}; }},
-      {"the file cut inside its last value, no END_DATA", L::MeasureTool,
-       [](const Sound& s) {
-         const int l = LineOfRow(s, 4, 0);
-         return std::vector<Edit>{{K::Cut, l, FieldsOf(s, l) - 1}};
-       }},
-      {"the file cut inside its last value, no END_DATA", L::Quorvel5,
-       [](const Sound& s) {
-         const int l = LineOfRow(s, 4, -1);
-         return std::vector<Edit>{{K::Cut, l, FieldsOf(s, l) - 1}};
-       }},
-      {"the file cut inside its last value, no END_DATA", L::Quorvel3,
-       [](const Sound& s) {
-         const int l = LineOfRow(s, 4, 0);
-         return std::vector<Edit>{{K::Cut, l, FieldsOf(s, l) - 1}};
-       }},
-      {"a second data block", L::Cgats, [](const Sound& s) { return std::vector<Edit>{{K::RepeatBlock, int(s.lines.size()) - 1}}; }},
-      {"a second data block", L::XRite, [](const Sound& s) { return std::vector<Edit>{{K::RepeatBlock, int(s.lines.size()) - 1}}; }},
-      {"a second data block", L::MeasureTool, [](const Sound& s) { return std::vector<Edit>{{K::RepeatBlock, int(s.lines.size()) - 1}}; }},
-      {"a second data block", L::Quorvel5, [](const Sound& s) { return std::vector<Edit>{{K::RepeatBlock, int(s.lines.size()) - 1}}; }},
-      {"a second data block", L::Quorvel3, [](const Sound& s) { return std::vector<Edit>{{K::RepeatBlock, int(s.lines.size()) - 1}}; }},
-      {"a row split over three lines", L::XRite,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 2, "4"}}; }},
-      {"a row split over three lines", L::MeasureTool,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 2, "4"}}; }},
-      {"a row split over three lines", L::ColorMunki,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 10, "20"}}; }},
-      {"a row split over three lines", L::Murakami,
-       [](const Sound& s) { return std::vector<Edit>{{K::Split3, LineOfRow(s, 2, 0), 10, "20"}}; }},
+       {{K::SetsTo, 0, 0, 0, "2", "NUMBER_OF_SETS"}, {K::Drop, 1, 0, -1}, {K::Split, 2, 0, 1}}},
+      {"a row split after both identifiers", L::Quorvel3, {{K::Split3, 2, 0, 1, "2"}}},
+      {"a row split after both identifiers", L::Quorvel5, {{K::Split3, 2, 0, 1, "2"}}},
+      {"a short row before a comment", L::MeasureTool, {{K::Drop, 2, 0, -1}, {K::InsertHash, 3, 0}}},
+      {"a short row before a word", L::XRite, {{K::Drop, 2, 0, -1}, {K::InsertWord, 3, 0}}},
+      {"a TAB inside a name", L::MeasureTool, {{K::TabInText, 2, 0, 1}}},
+      {"a TAB inside a name", L::Quorvel5, {{K::TabInText, 2, 0, 0}}},
+      {"a TAB inside a name", L::Quorvel3, {{K::TabInText, 2, 0, 0}}},
+      {"a name a megabyte long", L::Cgats, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::XRite, {{K::Long, 2, 0, 1}}},
+      {"a name a megabyte long", L::MeasureTool, {{K::Long, 2, 0, 1}}},
+      {"a name a megabyte long", L::Quorvel3, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::ColorMunki, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::Murakami, {{K::Long, 2, 0, 0}}},
+      {"a SAMPLE_LOC a megabyte long", L::Socs, {{K::Long, 2, 1, 1}}},
+      {"a junk line a megabyte long", L::Cgats, {{K::Word, 2, 0}, {K::Long, 2, 0, 0}}},
+      {"the file cut inside its last value, no END_DATA", L::MeasureTool, {{K::Cut, 4, 0, -1}}},
+      {"the file cut inside its last value, no END_DATA", L::Quorvel5, {{K::Cut, 4, -1, -1}}},
+      {"the file cut inside its last value, no END_DATA", L::Quorvel3, {{K::Cut, 4, 0, -1}}},
+      {"a second data block", L::Cgats, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::XRite, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::MeasureTool, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::Quorvel5, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::Quorvel3, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a row split over three lines", L::XRite, {{K::Split3, 2, 0, 2, "4"}}},
+      {"a row split over three lines", L::MeasureTool, {{K::Split3, 2, 0, 2, "4"}}},
+      {"a row split over three lines", L::ColorMunki, {{K::Split3, 2, 0, 10, "20"}}},
+      {"a row split over three lines", L::Murakami, {{K::Split3, 2, 0, 10, "20"}}},
       {"a \"#\" line before the names of the format section", L::Quorvel5,
-       [](const Sound& s) { return std::vector<Edit>{{K::InsertHash, LineStarting(s, "SAMPLE_ID1")}}; }},
+       {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
-       [](const Sound& s) { return std::vector<Edit>{{K::InsertHash, LineStarting(s, "SAMPLE_ID1")}}; }},
+       {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
+      // that reads it.
+      {"NUMBER_OF_SETS a row short", L::Cgats, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::XRite, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Cgats, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::XRite, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Cgats, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::XRite, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      // Already said, and kept so.
+      {"NUMBER_OF_SETS negative", L::Cgats, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::XRite, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     const Sound s = Make(c.layout, kRows);
-    Tried t;
-    Try(s, c.edits(s), t);
-    EXPECT_EQ(t.failed, 0u) << c.what << "\n" << Report(t);
-  }
-  // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
-  // that reads it.
-  for (Layout layout : {L::Cgats, L::XRite, L::MeasureTool, L::Quorvel5, L::Quorvel3}) {
-    const Sound s = Make(layout, kRows);
-    for (const char* v : {"4", "0", "-3", "abc"}) {
-      Tried t;
-      Try(s, {{K::SetsTo, LineStarting(s, "NUMBER_OF_SETS"), 0, v}}, t);
-      EXPECT_EQ(t.failed, 0u) << "NUMBER_OF_SETS " << v << "\n" << Report(t);
+    std::vector<Edit> edits;
+    for (const Step& st : c.steps) {
+      const int line = st.start ? LineStarting(s, st.start) : LineOfRow(s, st.row, st.line);
+      const int fields = FieldsOf(s, line);
+      const int field = st.field == kAfter ? -1 : st.field < 0 ? fields + st.field : st.field;
+      edits.emplace_back(st.kind, line, field, QByteArray(st.arg));
     }
+    Tried t;
+    Try(s, edits, t);
+    EXPECT_EQ(t.failed, 0u) << c.what << "\n" << Report(t);
   }
 }
 
