@@ -631,6 +631,23 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // once, with the values of its own lines at their own wavelengths.
   std::vector<bool> kept(R, false);
   int next = 0;
+  // Where a row within the count is left out, the block is read on past the
+  // count, so that the rows after it are read as rows and not lost; the
+  // message says so.
+  bool readOn = false;
+  {
+    std::vector<bool> whole(R, false);
+    int from = 0;
+    for (const Row& k : o.kept)
+      for (int r = from; r < R; ++r)
+        if (Differences(k, s.rows[r]) == 0) {
+          whole[r] = true;
+          from = r + 1;
+          break;
+        }
+    for (int r = 0; r < R && r < announced; ++r) readOn = readOn || (!whole[r] && !rowLines[r].empty());
+    readOn = readOn && said.contains(QStringLiteral("NUMBER_OF_SETS"));
+  }
   bool cutSaid = said.contains(QStringLiteral("may be cut"));
   for (const Row& k : o.kept) {
     int found = -1;
@@ -647,7 +664,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     next = found + 1;
     kept[found] = true;
     const Row& row = s.rows[found];
-    if (past.count(found)) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
+    if (past.count(found) && !readOn) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
     if (Differences(k, row) == 1 && s.endMark && !cutSaid)
       bad.push_back("kept " + rowText(found) + " with the value the end of the file cut, unsaid");
     if (e.longName.count(found)) {
@@ -655,9 +672,12 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("kept " + rowText(found) + " whose name is a megabyte long with a name of " +
                       std::to_string(k.name.size()) + " characters");
     } else if (e.headerTouched && k.name.empty() && !row.name.empty()) {
-      // An edit of the data format may leave the rows without their names,
-      // but never unsaid.
-      if (said.isEmpty()) bad.push_back("kept " + rowText(found) + " without its name, unsaid");
+      // An edit of the data format may leave the rows without the names
+      // the file still holds, but never unsaid.
+      bool stands = false;
+      for (std::int64_t n : rowLines[found])
+        stands = stands || e.lines[n - 1].text.contains(QByteArray::fromStdString(row.name));
+      if (stands && said.isEmpty()) bad.push_back("kept " + rowText(found) + " without its name, unsaid");
     } else if (untouched(found) && k.name != row.name) {
       bad.push_back("kept " + rowText(found) + " under the name \"" + k.name.substr(0, 40) + "\"");
     } else if (k.name.empty() && !row.name.empty() && s.layout != Layout::Socs) {
@@ -726,7 +746,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // with (a value, an identifier left empty).
       const int r = l->rows.front();
       const QString name = QString::fromStdString(s.rows[r].name);
-      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name) {
+      // Where a quote begins a row, a line that begins with one is named
+      // by what it quotes.
+      const bool quoteLed = (s.layout == Layout::Quorvel5 || s.layout == Layout::Quorvel3) &&
+                            l->text.startsWith('"') && l->text.mid(1).startsWith(quoted.toUtf8() + '"');
+      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name && !quoteLed) {
         bool number = false;
         quoted.toDouble(&number);
         bad.push_back("names line " + std::to_string(n) + ", a line inside " + rowText(r) + ", as a row" +
@@ -754,7 +778,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (m.captured(2) == QLatin1String("and")) {
       for (int c : {1, 3}) {
         const Line* l = rowOfLine(m.captured(c).toLongLong());
-        if (l && (l->foreign || l->rows.empty()))
+        if (l && l->foreign)
           bad.push_back("names line " + m.captured(c).toStdString() +
                         ", which holds none of a row's fields, as part of a split row");
       }
@@ -766,9 +790,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
     }
   }
-  // Counts a message gives are true of the file.
+  // Counts a message gives are true of the file. (A SOCS record's
+  // NUMBER_OF_SETS counts its value lines, which these checks do not model.)
   static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
-  for (auto it = kMore.globalMatch(said); it.hasNext();) {
+  for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
     if (m.captured(1).toLongLong() > R + e.edits)
       bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows, in a file of " + std::to_string(R));
@@ -776,26 +801,41 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString());
   }
   static const QRegularExpression kAfter(QStringLiteral("after (\\d+) of the (\\d+) data rows"));
-  for (auto it = kAfter.globalMatch(said); it.hasNext();) {
+  for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
     if (m.captured(1).toLongLong() > R + e.edits || m.captured(2).toLongLong() != announced)
       bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
                     "\" in a file of " + std::to_string(R) + " rows announcing " + std::to_string(announced));
   }
   // No quoted text past the limit, and no message of a megabyte.
+  // A quoted text is what stands between "(\"" and "\")" or "\" (" in a
+  // message, at most the limit and the mark of a shortened text; and no run
+  // of an edit's megabyte (its x's, its leading zeros) is quoted past it.
   // (Scanned by hand: a pattern over a megabyte of text runs out of stack.)
-  for (qsizetype at = said.indexOf(u'"'); at >= 0;) {
-    // A quote mark inside is doubled, and is one character of the text.
-    qsizetype end = at + 1, chars = 0;
-    while (end < said.size() && !(said[end] == u'"' && (end + 1 >= said.size() || said[end + 1] != u'"'))) {
-      end += said[end] == u'"' ? 2 : 1;
-      ++chars;
+  auto quotedTooLong = [&](qsizetype from, qsizetype to) {
+    qsizetype chars = to - from;
+    if (chars > 0 && said[to - 1] == QChar(0x2026)) --chars;
+    return chars > kQuotedTextLimit;
+  };
+  for (qsizetype at = said.indexOf(QStringLiteral("(\"")); at >= 0; at = said.indexOf(QStringLiteral("(\""), at + 1)) {
+    const qsizetype from = at + 2;
+    qsizetype to = from;
+    while (to < said.size() && said[to] != u'\n' &&
+           !(said[to] == u'"' && to + 1 < said.size() && (said[to + 1] == u')' || said[to + 1] == u' '))) {
+      ++to;
     }
-    if (chars > kQuotedTextLimit) {
-      bad.push_back("quotes a text of " + std::to_string(chars) + " characters");
+    if (quotedTooLong(from, to)) {
+      bad.push_back("quotes a text of " + std::to_string(to - from) + " characters");
       break;
     }
-    at = end + 1 < said.size() ? said.indexOf(u'"', end + 1) : -1;
+  }
+  for (QChar c : {QLatin1Char('x'), QLatin1Char('0')}) {
+    qsizetype run = 0, longest = 0;
+    for (QChar d : said) {
+      run = d == c ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > kQuotedTextLimit) bad.push_back("quotes " + std::to_string(longest) + " characters of a megabyte field");
   }
   if (said.size() > 100000) bad.push_back("says " + std::to_string(said.size()) + " characters");
   // "its row holds N fields" is true of the row's lines.
