@@ -684,9 +684,13 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       bad.push_back("kept " + rowText(found) + " without its name");
     }
   }
-  // Every row no edit touched is kept; only where edits stand on rows around
-  // it in a layout whose rows span lines may the file be unable to tell its
-  // lines from its neighbours', and then it is named by its own first line.
+  // Every row no edit touched is kept. Only where edits stand on rows around
+  // it may the file be unable to tell its lines from its neighbours', and
+  // then it is named by its own first line: in CGATS.17 pairs, whose rows
+  // may span lines and whose names need no quotes. In the Quorvel texts a
+  // row begins with a quoted identifier: a reading in which a sound row
+  // loses its identifier lines to the row before it fits no mark, so a
+  // sound row there is never in doubt; nor where rows stand on one line.
   // A header's edit may make its reader refuse the file, or the rest of it
   // from that line on, with its message.
   const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
@@ -695,7 +699,8 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     const bool named = !rowLines[r].empty() &&
                        said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
     if (untouched(r)) {
-      const bool doubt = e.edits > 1 && s.spans && (e.touched.count(r - 1) || e.touched.count(r + 1));
+      const bool doubt =
+          e.edits > 1 && s.layout == Layout::Cgats && (e.touched.count(r - 1) || e.touched.count(r + 1));
       if (!(doubt && named))
         bad.push_back("lost " + rowText(r) + ", which no edit touched" + (named ? " (named)" : " (unnamed)"));
       continue;

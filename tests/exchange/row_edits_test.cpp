@@ -8,9 +8,10 @@
 // The rule (row_edits_support.cpp, Check):
 // - with one edit, every row it did not touch is kept whole, name and
 //   values; with more, such a row may be left out only where it stands next
-//   to a touched row in a layout whose rows span lines (where both readings
-//   can fit every mark of the layout), and then it is named by its own first
-//   line; a row that stands on one line is never in doubt for a neighbour;
+//   to a touched row in CGATS.17 pairs (where two readings can fit every
+//   mark of the layout), and then it is named by its own first line; a
+//   Quorvel row, which begins with its quoted identifier, and a row that
+//   stands on one line are never in doubt for a neighbour;
 // - a touched row is kept whole, kept with its cut value said, left out and
 //   named by a line of its own, or gone with all its lines; rows past
 //   NUMBER_OF_SETS are unread and said; NUMBER_OF_SETS of 0, negative or no
