@@ -6,6 +6,7 @@
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/spectral_part.h"
 #include "platform/number_format.h"
 #include "platform/text.h"

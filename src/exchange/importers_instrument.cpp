@@ -10,6 +10,7 @@
 
 #include "colour/resample.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 

@@ -14,6 +14,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/exchange_frame.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"

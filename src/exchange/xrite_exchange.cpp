@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/spectral_part.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"

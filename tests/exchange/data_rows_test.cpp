@@ -18,6 +18,7 @@
 #include "colour/spec_module.h"
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/exchange_frame.h"
 #include "exchange/import_format.h"
 #include "exchange/text_export.h"
