@@ -131,7 +131,7 @@ const DataRows::Line& DataRows::Ahead() {
 
 void DataRows::Skip() {
   in_.Skip();
-  if (ahead_.comment && !layout_.formatSection) f_.NoteComment(path_, in_.LineNumber());
+  if (ahead_.comment && !layout_.formatSection && !counting_) f_.NoteComment(path_, in_.LineNumber());
 }
 
 namespace {
@@ -153,6 +153,7 @@ void DataRows::Append(DataRow& row, bool first) {
   if (first) {
     row.lineStarts.clear();
     row.firstLine = in_.LineNumber() + 1;
+    row.longLine = 0;
     have_ = 0;
   }
   if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
@@ -174,6 +175,7 @@ void DataRows::Append(DataRow& row, bool first) {
   row.lastLine = in_.LineNumber();
   row.atEnd = in_.AtEnd();
   row.lastLineEnded = in_.LastLineEnded();
+  if (in_.LastLineCut() && row.longLine == 0) row.longLine = row.lastLine;
 }
 
 bool DataRows::ReadOn() const { return shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_; }
@@ -276,6 +278,7 @@ void JoinRows(DataRow& to, const DataRow& from) {
   to.lastLine = from.lastLine;
   to.atEnd = from.atEnd;
   to.lastLineEnded = from.lastLineEnded;
+  if (to.longLine == 0) to.longLine = from.longLine;
   to.endsBeforeQuote = from.endsBeforeQuote;
 }
 }  // namespace
@@ -376,6 +379,46 @@ bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
   f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
   return true;
+}
+
+void DataRows::NoteRowsUnread() {
+  const bool readBefore = f_.BlocksRead() > 0;
+  if (read_ > 0) f_.BlockRead();
+  // Only the count leaves rows unread: a block read on, or one that END_DATA
+  // or the end of the file ended, has none. A block that announces none
+  // before any block was read is the count's to say (AddAnnouncedSets), or
+  // the file holds no specimens.
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  // The whole rows up to the first that is not whole, END_DATA or the end of
+  // the file, counted the one way rows are gathered, are read past: they are
+  // rows, which the reader would read past as lines that change nothing.
+  // The first that is not whole may be what the reader reads on with (a
+  // keyword of a block whose END_DATA is missing): the source goes back to
+  // before it, which costs a pass over the lines before, as rare as it is.
+  const std::int64_t gathered = gathered_;
+  counting_ = true;
+  DataRow row;
+  std::int64_t rows = 0, from = 0, to = 0;
+  std::int64_t before = in_.LineNumber();
+  bool back = false;
+  while (Gather(row)) {
+    if (!row.whole || row.InDoubt()) {
+      back = true;
+      break;
+    }
+    if (rows++ == 0) from = row.firstLine;
+    to = row.lastLine;
+    before = in_.LineNumber();
+  }
+  counting_ = false;
+  ended_ = End::Count;
+  gathered_ = gathered;
+  if (back) {
+    in_.Rewind();
+    while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
+    aheadLine_ = -1;
+  }
+  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_, from, to, announced_ == 0);
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,

@@ -116,6 +116,10 @@ struct DataRow {
   bool atEnd = false;
   // Its last line ended with a line end (LineSource::LastLineEnded).
   bool lastLineEnded = true;
+  // The first of its lines that was longer than the megabyte a line keeps
+  // (LineSource::LastLineCut), or 0: the rest of that line, and whatever
+  // fields it held, were never read.
+  std::int64_t longLine = 0;
 
   // Where the file cannot tell the row's lines from its neighbour's:
   // - Join: its lines and the next row's (or the last row's) hold one whole
@@ -206,6 +210,14 @@ class DataRows {
   // announced rows: the note saying how many the block holds
   // (ImportFrame::RowsEndedNote); true when it said so.
   bool NoteRowsEnded();
+  // After the last row of a data block (not a format section's), when the
+  // count ended it: the whole rows that stand after the announced ones, up
+  // to the first that is not whole, END_DATA or the end of the file, are
+  // left unread, as a reader leaves the lines after its block, but said:
+  // how many and on which lines, or, where the block announced none after a
+  // block that was read, that the file holds a second block not read
+  // (ImportFrame::NoteRowsUnread). The source stands after them.
+  void NoteRowsUnread();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -262,6 +274,9 @@ class DataRows {
   std::int64_t shortRows_ = 0;
   std::int64_t gathered_ = 0;  // the rows gathered, the one held included
   bool readOnNoted_ = false;
+  // The rows after the count are being counted (NoteRowsUnread): a comment
+  // among them is not the block's to note.
+  bool counting_ = false;
   End ended_ = End::Open;
   Line ahead_;
   std::int64_t aheadLine_ = -1;  // the line ahead_ holds

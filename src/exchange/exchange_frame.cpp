@@ -116,9 +116,10 @@ QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& c
 }
 
 namespace {
-// "line N ("name")": a specimen read from a file, named in a message.
+// "line N ("name")": a specimen read from a file, named in a message, its
+// name shortened as every text a message quotes from a file.
 QString RowName(std::int64_t line, const Specimen& s) {
-  return QStringLiteral("line %1 (%2)").arg(line).arg(QString::fromStdString(Platform::QuotedOnce(s.Id1)));
+  return QStringLiteral("line %1 (%2)").arg(line).arg(Platform::QuotedExcerpt(QString::fromStdString(s.Id1)));
 }
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
@@ -296,11 +297,29 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
   const std::int64_t before = Made();
   Take(s, row, values);
+  NoteMaybeCut(before, *s, row.lastLine);
+}
+
+void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
+                               const std::vector<std::int64_t>& valueLines, std::int64_t lastLine) {
+  const std::int64_t before = Made();
+  Take(s, rowLine, valueLines);
+  NoteMaybeCut(before, *s, lastLine);
+}
+
+void ImportFrame::NoteMaybeCut(std::int64_t before, const Specimen& s, std::int64_t lastLine) {
   // One left out for a fault of its own is named for that alone.
   if (Made() == before) return;
   Note(QStringLiteral("%1: %2 was kept, but the file ends inside or right after its last value, without END_DATA, "
                       "so that value may be cut.")
-           .arg(QString::fromStdString(w_.wcollectionfile), RowName(row.lastLine, *s)));
+           .arg(QString::fromStdString(w_.wcollectionfile), RowName(lastLine, s)));
+}
+
+void ImportFrame::LeaveOutLongLine(const Specimen& s, std::int64_t line, std::int64_t longLine) {
+  LeaveOut(s, line,
+           QStringLiteral("line %1 is longer than the megabyte a line may hold, so the rest of it, with the fields "
+                          "it holds, was not read")
+               .arg(longLine));
 }
 
 void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
@@ -399,13 +418,39 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
       .arg(announced - there);
 }
 
-void ImportFrame::AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path) {
-  if (count < 0) {
-    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows.").arg(path).arg(count));
+void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {
+  double number = 0;
+  const bool isNumber = FieldNumber(text, number);
+  const std::int64_t count = Platform::TruncToInt64(number);
+  if (!isNumber || count <= 0) {
+    // What the field holds, as the file has it: a count of 0 over rows that
+    // follow is never passed over as a file without specimens.
+    const QString value = isNumber && CgatsText::TrimBlanksTabs(text) == QString::number(count)
+                              ? QString::number(count)
+                              : Platform::QuotedExcerpt(CgatsText::TrimBlanksTabs(text));
+    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows%3.")
+             .arg(path, value, isNumber ? QString() : QStringLiteral(": it is no number")));
     return;
   }
   announced = count > std::numeric_limits<std::int64_t>::max() - announced ? std::numeric_limits<std::int64_t>::max()
                                                                             : announced + count;
+}
+
+void ImportFrame::NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced,
+                                 std::int64_t from, std::int64_t to, bool second) {
+  const QString lines = from == to ? QStringLiteral("line %1").arg(from) : QStringLiteral("lines %1 to %2").arg(from).arg(to);
+  if (second) {
+    Note(QStringLiteral("%1: the file holds a %2 data block, on %3, without a NUMBER_OF_SETS of its own: its %4 "
+                        "not read.")
+             .arg(path, blocksRead_ == 1 ? QStringLiteral("second") : QStringLiteral("further"), lines,
+                  rows == 1 ? QStringLiteral("row was") : QStringLiteral("%1 rows were").arg(rows)));
+    return;
+  }
+  Note(QStringLiteral("%1: the data block holds %2 after the %3 that NUMBER_OF_SETS announced, on %4: %5 not read.")
+           .arg(path,
+                rows == 1 ? QStringLiteral("1 more whole row") : QStringLiteral("%1 more whole rows").arg(rows),
+                QString::number(announced), lines,
+                rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
 QString ImportFrame::CannotRead(const QString& path, const QString& why) {

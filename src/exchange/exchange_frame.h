@@ -186,6 +186,16 @@ class ImportFrame {
   // last value, which the file cannot tell. The closing message names it
   // with `line`, so the user can check that value.
   void TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
+  // The same for a specimen whose values stand on lines of their own, the
+  // last of them the file's last line (`lastLine`), as Take(s, rowLine,
+  // valueLines) keeps it.
+  void TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
+                    const std::vector<std::int64_t>& valueLines, std::int64_t lastLine);
+  // Leaves out a specimen whose row, named by its first line `line`, holds a
+  // line (`longLine`) longer than the megabyte a line keeps: the rest of
+  // that line was never read, so neither were the fields or the end of the
+  // name it held. The message says so, rather than that values are missing.
+  void LeaveOutLongLine(const Specimen& s, std::int64_t line, std::int64_t longLine);
   // The count caption for n specimens.
   void SetCount(std::int64_t n);
   // The source the reader reads the file from, whose position is the
@@ -233,9 +243,22 @@ class ImportFrame {
   // "<path>: the file ends (or: END_DATA comes) after <there> of the
   // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
-  // Adds a NUMBER_OF_SETS count to the rows announced so far (never past the
-  // largest count); a negative count announces none and is noted.
-  void AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path);
+  // Adds the count a NUMBER_OF_SETS line gives in its field `text` (read as
+  // every reader reads a number, truncated) to the rows announced so far
+  // (never past the largest count). A count of 0 or less, or a field that
+  // holds no number, announces none, and the closing message names
+  // NUMBER_OF_SETS and what it holds, whatever rows follow it.
+  void AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path);
+  // Notes the rows of a data block that the reader leaves unread after its
+  // announced ones (DataRows::NoteRowsUnread): `rows` whole rows on lines
+  // `from` to `to`. `second`: the block announces none, after a block that
+  // was read.
+  void NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced, std::int64_t from,
+                      std::int64_t to, bool second);
+  // The data blocks whose rows were read so far (DataRows::NoteRowsUnread
+  // counts them).
+  std::int64_t BlocksRead() const { return blocksRead_; }
+  void BlockRead() { ++blocksRead_; }
 
   // The text of a reader's "file could not be read" message.
   static QString CannotRead(const QString& path, const QString& why);
@@ -261,6 +284,9 @@ class ImportFrame {
   void Keep(const std::shared_ptr<Specimen>& s, std::int64_t rowLine, QString unusable);
   // The notes of the closing message, the lines that were no rows among them.
   QStringList Notes() const;
+  // After a TakeMaybeCut's Take, with the count of specimens made before it:
+  // a specimen kept is named with its last line, whose last value may be cut.
+  void NoteMaybeCut(std::int64_t before, const Specimen& s, std::int64_t lastLine);
 
   CollectionStore& w_;
   ImportHooks hooks_;
@@ -271,6 +297,7 @@ class ImportFrame {
   bool commentNoted_ = false;
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
+  std::int64_t blocksRead_ = 0;
   QString noRowPath_;
   SpectralValuesSeen spectralValues_;
   WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened

@@ -1002,6 +1002,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
   const char* const more = "the data block holds 6 rows, more than the 5 that NUMBER_OF_SETS announced: as a row of it "
                            "was left out, it was read on to its END_DATA";
   const Sampling sixPairs{380, 10, 6};
+  const char* const surplus = "in.txt: the data block holds 1 more whole row after the 5 that NUMBER_OF_SETS announced";
   const struct {
     const char* reader;
     Shape shape;
@@ -1059,12 +1060,13 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
        {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
       {"Quorvel 3.0", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
        {"(\"X\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42", more}},
-      // None left out: the surplus row is no row of the block.
-      {"CGATS.17 pairs", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"X-Rite", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"MeasureTool", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"Quorvel 5.0", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"Quorvel 3.0", S::InsertedWhole, 3, "1 2 3 0 4"},
+      // None left out: the surplus row is no row of the block, unread, but
+      // said, with its lines.
+      {"CGATS.17 pairs", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 13: it was not read."}},
+      {"X-Rite", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 13: it was not read."}},
+      {"MeasureTool", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 18: it was not read."}},
+      {"Quorvel 5.0", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on lines 194 to 230: it was not read."}},
+      {"Quorvel 3.0", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 14: it was not read."}},
       // A "#" last line of a sheet, whose rows end with the file: short of a
       // row's fields, not cut by the end of the file.
       {"Murakami", S::HashAtEnd, 5, "1 2 3 4 5", {{-1}},
