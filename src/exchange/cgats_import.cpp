@@ -138,9 +138,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Material = texts.material;
         s->ProductionDate = texts.prodDate;
         s->SerialNumber = texts.serial;
-        if (row.longLine > 0)
+        if (row.longLine > 0) {
+          // The end of a quoted name lies past what was read: it is named by
+          // what there is of it, never as empty.
+          if (idColumn > 0 && s->Id1.empty()) s->Id1 = CgatsText::QuotedOrRest(field(idColumn)).toStdString();
           f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
-        else if (row.Cut())
+        } else if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
         else if (row.InDoubt())
           f.LeaveOutLinesInDoubt(*s, row);

@@ -239,7 +239,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
           QString name = field(2).trimmed().toString();
-          if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+          // (A line too long to read whole lost the closing one.)
+          if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) &&
+              (name.endsWith(QLatin1Char('"')) || row.longLine > 0))
             name = CgatsText::QuotedOrRest(name);
           s->Id1 = name.toStdString();
           failingId = s->Id1;

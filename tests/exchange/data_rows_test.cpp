@@ -1201,12 +1201,45 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return between ? static_cast<int>(i + 2) : 0;
     });
   };
+  // Row 3's name (SOCS: its record's SAMPLE_LOC) a megabyte long: its line
+  // is longer than a line may hold.
+  const Edit longName = [](QList<QByteArray>& l) {
+    for (qsizetype i = 0; i < l.size(); ++i)
+      if (l[i].contains("S03")) {
+        l[i].replace("S03", "S03" + QByteArray(1 << 20, 'x'));
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S03");
+  };
+  const char* const longNameSaid = "line %2 (\"S03xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\" (shortened, of ";
+  const char* const longLineSaid =
+      "): line %2 is longer than the megabyte a line may hold, so the rest of it, with the fields it holds, was not "
+      "read";
+  const auto setsAre = [](const char* count) {
+    return Edit([count](QList<QByteArray>& l) {
+      l[LineIs(l, "NUMBER_OF_SETS\t5")] = QByteArray("NUMBER_OF_SETS\t") + count;
+      return 0;
+    });
+  };
+  // The data block again after its END_DATA, without a NUMBER_OF_SETS of its own.
+  const Edit secondBlock = [](QList<QByteArray>& l) {
+    const qsizetype from = LineIs(l, "BEGIN_DATA"), to = LineIs(l, "END_DATA");
+    l.append(l.mid(from, to - from + 1));
+    return 0;
+  };
+  const auto second = [](int from, int to) {
+    static std::vector<std::string> texts;  // outlive the table
+    texts.push_back("%1: the file holds a second data block, on lines " + std::to_string(from) + " to " +
+                    std::to_string(to) + ", without a NUMBER_OF_SETS of its own: its 5 rows were not read.");
+    return texts.back().c_str();
+  };
   const struct {
     const char* reader;
     const char* what;
     Edit edit;
-    const char* kept;   // the names kept, in order, or "" for none
+    const char* kept;   // the names kept, in order ("_3": row 3, without a name), or "" for none
     const char* said;   // part of the message (%1: the file, %2: the line the edit names), or "" for none
+    const char* alsoSaid = "";  // another part of it
   } cases[] = {
       // The CGATS family, where "#" starts a comment.
       {"CGATS.17 pairs", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
@@ -1261,6 +1294,46 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its step of 0 nm is not a step"},
+      // A name a megabyte long: its row, or SOCS's record, left out and named
+      // as a line too long to read, by what was read of the name, shortened.
+      {"CGATS.17 pairs", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"X-Rite", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"SOCS", "a SAMPLE_LOC a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"MeasureTool", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"Murakami", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"ColorMunki", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      {"Quorvel 3.0", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, longLineSaid},
+      // A count that announces no row: nothing read, NUMBER_OF_SETS named
+      // with what it holds.
+      {"CGATS.17 pairs", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"CGATS.17 pairs", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"X-Rite", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"X-Rite", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"MeasureTool", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"MeasureTool", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
+      {"MeasureTool", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"Quorvel 5.0", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"Quorvel 5.0", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
+      {"Quorvel 3.0", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      // The block again after END_DATA: its rows stay unread, but said.
+      {"CGATS.17 pairs", "a second data block", secondBlock, all, second(15, 19)},
+      {"X-Rite", "a second data block", secondBlock, all, second(15, 19)},
+      {"MeasureTool", "a second data block", secondBlock, all, second(20, 24)},
+      {"Quorvel 5.0", "a second data block", secondBlock, all, second(196, 380)},
+      {"Quorvel 3.0", "a second data block", secondBlock, all, second(16, 20)},
+      // Names in a column SAMPLE_ID does not name: read without names, as
+      // the format reads, and said.
+      {"CGATS.17 pairs", "names in a column of another name",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT") + 1].replace("SAMPLE_ID", "SampleID");
+         l.insert(1, "KEYWORD\t\"SampleID\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID column, so the specimens came in without names."},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
@@ -1275,7 +1348,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     QList<QByteArray> lines = LinesOf(reader);
     const int named = c.edit(lines);
     const QByteArray bytes = lines.join("\r\n") + "\r\n";
-    SCOPED_TRACE(std::string(c.reader) + ", " + c.what + "\n" + bytes.toStdString());
+    SCOPED_TRACE(std::string(c.reader) + ", " + c.what + "\n" + bytes.left(4000).toStdString());
     QTemporaryDir dir;
     const QString path = WriteFile(dir, QStringLiteral("in.txt"), bytes);
     const Imported r = ImportAsFileImport(path, reader.format);
@@ -1283,7 +1356,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
     for (qsizetype n = 0; n < kept.size(); ++n) {
       const Specimen& s = *r.w->RowSpecimen(n);
-      EXPECT_EQ(s.Id1, kept[n].toStdString());
+      EXPECT_EQ(s.Id1, kept[n].startsWith(u'_') ? std::string() : kept[n].toStdString());
       const int i = kept[n].right(1).toInt();
       EXPECT_EQ(s.DataStart, reader.sampling.start);
       EXPECT_EQ(s.DataInc, reader.sampling.step);
@@ -1297,12 +1370,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     }
     if (*c.said == 0) {
       EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
-    } else {
-      const QString said = QString::fromUtf8(c.said)
+    }
+    for (const char* part : {c.said, c.alsoSaid}) {
+      if (*part == 0) continue;
+      const QString said = QString::fromUtf8(part)
                                .replace(QStringLiteral("%2"), QString::number(named))
                                .replace(QStringLiteral("%1"), path);
-      EXPECT_TRUE(r.said.contains(said)) << r.said.toStdString() << "\nnot: " << said.toStdString();
+      EXPECT_TRUE(r.said.contains(said)) << r.said.left(2000).toStdString() << "\nnot: " << said.toStdString();
     }
+    // Whatever the file holds, the message quotes no more of it than it can show.
+    EXPECT_LT(r.said.size(), 2000) << r.said.left(2000).toStdString();
   }();
 }
 
