@@ -350,7 +350,8 @@ TEST_F(TextImport, ErrorTable) {
        "END_DATA_FORMAT\r\n",
        fieldCount, 0},
   };
-  for (const Case& c : cases) {
+  // Each case on its own, so that one that fails does not hide the next.
+  for (const Case& c : cases) [&] {
     CollectionStore s;
     s.TakeSettingsFromApp();
     Recorded r;
@@ -377,7 +378,7 @@ TEST_F(TextImport, ErrorTable) {
       EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))
           << c.what;
     }
-  }
+  }();
 }
 
 TEST_F(TextImport, ReadsTheWindowsFileInAnyLineEnd) {
