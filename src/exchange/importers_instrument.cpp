@@ -257,7 +257,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             f.LeaveOutCut(*s, row.lastLine);
           else if (row.InDoubt())
             f.LeaveOutLinesInDoubt(*s, row);
-          else if (!row.whole)
+          else if (!row.whole || row.Count() > formatFields)
+            // More cells than the format names: a TAB inside its name moved
+            // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
           else if (!numbers.AllNumbers())
             numbers.LeaveOut(f, *s);

@@ -164,6 +164,13 @@ class Reader {
     layout.spansLines = true;
     layout.quoteBeginsRow = dataRows;
     layout.endData = dataRows;
+    if (dataRows) {
+      layout.identifiers = std::max({id1Pos_, id2Pos_, id3Pos_});
+      if (v5_ && nmPos_ >= 1) {
+        layout.wavelengthField = nmPos_;
+        layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      }
+    }
     return layout;
   }
 

@@ -101,6 +101,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   RowLayout quorvel = Converted(4);  // rows that span lines and begin with a quoted identifier
   quorvel.spansLines = true;
   quorvel.quoteBeginsRow = true;
+  quorvel.identifiers = 2;
   RowLayout joinsAll = quorvel;
   joinsAll.quoteBeginsRow = false;
   RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
@@ -136,11 +137,22 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        "in.txt: the data block holds 4 rows, more than the 3 that NUMBER_OF_SETS announced: as a row of it was left "
        "out, it was read on to its END_DATA"},
       // One row in doubt, never two of which the second is named by a value.
-      {"a row split where rows may not span lines", columns, {"a b", "c", "d e f"}, 2,
-       {{"a|b|c", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"a row split where rows may not span lines", columns, {"a b", "1", "d e f"}, 2,
+       {{"a|b|1", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      // Over three lines, one row named once, never a piece named by a value.
+      {"a row split over three lines", columns, {"a", "1", "2", "d e f"}, 2,
+       {{"a|1|2", 1, 3, false, 'S'}, {"d|e|f", 4, 4, true}}, End::FileEnd, ""},
+      {"cells of a row split over three lines", tabs, {"a", "1", "2", "d\te\tf"}, 2,
+       {{"a|1|2", 1, 3, false, 'S'}, {"d|e|f", 4, 4, true}}, End::FileEnd, ""},
+      // A line that holds no number is no piece of a row's values: the
+      // row before it is a short row.
+      {"a short row before a word", columns, {"a b", "Notes", "d e f"}, 3,
+       {{"a|b", 1, 1, false}, {"Notes", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"a short row before a comment", tabs, {"a\tb", "# a", "d\te\tf"}, 3,
+       {{"a|b", 1, 1, false}, {"# a", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
       {"two short lines that hold more than a row are two rows", columns, {"a b", "c d", "e f g"}, 3,
        {{"a|b", 1, 1, false}, {"c|d", 2, 2, false}, {"e|f|g", 3, 3, true}}, End::FileEnd, ""},
-      {"cells of a row split over two lines", tabs, {"a\tb", "c", "END_DATA"}, 2, {{"a|b|c", 1, 2, false, 'S'}},
+      {"cells of a row split over two lines", tabs, {"a\tb", "1", "END_DATA"}, 2, {{"a|b|1", 1, 2, false, 'S'}},
        End::EndData, ""},
       // END_DATA is the whole first field, in a line as it stands and in one
       // converted.
@@ -1020,14 +1032,22 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // identifiers, which no quote mark parts; the Quorvel 3.0 text with its
       // quoted ones, where a quote mark parts rows but the split row's first
       // line may as well end the short one.
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true, sixPairs},
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
+      // Where the rows hold their wavelengths, the split row's identifier
+      // read as the short row's last value leaves the split row a row
+      // whose first wavelength is a value: no reading. The short row alone
+      // is left out, the split one kept.
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"4\"): its row holds 12 fields"}, true, sixPairs, "abc", guess},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 72 fields"}, false, {0, 0, 0}, "abc", guess},
+      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name: short, it is no row.)
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"is no row of its data block"}, true, {0, 0, 0}, "abc", guess},
+      // Without wavelengths, nothing tells the two readings apart.
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
-      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
+      // A quote mark begins a row unless the short row before it holds
+      // identifiers only: the short row is left out, the split one kept.
+      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 41 fields"}, false, {0, 0, 0}, "abc", guess},
       // A sound row split right after its first identifier, or its second:
       // one row, where rows span lines, quoted identifiers or not.
       {"Quorvel 3.0", S::SplitAfterId, 1, "1 2 3 4 5"},
@@ -1119,7 +1139,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     for (const char* part : c.said) {
       EXPECT_TRUE(r.said.contains(QString::fromUtf8(part))) << part << "\n" << r.said.toStdString();
     }
-    if (c.shape == S::ShortThenSplitAfterId) {
+    if (c.shape == S::ShortThenSplitAfterId && r.said.contains(QString::fromLatin1(guess))) {
       // Both rows, each named with its first line, and the lines in doubt.
       const QString lines = QStringLiteral("lines %1 to %2 ").arg(made.rowFirst[c.at]).arg(made.rowLast[c.at + 1]);
       EXPECT_EQ(r.said.count(lines + QString::fromLatin1(guess)), 2) << r.said.toStdString();
