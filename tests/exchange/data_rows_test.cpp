@@ -328,6 +328,14 @@ enum class Shape {
   InsertedWhole,          // the same, whole
   InsertedWords,          // MeasureTool: after the row, a line of as many cells as a row, each `word`
   HashAtEnd,              // a line "#" after the last row
+  PairGone,               // its pair of 420 nm gone (Quorvel 5.0: that line deleted)
+  TwoLastPairsGone,       // its last pair gone, and the next row's too
+  SplitAfterEachId,       // the row split after its first identifier and after its second
+  ShortThenWord,          // the row's last value missing, then a line `word` after it
+  TabInName,              // a TAB inside its quoted name
+  ShortThenTwoSplit,      // the row's last value missing, the next two split right after their first field
+  SplitThree,             // the row over three lines
+  CutAfterPair,           // the file ends after the row's line of 720 nm (Quorvel 5.0)
   // Faults of one field:
   OffStepThird,           // its wavelength 3 5 nm off the step of the first two
   TwoNoNumbers,           // its values 6 and 9 "nan"
@@ -368,6 +376,10 @@ struct Spot {
            shape == Shape::InsertedWords;
   }
   Shape At(int i) const {
+    if (shape == Shape::TwoLastPairsGone) return i == at || i == at + 1 ? Shape::TwoLastPairsGone : Shape::Whole;
+    if (shape == Shape::ShortThenWord) return i == at ? Shape::Short : Shape::Whole;
+    if (shape == Shape::ShortThenTwoSplit)
+      return i == at ? Shape::Short : i == at + 1 || i == at + 2 ? Shape::SplitAfterId : Shape::Whole;
     if (shape == Shape::ShortThenSplitAfterId)
       return i == at ? Shape::Short : i == at + 1 ? Shape::SplitAfterId : Shape::Whole;
     if (Inserted() || shape == Shape::HashAtEnd) return Shape::Whole;
@@ -387,6 +399,7 @@ struct Spot {
 QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pairs) {
   QList<QByteArray> f;
   for (int k = 0; k < s.count; ++k) {
+    if ((shape == Shape::PairGone && k == 4) || (shape == Shape::TwoLastPairsGone && k == s.count - 1)) continue;
     if (pairs)
       f << (k == 5 && shape == Shape::WavelengthNoNumber
                 ? QByteArray("n/a")
@@ -407,6 +420,13 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
 void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Shape shape) {
   const bool split = shape == Shape::Split || shape == Shape::SplitAfterBlank || shape == Shape::SplitByEmptyLine ||
                      shape == Shape::SplitAfterId || shape == Shape::SplitAfterTwoIds;
+  if (shape == Shape::SplitThree || shape == Shape::SplitAfterEachId) {
+    const int first = shape == Shape::SplitThree ? 8 : 1, second = shape == Shape::SplitThree ? 20 : 2;
+    m.Add(fields.mid(0, first).join(sep));
+    m.Add(fields.mid(first, second - first).join(sep));
+    m.Add(fields.mid(second).join(sep));
+    return;
+  }
   if (!split) {
     m.Add(fields.join(sep));
     return;
@@ -444,6 +464,7 @@ void AddRows(Made& m, const Spot& spot, const QByteArray& cells, AddRowI&& row) 
     else
       row(i, spot.At(i));
     m.rowLast[i] = m.lines;
+    if (i == spot.at && spot.shape == Shape::ShortThenWord) m.Add(spot.word);
     if (i == spot.at && spot.Inserted()) {
       m.rowFirst[0] = m.damage = m.lines + 1;
       row(0, spot.OfInserted());
@@ -590,7 +611,7 @@ Made MeasureTool(const Sampling& s, const Spot& spot) {
       return;
     }
     QList<QByteArray> f = SpectrumFields(s, i, shape, false);
-    f.prepend("\"" + Name(i) + "\"");
+    f.prepend(shape == Shape::TabInName ? "\"S0\t" + QByteArray::number(i) + "\"" : "\"" + Name(i) + "\"");
     f.prepend(QByteArray::number(i));
     AddRow(m, f, "\t", shape);
   });
@@ -666,10 +687,15 @@ Made Quorvel5(const Sampling& s, const Spot& spot) {
       const int at = shape == Shape::SplitAfterId ? 1 : 2;
       m.Add(ids.mid(0, at).join(sep));
       m.Add(ids.mid(at).join(sep) + sep);
+    } else if (shape == Shape::SplitAfterEachId) {
+      m.Add(ids[0]);
+      m.Add(ids[1]);
+      m.Add(ids[2] + sep);
     } else {
       m.Add(ids.join(sep) + sep);
     }
     for (qsizetype j = 0; j < f.size(); j += 2) {
+      if (shape == Shape::CutAfterPair && j == f.size() - 2) break;
       const bool here = j == 10;  // the line of 430 nm
       if (here && shape == Shape::SplitByEmptyLine) m.Add("");
       if (here && shape == Shape::BlanksInside) m.Add(" \t  \t ");
@@ -685,7 +711,8 @@ Made Quorvel5(const Sampling& s, const Spot& spot) {
         m.damage = m.lines;
     }
   });
-  m.Add("END_DATA");
+  // Cut: the file ends on the line of 720 nm, its line end included.
+  if (spot.shape != Shape::CutAfterPair) m.Add("END_DATA");
   return m;
 }
 
@@ -1025,6 +1052,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     Sampling sampling = {0, 0, 0};  // {0, 0, 0}: the reader's
     QByteArray word = "abc";
     const char* notSaid = nullptr;
+    int sets = 5;  // NUMBER_OF_SETS
   } cases[] = {
       // A short row, then one split right after its identifier: read either
       // way, one whole row and one short, so neither is kept. The file of
@@ -1048,6 +1076,32 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // A quote mark begins a row unless the short row before it holds
       // identifiers only: the short row is left out, the split one kept.
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 41 fields"}, false, {0, 0, 0}, "abc", guess},
+      // A sound Quorvel 5.0 row beside a short one is never touched by it:
+      // the quote mark that begins the short row begins a row.
+      {"Quorvel 5.0", S::PairGone, 4, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 73 fields where NUMBER_OF_FIELDS announces 75: 2 values are missing"}, false, {0, 0, 0}, "abc", guess},
+      {"Quorvel 5.0", S::TwoLastPairsGone, 2, "1 4 5", {{2}, {3}}, {"(\"S02\"): its row holds 73 fields", "(\"S03\"): its row holds 73 fields"}, false, {0, 0, 0}, "abc", guess},
+      {"Quorvel 5.0", S::CutAfterPair, 5, "1 2 3 4", {}, {"The file ends inside a data row"}, false, {0, 0, 0}, "abc", guess},
+      // Joins that chain, where the rows hold their wavelengths: each row
+      // after the short one is read as its own.
+      {"CGATS.17 pairs", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
+      // The same at the last announced row: the short row is said, and the
+      // block read on past it.
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields", "more than the 2 that NUMBER_OF_SETS announced"}, true, sixPairs, "abc", guess, 2},
+      // A row split after each of its first two identifiers: one row.
+      {"Quorvel 3.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
+      {"Quorvel 5.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
+      // A short row before a line that holds no value is a short row, never
+      // split over the two.
+      {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3}, {3, 1}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"}, false, {0, 0, 0}, "Notes", "split"},
+      {"MeasureTool", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"}, false, {0, 0, 0}, "# a comment", "split"},
+      // A row of more cells than its format is never read shifted.
+      {"MeasureTool", S::TabInName, 3, "1 2 4 5", {{3}}, {"its row holds 39 fields where its data format names 38: its fields do not fit the header"}},
+      // A row over three lines where rows stand on one: one row, named once.
+      {"X-Rite", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 10 to 12"}, false, {0, 0, 0}, "abc", "more than the 5"},
+      {"MeasureTool", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 15 to 17"}, false, {0, 0, 0}, "abc", "more than the 5"},
+      {"ColorMunki", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 4 to 6"}},
+      {"Murakami", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 5 to 7"}},
       // A sound row split right after its first identifier, or its second:
       // one row, where rows span lines, quoted identifiers or not.
       {"Quorvel 3.0", S::SplitAfterId, 1, "1 2 3 4 5"},
@@ -1107,7 +1161,8 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     Spot spot{c.shape, c.at, 5, "\t"};
     spot.numericIds = c.numericIds;
     spot.word = c.word;
-    const Made made = reader.make(sampling, spot);
+    Made made = reader.make(sampling, spot);
+    if (c.sets != 5) made.bytes.replace("NUMBER_OF_SETS\t5", "NUMBER_OF_SETS\t" + QByteArray::number(c.sets));
     SCOPED_TRACE(std::string(c.reader) + ", shape " + std::to_string(static_cast<int>(c.shape)) + ", row " +
                  std::to_string(c.at) + (c.numericIds ? ", numbers for identifiers" : "") + "\n" +
                  made.bytes.toStdString());
