@@ -1280,6 +1280,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     Edit edit;
     const char* kept;   // the names kept, in order, or "" for none
     const char* said;   // part of the message (%1: the file, %2: the line the edit names), or "" for none
+    const char* notSaid = nullptr;  // what the message must not say
   } cases[] = {
       // The CGATS family, where "#" starts a comment.
       {"CGATS.17 pairs", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
@@ -1312,8 +1313,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a \"#\" line between two lines of names", namesSplit("#"), "",
        "%1: line %2 of the data format section begins with \"#\""},
       // The Quorvel texts: no comments either.
+      // Refused, and nothing more: the data rows are no names of the section.
       {"Quorvel 5.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
-       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format.",
+       "data block holds"},
+      {"Quorvel 3.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("#"), "",
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format.",
+       "data block holds"},
       {"Quorvel 3.0", "a \"#\" line between two lines of names", namesSplit("# x"), "",
        "%1: line %2 of the data format section begins with \"#\""},
       // Murakami: line 2 is passed over unread, and so is the sheet's
@@ -1375,6 +1381,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
                                .replace(QStringLiteral("%2"), QString::number(named))
                                .replace(QStringLiteral("%1"), path);
       EXPECT_TRUE(r.said.contains(said)) << r.said.toStdString() << "\nnot: " << said.toStdString();
+    }
+    if (c.notSaid) {
+      EXPECT_FALSE(r.said.contains(QString::fromUtf8(c.notSaid))) << r.said.toStdString();
     }
   }();
 }
