@@ -92,6 +92,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       layout.spansLines = true;
       layout.comments = true;
       layout.lastFieldText = formatOk && lastIsText;
+      if (formatOk && firstNmColumn > 0) {
+        layout.wavelengthField = firstNmColumn;
+        layout.wavelengths = pairCount;
+      }
       Exchange::DataRows rows(f, in, path, layout, wanted);
       const std::int64_t madeBefore = f.Made();
       Exchange::DataRow row;  // each row's text and fields, in the room the last row's took

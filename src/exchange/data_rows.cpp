@@ -1,6 +1,8 @@
 #include "exchange/data_rows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "colour/specimen.h"
 #include "exchange/exchange_frame.h"
@@ -178,7 +180,22 @@ void DataRows::Append(DataRow& row, bool first) {
   if (in_.LastLineCut() && row.longLine == 0) row.longLine = row.lastLine;
 }
 
-bool DataRows::ReadOn() const { return shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_; }
+bool DataRows::ReadOn() const {
+  return !stopAtCount_ && (shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_);
+}
+
+namespace {
+// Whether a line's text holds a field that begins with a number: a piece of
+// a row's values may, a comment or a word never does.
+bool HoldsANumber(QStringView text, QChar separator) {
+  const CgatsText::SplitRow fields(text, separator);
+  for (const QStringView field : fields.Views()) {
+    double v = 0;
+    if (FieldNumber(field, v)) return true;
+  }
+  return false;
+}
+}  // namespace
 
 bool DataRows::Gather(DataRow& row) {
   for (;;) {
@@ -200,47 +217,37 @@ bool DataRows::Gather(DataRow& row) {
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
-  // a text column holds that field, empty. (The layout's rules are read
-  // once: a row may take hundreds of lines.)
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  // a text column holds that field, empty.
+  const bool textLast = layout_.lastFieldText;
   const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
   if (!wholeLine && !emptyLast()) {
     if (layout_.spansLines) {
-      while (have_ < need && !emptyLast() && !in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (l.endData) break;
-        if (l.noField || l.comment) {
-          Skip();
-          continue;
-        }
-        if (l.whole || have_ + l.fields > need) break;
-        if (quoteRule && l.quoted) {
-          row.endsBeforeQuote = true;
-          break;
-        }
-        Append(row, false);
-      }
+      Extend(row);
     } else {
-      // Rows of one line: a short one whose next line is short too, the
-      // two holding a row's fields, is that row split over them. Neither
-      // half is a row, and the second is never named by a value as if it
-      // were one.
-      while (!in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (!l.noField && !l.comment) break;
-        Skip();
-      }
-      if (!in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (!l.endData && !l.whole && have_ + l.fields == need) {
-          // Cells part at the separator; a converted line ends with the
-          // TAB that parts it from the next.
-          if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
-          Append(row, false);
-          row.doubt = DataRow::Doubt::Split;
-          row.doubtFrom = row.firstLine;
-          row.doubtTo = row.lastLine;
+      // Rows of one line: a short one whose next lines are short too, each
+      // holding a number (a piece of its values), and that hold no more
+      // than a row's fields with it, is that row split over them. No piece
+      // is a row, and none is ever named by a value as if it were one; a
+      // comment or a word after a short row leaves it a short row.
+      const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+      for (;;) {
+        while (!in_.AtEnd()) {
+          const Line& l = Ahead();
+          if (!l.noField && !l.comment) break;
+          Skip();
         }
+        if (in_.AtEnd() || have_ >= need) break;
+        const Line& l = Ahead();
+        if (l.endData || l.whole || have_ + l.fields > need ||
+            !HoldsANumber(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), sep))
+          break;
+        // Cells part at the separator; a converted line ends with the
+        // TAB that parts it from the next.
+        if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
+        Append(row, false);
+        row.doubt = DataRow::Doubt::Split;
+        row.doubtFrom = row.firstLine;
+        row.doubtTo = row.lastLine;
       }
     }
   }
@@ -249,6 +256,25 @@ bool DataRows::Gather(DataRow& row) {
   if (row.doubt == DataRow::Doubt::Split) row.whole = false;
   ++gathered_;
   return true;
+}
+
+void DataRows::Extend(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (l.whole || have_ + l.fields > need) break;
+    if (quoteRule && l.quoted) {
+      row.endsBeforeQuote = true;
+      break;
+    }
+    Append(row, false);
+  }
 }
 
 // Inlined: every row of every block passes through it.
@@ -281,64 +307,196 @@ void JoinRows(DataRow& to, const DataRow& from) {
   if (to.longLine == 0) to.longLine = from.longLine;
   to.endsBeforeQuote = from.endsBeforeQuote;
 }
+
+// The lines of `row` from its line `k` (from 0) on, moved into `rest`,
+// which held none; both closed again by the caller.
+void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
+  const std::int64_t from = row.lineStarts[k].first;
+  const qsizetype at = row.fields(from).data() - row.text.constData();
+  rest.text = QStringView(row.text).mid(at).toString();
+  rest.lineStarts.assign(row.lineStarts.begin() + static_cast<std::ptrdiff_t>(k), row.lineStarts.end());
+  for (auto& start : rest.lineStarts) start.first -= from - 1;
+  rest.gathered = row.gathered - (from - 1);
+  rest.firstLine = row.lineStarts[k].second;
+  rest.lastLine = row.lastLine;
+  rest.atEnd = row.atEnd;
+  rest.lastLineEnded = row.lastLineEnded;
+  rest.endsBeforeQuote = row.endsBeforeQuote;
+  rest.doubt = DataRow::Doubt::None;
+  row.text.truncate(at);
+  row.lineStarts.resize(k);
+  row.gathered = from - 1;
+  row.lastLine = row.lineStarts.back().second;
+  row.atEnd = false;
+  row.lastLineEnded = true;
+  row.endsBeforeQuote = false;
+}
+
 }  // namespace
+
+bool DataRows::OwnRun(const DataRow& row) const {
+  const std::int64_t p = layout_.wavelengthField;
+  if (p <= 0) return true;
+  const auto wavelength = [&](std::int64_t k, double& nm) {
+    return FieldNumber(row.fields(p + 2 * k), nm) && nm == std::trunc(nm);
+  };
+  double start = 0, second = 0;
+  if (p > row.Count()) return true;
+  if (!wavelength(0, start)) return false;
+  if (p + 2 > row.Count() || layout_.wavelengths < 2) return true;
+  if (!wavelength(1, second) || second <= start) return false;
+  for (std::int64_t k = 2; k < layout_.wavelengths && p + 2 * k <= row.Count(); ++k) {
+    double nm = 0;
+    if (!wavelength(k, nm) || nm != start + static_cast<double>(k) * (second - start)) return false;
+  }
+  return true;
+}
+
+void DataRows::JoinIdentifiers(DataRow& row) {
+  // Where a row begins with quoted identifiers, a quote mark begins a row
+  // unless the short row before it holds identifiers only and the rows
+  // that follow complete it exactly: one row split after one or more of
+  // its identifiers. Any other way, each stays a row of its own.
+  const std::int64_t need = layout_.fields;
+  const std::int64_t ids = layout_.identifiers;
+  std::int64_t have = row.gathered;
+  if (have > ids) return;
+  for (;;) {
+    DataRow& next = held_.emplace_back();
+    if (!Gather(next)) {
+      held_.pop_back();
+      return;
+    }
+    if (next.InDoubt() || have + next.gathered > need) return;
+    if (have + next.gathered == need) break;
+    if (!next.endsBeforeQuote || have + next.gathered > ids) return;
+    have += next.gathered;
+  }
+  for (const DataRow& next : held_) JoinRows(row, next);
+  gathered_ -= static_cast<std::int64_t>(held_.size());
+  held_.clear();
+  Close(row, false);
+}
 
 void DataRows::LookPast(DataRow& row) {
   const std::int64_t need = layout_.fields;
-  while (!holding_ && ended_ == End::Open && row.doubt == DataRow::Doubt::None) {
-    // A row completed by a join may have taken its last line from the row
-    // after it; one ended short by a quote mark may go on in that row.
-    const bool joinedWhole = row.whole && row.lineStarts.size() > 1;
-    if (!joinedWhole && !row.endsBeforeQuote) return;
-    // The lines after the last announced row are no rows of the block,
-    // unless it is read on (a short row is left out, and it is).
-    if (joinedWhole && gathered_ >= announced_ && !ReadOn()) return;
-    if (!Gather(held_)) return;
-    holding_ = true;
-    if (held_.whole || held_.InDoubt()) return;
-    if (!joinedWhole) {
-      // One row, split after a quoted field of its identifiers.
-      if (row.gathered + held_.gathered != need) return;
-      JoinRows(row, held_);
-      Close(row, false);
-      holding_ = false;
-      --gathered_;
-      continue;
-    }
-    const auto [lastFrom, lastLine] = row.lineStarts.back();
-    const std::int64_t lastFields = row.gathered - lastFrom + 1;
-    if (lastFields + held_.gathered != need || lastFrom > row.Count()) return;
-    // Read either way, one whole row and one short: the row's last line
-    // may as well begin the next. Both are handed out in doubt, the whole
-    // one beginning at that line, so that each is named by its own first
-    // field, never by a value.
-    const qsizetype at = row.fields(lastFrom).data() - row.text.constData();
-    held_.text.prepend(QStringView(row.text).mid(at));
-    for (auto& start : held_.lineStarts) start.first += lastFields;
-    held_.lineStarts.insert(held_.lineStarts.begin(), {1, lastLine});
-    held_.gathered += lastFields;
-    held_.firstLine = lastLine;
-    row.text.truncate(at);
-    row.lineStarts.pop_back();
-    row.gathered -= lastFields;
-    row.lastLine = row.lineStarts.back().second;
-    row.atEnd = false;
-    row.lastLineEnded = true;
-    Close(row, false);
-    Close(held_, false);
-    for (DataRow* r : {&row, &held_}) {
-      r->doubt = DataRow::Doubt::Join;
-      r->doubtFrom = row.firstLine;
-      r->doubtTo = held_.lastLine;
-    }
+  if (row.doubt != DataRow::Doubt::None || ended_ != End::Open) return;
+  if (row.endsBeforeQuote) {
+    JoinIdentifiers(row);
+    if (!held_.empty() || !row.whole || row.lineStarts.size() < 2) return;
+  }
+  // A row completed by a join may have taken its last line from the row
+  // after it. A quote mark that begins the next line begins a row: a row
+  // whole when it comes is never touched by what follows.
+  // (Where this row begins with no quote mark, neither do the file's rows.)
+  if (in_.AtEnd()) return;
+  {
+    const Line& l = Ahead();
+    if (l.endData || (layout_.quoteBeginsRow && l.quoted && row.text.startsWith(QLatin1Char('"')))) return;
+  }
+  // The lines after the last announced row are no rows of the block: they
+  // are looked at only where the wavelengths can tell that the row's last
+  // line is none of its own.
+  const bool pastCount = gathered_ >= announced_ && !ReadOn();
+  if (pastCount && layout_.wavelengthField <= 0) return;
+  DataRow& h = held_.emplace_back();
+  if (!Gather(h)) {
+    held_.pop_back();
     return;
+  }
+  // The other reading: the row's last line begins the next row, which takes
+  // the held row's lines up to a row's fields exactly; the held row's lines
+  // after those begin the row after it.
+  const auto keep = [&] {
+    // The lines after the last announced row are no rows of the block.
+    if (pastCount) {
+      held_.pop_back();
+      --gathered_;
+    }
+  };
+  const auto [lastFrom, lastLine] = row.lineStarts.back();
+  const std::int64_t lastFields = row.gathered - lastFrom + 1;
+  // The held row's fields on its first j lines.
+  const auto upTo = [&h](std::size_t j) { return j < h.lineStarts.size() ? h.lineStarts[j].first - 1 : h.gathered; };
+  std::size_t k = 1;  // the held row's lines the next row takes
+  while (k < h.lineStarts.size() && lastFields + upTo(k) < need) ++k;
+  if (h.InDoubt() || lastFields + upTo(k) != need || lastFrom > row.Count()) {
+    keep();
+    return;
+  }
+  DataRow shortRow = row, next, rest;
+  next.text = QStringView(row.text).mid(row.fields(lastFrom).data() - row.text.constData()).toString();
+  {
+    DataRow tail;
+    SplitAtLine(shortRow, shortRow.lineStarts.size() - 1, tail);
+  }
+  DataRow front = h;
+  const bool splitsHeld = k < front.lineStarts.size();
+  if (splitsHeld) SplitAtLine(front, k, rest);
+  next.lineStarts = {{1, lastLine}};
+  for (const auto& [field, line] : front.lineStarts) next.lineStarts.emplace_back(field + lastFields, line);
+  next.text += front.text;
+  next.gathered = lastFields + front.gathered;
+  next.firstLine = lastLine;
+  next.lastLine = front.lastLine;
+  next.atEnd = front.atEnd;
+  next.lastLineEnded = front.lastLineEnded;
+  next.endsBeforeQuote = front.endsBeforeQuote;
+  Close(shortRow, false);
+  Close(next, false);
+  if (splitsHeld) Close(rest, false);
+  // Each reading, by the marks of the layout: its rows' wavelengths their
+  // own runs.
+  const bool asGathered = OwnRun(row) && OwnRun(h);
+  const bool other = OwnRun(shortRow) && OwnRun(next) && (!splitsHeld || OwnRun(rest));
+  // At the last announced row, the count is a mark as well: only the
+  // wavelengths undo the reading that keeps it whole.
+  if (asGathered && (!other || pastCount)) {
+    keep();
+    return;
+  }
+  // Both fit: where the held row is whole as gathered and the rest of it
+  // would stand alone short, the gathered reading holds the fewer short rows.
+  if (asGathered && other && splitsHeld && h.whole) {
+    const bool restGoesOn = !in_.AtEnd() && !Ahead().endData && !Ahead().whole &&
+                            rest.gathered + Ahead().fields <= need && !(layout_.quoteBeginsRow && Ahead().quoted);
+    if (!restGoesOn) {
+      keep();
+      return;
+    }
+  }
+  if (splitsHeld) {
+    // The rest of the held row goes on over the lines after it.
+    have_ = rest.gathered;
+    endsInTab_ = false;
+    rest.endsBeforeQuote = false;
+    Extend(rest);
+    rest.gathered = have_;
+    Close(rest, false);
+    ++gathered_;
+  }
+  const bool doubt = asGathered == other;
+  const std::int64_t doubtTo = splitsHeld && doubt ? rest.lastLine : next.lastLine;
+  row = std::move(shortRow);
+  held_.clear();
+  held_.push_back(std::move(next));
+  if (splitsHeld) held_.push_back(std::move(rest));
+  if (doubt) {
+    // Nothing tells the two readings apart: the rows they touch are left
+    // out, each named by its own first field, never by a value.
+    row.doubt = DataRow::Doubt::Join;
+    for (DataRow& r : held_) r.doubt = DataRow::Doubt::Join;
+    for (DataRow* r : {&row, &held_.front(), &held_.back()}) {
+      r->doubtFrom = row.firstLine;
+      r->doubtTo = doubtTo;
+    }
   }
 }
 
 bool DataRows::Next(DataRow& row) {
-  if (holding_) {
-    std::swap(row, held_);
-    holding_ = false;
+  if (!held_.empty()) {
+    std::swap(row, held_.front());
+    held_.erase(held_.begin());
   } else {
     if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
     if (ended_ != End::Open || !Gather(row)) {
@@ -347,7 +505,8 @@ bool DataRows::Next(DataRow& row) {
     }
   }
   // Most rows are neither joined nor ended by a quote mark: no call.
-  if (layout_.spansLines && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1))) LookPast(row);
+  if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
+    LookPast(row);
   ++read_;
   if (!row.whole) {
     ++shortRows_;
@@ -355,6 +514,7 @@ bool DataRows::Next(DataRow& row) {
   }
   return true;
 }
+
 
 void DataRows::PassOver(const DataRow& row) {
   --read_;
@@ -430,6 +590,7 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
   FormatSection s;
   s.beginLine = in.LineNumber();
   DataRows section(f, in, path, layout, rows);
+  if (rows != std::numeric_limits<std::int64_t>::max()) section.StopAtCount();
   DataRow row;
   while (section.Next(row)) {
     // A converted line ends with the TAB that parts it from the next; cells

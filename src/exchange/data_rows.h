@@ -54,6 +54,17 @@ struct RowLayout {
   // a whole row together: then the two are one row, split after a field
   // of its identifiers (which are quoted as well).
   bool quoteBeginsRow = false;
+  // The fields a row begins with that are its identifiers (the Quorvel
+  // texts' SAMPLE_ID1 to SAMPLE_ID3), for quoteBeginsRow: a short row of
+  // these alone may go on on the quote-led lines after it.
+  std::int64_t identifiers = 0;
+  // Where a row's spectrum stands in pairs, each value after its wavelength:
+  // the field (from 1) of its first wavelength, and how many pairs it holds,
+  // or 0. A row's wavelengths are its own even run (the start and the step
+  // of its first two, whole nm, each next a step on): a way of joining lines
+  // under which a row's wavelength fields are none is no way the file holds
+  // its rows (the CGATS.17 pairs, the Quorvel 5.0 text).
+  std::int64_t wavelengthField = 0, wavelengths = 0;
   // A line whose first character other than a blank or TAB is "#" and that
   // holds no whole row by itself is a comment: no row, and the closing
   // message names the first such line (the CGATS family).
@@ -254,9 +265,18 @@ class DataRows {
   bool Gather(DataRow& row);
   // The row's fields from its text, and whether it is whole.
   void Close(DataRow& row, bool emptyLast) const;
-  // Where the row handed out next may share lines with the one after it, the
-  // one after it is gathered (held_) and the two judged together.
+  // Reads on into a row that spans lines: the next lines while the layout
+  // lets them continue it.
+  void Extend(DataRow& row);
+  // Where the row handed out next may share lines with the ones after it,
+  // those are gathered (held_) and judged together with it.
   void LookPast(DataRow& row);
+  // A short row of identifiers only, ended by a quote mark: joined with the
+  // rows after it where they complete it exactly.
+  void JoinIdentifiers(DataRow& row);
+  // Whether the row's wavelength fields, as far as it holds them, are its
+  // own even run (RowLayout::wavelengthField).
+  bool OwnRun(const DataRow& row) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -284,9 +304,15 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
-  // The row gathered after the one handed out last, when one is.
-  DataRow held_;
-  bool holding_ = false;
+  // The rows gathered after the one handed out last, in order, handed out
+  // next.
+  std::vector<DataRow> held_;
+  // A format section's rows end at the count asked for, whatever they hold.
+  bool stopAtCount_ = false;
+
+ public:
+  // Never reads on past the announced rows (a format section's names).
+  void StopAtCount() { stopAtCount_ = true; }
 };
 
 // The names of a data format section, as GatherFormat gathered them.

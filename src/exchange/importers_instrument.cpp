@@ -228,8 +228,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
           // A line short of a row with no name where a row holds one (a
-          // "#" line, which starts no comment here, a line of free text).
-          if (!row.whole && !row.Cut() && !row.InDoubt() && field(2).trimmed().isEmpty()) {
+          // "#" line, which starts no comment here, a line of free text);
+          // not one too long to read whole, whose name lies past what was read.
+          if (!row.whole && !row.Cut() && !row.InDoubt() && row.longLine == 0 && field(2).trimmed().isEmpty()) {
             rows.PassOver(row);
             continue;
           }
@@ -265,7 +266,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             f.LeaveOutCut(*s, row.lastLine);
           else if (row.InDoubt())
             f.LeaveOutLinesInDoubt(*s, row);
-          else if (!row.whole)
+          else if (!row.whole || row.Count() > formatFields)
+            // More cells than the format names: a TAB inside its name moved
+            // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
           else if (!numbers.AllNumbers())
             numbers.LeaveOut(f, *s);

@@ -157,6 +157,13 @@ class Reader {
     layout.spansLines = true;
     layout.quoteBeginsRow = dataRows;
     layout.endData = dataRows;
+    if (dataRows) {
+      layout.identifiers = std::max({id1Pos_, id2Pos_, id3Pos_});
+      if (v5_ && nmPos_ >= 1) {
+        layout.wavelengthField = nmPos_;
+        layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      }
+    }
     return layout;
   }
 
@@ -276,8 +283,11 @@ class Reader {
       // to "5.0"): kept and said, as every reader says it (Take).
       if (row.Cut() && row.longLine == 0) throw EndsInsideRow{true};
       // A line short of a row with no quoted identifier where a row holds
-      // one (a "#" line, which starts no comment here, a line of free text).
-      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"')) {
+      // one (a "#" line, which starts no comment here, a line of free text);
+      // not one too long to read whole, whose identifier may lie past what
+      // was read.
+      if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
+          !row.fields(id1Pos_).contains(u'"')) {
         rows.PassOver(row);
         continue;
       }

@@ -191,6 +191,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   Held held;
   std::int64_t fieldCount = 0, points = 0;
   std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
+  bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -245,6 +246,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // line without that value (missing, or no number) leaves the block's
       // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
+      const std::int64_t madeBefore = f.Made();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
@@ -301,6 +303,15 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
+      if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
+        // Read as the format reads, without a name: but said, never left
+        // for the user to find the name gone.
+        f.Note(QStringLiteral("%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen "
+                              "came in without a name.")
+                   .arg(path)
+                   .arg(blockLine));
+        namelessNoted = true;
+      }
     }
   }
   f.Finish();
