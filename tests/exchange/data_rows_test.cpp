@@ -1415,6 +1415,29 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID column, so the specimens came in without names."},
+      // A first field a megabyte long, before the name: the row is still a
+      // row, named by its line, never passed over as no row.
+      {"MeasureTool", "a sample number a megabyte long",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l[i].prepend(QByteArray(1 << 20, '3'));
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): line %2 is longer than the megabyte a line may hold"},
+      {"Quorvel 3.0", "an unquoted identifier a megabyte long",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l[i].replace("\"S03\"", QByteArray(1 << 20, '3'));
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): line %2 is longer than the megabyte a line may hold"},
+      {"SOCS", "a record no SAMPLE_LOC names",
+       [](QList<QByteArray>& l) {
+         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S01\""));
+         return static_cast<int>(LineIs(l, "BEGIN_DATA") + 1);
+       },
+       "_1 S02 S03 S04 S05",
+       "%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen came in without a name."},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
