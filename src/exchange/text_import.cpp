@@ -14,6 +14,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/exchange_frame.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"
@@ -45,13 +46,6 @@ QStringView Field(const QString& line, std::int64_t n) {
 double Number(QStringView field) { return Platform::FileTextToNumber(field); }
 
 std::int64_t Integer(QStringView field) { return Platform::TruncToInt64(Number(field)); }
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  return r;
-}
 
 // The quoted text of a field, a quote mark inside written doubled; the text
 // after a lone quote mark when the field holds one; empty when it holds none.
@@ -163,6 +157,13 @@ class Reader {
     layout.spansLines = true;
     layout.quoteBeginsRow = dataRows;
     layout.endData = dataRows;
+    if (dataRows) {
+      layout.identifiers = std::max({id1Pos_, id2Pos_, id3Pos_});
+      if (v5_ && nmPos_ >= 1) {
+        layout.wavelengthField = nmPos_;
+        layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      }
+    }
     return layout;
   }
 
@@ -177,7 +178,7 @@ class Reader {
       w_.Description = GetQuotedString(line);
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_SETS"))) {
       // Slots are made as rows arrive; the declared total only bounds them.
-      declaredTotal_ = SaturatingAdd(declaredTotal_, Integer(Field(line, 2)));
+      f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_FIELDS"))) {
       expectedFields_ = Integer(Field(line, 2));
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
@@ -276,13 +277,17 @@ class Reader {
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
       // Our exports end every data block with END_DATA on a line of its
-      // own: a row that the end of the file reaches, short of its fields or
-      // before its last line end (its last number may have been cut,
-      // "5.000000E-1" to "5.0"), is a cut row, and the read stops there.
-      if (row.Cut() || row.MaybeCut()) throw EndsInsideRow{true};
+      // own: a row that the end of the file reaches short of its fields is a
+      // cut row, and the read stops there. One that holds its fields but
+      // lacks its last line end may have its last number cut ("5.000000E-1"
+      // to "5.0"): kept and said, as every reader says it (Take).
+      if (row.Cut() && row.longLine == 0) throw EndsInsideRow{true};
       // A line short of a row with no quoted identifier where a row holds
-      // one (a "#" line, which starts no comment here, a line of free text).
-      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"')) {
+      // one (a "#" line, which starts no comment here, a line of free text);
+      // not one too long to read whole, whose identifier may lie past what
+      // was read.
+      if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
+          !row.fields(id1Pos_).contains(u'"')) {
         rows.PassOver(row);
         continue;
       }
@@ -308,6 +313,7 @@ class Reader {
       ++made_;
     }
     if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
+    rows.NoteRowsUnread();
   }
 
   // The row's spectrum into the specimen, which the frame then keeps with
@@ -327,7 +333,9 @@ class Reader {
     const Exchange::ImportFrame::ValueColumns values =
         v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, noCount);
     if (v5_) TakeIlluminant();
-    if (row.InDoubt())
+    if (row.longLine > 0)
+      f_.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+    else if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
@@ -340,6 +348,8 @@ class Reader {
       numbers.LeaveOut(f_, *s);
     else if (!offStep.isEmpty())
       f_.LeaveOut(*s, row.firstLine, offStep);
+    else if (row.MaybeCut())
+      f_.TakeMaybeCut(s, row, values);
     else
       f_.Take(s, row, values);
   }

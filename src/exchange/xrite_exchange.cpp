@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/spectral_part.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -93,7 +94,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
+      f.AddAnnouncedSets(pending, Field(line, 2), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
@@ -154,7 +155,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = numbers.Value(values.first + i, part.skip + i);
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
-        if (row.Cut())
+        if (row.longLine > 0)
+          f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+        else if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
         else if (row.InDoubt())
           f.LeaveOutLinesInDoubt(*s, row);
@@ -174,6 +177,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           f.Take(s, row, values);
       }
       rows.NoteRowsEnded();
+      rows.NoteRowsUnread();
     }
   }
   f.Finish();
@@ -186,6 +190,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::SOCS)) return;
   Held held;
   std::int64_t fieldCount = 0, points = 0;
+  std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
+  bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -193,7 +199,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     const QString kw = Field(line, 1);
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
-      held.sampleLoc = GetQuotedString(line);
+      // A line longer than a line keeps lost its closing quote, and the end
+      // of the name with it: the records it names are left out, named by it.
+      sampleLocLine = in.LastLineCut() ? in.LineNumber() : 0;
+      held.sampleLoc = sampleLocLine > 0 ? CgatsText::QuotedOrRest(line) : GetQuotedString(line);
     } else if (Is(kw, "MEASUREMENT_SOURCE")) {
       held.source = GetQuotedString(line);
     } else if (Is(kw, "SEX")) {
@@ -237,6 +246,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // line without that value (missing, or no number) leaves the block's
       // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
+      const std::int64_t madeBefore = f.Made();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
@@ -246,8 +256,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       std::int64_t badLine = 0, badValue = 0;  // the first line without a value, and its value's index
       QString badText;
       bool badMissing = false, cut = false;
+      bool maybeCut = false;  // the last line read is the file's, without its line end
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
+        maybeCut = row.MaybeCut();
         if (!row.whole) {
           cut = cut || row.Cut();
           if (badLine == 0) {
@@ -274,7 +286,9 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
-      if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
+      if (sampleLocLine > 0)
+        f.LeaveOutLongLine(*s, sampleLocLine, sampleLocLine);
+      else if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
         f.LeaveOutCut(*s, in.LineNumber());
       else if (badMissing)
         f.LeaveOut(*s, badLine, what(badValue) + QStringLiteral(" is missing"));
@@ -283,8 +297,21 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));
+      else if (maybeCut)
+        // Without END_DATA after it, the last value of the file may be cut,
+        // as in every reader whose blocks end with END_DATA.
+        f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
+      if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
+        // Read as the format reads, without a name: but said, never left
+        // for the user to find the name gone.
+        f.Note(QStringLiteral("%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen "
+                              "came in without a name.")
+                   .arg(path)
+                   .arg(blockLine));
+        namelessNoted = true;
+      }
     }
   }
   f.Finish();
