@@ -20,6 +20,14 @@ std::int64_t DataRow::LineOf(std::int64_t n) const {
   return line;
 }
 
+bool DataRow::HoldsANumber() const {
+  for (const QStringView field : fields.Views()) {
+    double v = 0;
+    if (FieldNumber(field, v)) return true;
+  }
+  return false;
+}
+
 bool FieldNumber(QStringView field, double& value) {
   return FieldNumber(field, Platform::CurrentNumberFormat(), value);
 }
@@ -182,18 +190,19 @@ bool DataRows::ReadOn() const {
   return !stopAtCount_ && (shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_);
 }
 
-namespace {
-// Whether a line's text holds a field that begins with a number: a piece of
-// a row's values may, a comment or a word never does.
-bool HoldsANumber(QStringView text, QChar separator) {
-  const CgatsText::SplitRow fields(text, separator);
-  for (const QStringView field : fields.Views()) {
+bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
+  const CgatsText::SplitRow fields(
+      text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  bool any = false;
+  for (qsizetype j = 1; j <= fields.Count(); ++j) {
+    const std::int64_t at = have + j;
     double v = 0;
-    if (FieldNumber(field, v)) return true;
+    const bool number = FieldNumber(fields(j), v);
+    any = any || number;
+    if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
   }
-  return false;
+  return layout_.numbersFrom > 0 || any;
 }
-}  // namespace
 
 bool DataRows::Gather(DataRow& row) {
   for (;;) {
@@ -227,7 +236,6 @@ bool DataRows::Gather(DataRow& row) {
       // than a row's fields with it, is that row split over them. No piece
       // is a row, and none is ever named by a value as if it were one; a
       // comment or a word after a short row leaves it a short row.
-      const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
       for (;;) {
         while (!in_.AtEnd()) {
           const Line& l = Ahead();
@@ -237,7 +245,7 @@ bool DataRows::Gather(DataRow& row) {
         if (in_.AtEnd() || have_ >= need) break;
         const Line& l = Ahead();
         if (l.endData || l.whole || have_ + l.fields > need ||
-            !HoldsANumber(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), sep))
+            !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
           break;
         // Cells part at the separator; a converted line ends with the
         // TAB that parts it from the next.

@@ -219,7 +219,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         for (std::int64_t r = 0; r < w.LstId.RowCount(); ++r) meta.ApplyTo(*w.spec(w.LstId.StoreIndex(r)));
       };
       if (Is(kw, "BEGIN_DATA")) {
-        Exchange::DataRows rows(f, in, path, Exchange::RowLayout::Cells(kTabChar, formatFields), n);
+        auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+        layout.numbersFrom = first;
+        layout.numbersTo = formatFields;
+        Exchange::DataRows rows(f, in, path, layout, n);
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
@@ -494,6 +497,8 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
+  layout.numbersFrom = fmt.firstValueField;
+  layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
   {
     std::int64_t line = 0;

@@ -289,8 +289,11 @@ class Reader {
       // "5.000000E-1" to "5.0"), is a cut row, and the read stops there.
       if (row.Cut() || row.MaybeCut()) throw EndsInsideRow{true};
       // A line short of a row with no quoted identifier where a row holds
-      // one (a "#" line, which starts no comment here, a line of free text).
-      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"')) {
+      // one and no value (a "#" line, which starts no comment here, a line
+      // of free text). A short row's lines of values are a row's, and it is
+      // left out as one.
+      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"') &&
+          !row.HoldsANumber()) {
         rows.PassOver(row);
         continue;
       }
