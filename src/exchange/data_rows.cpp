@@ -220,6 +220,7 @@ bool DataRows::Gather(DataRow& row) {
   }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
+  if (gathered_ == 0 && read_ == 0) rowsQuoted_ = layout_.quoteBeginsRow && ahead_.quoted;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
@@ -267,18 +268,28 @@ bool DataRows::Gather(DataRow& row) {
 void DataRows::Extend(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
-  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+  // Where the row begins with a quoted identifier, so do the file's rows:
+  // the lines of values up to the next quote-led one are the row's, its
+  // count reached or not, so that a row of more fields than its layout
+  // holds is one row, never a row and a piece of it. (A line of words after
+  // a whole row is none of it.)
+  const bool quoteLed = rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
+  while (!(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+    if (have_ >= need && !quoteLed) break;
     const Line& l = Ahead();
     if (l.endData) break;
     if (l.noField || l.comment) {
       Skip();
       continue;
     }
-    if (l.whole || have_ + l.fields > need) break;
+    if (l.whole) break;
     if (quoteRule && l.quoted) {
-      row.endsBeforeQuote = true;
+      row.endsBeforeQuote = have_ < need;
       break;
     }
+    if (!quoteLed && have_ + l.fields > need) break;
+    if (have_ >= need && !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
+      break;
     Append(row, false);
   }
 }
@@ -393,11 +404,10 @@ void DataRows::LookPast(DataRow& row) {
   // A row completed by a join may have taken its last line from the row
   // after it. A quote mark that begins the next line begins a row: a row
   // whole when it comes is never touched by what follows.
-  // (Where this row begins with no quote mark, neither do the file's rows.)
   if (in_.AtEnd()) return;
   {
     const Line& l = Ahead();
-    if (l.endData || (layout_.quoteBeginsRow && l.quoted && row.text.startsWith(QLatin1Char('"')))) return;
+    if (l.endData || (rowsQuoted_ && l.quoted)) return;
   }
   // The lines after the last announced row are no rows of the block: they
   // are looked at only where the wavelengths can tell that the row's last

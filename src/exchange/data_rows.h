@@ -305,6 +305,10 @@ class DataRows {
   std::vector<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
+  // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
+  // as its first row does: a file whose first identifier stands unquoted
+  // marks no row so.
+  bool rowsQuoted_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -340,6 +340,10 @@ class Reader {
     if (v5_) TakeIlluminant();
     if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
+    else if (row.lineStarts.back().first > expectedFields_)
+      // Lines after the one that completed its count: its fields do not
+      // fit the format, and read from their columns they would be shifted.
+      f_.LeaveOutMiscounted(*s, row.firstLine, row.gathered, expectedFields_);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)
