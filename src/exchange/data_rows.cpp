@@ -350,22 +350,25 @@ void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
 
 }  // namespace
 
-bool DataRows::OwnRun(const DataRow& row) const {
+std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole) const {
   const std::int64_t p = layout_.wavelengthField;
-  if (p <= 0) return true;
-  const auto wavelength = [&](std::int64_t k, double& nm) {
-    return FieldNumber(row.fields(p + 2 * k), nm) && nm == std::trunc(nm);
-  };
-  double start = 0, second = 0;
-  if (p > row.Count()) return true;
-  if (!wavelength(0, start)) return false;
-  if (p + 2 > row.Count() || layout_.wavelengths < 2) return true;
-  if (!wavelength(1, second) || second <= start) return false;
-  for (std::int64_t k = 2; k < layout_.wavelengths && p + 2 * k <= row.Count(); ++k) {
+  whole = true;
+  if (p <= 0) return 0;
+  // The wavelengths it holds, and how many of them from the first on keep
+  // the start and the step of its first two.
+  const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
+  double start = 0, step = 0;
+  std::int64_t k = 0;
+  for (; k < held; ++k) {
     double nm = 0;
-    if (!wavelength(k, nm) || nm != start + static_cast<double>(k) * (second - start)) return false;
+    if (!FieldNumber(row.fields(p + 2 * k), nm) || nm != std::trunc(nm)) break;
+    if (k == 0) start = nm;
+    if (k == 1) step = nm - start;
+    if (k == 1 && step <= 0) break;
+    if (k >= 2 && nm != start + static_cast<double>(k) * step) break;
   }
-  return true;
+  whole = k == held;
+  return k;
 }
 
 void DataRows::JoinIdentifiers(DataRow& row) {
@@ -461,9 +464,18 @@ void DataRows::LookPast(DataRow& row) {
   Close(next, false);
   if (splitsHeld) Close(rest, false);
   // Each reading, by the marks of the layout: its rows' wavelengths their
-  // own runs.
-  const bool asGathered = OwnRun(row) && OwnRun(h);
-  const bool other = OwnRun(shortRow) && OwnRun(next) && (!splitsHeld || OwnRun(rest));
+  // own runs. Where neither reading's are, the one whose next row keeps its
+  // own run the further is the file's (a row damaged inside, beside one
+  // that would begin with a value).
+  bool rowRun = false, heldRun = false, shortRun = false, nextRun = false, restRun = true;
+  OwnRun(row, rowRun);
+  const std::int64_t heldFrom = OwnRun(h, heldRun);
+  OwnRun(shortRow, shortRun);
+  const std::int64_t nextFrom = OwnRun(next, nextRun);
+  if (splitsHeld) OwnRun(rest, restRun);
+  bool asGathered = rowRun && heldRun;
+  bool other = shortRun && nextRun && restRun;
+  if (!asGathered && !other && rowRun && shortRun && heldFrom != nextFrom) (heldFrom > nextFrom ? asGathered : other) = true;
   // At the last announced row, the count is a mark as well: only the
   // wavelengths undo the reading that keeps it whole.
   if (asGathered && (!other || pastCount)) {

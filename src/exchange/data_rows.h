@@ -273,9 +273,9 @@ class DataRows {
   // Whether the line ahead, whose text is `text`, may go on a row of one
   // line that holds `have` fields (RowLayout::numbersFrom).
   bool GoesOnValues(QStringView text, std::int64_t have) const;
-  // Whether the row's wavelength fields, as far as it holds them, are its
-  // own even run (RowLayout::wavelengthField).
-  bool OwnRun(const DataRow& row) const;
+  // How many of the row's wavelength fields, from its first, are its own
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
+  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
