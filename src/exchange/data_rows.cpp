@@ -265,31 +265,45 @@ bool DataRows::Gather(DataRow& row) {
   return true;
 }
 
+bool DataRows::QuoteLed(const DataRow& row) const {
+  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
+}
+
 void DataRows::Extend(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
-  // Where the row begins with a quoted identifier, so do the file's rows:
-  // the lines of values up to the next quote-led one are the row's, its
-  // count reached or not, so that a row of more fields than its layout
-  // holds is one row, never a row and a piece of it. (A line of words after
-  // a whole row is none of it.)
-  const bool quoteLed = rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
-  while (!(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
-    if (have_ >= need && !quoteLed) break;
+  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (l.noField || l.comment) {
       Skip();
       continue;
     }
-    if (l.whole) break;
-    if (quoteRule && l.quoted) {
-      row.endsBeforeQuote = have_ < need;
+    if (l.whole || have_ + l.fields > need) {
+      if (l.whole || l.quoted || !QuoteLed(row)) break;
+      // More fields than a row holds, up to the next quote-led line.
+      Append(row, false);
       break;
     }
-    if (!quoteLed && have_ + l.fields > need) break;
-    if (have_ >= need && !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
+    if (quoteRule && l.quoted) {
+      row.endsBeforeQuote = true;
       break;
+    }
+    Append(row, false);
+  }
+  if (have_ < need || !rowsQuoted_ || in_.AtEnd() || !QuoteLed(row)) return;
+  // Where the rows begin with a quoted identifier, the lines of values up
+  // to the next quote-led line are the row's, its count reached or not, so
+  // that a row of more fields than its layout holds is one row, never a row
+  // and a piece of it. (A line of words after a whole row is none of it.)
+  while (!in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData || l.whole || l.quoted) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (!GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_)) break;
     Append(row, false);
   }
 }

@@ -264,6 +264,8 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Whether the row begins with a quote mark where the block's rows do.
+  bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
   // those are gathered (held_) and judged together with it.
   void LookPast(DataRow& row);
