@@ -421,7 +421,9 @@ void DataRows::LookPast(DataRow& row) {
   // A row completed by a join may have taken its last line from the row
   // after it. A quote mark that begins the next line begins a row: a row
   // whole when it comes is never touched by what follows.
-  if (in_.AtEnd()) return;
+  // Where the rows begin with a quote mark, a last line that begins with
+  // none begins no row either.
+  if (in_.AtEnd() || (rowsQuoted_ && !row.fields(row.lineStarts.back().first).startsWith(QLatin1Char('"')))) return;
   {
     const Line& l = Ahead();
     if (l.endData || (rowsQuoted_ && l.quoted)) return;

@@ -340,9 +340,13 @@ class Reader {
     if (v5_) TakeIlluminant();
     if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
-    else if (row.lineStarts.back().first > expectedFields_)
-      // Lines after the one that completed its count: its fields do not
-      // fit the format, and read from their columns they would be shifted.
+    else if (row.lineStarts.back().first > expectedFields_ ||
+             (row.lineStarts.size() > 1 && row.gathered > expectedFields_ &&
+              (notANumber.pos > 0 || noCount || !numbers.AllNumbers() || !offStep.isEmpty() || s->DataInc <= 0)))
+      // Lines after the one that completed its count, or more fields than
+      // the format over its lines that do not read as its spectrum: its
+      // fields do not fit the format, and read from their columns they were
+      // shifted.
       f_.LeaveOutMiscounted(*s, row.firstLine, row.gathered, expectedFields_);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
