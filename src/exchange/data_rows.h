@@ -58,6 +58,11 @@ struct RowLayout {
   // texts' SAMPLE_ID1 to SAMPLE_ID3), for quoteBeginsRow: a short row of
   // these alone may go on on the quote-led lines after it.
   std::int64_t identifiers = 0;
+  // The fields (from 1) of a whole row that hold numbers, or 0: where rows
+  // stand on one line, a line after a short one continues it only where its
+  // fields there hold numbers (a comment or a word after a short row leaves
+  // it a short row). Without them, only a line that holds a number does.
+  std::int64_t numbersFrom = 0, numbersTo = 0;
   // Where a row's spectrum stands in pairs, each value after its wavelength:
   // the field (from 1) of its first wavelength, and how many pairs it holds,
   // or 0. A row's wavelengths are its own even run (the start and the step
@@ -160,6 +165,9 @@ struct DataRow {
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
   // The line that field n (from 1) stands on.
   std::int64_t LineOf(std::int64_t n) const;
+  // Whether a field of it begins with a number: a piece of a row's values
+  // does, a comment or a line of words never.
+  bool HoldsANumber() const;
 
   // Where each line's fields begin: (first field, line), in order.
   std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
@@ -268,15 +276,20 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Whether the row begins with a quote mark where the block's rows do.
+  bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
   // those are gathered (held_) and judged together with it.
   void LookPast(DataRow& row);
   // A short row of identifiers only, ended by a quote mark: joined with the
   // rows after it where they complete it exactly.
   void JoinIdentifiers(DataRow& row);
-  // Whether the row's wavelength fields, as far as it holds them, are its
-  // own even run (RowLayout::wavelengthField).
-  bool OwnRun(const DataRow& row) const;
+  // Whether the line ahead, whose text is `text`, may go on a row of one
+  // line that holds `have` fields (RowLayout::numbersFrom).
+  bool GoesOnValues(QStringView text, std::int64_t have) const;
+  // How many of the row's wavelength fields, from its first, are its own
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
+  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -309,6 +322,10 @@ class DataRows {
   std::vector<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
+  // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
+  // as its first row does: a file whose first identifier stands unquoted
+  // marks no row so.
+  bool rowsQuoted_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).

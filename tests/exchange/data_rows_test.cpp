@@ -1068,9 +1068,10 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"4\"): its row holds 12 fields"}, true, sixPairs, "abc", guess},
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 72 fields"}, false, {0, 0, 0}, "abc", guess},
-      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name: short, it is no row.)
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"is no row of its data block"}, true, {0, 0, 0}, "abc", guess},
+      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name; short,
+      // it is left out as a row all the same, as it holds values.)
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields where NUMBER_OF_FIELDS announces 15"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75"}, true, {0, 0, 0}, "abc", guess},
       // Without wavelengths, nothing tells the two readings apart.
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
@@ -1085,7 +1086,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // Joins that chain, where the rows hold their wavelengths: each row
       // after the short one is read as its own.
       {"CGATS.17 pairs", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
-      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields"}, true, sixPairs, "abc", guess},
       // The same at the last announced row: the short row is said, and the
       // block read on past it.
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields", "more than the 2 that NUMBER_OF_SETS announced"}, true, sixPairs, "abc", guess, 2},
