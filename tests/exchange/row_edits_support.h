@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "exchange/import_format.h"
+#include "platform/text.h"
 
 namespace RowEdits {
 
@@ -24,8 +25,8 @@ const char* LayoutName(Layout l);
 Exchange::ImportFormat FormatOf(Layout l);
 
 // The longest text a message may quote from a file (a name, a line): a
-// longer one is shortened and marked as shortened.
-inline constexpr qsizetype kQuotedTextLimit = 200;
+// longer one is shortened and marked as shortened ("…").
+inline constexpr qsizetype kQuotedTextLimit = Platform::kQuotedTextChars;
 // A field made a megabyte long.
 inline constexpr qsizetype kLongField = qsizetype(1) << 20;
 
