@@ -622,6 +622,21 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       for (int r = static_cast<int>(v); r < R; ++r) past.insert(r);
     }
   }
+  // The spreadsheets read a row's fields from fixed columns and ignore the
+  // cells past their last wavelength: a row whose line holds more cells than
+  // the layout is kept as its columns read, and a row joined on after the
+  // end of another row's line is among the ignored cells.
+  const qsizetype sheetCells = s.layout == Layout::ColorMunki ? 40 : s.layout == Layout::Murakami ? 37 : 0;
+  std::set<int> overfull;
+  for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i) {
+    const Line& l = e.lines[i];
+    if (l.rows.empty() || l.foreign || l.text.split(s.sep).size() <= sheetCells) continue;
+    overfull.insert(l.rows.front());
+    for (std::size_t j = 1; j < l.rows.size(); ++j) {
+      heading.insert(l.rows[j]);
+      rowLines[l.rows[j]].clear();
+    }
+  }
   auto untouched = [&](int r) {
     return !e.touched.count(r) && !rowLines[r].empty() && !past.count(r) && !heading.count(r);
   };
@@ -653,7 +668,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     int found = -1;
     for (int r = next; r < R && found < 0; ++r) {
       const int d = Differences(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r]))) found = r;
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r])) ||
+          (overfull.count(r) && d >= 0 && k.name == s.rows[r].name))
+        found = r;
     }
     if (found < 0) {
       bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
