@@ -772,7 +772,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // by what it quotes.
       const bool quoteLed = (s.layout == Layout::Quorvel5 || s.layout == Layout::Quorvel3) &&
                             l->text.startsWith('"') && l->text.mid(1).startsWith(quoted.toUtf8() + '"');
-      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name && !quoteLed) {
+      // (A SOCS record is named as its header values stand, which a record
+      // takes from the one before where it sets none.)
+      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name && !quoteLed &&
+          s.layout != Layout::Socs) {
         bool number = false;
         quoted.toDouble(&number);
         bad.push_back("names line " + std::to_string(n) + ", a line inside " + rowText(r) + ", as a row" +
