@@ -292,13 +292,13 @@ std::vector<Edit> SingleEdits(const Sound& s) {
       if (!f[j].startsWith('"') && (j == 0 || j == nf - 1)) out.push_back({Edit::Quote, i, j});
     }
     // A megabyte (each a file of its own, so fewer of them): in the first
-    // field of a row's lines and the last of its first line, a middle one
-    // of the second row's, a SOCS record's name, the count and the names of
-    // the data format; the file cut inside the first and the last field of
-    // every line, and after it.
+    // and the last field of a row's first line, the first of each line of
+    // the second row and a middle one of its first, a SOCS record's name,
+    // the count and the names of the data format; the file cut inside the
+    // first and the last field of every line, and after it.
     std::set<int> longs;
     const bool first = l.role == Role::Row && !l.keywords && LineOfRow(s, l.rows.front(), 0) == i;
-    if (l.role == Role::Row && !l.keywords) longs.insert(0);
+    if (l.role == Role::Row && !l.keywords && (first || l.rows.front() == 1)) longs.insert(0);
     if (first || (l.keywords && l.text.startsWith("SAMPLE_LOC"))) longs.insert(nf - 1);
     if (first && l.rows.front() == 1) longs.insert(nf / 2);
     if (l.role == Role::Sets || (l.role == Role::Header && nf > 3)) longs.insert(0);
