@@ -244,7 +244,7 @@ int LineOfRow(const Sound& s, int r, int k) {
 
 int LineStarting(const Sound& s, const QByteArray& start) {
   for (std::size_t i = 0; i < s.lines.size(); ++i)
-    if (s.lines[i].text.startsWith(start)) return static_cast<int>(i);
+    if (s.lines[i].text == start || s.lines[i].text.startsWith(start + '\t')) return static_cast<int>(i);
   return -1;
 }
 

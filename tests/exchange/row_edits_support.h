@@ -103,7 +103,7 @@ struct Edit {
 };
 
 // Line k (from 0; from the end where negative) of row r, as an index of
-// the sound file's lines; the first line that begins with `start`.
+// the sound file's lines; the first line whose first field is `start`.
 int LineOfRow(const Sound& s, int r, int k);
 int LineStarting(const Sound& s, const QByteArray& start);
 // The fields of a line of the sound file.
