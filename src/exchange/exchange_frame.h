@@ -181,10 +181,10 @@ class ImportFrame {
   void TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values,
                          std::int64_t declared);
   // Keeps a specimen read from a row that the end of the file reaches before
-  // its line end, with no END_DATA after it, in a format whose files need not
-  // end with END_DATA: the row may be whole, or cut inside or right after its
-  // last value, which the file cannot tell. The closing message names it
-  // with `line`, so the user can check that value.
+  // its line end, with no END_DATA after it, alike in every reader whose
+  // blocks end with END_DATA: the row may be whole, or cut inside or right
+  // after its last value, which the file cannot tell. The closing message
+  // names it with its last line, so the user can check that value.
   void TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
   // The same for a specimen whose values stand on lines of their own, the
   // last of them the file's last line (`lastLine`), as Take(s, rowLine,
