@@ -264,6 +264,9 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Past its count, the row's lines of values up to the next quote-led
+  // line, where it begins with a quote mark as the block's rows do.
+  [[gnu::noinline]] void ExtendQuoted(DataRow& row);
   // Whether the row begins with a quote mark where the block's rows do.
   bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
