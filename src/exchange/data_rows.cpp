@@ -206,6 +206,58 @@ bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
   return layout_.numbersFrom > 0 || any;
 }
 
+bool DataRows::QuoteLed(const DataRow& row) const {
+  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
+}
+
+// Inlined: every line of a row that spans lines passes through it.
+[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (l.whole || have_ + l.fields > need) {
+      if (!l.whole && !l.quoted && QuoteLed(row)) {
+        // More fields than a row holds, up to the next quote-led line.
+        Append(row, false);
+        ExtendQuoted(row);
+      }
+      return;
+    }
+    if (quoteRule && l.quoted) {
+      row.endsBeforeQuote = true;
+      return;
+    }
+    Append(row, false);
+  }
+  // (The next line as it stands, looked at first: most begin the next row.)
+  if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
+    ExtendQuoted(row);
+}
+
+void DataRows::ExtendQuoted(DataRow& row) {
+  if (!QuoteLed(row)) return;
+  // Where the rows begin with a quoted identifier, the lines of values up
+  // to the next quote-led line are the row's, its count reached or not, so
+  // that a row of more fields than its layout holds is one row, never a row
+  // and a piece of it. (A line of words after a whole row is none of it.)
+  while (!in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData || l.whole || l.quoted) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (!GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_)) break;
+    Append(row, false);
+  }
+}
+
 bool DataRows::Gather(DataRow& row) {
   for (;;) {
     if (in_.AtEnd()) {
@@ -265,49 +317,6 @@ bool DataRows::Gather(DataRow& row) {
   if (row.doubt == DataRow::Doubt::Split) row.whole = false;
   ++gathered_;
   return true;
-}
-
-bool DataRows::QuoteLed(const DataRow& row) const {
-  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
-}
-
-void DataRows::Extend(DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
-  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
-    const Line& l = Ahead();
-    if (l.endData) break;
-    if (l.noField || l.comment) {
-      Skip();
-      continue;
-    }
-    if (l.whole || have_ + l.fields > need) {
-      if (l.whole || l.quoted || !QuoteLed(row)) break;
-      // More fields than a row holds, up to the next quote-led line.
-      Append(row, false);
-      break;
-    }
-    if (quoteRule && l.quoted) {
-      row.endsBeforeQuote = true;
-      break;
-    }
-    Append(row, false);
-  }
-  if (have_ < need || !rowsQuoted_ || in_.AtEnd() || !QuoteLed(row)) return;
-  // Where the rows begin with a quoted identifier, the lines of values up
-  // to the next quote-led line are the row's, its count reached or not, so
-  // that a row of more fields than its layout holds is one row, never a row
-  // and a piece of it. (A line of words after a whole row is none of it.)
-  while (!in_.AtEnd()) {
-    const Line& l = Ahead();
-    if (l.endData || l.whole || l.quoted) break;
-    if (l.noField || l.comment) {
-      Skip();
-      continue;
-    }
-    if (!GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_)) break;
-    Append(row, false);
-  }
 }
 
 // Inlined: every row of every block passes through it.

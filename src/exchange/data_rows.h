@@ -141,14 +141,14 @@ struct DataRow {
   // - Join: its lines and the next row's (or the last row's) hold one whole
   //   row and one short of its fields whichever way they are joined, so a
   //   field of it may be the other row's;
-  // - Split: its fields stand on two lines, each short, in a layout whose
-  //   rows stand on one line each (rows that do not span lines), the two
-  //   holding exactly a row's fields.
+  // - Split: its fields stand on two or more lines, each short, in a
+  //   layout whose rows stand on one line each (rows that do not span
+  //   lines), the lines holding exactly a row's fields.
   // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
   // a split row the end of the file reaches is Cut as well).
   enum class Doubt { None, Join, Split };
   Doubt doubt = Doubt::None;
-  // The lines in doubt: the two rows' for Join, the row's for Split.
+  // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
@@ -181,19 +181,27 @@ struct DataRow {
 //   whole row by itself is passed over (ImportFrame::NoteComment);
 // - trailing blanks are trimmed before a line is counted or joined; a TAB
 //   at its end is kept (RowLayout::lastFieldText);
+// - rows are told apart by what the layout marks, never by counts alone;
 // - where rows may span lines, a short line is joined to the next only
 //   while the next holds no whole row by itself, the joined row would hold
 //   no more fields than announced and (RowLayout::quoteBeginsRow) the next
-//   does not begin with a quote mark, unless the row that line begins is
-//   the short rest of this one; so a short row before a split one is a row
-//   of its own, and a value is never taken from another row's line;
-// - where completing a short row by the next line leaves the row after it
-//   short, and that line with the row after it would be whole, the lines
-//   hold a whole row and a short one either way: both rows are handed out
-//   in doubt (DataRow::Doubt::Join), the second beginning at that line;
-// - where rows stand on one line each, a short line whose next line is
-//   short too, the two holding exactly a row's fields, is one row split over
-//   them (DataRow::Doubt::Split), never two;
+//   does not begin with a quote mark; a short row of identifiers alone goes
+//   on over the quote-led rows after it that complete it exactly (split
+//   after one or more of its identifiers). Where the block's rows begin
+//   with a quote mark, a row's lines of values run to the next quote-led
+//   line, and a row whole when it comes is never touched by what follows;
+// - where completing a row by a join may have taken its last line from the
+//   next row, both readings are judged by the rows' wavelengths
+//   (RowLayout::wavelengthField): a reading in which a row's wavelengths
+//   are not its own even run is none. Where nothing tells the two apart,
+//   the rows they touch are handed out in doubt (DataRow::Doubt::Join),
+//   each beginning at its own first line, chained or at the last announced
+//   row alike;
+// - where rows stand on one line each, lines are never joined into rows: a
+//   short line whose next lines are short too, holding numbers where a row
+//   holds them (RowLayout::numbersFrom) and together exactly a row's
+//   fields, is one row split over them (DataRow::Doubt::Split), named once;
+//   a short row before a line of words or a comment is a short row;
 // - END_DATA (RowLayout::endData) or the end of the file ends the block,
 //   and so does the last of the `announced` rows: every row handed out,
 //   kept or left out, is one of them, a line without fields, a comment, a
@@ -276,6 +284,9 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Past its count, the row's lines of values up to the next quote-led
+  // line, where it begins with a quote mark as the block's rows do.
+  [[gnu::noinline]] void ExtendQuoted(DataRow& row);
   // Whether the row begins with a quote mark where the block's rows do.
   bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
