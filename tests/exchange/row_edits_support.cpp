@@ -591,6 +591,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   const QString& said = o.said;
   // Each row's lines in the edited file (1-based), and which lines are foreign.
   std::vector<std::vector<std::int64_t>> rowLines(R), wasLines(R);
+  // Whether any line of the row is still in the file beyond its keyword
+  // lines: a SOCS record cut before its data block holds no specimen.
+  std::vector<bool> holdsValues(R, false);
   std::set<std::int64_t> foreignLines, secondLines, hashLines;
   // The spreadsheet layouts skip their heading lines unread, whatever they
   // hold: a row an edit moved there is read as a heading, as those layouts read it.
@@ -608,6 +611,8 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     if (l.role == Role::SecondBlock) secondLines.insert(n);
     if (l.text.trimmed().startsWith('#')) hashLines.insert(n);
     for (int r : l.rows) rowLines[r].push_back(n);
+    if (!l.keywords)
+      for (int r : l.rows) holdsValues[r] = true;
   }
   std::set<int> past;
   std::int64_t announced = s.announced;
@@ -722,7 +727,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("lost " + rowText(r) + ", which no edit touched" + (named ? " (named)" : " (unnamed)"));
       continue;
     }
-    if (past.count(r) || heading.count(r) || rowLines[r].empty()) continue;
+    if (past.count(r) || heading.count(r) || !holdsValues[r]) continue;
     // A touched row left out is named by one of its own lines.
     bool any = false;
     std::vector<std::int64_t> own = rowLines[r];
@@ -893,7 +898,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // Rows are never lost without a word.
   if (said.isEmpty()) {
     for (int r = 0; r < R; ++r)
-      if (!kept[r] && !rowLines[r].empty() && !heading.count(r)) {
+      if (!kept[r] && holdsValues[r] && !heading.count(r)) {
         bad.push_back("left out " + rowText(r) + " and said nothing");
         break;
       }
