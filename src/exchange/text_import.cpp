@@ -104,6 +104,7 @@ class Reader {
       ReadLine();  // the product line, tested by the caller
       while (!lines_.AtEnd()) {
         const QString line = ConvertLine(ReadLine());
+        if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
       }
     } catch (const EndsInsideRow& e) {
