@@ -20,6 +20,14 @@ std::int64_t DataRow::LineOf(std::int64_t n) const {
   return line;
 }
 
+bool DataRow::HoldsANumber() const {
+  for (const QStringView field : fields.Views()) {
+    double v = 0;
+    if (FieldNumber(field, v)) return true;
+  }
+  return false;
+}
+
 bool FieldNumber(QStringView field, double& value) {
   return FieldNumber(field, Platform::CurrentNumberFormat(), value);
 }
@@ -184,18 +192,71 @@ bool DataRows::ReadOn() const {
   return !stopAtCount_ && (shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_);
 }
 
-namespace {
-// Whether a line's text holds a field that begins with a number: a piece of
-// a row's values may, a comment or a word never does.
-bool HoldsANumber(QStringView text, QChar separator) {
-  const CgatsText::SplitRow fields(text, separator);
-  for (const QStringView field : fields.Views()) {
+bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
+  const CgatsText::SplitRow fields(
+      text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  bool any = false;
+  for (qsizetype j = 1; j <= fields.Count(); ++j) {
+    const std::int64_t at = have + j;
     double v = 0;
-    if (FieldNumber(field, v)) return true;
+    const bool number = FieldNumber(fields(j), v);
+    any = any || number;
+    if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
   }
-  return false;
+  return layout_.numbersFrom > 0 || any;
 }
-}  // namespace
+
+bool DataRows::QuoteLed(const DataRow& row) const {
+  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
+}
+
+// Inlined: every line of a row that spans lines passes through it.
+[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (l.whole || have_ + l.fields > need) {
+      if (!l.whole && !l.quoted && QuoteLed(row)) {
+        // More fields than a row holds, up to the next quote-led line.
+        Append(row, false);
+        ExtendQuoted(row);
+      }
+      return;
+    }
+    if (quoteRule && l.quoted) {
+      row.endsBeforeQuote = true;
+      return;
+    }
+    Append(row, false);
+  }
+  // (The next line as it stands, looked at first: most begin the next row.)
+  if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
+    ExtendQuoted(row);
+}
+
+void DataRows::ExtendQuoted(DataRow& row) {
+  if (!QuoteLed(row)) return;
+  // Where the rows begin with a quoted identifier, the lines of values up
+  // to the next quote-led line are the row's, its count reached or not, so
+  // that a row of more fields than its layout holds is one row, never a row
+  // and a piece of it. (A line of words after a whole row is none of it.)
+  while (!in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData || l.whole || l.quoted) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (!GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_)) break;
+    Append(row, false);
+  }
+}
 
 bool DataRows::Gather(DataRow& row) {
   for (;;) {
@@ -213,6 +274,7 @@ bool DataRows::Gather(DataRow& row) {
   }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
+  if (gathered_ == 0 && read_ == 0) rowsQuoted_ = layout_.quoteBeginsRow && ahead_.quoted;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
@@ -229,7 +291,6 @@ bool DataRows::Gather(DataRow& row) {
       // than a row's fields with it, is that row split over them. No piece
       // is a row, and none is ever named by a value as if it were one; a
       // comment or a word after a short row leaves it a short row.
-      const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
       for (;;) {
         while (!in_.AtEnd()) {
           const Line& l = Ahead();
@@ -239,7 +300,7 @@ bool DataRows::Gather(DataRow& row) {
         if (in_.AtEnd() || have_ >= need) break;
         const Line& l = Ahead();
         if (l.endData || l.whole || have_ + l.fields > need ||
-            !HoldsANumber(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), sep))
+            !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
           break;
         // Cells part at the separator; a converted line ends with the
         // TAB that parts it from the next.
@@ -256,25 +317,6 @@ bool DataRows::Gather(DataRow& row) {
   if (row.doubt == DataRow::Doubt::Split) row.whole = false;
   ++gathered_;
   return true;
-}
-
-void DataRows::Extend(DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
-  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
-    const Line& l = Ahead();
-    if (l.endData) break;
-    if (l.noField || l.comment) {
-      Skip();
-      continue;
-    }
-    if (l.whole || have_ + l.fields > need) break;
-    if (quoteRule && l.quoted) {
-      row.endsBeforeQuote = true;
-      break;
-    }
-    Append(row, false);
-  }
 }
 
 // Inlined: every row of every block passes through it.
@@ -334,22 +376,25 @@ void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
 
 }  // namespace
 
-bool DataRows::OwnRun(const DataRow& row) const {
+std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole) const {
   const std::int64_t p = layout_.wavelengthField;
-  if (p <= 0) return true;
-  const auto wavelength = [&](std::int64_t k, double& nm) {
-    return FieldNumber(row.fields(p + 2 * k), nm) && nm == std::trunc(nm);
-  };
-  double start = 0, second = 0;
-  if (p > row.Count()) return true;
-  if (!wavelength(0, start)) return false;
-  if (p + 2 > row.Count() || layout_.wavelengths < 2) return true;
-  if (!wavelength(1, second) || second <= start) return false;
-  for (std::int64_t k = 2; k < layout_.wavelengths && p + 2 * k <= row.Count(); ++k) {
+  whole = true;
+  if (p <= 0) return 0;
+  // The wavelengths it holds, and how many of them from the first on keep
+  // the start and the step of its first two.
+  const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
+  double start = 0, step = 0;
+  std::int64_t k = 0;
+  for (; k < held; ++k) {
     double nm = 0;
-    if (!wavelength(k, nm) || nm != start + static_cast<double>(k) * (second - start)) return false;
+    if (!FieldNumber(row.fields(p + 2 * k), nm) || nm != std::trunc(nm)) break;
+    if (k == 0) start = nm;
+    if (k == 1) step = nm - start;
+    if (k == 1 && step <= 0) break;
+    if (k >= 2 && nm != start + static_cast<double>(k) * step) break;
   }
-  return true;
+  whole = k == held;
+  return k;
 }
 
 void DataRows::JoinIdentifiers(DataRow& row) {
@@ -388,11 +433,12 @@ void DataRows::LookPast(DataRow& row) {
   // A row completed by a join may have taken its last line from the row
   // after it. A quote mark that begins the next line begins a row: a row
   // whole when it comes is never touched by what follows.
-  // (Where this row begins with no quote mark, neither do the file's rows.)
-  if (in_.AtEnd()) return;
+  // Where the rows begin with a quote mark, a last line that begins with
+  // none begins no row either.
+  if (in_.AtEnd() || (rowsQuoted_ && !row.fields(row.lineStarts.back().first).startsWith(QLatin1Char('"')))) return;
   {
     const Line& l = Ahead();
-    if (l.endData || (layout_.quoteBeginsRow && l.quoted && row.text.startsWith(QLatin1Char('"')))) return;
+    if (l.endData || (rowsQuoted_ && l.quoted)) return;
   }
   // The lines after the last announced row are no rows of the block: they
   // are looked at only where the wavelengths can tell that the row's last
@@ -446,9 +492,18 @@ void DataRows::LookPast(DataRow& row) {
   Close(next, false);
   if (splitsHeld) Close(rest, false);
   // Each reading, by the marks of the layout: its rows' wavelengths their
-  // own runs.
-  const bool asGathered = OwnRun(row) && OwnRun(h);
-  const bool other = OwnRun(shortRow) && OwnRun(next) && (!splitsHeld || OwnRun(rest));
+  // own runs. Where neither reading's are, the one whose next row keeps its
+  // own run the further is the file's (a row damaged inside, beside one
+  // that would begin with a value).
+  bool rowRun = false, heldRun = false, shortRun = false, nextRun = false, restRun = true;
+  OwnRun(row, rowRun);
+  const std::int64_t heldFrom = OwnRun(h, heldRun);
+  OwnRun(shortRow, shortRun);
+  const std::int64_t nextFrom = OwnRun(next, nextRun);
+  if (splitsHeld) OwnRun(rest, restRun);
+  bool asGathered = rowRun && heldRun;
+  bool other = shortRun && nextRun && restRun;
+  if (!asGathered && !other && rowRun && shortRun && heldFrom != nextFrom) (heldFrom > nextFrom ? asGathered : other) = true;
   // At the last announced row, the count is a mark as well: only the
   // wavelengths undo the reading that keeps it whole.
   if (asGathered && (!other || pastCount)) {

@@ -58,6 +58,11 @@ struct RowLayout {
   // texts' SAMPLE_ID1 to SAMPLE_ID3), for quoteBeginsRow: a short row of
   // these alone may go on on the quote-led lines after it.
   std::int64_t identifiers = 0;
+  // The fields (from 1) of a whole row that hold numbers, or 0: where rows
+  // stand on one line, a line after a short one continues it only where its
+  // fields there hold numbers (a comment or a word after a short row leaves
+  // it a short row). Without them, only a line that holds a number does.
+  std::int64_t numbersFrom = 0, numbersTo = 0;
   // Where a row's spectrum stands in pairs, each value after its wavelength:
   // the field (from 1) of its first wavelength, and how many pairs it holds,
   // or 0. A row's wavelengths are its own even run (the start and the step
@@ -136,14 +141,14 @@ struct DataRow {
   // - Join: its lines and the next row's (or the last row's) hold one whole
   //   row and one short of its fields whichever way they are joined, so a
   //   field of it may be the other row's;
-  // - Split: its fields stand on two lines, each short, in a layout whose
-  //   rows stand on one line each (rows that do not span lines), the two
-  //   holding exactly a row's fields.
+  // - Split: its fields stand on two or more lines, each short, in a
+  //   layout whose rows stand on one line each (rows that do not span
+  //   lines), the lines holding exactly a row's fields.
   // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
   // a split row the end of the file reaches is Cut as well).
   enum class Doubt { None, Join, Split };
   Doubt doubt = Doubt::None;
-  // The lines in doubt: the two rows' for Join, the row's for Split.
+  // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
@@ -160,6 +165,9 @@ struct DataRow {
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
   // The line that field n (from 1) stands on.
   std::int64_t LineOf(std::int64_t n) const;
+  // Whether a field of it begins with a number: a piece of a row's values
+  // does, a comment or a line of words never.
+  bool HoldsANumber() const;
 
   // Where each line's fields begin: (first field, line), in order.
   std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
@@ -173,19 +181,27 @@ struct DataRow {
 //   whole row by itself is passed over (ImportFrame::NoteComment);
 // - trailing blanks are trimmed before a line is counted or joined; a TAB
 //   at its end is kept (RowLayout::lastFieldText);
+// - rows are told apart by what the layout marks, never by counts alone;
 // - where rows may span lines, a short line is joined to the next only
 //   while the next holds no whole row by itself, the joined row would hold
 //   no more fields than announced and (RowLayout::quoteBeginsRow) the next
-//   does not begin with a quote mark, unless the row that line begins is
-//   the short rest of this one; so a short row before a split one is a row
-//   of its own, and a value is never taken from another row's line;
-// - where completing a short row by the next line leaves the row after it
-//   short, and that line with the row after it would be whole, the lines
-//   hold a whole row and a short one either way: both rows are handed out
-//   in doubt (DataRow::Doubt::Join), the second beginning at that line;
-// - where rows stand on one line each, a short line whose next line is
-//   short too, the two holding exactly a row's fields, is one row split over
-//   them (DataRow::Doubt::Split), never two;
+//   does not begin with a quote mark; a short row of identifiers alone goes
+//   on over the quote-led rows after it that complete it exactly (split
+//   after one or more of its identifiers). Where the block's rows begin
+//   with a quote mark, a row's lines of values run to the next quote-led
+//   line, and a row whole when it comes is never touched by what follows;
+// - where completing a row by a join may have taken its last line from the
+//   next row, both readings are judged by the rows' wavelengths
+//   (RowLayout::wavelengthField): a reading in which a row's wavelengths
+//   are not its own even run is none. Where nothing tells the two apart,
+//   the rows they touch are handed out in doubt (DataRow::Doubt::Join),
+//   each beginning at its own first line, chained or at the last announced
+//   row alike;
+// - where rows stand on one line each, lines are never joined into rows: a
+//   short line whose next lines are short too, holding numbers where a row
+//   holds them (RowLayout::numbersFrom) and together exactly a row's
+//   fields, is one row split over them (DataRow::Doubt::Split), named once;
+//   a short row before a line of words or a comment is a short row;
 // - END_DATA (RowLayout::endData) or the end of the file ends the block,
 //   and so does the last of the `announced` rows: every row handed out,
 //   kept or left out, is one of them, a line without fields, a comment, a
@@ -268,15 +284,23 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Past its count, the row's lines of values up to the next quote-led
+  // line, where it begins with a quote mark as the block's rows do.
+  [[gnu::noinline]] void ExtendQuoted(DataRow& row);
+  // Whether the row begins with a quote mark where the block's rows do.
+  bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
   // those are gathered (held_) and judged together with it.
   void LookPast(DataRow& row);
   // A short row of identifiers only, ended by a quote mark: joined with the
   // rows after it where they complete it exactly.
   void JoinIdentifiers(DataRow& row);
-  // Whether the row's wavelength fields, as far as it holds them, are its
-  // own even run (RowLayout::wavelengthField).
-  bool OwnRun(const DataRow& row) const;
+  // Whether the line ahead, whose text is `text`, may go on a row of one
+  // line that holds `have` fields (RowLayout::numbersFrom).
+  bool GoesOnValues(QStringView text, std::int64_t have) const;
+  // How many of the row's wavelength fields, from its first, are its own
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
+  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -309,6 +333,10 @@ class DataRows {
   std::vector<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
+  // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
+  // as its first row does: a file whose first identifier stands unquoted
+  // marks no row so.
+  bool rowsQuoted_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -224,7 +224,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // The rows NUMBER_OF_SETS announced and no earlier block read: a
         // second block neither adds specimens past them nor reads into
         // those made already.
-        Exchange::DataRows rows(f, in, path, Exchange::RowLayout::Cells(kTabChar, formatFields), n - rowsRead);
+        auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+        layout.numbersFrom = first;
+        layout.numbersTo = formatFields;
+        Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
@@ -513,6 +516,8 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
+  layout.numbersFrom = fmt.firstValueField;
+  layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
   {
     std::int64_t line = 0;

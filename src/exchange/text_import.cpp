@@ -284,11 +284,12 @@ class Reader {
       // to "5.0"): kept and said, as every reader says it (Take).
       if (row.Cut() && row.longLine == 0) throw EndsInsideRow{true};
       // A line short of a row with no quoted identifier where a row holds
-      // one (a "#" line, which starts no comment here, a line of free text);
-      // not one too long to read whole, whose identifier may lie past what
-      // was read.
+      // one and no value (a "#" line, which starts no comment here, a line
+      // of free text). A short row's lines of values are a row's, and it is
+      // left out as one; so is one too long to read whole, whose identifier
+      // may lie past what was read.
       if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
-          !row.fields(id1Pos_).contains(u'"')) {
+          !row.fields(id1Pos_).contains(u'"') && !row.HoldsANumber()) {
         rows.PassOver(row);
         continue;
       }
@@ -338,6 +339,14 @@ class Reader {
       f_.LeaveOutLongLine(*s, row.firstLine, row.longLine);
     else if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
+    else if (row.lineStarts.back().first > expectedFields_ ||
+             (row.lineStarts.size() > 1 && row.gathered > expectedFields_ &&
+              (notANumber.pos > 0 || noCount || !numbers.AllNumbers() || !offStep.isEmpty() || s->DataInc <= 0)))
+      // Lines after the one that completed its count, or more fields than
+      // the format over its lines that do not read as its spectrum: its
+      // fields do not fit the format, and read from their columns they were
+      // shifted.
+      f_.LeaveOutMiscounted(*s, row.firstLine, row.gathered, expectedFields_);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)

@@ -135,6 +135,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
       layout.comments = true;
       layout.lastFieldText = lastIsText;
+      if (firstColumn > 0) {
+        layout.numbersFrom = firstColumn;
+        layout.numbersTo = firstColumn + spectral - 1;
+      }
       Exchange::DataRows rows(f, in, path, layout, wanted);
       Exchange::DataRow row;
       while (rows.Next(row)) {

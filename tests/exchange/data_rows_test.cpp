@@ -336,6 +336,8 @@ enum class Shape {
   ShortThenTwoSplit,      // the row's last value missing, the next two split right after their first field
   SplitThree,             // the row over three lines
   CutAfterPair,           // the file ends after the row's line of 720 nm (Quorvel 5.0)
+  SplitThenEight,         // the row over two lines, and the next row its first eight fields only
+  FirstEight,             // (the next row of SplitThenEight)
   // Faults of one field:
   OffStepThird,           // its wavelength 3 5 nm off the step of the first two
   TwoNoNumbers,           // its values 6 and 9 "nan"
@@ -378,6 +380,7 @@ struct Spot {
   Shape At(int i) const {
     if (shape == Shape::TwoLastPairsGone) return i == at || i == at + 1 ? Shape::TwoLastPairsGone : Shape::Whole;
     if (shape == Shape::ShortThenWord) return i == at ? Shape::Short : Shape::Whole;
+    if (shape == Shape::SplitThenEight) return i == at ? Shape::Split : i == at + 1 ? Shape::FirstEight : Shape::Whole;
     if (shape == Shape::ShortThenTwoSplit)
       return i == at ? Shape::Short : i == at + 1 || i == at + 2 ? Shape::SplitAfterId : Shape::Whole;
     if (shape == Shape::ShortThenSplitAfterId)
@@ -425,6 +428,10 @@ void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Sha
     m.Add(fields.mid(0, first).join(sep));
     m.Add(fields.mid(first, second - first).join(sep));
     m.Add(fields.mid(second).join(sep));
+    return;
+  }
+  if (shape == Shape::FirstEight) {
+    m.Add(fields.mid(0, 8).join(sep));
     return;
   }
   if (!split) {
@@ -1068,9 +1075,10 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"4\"): its row holds 12 fields"}, true, sixPairs, "abc", guess},
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 72 fields"}, false, {0, 0, 0}, "abc", guess},
-      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name: short, it is no row.)
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"is no row of its data block"}, true, {0, 0, 0}, "abc", guess},
+      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name; short,
+      // it is left out as a row all the same, as it holds values.)
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields where NUMBER_OF_FIELDS announces 15"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75"}, true, {0, 0, 0}, "abc", guess},
       // Without wavelengths, nothing tells the two readings apart.
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
@@ -1085,10 +1093,14 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // Joins that chain, where the rows hold their wavelengths: each row
       // after the short one is read as its own.
       {"CGATS.17 pairs", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
-      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"is no row of its data block"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields"}, true, sixPairs, "abc", guess},
       // The same at the last announced row: the short row is said, and the
       // block read on past it.
       {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields", "more than the 2 that NUMBER_OF_SETS announced"}, true, sixPairs, "abc", guess, 2},
+      // A split row, then a short one whose fields and its last line's make
+      // a row: the quote mark that begins the short row begins a row, so
+      // the split row stays whole.
+      {"Quorvel 3.0", S::SplitThenEight, 3, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 8 fields where NUMBER_OF_FIELDS announces 42"}, false, {0, 0, 0}, "abc", guess},
       // A row split after each of its first two identifiers: one row.
       {"Quorvel 3.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
       {"Quorvel 5.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
