@@ -80,6 +80,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
+    if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
     const QString kw = Field(line, 1);
     if (Is(kw, "SAMPLE_BACKING")) {
       held.backing = GetQuotedString(line);

@@ -331,6 +331,14 @@ void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
            .arg(line));
 }
 
+void ImportFrame::NoteLongLine(const QString& path, std::int64_t line) {
+  if (longLineNoted_) return;
+  longLineNoted_ = true;
+  Note(QStringLiteral("%1: line %2 is longer than the megabyte a line may hold: only its first megabyte was read.")
+           .arg(path)
+           .arg(line));
+}
+
 void ImportFrame::NoteNoRow(const QString& path, std::int64_t line) {
   if (noRows_++ > 0) return;
   noRowPath_ = path;

@@ -237,6 +237,10 @@ class ImportFrame {
   // the closing message names the first such line of the import and says
   // how many more there were, none of them as a specimen left out.
   void NoteNoRow(const QString& path, std::int64_t line);
+  // Notes, once an import, a line outside the data blocks that was longer
+  // than the megabyte a line keeps (a keyword line whose keyword or value
+  // lies past what was read), so that what it held is never lost unsaid.
+  void NoteLongLine(const QString& path, std::int64_t line);
   // How many specimens were left out so far, for any reason: a block with
   // one is read on to its END_DATA.
   std::int64_t LeftOut() const { return leftOut_.size(); }
@@ -294,7 +298,7 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
-  bool commentNoted_ = false;
+  bool commentNoted_ = false, longLineNoted_ = false;
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;

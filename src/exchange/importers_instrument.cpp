@@ -214,6 +214,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
     in.Rewind();
     while (!in.AtEnd()) {
       const QString line = NextNonBlank(in);
+      if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
       const QString kw = Field(line, 1);
       CollectionStore& w = f.Window();
       auto applyAll = [&] {

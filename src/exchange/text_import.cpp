@@ -104,6 +104,7 @@ class Reader {
       ReadLine();  // the product line, tested by the caller
       while (!lines_.AtEnd()) {
         const QString line = ConvertLine(ReadLine());
+        if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
       }
     } catch (const EndsInsideRow& e) {
@@ -284,9 +285,9 @@ class Reader {
       if (row.Cut() && row.longLine == 0) throw EndsInsideRow{true};
       // A line short of a row with no quoted identifier where a row holds
       // one and no value (a "#" line, which starts no comment here, a line
-      // of free text); not one too long to read whole, whose identifier may
-      // lie past what was read. A short row's lines of values are a row's,
-      // and it is left out as one.
+      // of free text). A short row's lines of values are a row's, and it is
+      // left out as one; so is one too long to read whole, whose identifier
+      // may lie past what was read.
       if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
           !row.fields(id1Pos_).contains(u'"') && !row.HoldsANumber()) {
         rows.PassOver(row);

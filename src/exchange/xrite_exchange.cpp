@@ -85,6 +85,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
+    if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
     const QString kw = Field(line, 1);
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "MATERIAL")) {
@@ -201,6 +202,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
+    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC")) f.NoteLongLine(path, in.LineNumber());
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
       // A line longer than a line keeps lost its closing quote, and the end

@@ -1302,6 +1302,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
   const char* const longLineSaid =
       "): line %2 is longer than the megabyte a line may hold, so the rest of it, with the fields it holds, was not "
       "read";
+  const Edit longHeaderLine = [](QList<QByteArray>& l) {
+    l.insert(1, "NOTE\t" + QByteArray(1 << 20, 'x'));
+    return 2;
+  };
+  const char* const longHeaderSaid =
+      "%1: line %2 is longer than the megabyte a line may hold: only its first megabyte was read.";
   const auto setsAre = [](const char* count) {
     return Edit([count](QList<QByteArray>& l) {
       l[LineIs(l, "NUMBER_OF_SETS\t5")] = QByteArray("NUMBER_OF_SETS\t") + count;
@@ -1443,6 +1449,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"\"): line %2 is longer than the megabyte a line may hold"},
+      // A line of the header a megabyte long: its rest was not read, and said.
+      {"CGATS.17 pairs", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"X-Rite", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"SOCS", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"MeasureTool", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"Quorvel 5.0", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"Quorvel 3.0", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
       {"SOCS", "a record no SAMPLE_LOC names",
        [](QList<QByteArray>& l) {
          l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S01\""));
