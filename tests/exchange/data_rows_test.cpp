@@ -338,6 +338,9 @@ enum class Shape {
   CutAfterPair,           // the file ends after the row's line of 720 nm (Quorvel 5.0)
   SplitThenEight,         // the row over two lines, and the next row its first eight fields only
   FirstEight,             // (the next row of SplitThenEight)
+  SplitBeforeLastThenGap, // the row's last value on a line of its own, and the next row without its wavelength of 410 nm
+  SplitBeforeLast,        // (the first row of SplitBeforeLastThenGap)
+  WavelengthGone,         // (the next row of SplitBeforeLastThenGap)
   // Faults of one field:
   OffStepThird,           // its wavelength 3 5 nm off the step of the first two
   TwoNoNumbers,           // its values 6 and 9 "nan"
@@ -380,6 +383,8 @@ struct Spot {
   Shape At(int i) const {
     if (shape == Shape::TwoLastPairsGone) return i == at || i == at + 1 ? Shape::TwoLastPairsGone : Shape::Whole;
     if (shape == Shape::ShortThenWord) return i == at ? Shape::Short : Shape::Whole;
+    if (shape == Shape::SplitBeforeLastThenGap)
+      return i == at ? Shape::SplitBeforeLast : i == at + 1 ? Shape::WavelengthGone : Shape::Whole;
     if (shape == Shape::SplitThenEight) return i == at ? Shape::Split : i == at + 1 ? Shape::FirstEight : Shape::Whole;
     if (shape == Shape::ShortThenTwoSplit)
       return i == at ? Shape::Short : i == at + 1 || i == at + 2 ? Shape::SplitAfterId : Shape::Whole;
@@ -403,7 +408,7 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
   QList<QByteArray> f;
   for (int k = 0; k < s.count; ++k) {
     if ((shape == Shape::PairGone && k == 4) || (shape == Shape::TwoLastPairsGone && k == s.count - 1)) continue;
-    if (pairs)
+    if (pairs && !(shape == Shape::WavelengthGone && k == 3))
       f << (k == 5 && shape == Shape::WavelengthNoNumber
                 ? QByteArray("n/a")
                 : QByteArray::number(s.start + s.step * k + (k == 5 && shape == Shape::OffStep ? 5 : 0) +
@@ -428,6 +433,11 @@ void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Sha
     m.Add(fields.mid(0, first).join(sep));
     m.Add(fields.mid(first, second - first).join(sep));
     m.Add(fields.mid(second).join(sep));
+    return;
+  }
+  if (shape == Shape::SplitBeforeLast) {
+    m.Add(fields.mid(0, fields.size() - 1).join(sep));
+    m.Add(fields.back());
     return;
   }
   if (shape == Shape::FirstEight) {
@@ -1101,6 +1111,11 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // a row: the quote mark that begins the short row begins a row, so
       // the split row stays whole.
       {"Quorvel 3.0", S::SplitThenEight, 3, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 8 fields where NUMBER_OF_FIELDS announces 42"}, false, {0, 0, 0}, "abc", guess},
+      // A row whose last line may as well begin the next, damaged, row:
+      // read either way a row breaks its wavelengths, but the next row
+      // with that line would begin with a value where its first wavelength
+      // stands, while as gathered it keeps its run up to its damage.
+      {"CGATS.17 pairs", S::SplitBeforeLastThenGap, 2, "1 2 4 5", {{3}}, {"(\"3\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
       // A row split after each of its first two identifiers: one row.
       {"Quorvel 3.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
       {"Quorvel 5.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
