@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
@@ -69,6 +70,14 @@ WinCollection* CollectionTitled(const QString& title) {
 }
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A window on screen that the program runs on for: with none, Qt ends the
+// program, a floating window such as the import window notwithstanding.
+bool SomeWindowKeepsTheProgramRunning() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose)) return true;
+  return false;
+}
 
 // Answers the next modal specimen type dialog with a choice and Done once it
 // shows: a handshake on its Show event, not a timer that guesses when.
@@ -176,6 +185,7 @@ class PR655ImportTest : public QObject {
   void cleanup() {
     if (auto* w = WinImportPR655::Existing()) w->close();
     if (auto* d = WinPR655Type::Existing()) d->close();
+    if (WinStart* s = WinStart::Existing()) s->close();
     for (WinCollection* c : Collections()) {
       c->setAttribute(Qt::WA_DeleteOnClose);
       c->ResetListModified();
@@ -454,6 +464,9 @@ class PR655ImportTest : public QObject {
     if (kept < 0) {
       QCOMPARE(App::RelSpecimen, reference);  // the reference read before the loss was not kept either
     }
+    // The window that closed was the last document: the start window takes
+    // its place beside the import window, and the program runs on.
+    QVERIFY(SomeWindowKeepsTheProgramRunning());
   }
 
   // An instrument that goes away while the window only lists its files is
@@ -525,6 +538,7 @@ class PR655ImportTest : public QObject {
       const QString title = QString::fromStdString(c.replies.at("D411")).section('\n', 1).section('.', 0, 0);
       Flush();
       QVERIFY2(!CollectionTitled(title), c.name);  // no empty window is left behind
+      QVERIFY2(SomeWindowKeepsTheProgramRunning(), c.name);
       if (QString(c.name) == "reference unreadable") {
         QCOMPARE(App::RelSpecimen, before);
       }
