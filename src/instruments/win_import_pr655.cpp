@@ -32,6 +32,16 @@ namespace {
 const QColor kRed(224, 0, 0);
 const QColor kGreen(0, 160, 0);
 
+// Before the instrument has said which it is, the name of both.
+const char kEitherModel[] = "PR-655/PR-670";
+
+// The instrument went away while a stored file was being imported; what()
+// says what became of that file.
+class FileImportLost : public InstrumentError {
+ public:
+  using InstrumentError::InstrumentError;
+};
+
 void SetFont(QWidget* w, int size, bool bold) {
   QFont f = w->font();
   f.setPointSize(size);
@@ -196,7 +206,7 @@ void WinImportPR655::BtnConnect_Action() {
   }
   try {
     std::string why;
-    if (!PR655::PR655_Connect(port, "PR-655", &why)) {
+    if (!PR655::PR655_Connect(port, kEitherModel, &why)) {
       // A port that opened without the instrument answering is not kept;
       // the window stays as it was, and says why.
       if (PR655::SerConPR) PR655::SerConPR->Close();
@@ -224,6 +234,8 @@ void WinImportPR655::BtnConnect_Action() {
     PR655::PR655_GetSerial();
     SetStatus("Getting accessory list...", kGreen);
     PR655::PR655_GetAccessories();
+    // Its messages name the instrument that is there.
+    PR655::prmodel = PR655::ModelOfAccessories(PR655::praccname, PR655::prmodel);
     SetStatus("Getting directory...", kGreen);
     AddDirectoryRows(PR655::PR655_GetDirectory());
   } catch (const std::exception& e) {
@@ -252,6 +264,13 @@ void WinImportPR655::Disconnect() {
 void WinImportPR655::LostWhileIdle() {
   // Nothing to say when the window has been disconnected or has said it.
   if (btnConnect_->text() != "Disconnect" || lossSaid_) return;
+  if (importing_) {
+    // The import under way ends with the loss and says what became of its
+    // file; the specimen type it may be asking for is no longer wanted.
+    lostWhileImporting_ = true;
+    if (WinPR655Type* d = WinPR655Type::Existing(); d && d->isVisible()) d->hide();
+    return;
+  }
   lossSaid_ = true;
   Disconnect();
   Dialogs::instance().MsgBox(QString::fromStdString(InstrumentLostError(PR655::prmodel).what()));
@@ -263,6 +282,17 @@ void WinImportPR655::LstDirectory_Change() {
 }
 
 void WinImportPR655::BtnImport_Action() {
+  // Marks the import under way for as long as the window lives.
+  struct Importing {
+    QPointer<WinImportPR655> w;
+    explicit Importing(WinImportPR655* window) : w(window) {
+      w->importing_ = true;
+      w->lostWhileImporting_ = false;
+    }
+    ~Importing() {
+      if (w) w->importing_ = false;
+    }
+  } importing(this);
   btnImport_->setEnabled(false);
   typeunknown = true;
   prgImportFile_->setValue(0);
@@ -288,16 +318,14 @@ void WinImportPR655::BtnImport_Action() {
       ImportFile(name, count);
       typeunknown = true;
     }
-  } catch (const InstrumentLostError& e) {
-    // The instrument went away: the window shows it not connected, and what
-    // was read stays. A loss said already while the import let events run
-    // is not said again.
-    const bool said = instance_ && lossSaid_;
+  } catch (const FileImportLost& e) {
+    // The instrument went away: the window shows it not connected, and the
+    // message says what became of the file under way.
     if (instance_) {
       Disconnect();
       lossSaid_ = true;
     }
-    if (!said) failure = QString::fromStdString(e.what());
+    failure = QString::fromStdString(e.what());
   } catch (const std::exception& e) {
     // A silent instrument ends the import; what was read stays.
     failure = QString::fromStdString(e.what());
@@ -319,27 +347,54 @@ void WinImportPR655::BtnImport_Action() {
 
 void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
   const QString file = QString::fromStdString(name);
-  const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
-  if (!lines) {
-    // An import that makes nothing says why.
-    Dialogs::instance().MsgBox(
-        QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
-    return;
-  }
-  WinCollection* win = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
-  if (!win) return;
-  const QPointer<WinCollection> target(win);
+  // What the file's records replace, given back when the file keeps nothing.
+  const std::shared_ptr<Specimen> relSpecimen = App::RelSpecimen;
+  const std::int64_t prnminc = PR655::prnminc;
+  const std::int64_t prnpts = PR655::prnpts;
+  QPointer<WinCollection> target;
   // As File > Import does: the file can be imported again once it gave nothing.
-  const auto closeIfEmpty = [&target] {
-    if (target) target->CloseIfNothingRead();
-  };
+  const auto closeIfEmpty = [&target] { return !target || target->CloseIfNothingRead(); };
   try {
+    const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
+    if (!lines) {
+      // An import that makes nothing says why.
+      Dialogs::instance().MsgBox(
+          QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
+      return;
+    }
+    target = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
+    if (!target) return;
     ImportRecords(name, count, *lines, target);
+  } catch (const InstrumentLostError& e) {
+    // A file cut short says what of it was kept: its window, where it holds
+    // what was read, or nothing at all.
+    const std::int64_t kept = target ? target->gnspec : 0;
+    if (closeIfEmpty()) {
+      App::RelSpecimen = relSpecimen;
+      PR655::prnminc = prnminc;
+      PR655::prnpts = prnpts;
+      throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported, so nothing of "
+                                   "that stored file was kept. It is still in the instrument's memory: connect "
+                                   "again to import it.")
+                               .arg(QString::fromStdString(e.Instrument), file)
+                               .toStdString());
+    }
+    throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported. %3 read from it "
+                                 "before %4 in the window %5; the rest of that stored file was not read.")
+                             .arg(QString::fromStdString(e.Instrument), file,
+                                  kept == 1 ? QString("The 1 specimen") : QString("The %1 specimens").arg(kept),
+                                  kept == 1 ? QString("stays") : QString("stay"),
+                                  QString::fromStdString(PR655Import::WindowTitle(name)))
+                             .toStdString());
   } catch (...) {
     closeIfEmpty();
     throw;
   }
   closeIfEmpty();
+}
+
+void WinImportPR655::ThrowIfLostMeanwhile() const {
+  if (lostWhileImporting_) throw InstrumentLostError(PR655::prmodel);
 }
 
 void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
@@ -356,6 +411,7 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
   prgImportSpectrum_->show();
   Platform::DoEventsOnce();
   if (!self) return;
+  ThrowIfLostMeanwhile();
   std::int64_t unread = 0;
   std::int64_t added = 0;
   bool haveReference = false;
@@ -388,6 +444,7 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
         WinPR655Type::Instance()->exec();
         typeunknown = false;
         if (!self) return;
+        ThrowIfLostMeanwhile();  // asked no longer: nothing is stored with an answer not given
       }
       type = PR655::prtype;
     }

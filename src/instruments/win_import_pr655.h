@@ -70,9 +70,14 @@ class WinImportPR655 : public QWidget {
   void ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
                      const QPointer<WinCollection>& target);
   void SetStatus(const QString& text, const QColor& colour);
+  // Throws InstrumentLostError when the instrument was found gone while the
+  // import let events run.
+  void ThrowIfLostMeanwhile() const;
 
   static QPointer<WinImportPR655> instance_;
   bool lossSaid_ = false;  // the loss of the connection made last has been said
+  bool importing_ = false;
+  bool lostWhileImporting_ = false;  // found gone while the import let events run
   AnchoredLayout* layout_ = nullptr;
   QGroupBox* grpConnection_ = nullptr;
   QLabel* txtPort_ = nullptr;

@@ -215,7 +215,10 @@ void WinMeasChart::BtnOpenChart_Action() { ChartOpen(); }
 void WinMeasChart::ChartOpen() {
   const QString path = FileTypes::AskOpenChart(this);
   if (path.isEmpty()) {
-    Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
+    // A cancel is the user's own choice: the reflective window leaves it
+    // unsaid, the transmissive one says no chart was opened.
+    if (type_ == ChartFile::ChartType::Transmissive)
+      Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
     return;
   }
   ChartOpenFile(path);

@@ -964,7 +964,12 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       port_->HangUp();
     }
     QCoreApplication::processEvents();
-    const QStringList lost{"The connection to the PR-655 was lost."};
+    // An import cut short says what became of the stored file under way.
+    const QStringList lost{how == ImportCut::WhileShown
+                               ? QString("The connection to the PR-655 was lost.")
+                               : QString("The connection to the PR-655 was lost while LAMPS.mea was being imported, "
+                                         "so nothing of that stored file was kept. It is still in the instrument's "
+                                         "memory: connect again to import it.")};
     QCOMPARE(dialogs_->messages, lost);
     QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
