@@ -125,8 +125,8 @@ TEST_F(Light1931Test, OneTemperatureAndOneIlluminanceUnderBothObservers) {
     for (const Specimen* s : {&two, &ten}) {
       const std::int64_t k = store.StoreLightSource(*s);
       ASSERT_GE(k, 0);
-      EXPECT_EQ(store.cct(k), two.CCT) << (s == &two ? "2°" : "10°");
-      EXPECT_EQ(store.cri_spec(k)->CCT, two.CCT);
+      EXPECT_EQ(store.cct(k), s->CCT) << (s == &two ? "2°" : "10°");
+      EXPECT_EQ(store.cri_spec(k)->CCT, s->CCT) << (s == &two ? "2°" : "10°");
     }
   }
 }
