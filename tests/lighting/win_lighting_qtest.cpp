@@ -554,6 +554,13 @@ class WinLightingTest : public QObject {
       QCOMPARE(c->spec(r)->CCT, ownCct[r]);
       QCOMPARE(QString::fromStdString(c->LstId.Cell(r, 2)) + QStringLiteral(" K"), w->LblCCT->text());
     }
+    // The manual says so.
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll()).simplified();
+    QVERIFY(manual.contains(QString::fromUtf8("collection keeps its own observer's values, except the CCT and the "
+                                              "lux or cd/m², which are the 1931 ones under either observer")));
+    QVERIFY(!manual.contains(QStringLiteral("collection keeps its own values;")));
     Discard(c);
   }
 
