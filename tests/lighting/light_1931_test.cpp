@@ -24,13 +24,13 @@ class Light1931Test : public ::testing::Test {
   void SetUp() override { LightingTest::InitColour(); }
 };
 
-// A light source of the table's column as a collection holds it: its
-// published values from start to end by inc.
-Specimen FromTable(const std::string& file, int column, int inc, const std::string& id) {
+// A light source (or with type 1 a display) of the table's column as a
+// collection holds it: its published values from 380 to 780 nm by inc.
+Specimen FromTable(const std::string& file, int column, int inc, const std::string& id, std::int64_t type = 0) {
   const std::vector<double> values = cie_data::EveryStep(cie_data::DataFile(file), column, inc);
   Specimen s;
   s.Id1 = id;
-  s.Type = 0;
+  s.Type = type;
   if (values.empty()) return s;  // the test reports the table it could not read
   s.DataStart = 380;
   s.DataEnd = 780;
@@ -73,15 +73,18 @@ TEST_F(Light1931Test, OneTemperatureAndOneIlluminanceUnderBothObservers) {
     const char* id;
     const char* file;
     int column, inc;
+    std::int64_t type;
     const char* relativeTo;  // a light of this table's first column, or none
     double x31, y31, x64, y64, xyTolerance;
     double cct, cctTolerance;
   } rows[] = {
-      {"A", "illuminant_A_1nm.csv", 1, 1, nullptr, 0.44757, 0.40745, 0.45117, 0.40594, 5e-5, 2856, 1},
-      {"D65", "illuminant_D65_1nm.csv", 1, 1, nullptr, 0.31272, 0.32903, 0.31382, 0.33100, 5e-5, 6504, 3},
-      {"FL2", "illuminants_FL_5nm.csv", 2, 5, nullptr, 0.3721, 0.3751, 0.37925, 0.36733, 1e-4, 4230, 10},
+      {"A", "illuminant_A_1nm.csv", 1, 1, 0, nullptr, 0.44757, 0.40745, 0.45117, 0.40594, 5e-5, 2856, 1},
+      {"D65", "illuminant_D65_1nm.csv", 1, 1, 0, nullptr, 0.31272, 0.32903, 0.31382, 0.33100, 5e-5, 6504, 3},
+      // A display's luminance, as a light's illuminance.
+      {"D65 display", "illuminant_D65_1nm.csv", 1, 1, 1, nullptr, 0.31272, 0.32903, 0.31382, 0.33100, 5e-5, 6504, 3},
+      {"FL2", "illuminants_FL_5nm.csv", 2, 5, 0, nullptr, 0.3721, 0.3751, 0.37925, 0.36733, 1e-4, 4230, 10},
       // A relative light source: its own temperature and illuminance, not the reference's.
-      {"D50 relative to A", "illuminant_D50_1nm.csv", 1, 1, "illuminant_A_1nm.csv", 0.34567, 0.35850, 0.34773,
+      {"D50 relative to A", "illuminant_D50_1nm.csv", 1, 1, 0, "illuminant_A_1nm.csv", 0.34567, 0.35850, 0.34773,
        0.35952, 5e-5, 5003, 3},
   };
   for (const Row& r : rows) {
@@ -94,7 +97,7 @@ TEST_F(Light1931Test, OneTemperatureAndOneIlluminanceUnderBothObservers) {
     Specimen under[2];
     for (std::int64_t observer : {0, 1}) {
       Specimen& s = under[observer];
-      s = FromTable(r.file, r.column, r.inc, r.id);
+      s = FromTable(r.file, r.column, r.inc, r.id, r.type);
       ASSERT_GT(s.NumData, 0) << r.file << " not read";
       Compute(s, observer, r.relativeTo ? &reference : nullptr);
       // x, y stay the observer's own.
@@ -120,7 +123,8 @@ TEST_F(Light1931Test, OneTemperatureAndOneIlluminanceUnderBothObservers) {
     const double lux10 = Km_Sum(two.Data1nm, "cie1964_10deg_cmf_1nm.csv");
     EXPECT_GT(std::fabs(lux10 - lux), 0.01 * lux);
 
-    // The lighting window rates the light at that temperature, from either.
+    // The lighting window rates a light at that temperature, from either.
+    if (r.type != 0) continue;
     Lighting::LightingStore store;
     for (const Specimen* s : {&two, &ten}) {
       const std::int64_t k = store.StoreLightSource(*s);
