@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/app_qt.h"
+#include "instruments/tick_clock.h"
 #include "platform/anchored_layout.h"
 #include "platform/event_loop.h"
 #include "platform/form_fit.h"
@@ -266,5 +267,14 @@ WinMonitorSpec::Measuring::~Measuring() {
 
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {
   e->ignore();
+  // The instrument is reading what the patch shows: the patch goes once the
+  // reading is in, and the measurement then finds it closed.
+  if (MeasurementRuns() && DriverCall::Busy()) {
+    const QPointer<WinMonitorSpec> self(this);
+    DriverCall::WhenIdle([self] {
+      if (self) self->hide();
+    });
+    return;
+  }
   hide();
 }
