@@ -114,6 +114,15 @@ struct Scene {
     QTest::keyClicks(f, text);
     if (f->text() != was) taken << what;
   }
+  // The user presses `key` in `w`; it was taken when `button` clicked.
+  void Press(QWidget* w, Qt::Key key, QAbstractButton* button, const QString& what) {
+    tried << what;
+    bool clicked = false;
+    const QMetaObject::Connection c = QObject::connect(button, &QAbstractButton::clicked, [&clicked] { clicked = true; });
+    QTest::keyClick(w, key);
+    QObject::disconnect(c);
+    if (clicked) taken << what;
+  }
   // The window manager's close box of `w`.
   static void CloseBox(QWidget* w) { w->close(); }
 };
@@ -140,6 +149,41 @@ void OpenAnotherChart(Scene& s) {
 void MeasureAgain(Scene& s) {
   if (WinMeasSpec* w = s.Spec()) s.Click(w->BtnMeasure, "Measure");
   else s.Click(s.Chart()->BtnMeasure, "Measure");
+}
+
+void ReturnPressed(Scene& s) {
+  if (WinMeasSpec* w = s.Spec()) s.Press(w, Qt::Key_Return, w->BtnMeasure, "Return");
+  else s.Press(s.Chart(), Qt::Key_Return, s.Chart()->BtnMeasure, "Return");
+}
+
+// Another measuring window of the same instrument, open beside the one that reads.
+void OpenBeside(Scene& s) {
+  QWidget* w = s.reading == Reading::ChartRefl ? static_cast<QWidget*>(WinMeasSpecRefl::Instance())
+                                               : static_cast<QWidget*>(WinMeasChartRefl::Instance());
+  QVERIFY(w->isVisible());
+  s.window->raise();
+}
+
+void CloseTheOtherWindow(Scene& s) {
+  QWidget* w = s.reading == Reading::ChartRefl ? static_cast<QWidget*>(WinMeasSpecRefl::Existing())
+                                               : static_cast<QWidget*>(WinMeasChartRefl::Existing());
+  QVERIFY(w);
+  Scene::CloseBox(w);
+  s.windowShownMeanwhile = w->isVisible();
+}
+
+// The other window stayed while the reading went on and closed once it was
+// in, releasing the PR-670 as its close handler says; the window that read
+// is told that the instrument is no longer connected.
+void OtherClosedAfterTheReading(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QWidget* w = s.reading == Reading::ChartRefl ? static_cast<QWidget*>(WinMeasSpecRefl::Existing())
+                                               : static_cast<QWidget*>(WinMeasChartRefl::Existing());
+  QVERIFY(!w || !w->isVisible());
+  QVERIFY(!PR655::SerConPR->IsOpen());
+  QVERIFY(!App::InstrumentConnected);
+  QPushButton* measure = s.Spec() ? s.Spec()->BtnMeasure : s.Chart()->BtnMeasure;
+  QVERIFY(!measure->isEnabled());
 }
 
 void MoreReadingsTyped(Scene& s) {
@@ -273,6 +317,11 @@ const std::vector<Row>& Rows() {
       r.push_back({"Measure again", g, Outcome::Held, MeasureAgain, MeasureUsableAgain});
       r.push_back({"readings per specimen typed", g, Outcome::Held, MoreReadingsTyped, CountUsableAgain});
     }
+    for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
+      r.push_back({"Return (Measure's key)", g, Outcome::Held, ReturnPressed, MeasureUsableAgain});
+    for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
+      r.push_back({"another measuring window's close box", g, Outcome::WaitedFor, CloseTheOtherWindow,
+                   OtherClosedAfterTheReading, OpenBeside});
     for (Reading g : {Reading::SpecRefl, Reading::ChartTrans})
       r.push_back({"readings per specimen arrow", g, Outcome::Held, MoreReadingsByArrow, CountUsableAgain});
     for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
