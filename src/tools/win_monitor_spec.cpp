@@ -268,7 +268,7 @@ WinMonitorSpec::Measuring::~Measuring() {
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {
   e->ignore();
   // The instrument is reading what the patch shows: the patch goes once the
-  // reading is in, and the measurement then finds it closed.
+  // reading is in.
   if (MeasurementRuns() && DriverCall::Busy()) {
     const QPointer<WinMonitorSpec> self(this);
     DriverCall::WhenIdle([self] {
@@ -277,4 +277,15 @@ void WinMonitorSpec::closeEvent(QCloseEvent* e) {
     return;
   }
   hide();
+}
+
+void WinMonitorSpec::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !isMinimized() || !MeasurementRuns() || !DriverCall::Busy()) return;
+  // The instrument is reading what the patch shows.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  const QPointer<WinMonitorSpec> self(this);
+  DriverCall::WhenIdle([self] {
+    if (self && self->isVisible()) self->setWindowState(self->windowState() | Qt::WindowMinimized);
+  });
 }

@@ -211,6 +211,13 @@ void ClosePatch(Scene& s) {
   s.windowShownMeanwhile = patch->isVisible();
 }
 
+void MinimisePatch(Scene& s) {
+  QWidget* patch = WindowLinks::WinMonitorSpec();
+  QVERIFY(patch && patch->isVisible());
+  patch->setWindowState(patch->windowState() | Qt::WindowMinimized);
+  s.windowShownMeanwhile = !patch->isMinimized();
+}
+
 // ---- What the outcomes leave ------------------------------------------------------------------
 
 // The window has closed as its close handler says: with a PR-670 its port
@@ -295,6 +302,13 @@ void CountTypableAgain(Scene& s) {
   QVERIFY(!f->isReadOnly());
 }
 
+// The patch shown while the instrument read it, minimised once the reading was in.
+void PatchMinimisedAfterTheReading(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QWidget* patch = WindowLinks::WinMonitorSpec();
+  QVERIFY(patch && patch->isMinimized());
+}
+
 void ColourKept(Scene& s) {
   auto* w = static_cast<WinMeasSpecEmisMon*>(s.Spec());
   QVERIFY(w->SldRed->isEnabled());
@@ -338,6 +352,8 @@ const std::vector<Row>& Rows() {
                  FocusInRed});
     for (Reading g : {Reading::SpecDisplay, Reading::ChartDisplay})
       r.push_back({"the patch's close box", g, Outcome::WaitedFor, ClosePatch, PatchClosedAfterTheReading});
+    r.push_back({"the patch minimised", Reading::SpecDisplay, Outcome::WaitedFor, MinimisePatch,
+                 PatchMinimisedAfterTheReading});
     return r;
   }();
   return rows;
@@ -491,7 +507,10 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     };
     for (const QPointer<QWidget>& w : open())
       if (w) w->close();
-    if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();
+    if (QWidget* p = WindowLinks::WinMonitorSpec()) {
+      p->setWindowState(Qt::WindowNoState);
+      p->hide();
+    }
     Drain();
     // Every row starts with windows of its own, whatever a row before left.
     for (const QPointer<QWidget>& w : open()) delete w.data();
