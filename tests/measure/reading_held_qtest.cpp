@@ -459,13 +459,7 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       WinMeasChartEmisMon* d = s.DisplayChart();
       d->ChkAudio->setChecked(false);
       const QString greys = dir_.filePath(QStringLiteral("greys.txt"));
-      ChartFile::Chart chart;
-      chart.Type = ChartFile::ChartType::EmissiveMonitor;
-      chart.Name = QStringLiteral("Greys");
-      for (int i = 0; i < 3; ++i)
-        chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(60 * i), QString::number(60 * i),
-                              QString::number(60 * i)});
-      QVERIFY(ChartFile::WriteFile(greys, chart));
+      QVERIFY(MeasureTest::WriteGreysChart(greys));
       dialogs_->openAnswers.push_back(greys);
       d->BtnOpenChart->click();
       QCOMPARE(d->ChartNPatches(), std::int64_t{3});
