@@ -484,12 +484,18 @@ void WinMeasChartEmisMon::BeginRun() {
   BtnStartStop->setEnabled(false);
   BtnMeasure->setEnabled(false);
   ChkAutoMeasure->setEnabled(false);
+  // The run reads each patch as often as the count said as it began, and a
+  // count changed meanwhile would leave the series it completes unfinished.
+  FldNMeasure->setEnabled(false);
+  UpDnNMeasure->setEnabled(false);
   qApp->installEventFilter(this);
 }
 
 void WinMeasChartEmisMon::EndRun() {
   qApp->removeEventFilter(this);
   running_ = false;
+  // A run ends with no series under way.
+  RepeatsEnabled(true);
   BtnOpenChart->setEnabled(openWas_);
   BtnStartStop->setEnabled(startWas_);
   BtnMeasure->setEnabled(measureWas_);
@@ -707,6 +713,8 @@ bool WinMeasChartEmisMon::CanDeliver() {
 }
 
 void WinMeasChartEmisMon::RepeatsEnabled(bool on) {
+  // A run holds the count it took as it began (BeginRun).
+  if (running_) return;
   FldNMeasure->setEnabled(on);
   UpDnNMeasure->setEnabled(on);
 }

@@ -186,10 +186,13 @@ void OtherClosedAfterTheReading(Scene& s) {
   QVERIFY(!measure->isEnabled());
 }
 
-void MoreReadingsTyped(Scene& s) {
-  if (WinMeasSpec* w = s.Spec()) s.Type(w->FldNMeasure, QStringLiteral("3"), "readings per specimen");
-  else s.Type(s.Chart()->FldNMeasure, QStringLiteral("3"), "readings per patch");
+QLineEdit* ReadingsField(const Scene& s) {
+  if (WinMeasSpec* w = s.Spec()) return w->FldNMeasure;
+  if (WinMeasChart* w = s.Chart()) return w->FldNMeasure;
+  return s.DisplayChart()->FldNMeasure;
 }
+
+void MoreReadingsTyped(Scene& s) { s.Type(ReadingsField(s), QStringLiteral("3"), "readings per specimen"); }
 
 void MoreReadingsByArrow(Scene& s) {
   if (WinMeasSpec* w = s.Spec()) s.Click(w->UpDnNMeasure, "readings arrow");
@@ -252,7 +255,7 @@ void SameChartGoesOn(Scene& s) {
 
 // The count is usable again once the reading is in, and what it said stays.
 void CountUsableAgain(Scene& s) {
-  QLineEdit* f = s.Spec() ? s.Spec()->FldNMeasure : s.Chart()->FldNMeasure;
+  QLineEdit* f = ReadingsField(s);
   QVERIFY(f->isEnabled());
   QCOMPARE(f->text(), QStringLiteral("1"));
 }
@@ -298,8 +301,7 @@ void RedTyped(Scene& s) { s.Type(static_cast<WinMeasSpecEmisMon*>(s.Spec())->Fld
 // The field typed into takes typing again.
 void CountTypableAgain(Scene& s) {
   CountUsableAgain(s);
-  QLineEdit* f = s.Spec() ? s.Spec()->FldNMeasure : s.Chart()->FldNMeasure;
-  QVERIFY(!f->isReadOnly());
+  QVERIFY(!ReadingsField(s)->isReadOnly());
 }
 
 // The patch shown while the instrument read it, minimised once the reading was in.
@@ -331,6 +333,8 @@ const std::vector<Row>& Rows() {
       r.push_back({"Measure again", g, Outcome::Held, MeasureAgain, MeasureUsableAgain});
       r.push_back({"readings per specimen typed", g, Outcome::Held, MoreReadingsTyped, CountUsableAgain});
     }
+    r.push_back({"readings per specimen typed", Reading::ChartDisplay, Outcome::Held, MoreReadingsTyped,
+                 CountUsableAgain});
     for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
       r.push_back({"Return (Measure's key)", g, Outcome::Held, ReturnPressed, MeasureUsableAgain});
     for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
