@@ -221,6 +221,13 @@ void MinimisePatch(Scene& s) {
   s.windowShownMeanwhile = !patch->isMinimized();
 }
 
+void EscapePressed(Scene& s) {
+  s.tried << "Escape";
+  QTest::keyClick(s.window, Qt::Key_Escape);
+}
+
+void AutoMeasureClicked(Scene& s) { s.Click(s.DisplayChart()->ChkAutoMeasure, "Auto Measure"); }
+
 // ---- What the outcomes leave ------------------------------------------------------------------
 
 // The window has closed as its close handler says: with a PR-670 its port
@@ -311,6 +318,20 @@ void PatchMinimisedAfterTheReading(Scene& s) {
   QVERIFY(patch && patch->isMinimized());
 }
 
+// The walk stops after the reading in hand, and says where and why.
+void WalkStoppedAfterTheReading(Scene& s) {
+  QCOMPARE(s.collection->gnspec, s.before + 1);
+  const QString caption = s.DisplayChart()->TxtCurrentPatch->text();
+  QVERIFY2(caption.contains(QLatin1String("G2")), qPrintable(caption));
+  QVERIFY(s.DisplayChart()->ChkAutoMeasure->isEnabled());
+}
+
+void WalkWentOn(Scene& s) {
+  QCOMPARE(s.collection->gnspec, s.before + 3);
+  QCOMPARE(s.DisplayChart()->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+  QVERIFY(s.DisplayChart()->ChkAutoMeasure->isChecked());
+}
+
 void ColourKept(Scene& s) {
   auto* w = static_cast<WinMeasSpecEmisMon*>(s.Spec());
   QVERIFY(w->SldRed->isEnabled());
@@ -356,6 +377,8 @@ const std::vector<Row>& Rows() {
                  FocusInRed});
     for (Reading g : {Reading::SpecDisplay, Reading::ChartDisplay})
       r.push_back({"the patch's close box", g, Outcome::WaitedFor, ClosePatch, PatchClosedAfterTheReading});
+    r.push_back({"Escape", Reading::ChartDisplay, Outcome::WaitedFor, EscapePressed, WalkStoppedAfterTheReading});
+    r.push_back({"Auto Measure clicked", Reading::ChartDisplay, Outcome::Held, AutoMeasureClicked, WalkWentOn});
     r.push_back({"the patch minimised", Reading::SpecDisplay, Outcome::WaitedFor, MinimisePatch,
                  PatchMinimisedAfterTheReading});
     return r;
