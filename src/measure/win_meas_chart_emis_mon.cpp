@@ -218,6 +218,7 @@ void WinMeasChartEmisMon::ConnectHandlers() {
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   MeasParts::WatchProdDate(FldProdDate);
   connect(BtnOpenChart, &QPushButton::clicked, this, [this] { BtnOpenChart_Action(); });
+  countHeld_ = MeasParts::HoldDuringCalls({FldNMeasure, UpDnNMeasure});
 }
 
 bool WinMeasChartEmisMon::eventFilter(QObject* watched, QEvent* e) {
@@ -484,18 +485,12 @@ void WinMeasChartEmisMon::BeginRun() {
   BtnStartStop->setEnabled(false);
   BtnMeasure->setEnabled(false);
   ChkAutoMeasure->setEnabled(false);
-  // The run reads each patch as often as the count said as it began, and a
-  // count changed meanwhile would leave the series it completes unfinished.
-  FldNMeasure->setEnabled(false);
-  UpDnNMeasure->setEnabled(false);
   qApp->installEventFilter(this);
 }
 
 void WinMeasChartEmisMon::EndRun() {
   qApp->removeEventFilter(this);
   running_ = false;
-  // A run ends with no series under way.
-  RepeatsEnabled(true);
   BtnOpenChart->setEnabled(openWas_);
   BtnStartStop->setEnabled(startWas_);
   BtnMeasure->setEnabled(measureWas_);
@@ -713,8 +708,6 @@ bool WinMeasChartEmisMon::CanDeliver() {
 }
 
 void WinMeasChartEmisMon::RepeatsEnabled(bool on) {
-  // A run holds the count it took as it began (BeginRun).
-  if (running_) return;
   FldNMeasure->setEnabled(on);
   UpDnNMeasure->setEnabled(on);
 }
