@@ -58,7 +58,7 @@ namespace {
 
 // Where the reading under way is taken, and how: Measure in a specimen
 // window or a chart window (its first patch A1 of A1–A3), or Start of the
-// display chart's walk (G1–G3).
+// display chart's walk (G1–G3), all with a PR-670.
 enum class Reading { SpecRefl, SpecTrans, SpecLight, SpecDisplay, ChartRefl, ChartTrans, ChartDisplay };
 enum class Outcome { Held, WaitedFor, Refused };
 
@@ -191,6 +191,8 @@ QLineEdit* ReadingsField(const Scene& s) {
   if (WinMeasChart* w = s.Chart()) return w->FldNMeasure;
   return s.DisplayChart()->FldNMeasure;
 }
+
+void StartClicked(Scene& s) { s.Click(s.Chart()->BtnStartStop, "Start"); }
 
 void MoreReadingsTyped(Scene& s) { s.Type(ReadingsField(s), QStringLiteral("3"), "readings per specimen"); }
 
@@ -332,6 +334,14 @@ void WalkWentOn(Scene& s) {
   QVERIFY(s.DisplayChart()->ChkAutoMeasure->isChecked());
 }
 
+// Start is usable again, and nothing was started meanwhile.
+void StartUsableAgain(Scene& s) {
+  QPushButton* b = s.Chart()->BtnStartStop;
+  QVERIFY(b->isEnabled());
+  QCOMPARE(b->text(), QStringLiteral("Start"));
+  QVERIFY(!s.Chart()->Timer1->isActive());
+}
+
 void ColourKept(Scene& s) {
   auto* w = static_cast<WinMeasSpecEmisMon*>(s.Spec());
   QVERIFY(w->SldRed->isEnabled());
@@ -377,6 +387,8 @@ const std::vector<Row>& Rows() {
                  FocusInRed});
     for (Reading g : {Reading::SpecDisplay, Reading::ChartDisplay})
       r.push_back({"the patch's close box", g, Outcome::WaitedFor, ClosePatch, PatchClosedAfterTheReading});
+    for (Reading g : {Reading::ChartRefl, Reading::ChartTrans})
+      r.push_back({"Start", g, Outcome::Held, StartClicked, StartUsableAgain});
     r.push_back({"Escape", Reading::ChartDisplay, Outcome::WaitedFor, EscapePressed, WalkStoppedAfterTheReading});
     r.push_back({"Auto Measure clicked", Reading::ChartDisplay, Outcome::Held, AutoMeasureClicked, WalkWentOn});
     r.push_back({"the patch minimised", Reading::SpecDisplay, Outcome::WaitedFor, MinimisePatch,
@@ -396,7 +408,9 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
   QTemporaryDir dir_;
   double level_ = 0.88;     // what the instrument reads
   int accessory_ = 0;       // the lens in use, by its number
-  bool holdNext_ = false;   // the next "M5" is answered only once the row has acted
+  MeasureTest::ScriptedPort* port_ = nullptr;  // the port of the instrument that reads
+  std::function<std::string()> heldReply_;     // what it answers once the row has acted
+  bool holdNext_ = false;    // the next "M5" is answered only once the row has acted
   bool held_ = false;       // a reply is held back now
   bool acted_ = false;
 
@@ -446,6 +460,8 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       }
       return Reply();
     });
+    port_ = port.get();
+    heldReply_ = [this] { return Reply(); };
     PR655::SerConPR = std::move(port);
     PR655::praccname = {"MS-75", "CR-655"};
     PR655::prmodel = "PR-670";
@@ -536,6 +552,7 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     // Every row starts with windows of its own, whatever a row before left.
     for (const QPointer<QWidget>& w : open()) delete w.data();
     PR655::SerConPR.reset();
+    port_ = nullptr;
     CloseWindows();
   }
 
@@ -563,7 +580,7 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       row->act(s);
       QCoreApplication::processEvents();
       held_ = false;
-      static_cast<MeasureTest::ScriptedPort&>(*PR655::SerConPR).Arrive(Reply());
+      port_->Arrive(heldReply_());
     });
     Begin(s);
     Platform::SetDoEventsHook({});
