@@ -9,13 +9,21 @@
 // the reading is stored once, in the collection, under the name of the
 // specimen or patch it was taken for, and no "busy" failure reaches the user.
 //
-// Adding a row: write the action as a function of the Scene (Scene::Click
-// and Scene::Type note whether the control could take it), choose the
-// Reading under way (where it is taken and how it starts; a new kind needs a
-// case in Begin) and the Outcome, and give a check for what the row's
-// outcome leaves behind (the window closed, a message, ...); then add the
-// row to Rows(). Its name says where the reading is taken and what the user
-// does: "reflective chart: Open another chart".
+// Adding a row: write the action as a function of the Scene (Scene::Click,
+// Scene::Type and Scene::Press note whether the control took it), choose the
+// Reading under way (the window that reads and how; a new kind needs a case
+// in Open and Begin) and the Outcome, and give a check of what the outcome
+// leaves behind (the window closed, a message, the control usable again);
+// optionally what the user did before (`before`: another window opened, the
+// focus put somewhere) and a call of its own to hold (`begin`, with
+// Scene::heldCommand naming the PR command whose reply is held and
+// Scene::answer the PR's answers: another driver call than a measuring
+// window's reading). Then add the row to Rows().
+// Its name says where the reading is taken and what the user does:
+// "reflective chart: Open another chart". Whatever the row, the reading is
+// checked as stored once under its own name (Scene::expectedName, which a
+// row whose own call stores no specimen there clears in `before`), and a
+// Refused row for a message.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +86,9 @@ const char* Name(Reading r) {
 // What a row's action and its check see.
 struct Scene {
   Reading reading{};
+  std::string heldCommand = "M5";  // the PR command whose reply is held
+  // The PR's answers to commands other than "M5" (a row's own call); none when empty.
+  std::function<std::string(const std::string&)> answer;
   WinCollection* collection = nullptr;
   RecordingDialogs* dialogs = nullptr;
   QPointer<QWidget> window;  // the window whose reading is under way
@@ -134,6 +145,7 @@ struct Row {
   std::function<void(Scene&)> act;
   std::function<void(Scene&)> check;  // what the outcome leaves; may be empty
   std::function<void(Scene&)> before = {};  // what the user did before the reading; may be empty
+  std::function<void(Scene&)> begin = {};   // the call to hold, when not the Reading's own; may be empty
 };
 
 // ---- The actions -------------------------------------------------------------------------
@@ -409,12 +421,18 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
   double level_ = 0.88;     // what the instrument reads
   int accessory_ = 0;       // the lens in use, by its number
   MeasureTest::ScriptedPort* port_ = nullptr;  // the port of the instrument that reads
+  Scene* scene_ = nullptr;                     // the row under way, once its call begins
   std::function<std::string()> heldReply_;     // what it answers once the row has acted
   bool holdNext_ = false;    // the next "M5" is answered only once the row has acted
   bool held_ = false;       // a reply is held back now
   bool acted_ = false;
 
   std::string Reply() const { return MeasureTest::M5Reply(accessory_, 4, [this](int) { return level_; }); }
+  // The PR's answer: a measurement of `level_`, or what the row answers.
+  std::string Answer(const std::string& command) const {
+    if (command == "M5") return Reply();
+    return scene_ != nullptr && scene_->answer ? scene_->answer(command) : std::string();
+  }
 
   QString ChartFileOf(ChartFile::ChartType type, const char* prefix) {
     ChartFile::Chart c;
@@ -453,15 +471,14 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
                    refl ? 3 : trans ? 4 : light ? 0 : 1);
     s.dialogs = dialogs_.get();
     auto port = std::make_unique<MeasureTest::ScriptedPort>([this](const std::string& command) -> std::string {
-      if (command != "M5") return {};
-      if (std::exchange(holdNext_, false)) {
+      if (scene_ != nullptr && command == scene_->heldCommand && std::exchange(holdNext_, false)) {
         held_ = true;
         return {};
       }
-      return Reply();
+      return Answer(command);
     });
     port_ = port.get();
-    heldReply_ = [this] { return Reply(); };
+    heldReply_ = [this] { return Answer(scene_ != nullptr ? scene_->heldCommand : std::string("M5")); };
     PR655::SerConPR = std::move(port);
     PR655::praccname = {"MS-75", "CR-655"};
     PR655::prmodel = "PR-670";
@@ -567,6 +584,8 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     s.reading = row->reading;
     Open(s);
     if (QTest::currentTestFailed()) return;
+    scene_ = &s;
+    const auto forget = qScopeGuard([this] { scene_ = nullptr; });
     if (row->before) row->before(s);
     if (QTest::currentTestFailed()) return;
     dialogs_->messages.clear();
@@ -582,15 +601,19 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       held_ = false;
       port_->Arrive(heldReply_());
     });
-    Begin(s);
+    if (row->begin) row->begin(s);
+    else Begin(s);
     Platform::SetDoEventsHook({});
     QVERIFY2(acted_, "the reading never waited for its reply");
     Drain();
 
-    // Whatever the action, the reading is stored once, as what it was taken for.
-    QVERIFY(s.collection->gnspec > s.before);
-    QCOMPARE(Spec(s.collection, s.before).Id1, s.expectedName);
-    if (row->reading != Reading::ChartDisplay) QCOMPARE(s.collection->gnspec, s.before + 1);
+    // Whatever the action, the reading is stored once, as what it was taken
+    // for (a row whose own call stores nothing there clears the name).
+    if (!s.expectedName.empty()) {
+      QVERIFY(s.collection->gnspec > s.before);
+      QCOMPARE(Spec(s.collection, s.before).Id1, s.expectedName);
+      if (row->reading != Reading::ChartDisplay) QCOMPARE(s.collection->gnspec, s.before + 1);
+    }
     for (const QString& m : dialogs_->messages)
       QVERIFY2(!m.contains(QString::fromLatin1(InstrumentBusyError().what())), qPrintable(m));
     switch (row->outcome) {
