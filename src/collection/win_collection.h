@@ -162,6 +162,9 @@ class WinCollection : public QMainWindow,
   // ---- Handlers: the specimen list -----------------------------------------------------
   void LstId_Change();
   bool LstId_KeyDown(int key);
+  // Said when Delete is pressed in the list while an instrument is reading.
+  static constexpr const char* kDeleteHeldMessage =
+      "Specimens cannot be deleted while the instrument is reading. Delete them once the reading has ended.";
   void LstId_SortColumn(int column, bool ascending);
   void LstId_DoubleClick();
   QString LstId_DragRow();
@@ -441,4 +444,6 @@ class WinCollection : public QMainWindow,
   bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
   bool viewSelecting_ = false;  // the model takes a selection the user made in the list
   bool closeApproved_ = false;
+  // A close asked for while an instrument's call was under way, done once it has ended.
+  bool closeQueued_ = false;
 };
