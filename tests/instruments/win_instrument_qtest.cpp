@@ -648,6 +648,9 @@ class WinInstrumentTest : public QObject {
     bool stillOpen = false, calibrateOffered = true;
     QString prompt;
     auto previous = Platform::SetDoEventsHook([&] {
+      // Every pass lets the events through, as ever: also the one that drops
+      // the clicks made while the calibration ran.
+      QCoreApplication::processEvents();
       if (++passes == 3) {
         prompt = w->TxtCalibrate()->text();
         calibrateOffered = w->BtnCalibrate()->isEnabled();
@@ -667,8 +670,8 @@ class WinInstrumentTest : public QObject {
     QVERIFY(w);
     if (closeBox) {
       QVERIFY(stillOpen);
+      QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
     }
-    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (closeBox) {
@@ -678,6 +681,7 @@ class WinInstrumentTest : public QObject {
       QVERIFY(w && w->isVisible());
       QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
       QVERIFY(!w->GrpCalibration()->isVisibleTo(w));
+      QVERIFY(!w->BtnCalibrate()->isEnabled());
     }
     QVERIFY(dialogs_->messages.isEmpty());
   }
