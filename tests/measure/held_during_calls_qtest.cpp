@@ -224,6 +224,8 @@ class HeldDuringCallsTest : public MeasureTest::WindowTest {
         {"import window, close box, during a reading: closes after it", In::Import, Act::CloseBox, Call::PRReading},
         {"import window, another file and Import, during its import: held", In::Import, Act::ImportAgain,
          Call::PRImport},
+        {"import window, a file selected, during a reading: Import held, then offered", In::Import,
+         Act::ImportAgain, Call::PRReading},
         {"collection, close box, during its reading: asks once the reading is kept", In::Collection, Act::CloseBox,
          Call::PRReading},
         {"collection, File > Close, during its reading: asks once the reading is kept", In::Collection,
@@ -251,7 +253,11 @@ class HeldDuringCallsTest : public MeasureTest::WindowTest {
   // ---- A PR-670 reading of the display --------------------------------------------
   void DuringAReading(In in, Act act) {
     WinCollection* c = Collection();
-    if (in == In::Import) WindowLinks::WinImportPR655();
+    if (in == In::Import) {
+      WindowLinks::WinImportPR655();
+      // A directory as a connection lists it; the reading has the one connection to the PR.
+      Import()->AddDirectoryRows({{"LAMPS.mea", "3"}});
+    }
     AppWindows::BringToFront(c);
     MeasuringTheDisplay(c);
     if (QTest::currentTestFailed()) return;
@@ -290,6 +296,10 @@ class HeldDuringCallsTest : public MeasureTest::WindowTest {
                case Act::Delete: collection->LstId_KeyDown(Qt::Key_Delete); break;
                case Act::Reselect: collection->LstId.SetListIndex(0); break;
                case Act::Quit: MenuBar1().Dispatch(QStringLiteral("FileQuit")); break;
+               case Act::ImportAgain:
+                 import->LstDirectory()->topLevelItem(0)->setSelected(true);
+                 offered = import->BtnImport()->isEnabled();
+                 break;
                default: QFAIL("no such row"); break;
              }
              questionsMeanwhile = Questions();
@@ -345,6 +355,10 @@ class HeldDuringCallsTest : public MeasureTest::WindowTest {
         QVERIFY(!offered);
         QVERIFY(port->isEnabled());
         QCOMPARE(port->currentText(), portChosen);
+        break;
+      case Act::ImportAgain:
+        QVERIFY(!offered);
+        QVERIFY(import->BtnImport()->isEnabled());
         break;
       case Act::Delete:
         QCOMPARE(dialogs_->messages, QStringList{QString::fromLatin1(WinCollection::kDeleteHeldMessage)});
