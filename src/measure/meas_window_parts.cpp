@@ -1,7 +1,9 @@
 #include "measure/meas_window_parts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "instruments/tick_clock.h"
 #include "measure/refl_acquisition.h"
 #include "measure/win_meas_spec.h"
+#include "platform/event_loop.h"
 #include "platform/note_player.h"
 #include "platform/spell_text_edit.h"
 #include "platform/number_format.h"
@@ -171,6 +174,72 @@ void InstrumentFields(ReflAcquisition::RecordFields& f) {
   f.InstrumentAperture = App::InstrumentAperture;
   f.InstrumentIlluminant = App::InstrumentIlluminant;
   f.SpectrumType = App::SpectrumType;
+}
+
+void ReadingUnderWay::End() {
+  on_ = false;
+  for (auto& f : std::exchange(after_, {})) f();
+}
+
+bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading) {
+  if ((!reading || reading.Closable()) && !DriverCall::Busy()) return false;
+  e->ignore();
+  // A close that keeps the instrument (another specimen type chosen) keeps it
+  // when it is done.
+  const bool keep = MeasurementWindows::ClosingKeepsInstrument();
+  const QPointer<QWidget> w(window);
+  auto again = [w, keep] {
+    if (!w || !w->isVisible()) return;  // closed meanwhile by another close that waited
+    if (keep) MeasurementWindows::CloseKeepingInstrument(w);
+    else w->close();
+  };
+  // From the event loop, once the routine has left the window's handlers
+  // (a close that still finds a reading under way waits again).
+  if (reading) reading.AfterReturn([again] { Platform::Post(again); });
+  else DriverCall::WhenIdle(again);
+  return true;
+}
+
+DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls) {
+  struct Held {
+    QPointer<QWidget> control;
+    bool enabled, focused;
+    bool madeReadOnly, readOnly;  // a text field with the focus: made read-only, and what it was
+  };
+  auto held = std::make_shared<std::vector<Held>>();
+  return DriverCall::WatchBusy([controls = std::move(controls), held](bool busy) {
+    if (busy) {
+      held->clear();
+      for (QWidget* c : controls) {
+        // The control's own state, whatever its parents'.
+        const bool enabled = !c->testAttribute(Qt::WA_ForceDisabled);
+        const bool focused = c->window()->focusWidget() == c;
+        auto* field = qobject_cast<QLineEdit*>(c);
+        if (focused && field != nullptr) {
+          held->push_back({c, enabled, false, true, field->isReadOnly()});
+          field->setReadOnly(true);
+          continue;
+        }
+        held->push_back({c, enabled, focused, false, false});
+        // Disabled with the focus, it would hand the focus on to the next
+        // control, whose focus handler would run (the production date's
+        // empties the field) and where Return would no longer measure.
+        if (focused) c->clearFocus();
+        c->setEnabled(false);
+      }
+      return;
+    }
+    for (const Held& h : std::exchange(*held, {})) {
+      if (!h.control) continue;
+      if (h.madeReadOnly) {
+        static_cast<QLineEdit*>(h.control.data())->setReadOnly(h.readOnly);
+        continue;
+      }
+      h.control->setEnabled(h.enabled);
+      if (h.focused && h.enabled && h.control->window()->focusWidget() == nullptr)
+        h.control->setFocus(Qt::OtherFocusReason);
+    }
+  });
 }
 
 void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running) {

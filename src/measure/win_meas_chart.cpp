@@ -181,6 +181,11 @@ void WinMeasChart::ConnectHandlers() {
   connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   MeasParts::WatchProdDate(FldProdDate);
+  // Another chart opened during a driver call would take the call's reading
+  // as its own first patch; a click on Measure or Stop, or another count,
+  // would act while the reading is still on its way.
+  heldDuringCalls_ =
+      MeasParts::HoldDuringCalls({BtnOpenChart, BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -204,6 +209,8 @@ void WinMeasChart::Event_Open() {
 void WinMeasChart::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasChart::closeEvent(QCloseEvent* e) {
+  // The window stays until its reading has returned into it.
+  if (MeasParts::CloseWaits(this, e, busy_)) return;
   Event_Close();
   QWidget::closeEvent(e);
 }

@@ -270,14 +270,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
 
   // A display chart of three patches, opened in the display chart window.
   void OpenDisplayChart() {
-    ChartFile::Chart chart;
-    chart.Type = ChartFile::ChartType::EmissiveMonitor;
-    chart.Name = QStringLiteral("Greys");
-    for (int i = 0; i < 3; ++i)
-      chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(60 * i), QString::number(60 * i),
-                            QString::number(60 * i)});
     const QString path = dir_.filePath(QStringLiteral("greys.txt"));
-    QVERIFY(ChartFile::WriteFile(path, chart));
+    QVERIFY(MeasureTest::WriteGreysChart(path));
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing();
     QVERIFY(w);
     w->ChkAudio->setChecked(false);
