@@ -1,50 +1,88 @@
 // SPDX-License-Identifier: MIT
 #include "instruments/call_hold.h"
 
+#include <QLineEdit>
 #include <algorithm>
 #include <utility>
 
-CallHold::CallHold(std::function<std::vector<QWidget*>()> controls) : controls_(std::move(controls)) {
-  watch_ = DriverCall::WatchBusy([this](bool busy) { Hold(busy); });
-}
+struct CallHold::State {
+  struct Held {
+    QPointer<QWidget> control;
+    bool enabled;       // the state it takes back
+    bool focused;       // it had the focus, taken away for the call
+    bool madeReadOnly;  // a text field with the focus: made read-only,
+    bool readOnly;      // and what it was
+  };
+  std::function<std::vector<QWidget*>()> controls;
+  std::vector<Held> held;
+  bool holding = false;
 
-void CallHold::Hold(bool busy) {
-  if (busy) {
-    if (holding_) return;
-    holding_ = true;
-    const std::vector<QWidget*> controls = controls_();
-    // The focus as it is before the first of them is disabled and hands it on.
-    for (QWidget* c : controls)
-      if (c != nullptr && c->window()->focusWidget() == c) focus_ = c;
-    for (QWidget* c : controls) {
-      // A control disabled already is off for its own reason, and stays so.
-      if (c == nullptr || c->testAttribute(Qt::WA_ForceDisabled)) {
-        if (c == focus_) focus_ = nullptr;
+  void Hold(bool busy) {
+    if (busy) {
+      if (holding) return;
+      holding = true;
+      held.clear();
+      for (QWidget* c : controls()) {
+        if (c == nullptr) continue;
+        // The control's own state, whatever its parents'.
+        const bool enabled = !c->testAttribute(Qt::WA_ForceDisabled);
+        const bool focused = c->window()->focusWidget() == c;
+        auto* field = qobject_cast<QLineEdit*>(c);
+        if (focused && field != nullptr) {
+          held.push_back({c, enabled, false, true, field->isReadOnly()});
+          field->setReadOnly(true);
+          continue;
+        }
+        held.push_back({c, enabled, focused, false, false});
+        if (focused) c->clearFocus();
+        c->setEnabled(false);
+      }
+      return;
+    }
+    if (!holding) return;
+    holding = false;
+    for (const Held& h : std::exchange(held, {})) {
+      if (!h.control) continue;
+      if (h.madeReadOnly) {
+        static_cast<QLineEdit*>(h.control.data())->setReadOnly(h.readOnly);
         continue;
       }
-      held_.emplace_back(c);
-      c->setEnabled(false);
+      h.control->setEnabled(h.enabled);
+      if (h.focused && h.enabled && h.control->isVisible() && h.control->window()->focusWidget() == nullptr)
+        h.control->setFocus(Qt::OtherFocusReason);
     }
-    return;
   }
-  holding_ = false;
-  const QPointer<QWidget> focus = std::exchange(focus_, nullptr);
-  for (const QPointer<QWidget>& c : std::exchange(held_, {}))
-    if (c) c->setEnabled(true);
-  if (focus && focus->isEnabled() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+};
+
+CallHold::CallHold(std::function<std::vector<QWidget*>()> controls) : state_(std::make_shared<State>()) {
+  state_->controls = std::move(controls);
+  watch_ = DriverCall::WatchBusy([state = state_](bool busy) { state->Hold(busy); });
 }
 
+DriverCall::Watch CallHold::Controls(std::vector<QWidget*> controls) {
+  auto state = std::make_shared<State>();
+  state->controls = [controls = std::move(controls)] { return controls; };
+  return DriverCall::WatchBusy([state](bool busy) { state->Hold(busy); });
+}
+
+bool CallHold::Holding() const { return state_->holding; }
+
 void CallHold::Offer(QWidget* control, bool on) {
-  if (!holding_) {
+  if (!state_->holding) {
     control->setEnabled(on);
     return;
   }
-  Unhold(control);
+  auto& held = state_->held;
+  const auto it = std::find_if(held.begin(), held.end(), [control](const State::Held& h) { return h.control == control; });
+  if (it != held.end() && it->madeReadOnly) {
+    control->setEnabled(on);  // a field held read-only stays usable
+    return;
+  }
   control->setEnabled(false);
-  if (on) held_.emplace_back(control);
+  if (it != held.end()) it->enabled = on;
+  else held.push_back({control, on, false, false, false});
 }
 
 void CallHold::Unhold(const QWidget* control) {
-  std::erase_if(held_, [control](const QPointer<QWidget>& c) { return c == control; });
-  if (focus_ == control) focus_ = nullptr;
+  std::erase_if(state_->held, [control](const State::Held& h) { return h.control == control; });
 }
