@@ -459,6 +459,11 @@ void AskedOnceTheReadingIsIn(Scene& s) {
   QVERIFY(s.collection->isVisible());
   QVERIFY(s.collection->ListModified);
 }
+// Quit asks once the reading is in; Cancel keeps every window as it was.
+void QuitAskedOnceTheReadingIsIn(Scene& s) {
+  AskedOnceTheReadingIsIn(s);
+  QVERIFY(s.window && s.window->isVisible());
+}
 void NothingDeleted(Scene& s) {
   QCOMPARE(s.questionsMeanwhile, 0);
   QCOMPARE(Questions(s), 0);
@@ -621,7 +626,7 @@ const std::vector<Row>& Rows() {
                  ImportWindowListing});
     r.push_back({"the collection's close box", d, Outcome::WaitedFor, CollectionCloseBox, AskedOnceTheReadingIsIn});
     r.push_back({"File > Close of the collection", d, Outcome::WaitedFor, FileCloseChosen, AskedOnceTheReadingIsIn});
-    r.push_back({"File > Quit", d, Outcome::WaitedFor, QuitChosen, AskedOnceTheReadingIsIn});
+    r.push_back({"File > Quit", d, Outcome::WaitedFor, QuitChosen, QuitAskedOnceTheReadingIsIn, OneReadingSelected});
     r.push_back({"Delete in the collection's list", d, Outcome::Refused, DeletePressed, NothingDeleted,
                  OneReadingSelected});
     r.push_back({"another row of the collection selected", d, Outcome::WaitedFor, FirstRowSelected,
