@@ -18,7 +18,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/list_copy_paste.h"
-#include "instruments/tick_clock.h"
+#include "instruments/call_hold.h"
 
 namespace {
 MenuBar1Type* gMenuBar = nullptr;
@@ -294,13 +294,7 @@ void MenuBar1Type::Quit() {
   // windows close once it has ended: its reading is kept where it was
   // taken for, and the save questions are asked of what it brought.
   if (DriverCall::Busy()) {
-    if (quitQueued_) return;
-    quitQueued_ = true;
-    DriverCall::WhenIdle([self = QPointer<MenuBar1Type>(this)] {
-      if (!self) return;
-      self->quitQueued_ = false;
-      self->Quit();
-    });
+    WhenCallsHaveEnded(this, "quit", [this] { Quit(); });
     return;
   }
   // The program ends only when every window agreed and closed.

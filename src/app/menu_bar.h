@@ -71,7 +71,6 @@ class MenuBar1Type : public QObject {
   bool OpenByMnemonic(QMenuBar* bar, const QKeySequence& key);
   // File > Quit: every window is asked and closed, then the program ends.
   void Quit();
-  bool quitQueued_ = false;  // a Quit asked for during an instrument's call waits for its end
   QHash<QString, QMenu*> menus_;
   QHash<QString, QAction*> items_;
   QHash<QString, QString> parentOf_;

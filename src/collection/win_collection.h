@@ -444,6 +444,4 @@ class WinCollection : public QMainWindow,
   bool flushArmed_ = false;  // a flush of the noted rows waits for the event loop
   bool viewSelecting_ = false;  // the model takes a selection the user made in the list
   bool closeApproved_ = false;
-  // A close asked for while an instrument's call was under way, done once it has ended.
-  bool closeQueued_ = false;
 };

@@ -21,7 +21,7 @@
 #include "collection/win_collection_inspector.h"
 #include "collection/window_rules.h"
 #include "graph/graph2d.h"
-#include "instruments/tick_clock.h"
+#include "instruments/call_hold.h"
 #include "platform/atomic_save.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -214,14 +214,7 @@ void WinCollection::closeEvent(QCloseEvent* event) {
     // would hold the call past its time limit. The window closes, asking
     // what closing asks, once the call has ended and its reading is kept.
     event->ignore();
-    if (!closeQueued_) {
-      closeQueued_ = true;
-      DriverCall::WhenIdle([self = QPointer<WinCollection>(this)] {
-        if (!self) return;
-        self->closeQueued_ = false;
-        self->close();
-      });
-    }
+    WhenCallsHaveEnded(this, "close", [this] { close(); });
     return;
   }
   if (Event_CancelClose(false)) {

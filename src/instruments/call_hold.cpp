@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "instruments/call_hold.h"
 
+#include <QByteArray>
 #include <QLineEdit>
+#include <QVariant>
 #include <algorithm>
 #include <utility>
 
@@ -85,4 +87,15 @@ void CallHold::Offer(QWidget* control, bool on) {
 
 void CallHold::Unhold(const QWidget* control) {
   std::erase_if(state_->held, [control](const State::Held& h) { return h.control == control; });
+}
+
+void WhenCallsHaveEnded(QObject* owner, const char* what, std::function<void()> f) {
+  const QByteArray asked = QByteArrayLiteral("quorvelAfterCalls_") + what;
+  if (owner->property(asked.constData()).toBool()) return;
+  owner->setProperty(asked.constData(), true);
+  DriverCall::WhenIdle([owner = QPointer<QObject>(owner), asked, f = std::move(f)] {
+    if (!owner) return;
+    owner->setProperty(asked.constData(), QVariant());
+    f();
+  });
 }

@@ -9,6 +9,7 @@
 // would hand it on to the next one, whose focus handler would run and where
 // a key meant for the held one would do something else: the focus is taken
 // away for the call and given back after it.
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -41,3 +42,9 @@ class CallHold {
   std::shared_ptr<State> state_;
   DriverCall::Watch watch_;
 };
+
+// What the user asked for while a driver call was under way (a close, a
+// command), done by `f` once no call is under way (DriverCall::WhenIdle):
+// once, however often it is asked meanwhile, for `owner` and `what`; not at
+// all when `owner` has gone by then.
+void WhenCallsHaveEnded(QObject* owner, const char* what, std::function<void()> f);

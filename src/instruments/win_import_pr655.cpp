@@ -475,13 +475,8 @@ void WinImportPR655::closeEvent(QCloseEvent* event) {
     // closes, releasing the PR, once it has ended; its own import stops
     // after the record under way, and what was read stays.
     event->ignore();
-    if (closeAsked_) return;
-    closeAsked_ = true;
-    if (!working_)
-      DriverCall::WhenIdle([self = QPointer<WinImportPR655>(this)] {
-        if (!self || !std::exchange(self->closeAsked_, false)) return;
-        self->close();
-      });
+    if (working_) closeAsked_ = true;
+    else WhenCallsHaveEnded(this, "close", [this] { close(); });
     return;
   }
   Event_Close();

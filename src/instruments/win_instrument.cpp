@@ -332,14 +332,7 @@ void WinInstrument::closeEvent(QCloseEvent* event) {
     // once the call under way has ended and what it read is kept.
     cancelWait_ = true;
     event->ignore();
-    if (!closeQueued_) {
-      closeQueued_ = true;
-      DriverCall::WhenIdle([self = QPointer<WinInstrument>(this)] {
-        if (!self) return;
-        self->closeQueued_ = false;
-        self->close();
-      });
-    }
+    WhenCallsHaveEnded(this, "close", [this] { close(); });
     return;
   }
   if (!closing_) {
@@ -482,15 +475,11 @@ void WinInstrument::BtnConnect_Action() {
     // button at once; the instrument is released once the call under way has
     // ended, so that a reading returns into its window and is kept.
     cancelWait_ = true;
-    if (BtnConnect_->text() == "Disconnect" && !disconnectQueued_) {
-      disconnectQueued_ = true;
-      DriverCall::WhenIdle([self = QPointer<WinInstrument>(this)] {
-        if (!self) return;
-        self->disconnectQueued_ = false;
+    if (BtnConnect_->text() == "Disconnect")
+      WhenCallsHaveEnded(this, "disconnect", [this] {
         // A close done meanwhile has released the instrument.
-        if (!self->closing_ && self->BtnConnect_->text() == "Disconnect") self->BtnConnect_Action();
+        if (!closing_ && BtnConnect_->text() == "Disconnect") BtnConnect_Action();
       });
-    }
     return;
   }
   const std::string name = InstrumentRowName();

@@ -138,9 +138,6 @@ class WinInstrument : public QWidget {
   // geometry, aperture and mode it is for, and no second call starts inside it.
   std::vector<QWidget*> HeldDuringCalls() const;
   std::unique_ptr<CallHold> hold_;
-  // A close or a disconnection asked for while a call ran, done once it has ended.
-  bool closeQueued_ = false;
-  bool disconnectQueued_ = false;
 
   std::vector<std::int64_t> rowDevice_;  // i1Pro device index of each i1Pro row
   std::atomic<bool> cancelWait_{false};
