@@ -32,6 +32,7 @@
 #include "lighting/win_lighting.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_spec_refl.h"
+#include "platform/event_loop.h"
 #include "platform/note_player.h"
 #include "platform/recording_dialogs.h"
 
@@ -162,6 +163,32 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     w->FldProdDate_GotFocus();
     w->FldProdDate_LostFocus();
     QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
+  }
+
+  // The completion tone lets events through after the specimen has gone
+  // into the collection: a close of the collection then asks its save
+  // question, and Cancel keeps it with the specimen.
+  void aCollectionClosedDuringTheToneAsksToSave() {
+    WinCollection* c = Collection();
+    ConnectI1();
+    WinMeasSpecRefl* w = Open();
+    w->ChkAudio->setChecked(true);
+    RecordingNotePlayer notes;
+    bool closed = false;
+    const auto previous = Platform::SetDoEventsHook([&] {
+      QCoreApplication::processEvents();
+      if (closed || c->gnspec != 1) return;
+      closed = true;
+      c->close();
+    });
+    w->BtnMeasure_Action();
+    Platform::SetDoEventsHook(previous);
+    QVERIFY(closed);
+    QCOMPARE(dialogs_->calls.size(), std::size_t{1});
+    QCOMPARE(dialogs_->calls[0].kind, RecordingDialogs::Kind::Question);
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QVERIFY(c->ListModified);
   }
 
   void i1ProSeriesOfThreeWithTones() {
