@@ -178,7 +178,8 @@ void InstrumentFields(ReflAcquisition::RecordFields& f) {
 }
 
 void ReadingUnderWay::End() {
-  on_ = false;
+  if (depth_ > 0 && --depth_ > 0) return;
+  closable_ = false;
   for (auto& f : std::exchange(after_, {})) f();
 }
 

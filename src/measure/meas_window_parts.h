@@ -74,21 +74,24 @@ struct OnNormalReturn {
 // let events in), and what waits for it to return.
 class ReadingUnderWay {
  public:
-  explicit operator bool() const { return on_; }
+  explicit operator bool() const { return depth_ > 0; }
   // `closable`: nothing has been asked of the instrument yet (the routine
-  // waits for the screen), so a close may end the routine at once.
+  // waits for the screen), so a close may end the routine at once. A
+  // routine may run inside another.
   void Begin(bool closable = false) {
-    on_ = true;
+    ++depth_;
     closable_ = closable;
   }
   bool Closable() const { return closable_; }
-  // The routine has returned: what waited for it runs, in the order asked.
+  // A routine has returned; once the outermost has, what waited for it runs,
+  // in the order asked.
   void End();
   // Runs `f` once the routine under way has returned.
   void AfterReturn(std::function<void()> f) { after_.push_back(std::move(f)); }
 
  private:
-  bool on_ = false, closable_ = false;
+  int depth_ = 0;
+  bool closable_ = false;
   std::vector<std::function<void()>> after_;
 };
 

@@ -14,16 +14,24 @@
 // Calibrate, the choices), the PR memory import window, the collection the
 // reading goes to (its close box, File > Close, Delete, another row
 // selected) and Quit; and, for calls that are no reading, the PR memory
-// import reading a stored record and the FD-7's calibration waiting for the
-// instrument's button.
+// import reading a stored record (on a simulator) and the FD-7's
+// calibration waiting for the instrument's button.
 //
-// Adding a row: write the action as a function of the Scene (Scene::Click
-// and Scene::Type note whether the control could take it), choose the
-// Reading under way (where it is taken and how it starts; a new kind needs a
-// case in Begin) and the Outcome, and give a check for what the row's
-// outcome leaves behind (the window closed, a message, ...); then add the
-// row to Rows(). Its name says where the reading is taken and what the user
-// does: "reflective chart: Open another chart".
+// Adding a row: write the action as a function of the Scene (Scene::Click,
+// Scene::Type and Scene::Press note whether the control took it), choose the
+// Reading under way (the window that reads and how; a new kind needs a case
+// in Open and Begin) and the Outcome, and give a check of what the outcome
+// leaves behind (the window closed, a message, the control usable again);
+// optionally what the user did before (`before`: another window opened, the
+// focus put somewhere) and a call of its own to hold (`begin`, with
+// Scene::heldCommand naming the PR command whose reply is held and
+// Scene::answer the PR's answers: another driver call than a measuring
+// window's reading). Then add the row to Rows().
+// Its name says where the reading is taken and what the user does:
+// "reflective chart: Open another chart". Whatever the row, the reading is
+// checked as stored once under its own name (Scene::expectedName, which a
+// row whose own call stores no specimen there clears in `before`), and a
+// Refused row for a message.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QApplication>
@@ -73,7 +81,7 @@ namespace {
 
 // Where the reading under way is taken, and how: Measure in a specimen
 // window or a chart window (its first patch A1 of A1–A3), or Start of the
-// display chart's walk (G1–G3).
+// display chart's walk (G1–G3), all with a PR-670.
 // The calls that are no reading: Import in the PR memory import window, its
 // second record of LAMPS.mea (three records) under way; Calibrate of an
 // FD-7, waiting for the instrument's button.
@@ -100,6 +108,9 @@ const char* Name(Reading r) {
 // What a row's action and its check see.
 struct Scene {
   Reading reading{};
+  std::string heldCommand = "M5";  // the PR command whose reply is held
+  // The PR's answers to commands other than "M5" (a row's own call); none when empty.
+  std::function<std::string(const std::string&)> answer;
   WinCollection* collection = nullptr;
   RecordingDialogs* dialogs = nullptr;
   QPointer<QWidget> window;  // the window whose reading is under way
@@ -161,6 +172,7 @@ struct Row {
   std::function<void(Scene&)> act;
   std::function<void(Scene&)> check;  // what the outcome leaves; may be empty
   std::function<void(Scene&)> before = {};  // what the user did before the reading; may be empty
+  std::function<void(Scene&)> begin = {};   // the call to hold, when not the Reading's own; may be empty
 };
 
 // ---- The actions -------------------------------------------------------------------------
@@ -213,10 +225,15 @@ void OtherClosedAfterTheReading(Scene& s) {
   QVERIFY(!measure->isEnabled());
 }
 
-void MoreReadingsTyped(Scene& s) {
-  if (WinMeasSpec* w = s.Spec()) s.Type(w->FldNMeasure, QStringLiteral("3"), "readings per specimen");
-  else s.Type(s.Chart()->FldNMeasure, QStringLiteral("3"), "readings per patch");
+QLineEdit* ReadingsField(const Scene& s) {
+  if (WinMeasSpec* w = s.Spec()) return w->FldNMeasure;
+  if (WinMeasChart* w = s.Chart()) return w->FldNMeasure;
+  return s.DisplayChart()->FldNMeasure;
 }
+
+void StartClicked(Scene& s) { s.Click(s.Chart()->BtnStartStop, "Start"); }
+
+void MoreReadingsTyped(Scene& s) { s.Type(ReadingsField(s), QStringLiteral("3"), "readings per specimen"); }
 
 void MoreReadingsByArrow(Scene& s) {
   if (WinMeasSpec* w = s.Spec()) s.Click(w->UpDnNMeasure, "readings arrow");
@@ -244,6 +261,13 @@ void MinimisePatch(Scene& s) {
   patch->setWindowState(patch->windowState() | Qt::WindowMinimized);
   s.windowShownMeanwhile = !patch->isMinimized();
 }
+
+void EscapePressed(Scene& s) {
+  s.tried << "Escape";
+  QTest::keyClick(s.window, Qt::Key_Escape);
+}
+
+void AutoMeasureClicked(Scene& s) { s.Click(s.DisplayChart()->ChkAutoMeasure, "Auto Measure"); }
 
 // ---- The windows around the measuring ones ------------------------------------------------------
 
@@ -510,7 +534,7 @@ void SameChartGoesOn(Scene& s) {
 
 // The count is usable again once the reading is in, and what it said stays.
 void CountUsableAgain(Scene& s) {
-  QLineEdit* f = s.Spec() ? s.Spec()->FldNMeasure : s.Chart()->FldNMeasure;
+  QLineEdit* f = ReadingsField(s);
   QVERIFY(f->isEnabled());
   QCOMPARE(f->text(), QStringLiteral("1"));
 }
@@ -556,8 +580,7 @@ void RedTyped(Scene& s) { s.Type(static_cast<WinMeasSpecEmisMon*>(s.Spec())->Fld
 // The field typed into takes typing again.
 void CountTypableAgain(Scene& s) {
   CountUsableAgain(s);
-  QLineEdit* f = s.Spec() ? s.Spec()->FldNMeasure : s.Chart()->FldNMeasure;
-  QVERIFY(!f->isReadOnly());
+  QVERIFY(!ReadingsField(s)->isReadOnly());
 }
 
 // The patch shown while the instrument read it, minimised once the reading was in.
@@ -565,6 +588,28 @@ void PatchMinimisedAfterTheReading(Scene& s) {
   QVERIFY(s.windowShownMeanwhile);
   QWidget* patch = WindowLinks::WinMonitorSpec();
   QVERIFY(patch && patch->isMinimized());
+}
+
+// The walk stops after the reading in hand, and says where and why.
+void WalkStoppedAfterTheReading(Scene& s) {
+  QCOMPARE(s.collection->gnspec, s.before + 1);
+  const QString caption = s.DisplayChart()->TxtCurrentPatch->text();
+  QVERIFY2(caption.contains(QLatin1String("G2")), qPrintable(caption));
+  QVERIFY(s.DisplayChart()->ChkAutoMeasure->isEnabled());
+}
+
+void WalkWentOn(Scene& s) {
+  QCOMPARE(s.collection->gnspec, s.before + 3);
+  QCOMPARE(s.DisplayChart()->TxtCurrentPatch->text(), QStringLiteral("Finished"));
+  QVERIFY(s.DisplayChart()->ChkAutoMeasure->isChecked());
+}
+
+// Start is usable again, and nothing was started meanwhile.
+void StartUsableAgain(Scene& s) {
+  QPushButton* b = s.Chart()->BtnStartStop;
+  QVERIFY(b->isEnabled());
+  QCOMPARE(b->text(), QStringLiteral("Start"));
+  QVERIFY(!s.Chart()->Timer1->isActive());
 }
 
 void ColourKept(Scene& s) {
@@ -589,6 +634,8 @@ const std::vector<Row>& Rows() {
       r.push_back({"Measure again", g, Outcome::Held, MeasureAgain, MeasureUsableAgain});
       r.push_back({"readings per specimen typed", g, Outcome::Held, MoreReadingsTyped, CountUsableAgain});
     }
+    r.push_back({"readings per specimen typed", Reading::ChartDisplay, Outcome::Held, MoreReadingsTyped,
+                 CountUsableAgain});
     for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
       r.push_back({"Return (Measure's key)", g, Outcome::Held, ReturnPressed, MeasureUsableAgain});
     for (Reading g : {Reading::SpecRefl, Reading::ChartRefl})
@@ -610,6 +657,10 @@ const std::vector<Row>& Rows() {
                  FocusInRed});
     for (Reading g : {Reading::SpecDisplay, Reading::ChartDisplay})
       r.push_back({"the patch's close box", g, Outcome::WaitedFor, ClosePatch, PatchClosedAfterTheReading});
+    for (Reading g : {Reading::ChartRefl, Reading::ChartTrans})
+      r.push_back({"Start", g, Outcome::Held, StartClicked, StartUsableAgain});
+    r.push_back({"Escape", Reading::ChartDisplay, Outcome::WaitedFor, EscapePressed, WalkStoppedAfterTheReading});
+    r.push_back({"Auto Measure clicked", Reading::ChartDisplay, Outcome::Held, AutoMeasureClicked, WalkWentOn});
     r.push_back({"the patch minimised", Reading::SpecDisplay, Outcome::WaitedFor, MinimisePatch,
                  PatchMinimisedAfterTheReading});
     const Reading d = Reading::SpecDisplay;
@@ -655,11 +706,19 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
   QTemporaryDir dir_;
   double level_ = 0.88;     // what the instrument reads
   int accessory_ = 0;       // the lens in use, by its number
-  bool holdNext_ = false;   // the next "M5" is answered only once the row has acted
+  MeasureTest::ScriptedPort* port_ = nullptr;  // the port of the instrument that reads
+  Scene* scene_ = nullptr;                     // the row under way, once its call begins
+  std::function<std::string()> heldReply_;     // what it answers once the row has acted
+  bool holdNext_ = false;    // the next "M5" is answered only once the row has acted
   bool held_ = false;       // a reply is held back now
   bool acted_ = false;
 
   std::string Reply() const { return MeasureTest::M5Reply(accessory_, 4, [this](int) { return level_; }); }
+  // The PR's answer: a measurement of `level_`, or what the row answers.
+  std::string Answer(const std::string& command) const {
+    if (command == "M5") return Reply();
+    return scene_ != nullptr && scene_->answer ? scene_->answer(command) : std::string();
+  }
 
   QString ChartFileOf(ChartFile::ChartType type, const char* prefix) {
     ChartFile::Chart c;
@@ -699,13 +758,14 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
                    refl ? 3 : trans ? 4 : light ? 0 : 1);
     s.dialogs = dialogs_.get();
     auto port = std::make_unique<MeasureTest::ScriptedPort>([this](const std::string& command) -> std::string {
-      if (command != "M5") return {};
-      if (std::exchange(holdNext_, false)) {
+      if (scene_ != nullptr && command == scene_->heldCommand && std::exchange(holdNext_, false)) {
         held_ = true;
         return {};
       }
-      return Reply();
+      return Answer(command);
     });
+    port_ = port.get();
+    heldReply_ = [this] { return Answer(scene_ != nullptr ? scene_->heldCommand : std::string("M5")); };
     PR655::SerConPR = std::move(port);
     PR655::praccname = {"MS-75", "CR-655"};
     PR655::prmodel = "PR-670";
@@ -842,6 +902,7 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     // Every row starts with windows of its own, whatever a row before left.
     for (const QPointer<QWidget>& w : open()) delete w.data();
     PR655::SerConPR.reset();
+    port_ = nullptr;
     CloseWindows();
     gSimulated.reset();
     gSpectrolino.reset();
@@ -860,6 +921,8 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     s.reading = row->reading;
     Open(s);
     if (QTest::currentTestFailed()) return;
+    scene_ = &s;
+    const auto forget = qScopeGuard([this] { scene_ = nullptr; });
     if (row->before) row->before(s);
     if (QTest::currentTestFailed()) return;
     dialogs_->messages.clear();
@@ -874,17 +937,19 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       QCoreApplication::processEvents();
       held_ = false;
       if (s.release) s.release();
-      else if (IsReading(s.reading)) static_cast<MeasureTest::ScriptedPort&>(*PR655::SerConPR).Arrive(Reply());
+      else if (IsReading(s.reading)) port_->Arrive(heldReply_());
     });
     // A call that is no reading holds nothing back: its wait is its own.
     if (!IsReading(s.reading)) held_ = true;
-    Begin(s);
+    if (row->begin) row->begin(s);
+    else Begin(s);
     Platform::SetDoEventsHook({});
     QVERIFY2(acted_, "the reading never waited for its reply");
     Drain();
 
-    // Whatever the action, the reading is stored once, as what it was taken for.
-    if (IsReading(row->reading)) {
+    // Whatever the action, the reading is stored once, as what it was taken
+    // for (a row whose own call stores nothing there clears the name).
+    if (!s.expectedName.empty()) {
       QVERIFY(s.collection->gnspec > s.before);
       QCOMPARE(Spec(s.collection, s.before).Id1, s.expectedName);
       if (row->reading != Reading::ChartDisplay) QCOMPARE(s.collection->gnspec, s.before + 1);
