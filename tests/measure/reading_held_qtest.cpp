@@ -404,6 +404,22 @@ void DeletePressed(Scene& s) {
   s.questionsMeanwhile = Questions(s);
 }
 void FirstRowSelected(Scene& s) { s.collection->LstId.SetListIndex(0); }
+// Another collection, open behind the one the reading is for, brought to the front.
+QPointer<WinCollection> gOther;
+void AnotherCollectionBehind(Scene& s) {
+  gOther = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Other"));
+  QVERIFY(gOther);
+  gOther->show();
+  QCoreApplication::processEvents();  // shown, and so in front
+  AppWindows::BringToFront(s.collection);
+  QCOMPARE(App::GetFrontDocWindow(), s.collection);
+}
+void OtherCollectionToTheFront(Scene&) { AppWindows::BringToFront(gOther); }
+// The reading went to the collection it was taken for (the table's own check), not to the front one.
+void NothingInTheOther(Scene&) {
+  QCOMPARE(App::GetFrontDocWindow(), gOther.data());
+  QCOMPARE(gOther->gnspec, std::int64_t{0});
+}
 
 // The instrument window closed once the reading was in, as its close handler
 // says: the measuring window closed, the PR-670 released.
@@ -680,6 +696,8 @@ const std::vector<Row>& Rows() {
     r.push_back({"File > Quit", d, Outcome::WaitedFor, QuitChosen, QuitAskedOnceTheReadingIsIn, OneReadingSelected});
     r.push_back({"Delete in the collection's list", d, Outcome::Refused, DeletePressed, NothingDeleted,
                  OneReadingSelected});
+    r.push_back({"another collection brought to the front", d, Outcome::WaitedFor, OtherCollectionToTheFront,
+                 NothingInTheOther, AnotherCollectionBehind});
     r.push_back({"another row of the collection selected", d, Outcome::WaitedFor, FirstRowSelected,
                  ReadingsRowSelected, OneReadingSelected});
     const Reading m = Reading::MemoryImport;
