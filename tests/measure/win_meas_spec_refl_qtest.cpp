@@ -47,6 +47,14 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     return w;
   }
 
+  // The window measuring with the i1Pro, its tones on.
+  WinMeasSpecRefl* OpenWithTones() {
+    ConnectI1();
+    WinMeasSpecRefl* w = Open();
+    w->ChkAudio->setChecked(true);
+    return w;
+  }
+
   void ConnectI1(const char* condition = "A") {
     QVERIFY(MeasureTest::OpenSimulatedI1());
     const bool dual = std::string(condition) == "M0+M1+M2";
@@ -170,9 +178,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
   // question, and Cancel keeps it with the specimen.
   void aCollectionClosedDuringTheToneAsksToSave() {
     WinCollection* c = Collection();
-    ConnectI1();
-    WinMeasSpecRefl* w = Open();
-    w->ChkAudio->setChecked(true);
+    WinMeasSpecRefl* w = OpenWithTones();
     RecordingNotePlayer notes;
     bool closed = false;
     const auto previous = Platform::SetDoEventsHook([&] {
@@ -193,9 +199,7 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
 
   void i1ProSeriesOfThreeWithTones() {
     WinCollection* c = Collection();
-    ConnectI1();
-    WinMeasSpecRefl* w = Open();
-    w->ChkAudio->setChecked(true);
+    WinMeasSpecRefl* w = OpenWithTones();
     RecordingNotePlayer notes;
     w->FldNMeasure->setText(QStringLiteral("3"));
     w->FldMaterial->setText(QStringLiteral("card"));
