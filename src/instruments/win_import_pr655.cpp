@@ -9,12 +9,14 @@
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <exception>
 
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/port_popup.h"
 #include "instruments/pr655.h"
@@ -85,6 +87,7 @@ WinImportPR655::WinImportPR655() : QWidget(nullptr, Qt::Tool) {
   setMinimumSize(340, 354);
   setMaximumSize(340, 32000);
   CreateControls();
+  hold_ = std::make_unique<CallHold>([this] { return std::vector<QWidget*>{btnConnect_, popPort_, btnImport_}; });
 }
 
 void WinImportPR655::CreateControls() {
@@ -182,7 +185,7 @@ void WinImportPR655::Event_Open() {
 }
 
 void WinImportPR655::PopPort_Change() {
-  if (popPort_->currentIndex() >= 0) btnConnect_->setEnabled(true);
+  if (popPort_->currentIndex() >= 0) hold_->Offer(btnConnect_, true);
 }
 
 void WinImportPR655::AddDirectoryRows(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -192,6 +195,10 @@ void WinImportPR655::AddDirectoryRows(const std::vector<std::pair<std::string, s
 }
 
 void WinImportPR655::BtnConnect_Action() {
+  // Held while any call is under way, and while this window's own runs.
+  if (working_ || DriverCall::Busy()) return;
+  working_ = true;
+  const auto end = qScopeGuard([this] { EndAction(); });
   if (btnConnect_->text() == "Disconnect") {
     Disconnect();
     return;
@@ -277,11 +284,37 @@ void WinImportPR655::LostWhileIdle() {
 }
 
 void WinImportPR655::LstDirectory_Change() {
-  btnImport_->setEnabled(!lstDirectory_->selectedItems().isEmpty());
+  // An import under way keeps Import off to its end.
+  if (working_) return;
+  hold_->Offer(btnImport_, !lstDirectory_->selectedItems().isEmpty());
   btnImport_->repaint();
 }
 
+void WinImportPR655::EndAction() {
+  working_ = false;
+  if (std::exchange(closeAsked_, false)) close();
+}
+
 void WinImportPR655::BtnImport_Action() {
+  if (working_ || DriverCall::Busy()) return;
+  // The files are those selected as Import is clicked: a selection changed
+  // while the import lets events through changes none of it.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i)
+    if (const QTreeWidgetItem* row = lstDirectory_->topLevelItem(i); row->isSelected())
+      files.emplace_back(row->text(0).toStdString(), row->text(1).toStdString());
+  working_ = true;
+  const QPointer<WinImportPR655> self(this);
+  // Nor can the connection or its port change under the import.
+  const bool portOffered = popPort_->isEnabled();
+  btnConnect_->setEnabled(false);
+  popPort_->setEnabled(false);
+  const auto end = qScopeGuard([this, self, portOffered] {
+    if (!self) return;
+    btnConnect_->setEnabled(btnConnect_->text() == "Disconnect" || popPort_->currentIndex() >= 0);
+    popPort_->setEnabled(portOffered);
+    EndAction();
+  });
   // Marks the import under way for as long as the window lives.
   struct Importing {
     QPointer<WinImportPR655> w;
@@ -295,18 +328,20 @@ void WinImportPR655::BtnImport_Action() {
   } importing(this);
   btnImport_->setEnabled(false);
   typeunknown = true;
+  importCut_ = false;
   prgImportFile_->setValue(0);
-  prgImportFile_->setMaximum(static_cast<int>(lstDirectory_->selectedItems().size()));
+  prgImportFile_->setMaximum(static_cast<int>(files.size()));
   prgImportFile_->show();
   int position = 0;
   QString failure;
   try {
-    for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* row = lstDirectory_->topLevelItem(i);
-      if (!row->isSelected()) continue;
+    for (const auto& [name, details] : files) {
+      if (closeAsked_) {
+        importCut_ = true;
+        break;
+      }
       ++position;
-      const std::string name = row->text(0).toStdString();
-      const std::int64_t count = InstrumentReplies::LeadingInteger(row->text(1).toStdString());
+      const std::int64_t count = InstrumentReplies::LeadingInteger(details);
       const QString title = QString::fromStdString(PR655Import::WindowTitle(name));
       if (AppWindows::OpenTitles().contains(title)) {
         Dialogs::instance().MsgBox("This file has already been opened.");
@@ -340,7 +375,9 @@ void WinImportPR655::BtnImport_Action() {
   prgImportFile_->hide();
   repaint();
   // Import needs a connected instrument and a file chosen.
+  working_ = false;
   LstDirectory_Change();
+  if (std::exchange(importCut_, false) && failure.isEmpty()) failure = QString::fromLatin1(kImportCutMessage);
   // Said once the window shows how the import ended.
   if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
 }
@@ -417,6 +454,11 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
   bool haveReference = false;
   for (std::int64_t j = 1; j <= count; ++j) {
     if (!target) return;  // the new window was closed meanwhile
+    // The import window was closed: what was read stays, the rest is not asked for.
+    if (closeAsked_) {
+      importCut_ = true;
+      return;
+    }
     prgImportSpectrum_->setValue(static_cast<int>(j));
     txtImportSpectrum_->setText("Importing specimen " + QString::number(j));
     repaint();
@@ -485,6 +527,15 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
 void WinImportPR655::Event_Close() { Disconnect(); }
 
 void WinImportPR655::closeEvent(QCloseEvent* event) {
+  if (working_ || DriverCall::Busy()) {
+    // A call is under way, whose waits let the close through: the window
+    // closes, releasing the PR, once it has ended; its own import stops
+    // after the record under way, and what was read stays.
+    event->ignore();
+    if (working_) closeAsked_ = true;
+    else WhenCallsHaveEnded(this, "close", [this] { close(); });
+    return;
+  }
   Event_Close();
   QWidget::closeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
+#include "instruments/call_hold.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
@@ -201,47 +202,7 @@ bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading) {
   return true;
 }
 
-DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls) {
-  struct Held {
-    QPointer<QWidget> control;
-    bool enabled, focused;
-    bool madeReadOnly, readOnly;  // a text field with the focus: made read-only, and what it was
-  };
-  auto held = std::make_shared<std::vector<Held>>();
-  return DriverCall::WatchBusy([controls = std::move(controls), held](bool busy) {
-    if (busy) {
-      held->clear();
-      for (QWidget* c : controls) {
-        // The control's own state, whatever its parents'.
-        const bool enabled = !c->testAttribute(Qt::WA_ForceDisabled);
-        const bool focused = c->window()->focusWidget() == c;
-        auto* field = qobject_cast<QLineEdit*>(c);
-        if (focused && field != nullptr) {
-          held->push_back({c, enabled, false, true, field->isReadOnly()});
-          field->setReadOnly(true);
-          continue;
-        }
-        held->push_back({c, enabled, focused, false, false});
-        // Disabled with the focus, it would hand the focus on to the next
-        // control, whose focus handler would run (the production date's
-        // empties the field) and where Return would no longer measure.
-        if (focused) c->clearFocus();
-        c->setEnabled(false);
-      }
-      return;
-    }
-    for (const Held& h : std::exchange(*held, {})) {
-      if (!h.control) continue;
-      if (h.madeReadOnly) {
-        static_cast<QLineEdit*>(h.control.data())->setReadOnly(h.readOnly);
-        continue;
-      }
-      h.control->setEnabled(h.enabled);
-      if (h.focused && h.enabled && h.control->window()->focusWidget() == nullptr)
-        h.control->setFocus(Qt::OtherFocusReason);
-    }
-  });
-}
+DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls) { return CallHold::Controls(std::move(controls)); }
 
 void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running) {
   if (running) timer->start();

@@ -9,6 +9,14 @@
 // the reading is stored once, in the collection, under the name of the
 // specimen or patch it was taken for, and no "busy" failure reaches the user.
 //
+// Besides the measuring windows' own controls, the rows try what the windows
+// around them offer: the instrument window (its close box, Disconnect,
+// Calibrate, the choices), the PR memory import window, the collection the
+// reading goes to (its close box, File > Close, Delete, another row
+// selected) and Quit; and, for calls that are no reading, the PR memory
+// import reading a stored record (on a simulator) and the FD-7's
+// calibration waiting for the instrument's button.
+//
 // Adding a row: write the action as a function of the Scene (Scene::Click,
 // Scene::Type and Scene::Press note whether the control took it), choose the
 // Reading under way (the window that reads and how; a new kind needs a case
@@ -25,6 +33,7 @@
 // row whose own call stores no specimen there clears in `before`), and a
 // Refused row for a message.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -36,6 +45,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -43,12 +53,17 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/app_qt.h"
+#include "app/menu_bar.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
+#include "instruments/fd7_module.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/pr655.h"
 #include "instruments/tick_clock.h"
+#include "instruments/win_import_pr655.h"
+#include "instruments/win_instrument.h"
 #include "measure/chart_file.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_chart_emis_mon.h"
@@ -67,7 +82,12 @@ namespace {
 // Where the reading under way is taken, and how: Measure in a specimen
 // window or a chart window (its first patch A1 of A1–A3), or Start of the
 // display chart's walk (G1–G3), all with a PR-670.
-enum class Reading { SpecRefl, SpecTrans, SpecLight, SpecDisplay, ChartRefl, ChartTrans, ChartDisplay };
+// The calls that are no reading: Import in the PR memory import window, its
+// second record of LAMPS.mea (three records) under way; Calibrate of an
+// FD-7, waiting for the instrument's button.
+enum class Reading { SpecRefl, SpecTrans, SpecLight, SpecDisplay, ChartRefl, ChartTrans, ChartDisplay, MemoryImport,
+                     FD7Calibration };
+bool IsReading(Reading r) { return r != Reading::MemoryImport && r != Reading::FD7Calibration; }
 enum class Outcome { Held, WaitedFor, Refused };
 
 const char* Name(Reading r) {
@@ -79,6 +99,8 @@ const char* Name(Reading r) {
     case Reading::ChartRefl: return "reflective chart";
     case Reading::ChartTrans: return "transmissive chart";
     case Reading::ChartDisplay: return "display chart";
+    case Reading::MemoryImport: return "PR memory import";
+    case Reading::FD7Calibration: return "FD-7 calibration";
   }
   return "";
 }
@@ -98,6 +120,11 @@ struct Scene {
   QStringList tried;         // controls the action tried
   QStringList taken;         // of those, the ones that were enabled
   bool windowShownMeanwhile = false;
+  int questionsMeanwhile = 0;  // save questions asked while the call waited
+  // A call that is no reading: when its action comes (empty: at its first
+  // wait), and what lets it end once the action has been tried.
+  std::function<bool()> ready;
+  std::function<void()> release;
 
   WinMeasSpec* Spec() const { return qobject_cast<WinMeasSpec*>(window.data()); }
   WinMeasChart* Chart() const { return qobject_cast<WinMeasChart*>(window.data()); }
@@ -241,6 +268,253 @@ void EscapePressed(Scene& s) {
 }
 
 void AutoMeasureClicked(Scene& s) { s.Click(s.DisplayChart()->ChkAutoMeasure, "Auto Measure"); }
+
+// ---- The windows around the measuring ones ------------------------------------------------------
+
+// The simulated instruments of a row that talks to one (the instrument
+// window's connection, the PR memory import), for as long as the row runs.
+std::unique_ptr<InstrumentTest::SimulatedPort> gSimulated, gSpectrolino;
+
+void ChoosePort(QComboBox* pop, InstrumentTest::SimulatedPort& port) {
+  // The list is read afresh when it is opened.
+  pop->showPopup();
+  pop->hidePopup();
+  const int i = pop->findText(QString::fromStdString(port.sim().PortPath()));
+  QVERIFY(i >= 0);
+  pop->setCurrentIndex(i);
+}
+void Choose(QComboBox* c, const char* text) {
+  const int i = c->findText(QString::fromLatin1(text));
+  QVERIFY2(i >= 0, text);
+  c->setCurrentIndex(i);
+}
+int Questions(const Scene& s) {
+  return static_cast<int>(std::count_if(s.dialogs->calls.begin(), s.dialogs->calls.end(), [](const auto& c) {
+    return c.kind == RecordingDialogs::Kind::Question;
+  }));
+}
+
+// The instrument window connected to a PR-670 measuring the display, as the
+// user connects it (on a simulator); the readings come from the row's port.
+void InstrumentWindowConnected(Scene& s) {
+  auto scripted = std::move(PR655::SerConPR);
+  SerialPorts::SetPortNames(std::vector<std::string>{});
+  gSimulated = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR670);
+  App::MeasSpecSelected = App::MeasChartSelected = false;
+  App::InstrumentConnected = false;
+  WinInstrument* w = WinInstrument::Instance();
+  Choose(w->PopInstrument(), "PR-670");
+  ChoosePort(w->PopPort(), *gSimulated);
+  w->BtnConnect_Action();
+  QCOMPARE(w->BtnConnect()->text(), QStringLiteral("Disconnect"));
+  Choose(w->PopType(), "Emissive-Monitor");
+  QVERIFY(App::InstrumentConnected);
+  QCOMPARE(PR655::praccname.at(0), std::string("MS-75"));
+  PR655::SerConPR = std::move(scripted);
+  QVERIFY(PR655::SerConPR->Open(9600));
+  s.window->raise();
+}
+// The instrument window connected to a Spectrolino for reflective specimens,
+// its filter choice offered.
+void SpectrolinoConnected(Scene&) {
+  gSpectrolino = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::Spectrolino);
+  WinInstrument* w = WinInstrument::Instance();
+  Choose(w->PopInstrument(), "Spectrolino");
+  ChoosePort(w->PopPort(), *gSpectrolino);
+  w->BtnConnect_Action();
+  Choose(w->PopType(), "Reflective");
+  QVERIFY(w->PopFilter()->isEnabled() && w->PopFilter()->isVisibleTo(w));
+}
+// The instrument window with a PR-655 and its port chosen, not connected.
+void PRChosen(Scene&) {
+  WinInstrument* w = WinInstrument::Instance();
+  Choose(w->PopInstrument(), "PR-655");
+  ChoosePort(w->PopPort(), *gSimulated);
+  QVERIFY(w->BtnConnect()->isEnabled());
+}
+void ImportWindowOpen(Scene& s) {
+  QVERIFY(WindowLinks::WinImportPR655());
+  s.window->raise();
+}
+// A directory listed as a connection lists it (the reading has the one
+// connection to the PR).
+void ImportWindowListing(Scene& s) {
+  ImportWindowOpen(s);
+  WinImportPR655::Existing()->AddDirectoryRows({{"LAMPS.mea", "3"}});
+}
+// One reading kept before, its row selected.
+void OneReadingSelected(Scene& s) {
+  WinMeasSpec* w = s.Spec();
+  w->BtnMeasure->click();
+  QCOMPARE(s.collection->gnspec, s.before + 1);
+  s.before = s.collection->gnspec;
+  s.expectedName = w->FldIdentifier1->text().toStdString();
+  s.collection->LstId.SetListIndex(0);
+}
+
+void Choice(Scene& s, QComboBox* c, const QString& what) {
+  s.tried << what;
+  if (c->isEnabled()) s.taken << what;
+}
+void InstrumentCloseBox(Scene& s) {
+  Scene::CloseBox(WinInstrument::Existing());
+  s.windowShownMeanwhile = WinInstrument::Existing()->isVisible();
+}
+void DisconnectClicked(Scene& s) {
+  s.Click(WinInstrument::Existing()->BtnConnect(), "Disconnect");
+  s.windowShownMeanwhile = WinInstrument::Existing()->BtnConnect()->text() == QStringLiteral("Disconnect");
+}
+void CalibrateClicked(Scene& s) { s.Click(WinInstrument::Existing()->BtnCalibrate(), "Calibrate"); }
+void ConnectClicked(Scene& s) { s.Click(WinInstrument::Existing()->BtnConnect(), "Connect"); }
+void TypeChosen(Scene& s) { Choice(s, WinInstrument::Existing()->PopType(), "type"); }
+void PortChosen(Scene& s) { Choice(s, WinInstrument::Existing()->PopPort(), "port"); }
+void FilterChosen(Scene& s) { Choice(s, WinInstrument::Existing()->PopFilter(), "filter"); }
+void ModeChosen(Scene& s) { Choice(s, WinInstrument::Existing()->PopIlluminant(), "mode"); }
+void ImportCloseBox(Scene& s) {
+  Scene::CloseBox(WinImportPR655::Existing());
+  s.windowShownMeanwhile = WinImportPR655::Existing()->isVisible();
+}
+void FileSelected(Scene& s) {
+  WinImportPR655* w = WinImportPR655::Existing();
+  w->LstDirectory()->topLevelItem(0)->setSelected(true);
+  s.Click(w->BtnImport(), "Import");
+}
+void AnotherFileImported(Scene& s) {
+  WinImportPR655* w = WinImportPR655::Existing();
+  w->LstDirectory()->topLevelItem(1)->setSelected(true);
+  s.Click(w->BtnImport(), "Import");
+}
+void CollectionCloseBox(Scene& s) {
+  Scene::CloseBox(s.collection);
+  s.windowShownMeanwhile = s.collection->isVisible();
+  s.questionsMeanwhile = Questions(s);
+}
+void FileCloseChosen(Scene& s) {
+  MenuBar1().Dispatch(QStringLiteral("FileClose"));
+  s.windowShownMeanwhile = s.collection->isVisible();
+  s.questionsMeanwhile = Questions(s);
+}
+void QuitChosen(Scene& s) {
+  MenuBar1().Dispatch(QStringLiteral("FileQuit"));
+  s.windowShownMeanwhile = s.collection->isVisible() && s.window->isVisible();
+  s.questionsMeanwhile = Questions(s);
+}
+void DeletePressed(Scene& s) {
+  s.collection->LstId_KeyDown(Qt::Key_Delete);
+  s.questionsMeanwhile = Questions(s);
+}
+void FirstRowSelected(Scene& s) { s.collection->LstId.SetListIndex(0); }
+// Another collection, open behind the one the reading is for, brought to the front.
+QPointer<WinCollection> gOther;
+void AnotherCollectionBehind(Scene& s) {
+  gOther = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Other"));
+  QVERIFY(gOther);
+  gOther->show();
+  QCoreApplication::processEvents();  // shown, and so in front
+  AppWindows::BringToFront(s.collection);
+  QCOMPARE(App::GetFrontDocWindow(), s.collection);
+}
+void OtherCollectionToTheFront(Scene&) { AppWindows::BringToFront(gOther); }
+// The reading went to the collection it was taken for (the table's own check), not to the front one.
+void NothingInTheOther(Scene&) {
+  QCOMPARE(App::GetFrontDocWindow(), gOther.data());
+  QCOMPARE(gOther->gnspec, std::int64_t{0});
+}
+
+// The instrument window closed once the reading was in, as its close handler
+// says: the measuring window closed, the PR-670 released.
+void InstrumentClosedAfterTheReading(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QVERIFY(!WinInstrument::Existing());
+  QVERIFY(s.window.isNull() || !s.window->isVisible());
+  QVERIFY(!PR655::SerConPR->IsOpen());
+  QVERIFY(!App::InstrumentConnected);
+}
+void DisconnectedAfterTheReading(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QCOMPARE(WinInstrument::Existing()->BtnConnect()->text(), QStringLiteral("Connect"));
+  QVERIFY(s.window.isNull() || !s.window->isVisible());
+  QVERIFY(!PR655::SerConPR->IsOpen());
+  QVERIFY(!App::InstrumentConnected);
+}
+// The held control is usable again, as it was.
+void CalibrateUsableAgain(Scene&) {
+  QVERIFY(WinInstrument::Existing()->BtnCalibrate()->isEnabled());
+  QVERIFY(App::InstrumentConnected);
+}
+void ConnectUsableAgain(Scene&) {
+  QVERIFY(WinInstrument::Existing()->BtnConnect()->isEnabled());
+  QCOMPARE(WinInstrument::Existing()->BtnConnect()->text(), QStringLiteral("Connect"));
+}
+void TypeUsableAgain(Scene&) {
+  QVERIFY(WinInstrument::Existing()->PopType()->isEnabled());
+  QCOMPARE(WinInstrument::Existing()->PopType()->currentText(), QStringLiteral("Emissive-Monitor"));
+  QCOMPARE(App::SpectrumType, std::int64_t{1});
+}
+void PortUsableAgain(Scene&) {
+  QComboBox* port = WinInstrument::Existing()->PopPort();
+  QVERIFY(port->isEnabled());
+  QCOMPARE(port->currentText(), QString::fromStdString(gSimulated->sim().PortPath()));
+}
+void FilterUsableAgain(Scene&) { QVERIFY(WinInstrument::Existing()->PopFilter()->isEnabled()); }
+// The calibration is for the mode chosen before it began.
+void ModeUsableAgain(Scene&) {
+  WinInstrument* w = WinInstrument::Existing();
+  QVERIFY(w->PopIlluminant()->isEnabled());
+  QCOMPARE(w->TxtCalibrate()->text(), QStringLiteral("Calibration successful."));
+  QCOMPARE(App::InstrumentIlluminant, std::string("D50"));
+  QCOMPARE(w->fdmeasmode, std::int64_t{2});
+}
+void ImportClosedAfterTheReading(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QVERIFY(!WinImportPR655::Existing());
+}
+void ImportOfferedAgain(Scene&) { QVERIFY(WinImportPR655::Existing()->BtnImport()->isEnabled()); }
+WinCollection* Lamps() {
+  for (QWidget* w : AppWindows::WindowList())
+    if (auto* c = qobject_cast<WinCollection*>(w); c && c->windowTitle().remove("[*]") == QStringLiteral("LAMPS"))
+      return c;
+  return nullptr;
+}
+// The import stopped after the record under way, which is kept, and said so.
+void ImportStoppedAndClosed(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QVERIFY(!WinImportPR655::Existing());
+  QVERIFY(Lamps());
+  QCOMPARE(Lamps()->gnspec, std::int64_t{2});
+  QCOMPARE(s.dialogs->messages, QStringList{QString::fromLatin1(WinImportPR655::kImportCutMessage)});
+}
+// Only the file selected as Import was clicked is imported, whole.
+void OnlyTheFileChosenFirst(Scene& s) {
+  QVERIFY(Lamps());
+  QCOMPARE(Lamps()->gnspec, std::int64_t{3});
+  for (QWidget* w : AppWindows::WindowList()) QVERIFY(!w->windowTitle().startsWith(QStringLiteral("TILES")));
+  QVERIFY(s.dialogs->messages.isEmpty());
+}
+// The collection asks its save question once the reading is in it; Cancel keeps it open.
+void AskedOnceTheReadingIsIn(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QCOMPARE(s.questionsMeanwhile, 0);
+  QCOMPARE(Questions(s), 1);
+  QVERIFY(s.collection->isVisible());
+  QVERIFY(s.collection->ListModified);
+}
+// Quit asks once the reading is in; Cancel keeps every window as it was.
+void QuitAskedOnceTheReadingIsIn(Scene& s) {
+  AskedOnceTheReadingIsIn(s);
+  QVERIFY(s.window && s.window->isVisible());
+}
+void NothingDeleted(Scene& s) {
+  QCOMPARE(s.questionsMeanwhile, 0);
+  QCOMPARE(Questions(s), 0);
+  QCOMPARE(s.dialogs->messages, QStringList{QString::fromLatin1(WinCollection::kDeleteHeldMessage)});
+}
+// The reading's row alone is selected, and shown.
+void ReadingsRowSelected(Scene& s) {
+  QCOMPARE(s.collection->LstId.SelCount(), std::int64_t{1});
+  QCOMPARE(s.collection->LstId.ListIndex(), s.before);
+  QCOMPARE(s.collection->FldIdentifier1->text().toStdString(), s.expectedName);
+}
 
 // ---- What the outcomes leave ------------------------------------------------------------------
 
@@ -405,6 +679,36 @@ const std::vector<Row>& Rows() {
     r.push_back({"Auto Measure clicked", Reading::ChartDisplay, Outcome::Held, AutoMeasureClicked, WalkWentOn});
     r.push_back({"the patch minimised", Reading::SpecDisplay, Outcome::WaitedFor, MinimisePatch,
                  PatchMinimisedAfterTheReading});
+    const Reading d = Reading::SpecDisplay;
+    r.push_back({"the instrument window's close box", d, Outcome::WaitedFor, InstrumentCloseBox,
+                 InstrumentClosedAfterTheReading, InstrumentWindowConnected});
+    r.push_back({"Disconnect", d, Outcome::WaitedFor, DisconnectClicked, DisconnectedAfterTheReading,
+                 InstrumentWindowConnected});
+    r.push_back({"Calibrate", d, Outcome::Held, CalibrateClicked, CalibrateUsableAgain, InstrumentWindowConnected});
+    r.push_back({"the specimen type chosen", d, Outcome::Held, TypeChosen, TypeUsableAgain, InstrumentWindowConnected});
+    r.push_back({"the port chosen", d, Outcome::Held, PortChosen, PortUsableAgain, InstrumentWindowConnected});
+    r.push_back({"the import window's close box", d, Outcome::WaitedFor, ImportCloseBox, ImportClosedAfterTheReading,
+                 ImportWindowOpen});
+    r.push_back({"a stored file selected and Import", d, Outcome::Held, FileSelected, ImportOfferedAgain,
+                 ImportWindowListing});
+    r.push_back({"the collection's close box", d, Outcome::WaitedFor, CollectionCloseBox, AskedOnceTheReadingIsIn});
+    r.push_back({"File > Close of the collection", d, Outcome::WaitedFor, FileCloseChosen, AskedOnceTheReadingIsIn});
+    r.push_back({"File > Quit", d, Outcome::WaitedFor, QuitChosen, QuitAskedOnceTheReadingIsIn, OneReadingSelected});
+    r.push_back({"Delete in the collection's list", d, Outcome::Refused, DeletePressed, NothingDeleted,
+                 OneReadingSelected});
+    r.push_back({"another collection brought to the front", d, Outcome::WaitedFor, OtherCollectionToTheFront,
+                 NothingInTheOther, AnotherCollectionBehind});
+    r.push_back({"another row of the collection selected", d, Outcome::WaitedFor, FirstRowSelected,
+                 ReadingsRowSelected, OneReadingSelected});
+    const Reading m = Reading::MemoryImport;
+    r.push_back({"the import window's close box", m, Outcome::WaitedFor, ImportCloseBox, ImportStoppedAndClosed});
+    r.push_back({"another stored file selected and Import", m, Outcome::Held, AnotherFileImported,
+                 OnlyTheFileChosenFirst});
+    r.push_back({"the instrument window's Connect", m, Outcome::Held, ConnectClicked, ConnectUsableAgain, PRChosen});
+    // Only the Spectrolino offers filters, and its own waits let no event through.
+    r.push_back({"the instrument window's filter chosen", m, Outcome::Held, FilterChosen, FilterUsableAgain,
+                 SpectrolinoConnected});
+    r.push_back({"the mode chosen", Reading::FD7Calibration, Outcome::Held, ModeChosen, ModeUsableAgain});
     return r;
   }();
   return rows;
@@ -464,6 +768,7 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
   // The window of the reading, opened with the PR-670 connected and
   // calibrated where it needs it; the reading is not begun yet.
   void Open(Scene& s) {
+    if (!IsReading(s.reading)) return OpenCall(s);
     const bool refl = s.reading == Reading::SpecRefl || s.reading == Reading::ChartRefl;
     const bool trans = s.reading == Reading::SpecTrans || s.reading == Reading::ChartTrans;
     const bool light = s.reading == Reading::SpecLight;
@@ -503,6 +808,8 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       case Reading::ChartRefl: s.window = WinMeasChartRefl::Instance(); break;
       case Reading::ChartTrans: s.window = WinMeasChartTrans::Instance(); break;
       case Reading::ChartDisplay: s.window = WinMeasChartEmisMon::Instance(); break;
+      case Reading::MemoryImport:
+      case Reading::FD7Calibration: break;  // OpenCall
     }
     QVERIFY(s.window && s.window->isVisible());
     if (WinMeasSpec* w = s.Spec()) {
@@ -529,9 +836,48 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     s.before = s.collection->gnspec;
   }
 
+  // A call that is no reading, ready to begin: the import window connected
+  // to a PR-655 (a simulator), LAMPS.mea selected; or the instrument window
+  // connected to an FD-7 for reflective specimens, mode M1 chosen.
+  void OpenCall(Scene& s) {
+    InitWindowTest("45/0", "A", 3);
+    s.dialogs = dialogs_.get();
+    SerialPorts::SetPortNames(std::vector<std::string>{});
+    s.collection = Collection();
+    if (s.reading == Reading::MemoryImport) {
+      gSimulated = std::make_unique<InstrumentTest::SimulatedPort>(Standin::Protocol::PR655);
+      PR655::prtype = 0;
+      auto* w = qobject_cast<WinImportPR655*>(WindowLinks::WinImportPR655());
+      QVERIFY(w);
+      ChoosePort(w->PopPort(), *gSimulated);
+      w->BtnConnect()->click();
+      QCOMPARE(w->BtnConnect()->text(), QStringLiteral("Disconnect"));
+      QCOMPARE(w->LstDirectory()->topLevelItem(0)->text(0), QStringLiteral("LAMPS.mea"));
+      w->LstDirectory()->topLevelItem(0)->setSelected(true);
+      s.window = w;
+      // The action comes as the second record is read, the first one kept.
+      s.ready = [] { return Lamps() && Lamps()->gnspec == 1; };
+    } else {
+      WinInstrument* w = WinInstrument::Instance();
+      Choose(w->PopInstrument(), "FD-7");
+      w->BtnConnect_Action();
+      Choose(w->PopType(), "Reflective");
+      Choose(w->PopIlluminant(), "M1 (D50)");
+      s.window = w;
+      // The FD-7's button, pressed once the action has been tried.
+      s.release = [] {
+        std::int64_t press = 1;
+        FD7Module::FD_SetProperty(nullptr, 1005, press);
+      };
+    }
+    s.before = s.collection->gnspec;
+  }
+
   // The reading begins as the user begins it.
   static void Begin(Scene& s) {
-    if (WinMeasSpec* w = s.Spec()) w->BtnMeasure->click();
+    if (s.reading == Reading::MemoryImport) static_cast<WinImportPR655*>(s.window.data())->BtnImport_Action();
+    else if (s.reading == Reading::FD7Calibration) WinInstrument::Existing()->BtnCalibrate_Action();
+    else if (WinMeasSpec* w = s.Spec()) w->BtnMeasure->click();
     else if (WinMeasChart* w = s.Chart()) w->BtnMeasure->click();
     else s.DisplayChart()->BtnStartStop->click();
   }
@@ -561,6 +907,11 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     };
     for (const QPointer<QWidget>& w : open())
       if (w) w->close();
+    for (QWidget* w : {static_cast<QWidget*>(WinImportPR655::Existing()), static_cast<QWidget*>(WinInstrument::Existing())})
+      if (w) w->close();
+    // What a row's Import made is closed with the collections.
+    for (QWidget* w : AppWindows::WindowList())
+      if (auto* c = qobject_cast<WinCollection*>(w); c && !collections_.contains(c)) collections_.append(c);
     if (QWidget* p = WindowLinks::WinMonitorSpec()) {
       p->setWindowState(Qt::WindowNoState);
       p->hide();
@@ -571,6 +922,10 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     PR655::SerConPR.reset();
     port_ = nullptr;
     CloseWindows();
+    gSimulated.reset();
+    gSpectrolino.reset();
+    SerialPorts::SetPortNames(std::nullopt);
+    InstrumentTest::ResetStandins();
   }
 
   void actionDuringAReading_data() {
@@ -594,13 +949,16 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     const auto restore = qScopeGuard([] { Platform::SetDoEventsHook({}); });
     Platform::SetDoEventsHook([&] {
       QCoreApplication::processEvents();
-      if (!held_ || acted_ || !DriverCall::Busy()) return;
+      if (!held_ || acted_ || !DriverCall::Busy() || (s.ready && !s.ready())) return;
       acted_ = true;
       row->act(s);
       QCoreApplication::processEvents();
       held_ = false;
-      port_->Arrive(heldReply_());
+      if (s.release) s.release();
+      else if (IsReading(s.reading)) port_->Arrive(heldReply_());
     });
+    // A call that is no reading holds nothing back: its wait is its own.
+    if (!IsReading(s.reading)) held_ = true;
     if (row->begin) row->begin(s);
     else Begin(s);
     Platform::SetDoEventsHook({});
