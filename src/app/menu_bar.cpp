@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "app/list_copy_paste.h"
+#include "instruments/call_hold.h"
 
 namespace {
 MenuBar1Type* gMenuBar = nullptr;
@@ -288,6 +289,18 @@ void MenuBar1Type::UpdateEnabling() {
   for (auto it = handlers.crbegin(); it != handlers.crend(); ++it) (*it)->EnableMenuItems();
 }
 
+void MenuBar1Type::Quit() {
+  // During an instrument's call, whose waits let this command through, the
+  // windows close once it has ended: its reading is kept where it was
+  // taken for, and the save questions are asked of what it brought.
+  if (DriverCall::Busy()) {
+    WhenCallsHaveEnded(this, "quit", [this] { Quit(); });
+    return;
+  }
+  // The program ends only when every window agreed and closed.
+  if (AppWindows::CloseAllForQuit()) QCoreApplication::quit();
+}
+
 void MenuBar1Type::Dispatch(const QString& item) {
   bool handled = false;
   QWidget* focus = QApplication::focusWidget();
@@ -311,8 +324,7 @@ void MenuBar1Type::Dispatch(const QString& item) {
     else if (item == QLatin1String("HelpAboutQuorvel")) App::HelpAboutQuorvel_Action();
     else if (item == QLatin1String("HelpPreferences")) App::HelpPreferences_Action();
     else if (item == QLatin1String("FileQuit")) {
-      // The program ends only when every window agreed and closed.
-      if (AppWindows::CloseAllForQuit()) QCoreApplication::quit();
+      Quit();
     }
   }
   UpdateEnabling();

@@ -69,6 +69,8 @@ class MenuBar1Type : public QObject {
   void AddSeparator(QMenu* menu, const QString& name);
   // Opens the bar's menu whose mnemonic is `key`; false when it has none.
   bool OpenByMnemonic(QMenuBar* bar, const QKeySequence& key);
+  // File > Quit: every window is asked and closed, then the program ends.
+  void Quit();
   QHash<QString, QMenu*> menus_;
   QHash<QString, QAction*> items_;
   QHash<QString, QString> parentOf_;

@@ -483,8 +483,10 @@ WinStart* WinStart::Instance() {
 WinStart* WinStart::Existing() { return gStart; }
 
 void WinStart::ShowIfNoOtherWindow(const QWidget* leaving) {
+  // A floating window (the PR-655 import window) does not keep the program
+  // running: with it alone on screen the program would end.
   for (const QWidget* w : AppWindows::WindowList())
-    if (w != leaving && w->isVisible()) return;
+    if (w != leaving && w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose)) return;
   ShowAndRaise(Instance());
 }
 

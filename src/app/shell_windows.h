@@ -139,8 +139,9 @@ class WinStart : public QWidget {
   static WinStart* Instance();
   static WinStart* Existing();
   // Shows the start window again when no window of the program but `leaving`
-  // is on screen, so the program never runs on without a window the user can
-  // work or quit from. Called before `leaving` closes.
+  // that keeps it running is on screen, so the program never runs on without
+  // a window the user can work or quit from, nor ends because a floating
+  // window was all that was left. Called before `leaving` closes.
   static void ShowIfNoOtherWindow(const QWidget* leaving);
   QPushButton* BvlOpenExisting;
   QPushButton* BvlMeasSpecimens;

@@ -162,6 +162,9 @@ class WinCollection : public QMainWindow,
   // ---- Handlers: the specimen list -----------------------------------------------------
   void LstId_Change();
   bool LstId_KeyDown(int key);
+  // Said when Delete is pressed in the list while an instrument is reading.
+  static constexpr const char* kDeleteHeldMessage =
+      "Specimens cannot be deleted while the instrument is reading. Delete them once the reading has ended.";
   void LstId_SortColumn(int column, bool ascending);
   void LstId_DoubleClick();
   QString LstId_DragRow();

@@ -21,6 +21,7 @@
 #include "collection/win_collection_inspector.h"
 #include "collection/window_rules.h"
 #include "graph/graph2d.h"
+#include "instruments/call_hold.h"
 #include "platform/atomic_save.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -205,6 +206,15 @@ void WinCollection::LetGoForQuit() { ResetListModified(); }
 void WinCollection::closeEvent(QCloseEvent* event) {
   if (closeApproved_) {
     event->accept();
+    return;
+  }
+  if (DriverCall::Busy()) {
+    // An instrument's call lets events through as it waits: the reading it
+    // brings back may be for this collection, and a save question asked now
+    // would hold the call past its time limit. The window closes, asking
+    // what closing asks, once the call has ended and its reading is kept.
+    event->ignore();
+    WhenCallsHaveEnded(this, "close", [this] { close(); });
     return;
   }
   if (Event_CancelClose(false)) {

@@ -21,6 +21,7 @@
 #include "collection/win_collection_inspector.h"
 #include "collection/window_rules.h"
 #include "colour/spec_module.h"
+#include "instruments/tick_clock.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 
@@ -133,6 +134,16 @@ void WinCollection::LstId_Change() { UpdateList(); }
 
 bool WinCollection::LstId_KeyDown(int key) {
   if (key != Qt::Key_Delete && key != Qt::Key_Backspace) return false;
+  if (DriverCall::Busy()) {
+    // An instrument's call lets the key through as it waits: its question
+    // would hold the call past its time limit, and the reading it brings
+    // back takes the selection. Nothing is deleted; said once the call has
+    // ended.
+    DriverCall::WhenIdle([self = QPointer<WinCollection>(this)] {
+      Dialogs::instance().MsgBox(QString::fromLatin1(kDeleteHeldMessage), self.data());
+    });
+    return true;
+  }
   QuestionRequest q;
   q.message = QStringLiteral("Do you want to delete the selected specimens from the collection?");
   q.explanation = QStringLiteral("This operation cannot be undone.");

@@ -35,6 +35,9 @@
 #if __has_include("colour/rgb_spaces.h")
 #include "colour/rgb_spaces.h"
 #endif
+#if __has_include("colour/light_1931.h")
+#include "colour/light_1931.h"
+#endif
 #if __has_include("colour/light_metrics.h")
 #include "colour/light_metrics.h"
 #endif

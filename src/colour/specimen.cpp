@@ -13,6 +13,7 @@
 #include "colour/density.h"
 #include "colour/dominant_cct.h"
 #include "colour/integration.h"
+#include "colour/light_1931.h"
 #include "colour/observer.h"
 #include "colour/resample.h"
 #include "colour/rgb_spaces.h"
@@ -327,12 +328,18 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
       break;  // Xt, Yt, Zt keep their values; X, Y, Z count as 0 below
   }
 
+  // A light's illuminance (a display's luminance) and its colour temperature
+  // are those of the 1931 observer whatever observer the other values use:
+  // both are defined on it alone.
+  const bool light = Type == 0 || Type == 1;
+  const Light1931 light1931 = light ? LightOn1931(grid) : Light1931{};
+
   // 8. Plain sums, no wavelength step factor.
   {
     double r = 0.0;
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
-    Photometric = Y;
+    Photometric = light ? light1931.Y : Y;
     if (!summed) {
       const double* g = grid.data();
       for (std::int64_t i = 0; i <= 400; ++i) sums.grid += g[i];
@@ -373,10 +380,7 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
   }
 
   // 15. Colour temperature of light sources and displays only.
-  if (Type == 0 || Type == 1) {
-    double t = 0.0;
-    CCT = xytoCCT(xc, yc, t) ? t : -1.0;
-  }
+  if (light) CCT = light1931.CCT;
 
   // 16. Always against the illuminant's white, also for relative values.
   // A colour that gives no light (X + Y + Z not above 0, whose chromaticity

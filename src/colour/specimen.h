@@ -78,7 +78,9 @@ class Specimen {
                           double inverseGamma, std::int64_t companding);
 
   // Properties, in their declared order.
-  double CCT = 0.0;  // correlated colour temperature in kelvin of an emissive specimen; −1 when none was found
+  // correlated colour temperature in kelvin of an emissive specimen, from its
+  // CIE 1931 chromaticity whatever the observer; −1 when none was found
+  double CCT = 0.0;
   double Cstarab = 0.0;  // CIELAB chroma C*ab
   double astar = 0.0;  // CIELAB a*
   double bstar = 0.0;  // CIELAB b*
@@ -155,7 +157,9 @@ class Specimen {
   double CCAM02 = 0.0;  // CIECAM02 chroma C
   double HCAM02 = 0.0;  // CIECAM02 hue angle h in degrees
   double MaxVal = 0.0;  // largest original value
-  double Photometric = 0.0;  // Y as integrated, before the relative scaling of emissive specimens
+  // Y as integrated, before the relative scaling of emissive specimens; of a
+  // light or display the CIE 1931 Y (lux, cd/m²) whatever the observer
+  double Photometric = 0.0;
   double Radiometric = 0.0;  // plain sum of the original values
   double SumSpectrum = 0.0;  // plain sum of the 401 grid values ("SPECTRAL_SUM")
   double aCAM02 = 0.0;  // CIECAM02 ac = C cos h

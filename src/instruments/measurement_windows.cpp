@@ -70,12 +70,19 @@ void CloseIfVisible(const std::string& name) {
 }
 
 void CloseKeepingInstrument(const std::string& name) {
+  auto it = Table().find(name);
+  if (it != Table().end() && it->second.existing) CloseKeepingInstrument(it->second.existing());
+}
+
+void CloseKeepingInstrument(QWidget* window) {
   struct Keep {
     bool was = std::exchange(g_keepInstrument, true);
     ~Keep() { g_keepInstrument = was; }
   } keep;
-  CloseIfVisible(name);
+  if (window != nullptr && window->isVisible()) window->close();
 }
+
+bool ClosingKeepsInstrument() { return g_keepInstrument; }
 
 void ReleaseOnClose(const QWidget* closing) {
   if (g_keepInstrument) return;

@@ -61,6 +61,10 @@ void CloseIfVisible(const std::string& name);
 // releases nothing (ReleaseOnClose does nothing meanwhile) and a PR-655 or
 // PR-670 stays connected.
 void CloseKeepingInstrument(const std::string& name);
+// The same for the window given (a close that waited for a reading under way).
+void CloseKeepingInstrument(QWidget* window);
+// A close under way keeps the instrument (CloseKeepingInstrument).
+bool ClosingKeepsInstrument();
 bool IsVisible(const std::string& name);
 
 // The one rule for every measurement window that closes (`closing`): a

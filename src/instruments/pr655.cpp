@@ -221,6 +221,15 @@ void PR655_GetAccessories() {
   Fill(praperture, nullptr, prnaper, InstrumentReplies::PRRecords(PR655_Query("D117"), prnaper));
 }
 
+std::string ModelOfAccessories(const std::vector<std::string>& names, const std::string& otherwise) {
+  for (const std::string& name : names) {
+    const std::string n = InstrumentReplies::Trim(name);
+    if (n == "CR-670") return "PR-670";
+    if (n == "CR-655") return "PR-655";
+  }
+  return otherwise;
+}
+
 void PR655_GetSetup() { prcurraccname = InstrumentReplies::PRSetupAccessory(PR655_Query("D602")); }
 
 std::vector<std::pair<std::string, std::string>> PR655_GetDirectory() {

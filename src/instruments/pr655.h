@@ -35,6 +35,9 @@ void PR655_Echo();
 void PR655_Close();
 void PR655_GetSerial();
 void PR655_GetAccessories();
+// The model that an accessory list names by its cosine receptor ("CR-655",
+// "CR-670"); `otherwise` when it names neither.
+std::string ModelOfAccessories(const std::vector<std::string>& names, const std::string& otherwise);
 void PR655_GetSetup();
 // The rows (name, details) of the measurements stored in the instrument, in
 // order; empty when the instrument's answer was not a directory. The memory

@@ -77,7 +77,10 @@ DriverCall::~DriverCall() {
   if (--g_busy > 0) return;
   TellWatchers(false);
   if (g_whenIdle.empty()) return;
-  for (auto& f : std::exchange(g_whenIdle, {})) Platform::Post(std::move(f));
+  // The event loop that runs them may be the wait of a call begun meanwhile:
+  // then they wait for that one too.
+  for (auto& f : std::exchange(g_whenIdle, {}))
+    Platform::Post([f = std::move(f)]() mutable { DriverCall::WhenIdle(std::move(f)); });
 }
 bool DriverCall::Busy() { return g_busy > 0; }
 

@@ -9,12 +9,14 @@
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <exception>
 
 #include "app/app.h"
 #include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/instrument_errors.h"
 #include "instruments/port_popup.h"
 #include "instruments/pr655.h"
@@ -31,6 +33,16 @@ namespace {
 
 const QColor kRed(224, 0, 0);
 const QColor kGreen(0, 160, 0);
+
+// Before the instrument has said which it is, the name of both.
+const char kEitherModel[] = "PR-655/PR-670";
+
+// The instrument went away while a stored file was being imported; what()
+// says what became of that file.
+class FileImportLost : public InstrumentError {
+ public:
+  using InstrumentError::InstrumentError;
+};
 
 void SetFont(QWidget* w, int size, bool bold) {
   QFont f = w->font();
@@ -75,6 +87,7 @@ WinImportPR655::WinImportPR655() : QWidget(nullptr, Qt::Tool) {
   setMinimumSize(340, 354);
   setMaximumSize(340, 32000);
   CreateControls();
+  hold_ = std::make_unique<CallHold>([this] { return std::vector<QWidget*>{btnConnect_, popPort_, btnImport_}; });
 }
 
 void WinImportPR655::CreateControls() {
@@ -172,7 +185,7 @@ void WinImportPR655::Event_Open() {
 }
 
 void WinImportPR655::PopPort_Change() {
-  if (popPort_->currentIndex() >= 0) btnConnect_->setEnabled(true);
+  if (popPort_->currentIndex() >= 0) hold_->Offer(btnConnect_, true);
 }
 
 void WinImportPR655::AddDirectoryRows(const std::vector<std::pair<std::string, std::string>>& rows) {
@@ -182,6 +195,10 @@ void WinImportPR655::AddDirectoryRows(const std::vector<std::pair<std::string, s
 }
 
 void WinImportPR655::BtnConnect_Action() {
+  // Held while any call is under way, and while this window's own runs.
+  if (working_ || DriverCall::Busy()) return;
+  working_ = true;
+  const auto end = qScopeGuard([this] { EndAction(); });
   if (btnConnect_->text() == "Disconnect") {
     Disconnect();
     return;
@@ -196,7 +213,7 @@ void WinImportPR655::BtnConnect_Action() {
   }
   try {
     std::string why;
-    if (!PR655::PR655_Connect(port, "PR-655", &why)) {
+    if (!PR655::PR655_Connect(port, kEitherModel, &why)) {
       // A port that opened without the instrument answering is not kept;
       // the window stays as it was, and says why.
       if (PR655::SerConPR) PR655::SerConPR->Close();
@@ -224,6 +241,8 @@ void WinImportPR655::BtnConnect_Action() {
     PR655::PR655_GetSerial();
     SetStatus("Getting accessory list...", kGreen);
     PR655::PR655_GetAccessories();
+    // Its messages name the instrument that is there.
+    PR655::prmodel = PR655::ModelOfAccessories(PR655::praccname, PR655::prmodel);
     SetStatus("Getting directory...", kGreen);
     AddDirectoryRows(PR655::PR655_GetDirectory());
   } catch (const std::exception& e) {
@@ -252,31 +271,77 @@ void WinImportPR655::Disconnect() {
 void WinImportPR655::LostWhileIdle() {
   // Nothing to say when the window has been disconnected or has said it.
   if (btnConnect_->text() != "Disconnect" || lossSaid_) return;
+  if (importing_) {
+    // The import under way ends with the loss and says what became of its
+    // file; the specimen type it may be asking for is no longer wanted.
+    lostWhileImporting_ = true;
+    if (WinPR655Type* d = WinPR655Type::Existing(); d && d->isVisible()) d->hide();
+    return;
+  }
   lossSaid_ = true;
   Disconnect();
   Dialogs::instance().MsgBox(QString::fromStdString(InstrumentLostError(PR655::prmodel).what()));
 }
 
 void WinImportPR655::LstDirectory_Change() {
-  btnImport_->setEnabled(!lstDirectory_->selectedItems().isEmpty());
+  // An import under way keeps Import off to its end.
+  if (working_) return;
+  hold_->Offer(btnImport_, !lstDirectory_->selectedItems().isEmpty());
   btnImport_->repaint();
 }
 
+void WinImportPR655::EndAction() {
+  working_ = false;
+  if (std::exchange(closeAsked_, false)) close();
+}
+
 void WinImportPR655::BtnImport_Action() {
+  if (working_ || DriverCall::Busy()) return;
+  // The files are those selected as Import is clicked: a selection changed
+  // while the import lets events through changes none of it.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i)
+    if (const QTreeWidgetItem* row = lstDirectory_->topLevelItem(i); row->isSelected())
+      files.emplace_back(row->text(0).toStdString(), row->text(1).toStdString());
+  working_ = true;
+  const QPointer<WinImportPR655> self(this);
+  // Nor can the connection or its port change under the import.
+  const bool portOffered = popPort_->isEnabled();
+  btnConnect_->setEnabled(false);
+  popPort_->setEnabled(false);
+  const auto end = qScopeGuard([this, self, portOffered] {
+    if (!self) return;
+    btnConnect_->setEnabled(btnConnect_->text() == "Disconnect" || popPort_->currentIndex() >= 0);
+    popPort_->setEnabled(portOffered);
+    EndAction();
+  });
+  // Marks the import under way for as long as the window lives.
+  struct Importing {
+    QPointer<WinImportPR655> w;
+    explicit Importing(WinImportPR655* window) : w(window) {
+      w->importing_ = true;
+      w->lostWhileImporting_ = false;
+    }
+    ~Importing() {
+      if (w) w->importing_ = false;
+    }
+  } importing(this);
   btnImport_->setEnabled(false);
   typeunknown = true;
+  importCut_ = false;
   prgImportFile_->setValue(0);
-  prgImportFile_->setMaximum(static_cast<int>(lstDirectory_->selectedItems().size()));
+  prgImportFile_->setMaximum(static_cast<int>(files.size()));
   prgImportFile_->show();
   int position = 0;
   QString failure;
   try {
-    for (int i = 0; i < lstDirectory_->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* row = lstDirectory_->topLevelItem(i);
-      if (!row->isSelected()) continue;
+    for (const auto& [name, details] : files) {
+      if (closeAsked_) {
+        importCut_ = true;
+        break;
+      }
       ++position;
-      const std::string name = row->text(0).toStdString();
-      const std::int64_t count = InstrumentReplies::LeadingInteger(row->text(1).toStdString());
+      const std::int64_t count = InstrumentReplies::LeadingInteger(details);
       const QString title = QString::fromStdString(PR655Import::WindowTitle(name));
       if (AppWindows::OpenTitles().contains(title)) {
         Dialogs::instance().MsgBox("This file has already been opened.");
@@ -288,16 +353,14 @@ void WinImportPR655::BtnImport_Action() {
       ImportFile(name, count);
       typeunknown = true;
     }
-  } catch (const InstrumentLostError& e) {
-    // The instrument went away: the window shows it not connected, and what
-    // was read stays. A loss said already while the import let events run
-    // is not said again.
-    const bool said = instance_ && lossSaid_;
+  } catch (const FileImportLost& e) {
+    // The instrument went away: the window shows it not connected, and the
+    // message says what became of the file under way.
     if (instance_) {
       Disconnect();
       lossSaid_ = true;
     }
-    if (!said) failure = QString::fromStdString(e.what());
+    failure = QString::fromStdString(e.what());
   } catch (const std::exception& e) {
     // A silent instrument ends the import; what was read stays.
     failure = QString::fromStdString(e.what());
@@ -312,34 +375,63 @@ void WinImportPR655::BtnImport_Action() {
   prgImportFile_->hide();
   repaint();
   // Import needs a connected instrument and a file chosen.
+  working_ = false;
   LstDirectory_Change();
+  if (std::exchange(importCut_, false) && failure.isEmpty()) failure = QString::fromLatin1(kImportCutMessage);
   // Said once the window shows how the import ended.
   if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
 }
 
 void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
   const QString file = QString::fromStdString(name);
-  const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
-  if (!lines) {
-    // An import that makes nothing says why.
-    Dialogs::instance().MsgBox(
-        QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
-    return;
-  }
-  WinCollection* win = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
-  if (!win) return;
-  const QPointer<WinCollection> target(win);
+  // What the file's records replace, given back when the file keeps nothing.
+  const std::shared_ptr<Specimen> relSpecimen = App::RelSpecimen;
+  const std::int64_t prnminc = PR655::prnminc;
+  const std::int64_t prnpts = PR655::prnpts;
+  QPointer<WinCollection> target;
   // As File > Import does: the file can be imported again once it gave nothing.
-  const auto closeIfEmpty = [&target] {
-    if (target) target->CloseIfNothingRead();
-  };
+  const auto closeIfEmpty = [&target] { return !target || target->CloseIfNothingRead(); };
   try {
+    const auto lines = PR655Import::FileRecords(PR655Import::RequestFile(name));
+    if (!lines) {
+      // An import that makes nothing says why.
+      Dialogs::instance().MsgBox(
+          QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
+      return;
+    }
+    target = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
+    if (!target) return;
     ImportRecords(name, count, *lines, target);
+  } catch (const InstrumentLostError& e) {
+    // A file cut short says what of it was kept: its window, where it holds
+    // what was read, or nothing at all.
+    const std::int64_t kept = target ? target->gnspec : 0;
+    if (closeIfEmpty()) {
+      App::RelSpecimen = relSpecimen;
+      PR655::prnminc = prnminc;
+      PR655::prnpts = prnpts;
+      throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported, so nothing of "
+                                   "that stored file was kept. It is still in the instrument's memory: connect "
+                                   "again to import it.")
+                               .arg(QString::fromStdString(e.Instrument), file)
+                               .toStdString());
+    }
+    throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported. %3 read from it "
+                                 "before %4 in the window %5; the rest of that stored file was not read.")
+                             .arg(QString::fromStdString(e.Instrument), file,
+                                  kept == 1 ? QString("The 1 specimen") : QString("The %1 specimens").arg(kept),
+                                  kept == 1 ? QString("stays") : QString("stay"),
+                                  QString::fromStdString(PR655Import::WindowTitle(name)))
+                             .toStdString());
   } catch (...) {
     closeIfEmpty();
     throw;
   }
   closeIfEmpty();
+}
+
+void WinImportPR655::ThrowIfLostMeanwhile() const {
+  if (lostWhileImporting_) throw InstrumentLostError(PR655::prmodel);
 }
 
 void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
@@ -356,11 +448,17 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
   prgImportSpectrum_->show();
   Platform::DoEventsOnce();
   if (!self) return;
+  ThrowIfLostMeanwhile();
   std::int64_t unread = 0;
   std::int64_t added = 0;
   bool haveReference = false;
   for (std::int64_t j = 1; j <= count; ++j) {
     if (!target) return;  // the new window was closed meanwhile
+    // The import window was closed: what was read stays, the rest is not asked for.
+    if (closeAsked_) {
+      importCut_ = true;
+      return;
+    }
     prgImportSpectrum_->setValue(static_cast<int>(j));
     txtImportSpectrum_->setText("Importing specimen " + QString::number(j));
     repaint();
@@ -388,6 +486,7 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
         WinPR655Type::Instance()->exec();
         typeunknown = false;
         if (!self) return;
+        ThrowIfLostMeanwhile();  // asked no longer: nothing is stored with an answer not given
       }
       type = PR655::prtype;
     }
@@ -428,6 +527,15 @@ void WinImportPR655::ImportRecords(const std::string& name, std::int64_t count, 
 void WinImportPR655::Event_Close() { Disconnect(); }
 
 void WinImportPR655::closeEvent(QCloseEvent* event) {
+  if (working_ || DriverCall::Busy()) {
+    // A call is under way, whose waits let the close through: the window
+    // closes, releasing the PR, once it has ended; its own import stops
+    // after the record under way, and what was read stays.
+    event->ignore();
+    if (working_) closeAsked_ = true;
+    else WhenCallsHaveEnded(this, "close", [this] { close(); });
+    return;
+  }
   Event_Close();
   QWidget::closeEvent(event);
 }

@@ -5,11 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class AnchoredLayout;
+class CallHold;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -30,6 +32,11 @@ class WinImportPR655 : public QWidget {
 
   // True while the specimen type of the current file's MS-75 records is not yet asked.
   bool typeunknown = false;
+
+  // Said when the window is closed during an import that had more to read.
+  static constexpr const char* kImportCutMessage =
+      "The import stopped as its window was closed: the records read before are kept in their collection "
+      "windows, the rest was not read.";
 
   QGroupBox* GrpConnection() const { return grpConnection_; }
   QLabel* TxtPort() const { return txtPort_; }
@@ -70,9 +77,26 @@ class WinImportPR655 : public QWidget {
   void ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
                      const QPointer<WinCollection>& target);
   void SetStatus(const QString& text, const QColor& colour);
+  // Throws InstrumentLostError when the instrument was found gone while the
+  // import let events run.
+  void ThrowIfLostMeanwhile() const;
+
+  // Ends the window's own action: a close asked for meanwhile is done now.
+  void EndAction();
 
   static QPointer<WinImportPR655> instance_;
   bool lossSaid_ = false;  // the loss of the connection made last has been said
+  bool importing_ = false;
+  bool lostWhileImporting_ = false;  // found gone while the import let events run
+  // A connection or an import of this window is under way; its calls let
+  // events through, so a close then waits for its end (an import stops
+  // after the record under way).
+  bool working_ = false;
+  bool closeAsked_ = false;
+  bool importCut_ = false;  // the close left records or files of the import unread
+  // While any instrument's call is under way, Connect, the port and Import
+  // are held: the one connection to the PR is in use.
+  std::unique_ptr<CallHold> hold_;
   AnchoredLayout* layout_ = nullptr;
   QGroupBox* grpConnection_ = nullptr;
   QLabel* txtPort_ = nullptr;

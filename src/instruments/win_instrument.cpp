@@ -129,7 +129,7 @@ WinInstrument* WinInstrument::Instance() {
   // connection is shown, in red, besides the beep; a good reading puts the
   // connection back.
   InstrumentDialogs::SetDeviceErrorHook([w](const std::string& error) { w->ShowDeviceError(error); });
-  w->busyWatch_ = DriverCall::WatchBusy([w](bool busy) { w->HoldType(busy); });
+  w->hold_ = std::make_unique<CallHold>([w] { return w->HeldDuringCalls(); });
   w->show();
   w->Event_Open();
   return w;
@@ -327,9 +327,12 @@ void WinInstrument::Event_Close() {
 
 void WinInstrument::closeEvent(QCloseEvent* event) {
   if (DriverCall::Busy()) {
-    // A driver is waiting inside a handler: stop a button wait, and close later.
+    // A driver is waiting inside a handler: a wait for the instrument's
+    // button ends at once, and the window closes (releasing the instrument)
+    // once the call under way has ended and what it read is kept.
     cancelWait_ = true;
     event->ignore();
+    WhenCallsHaveEnded(this, "close", [this] { close(); });
     return;
   }
   if (!closing_) {
@@ -468,7 +471,15 @@ void WinInstrument::ShowFailure(const std::exception& e) {
 
 void WinInstrument::BtnConnect_Action() {
   if (DriverCall::Busy()) {
-    cancelWait_ = true;  // the only wait a click may end is the FD-7's button wait
+    // Connect is held for the call. Disconnect ends the FD-7's wait for its
+    // button at once; the instrument is released once the call under way has
+    // ended, so that a reading returns into its window and is kept.
+    cancelWait_ = true;
+    if (BtnConnect_->text() == "Disconnect")
+      WhenCallsHaveEnded(this, "disconnect", [this] {
+        // A close done meanwhile has released the instrument.
+        if (!closing_ && BtnConnect_->text() == "Disconnect") BtnConnect_Action();
+      });
     return;
   }
   const std::string name = InstrumentRowName();
@@ -657,8 +668,6 @@ void WinInstrument::ResetOptions() {
   TxtType_->hide();
   PopType_->show();
   PopType_->setEnabled(false);
-  // Disabled for good, not for a call: the end of a call under way leaves it so.
-  typeHeld_ = false;
   typeRow_ = -1;
   TxtFilter_->hide();
   PopFilter_->hide();
@@ -673,6 +682,9 @@ void WinInstrument::ResetOptions() {
   TxtIlluminant_->show();
   PopIlluminant_->hide();
   PopIlluminant_->setEnabled(true);
+  // Set for good, not for a call: the end of a call under way leaves them so.
+  if (hold_)
+    for (const QWidget* pop : {PopType_, PopFilter_, PopGeometry_, PopAperture_, PopIlluminant_}) hold_->Unhold(pop);
 }
 
 void WinInstrument::ShowDisconnected(const std::string& name) {
@@ -694,6 +706,9 @@ void WinInstrument::ShowDisconnected(const std::string& name) {
   BtnConnect_->setText("Connect");
   PopInstrument_->setEnabled(true);
   PopInstrument_->setCurrentIndex(-1);
+  if (hold_)
+    for (const QWidget* set : {static_cast<QWidget*>(BtnCalibrate_), static_cast<QWidget*>(PopInstrument_)})
+      hold_->Unhold(set);
   App::InstrumentConnected = false;
   // The released instrument's options go with it: the next one connected
   // shows its own, not these, until a type is chosen.
@@ -722,19 +737,12 @@ void WinInstrument::ShowLost(const std::string& instrument) {
 
 // ---- Specimen type and calibration prompts ------------------------------------------
 
-void WinInstrument::HoldType(bool busy) {
-  if (busy) {
-    if (!PopType_->isEnabled()) return;
-    typeHeld_ = true;
-    // Disabling hands the focus on to the next control, where a key meant
-    // for the type would do something else.
-    typeHadFocus_ = focusWidget() == PopType_;
-    PopType_->setEnabled(false);
-    return;
-  }
-  if (!std::exchange(typeHeld_, false)) return;
-  PopType_->setEnabled(true);
-  if (typeHadFocus_) PopType_->setFocus(Qt::OtherFocusReason);
+std::vector<QWidget*> WinInstrument::HeldDuringCalls() const {
+  std::vector<QWidget*> held{PopInstrument_, PopPort_,     PopBaud_,       PopType_,     PopFilter_,
+                             PopGeometry_,   PopAperture_, PopIlluminant_, BtnCalibrate_};
+  // Disconnect stays: a click on it is done once the call has ended.
+  if (BtnConnect_->text() == "Connect") held.push_back(BtnConnect_);
+  return held;
 }
 
 void WinInstrument::PopType_Change() {
@@ -961,9 +969,11 @@ void WinInstrument::DropClicksMadeMeanwhile() {
   // been seen.
   const QPointer<WinInstrument> self(this);
   const bool offer = BtnCalibrate_->isEnabled();
+  const QString connection = BtnConnect_->text();
   BtnCalibrate_->setEnabled(false);
   Platform::DoEventsOnce();
-  if (self) BtnCalibrate_->setEnabled(offer);
+  // A disconnection asked for during the calibration, done meanwhile, has set the button itself.
+  if (self && BtnConnect_->text() == connection) BtnCalibrate_->setEnabled(offer);
 }
 
 void WinInstrument::CalibrateEXact() {

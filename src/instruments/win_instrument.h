@@ -8,10 +8,11 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "instruments/tick_clock.h"
+#include "instruments/call_hold.h"
 
 class QComboBox;
 class QFrame;
@@ -131,10 +132,12 @@ class WinInstrument : public QWidget {
   // ran start nothing.
   void DropClicksMadeMeanwhile();
   void ShowFailure(const std::exception& e);
-  // While a driver call runs (DriverCall::WatchBusy), the type choice is
-  // disabled: the reading or calibration under way keeps the type it is for.
-  void HoldType(bool busy);
-  DriverCall::Watch busyWatch_;
+  // While a driver call runs, every choice of the window, Calibrate, and
+  // Connect while it would connect are held (CallHold): the reading or
+  // calibration under way keeps the instrument, port, type, filter,
+  // geometry, aperture and mode it is for, and no second call starts inside it.
+  std::vector<QWidget*> HeldDuringCalls() const;
+  std::unique_ptr<CallHold> hold_;
 
   std::vector<std::int64_t> rowDevice_;  // i1Pro device index of each i1Pro row
   std::atomic<bool> cancelWait_{false};
@@ -142,8 +145,6 @@ class WinInstrument : public QWidget {
   bool success_ = false;  // the outcome of the click under way
   std::string connectedText_;  // the status of the connection made last
   bool deviceError_ = false;   // the status shows a driver's error
-  bool typeHeld_ = false;      // the type choice disabled by HoldType, to be enabled again
-  bool typeHadFocus_ = false;  // and the keyboard focus it had then, to be given back
   int typeRow_ = -1;           // the row of the type choice last taken, which a refused change puts back
 
   QGroupBox* GrpConnection_;

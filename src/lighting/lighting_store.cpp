@@ -9,9 +9,9 @@
 #include "collection/specimen_clipboard.h"
 #include "colour/ciecam02.h"
 #include "colour/conversions.h"
-#include "colour/dominant_cct.h"
 #include "colour/illuminant_table.h"
 #include "colour/integration.h"
+#include "colour/light_1931.h"
 #include "colour/light_metrics.h"
 #include "colour/rgb_spaces.h"
 #include "colour/spec_module.h"
@@ -53,29 +53,32 @@ void ReferenceIlluminant(double T, DoubleArray& spd) {
     ColorModule::CreateDIlluminant(T, spd);
 }
 
-void Absolute1931(Specimen& s) {
-  double X = 0, Y = 0, Z = 0;
-  ColorModule::SpectrumToXYZIllumAbs(s.Data1nm, 0, X, Y, Z);
-  s.Xt = X;
-  s.Yt = Y;
-  s.Zt = Z;
-  ColorModule::XYZtoxy(X, Y, Z, s.xc, s.yc);
-  const double d = X + 15.0 * Y + 3.0 * Z;
-  if (X + Y + Z > 0 && d != 0) {
-    s.uprime = 4.0 * X / d;
-    s.vprime = 9.0 * Y / d;
+namespace {
+
+ColorModule::Light1931 Store1931(Specimen& s) {
+  const ColorModule::Light1931 l = ColorModule::LightOn1931(s.Data1nm);
+  s.Xt = l.X;
+  s.Yt = l.Y;
+  s.Zt = l.Z;
+  s.xc = l.x;
+  s.yc = l.y;
+  const double d = l.X + 15.0 * l.Y + 3.0 * l.Z;
+  if (l.X + l.Y + l.Z > 0 && d != 0) {
+    s.uprime = 4.0 * l.X / d;
+    s.vprime = 9.0 * l.Y / d;
   } else {
     s.uprime = 0;
     s.vprime = 0;
   }
+  return l;
 }
 
-void LightValues1931(Specimen& s) {
-  Absolute1931(s);
-  double T = -1;
-  if (!ColorModule::xytoCCT(s.xc, s.yc, T)) T = -1;
-  s.CCT = T;
-}
+}  // namespace
+
+void Absolute1931(Specimen& s) { Store1931(s); }
+
+// The temperature a collection shows for the same spectrum, from the same routine.
+void LightValues1931(Specimen& s) { s.CCT = Store1931(s).CCT; }
 
 Color DisplayColour(double X, double Y, double Z) {
   std::int64_t R = 0, G = 0, B = 0;

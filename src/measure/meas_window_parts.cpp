@@ -1,7 +1,9 @@
 #include "measure/meas_window_parts.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QPointer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
+#include "instruments/call_hold.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
@@ -24,6 +27,7 @@
 #include "instruments/tick_clock.h"
 #include "measure/refl_acquisition.h"
 #include "measure/win_meas_spec.h"
+#include "platform/event_loop.h"
 #include "platform/note_player.h"
 #include "platform/spell_text_edit.h"
 #include "platform/number_format.h"
@@ -172,6 +176,33 @@ void InstrumentFields(ReflAcquisition::RecordFields& f) {
   f.InstrumentIlluminant = App::InstrumentIlluminant;
   f.SpectrumType = App::SpectrumType;
 }
+
+void ReadingUnderWay::End() {
+  if (depth_ > 0 && --depth_ > 0) return;
+  closable_ = false;
+  for (auto& f : std::exchange(after_, {})) f();
+}
+
+bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading) {
+  if ((!reading || reading.Closable()) && !DriverCall::Busy()) return false;
+  e->ignore();
+  // A close that keeps the instrument (another specimen type chosen) keeps it
+  // when it is done.
+  const bool keep = MeasurementWindows::ClosingKeepsInstrument();
+  const QPointer<QWidget> w(window);
+  auto again = [w, keep] {
+    if (!w || !w->isVisible()) return;  // closed meanwhile by another close that waited
+    if (keep) MeasurementWindows::CloseKeepingInstrument(w);
+    else w->close();
+  };
+  // From the event loop, once the routine has left the window's handlers
+  // (a close that still finds a reading under way waits again).
+  if (reading) reading.AfterReturn([again] { Platform::Post(again); });
+  else DriverCall::WhenIdle(again);
+  return true;
+}
+
+DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls) { return CallHold::Controls(std::move(controls)); }
 
 void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running) {
   if (running) timer->start();

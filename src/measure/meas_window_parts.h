@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "instruments/tick_clock.h"
+
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -65,6 +68,48 @@ struct OnNormalReturn {
     if (std::uncaught_exceptions() == 0) f();
   }
 };
+
+// ---- A reading under way --------------------------------------------------------------
+// Whether a window's reading routine runs (its driver's waits and its tones
+// let events in), and what waits for it to return.
+class ReadingUnderWay {
+ public:
+  explicit operator bool() const { return depth_ > 0; }
+  // `closable`: nothing has been asked of the instrument yet (the routine
+  // waits for the screen), so a close may end the routine at once. A
+  // routine may run inside another.
+  void Begin(bool closable = false) {
+    ++depth_;
+    closable_ = closable;
+  }
+  bool Closable() const { return closable_; }
+  // A routine has returned; once the outermost has, what waited for it runs,
+  // in the order asked.
+  void End();
+  // Runs `f` once the routine under way has returned.
+  void AfterReturn(std::function<void()> f) { after_.push_back(std::move(f)); }
+
+ private:
+  int depth_ = 0;
+  bool closable_ = false;
+  std::vector<std::function<void()>> after_;
+};
+
+// A close asked for while a reading is under way (the window's own routine,
+// or any driver call, whose waits let the close box in) waits for it: the
+// window stays, its reading returns into it and is stored as usual, and then
+// the window closes as any close does, through its close handler, which then
+// releases what it releases with no call under way. True (and `e` ignored)
+// when the close waits.
+bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading);
+
+// Holds `controls` while a driver call is under way (any window's: its waits
+// let clicks and keys in), and gives each back, as the last call ends, the
+// state it had when the first began; for as long as the watch lives. A
+// control is disabled, except a text field with the focus, which is made
+// read-only instead: the focus stays where the user left it, and no focus
+// handler runs for the call.
+[[nodiscard]] DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls);
 
 // ---- A measuring run ----------------------------------------------------------------
 // The run starts (timer on, the button reading "Stop", Measure enabled) or

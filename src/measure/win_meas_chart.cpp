@@ -181,6 +181,11 @@ void WinMeasChart::ConnectHandlers() {
   connect(BtnStartStop, &QPushButton::clicked, this, [this] { BtnStartStop_Action(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   MeasParts::WatchProdDate(FldProdDate);
+  // Another chart opened during a driver call would take the call's reading
+  // as its own first patch; a click on Measure or Stop, or another count,
+  // would act while the reading is still on its way.
+  heldDuringCalls_ =
+      MeasParts::HoldDuringCalls({BtnOpenChart, BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -204,6 +209,8 @@ void WinMeasChart::Event_Open() {
 void WinMeasChart::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasChart::closeEvent(QCloseEvent* e) {
+  // The window stays until its reading has returned into it.
+  if (MeasParts::CloseWaits(this, e, busy_)) return;
   Event_Close();
   QWidget::closeEvent(e);
 }
@@ -215,7 +222,10 @@ void WinMeasChart::BtnOpenChart_Action() { ChartOpen(); }
 void WinMeasChart::ChartOpen() {
   const QString path = FileTypes::AskOpenChart(this);
   if (path.isEmpty()) {
-    Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
+    // A cancel is the user's own choice: the reflective window leaves it
+    // unsaid, the transmissive one says no chart was opened.
+    if (type_ == ChartFile::ChartType::Transmissive)
+      Dialogs::instance().MsgBox(QString::fromLatin1(ChartFile::kCannotOpen), this);
     return;
   }
   ChartOpenFile(path);

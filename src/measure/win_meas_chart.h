@@ -167,7 +167,9 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
   MeasParts::FormBuilder form_;
   ChartFile::ChartType type_;
   WinCollection* front_ = nullptr;  // the collection of the reading under way
-  bool busy_ = false;               // a reading routine is running
+  MeasParts::ReadingUnderWay busy_;  // a reading routine is running
   bool notKept_ = false;            // the reading under way found no collection for its specimen
   bool lost_ = false;               // the instrument went away and has not been connected again
+  // Open, Measure, Start/Stop and the readings per patch, held while a driver call is under way.
+  DriverCall::Watch heldDuringCalls_;
 };

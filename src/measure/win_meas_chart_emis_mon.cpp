@@ -218,6 +218,7 @@ void WinMeasChartEmisMon::ConnectHandlers() {
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   MeasParts::WatchProdDate(FldProdDate);
   connect(BtnOpenChart, &QPushButton::clicked, this, [this] { BtnOpenChart_Action(); });
+  countHeld_ = MeasParts::HoldDuringCalls({FldNMeasure, UpDnNMeasure});
 }
 
 bool WinMeasChartEmisMon::eventFilter(QObject* watched, QEvent* e) {

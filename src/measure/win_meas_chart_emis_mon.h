@@ -211,4 +211,7 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   bool openWas_ = false, startWas_ = false, measureWas_ = false;
   bool lost_ = false;  // the instrument went away and has not been connected again
   bool lostStart_ = false, lostMeasure_ = false;
+  // The readings per patch, held while a driver call is under way: a count
+  // changed then would leave the series its reading completes unfinished.
+  DriverCall::Watch countHeld_;
 };

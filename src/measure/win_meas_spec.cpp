@@ -111,6 +111,10 @@ void WinMeasSpec::ConnectCommonHandlers() {
   MeasParts::WatchProdDate(FldProdDate);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
   connect(ChkAutoNaming, &QCheckBox::clicked, this, [this] { ChkAutoNaming_Action(); });
+  // A click that came during a driver call would measure or stop while the
+  // call's reading is still on its way, or change how many readings it
+  // completes.
+  heldDuringCalls_ = MeasParts::HoldDuringCalls({BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
 }
 
 // ---- Opening and closing --------------------------------------------------------------
@@ -164,10 +168,12 @@ bool WinMeasSpec::Attempt(const std::function<void()>& action) {
 bool WinMeasSpec::ReadyToRead(const Readers& r) {
   if (!r.onScreen) return true;
   const QPointer<WinMeasSpec> self(this);
-  busy_ = true;
+  // Nothing is asked of the instrument before the screen shows what it
+  // reads: a close meanwhile ends the reading at once.
+  busy_.Begin(true);
   const bool ready = r.onScreen();
   if (!self) return false;
-  busy_ = false;
+  busy_.End();
   return ready;
 }
 
@@ -214,6 +220,8 @@ void WinMeasSpec::TickReading(const Readers& r) {
 void WinMeasSpec::Event_Close() { MeasParts::CloseMeasuring(Timer1, BtnStartStop, BtnMeasure); }
 
 void WinMeasSpec::closeEvent(QCloseEvent* e) {
+  // The window stays until its reading has returned into it.
+  if (MeasParts::CloseWaits(this, e, busy_)) return;
   Event_Close();
   QWidget::closeEvent(e);
 }

@@ -195,11 +195,13 @@ class WinMeasSpec : public QWidget {
                 const ReflAcquisition::RecordFields& fields, const std::vector<ReflAcquisition::RecordVariant>& variants,
                 const std::function<void()>& beforeDone = {});
 
-  bool busy_ = false;  // an acquisition routine is running (its tones let events in)
+  MeasParts::ReadingUnderWay busy_;  // an acquisition routine is running (its tones let events in)
   bool lost_ = false;  // the instrument went away and has not been connected again
 
  private:
   MeasParts::FormBuilder form_;
+  // Measure, Start/Stop and the readings per specimen, held while a driver call is under way.
+  DriverCall::Watch heldDuringCalls_;
 };
 
 // Small helpers of the measurement windows' forms.
@@ -217,10 +219,12 @@ void SetTextColour(QLineEdit* f, const QColor& c);
 ReflAcquisition::RecordVariant Range(std::int64_t start, std::int64_t end, std::int64_t inc, std::int64_t count,
                                      const char* suffix = "", const char* illuminant = nullptr);
 
-// Sets a flag for the lifetime of a routine.
+// Marks a reading routine under way for the lifetime of the guard.
 struct BusyGuard {
-  bool& flag;
-  explicit BusyGuard(bool& f) : flag(f) { flag = true; }
-  ~BusyGuard() { flag = false; }
+  MeasParts::ReadingUnderWay& reading;
+  explicit BusyGuard(MeasParts::ReadingUnderWay& r) : reading(r) { reading.Begin(); }
+  ~BusyGuard() { reading.End(); }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
 };
 }  // namespace MeasSpecForm

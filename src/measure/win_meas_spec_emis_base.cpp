@@ -78,6 +78,10 @@ WinMeasSpecEmisBase::Counted WinMeasSpecEmisBase::CountPerMille(const double* ra
 
 bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
                                         const std::vector<std::string>& accepted, const char* message) {
+  // The collection in front as Measure is clicked takes the reading: the
+  // wait for the reply lets another one come to the front meanwhile.
+  WinCollection* front = nullptr;
+  if (!FrontWindowFor(front)) return false;
   std::string reply;
   // "M5" with its pacing; the reply is gathered up to ">" within a time
   // limit, and a silent instrument ends with a message.
@@ -88,8 +92,6 @@ bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
     InstrumentDialogs::Message(r.message);
     return false;
   }
-  WinCollection* front = nullptr;
-  if (!FrontWindowFor(front)) return false;
   PR655::prnminc = r.step;
   PR655::prnpts = r.points;
   spec->DataStart = 380;

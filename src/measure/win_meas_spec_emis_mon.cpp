@@ -225,6 +225,7 @@ void WinMeasSpecEmisMon::ConnectHandlers() {
   connect(SldBlu, &QSlider::valueChanged, this, [this] { SldBlu_ValueChanged(); });
   // The fields commit on every loss of focus.
   for (QLineEdit* f : {FldRed, FldGrn, FldBlu}) f->installEventFilter(this);
+  colourHeld_ = MeasParts::HoldDuringCalls({FldRed, FldGrn, FldBlu, SldRed, SldGrn, SldBlu});
   ConnectCommonHandlers();
 }
 
@@ -296,6 +297,7 @@ void WinMeasSpecEmisMon::InstrumentConnection(MeasurementWindows::Link link) {
 
 void WinMeasSpecEmisMon::closeEvent(QCloseEvent* e) {
   WinMeasSpecEmisBase::closeEvent(e);
+  if (!e->isAccepted()) return;  // it waits for the reading under way
   automatic_.reset();
   if (App::SpectrumType == 1)
     if (QWidget* p = WindowLinks::WinMonitorSpec()) p->hide();

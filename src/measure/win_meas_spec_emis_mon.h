@@ -134,4 +134,7 @@ class WinMeasSpecEmisMon : public WinMeasSpecEmisBase {
   void PatchBeforeReading();
   // Automatic measuring (Start until Stop) runs on the patch.
   std::optional<WinMonitorSpec::Measuring> automatic_;
+  // The patch colour's controls, held while a driver call is under way: the
+  // instrument reads the colour the patch shows.
+  DriverCall::Watch colourHeld_;
 };

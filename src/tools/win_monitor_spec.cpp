@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/app_qt.h"
+#include "instruments/tick_clock.h"
 #include "platform/anchored_layout.h"
 #include "platform/event_loop.h"
 #include "platform/form_fit.h"
@@ -266,5 +267,25 @@ WinMonitorSpec::Measuring::~Measuring() {
 
 void WinMonitorSpec::closeEvent(QCloseEvent* e) {
   e->ignore();
+  // The instrument is reading what the patch shows: the patch goes once the
+  // reading is in.
+  if (MeasurementRuns() && DriverCall::Busy()) {
+    const QPointer<WinMonitorSpec> self(this);
+    DriverCall::WhenIdle([self] {
+      if (self) self->hide();
+    });
+    return;
+  }
   hide();
+}
+
+void WinMonitorSpec::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !isMinimized() || !MeasurementRuns() || !DriverCall::Busy()) return;
+  // The instrument is reading what the patch shows.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  const QPointer<WinMonitorSpec> self(this);
+  DriverCall::WhenIdle([self] {
+    if (self && self->isVisible()) self->setWindowState(self->windowState() | Qt::WindowMinimized);
+  });
 }

@@ -108,8 +108,12 @@ class WinMonitorSpec : public QWidget {
   bool MeasurementRuns() const { return measuring_ > 0; }
 
  protected:
-  // A close request of the window manager only hides the window.
+  // A close request of the window manager only hides the window; during a
+  // driver call of a measurement on the patch, once that call has ended.
   void closeEvent(QCloseEvent* e) override;
+  // Minimised during a driver call of a measurement on the patch: shown
+  // again, and minimised once that call has ended.
+  void changeEvent(QEvent* e) override;
   // The placement waiting for the window manager to have put the patch on the screen.
   bool eventFilter(QObject* watched, QEvent* e) override;
 

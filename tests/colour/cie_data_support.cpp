@@ -45,4 +45,27 @@ DoubleArray Spectrum(const std::string& path, int column) {
   return a;
 }
 
+std::vector<double> EveryStep(const std::string& path, int column, int inc) {
+  std::ifstream in(path);
+  if (!in || inc <= 0) return {};
+  std::vector<double> values(400 / inc + 1, std::numeric_limits<double>::quiet_NaN());
+  std::string line;
+  std::getline(in, line);  // header
+  std::size_t seen = 0;
+  while (std::getline(in, line)) {
+    std::stringstream ss(line);
+    std::string cell;
+    if (!std::getline(ss, cell, ',')) continue;
+    const long nm = std::strtol(cell.c_str(), nullptr, 10);
+    if (nm < 380 || nm > 780 || (nm - 380) % inc != 0) continue;
+    for (int k = 0; k < column && std::getline(ss, cell, ','); ++k)
+      if (k == column - 1) {
+        values[static_cast<std::size_t>((nm - 380) / inc)] = std::strtod(cell.c_str(), nullptr);
+        ++seen;
+      }
+  }
+  if (seen != values.size()) return {};
+  return values;
+}
+
 }  // namespace cie_data

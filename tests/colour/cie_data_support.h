@@ -18,5 +18,8 @@ std::string SourceFile(const std::string& relative);
 std::vector<std::vector<double>> Grid(const std::string& path, int ncols);
 // One column on the 380..780 grid as a spectrum argument.
 DoubleArray Spectrum(const std::string& path, int column);
+// One column's values from 380 to 780 nm every `inc` nm, as a table of that
+// step holds them; empty when the table is unreadable or misses one of them.
+std::vector<double> EveryStep(const std::string& path, int column, int inc);
 
 }  // namespace cie_data

@@ -484,7 +484,9 @@ TEST_F(Colorimetry, AColourThatGivesNoLightHasNoDominantWavelength) {
 
 // A light computed relative to a reference of zeros has values that are no
 // numbers, so no chromaticity: no dominant wavelength and a purity of 0,
-// not a purity that is no number.
+// not a purity that is no number. Its colour temperature and illuminance
+// are its own, which no reference changes (D65: 6504 K, CIE 15:2004, within
+// Robertson's interpolation).
 TEST_F(Colorimetry, ALightRelativeToAReferenceOfZerosHasNoDominantWavelength) {
   Specimen dark = Flat(0.0, 0);
   dark.Init1nmData();
@@ -496,6 +498,11 @@ TEST_F(Colorimetry, ALightRelativeToAReferenceOfZerosHasNoDominantWavelength) {
       EXPECT_FALSE(std::isfinite(light.xc)) << type;
       EXPECT_EQ(light.domwave, 0.0) << type;
       EXPECT_EQ(light.pe, 0.0) << type;
+      Specimen absolute = FromTable(spd, type, 380, 780, 1);
+      Compute(absolute, *illum);
+      EXPECT_NEAR(light.CCT, 6504, 3) << type;
+      EXPECT_EQ(light.CCT, absolute.CCT) << type;
+      EXPECT_EQ(light.Photometric, absolute.Photometric) << type;
     }
   }
 }

@@ -6,6 +6,7 @@
 // published formulas' worked values quoted beside them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "collection/colour_setup.h"
 #include "collection/colour_values_panel.h"
 #include "colour/illuminant_table.h"
+#include "colour/light_metrics.h"
 #include "difference/diff_export.h"
 #include "difference/difference_store.h"
 #include "graph/graph_model.h"
@@ -706,6 +708,52 @@ TEST_F(DiffStore, RecalcReachesEveryListedSpecimenOnce) {
   EXPECT_EQ(d.dZt(0), before);
   d.CalculateDeltas();
   EXPECT_DOUBLE_EQ(d.dZt(0), d.test(2)->Zt - d.ref(0)->Zt);
+}
+
+// A light's colour temperature is defined on its CIE 1931 chromaticity and
+// its illuminance with V(λ), the 1931 ȳ: the window shows one ΔCCT, one Δlux
+// and one verdict whatever its observer. A Planckian radiator's temperature
+// is its correlated colour temperature (CIE 15), here within Robertson's
+// rounding. Before, under 10° the two radiators read 2789 K and 3932 K, and
+// 77,719.0 lux for the 73,690.8 of the first.
+TEST_F(DiffStore, TemperatureAndIlluminanceDifferencesAreThoseOfThe1931Observer) {
+  const auto planckian = [](double T) {
+    Specimen s;
+    s.Id1 = "P" + std::to_string(static_cast<int>(T));
+    s.Type = 0;
+    s.DataStart = 380;
+    s.DataEnd = 780;
+    s.DataInc = 1;
+    s.NumData = 401;
+    DoubleArray spd(401);
+    ColorModule::CreatePlanckianIlluminant(T, spd);
+    for (int i = 0; i <= 400; ++i) s.DataOriginal(i) = spd(i);
+    return s;
+  };
+  std::map<std::string, DiffLabel> shown[2];
+  double values[2][4] = {};
+  for (std::int64_t observer : {0, 1}) {
+    SCOPED_TRACE(observer);
+    DifferenceStore e;
+    e.OpenSettings();
+    e.observer = observer;
+    e.PassFail = "dCCT";
+    e.ThreshdCCT = 1150;
+    e.AddReference(planckian(2856));
+    e.AddTest(planckian(4000));
+    e.CalculatePassFail();
+    e.SelectTest(0);
+    EXPECT_NEAR(e.ref(0)->CCT, 2856, 1);
+    EXPECT_NEAR(e.test(0)->CCT, 4000, 1);
+    EXPECT_EQ(e.dCCT(0), e.test(0)->CCT - e.ref(0)->CCT);
+    for (const char* name : {"LbldCCT", "LbldPhoto", "LblPassFail"}) shown[observer][name] = e.Label(name);
+    const double v[4] = {e.ref(0)->Photometric, e.test(0)->Photometric, e.dPhoto(0), e.dCCT(0)};
+    std::copy(std::begin(v), std::end(v), values[observer]);
+  }
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(shown[0]["LbldCCT"].text, "1144.0");
+  EXPECT_EQ(shown[0]["LblPassFail"].text, "Pass");
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(values[1][k], values[0][k]) << k;
 }
 
 TEST_F(DiffStore, ClearDifferencesEmptiesEveryValueLabel) {

@@ -482,6 +482,9 @@ class WinDiffGraphChartTest : public QObject {
     dialogs.saveAnswers.push_back(dir.filePath("one.old.GIF"));
     QVERIFY(c->_FileSaveGraph_Action());
     QCOMPARE(dialogs.calls.back().name, QStringLiteral("Chart Differences.png"));
+    // The dialog offers every format a name can choose, not TIFF and GIF alone.
+    for (const char* pattern : {"*.jpg", "*.png", "*.tif", "*.gif"})
+      QVERIFY2(dialogs.calls.back().filter.contains(QLatin1String(pattern)), pattern);
     QCOMPARE(QImage(dir.filePath("one.old.GIF")).size(), QSize(1, 1));
     dialogs.saveAnswers.push_back(dir.filePath(dialogs.calls.back().name));
     QVERIFY(c->_FileSaveGraph_Action());

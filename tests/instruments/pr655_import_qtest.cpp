@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/app_qt.h"
+#include "app/shell_windows.h"
 #include "app/window_links.h"
 #include "collection/win_collection.h"
 #include "colour/specimen.h"
@@ -70,6 +71,14 @@ WinCollection* CollectionTitled(const QString& title) {
 
 void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// A window on screen that the program runs on for: with none, Qt ends the
+// program, a floating window such as the import window notwithstanding.
+bool SomeWindowKeepsTheProgramRunning() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose)) return true;
+  return false;
+}
+
 // Answers the next modal specimen type dialog with a choice and Done once it
 // shows: a handshake on its Show event, not a timer that guesses when.
 class TypeAnswer : public QObject {
@@ -97,6 +106,48 @@ class TypeAnswer : public QObject {
 };
 
 void AnswerType(QRadioButton* (WinPR655Type::*choice)() const) { new TypeAnswer(choice); }
+
+// The instrument unplugged while the specimen type dialog asks, once it
+// shows. Should the question still stand after that, it is answered as a
+// user would (Reflective, Done) and `askedAfter` says it was.
+class LoseWhileAsked : public QObject {
+ public:
+  LoseWhileAsked(InstrumentTest::SimulatedPort* port, bool* askedAfter) : port_(port), askedAfter_(askedAfter) {
+    qApp->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* d = dynamic_cast<WinPR655Type*>(o)) {
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, d, [d, port = port_, askedAfter = askedAfter_] {
+          port->HangUp();
+          if (!d->isVisible()) return;
+          *askedAfter = true;
+          d->RdoReflective()->setChecked(true);
+          d->BtnDone()->click();
+        });
+        deleteLater();
+      }
+    return false;
+  }
+
+ private:
+  InstrumentTest::SimulatedPort* port_;
+  bool* askedAfter_;
+};
+
+// What a loss part-way through a stored file leaves: nothing of it, or the
+// specimens read before, in its window.
+QString LostNothingKept(const char* model, const char* file) {
+  return QString("The connection to the %1 was lost while %2 was being imported, so nothing of that stored file "
+                 "was kept. It is still in the instrument's memory: connect again to import it.")
+      .arg(model, file);
+}
+QString LostSomeKept(const char* model, const char* file, const char* kept, const char* title) {
+  return QString("The connection to the %1 was lost while %2 was being imported. %3 in the window %4; the rest "
+                 "of that stored file was not read.")
+      .arg(model, file, kept, title);
+}
 
 }  // namespace
 
@@ -134,6 +185,7 @@ class PR655ImportTest : public QObject {
   void cleanup() {
     if (auto* w = WinImportPR655::Existing()) w->close();
     if (auto* d = WinPR655Type::Existing()) d->close();
+    if (WinStart* s = WinStart::Existing()) s->close();
     for (WinCollection* c : Collections()) {
       c->setAttribute(Qt::WA_DeleteOnClose);
       c->ResetListModified();
@@ -323,7 +375,7 @@ class PR655ImportTest : public QObject {
     WinImportPR655* w = Connected();
     Select(w, {0});
     w->BtnImport_Action();
-    QCOMPARE(dialogs_->messages, QStringList{"The connection to the PR-655 was lost."});
+    QCOMPARE(dialogs_->messages, QStringList{LostNothingKept("PR-655", "LIGHT.mea")});
     QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
     Flush();
     QVERIFY(!CollectionTitled("LIGHT"));
@@ -344,6 +396,99 @@ class PR655ImportTest : public QObject {
     WinCollection* light = CollectionTitled("LIGHT");
     QVERIFY(light);
     QCOMPARE(light->gnspec, std::int64_t(2));
+  }
+
+  // The simulator's own memory (LAMPS.mea: three lamps through the cosine
+  // receptor; TILES.mea: four tiles through the MS-75 lens, the first the
+  // white reference) on a PR-655 or a PR-670, lost part-way: the loss is said
+  // once, naming the instrument that is there and what of the file was kept;
+  // nothing is asked after it, and a file that kept nothing leaves no window
+  // and not its reference.
+  void aLossPartWaySaysWhatWasKept_data() {
+    QTest::addColumn<bool>("pr670");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("lostAfter");  // the last command answered; empty: lost while the type is asked
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("kept");  // specimens in the file's window; -1: no window
+    QTest::newRow("PR-655, at the first lamp")
+        << false << 0 << "D412,LAMPS.mea" << LostNothingKept("PR-655", "LAMPS.mea") << -1;
+    QTest::newRow("PR-670, at the first lamp")
+        << true << 0 << "D412,LAMPS.mea" << LostNothingKept("PR-670", "LAMPS.mea") << -1;
+    QTest::newRow("PR-670, while the type is asked")
+        << true << 1 << "" << LostNothingKept("PR-670", "TILES.mea") << -1;
+    QTest::newRow("PR-670, after the reference")
+        << true << 1 << "R5,001,TILES.mea" << LostNothingKept("PR-670", "TILES.mea") << -1;
+    QTest::newRow("PR-670, after the first tile")
+        << true << 1 << "R5,002,TILES.mea" << LostSomeKept("PR-670", "TILES.mea", "The 1 specimen read from it before stays", "TILES")
+        << 1;
+    QTest::newRow("PR-655, after two lamps")
+        << false << 0 << "R5,002,LAMPS.mea" << LostSomeKept("PR-655", "LAMPS.mea", "The 2 specimens read from it before stay", "LAMPS")
+        << 2;
+  }
+  void aLossPartWaySaysWhatWasKept() {
+    QFETCH(bool, pr670);
+    QFETCH(int, row);
+    QFETCH(QString, lostAfter);
+    QFETCH(QString, message);
+    QFETCH(int, kept);
+    port_.reset();
+    port_ = std::make_unique<InstrumentTest::SimulatedPort>(pr670 ? Standin::Protocol::PR670
+                                                                  : Standin::Protocol::PR655);
+    Standin::SerialSimulator& sim = port_->sim();
+    const std::string last = lostAfter.toStdString();
+    sim.SetReplyOverride([&sim, last](const std::string& c) -> std::optional<std::string> {
+      if (!last.empty() && c == last) sim.Unplug(true);  // gone for the command after this one
+      return std::nullopt;
+    });
+    const std::shared_ptr<Specimen> reference = App::RelSpecimen;
+    WinImportPR655* w = Connected();
+    QCOMPARE(w->TxtConnect()->text(), QString::fromStdString("Connected to SIMULATOR-" +
+                                                             std::string(pr670 ? "PR-670" : "PR-655")));
+    Select(w, {row});
+    const QString title = w->LstDirectory()->topLevelItem(row)->text(0).section('.', 0, 0);
+    bool askedAfter = false;
+    if (lostAfter.isEmpty())
+      new LoseWhileAsked(port_.get(), &askedAfter);
+    else if (row == 1)
+      AnswerType(&WinPR655Type::RdoReflective);
+    w->BtnImport_Action();
+    QCOMPARE(dialogs_->messages, QStringList{message});
+    QVERIFY(!askedAfter);
+    QVERIFY(!WinPR655Type::Existing() || WinPR655Type::Existing()->isHidden());
+    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
+    QCOMPARE(w->LstDirectory()->topLevelItemCount(), 0);
+    QVERIFY(w->PrgImportFile()->isHidden());
+    Flush();
+    WinCollection* c = CollectionTitled(title);
+    QCOMPARE(c ? int(c->gnspec) : -1, kept);
+    if (kept < 0) {
+      QCOMPARE(App::RelSpecimen, reference);  // the reference read before the loss was not kept either
+    }
+    // The window that closed was the last document: the start window takes
+    // its place beside the import window, and the program runs on.
+    QVERIFY(SomeWindowKeepsTheProgramRunning());
+  }
+
+  // An instrument that goes away while the window only lists its files is
+  // named as the one connected.
+  void anIdleLossNamesTheInstrument_data() {
+    QTest::addColumn<bool>("pr670");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("PR-655") << false << "The connection to the PR-655 was lost.";
+    QTest::newRow("PR-670") << true << "The connection to the PR-670 was lost.";
+  }
+  void anIdleLossNamesTheInstrument() {
+    QFETCH(bool, pr670);
+    QFETCH(QString, message);
+    port_.reset();
+    port_ = std::make_unique<InstrumentTest::SimulatedPort>(pr670 ? Standin::Protocol::PR670
+                                                                  : Standin::Protocol::PR655);
+    WinImportPR655* w = Connected();
+    QCOMPARE(w->LstDirectory()->topLevelItemCount(), 2);
+    port_->HangUp();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs_->messages, QStringList{message});
+    QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
   }
 
   // An import that makes no specimen says why, once per stored file.
@@ -393,6 +538,7 @@ class PR655ImportTest : public QObject {
       const QString title = QString::fromStdString(c.replies.at("D411")).section('\n', 1).section('.', 0, 0);
       Flush();
       QVERIFY2(!CollectionTitled(title), c.name);  // no empty window is left behind
+      QVERIFY2(SomeWindowKeepsTheProgramRunning(), c.name);
       if (QString(c.name) == "reference unreadable") {
         QCOMPARE(App::RelSpecimen, before);
       }
@@ -423,7 +569,7 @@ class PR655ImportTest : public QObject {
       QString message;
     } cases[] = {
         {pr, true,
-         QString::fromStdString("The PR-655 did not answer on the port " + pr +
+         QString::fromStdString("The PR-655/PR-670 did not answer on the port " + pr +
                                 ": check that it is switched on and connected to that port.")},
         {missing, false,
          QString::fromStdString("The port " + missing +

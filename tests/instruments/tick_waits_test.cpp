@@ -9,6 +9,7 @@
 // machine cannot change the outcome: a sleeping wait looks at most once for
 // each tick it lasts (a late wake-up only makes fewer looks), while one that
 // spins looks thousands of times a tick.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,4 +96,25 @@ TEST(DriverCallWatch, EachWatcherIsToldForAsLongAsItsWatchLives) {
     DriverCall again;
   }
   EXPECT_EQ(heard, "A+B+C+A-A+A-");
+}
+
+// What waits for the calls under way runs once none is: a call that began
+// before the event loop came round to it is waited for as well.
+TEST(DriverCallWhenIdle, WaitsAlsoForACallBegunBeforeItsTurn) {
+  ASSERT_NE(QCoreApplication::instance(), nullptr);
+  std::string heard;
+  {
+    DriverCall first;
+    DriverCall::WhenIdle([&heard] { heard += "idle"; });
+    EXPECT_EQ(heard, "");
+  }
+  {
+    DriverCall second;  // its wait lets the events through
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, "");
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard, "idle");
+  DriverCall::WhenIdle([&heard] { heard += ", at once"; });
+  EXPECT_EQ(heard, "idle, at once");
 }

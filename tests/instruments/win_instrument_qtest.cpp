@@ -628,38 +628,62 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(FD7Module::FDDevice, nullptr);
   }
 
+  void clicksDuringADriverWaitDoNotReenterTheDriver_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Disconnect") << false;
+    QTest::newRow("the close box") << true;
+  }
+
   // While the FD-7 calibration waits for the instrument's button, a second
-  // Calibrate click is ignored, closing is put off, and Disconnect ends the wait.
+  // Calibrate click is ignored; Disconnect, or the close box, ends the wait
+  // at once and releases the FD-7 once the call has ended, the window
+  // disconnected or closed.
   void clicksDuringADriverWaitDoNotReenterTheDriver() {
-    WinInstrument* w = Open();
+    QFETCH(bool, closeBox);
+    const QPointer<WinInstrument> w = Open();
     Choose(w->PopInstrument(), "FD-7");
     w->BtnConnect_Action();
     Choose(w->PopType(), "Emissive-Light");
     int passes = 0;
-    bool stillOpen = false;
+    bool stillOpen = false, calibrateOffered = true;
     QString prompt;
     auto previous = Platform::SetDoEventsHook([&] {
+      // Every pass lets the events through, as ever: also the one that drops
+      // the clicks made while the calibration ran.
+      QCoreApplication::processEvents();
       if (++passes == 3) {
         prompt = w->TxtCalibrate()->text();
+        calibrateOffered = w->BtnCalibrate()->isEnabled();
         w->BtnCalibrate_Action();  // ignored: no second calibration starts inside the first
-        stillOpen = !w->close();   // refused while the driver waits
-        w->BtnConnect_Action();    // ends the wait instead of disconnecting under it
+        if (closeBox) stillOpen = !w->close();  // put off while the driver waits
+        else w->BtnConnect_Action();            // ends the wait, and disconnects once it has ended
       }
     });
     w->BtnCalibrate_Action();
     Platform::SetDoEventsHook(previous);
     QVERIFY(passes >= 3);
-    QVERIFY(stillOpen);
+    QVERIFY(!calibrateOffered);
     // While the FD-7's own button is awaited, the prompt says the
     // calibration is under way.
     QCOMPARE(prompt, QString("Calibrating..."));
-    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
-    QVERIFY(w->BtnCalibrate()->isEnabled());  // a calibration that did not happen can be tried again
-    QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));  // still connected; a click now disconnects
     QVERIFY(!App::InstrumentConnected);
-    w->BtnConnect_Action();
-    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
-    QCOMPARE(FD7Module::FDDevice, nullptr);
+    QVERIFY(w);
+    if (closeBox) {
+      QVERIFY(stillOpen);
+      QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration cancelled."));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (closeBox) {
+      QVERIFY(w.isNull());
+    } else {
+      QCOMPARE(FD7Module::FDDevice, nullptr);
+      QVERIFY(w && w->isVisible());
+      QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+      QVERIFY(!w->GrpCalibration()->isVisibleTo(w));
+      QVERIFY(!w->BtnCalibrate()->isEnabled());
+    }
+    QVERIFY(dialogs_->messages.isEmpty());
   }
 
   // An eXact that refuses its calibration says so, and Calibrate can be tried again.

@@ -110,7 +110,7 @@ TEST_F(LightingStoreTest, ALightIsRatedOnThe1931ObserverWhateverItsValues) {
     else
       ColorModule::CreateDIlluminant(l.T, spd);
     const Specimen own = LightingTest::Light(l.id, spd);
-    Specimen tenDegree = own;  // as a collection of the CIE 1964 10° observer holds it
+    Specimen tenDegree = own;  // values of the CIE 1964 10° observer, CCT included
     LightingTest::LightValues(tenDegree, 1);
     ASSERT_GT(std::fabs(tenDegree.CCT - own.CCT), 20.0) << l.id;  // the two observers part
     LightingStore store;

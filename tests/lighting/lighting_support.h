@@ -29,9 +29,10 @@ inline void InitColour() {
   ColorModule::SetColorDefaults5();
 }
 
-// A light's absolute X, Y, Z, x, y, u', v' and CCT from its 1 nm data for
-// `observer` (0 CIE 1931 2°, 1 CIE 1964 10°), as a collection of that
-// observer holds them.
+// A light's absolute X, Y, Z, x, y, u', v' and a CCT from those x, y, all
+// from its 1 nm data for `observer` (0 CIE 1931 2°, 1 CIE 1964 10°). Under
+// 1931 these are a collection's values; under 1964 they stand for a record
+// whose CCT was taken from its 10° x, y (a collection's CCT is the 1931 one).
 inline void LightValues(Specimen& s, std::int64_t observer);
 
 // A light source with the spectrum `spd` (401 values) and its colour values.

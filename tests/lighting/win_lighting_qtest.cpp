@@ -468,7 +468,10 @@ class WinLightingTest : public QObject {
   // radiator of 2856 K has a CCT of 2856 K, and D65's is 6504 K (CIE
   // 15:2004), within the few kelvin of Robertson's interpolation. Before, a
   // drop from a 10° collection showed P2856 at 2789 K against P2789 with Ra
-  // 89, and D6504 at 6428 K with Ra 97. The collection keeps its own values.
+  // 89, and D6504 at 6428 K with Ra 97. The collection keeps its own
+  // observer's x, y; its CCT and lux, defined on the 1931 observer alone,
+  // are the window's (before, its list read 2789 K and 77,719.0 lux for
+  // P2856 under 10°).
   void aLightIsRatedOnThe1931ObserverHoweverItCameIn_data() {
     QTest::addColumn<int>("observer");  // the collection's
     QTest::addColumn<bool>("pasted");   // else dropped
@@ -498,8 +501,20 @@ class WinLightingTest : public QObject {
     delete make;
     QCOMPARE(c->gnspec, std::int64_t{2});
     const double ownCct[] = {c->spec(0)->CCT, c->spec(1)->CCT};
+    // The 1931 values of the two spectra.
+    DoubleArray p2856(401), d6504(401);
+    ColorModule::CreatePlanckianIlluminant(2856, p2856);
+    ColorModule::CreateDIlluminant(6504, d6504);
+    const Specimen on1931[] = {LightingTest::Light("P2856", p2856), LightingTest::Light("D6504", d6504)};
     if (observer == 1) {
-      QVERIFY2(std::fabs(ownCct[0] - 2856) > 20, "the collection computes with the 10° observer");
+      QVERIFY2(std::fabs(c->spec(0)->xc - on1931[0].xc) > 0.002, "the collection computes with the 10° observer");
+    }
+    // Its list shows the 1931 temperature and illuminance.
+    c->LstId.SetDataColumns({"CCT", "Photo."});
+    c->ListRefresh();
+    for (int r = 0; r < 2; ++r) {
+      QCOMPARE(QString::fromStdString(c->LstId.Cell(r, 2)), QString::number(on1931[r].CCT));
+      QCOMPARE(QString::fromStdString(c->LstId.Cell(r, 3)), Platform::Format(on1931[r].Yt, u"#0.0"));
     }
 
     WinLighting* w = Fresh();
@@ -517,9 +532,7 @@ class WinLightingTest : public QObject {
     QCOMPARE(Column(w->LstTestIllum, 0), (QStringList{"P2856", "D6504"}));
 
     // D6504's CCT as the 1931 values of its own spectrum give it.
-    DoubleArray d6504(401);
-    ColorModule::CreateDIlluminant(6504, d6504);
-    const double dCct = LightingTest::Light("D6504", d6504).CCT;
+    const double dCct = on1931[1].CCT;
     QVERIFY2(std::fabs(dCct - 6504) <= 4, qPrintable(QString::number(dCct)));
     const struct {
       QString cct, ref;
@@ -536,9 +549,18 @@ class WinLightingTest : public QObject {
       QCOMPARE(w->LblCRI14->text(), QStringLiteral("100"));
       for (int j = 0; j < Lighting::kCriSamples; ++j) QCOMPARE(w->LblR[j]->text(), QStringLiteral("100"));
       QCOMPARE(w->LblCQS->text(), QStringLiteral("100"));
-      // The collection's own values stay those of its observer.
+      // The collection's own values stay those of its observer, and its
+      // list shows the temperature the window rates.
       QCOMPARE(c->spec(r)->CCT, ownCct[r]);
+      QCOMPARE(QString::fromStdString(c->LstId.Cell(r, 2)) + QStringLiteral(" K"), w->LblCCT->text());
     }
+    // The manual says so.
+    QFile f(QStringLiteral(QUORVEL_SOURCE_DIR "/doc/manual.md"));
+    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString manual = QString::fromUtf8(f.readAll()).simplified();
+    QVERIFY(manual.contains(QString::fromUtf8("collection keeps its own observer's values, except the CCT and the "
+                                              "lux or cd/m², which are the 1931 ones under either observer")));
+    QVERIFY(!manual.contains(QStringLiteral("collection keeps its own values;")));
     Discard(c);
   }
 

@@ -99,7 +99,12 @@ class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
     }
     auto* w = static_cast<WinMeasChart*>(window);
     w->BtnStartStop_Action();
-    for (int tick = 0; tick < 3 * kPatches * kRepeats && w->Timer1->isActive(); ++tick) w->Timer1_Action();
+    for (int tick = 0; tick < 3 * kPatches * kRepeats && w->Timer1->isActive(); ++tick) {
+      w->Timer1_Action();
+      // Between two ticks the event loop runs what waited for the reading
+      // (a collection closed while it was read closes once it is in).
+      QCoreApplication::sendPostedEvents();
+    }
   }
 
   static QString Label(Kind kind, QWidget* window) {

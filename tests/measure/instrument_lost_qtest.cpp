@@ -270,14 +270,8 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
 
   // A display chart of three patches, opened in the display chart window.
   void OpenDisplayChart() {
-    ChartFile::Chart chart;
-    chart.Type = ChartFile::ChartType::EmissiveMonitor;
-    chart.Name = QStringLiteral("Greys");
-    for (int i = 0; i < 3; ++i)
-      chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(60 * i), QString::number(60 * i),
-                            QString::number(60 * i)});
     const QString path = dir_.filePath(QStringLiteral("greys.txt"));
-    QVERIFY(ChartFile::WriteFile(path, chart));
+    QVERIFY(MeasureTest::WriteGreysChart(path));
     WinMeasChartEmisMon* w = WinMeasChartEmisMon::Existing();
     QVERIFY(w);
     w->ChkAudio->setChecked(false);
@@ -964,7 +958,12 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       port_->HangUp();
     }
     QCoreApplication::processEvents();
-    const QStringList lost{"The connection to the PR-655 was lost."};
+    // An import cut short says what became of the stored file under way.
+    const QStringList lost{how == ImportCut::WhileShown
+                               ? QString("The connection to the PR-655 was lost.")
+                               : QString("The connection to the PR-655 was lost while LAMPS.mea was being imported, "
+                                         "so nothing of that stored file was kept. It is still in the instrument's "
+                                         "memory: connect again to import it.")};
     QCOMPARE(dialogs_->messages, lost);
     QCOMPARE(w->TxtConnect()->text(), QString("No PR-655 connected"));
     QCOMPARE(w->BtnConnect()->text(), QString("Connect"));

@@ -16,6 +16,7 @@
 #include "collection/colour_setup.h"
 #include "collection/win_collection.h"
 #include "difference/win_difference.h"
+#include "measure/chart_file.h"
 #include "measure/win_meas_chart.h"
 #include "platform/up_down_arrows.h"
 #include "instruments/i1pro_module.h"
@@ -114,6 +115,16 @@ ChartWalk::Chart RowChart(int n, const std::string& prefix) {
   c.ymax = 10;
   for (int i = 0; i < n; ++i) c.patches.push_back({prefix + std::to_string(i + 1), "", 1.0 + 3 * i, 1, 2, 2});
   return c;
+}
+
+bool WriteGreysChart(const QString& path) {
+  ChartFile::Chart chart;
+  chart.Type = ChartFile::ChartType::EmissiveMonitor;
+  chart.Name = QStringLiteral("Greys");
+  for (int i = 0; i < 3; ++i)
+    chart.Rows.push_back({QStringLiteral("G%1").arg(i + 1), QString::number(60 * i), QString::number(60 * i),
+                          QString::number(60 * i)});
+  return ChartFile::WriteFile(path, chart);
 }
 
 void SetLightBox(double level, double deviation) {

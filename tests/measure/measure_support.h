@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,9 @@ class WindowTest : public QObject {
 // A chart of n patches <prefix>1, <prefix>2, ... in a row, 3 units apart, on
 // a chart of 10 × 10 units.
 ChartWalk::Chart RowChart(int n, const std::string& prefix);
+// Writes a display chart "Greys" of three patches G1, G2, G3 (RGB 0, 60,
+// 120 in each channel) at `path`; false when it cannot be written.
+bool WriteGreysChart(const QString& path);
 // App's light-box reference: `level` in every band, steady to `deviation`.
 void SetLightBox(double level, double deviation);
 

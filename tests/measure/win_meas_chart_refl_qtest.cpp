@@ -152,11 +152,13 @@ class WinMeasChartReflTest : public MeasureTest::WindowTest {
         "CHART_NAME\t\"ColorChecker\"\r\nCHART_WIDTH\t20\r\nCHART_HEIGHT\t16\r\nMANUFACTURER\t\"X\"\r\n"
         "MATERIAL\t\"Card\"\r\n";
     WinMeasChartRefl* w = Open(0);
-    // Through the open dialog; a cancelled dialog says so and changes nothing.
+    // Through the open dialog; a cancelled dialog changes nothing and says nothing.
     dialogs_->openAnswers.push_back(QString());
     w->BtnOpenChart_Action();
-    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("Error, unable to open chart file.")});
+    QVERIFY(dialogs_->openAnswers.empty());  // the dialog was asked
+    QCOMPARE(dialogs_->messages, QStringList{});
     QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    QCOMPARE(w->walk.npatches(), std::int64_t{0});
     dialogs_->messages.clear();
     dialogs_->openAnswers.push_back(file("full.txt", ChartText(keys, "4", 4)));
     w->BtnOpenChart_Action();

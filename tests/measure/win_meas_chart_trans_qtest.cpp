@@ -90,6 +90,15 @@ class WinMeasChartTransTest : public MeasureTest::WindowTest {
     QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
     w->FldNMeasure->setText(QStringLiteral("3"));
 
+    // A cancelled open dialog says that no chart was opened, and changes nothing.
+    dialogs_->messages.clear();
+    dialogs_->openAnswers.push_back(QString());
+    w->BtnOpenChart_Action();
+    QVERIFY(dialogs_->openAnswers.empty());  // the dialog was asked
+    QCOMPARE(dialogs_->messages, QStringList{QStringLiteral("Error, unable to open chart file.")});
+    QVERIFY(!w->BtnStartStop->isEnabled() && !w->BtnMeasure->isEnabled());
+    QCOMPARE(w->walk.npatches(), std::int64_t{0});
+
     // Transmissive chart files: the rows read are the patches.
     QTemporaryDir dir;
     ChartFile::Chart file;

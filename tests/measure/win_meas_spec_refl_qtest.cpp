@@ -32,6 +32,7 @@
 #include "lighting/win_lighting.h"
 #include "measure/measure_support.h"
 #include "measure/win_meas_spec_refl.h"
+#include "platform/event_loop.h"
 #include "platform/note_player.h"
 #include "platform/recording_dialogs.h"
 
@@ -43,6 +44,14 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
   WinMeasSpecRefl* Open() {
     WinMeasSpecRefl* w = WinMeasSpecRefl::Instance();
     w->ChkAudio->setChecked(false);
+    return w;
+  }
+
+  // The window measuring with the i1Pro, its tones on.
+  WinMeasSpecRefl* OpenWithTones() {
+    ConnectI1();
+    WinMeasSpecRefl* w = Open();
+    w->ChkAudio->setChecked(true);
     return w;
   }
 
@@ -164,11 +173,33 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     QCOMPARE(w->FldProdDate->text(), QStringLiteral("YYYY-MM-DD"));
   }
 
+  // The completion tone lets events through after the specimen has gone
+  // into the collection: a close of the collection then asks its save
+  // question, and Cancel keeps it with the specimen.
+  void aCollectionClosedDuringTheToneAsksToSave() {
+    WinCollection* c = Collection();
+    WinMeasSpecRefl* w = OpenWithTones();
+    RecordingNotePlayer notes;
+    bool closed = false;
+    const auto previous = Platform::SetDoEventsHook([&] {
+      QCoreApplication::processEvents();
+      if (closed || c->gnspec != 1) return;
+      closed = true;
+      c->close();
+    });
+    w->BtnMeasure_Action();
+    Platform::SetDoEventsHook(previous);
+    QVERIFY(closed);
+    QCOMPARE(dialogs_->calls.size(), std::size_t{1});
+    QCOMPARE(dialogs_->calls[0].kind, RecordingDialogs::Kind::Question);
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->gnspec, std::int64_t{1});
+    QVERIFY(c->ListModified);
+  }
+
   void i1ProSeriesOfThreeWithTones() {
     WinCollection* c = Collection();
-    ConnectI1();
-    WinMeasSpecRefl* w = Open();
-    w->ChkAudio->setChecked(true);
+    WinMeasSpecRefl* w = OpenWithTones();
     RecordingNotePlayer notes;
     w->FldNMeasure->setText(QStringLiteral("3"));
     w->FldMaterial->setText(QStringLiteral("card"));
