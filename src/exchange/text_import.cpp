@@ -282,7 +282,14 @@ class Reader {
       // cut row, and the read stops there. One that holds its fields but
       // lacks its last line end may have its last number cut ("5.000000E-1"
       // to "5.0"): kept and said, as every reader says it (Take).
-      if (row.Cut() && row.longLine == 0) throw EndsInsideRow{true};
+      // The message names the row by its own first line and identifier as
+      // well as where the file ends, so the user can tell which one it was.
+      if (row.Cut() && row.longLine == 0) {
+        auto cut = Exchange::ImportFrame::NewSpecimen();
+        cut->Id1 = Identifier(row.fields(id1Pos_));
+        f_.LeaveOutCut(*cut, row.firstLine);
+        throw EndsInsideRow{true};
+      }
       // A line short of a row with no quoted identifier where a row holds
       // one and no value (a "#" line, which starts no comment here, a line
       // of free text). A short row's lines of values are a row's, and it is

@@ -1099,7 +1099,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // the quote mark that begins the short row begins a row.
       {"Quorvel 5.0", S::PairGone, 4, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 73 fields where NUMBER_OF_FIELDS announces 75: 2 values are missing"}, false, {0, 0, 0}, "abc", guess},
       {"Quorvel 5.0", S::TwoLastPairsGone, 2, "1 4 5", {{2}, {3}}, {"(\"S02\"): its row holds 73 fields", "(\"S03\"): its row holds 73 fields"}, false, {0, 0, 0}, "abc", guess},
-      {"Quorvel 5.0", S::CutAfterPair, 5, "1 2 3 4", {}, {"The file ends inside a data row"}, false, {0, 0, 0}, "abc", guess},
+      {"Quorvel 5.0", S::CutAfterPair, 5, "1 2 3 4", {{5}}, {"The file ends inside a data row", "(\"S05\"): the file ends before all its values"}, false, {0, 0, 0}, "abc", guess},
       // Joins that chain, where the rows hold their wavelengths: each row
       // after the short one is read as its own.
       {"CGATS.17 pairs", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
