@@ -198,10 +198,30 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
   bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
+  // Of the record being read (from its SPECTRUM line): whether a data block
+  // was read, and the first line that holds a wavelength and its value
+  // outside one. Values without their BEGIN_DATA line make no specimen, as
+  // the format reads them, but the record is named, never lost unsaid.
+  bool recordBlock = false;
+  std::int64_t strayLine = 0;
+  const auto endRecord = [&] {
+    if (!recordBlock && strayLine > 0) {
+      auto lost = ImportFrame::NewSpecimen();
+      lost->Id1 = held.sampleLoc.toStdString();
+      f.LeaveOut(*lost, strayLine, QStringLiteral("its values stand in no data block: no BEGIN_DATA line comes before them"));
+    }
+    recordBlock = false;
+    strayLine = 0;
+  };
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
+    if (Is(kw, "SPECTRUM")) endRecord();
+    if (strayLine == 0 && !recordBlock) {
+      double nm = 0, v = 0;
+      if (Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v)) strayLine = in.LineNumber();
+    }
     if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC")) f.NoteLongLine(path, in.LineNumber());
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
@@ -232,6 +252,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
     } else if (Is(kw, "BEGIN_DATA")) {
+      recordBlock = true;
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = held.sampleLoc.toStdString();
       s->DataStart = 400;
@@ -320,6 +341,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       }
     }
   }
+  if (!stopped) endRecord();
   f.Finish();
 }
 

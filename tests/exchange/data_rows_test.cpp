@@ -1478,6 +1478,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "_1 S02 S03 S04 S05",
        "%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen came in without a name."},
+      // A SOCS record whose BEGIN_DATA line is gone: its values, read as
+      // keyword lines, make no specimen, but the record is named by its
+      // first value, never lost unsaid.
+      {"SOCS", "a record without its BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 6;
+         if (l[i] != "BEGIN_DATA") throw std::logic_error("no BEGIN_DATA in record 3");
+         l.removeAt(i);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its values stand in no data block"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
