@@ -284,6 +284,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       QString badText;
       bool badMissing = false, cut = false;
       bool maybeCut = false;  // the last line read is the file's, without its line end
+      const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
+      std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
         maybeCut = row.MaybeCut();
@@ -297,6 +299,13 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
             badMissing = row.Count() < 2 || row.InDoubt();
           }
           continue;
+        }
+        // A line of more fields than the format names: a field put in
+        // before the value would be read as it, so the block is left out,
+        // never read a field late.
+        if (row.Count() > fieldsAllowed && wideLine == 0) {
+          wideLine = row.firstLine;
+          wideFields = row.Count();
         }
         if (k < kMaxValues) {
           double v = 0;
@@ -321,6 +330,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.LeaveOut(*s, badLine, what(badValue) + QStringLiteral(" is missing"));
       else if (badLine > 0)
         f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
+      else if (wideLine > 0)
+        f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));

@@ -1489,6 +1489,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its values stand in no data block"},
+      // A SOCS value line with a field put in after its wavelength: read by
+      // its second field, the record would take that field as its value.
+      {"SOCS", "a value line of three fields",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 9;
+         l[i].replace("\t", "\t7\t");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
