@@ -253,9 +253,26 @@ void DataRows::ExtendQuoted(DataRow& row) {
       Skip();
       continue;
     }
-    if (!GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_)) break;
+    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (!GoesOnValues(text, have_) || !GoesOnRun(row, text)) break;
     Append(row, false);
   }
+}
+
+bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
+  // Where the rows hold their wavelengths, a line of pairs after a row's
+  // count goes on it only where its wavelength is the next of the row's
+  // own run: the lines of a row whose identifier line is gone begin their
+  // own run, and are no part of the row before.
+  if (layout_.wavelengthField <= 0 || have_ < layout_.fields || row.lineStarts.size() < 3) return true;
+  const CgatsText::SplitRow fields(QStringView(row.text), QChar(u'\t'));
+  double last = 0, before = 0, next = 0;
+  const std::size_t n = row.lineStarts.size();
+  if (!FieldNumber(fields(row.lineStarts[n - 1].first), last) ||
+      !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
+      !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
+    return true;
+  return next == last + (last - before);
 }
 
 bool DataRows::Gather(DataRow& row) {

@@ -287,6 +287,9 @@ class DataRows {
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
+  // Whether the line ahead, whose text is `text`, keeps the run of
+  // wavelengths that the row's lines of pairs begin with, past its count.
+  bool GoesOnRun(const DataRow& row, QStringView text) const;
   // Whether the row begins with a quote mark where the block's rows do.
   bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,

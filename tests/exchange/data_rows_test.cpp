@@ -1498,6 +1498,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
+      // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
+      // run of their own, so they are no part of the row before, which is
+      // kept whole; they are named as a row left out.
+      {"Quorvel 5.0", "a row without its identifier line",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
