@@ -565,6 +565,47 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
+void DataRows::SplitAtQuote(DataRow& row) {
+  // Where the rows begin with a quoted identifier, the quote mark after a
+  // whole row's fields begins the next row, on the same line: the two are
+  // told apart by it, the next row going on over the lines after it.
+  const std::int64_t j = layout_.fields + 1;
+  const std::int64_t line = row.LineOf(j);
+  const qsizetype at = row.fields(j).data() - row.text.constData();
+  DataRow& rest = held_.emplace_back();
+  rest.text = QStringView(row.text).mid(at).toString();
+  rest.lineStarts = {{1, line}};
+  for (const auto& [from, l] : row.lineStarts)
+    if (from > j) rest.lineStarts.emplace_back(from - (j - 1), l);
+  std::erase_if(row.lineStarts, [j](const auto& start) { return start.first >= j; });
+  rest.gathered = row.gathered - (j - 1);
+  rest.firstLine = line;
+  rest.lastLine = row.lastLine;
+  rest.atEnd = row.atEnd;
+  rest.lastLineEnded = row.lastLineEnded;
+  rest.longLine = row.longLine >= line ? row.longLine : 0;
+  rest.endsBeforeQuote = row.endsBeforeQuote;
+  rest.doubt = DataRow::Doubt::None;
+  row.text.truncate(at);
+  row.gathered = j - 1;
+  row.lastLine = line;
+  row.atEnd = false;
+  row.lastLineEnded = true;
+  row.endsBeforeQuote = false;
+  if (row.longLine > line) row.longLine = 0;
+  Close(row, false);
+  Close(rest, false);
+  if (!rest.whole && layout_.spansLines && !rest.atEnd) {
+    have_ = rest.gathered;
+    endsInTab_ = false;
+    rest.endsBeforeQuote = false;
+    Extend(rest);
+    rest.gathered = have_;
+    Close(rest, false);
+  }
+  ++gathered_;
+}
+
 bool DataRows::Next(DataRow& row) {
   if (!held_.empty()) {
     std::swap(row, held_.front());
@@ -576,6 +617,11 @@ bool DataRows::Next(DataRow& row) {
       return false;
     }
   }
+  // A row whose fields run on past a whole row into a quote-led field holds
+  // the next row's beginning on its last line (two rows joined on one).
+  if (rowsQuoted_ && held_.empty() && row.Count() > layout_.fields &&
+      row.fields(layout_.fields + 1).startsWith(QLatin1Char('"')))
+    SplitAtQuote(row);
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);

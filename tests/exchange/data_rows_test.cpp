@@ -1511,6 +1511,30 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S03");
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // Two Quorvel rows joined on one line: the quote mark after a whole
+      // row's fields begins the next row, so both are read, none lost.
+      {"Quorvel 3.0", "two rows joined on one line",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i - 1] += "\t" + l[i];
+             l.removeAt(i);
+             return 0;
+           }
+         throw std::logic_error("no row S03");
+       },
+       all, ""},
+      {"Quorvel 5.0", "two rows joined on one line",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i - 1] += "\t" + l[i];
+             l.removeAt(i);
+             return 0;
+           }
+         throw std::logic_error("no row S03");
+       },
+       all, ""},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
