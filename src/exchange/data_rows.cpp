@@ -565,10 +565,20 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-void DataRows::SplitAtQuote(DataRow& row) {
-  // Where the rows begin with a quoted identifier, the quote mark after a
-  // whole row's fields begins the next row, on the same line: the two are
-  // told apart by it, the next row going on over the lines after it.
+bool DataRows::BeginsNextRow(const DataRow& row) const {
+  const std::int64_t need = layout_.fields;
+  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
+  // Without a mark that begins a row, a surplus is a row only where it holds
+  // a whole row's fields; a field or two more is the row's own (a blank in
+  // a name), which its reader judges. The spreadsheets' cells past their
+  // last column are read as their layouts read them.
+  return layout_.split == RowLayout::Split::Converted && layout_.endData && !layout_.formatSection &&
+         layout_.numberField == 0 && !stopAtCount_ && row.Count() >= 2 * need;
+}
+
+void DataRows::SplitAtNextRow(DataRow& row) {
+  // The fields after a whole row's begin the next row, on the same line,
+  // which goes on over the lines after it.
   const std::int64_t j = layout_.fields + 1;
   const std::int64_t line = row.LineOf(j);
   const qsizetype at = row.fields(j).data() - row.text.constData();
@@ -617,11 +627,10 @@ bool DataRows::Next(DataRow& row) {
       return false;
     }
   }
-  // A row whose fields run on past a whole row into a quote-led field holds
-  // the next row's beginning on its last line (two rows joined on one).
-  if (rowsQuoted_ && held_.empty() && row.Count() > layout_.fields &&
-      row.fields(layout_.fields + 1).startsWith(QLatin1Char('"')))
-    SplitAtQuote(row);
+  // A row whose fields run on past a whole row into a quote-led field, or,
+  // where rows hold no quote mark, into a whole row's more, holds the next
+  // row's beginning on its last line (two rows joined on one).
+  if (held_.empty() && row.Count() > layout_.fields && BeginsNextRow(row)) SplitAtNextRow(row);
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);

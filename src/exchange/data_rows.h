@@ -191,7 +191,8 @@ struct DataRow {
 //   with a quote mark, a row's lines of values run to the next quote-led
 //   line, and a row whole when it comes is never touched by what follows;
 //   a quote-led field after a whole row's fields begins the next row on the
-//   same line (two rows joined on one), and a line of pairs goes on a row
+//   same line (two rows joined on one; without quote marks, a surplus of a
+//   whole row's fields does), and a line of pairs goes on a row
 //   past its count only where it keeps the row's run of wavelengths;
 // - where completing a row by a join may have taken its last line from the
 //   next row, both readings are judged by the rows' wavelengths
@@ -290,9 +291,13 @@ class DataRows {
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
-  // Moves the fields of a row past a whole row's, from a quote-led one on,
-  // into the next row (held_), which goes on over the lines after it.
-  [[gnu::noinline]] void SplitAtQuote(DataRow& row);
+  // Whether the fields of a row past a whole row's begin the next row: a
+  // quote-led one where the block's rows begin with a quote mark, or a
+  // whole row's more where rows hold no mark of their beginning.
+  bool BeginsNextRow(const DataRow& row) const;
+  // Moves those fields into the next row (held_), which goes on over the
+  // lines after it.
+  [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
   // Whether the line ahead, whose text is `text`, keeps the run of
   // wavelengths that the row's lines of pairs begin with, past its count.
   bool GoesOnRun(const DataRow& row, QStringView text) const;

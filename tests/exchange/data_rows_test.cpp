@@ -1329,6 +1329,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return 0;
     });
   };
+  // The line that begins with `start` joined to the line before it.
+  const auto joinedBefore = [](const char* start) {
+    return Edit([start](QList<QByteArray>& l) {
+      for (qsizetype i = 1; i < l.size(); ++i)
+        if (l[i].startsWith(start)) {
+          l[i - 1] += "\t" + l[i];
+          l.removeAt(i);
+          return 0;
+        }
+      throw std::logic_error(std::string("no line ") + start);
+    });
+  };
   // The data block again after its END_DATA, without a NUMBER_OF_SETS of its own.
   const Edit secondBlock = [](QList<QByteArray>& l) {
     const qsizetype from = LineIs(l, "BEGIN_DATA"), to = LineIs(l, "END_DATA");
@@ -1513,28 +1525,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Two Quorvel rows joined on one line: the quote mark after a whole
       // row's fields begins the next row, so both are read, none lost.
-      {"Quorvel 3.0", "two rows joined on one line",
-       [](QList<QByteArray>& l) {
-         for (qsizetype i = 0; i < l.size(); ++i)
-           if (l[i].startsWith("\"S03\"")) {
-             l[i - 1] += "\t" + l[i];
-             l.removeAt(i);
-             return 0;
-           }
-         throw std::logic_error("no row S03");
-       },
-       all, ""},
-      {"Quorvel 5.0", "two rows joined on one line",
-       [](QList<QByteArray>& l) {
-         for (qsizetype i = 0; i < l.size(); ++i)
-           if (l[i].startsWith("\"S03\"")) {
-             l[i - 1] += "\t" + l[i];
-             l.removeAt(i);
-             return 0;
-           }
-         throw std::logic_error("no row S03");
-       },
-       all, ""},
+      {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      {"Quorvel 5.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      // Without quote marks, a surplus of a whole row's fields is the next
+      // row, read as its own.
+      {"CGATS.17 pairs", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
