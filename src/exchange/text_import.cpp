@@ -274,6 +274,7 @@ class Reader {
 
   void DataBlock() {
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
+    const std::int64_t keptBefore = f_.Made();
     Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
@@ -323,6 +324,13 @@ class Reader {
     }
     if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
     rows.NoteRowsUnread();
+    if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
+      // Read as the format reads, without names; but said, never left for
+      // the user to find them gone.
+      f_.Note(QStringLiteral("%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names.")
+                  .arg(Path()));
+      namelessNoted_ = true;
+    }
   }
 
   // The row's spectrum into the specimen, which the frame then keeps with
@@ -532,6 +540,7 @@ class Reader {
   std::int64_t rowLine_ = 0;  // the last line of the row being read, 0 between rows
   std::int64_t expectedFields_ = 0;
   std::int64_t id1Pos_ = 0, id2Pos_ = 0, id3Pos_ = 0;
+  bool namelessNoted_ = false;  // the note that the format names no SAMPLE_ID1 column was made
   std::int64_t nmPos_ = -1;                                 // version 5
   std::int64_t startPos_ = 0, endPos_ = 0, incPos_ = 0, valPos_ = 0;  // version 3
   Metadata meta_;

@@ -1530,6 +1530,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // Without quote marks, a surplus of a whole row's fields is the next
       // row, read as its own.
       {"CGATS.17 pairs", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      // A Quorvel format whose SAMPLE_ID1 is no name of its own (quoted):
+      // the rows come in without names, as the format reads them, and said.
+      {"Quorvel 5.0", "a format without a SAMPLE_ID1 name",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l) line.replace("SAMPLE_ID1", "\"SAMPLE_ID1\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names."},
+      {"Quorvel 3.0", "a format without a SAMPLE_ID1 name",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l) line.replace("SAMPLE_ID1", "\"SAMPLE_ID1\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names."},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
