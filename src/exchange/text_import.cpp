@@ -354,13 +354,10 @@ class Reader {
       f_.LeaveOutLongLine(*s, row.firstLine, row.longLine);
     else if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
-    else if (row.lineStarts.back().first > expectedFields_ ||
-             (row.lineStarts.size() > 1 && row.gathered > expectedFields_ &&
-              (notANumber.pos > 0 || noCount || !numbers.AllNumbers() || !offStep.isEmpty() || s->DataInc <= 0)))
-      // Lines after the one that completed its count, or more fields than
-      // the format over its lines that do not read as its spectrum: its
-      // fields do not fit the format, and read from their columns they were
-      // shifted.
+    else if (row.gathered > expectedFields_)
+      // More fields than the format: a field put in before the last would
+      // move every one after it a column on, which the file cannot tell
+      // from one after the last, so the row is named, never read shifted.
       f_.LeaveOutMiscounted(*s, row.firstLine, row.gathered, expectedFields_);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);

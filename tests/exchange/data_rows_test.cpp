@@ -1544,6 +1544,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names."},
+      // A field put in on a Quorvel 5.0 row's last pair line: its value would
+      // be read as that field, so the row is named, never read shifted.
+      {"Quorvel 5.0", "a field put in before a row's last value",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S04\"")) {
+             l[i - 1].replace("\t", "\t0.7\t");
+             return static_cast<int>(LineIs(l, l[i - 1]) + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "(\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
