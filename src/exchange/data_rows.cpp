@@ -206,6 +206,11 @@ bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
   return layout_.numbersFrom > 0 || any;
 }
 
+bool DataRows::BeginsLikeANumber(QStringView text) {
+  const QChar c = text.isEmpty() ? QChar() : text.front();
+  return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u',';
+}
+
 bool DataRows::QuoteLed(const DataRow& row) const {
   return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
 }
@@ -232,6 +237,12 @@ bool DataRows::QuoteLed(const DataRow& row) const {
     if (quoteRule && l.quoted) {
       row.endsBeforeQuote = true;
       return;
+    }
+    // A line of words ("#", free text) where a row's fields are numbers or
+    // quoted goes on no row, which stays short before it.
+    if (layout_.wordsEndRows && rowsQuoted_) {
+      const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+      if (!BeginsLikeANumber(text) && !GoesOnValues(text, have_)) return;
     }
     Append(row, false);
   }

@@ -58,6 +58,10 @@ struct RowLayout {
   // texts' SAMPLE_ID1 to SAMPLE_ID3), for quoteBeginsRow: a short row of
   // these alone may go on on the quote-led lines after it.
   std::int64_t identifiers = 0;
+  // Where rows begin with a quote mark (quoteBeginsRow), a row's fields are
+  // numbers or quoted texts: a line of words that holds no number ("#",
+  // free text) goes on no row (the Quorvel texts).
+  bool wordsEndRows = false;
   // The fields (from 1) of a whole row that hold numbers, or 0: where rows
   // stand on one line, a line after a short one continues it only where its
   // fields there hold numbers (a comment or a word after a short row leaves
@@ -301,6 +305,8 @@ class DataRows {
   // Whether the line ahead, whose text is `text`, keeps the run of
   // wavelengths that the row's lines of pairs begin with, past its count.
   bool GoesOnRun(const DataRow& row, QStringView text) const;
+  // Whether a converted line's first character may begin a number.
+  static bool BeginsLikeANumber(QStringView text);
   // Whether the row begins with a quote mark where the block's rows do.
   bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,

@@ -157,6 +157,7 @@ class Reader {
     auto layout = Exchange::RowLayout::Converted(expectedFields_);
     layout.spansLines = true;
     layout.quoteBeginsRow = dataRows;
+    layout.wordsEndRows = dataRows;
     layout.endData = dataRows;
     if (dataRows) {
       layout.identifiers = std::max({id1Pos_, id2Pos_, id3Pos_});

@@ -1556,6 +1556,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "(\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75"},
+      // A short Quorvel 3.0 row before a line of words: the words go on no
+      // row, which is named short by its own line.
+      {"Quorvel 3.0", "a short row before a line of words",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i].truncate(l[i].lastIndexOf('\t'));
+             l.insert(i + 1, "abc");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
