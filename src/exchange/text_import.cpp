@@ -186,6 +186,17 @@ class Reader {
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
       Format();
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA"))) {
+      // A version-3 row, which stands on one line, joined to BEGIN_DATA's:
+      // no row begins there, so it is not read, but named, never lost
+      // unsaid. It is one of the rows announced.
+      if (!v5_ && !Field(line, 2).isEmpty()) {
+        auto joined = Exchange::ImportFrame::NewSpecimen();
+        joined->Id1 = Identifier(Field(line, 2));
+        f_.LeaveOut(*joined, LineNumber(),
+                    QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row begins, "
+                                   "so it was not read"));
+        ++made_;
+      }
       DataBlock();
     } else if (SameWord(k, QLatin1StringView("ORIGINATOR"))) {
       text(meta_.Originator);

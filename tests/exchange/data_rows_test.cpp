@@ -1569,6 +1569,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S03");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing"},
+      // A Quorvel 3.0 row joined to the BEGIN_DATA line: not read, but named.
+      {"Quorvel 3.0", "a row on the BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
