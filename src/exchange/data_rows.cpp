@@ -550,12 +550,7 @@ void DataRows::LookPast(DataRow& row) {
   }
   if (splitsHeld) {
     // The rest of the held row goes on over the lines after it.
-    have_ = rest.gathered;
-    endsInTab_ = false;
-    rest.endsBeforeQuote = false;
-    Extend(rest);
-    rest.gathered = have_;
-    Close(rest, false);
+    GoOn(rest);
     ++gathered_;
   }
   const bool doubt = asGathered == other;
@@ -616,15 +611,17 @@ void DataRows::SplitAtNextRow(DataRow& row) {
   if (row.longLine > line) row.longLine = 0;
   Close(row, false);
   Close(rest, false);
-  if (!rest.whole && layout_.spansLines && !rest.atEnd) {
-    have_ = rest.gathered;
-    endsInTab_ = false;
-    rest.endsBeforeQuote = false;
-    Extend(rest);
-    rest.gathered = have_;
-    Close(rest, false);
-  }
+  if (!rest.whole && layout_.spansLines && !rest.atEnd) GoOn(rest);
   ++gathered_;
+}
+
+void DataRows::GoOn(DataRow& rest) {
+  have_ = rest.gathered;
+  endsInTab_ = false;
+  rest.endsBeforeQuote = false;
+  Extend(rest);
+  rest.gathered = have_;
+  Close(rest, false);
 }
 
 bool DataRows::Next(DataRow& row) {

@@ -302,6 +302,8 @@ class DataRows {
   // Moves those fields into the next row (held_), which goes on over the
   // lines after it.
   [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
+  // A row split from the lines before it goes on over the lines after them.
+  void GoOn(DataRow& rest);
   // Whether the line ahead, whose text is `text`, keeps the run of
   // wavelengths that the row's lines of pairs begin with, past its count.
   bool GoesOnRun(const DataRow& row, QStringView text) const;
