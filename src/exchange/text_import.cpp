@@ -260,6 +260,17 @@ class Reader {
       return;
     }
     const CgatsText::SplitRow names(section.names);
+    // A section of fewer names than NUMBER_OF_FIELDS, gathered to its count,
+    // took in its own END_DATA_FORMAT (and the lines after) as names: read
+    // so, every column after the missing name would be read as the next
+    // one's (values as wavelengths), so it is refused as a count that
+    // does not fit.
+    for (std::int64_t k = 1; k <= names.Count(); ++k)
+      if (SameWord(names(k), QLatin1StringView("END_DATA_FORMAT"))) {
+        Message(kFieldCountMismatch);
+        refused_ = true;
+        return;
+      }
     for (std::int64_t k = 1; k <= expectedFields_; ++k) {
       const QStringView name = names(k);
       if (SameWord(name, QLatin1StringView("SAMPLE_ID1")))

@@ -1578,6 +1578,21 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // A Quorvel 5.0 format a name short of NUMBER_OF_FIELDS: gathered to its
+      // count it would take in END_DATA_FORMAT as a name and read every
+      // column after the missing one a column off, values as wavelengths;
+      // refused instead.
+      {"Quorvel 5.0", "a format a name short",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             const qsizetype at = line.indexOf("SPECTRAL_NM");
+             line.remove(at, qsizetype(sizeof "SPECTRAL_NM"));
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
