@@ -68,7 +68,7 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
   const std::int64_t need = layout_.fields;
   qsizetype tabs = 0;
   bool hash = false;
@@ -113,8 +113,13 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   if (converted) {
     // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
     // looked at first.
-    const QChar c = t.isEmpty() ? QChar() : t.front();
-    l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+    // A line of values begins with a digit, a sign, "." or ",", from "+" to
+    // "9" but "/": one test of a range for most lines.
+    const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+    if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
+      l.wordLed = true;
+      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+    }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -206,11 +211,6 @@ bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
   return layout_.numbersFrom > 0 || any;
 }
 
-bool DataRows::BeginsLikeANumber(QStringView text) {
-  const QChar c = text.isEmpty() ? QChar() : text.front();
-  return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.' || c == u',';
-}
-
 bool DataRows::QuoteLed(const DataRow& row) const {
   return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
 }
@@ -234,21 +234,24 @@ bool DataRows::QuoteLed(const DataRow& row) const {
       }
       return;
     }
-    if (quoteRule && l.quoted) {
-      row.endsBeforeQuote = true;
-      return;
-    }
-    // A line of words ("#", free text) where a row's fields are numbers or
-    // quoted goes on no row, which stays short before it.
-    if (layout_.wordsEndRows && rowsQuoted_) {
-      const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if (!BeginsLikeANumber(text) && !GoesOnValues(text, have_)) return;
-    }
+    // (One test of the line: most lines of values begin with a digit.)
+    if (quoteRule && l.wordLed && EndsBefore(row, l)) return;
     Append(row, false);
   }
   // (The next line as it stands, looked at first: most begin the next row.)
   if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
     ExtendQuoted(row);
+}
+
+bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+  if (l.quoted) {
+    row.endsBeforeQuote = true;
+    return true;
+  }
+  // A line of words ("#", free text) where a row's fields are numbers or
+  // quoted goes on no row, which stays short before it.
+  return layout_.wordsEndRows && rowsQuoted_ &&
+         !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_);
 }
 
 void DataRows::ExtendQuoted(DataRow& row) {

@@ -271,6 +271,9 @@ class DataRows {
     // A line that converts to itself is kept as it stands: the TAB that
     // closes a converted line is added when it joins a row.
     bool closeTab = false;
+    // A converted line's first character begins no number (a quote mark
+    // among them).
+    bool wordLed = false;
   };
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
@@ -292,6 +295,9 @@ class DataRows {
   // Reads on into a row that spans lines: the next lines while the layout
   // lets them continue it.
   void Extend(DataRow& row);
+  // Whether the line ahead, which begins with no number, ends a row that
+  // spans lines before it: a quote-led one (noted), or a line of words.
+  [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
@@ -307,8 +313,6 @@ class DataRows {
   // Whether the line ahead, whose text is `text`, keeps the run of
   // wavelengths that the row's lines of pairs begin with, past its count.
   bool GoesOnRun(const DataRow& row, QStringView text) const;
-  // Whether a converted line's first character may begin a number.
-  static bool BeginsLikeANumber(QStringView text);
   // Whether the row begins with a quote mark where the block's rows do.
   bool QuoteLed(const DataRow& row) const;
   // Where the row handed out next may share lines with the ones after it,
