@@ -1578,6 +1578,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same in Quorvel 5.0, where the row's lines of pairs follow: they
+      // go with it, never named as a row.
+      {"Quorvel 5.0", "a row on the BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", nullptr, "nor its lines up to line"},
       // A Quorvel 5.0 format a name short of NUMBER_OF_FIELDS: gathered to its
       // count it would take in END_DATA_FORMAT as a name and read every
       // column after the missing one a column off, values as wavelengths;
