@@ -6,6 +6,7 @@
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/spectral_part.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
@@ -73,11 +74,13 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   std::int64_t formatFields = 0;  // the fields of the format block read
   bool stopped = false;
   bool truncatedNoted = false;
+  bool namelessNoted = false;  // the specimens of a format without SAMPLE_ID were said to have no names
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
 
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
+    if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
     const QString kw = Field(line, 1);
     if (Is(kw, "SAMPLE_BACKING")) {
       held.backing = GetQuotedString(line);
@@ -90,7 +93,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       layout.spansLines = true;
       layout.comments = true;
       layout.lastFieldText = formatOk && lastIsText;
+      if (formatOk && firstNmColumn > 0) {
+        layout.wavelengthField = firstNmColumn;
+        layout.wavelengths = pairCount;
+      }
       Exchange::DataRows rows(f, in, path, layout, wanted);
+      const std::int64_t madeBefore = f.Made();
       Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
       while (rows.Next(row)) {
         const CgatsText::SplitRow& field = row.fields;
@@ -135,7 +143,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Material = texts.material;
         s->ProductionDate = texts.prodDate;
         s->SerialNumber = texts.serial;
-        if (row.Cut())
+        if (row.longLine > 0) {
+          // The end of a quoted name lies past what was read: it is named by
+          // what there is of it, never as empty.
+          if (idColumn > 0 && s->Id1.empty()) s->Id1 = CgatsText::QuotedOrRest(field(idColumn)).toStdString();
+          f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+        } else if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
         else if (row.InDoubt())
           f.LeaveOutLinesInDoubt(*s, row);
@@ -162,6 +175,15 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           f.Take(s, row, values);
       }
       rows.NoteRowsEnded();
+      rows.NoteRowsUnread();
+      if (idColumn == 0 && f.Made() > madeBefore && !namelessNoted) {
+        // Read as the format reads, without names; but a file that names its
+        // samples in a column of another name is told so, never left to
+        // find them gone.
+        f.Note(QStringLiteral("%1: its data format names no SAMPLE_ID column, so the specimens came in without names.")
+                   .arg(path));
+        namelessNoted = true;
+      }
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
@@ -213,7 +235,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      f.AddAnnouncedSets(pendingRows, Int(Field(line, 2)), path);
+      f.AddAnnouncedSets(pendingRows, Field(line, 2), path);
     } else if (Is(kw, "POLARIZATION")) {
       held.polarization = GetQuotedString(line);
     } else if (Is(kw, "PROD_DATE")) {
@@ -265,10 +287,10 @@ void ImportPlainText(ImportFrame& f, const QString& path) {
     s->DataInc = Int(head(next()));
     const std::int64_t m = Int(head(next()));
     if (m > kMaxValues) {
-      f.Note(QStringLiteral("%1: specimen %2 (\"%3\") announces %4 values; at most %5 fit, so reading stopped there.")
+      f.Note(QStringLiteral("%1: specimen %2 (%3) announces %4 values; at most %5 fit, so reading stopped there.")
                  .arg(path)
                  .arg(i + 1)
-                 .arg(QString::fromStdString(s->Id1))
+                 .arg(Platform::QuotedExcerpt(QString::fromStdString(s->Id1)))
                  .arg(m)
                  .arg(kMaxValues));
       break;

@@ -409,6 +409,7 @@ bool LineSource::Open(const QString& path, QString* error) {
   read_ = 0;
   hasNext_ = false;
   lastEnded_ = true;
+  lastCut_ = nextCut_ = false;
   next_.clear();
   auto f = std::make_unique<File>();
   f->device = OpenFile(path, error);
@@ -423,6 +424,7 @@ void LineSource::Advance() {
   if (file_) {
     hasNext_ = file_->reader->Next(next_);
     nextEnded_ = file_->reader->Ended();
+    nextCut_ = file_->reader->Cut();
     if (!hasNext_) file_->ThrowIfFailed();
     return;
   }
@@ -433,6 +435,7 @@ void LineSource::Advance() {
 void LineSource::Rewind() {
   read_ = 0;
   lastEnded_ = true;
+  lastCut_ = false;
   if (file_)
     file_->reader->Rewind();
   else
@@ -451,6 +454,7 @@ void LineSource::Skip() {
   if (!hasNext_) return;
   ++read_;
   lastEnded_ = nextEnded_;
+  lastCut_ = nextCut_;
   Advance();
 }
 

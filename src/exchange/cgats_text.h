@@ -167,6 +167,9 @@ class LineSource {
   // stopped early may have cut anywhere, inside its last number too. Lines
   // given as a list are whole lines.
   bool LastLineEnded() const { return lastEnded_; }
+  // Whether the line read last was longer than the megabyte a line keeps,
+  // so that only its first megabyte was handed out.
+  bool LastLineCut() const { return lastCut_; }
   // The number of lines, counted in a pass of its own (the reading position
   // stays where it was).
   qsizetype Count();
@@ -185,6 +188,7 @@ class LineSource {
   bool hasNext_ = false;
   bool nextEnded_ = true;  // whether next_ ended with a line end
   bool lastEnded_ = true;
+  bool nextCut_ = false, lastCut_ = false;  // whether next_, the line read last, was cut at the limit
   qsizetype read_ = 0;
 };
 

@@ -116,9 +116,10 @@ QString WavelengthColumnsMessage(const QString& path, const WavelengthColumns& c
 }
 
 namespace {
-// "line N ("name")": a specimen read from a file, named in a message.
+// "line N ("name")": a specimen read from a file, named in a message, its
+// name shortened as every text a message quotes from a file.
 QString RowName(std::int64_t line, const Specimen& s) {
-  return QStringLiteral("line %1 (%2)").arg(line).arg(QString::fromStdString(Platform::QuotedOnce(s.Id1)));
+  return QStringLiteral("line %1 (%2)").arg(line).arg(Platform::QuotedExcerpt(QString::fromStdString(s.Id1)));
 }
 QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& why) {
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
@@ -270,9 +271,10 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
 void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
-             QStringLiteral("its row is split over lines %1 and %2, each short of a row's fields, where a row of "
+             QStringLiteral("its row is split over lines %1 %2 %3, each short of a row's fields, where a row of "
                             "this file stands on one line")
                  .arg(row.doubtFrom)
+                 .arg(row.lineStarts.size() > 2 ? QStringLiteral("to") : QStringLiteral("and"))
                  .arg(row.doubtTo));
     return;
   }
@@ -296,17 +298,43 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
   const std::int64_t before = Made();
   Take(s, row, values);
+  NoteMaybeCut(before, *s, row.lastLine);
+}
+
+void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,
+                               const std::vector<std::int64_t>& valueLines, std::int64_t lastLine) {
+  const std::int64_t before = Made();
+  Take(s, rowLine, valueLines);
+  NoteMaybeCut(before, *s, lastLine);
+}
+
+void ImportFrame::NoteMaybeCut(std::int64_t before, const Specimen& s, std::int64_t lastLine) {
   // One left out for a fault of its own is named for that alone.
   if (Made() == before) return;
   Note(QStringLiteral("%1: %2 was kept, but the file ends inside or right after its last value, without END_DATA, "
                       "so that value may be cut.")
-           .arg(QString::fromStdString(w_.wcollectionfile), RowName(row.lastLine, *s)));
+           .arg(QString::fromStdString(w_.wcollectionfile), RowName(lastLine, s)));
+}
+
+void ImportFrame::LeaveOutLongLine(const Specimen& s, std::int64_t line, std::int64_t longLine) {
+  LeaveOut(s, line,
+           QStringLiteral("line %1 is longer than the megabyte a line may hold, so the rest of it, with the fields "
+                          "it holds, was not read")
+               .arg(longLine));
 }
 
 void ImportFrame::NoteComment(const QString& path, std::int64_t line) {
   if (commentNoted_) return;
   commentNoted_ = true;
   Note(QStringLiteral("%1: line %2, which begins with \"#\", was read as a comment: it holds no whole row.")
+           .arg(path)
+           .arg(line));
+}
+
+void ImportFrame::NoteLongLine(const QString& path, std::int64_t line) {
+  if (longLineNoted_) return;
+  longLineNoted_ = true;
+  Note(QStringLiteral("%1: line %2 is longer than the megabyte a line may hold: only its first megabyte was read.")
            .arg(path)
            .arg(line));
 }
@@ -399,13 +427,39 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
       .arg(announced - there);
 }
 
-void ImportFrame::AddAnnouncedSets(std::int64_t& announced, std::int64_t count, const QString& path) {
-  if (count < 0) {
-    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows.").arg(path).arg(count));
+void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {
+  double number = 0;
+  const bool isNumber = FieldNumber(text, number);
+  const std::int64_t count = Platform::TruncToInt64(number);
+  if (!isNumber || count <= 0) {
+    // What the field holds, as the file has it: a count of 0 over rows that
+    // follow is never passed over as a file without specimens.
+    const QString value = isNumber && CgatsText::TrimBlanksTabs(text) == QString::number(count)
+                              ? QString::number(count)
+                              : Platform::QuotedExcerpt(CgatsText::TrimBlanksTabs(text));
+    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows%3.")
+             .arg(path, value, isNumber ? QString() : QStringLiteral(": it is no number")));
     return;
   }
   announced = count > std::numeric_limits<std::int64_t>::max() - announced ? std::numeric_limits<std::int64_t>::max()
                                                                             : announced + count;
+}
+
+void ImportFrame::NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced,
+                                 std::int64_t from, std::int64_t to, bool second) {
+  const QString lines = from == to ? QStringLiteral("line %1").arg(from) : QStringLiteral("lines %1 to %2").arg(from).arg(to);
+  if (second) {
+    Note(QStringLiteral("%1: the file holds a %2 data block, on %3, without a NUMBER_OF_SETS of its own: its %4 "
+                        "not read.")
+             .arg(path, blocksRead_ == 1 ? QStringLiteral("second") : QStringLiteral("further"), lines,
+                  rows == 1 ? QStringLiteral("row was") : QStringLiteral("%1 rows were").arg(rows)));
+    return;
+  }
+  Note(QStringLiteral("%1: the data block holds %2 after the %3 that NUMBER_OF_SETS announced, on %4: %5 not read.")
+           .arg(path,
+                rows == 1 ? QStringLiteral("1 more whole row") : QStringLiteral("%1 more whole rows").arg(rows),
+                QString::number(announced), lines,
+                rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
 QString ImportFrame::CannotRead(const QString& path, const QString& why) {
@@ -432,473 +486,6 @@ bool ImportFrame::OpenSpectral(CgatsText::LineSource& in, const QString& path, S
   in.Rewind();
   in.ReadLine();
   return true;
-}
-
-// ---- Data rows --------------------------------------------------------------
-
-std::int64_t DataRow::LineOf(std::int64_t n) const {
-  std::int64_t line = firstLine;
-  for (const auto& [from, at] : lineStarts) {
-    if (from > n) break;
-    line = at;
-  }
-  return line;
-}
-
-bool FieldNumber(QStringView field, double& value) {
-  return FieldNumber(field, Platform::CurrentNumberFormat(), value);
-}
-
-bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value) {
-  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, fmt, value);
-}
-
-DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
-                   std::int64_t announced)
-    : f_(f),
-      in_(in),
-      path_(std::move(path)),
-      layout_(layout),
-      announced_(std::max<std::int64_t>(0, announced)),
-      leftOutAtStart_(f.LeftOut()) {
-  layout_.fields = std::max<std::int64_t>(1, layout_.fields);
-  // Only converted lines are joined: each ends with the TAB that parts its
-  // last field from the next line's first.
-  layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
-  // A format section ends at END_DATA_FORMAT alone.
-  if (layout_.formatSection) {
-    layout_.endData = true;
-    endWord_ = QLatin1StringView("END_DATA_FORMAT");
-  }
-}
-
-bool RowLayout::HoldsNoField(const QString& line) const {
-  if (split == Split::Converted) return CgatsText::HoldsNoField(line);
-  const char16_t sep = separator.unicode();
-  for (const QChar ch : line) {
-    const char16_t c = ch.unicode();
-    if (c != sep && c != u' ' && c != u'\t' && c >= 32 && c != 127) return false;
-  }
-  return true;
-}
-
-void DataRows::Prepare(const QString& raw, Line& l) const {
-  const bool converted = layout_.split == RowLayout::Split::Converted;
-  l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = false;
-  const std::int64_t need = layout_.fields;
-  qsizetype tabs = 0;
-  bool hash = false;
-  if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
-    // Most lines: fields of printable ASCII parted by single TABs, which
-    // hold a field, no blank at either end and nothing to convert. Taken
-    // as it stands, the TAB that closes a converted line added when the
-    // row is joined: no copy of the line.
-    const QStringView line(raw);
-    l.noField = false;
-    l.asItStands = true;
-    l.endsInTab = line.endsWith(QLatin1Char('\t'));
-    l.closeTab = !l.endsInTab;
-    l.fields = tabs + (l.closeTab ? 1 : 0);
-    hash = line.startsWith(QLatin1Char('#'));
-  } else {
-    l.noField = layout_.HoldsNoField(raw);
-    if (l.noField) return;
-    // A blank at the end of a line would be one more, empty, field.
-    const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
-    l.endsInTab = line.endsWith(QLatin1Char('\t'));
-    qsizetype i = 0;
-    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
-    hash = i < line.size() && line[i] == QLatin1Char('#');
-    if (converted) {
-      l.text = line.size() == raw.size() ? CgatsText::ConvertOtherLine(raw, tabs)
-                                          : CgatsText::ConvertLine(line.toString(), tabs);
-      l.fields = tabs;  // a converted line ends with a TAB, which opens no field
-    } else {
-      l.text = line.size() == raw.size() ? raw : line.toString();
-      // Counted over the UTF-16 units as they stand, which the compiler
-      // vectorises: QString::count takes a character at a time, and a sheet
-      // of hundreds of cells a row spent more on the count than on its split.
-      const char16_t* u = reinterpret_cast<const char16_t*>(l.text.utf16());
-      l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
-      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
-    }
-  }
-  // The line's text: the source's line itself, or its converted copy.
-  const QString& text = l.asItStands ? raw : l.text;
-  const QStringView t(text);
-  if (converted) {
-    // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
-    // looked at first.
-    const QChar c = t.isEmpty() ? QChar() : t.front();
-    l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
-  }
-  l.quoted = t.startsWith(QLatin1Char('"'));
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
-  if (l.whole && layout_.numberField > 0) {
-    double v = 0;
-    l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
-  }
-  l.comment = layout_.comments && hash && !l.whole;
-}
-
-bool DataRows::IsEndWord(QStringView t) const {
-  const qsizetype n = endWord_.size();
-  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(endWord_, Qt::CaseInsensitive) == 0;
-}
-
-const DataRows::Line& DataRows::Ahead() {
-  const std::int64_t next = in_.LineNumber() + 1;
-  if (aheadLine_ != next) {
-    Prepare(in_.NextLine(), ahead_);
-    aheadLine_ = next;
-  }
-  return ahead_;
-}
-
-void DataRows::Skip() {
-  in_.Skip();
-  if (ahead_.comment && !layout_.formatSection) f_.NoteComment(path_, in_.LineNumber());
-}
-
-namespace {
-// Appends a line's text to a row's, with the TAB that closes it where it
-// lacks one; the room grows by doubling, so a row of many short lines is
-// copied once.
-void AppendLine(QString& to, const QString& text, bool closeTab) {
-  const qsizetype at = to.size();
-  const qsizetype add = text.size() + (closeTab ? 1 : 0);
-  if (to.capacity() < at + add) to.reserve(std::max<qsizetype>(2 * (at + add), 64));
-  to.resize(at + add);
-  QChar* out = to.data() + at;
-  std::copy_n(text.constData(), text.size(), out);
-  if (closeTab) out[text.size()] = QLatin1Char('\t');
-}
-}  // namespace
-
-void DataRows::Append(DataRow& row, bool first) {
-  if (first) {
-    row.lineStarts.clear();
-    row.firstLine = in_.LineNumber() + 1;
-    have_ = 0;
-  }
-  if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
-    // A converted copy made for this line alone, about as long as the room
-    // the last row took: the row takes it over.
-    row.text = std::move(ahead_.text);
-  } else {
-    // The room the last row's text took is kept for this one's, which a
-    // row of many short lines fills without growing. A line as it stands
-    // is copied from the source, which then reads the next line into the
-    // room it took.
-    if (first) row.text.resize(0);
-    AppendLine(row.text, ahead_.asItStands ? in_.NextLine() : ahead_.text, ahead_.closeTab);
-  }
-  row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
-  have_ += ahead_.fields;
-  endsInTab_ = ahead_.endsInTab;
-  in_.Skip();
-  row.lastLine = in_.LineNumber();
-  row.atEnd = in_.AtEnd();
-  row.lastLineEnded = in_.LastLineEnded();
-}
-
-bool DataRows::ReadOn() const { return shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_; }
-
-bool DataRows::Gather(DataRow& row) {
-  for (;;) {
-    if (in_.AtEnd()) {
-      ended_ = End::FileEnd;
-      return false;
-    }
-    const Line& l = Ahead();
-    if (l.endData) {
-      ended_ = End::EndData;
-      return false;
-    }
-    if (!l.noField && !l.comment) break;
-    Skip();
-  }
-  const std::int64_t need = layout_.fields;
-  const bool wholeLine = ahead_.whole;
-  Append(row, true);
-  row.doubt = DataRow::Doubt::None;
-  row.endsBeforeQuote = false;
-  // The TAB that ends a line one field short of a row whose last column is
-  // a text column holds that field, empty. (The layout's rules are read
-  // once: a row may take hundreds of lines.)
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
-  const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
-  if (!wholeLine && !emptyLast()) {
-    if (layout_.spansLines) {
-      while (have_ < need && !emptyLast() && !in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (l.endData) break;
-        if (l.noField || l.comment) {
-          Skip();
-          continue;
-        }
-        if (l.whole || have_ + l.fields > need) break;
-        if (quoteRule && l.quoted) {
-          row.endsBeforeQuote = true;
-          break;
-        }
-        Append(row, false);
-      }
-    } else {
-      // Rows of one line: a short one whose next line is short too, the
-      // two holding a row's fields, is that row split over them. Neither
-      // half is a row, and the second is never named by a value as if it
-      // were one.
-      while (!in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (!l.noField && !l.comment) break;
-        Skip();
-      }
-      if (!in_.AtEnd()) {
-        const Line& l = Ahead();
-        if (!l.endData && !l.whole && have_ + l.fields == need) {
-          // Cells part at the separator; a converted line ends with the
-          // TAB that parts it from the next.
-          if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
-          Append(row, false);
-          row.doubt = DataRow::Doubt::Split;
-          row.doubtFrom = row.firstLine;
-          row.doubtTo = row.lastLine;
-        }
-      }
-    }
-  }
-  row.gathered = have_;
-  Close(row, emptyLast());
-  if (row.doubt == DataRow::Doubt::Split) row.whole = false;
-  ++gathered_;
-  return true;
-}
-
-// Inlined: every row of every block passes through it.
-[[gnu::always_inline]] inline void DataRows::Close(DataRow& row, bool emptyLast) const {
-  const std::int64_t need = layout_.fields;
-  const bool converted = layout_.split == RowLayout::Split::Converted;
-  row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
-  if (converted) {
-    row.fields.Truncate(emptyLast ? row.gathered + 1 : row.gathered);
-  } else {
-    while (row.fields.Count() > need && row.fields(row.fields.Count()).isEmpty())
-      row.fields.Truncate(row.fields.Count() - 1);
-  }
-  row.whole = row.Count() >= need;
-  if (row.whole && layout_.numberField > 0) {
-    double v = 0;
-    row.whole = FieldNumber(row.fields(layout_.numberField), v);
-  }
-}
-
-namespace {
-// The converted lines of `from` after those of `to`, as one row.
-void JoinRows(DataRow& to, const DataRow& from) {
-  to.text.append(from.text);
-  for (const auto& [field, line] : from.lineStarts) to.lineStarts.emplace_back(to.gathered + field, line);
-  to.gathered += from.gathered;
-  to.lastLine = from.lastLine;
-  to.atEnd = from.atEnd;
-  to.lastLineEnded = from.lastLineEnded;
-  to.endsBeforeQuote = from.endsBeforeQuote;
-}
-}  // namespace
-
-void DataRows::LookPast(DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  while (!holding_ && ended_ == End::Open && row.doubt == DataRow::Doubt::None) {
-    // A row completed by a join may have taken its last line from the row
-    // after it; one ended short by a quote mark may go on in that row.
-    const bool joinedWhole = row.whole && row.lineStarts.size() > 1;
-    if (!joinedWhole && !row.endsBeforeQuote) return;
-    // The lines after the last announced row are no rows of the block,
-    // unless it is read on (a short row is left out, and it is).
-    if (joinedWhole && gathered_ >= announced_ && !ReadOn()) return;
-    if (!Gather(held_)) return;
-    holding_ = true;
-    if (held_.whole || held_.InDoubt()) return;
-    if (!joinedWhole) {
-      // One row, split after a quoted field of its identifiers.
-      if (row.gathered + held_.gathered != need) return;
-      JoinRows(row, held_);
-      Close(row, false);
-      holding_ = false;
-      --gathered_;
-      continue;
-    }
-    const auto [lastFrom, lastLine] = row.lineStarts.back();
-    const std::int64_t lastFields = row.gathered - lastFrom + 1;
-    if (lastFields + held_.gathered != need || lastFrom > row.Count()) return;
-    // Read either way, one whole row and one short: the row's last line
-    // may as well begin the next. Both are handed out in doubt, the whole
-    // one beginning at that line, so that each is named by its own first
-    // field, never by a value.
-    const qsizetype at = row.fields(lastFrom).data() - row.text.constData();
-    held_.text.prepend(QStringView(row.text).mid(at));
-    for (auto& start : held_.lineStarts) start.first += lastFields;
-    held_.lineStarts.insert(held_.lineStarts.begin(), {1, lastLine});
-    held_.gathered += lastFields;
-    held_.firstLine = lastLine;
-    row.text.truncate(at);
-    row.lineStarts.pop_back();
-    row.gathered -= lastFields;
-    row.lastLine = row.lineStarts.back().second;
-    row.atEnd = false;
-    row.lastLineEnded = true;
-    Close(row, false);
-    Close(held_, false);
-    for (DataRow* r : {&row, &held_}) {
-      r->doubt = DataRow::Doubt::Join;
-      r->doubtFrom = row.firstLine;
-      r->doubtTo = held_.lastLine;
-    }
-    return;
-  }
-}
-
-bool DataRows::Next(DataRow& row) {
-  if (holding_) {
-    std::swap(row, held_);
-    holding_ = false;
-  } else {
-    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
-    if (ended_ != End::Open || !Gather(row)) {
-      NoteReadOn();
-      return false;
-    }
-  }
-  // Most rows are neither joined nor ended by a quote mark: no call.
-  if (layout_.spansLines && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1))) LookPast(row);
-  ++read_;
-  if (!row.whole) {
-    ++shortRows_;
-    if (row.Cut()) ++cut_;
-  }
-  return true;
-}
-
-void DataRows::PassOver(const DataRow& row) {
-  --read_;
-  --gathered_;
-  if (row.Cut()) --cut_;
-  if (!row.whole) --shortRows_;
-  f_.NoteNoRow(path_, row.firstLine);
-}
-
-void DataRows::NoteReadOn() {
-  if (readOnNoted_ || Held() <= announced_) return;
-  readOnNoted_ = true;
-  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
-                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
-              .arg(path_)
-              .arg(Held())
-              .arg(announced_)
-              .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
-}
-
-bool DataRows::NoteRowsEnded() {
-  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
-  return true;
-}
-
-FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
-                           std::int64_t rows) {
-  // A megabyte of names, as a line source keeps of a line: no format names
-  // more, and a file that never ends its section costs no more than that.
-  constexpr qsizetype kKept = qsizetype{1} << 20;
-  const bool converted = layout.split == RowLayout::Split::Converted;
-  FormatSection s;
-  s.beginLine = in.LineNumber();
-  DataRows section(f, in, path, layout, rows);
-  DataRow row;
-  while (section.Next(row)) {
-    // A converted line ends with the TAB that parts it from the next; cells
-    // are taken without the empty ones at either end.
-    const QStringView text = converted ? QStringView(row.text) : CgatsText::TrimBlanksTabs(QStringView(row.text));
-    // No field name begins with "#": where the layout has comments, such a
-    // line of a format section is one whatever it holds (DataRows passes
-    // over only those that hold no whole row, as a data row may be named so).
-    if (layout.comments && text.startsWith(QLatin1Char('#'))) continue;
-    if (!layout.comments && s.hashLine == 0) {
-      // Each line's first field: where rows span lines, a row's every line.
-      for (const auto& [from, line] : row.lineStarts)
-        if ((converted ? row.fields(from) : text).startsWith(QLatin1Char('#'))) {
-          s.hashLine = line;
-          break;
-        }
-    }
-    s.count += converted ? row.Count() : text.count(layout.separator) + 1;
-    if (s.names.size() < kKept) {
-      s.names += text;
-      if (!converted) s.names += layout.separator;
-    }
-    s.endLine = row.lastLine;
-  }
-  // Trimmed in place, the room kept: no second copy of the names.
-  qsizetype end = s.names.size();
-  while (end > 0 && (s.names[end - 1] == QLatin1Char('\t') || s.names[end - 1] == QLatin1Char(' '))) --end;
-  s.names.truncate(end);
-  s.closed = section.Ended() != DataRows::End::FileEnd;
-  if (section.Ended() == DataRows::End::EndData) s.endLine = in.LineNumber() + 1;
-  if (section.Ended() == DataRows::End::FileEnd) s.endLine = in.LineNumber();
-  return s;
-}
-
-QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared) {
-  if (s.hashLine > 0)
-    return QStringLiteral("Unable to process the file because a line of its data format section is no line of "
-                          "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
-                          "comment in this format.")
-        .arg(path, QString::number(s.hashLine));
-  const QString names = s.count == 0   ? QStringLiteral("no field")
-                        : s.count == 1 ? QStringLiteral("1 field")
-                                       : QStringLiteral("%1 fields").arg(s.count);
-  const QString where =
-      s.closed ? QStringLiteral("the data format section of lines %1 to %2 names %3 where NUMBER_OF_FIELDS announces "
-                                "%4.")
-                     .arg(s.beginLine)
-                     .arg(s.endLine)
-                     .arg(names)
-                     .arg(declared)
-               : QStringLiteral("the data format section that begins on line %1 has no END_DATA_FORMAT: it runs to "
-                                "the end of the file, line %2.")
-                     .arg(s.beginLine)
-                     .arg(s.endLine);
-  return QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the "
-                        "format definition.\n\n%1: %2")
-      .arg(path, where);
-}
-
-std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& in, const QString& path,
-                                        std::int64_t declared) {
-  FormatSection section = GatherFormat(f, in, path, RowLayout::CgatsFormat(declared));
-  if (!section.closed || section.count != declared) {
-    ImportFrame::Message(FormatRefusal(path, section, declared));
-    return std::nullopt;
-  }
-  return std::move(section.names);
-}
-
-void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
-  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
-                       QStringLiteral("%1 %2 of its spectrum")
-                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
-                           .arg(badIndex_ + 1),
-                       row_.fields(bad_));
-}
-
-double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {
-  double v = 0;
-  if (!FieldNumber(row_.fields(n), fmt_, v) && bad_ == 0) {
-    bad_ = n;
-    badIndex_ = k;
-    badWavelength_ = wavelength;
-  }
-  return v;
 }
 
 // ---- Export -----------------------------------------------------------------

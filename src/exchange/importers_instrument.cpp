@@ -10,6 +10,7 @@
 
 #include "colour/resample.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "platform/number_format.h"
 #include "platform/text.h"
 
@@ -192,8 +193,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   while (!in.AtEnd()) {
     const QString l = in.ReadLine();
     if (Is(Field(l, 1), "NUMBER_OF_SETS")) {
-      n = std::max<std::int64_t>(0, Int(Field(l, 2)));
       haveSets = !in.AtEnd();
+      if (haveSets) f.AddAnnouncedSets(n, Field(l, 2), path);
       break;
     }
   }
@@ -205,6 +206,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
 
   MeasureToolMeta meta;
   std::int64_t start = 0, end = 0, inc = 0, formatFields = 0;
+  std::int64_t rowsRead = 0;  // the rows of the blocks read so far, of the n announced
   double count = 0;
   std::string failingId;
   std::int64_t failingValue = 0;
@@ -212,19 +214,27 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
     in.Rewind();
     while (!in.AtEnd()) {
       const QString line = NextNonBlank(in);
+      if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
       const QString kw = Field(line, 1);
       CollectionStore& w = f.Window();
       auto applyAll = [&] {
         for (std::int64_t r = 0; r < w.LstId.RowCount(); ++r) meta.ApplyTo(*w.spec(w.LstId.StoreIndex(r)));
       };
       if (Is(kw, "BEGIN_DATA")) {
-        Exchange::DataRows rows(f, in, path, Exchange::RowLayout::Cells(kTabChar, formatFields), n);
+        // The rows NUMBER_OF_SETS announced and no earlier block read: a
+        // second block neither adds specimens past them nor reads into
+        // those made already.
+        auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+        layout.numbersFrom = first;
+        layout.numbersTo = formatFields;
+        Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;
           // A line short of a row with no name where a row holds one (a
-          // "#" line, which starts no comment here, a line of free text).
-          if (!row.whole && !row.Cut() && !row.InDoubt() && field(2).trimmed().isEmpty()) {
+          // "#" line, which starts no comment here, a line of free text);
+          // not one too long to read whole, whose name lies past what was read.
+          if (!row.whole && !row.Cut() && !row.InDoubt() && row.longLine == 0 && field(2).trimmed().isEmpty()) {
             rows.PassOver(row);
             continue;
           }
@@ -234,7 +244,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
           QString name = field(2).trimmed().toString();
-          if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+          // (A line too long to read whole lost the closing one.)
+          if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) &&
+              (name.endsWith(QLatin1Char('"')) || row.longLine > 0))
             name = CgatsText::QuotedOrRest(name);
           s->Id1 = name.toStdString();
           failingId = s->Id1;
@@ -252,18 +264,28 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           s->NumData = Platform::TruncToInt64(count);
           for (std::int64_t k = 0; k < s->NumData; ++k) s->DataOriginal(k) = numbers.Value(first + k, k);
           failingValue = s->NumData;
-          if (row.Cut())
+          if (row.longLine > 0)
+            f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+          else if (row.Cut())
             f.LeaveOutCut(*s, row.lastLine);
           else if (row.InDoubt())
             f.LeaveOutLinesInDoubt(*s, row);
-          else if (!row.whole)
+          else if (!row.whole || row.Count() > formatFields)
+            // More cells than the format names: a TAB inside its name moved
+            // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
           else if (!numbers.AllNumbers())
             numbers.LeaveOut(f, *s);
+          else if (row.MaybeCut())
+            // Without END_DATA after it, the file's last value may be cut:
+            // kept and said, as the CGATS readers say it.
+            f.TakeMaybeCut(s, row, {first, 1});
           else
             f.Take(s, row, {first, 1});
         }
+        rowsRead += rows.Read();
         rows.NoteRowsEnded();
+        rows.NoteRowsUnread();
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         // The section's lines up to END_DATA_FORMAT that hold fields, joined,
         // so that a format written over two lines names all its columns. "#"
@@ -319,8 +341,11 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
       }
     }
   } catch (const std::exception&) {
+    // The name shortened, as every text a message quotes from a file.
+    const QString name = QString::fromStdString(failingId);
     ImportFrame::Message(QStringLiteral("The file could not be processed due to a format conversion error for ") +
-                         QString::fromStdString(failingId) + QStringLiteral(" value ") +
+                         (name.size() > Platform::kQuotedTextChars ? Platform::QuotedExcerpt(name) : name) +
+                         QStringLiteral(" value ") +
                          QString::number(failingValue));
   }
   f.Finish();
@@ -491,6 +516,8 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
+  layout.numbersFrom = fmt.firstValueField;
+  layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
   {
     std::int64_t line = 0;
@@ -538,7 +565,9 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       }
       // A sheet has no END_DATA: a short last line is cut only where the
       // file ends inside it, before its line end.
-      if (row.Cut() && row.MaybeCut())
+      if (row.longLine > 0)
+        f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+      else if (row.Cut() && row.MaybeCut())
         f.LeaveOutCut(*s, row.lastLine);
       else if (row.InDoubt())
         f.LeaveOutLinesInDoubt(*s, row);

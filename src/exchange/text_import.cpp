@@ -14,6 +14,7 @@
 #include "colour/illuminant_table.h"
 #include "colour/spec_module.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/exchange_frame.h"
 #include "platform/errors.h"
 #include "platform/number_format.h"
@@ -45,13 +46,6 @@ QStringView Field(const QString& line, std::int64_t n) {
 double Number(QStringView field) { return Platform::FileTextToNumber(field); }
 
 std::int64_t Integer(QStringView field) { return Platform::TruncToInt64(Number(field)); }
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-  return r;
-}
 
 // The quoted text of a field, a quote mark inside written doubled; the text
 // after a lone quote mark when the field holds one; empty when it holds none.
@@ -110,6 +104,7 @@ class Reader {
       ReadLine();  // the product line, tested by the caller
       while (!lines_.AtEnd()) {
         const QString line = ConvertLine(ReadLine());
+        if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
       }
     } catch (const EndsInsideRow& e) {
@@ -162,7 +157,15 @@ class Reader {
     auto layout = Exchange::RowLayout::Converted(expectedFields_);
     layout.spansLines = true;
     layout.quoteBeginsRow = dataRows;
+    layout.wordsEndRows = dataRows;
     layout.endData = dataRows;
+    if (dataRows) {
+      layout.identifiers = std::max({id1Pos_, id2Pos_, id3Pos_});
+      if (v5_ && nmPos_ >= 1) {
+        layout.wavelengthField = nmPos_;
+        layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      }
+    }
     return layout;
   }
 
@@ -177,12 +180,34 @@ class Reader {
       w_.Description = GetQuotedString(line);
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_SETS"))) {
       // Slots are made as rows arrive; the declared total only bounds them.
-      declaredTotal_ = SaturatingAdd(declaredTotal_, Integer(Field(line, 2)));
+      f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_FIELDS"))) {
       expectedFields_ = Integer(Field(line, 2));
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
       Format();
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA"))) {
+      // A row joined to BEGIN_DATA's line: no row begins there, so it is not
+      // read, but named, never lost unsaid. It is one of the rows announced.
+      // A version-5 row's lines of pairs after it, up to the next quote-led
+      // line, are its own: passed over with it, never named as a row.
+      const QStringView joinedId = Field(line, 2);
+      if (!joinedId.isEmpty() && (!v5_ || joinedId.startsWith(u'"'))) {
+        auto joined = Exchange::ImportFrame::NewSpecimen();
+        joined->Id1 = Identifier(joinedId);
+        const std::int64_t at = LineNumber();
+        if (v5_)
+          while (!lines_.AtEnd() && !CgatsText::TrimBlanksTabs(lines_.NextLine()).startsWith(u'"') &&
+                 !SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("END_DATA")))
+            lines_.Skip();
+        f_.LeaveOut(*joined, at,
+                    LineNumber() == at
+                        ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                         "begins, so it was not read")
+                        : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                         "begins, so it was not read, nor its lines up to line %1")
+                              .arg(LineNumber()));
+        ++made_;
+      }
       DataBlock();
     } else if (SameWord(k, QLatin1StringView("ORIGINATOR"))) {
       text(meta_.Originator);
@@ -246,6 +271,17 @@ class Reader {
       return;
     }
     const CgatsText::SplitRow names(section.names);
+    // A section of fewer names than NUMBER_OF_FIELDS, gathered to its count,
+    // took in its own END_DATA_FORMAT (and the lines after) as names: read
+    // so, every column after the missing name would be read as the next
+    // one's (values as wavelengths), so it is refused as a count that
+    // does not fit.
+    for (std::int64_t k = 1; k <= names.Count(); ++k)
+      if (SameWord(names(k), QLatin1StringView("END_DATA_FORMAT"))) {
+        Message(kFieldCountMismatch);
+        refused_ = true;
+        return;
+      }
     for (std::int64_t k = 1; k <= expectedFields_; ++k) {
       const QStringView name = names(k);
       if (SameWord(name, QLatin1StringView("SAMPLE_ID1")))
@@ -272,17 +308,30 @@ class Reader {
 
   void DataBlock() {
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
+    const std::int64_t keptBefore = f_.Made();
     Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
       // Our exports end every data block with END_DATA on a line of its
-      // own: a row that the end of the file reaches, short of its fields or
-      // before its last line end (its last number may have been cut,
-      // "5.000000E-1" to "5.0"), is a cut row, and the read stops there.
-      if (row.Cut() || row.MaybeCut()) throw EndsInsideRow{true};
+      // own: a row that the end of the file reaches short of its fields is a
+      // cut row, and the read stops there. One that holds its fields but
+      // lacks its last line end may have its last number cut ("5.000000E-1"
+      // to "5.0"): kept and said, as every reader says it (Take).
+      // The message names the row by its own first line and identifier as
+      // well as where the file ends, so the user can tell which one it was.
+      if (row.Cut() && row.longLine == 0) {
+        auto cut = Exchange::ImportFrame::NewSpecimen();
+        cut->Id1 = Identifier(row.fields(id1Pos_));
+        f_.LeaveOutCut(*cut, row.firstLine);
+        throw EndsInsideRow{true};
+      }
       // A line short of a row with no quoted identifier where a row holds
-      // one (a "#" line, which starts no comment here, a line of free text).
-      if (!row.whole && !row.InDoubt() && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"')) {
+      // one and no value (a "#" line, which starts no comment here, a line
+      // of free text). A short row's lines of values are a row's, and it is
+      // left out as one; so is one too long to read whole, whose identifier
+      // may lie past what was read.
+      if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
+          !row.fields(id1Pos_).contains(u'"') && !row.HoldsANumber()) {
         rows.PassOver(row);
         continue;
       }
@@ -308,6 +357,14 @@ class Reader {
       ++made_;
     }
     if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
+    rows.NoteRowsUnread();
+    if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
+      // Read as the format reads, without names; but said, never left for
+      // the user to find them gone.
+      f_.Note(QStringLiteral("%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names.")
+                  .arg(Path()));
+      namelessNoted_ = true;
+    }
   }
 
   // The row's spectrum into the specimen, which the frame then keeps with
@@ -327,8 +384,15 @@ class Reader {
     const Exchange::ImportFrame::ValueColumns values =
         v5_ ? Spectrum5(*s, numbers, offStep) : Spectrum3(*s, row, numbers, notANumber, noCount);
     if (v5_) TakeIlluminant();
-    if (row.InDoubt())
+    if (row.longLine > 0)
+      f_.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+    else if (row.InDoubt())
       f_.LeaveOutLinesInDoubt(*s, row);
+    else if (row.gathered > expectedFields_)
+      // More fields than the format: a field put in before the last would
+      // move every one after it a column on, which the file cannot tell
+      // from one after the last, so the row is named, never read shifted.
+      f_.LeaveOutMiscounted(*s, row.firstLine, row.gathered, expectedFields_);
     else if (!row.whole)
       f_.LeaveOutMiscounted(*s, row.firstLine, row.Count(), expectedFields_);
     else if (notANumber.pos > 0)
@@ -340,6 +404,8 @@ class Reader {
       numbers.LeaveOut(f_, *s);
     else if (!offStep.isEmpty())
       f_.LeaveOut(*s, row.firstLine, offStep);
+    else if (row.MaybeCut())
+      f_.TakeMaybeCut(s, row, values);
     else
       f_.Take(s, row, values);
   }
@@ -505,6 +571,7 @@ class Reader {
   std::int64_t rowLine_ = 0;  // the last line of the row being read, 0 between rows
   std::int64_t expectedFields_ = 0;
   std::int64_t id1Pos_ = 0, id2Pos_ = 0, id3Pos_ = 0;
+  bool namelessNoted_ = false;  // the note that the format names no SAMPLE_ID1 column was made
   std::int64_t nmPos_ = -1;                                 // version 5
   std::int64_t startPos_ = 0, endPos_ = 0, incPos_ = 0, valPos_ = 0;  // version 3
   Metadata meta_;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/spectral_part.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -84,6 +85,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
+    if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
     const QString kw = Field(line, 1);
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "MATERIAL")) {
@@ -93,7 +95,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      f.AddAnnouncedSets(pending, Int(Field(line, 2)), path);
+      f.AddAnnouncedSets(pending, Field(line, 2), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
@@ -133,6 +135,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
       layout.comments = true;
       layout.lastFieldText = lastIsText;
+      if (firstColumn > 0) {
+        layout.numbersFrom = firstColumn;
+        layout.numbersTo = firstColumn + spectral - 1;
+      }
       Exchange::DataRows rows(f, in, path, layout, wanted);
       Exchange::DataRow row;
       while (rows.Next(row)) {
@@ -154,7 +160,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         for (std::int64_t i = 0; i < part.count; ++i) s->DataOriginal(i) = numbers.Value(values.first + i, part.skip + i);
         held.ApplyTo(*s);
         s->Material = held.material.toStdString();
-        if (row.Cut())
+        if (row.longLine > 0)
+          f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
+        else if (row.Cut())
           f.LeaveOutCut(*s, row.lastLine);
         else if (row.InDoubt())
           f.LeaveOutLinesInDoubt(*s, row);
@@ -174,6 +182,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           f.Take(s, row, values);
       }
       rows.NoteRowsEnded();
+      rows.NoteRowsUnread();
     }
   }
   f.Finish();
@@ -186,14 +195,40 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   if (!f.OpenSpectral(in, path, ImportFrame::SpectralFile::SOCS)) return;
   Held held;
   std::int64_t fieldCount = 0, points = 0;
+  std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
+  bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
+  // Of the record being read (from its SPECTRUM line): whether a data block
+  // was read, and the first line that holds a wavelength and its value
+  // outside one. Values without their BEGIN_DATA line make no specimen, as
+  // the format reads them, but the record is named, never lost unsaid.
+  bool recordBlock = false;
+  std::int64_t strayLine = 0;
+  const auto endRecord = [&] {
+    if (!recordBlock && strayLine > 0) {
+      auto lost = ImportFrame::NewSpecimen();
+      lost->Id1 = held.sampleLoc.toStdString();
+      f.LeaveOut(*lost, strayLine, QStringLiteral("its values stand in no data block: no BEGIN_DATA line comes before them"));
+    }
+    recordBlock = false;
+    strayLine = 0;
+  };
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
+    if (Is(kw, "SPECTRUM")) endRecord();
+    if (strayLine == 0 && !recordBlock) {
+      double nm = 0, v = 0;
+      if (Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v)) strayLine = in.LineNumber();
+    }
+    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC")) f.NoteLongLine(path, in.LineNumber());
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
-      held.sampleLoc = GetQuotedString(line);
+      // A line longer than a line keeps lost its closing quote, and the end
+      // of the name with it: the records it names are left out, named by it.
+      sampleLocLine = in.LastLineCut() ? in.LineNumber() : 0;
+      held.sampleLoc = sampleLocLine > 0 ? CgatsText::QuotedOrRest(line) : GetQuotedString(line);
     } else if (Is(kw, "MEASUREMENT_SOURCE")) {
       held.source = GetQuotedString(line);
     } else if (Is(kw, "SEX")) {
@@ -217,6 +252,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
     } else if (Is(kw, "BEGIN_DATA")) {
+      recordBlock = true;
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = held.sampleLoc.toStdString();
       s->DataStart = 400;
@@ -237,6 +273,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // line without that value (missing, or no number) leaves the block's
       // specimen out: read as 0, it would be a value the file never held.
       const std::int64_t blockLine = in.LineNumber();
+      const std::int64_t madeBefore = f.Made();
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
@@ -246,8 +283,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       std::int64_t badLine = 0, badValue = 0;  // the first line without a value, and its value's index
       QString badText;
       bool badMissing = false, cut = false;
+      bool maybeCut = false;  // the last line read is the file's, without its line end
+      const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
+      std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
+        maybeCut = row.MaybeCut();
         if (!row.whole) {
           cut = cut || row.Cut();
           if (badLine == 0) {
@@ -258,6 +299,13 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
             badMissing = row.Count() < 2 || row.InDoubt();
           }
           continue;
+        }
+        // A line of more fields than the format names: a field put in
+        // before the value would be read as it, so the block is left out,
+        // never read a field late.
+        if (row.Count() > fieldsAllowed && wideLine == 0) {
+          wideLine = row.firstLine;
+          wideFields = row.Count();
         }
         if (k < kMaxValues) {
           double v = 0;
@@ -274,19 +322,37 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
-      if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
+      if (sampleLocLine > 0)
+        f.LeaveOutLongLine(*s, sampleLocLine, sampleLocLine);
+      else if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
         f.LeaveOutCut(*s, in.LineNumber());
       else if (badMissing)
         f.LeaveOut(*s, badLine, what(badValue) + QStringLiteral(" is missing"));
       else if (badLine > 0)
         f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
+      else if (wideLine > 0)
+        f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));
+      else if (maybeCut)
+        // Without END_DATA after it, the last value of the file may be cut,
+        // as in every reader whose blocks end with END_DATA.
+        f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
+      if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
+        // Read as the format reads, without a name: but said, never left
+        // for the user to find the name gone.
+        f.Note(QStringLiteral("%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen "
+                              "came in without a name.")
+                   .arg(path)
+                   .arg(blockLine));
+        namelessNoted = true;
+      }
     }
   }
+  if (!stopped) endRecord();
   f.Finish();
 }
 

@@ -128,8 +128,17 @@ QString NoNumberReason(const QString& what, QStringView field) {
   while (!field.isEmpty() && (field.front() == u' ' || field.front() == u'\t')) field = field.sliced(1);
   while (!field.isEmpty() && (field.back() == u' ' || field.back() == u'\t')) field.chop(1);
   if (field.isEmpty()) return what + QStringLiteral(" is empty");
-  return QStringLiteral("%1, %2, is not a number")
-      .arg(what, QString::fromStdString(QuotedOnce(Excerpt(field.toString()).toStdString())));
+  return QStringLiteral("%1, %2, is not a number").arg(what, QuotedExcerpt(field));
+}
+
+QString QuotedExcerpt(QStringView text) {
+  // Counted in characters, a pair of surrogates as one, as Excerpt counts.
+  qsizetype chars = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++chars)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  const QString shown = QString::fromStdString(QuotedOnce(Excerpt(text.toString(), kQuotedTextChars).toStdString()));
+  if (chars <= kQuotedTextChars) return shown;
+  return QStringLiteral("%1 (shortened, of %2 characters)").arg(shown).arg(chars);
 }
 
 std::string QuotedText(std::string_view text, std::string_view blanked) {

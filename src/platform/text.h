@@ -44,7 +44,7 @@ std::string QuotedOnce(std::string_view name);
 
 // Why a field where a number was wanted gave none, for a message naming the
 // field as `what` ("value 6 of its spectrum"): that it is empty (blanks and
-// TABs only), or its text as an excerpt between quotes. An import and a paste
+// TABs only), or its text between quotes as QuotedExcerpt gives it. An import and a paste
 // refuse such a value alike, so the user reads one reason for it.
 QString NoNumberReason(const QString& what, QStringView field);
 
@@ -60,6 +60,14 @@ enum class ExcerptChars { Printable, Ascii };
 // `chars` leaves out as "?", so that a damaged or binary file reads as a short
 // line, never as boxes.
 QString Excerpt(const QString& text, qsizetype maxChars = 40, ExcerptChars chars = ExcerptChars::Printable);
+
+// The most characters of a text from a file (a name, a field, a line) that a
+// message quotes: a name of a megabyte would fill the box past reading.
+inline constexpr qsizetype kQuotedTextChars = 40;
+// A text from a file quoted in a message: between double quotes once
+// (QuotedOnce), as an Excerpt of at most kQuotedTextChars characters; a
+// longer text ends in "…" and is said to be shortened, with its length.
+QString QuotedExcerpt(QStringView text);
 
 // The longest stretch of a message without a blank: a message box wraps its
 // text at blanks only, so a longer one (a path, a long file name) would run

@@ -18,6 +18,7 @@
 #include "colour/spec_module.h"
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
+#include "exchange/data_rows.h"
 #include "exchange/exchange_frame.h"
 #include "exchange/import_format.h"
 #include "exchange/text_export.h"
@@ -100,6 +101,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   RowLayout quorvel = Converted(4);  // rows that span lines and begin with a quoted identifier
   quorvel.spansLines = true;
   quorvel.quoteBeginsRow = true;
+  quorvel.identifiers = 2;
   RowLayout joinsAll = quorvel;
   joinsAll.quoteBeginsRow = false;
   RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
@@ -135,11 +137,22 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        "in.txt: the data block holds 4 rows, more than the 3 that NUMBER_OF_SETS announced: as a row of it was left "
        "out, it was read on to its END_DATA"},
       // One row in doubt, never two of which the second is named by a value.
-      {"a row split where rows may not span lines", columns, {"a b", "c", "d e f"}, 2,
-       {{"a|b|c", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"a row split where rows may not span lines", columns, {"a b", "1", "d e f"}, 2,
+       {{"a|b|1", 1, 2, false, 'S'}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      // Over three lines, one row named once, never a piece named by a value.
+      {"a row split over three lines", columns, {"a", "1", "2", "d e f"}, 2,
+       {{"a|1|2", 1, 3, false, 'S'}, {"d|e|f", 4, 4, true}}, End::FileEnd, ""},
+      {"cells of a row split over three lines", tabs, {"a", "1", "2", "d\te\tf"}, 2,
+       {{"a|1|2", 1, 3, false, 'S'}, {"d|e|f", 4, 4, true}}, End::FileEnd, ""},
+      // A line that holds no number is no piece of a row's values: the
+      // row before it is a short row.
+      {"a short row before a word", columns, {"a b", "Notes", "d e f"}, 3,
+       {{"a|b", 1, 1, false}, {"Notes", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+      {"a short row before a comment", tabs, {"a\tb", "# a", "d\te\tf"}, 3,
+       {{"a|b", 1, 1, false}, {"# a", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
       {"two short lines that hold more than a row are two rows", columns, {"a b", "c d", "e f g"}, 3,
        {{"a|b", 1, 1, false}, {"c|d", 2, 2, false}, {"e|f|g", 3, 3, true}}, End::FileEnd, ""},
-      {"cells of a row split over two lines", tabs, {"a\tb", "c", "END_DATA"}, 2, {{"a|b|c", 1, 2, false, 'S'}},
+      {"cells of a row split over two lines", tabs, {"a\tb", "1", "END_DATA"}, 2, {{"a|b|1", 1, 2, false, 'S'}},
        End::EndData, ""},
       // END_DATA is the whole first field, in a line as it stands and in one
       // converted.
@@ -315,6 +328,19 @@ enum class Shape {
   InsertedWhole,          // the same, whole
   InsertedWords,          // MeasureTool: after the row, a line of as many cells as a row, each `word`
   HashAtEnd,              // a line "#" after the last row
+  PairGone,               // its pair of 420 nm gone (Quorvel 5.0: that line deleted)
+  TwoLastPairsGone,       // its last pair gone, and the next row's too
+  SplitAfterEachId,       // the row split after its first identifier and after its second
+  ShortThenWord,          // the row's last value missing, then a line `word` after it
+  TabInName,              // a TAB inside its quoted name
+  ShortThenTwoSplit,      // the row's last value missing, the next two split right after their first field
+  SplitThree,             // the row over three lines
+  CutAfterPair,           // the file ends after the row's line of 720 nm (Quorvel 5.0)
+  SplitThenEight,         // the row over two lines, and the next row its first eight fields only
+  FirstEight,             // (the next row of SplitThenEight)
+  SplitBeforeLastThenGap, // the row's last value on a line of its own, and the next row without its wavelength of 410 nm
+  SplitBeforeLast,        // (the first row of SplitBeforeLastThenGap)
+  WavelengthGone,         // (the next row of SplitBeforeLastThenGap)
   // Faults of one field:
   OffStepThird,           // its wavelength 3 5 nm off the step of the first two
   TwoNoNumbers,           // its values 6 and 9 "nan"
@@ -355,6 +381,13 @@ struct Spot {
            shape == Shape::InsertedWords;
   }
   Shape At(int i) const {
+    if (shape == Shape::TwoLastPairsGone) return i == at || i == at + 1 ? Shape::TwoLastPairsGone : Shape::Whole;
+    if (shape == Shape::ShortThenWord) return i == at ? Shape::Short : Shape::Whole;
+    if (shape == Shape::SplitBeforeLastThenGap)
+      return i == at ? Shape::SplitBeforeLast : i == at + 1 ? Shape::WavelengthGone : Shape::Whole;
+    if (shape == Shape::SplitThenEight) return i == at ? Shape::Split : i == at + 1 ? Shape::FirstEight : Shape::Whole;
+    if (shape == Shape::ShortThenTwoSplit)
+      return i == at ? Shape::Short : i == at + 1 || i == at + 2 ? Shape::SplitAfterId : Shape::Whole;
     if (shape == Shape::ShortThenSplitAfterId)
       return i == at ? Shape::Short : i == at + 1 ? Shape::SplitAfterId : Shape::Whole;
     if (Inserted() || shape == Shape::HashAtEnd) return Shape::Whole;
@@ -374,7 +407,8 @@ struct Spot {
 QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pairs) {
   QList<QByteArray> f;
   for (int k = 0; k < s.count; ++k) {
-    if (pairs)
+    if ((shape == Shape::PairGone && k == 4) || (shape == Shape::TwoLastPairsGone && k == s.count - 1)) continue;
+    if (pairs && !(shape == Shape::WavelengthGone && k == 3))
       f << (k == 5 && shape == Shape::WavelengthNoNumber
                 ? QByteArray("n/a")
                 : QByteArray::number(s.start + s.step * k + (k == 5 && shape == Shape::OffStep ? 5 : 0) +
@@ -394,6 +428,22 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
 void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Shape shape) {
   const bool split = shape == Shape::Split || shape == Shape::SplitAfterBlank || shape == Shape::SplitByEmptyLine ||
                      shape == Shape::SplitAfterId || shape == Shape::SplitAfterTwoIds;
+  if (shape == Shape::SplitThree || shape == Shape::SplitAfterEachId) {
+    const int first = shape == Shape::SplitThree ? 8 : 1, second = shape == Shape::SplitThree ? 20 : 2;
+    m.Add(fields.mid(0, first).join(sep));
+    m.Add(fields.mid(first, second - first).join(sep));
+    m.Add(fields.mid(second).join(sep));
+    return;
+  }
+  if (shape == Shape::SplitBeforeLast) {
+    m.Add(fields.mid(0, fields.size() - 1).join(sep));
+    m.Add(fields.back());
+    return;
+  }
+  if (shape == Shape::FirstEight) {
+    m.Add(fields.mid(0, 8).join(sep));
+    return;
+  }
   if (!split) {
     m.Add(fields.join(sep));
     return;
@@ -431,6 +481,7 @@ void AddRows(Made& m, const Spot& spot, const QByteArray& cells, AddRowI&& row) 
     else
       row(i, spot.At(i));
     m.rowLast[i] = m.lines;
+    if (i == spot.at && spot.shape == Shape::ShortThenWord) m.Add(spot.word);
     if (i == spot.at && spot.Inserted()) {
       m.rowFirst[0] = m.damage = m.lines + 1;
       row(0, spot.OfInserted());
@@ -577,7 +628,7 @@ Made MeasureTool(const Sampling& s, const Spot& spot) {
       return;
     }
     QList<QByteArray> f = SpectrumFields(s, i, shape, false);
-    f.prepend("\"" + Name(i) + "\"");
+    f.prepend(shape == Shape::TabInName ? "\"S0\t" + QByteArray::number(i) + "\"" : "\"" + Name(i) + "\"");
     f.prepend(QByteArray::number(i));
     AddRow(m, f, "\t", shape);
   });
@@ -653,10 +704,15 @@ Made Quorvel5(const Sampling& s, const Spot& spot) {
       const int at = shape == Shape::SplitAfterId ? 1 : 2;
       m.Add(ids.mid(0, at).join(sep));
       m.Add(ids.mid(at).join(sep) + sep);
+    } else if (shape == Shape::SplitAfterEachId) {
+      m.Add(ids[0]);
+      m.Add(ids[1]);
+      m.Add(ids[2] + sep);
     } else {
       m.Add(ids.join(sep) + sep);
     }
     for (qsizetype j = 0; j < f.size(); j += 2) {
+      if (shape == Shape::CutAfterPair && j == f.size() - 2) break;
       const bool here = j == 10;  // the line of 430 nm
       if (here && shape == Shape::SplitByEmptyLine) m.Add("");
       if (here && shape == Shape::BlanksInside) m.Add(" \t  \t ");
@@ -672,7 +728,8 @@ Made Quorvel5(const Sampling& s, const Spot& spot) {
         m.damage = m.lines;
     }
   });
-  m.Add("END_DATA");
+  // Cut: the file ends on the line of 720 nm, its line end included.
+  if (spot.shape != Shape::CutAfterPair) m.Add("END_DATA");
   return m;
 }
 
@@ -1001,6 +1058,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
   const char* const more = "the data block holds 6 rows, more than the 5 that NUMBER_OF_SETS announced: as a row of it "
                            "was left out, it was read on to its END_DATA";
   const Sampling sixPairs{380, 10, 6};
+  const char* const surplus = "in.txt: the data block holds 1 more whole row after the 5 that NUMBER_OF_SETS announced";
   const struct {
     const char* reader;
     Shape shape;
@@ -1012,6 +1070,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     Sampling sampling = {0, 0, 0};  // {0, 0, 0}: the reader's
     QByteArray word = "abc";
     const char* notSaid = nullptr;
+    int sets = 5;  // NUMBER_OF_SETS
   } cases[] = {
       // A short row, then one split right after its identifier: read either
       // way, one whole row and one short, so neither is kept. The file of
@@ -1019,14 +1078,58 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // identifiers, which no quote mark parts; the Quorvel 3.0 text with its
       // quoted ones, where a quote mark parts rows but the split row's first
       // line may as well end the short one.
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true, sixPairs},
-      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
-      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
+      // Where the rows hold their wavelengths, the split row's identifier
+      // read as the short row's last value leaves the split row a row
+      // whose first wavelength is a value: no reading. The short row alone
+      // is left out, the split one kept.
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"4\"): its row holds 12 fields"}, true, sixPairs, "abc", guess},
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 72 fields"}, false, {0, 0, 0}, "abc", guess},
+      // (A Quorvel row whose SAMPLE_ID1 is unquoted holds no name; short,
+      // it is left out as a row all the same, as it holds values.)
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields where NUMBER_OF_FIELDS announces 15"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenSplitAfterId, 4, "1 2 3 5", {{4}}, {"(\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75"}, true, {0, 0, 0}, "abc", guess},
+      // Without wavelengths, nothing tells the two readings apart.
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}, true, sixPairs},
       {"Quorvel 3.0", S::ShortThenSplitAfterId, 4, "1 2 3", {{4}, {5}}, {guess}, true},
-      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 4 5", {{2}, {3}}, {guess}},
+      // A quote mark begins a row unless the short row before it holds
+      // identifiers only: the short row is left out, the split one kept.
+      {"Quorvel 3.0", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"S02\"): its row holds 41 fields"}, false, {0, 0, 0}, "abc", guess},
+      // A sound Quorvel 5.0 row beside a short one is never touched by it:
+      // the quote mark that begins the short row begins a row.
+      {"Quorvel 5.0", S::PairGone, 4, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 73 fields where NUMBER_OF_FIELDS announces 75: 2 values are missing"}, false, {0, 0, 0}, "abc", guess},
+      {"Quorvel 5.0", S::TwoLastPairsGone, 2, "1 4 5", {{2}, {3}}, {"(\"S02\"): its row holds 73 fields", "(\"S03\"): its row holds 73 fields"}, false, {0, 0, 0}, "abc", guess},
+      {"Quorvel 5.0", S::CutAfterPair, 5, "1 2 3 4", {{5}}, {"The file ends inside a data row", "(\"S05\"): the file ends before all its values"}, false, {0, 0, 0}, "abc", guess},
+      // Joins that chain, where the rows hold their wavelengths: each row
+      // after the short one is read as its own.
+      {"CGATS.17 pairs", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
+      {"Quorvel 5.0", S::ShortThenTwoSplit, 2, "1 3 4 5", {{2}}, {"(\"\"): its row holds 14 fields"}, true, sixPairs, "abc", guess},
+      // The same at the last announced row: the short row is said, and the
+      // block read on past it.
+      {"CGATS.17 pairs", S::ShortThenSplitAfterId, 2, "1 3 4 5", {{2}}, {"(\"2\"): its row holds 12 fields", "more than the 2 that NUMBER_OF_SETS announced"}, true, sixPairs, "abc", guess, 2},
+      // A split row, then a short one whose fields and its last line's make
+      // a row: the quote mark that begins the short row begins a row, so
+      // the split row stays whole.
+      {"Quorvel 3.0", S::SplitThenEight, 3, "1 2 3 5", {{4}}, {"(\"S04\"): its row holds 8 fields where NUMBER_OF_FIELDS announces 42"}, false, {0, 0, 0}, "abc", guess},
+      // A row whose last line may as well begin the next, damaged, row:
+      // read either way a row breaks its wavelengths, but the next row
+      // with that line would begin with a value where its first wavelength
+      // stands, while as gathered it keeps its run up to its damage.
+      {"CGATS.17 pairs", S::SplitBeforeLastThenGap, 2, "1 2 4 5", {{3}}, {"(\"3\"): its row holds 12 fields where NUMBER_OF_FIELDS announces 13"}, true, sixPairs, "abc", guess},
+      // A row split after each of its first two identifiers: one row.
+      {"Quorvel 3.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
+      {"Quorvel 5.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
+      // A short row before a line that holds no value is a short row, never
+      // split over the two.
+      {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3}, {3, 1}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"}, false, {0, 0, 0}, "Notes", "split"},
+      {"MeasureTool", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"}, false, {0, 0, 0}, "# a comment", "split"},
+      // A row of more cells than its format is never read shifted.
+      {"MeasureTool", S::TabInName, 3, "1 2 4 5", {{3}}, {"its row holds 39 fields where its data format names 38: its fields do not fit the header"}},
+      // A row over three lines where rows stand on one: one row, named once.
+      {"X-Rite", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 10 to 12"}, false, {0, 0, 0}, "abc", "more than the 5"},
+      {"MeasureTool", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 15 to 17"}, false, {0, 0, 0}, "abc", "more than the 5"},
+      {"ColorMunki", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 4 to 6"}},
+      {"Murakami", S::SplitThree, 3, "1 2 4 5", {{3}}, {"(\"S03\"): its row is split over lines 5 to 7"}},
       // A sound row split right after its first identifier, or its second:
       // one row, where rows span lines, quoted identifiers or not.
       {"Quorvel 3.0", S::SplitAfterId, 1, "1 2 3 4 5"},
@@ -1058,12 +1161,13 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
        {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
       {"Quorvel 3.0", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
        {"(\"X\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42", more}},
-      // None left out: the surplus row is no row of the block.
-      {"CGATS.17 pairs", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"X-Rite", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"MeasureTool", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"Quorvel 5.0", S::InsertedWhole, 3, "1 2 3 0 4"},
-      {"Quorvel 3.0", S::InsertedWhole, 3, "1 2 3 0 4"},
+      // None left out: the surplus row is no row of the block, unread, but
+      // said, with its lines.
+      {"CGATS.17 pairs", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 13: it was not read."}},
+      {"X-Rite", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 13: it was not read."}},
+      {"MeasureTool", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 18: it was not read."}},
+      {"Quorvel 5.0", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on lines 194 to 230: it was not read."}},
+      {"Quorvel 3.0", S::InsertedWhole, 3, "1 2 3 0 4", {}, {surplus, "on line 14: it was not read."}},
       // A "#" last line of a sheet, whose rows end with the file: short of a
       // row's fields, not cut by the end of the file.
       {"Murakami", S::HashAtEnd, 5, "1 2 3 4 5", {{-1}},
@@ -1086,7 +1190,8 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     Spot spot{c.shape, c.at, 5, "\t"};
     spot.numericIds = c.numericIds;
     spot.word = c.word;
-    const Made made = reader.make(sampling, spot);
+    Made made = reader.make(sampling, spot);
+    if (c.sets != 5) made.bytes.replace("NUMBER_OF_SETS\t5", "NUMBER_OF_SETS\t" + QByteArray::number(c.sets));
     SCOPED_TRACE(std::string(c.reader) + ", shape " + std::to_string(static_cast<int>(c.shape)) + ", row " +
                  std::to_string(c.at) + (c.numericIds ? ", numbers for identifiers" : "") + "\n" +
                  made.bytes.toStdString());
@@ -1118,7 +1223,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
     for (const char* part : c.said) {
       EXPECT_TRUE(r.said.contains(QString::fromUtf8(part))) << part << "\n" << r.said.toStdString();
     }
-    if (c.shape == S::ShortThenSplitAfterId) {
+    if (c.shape == S::ShortThenSplitAfterId && r.said.contains(QString::fromLatin1(guess))) {
       // Both rows, each named with its first line, and the lines in doubt.
       const QString lines = QStringLiteral("lines %1 to %2 ").arg(made.rowFirst[c.at]).arg(made.rowLast[c.at + 1]);
       EXPECT_EQ(r.said.count(lines + QString::fromLatin1(guess)), 2) << r.said.toStdString();
@@ -1198,12 +1303,64 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return between ? static_cast<int>(i + 2) : 0;
     });
   };
+  // Row 3's name (SOCS: its record's SAMPLE_LOC) a megabyte long: its line
+  // is longer than a line may hold.
+  const Edit longName = [](QList<QByteArray>& l) {
+    for (qsizetype i = 0; i < l.size(); ++i)
+      if (l[i].contains("S03")) {
+        l[i].replace("S03", "S03" + QByteArray(1 << 20, 'x'));
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S03");
+  };
+  const char* const longNameSaid = "line %2 (\"S03xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026\" (shortened, of ";
+  const char* const longLineSaid =
+      "): line %2 is longer than the megabyte a line may hold, so the rest of it, with the fields it holds, was not "
+      "read";
+  const Edit longHeaderLine = [](QList<QByteArray>& l) {
+    l.insert(1, "NOTE\t" + QByteArray(1 << 20, 'x'));
+    return 2;
+  };
+  const char* const longHeaderSaid =
+      "%1: line %2 is longer than the megabyte a line may hold: only its first megabyte was read.";
+  const auto setsAre = [](const char* count) {
+    return Edit([count](QList<QByteArray>& l) {
+      l[LineIs(l, "NUMBER_OF_SETS\t5")] = QByteArray("NUMBER_OF_SETS\t") + count;
+      return 0;
+    });
+  };
+  // The line that begins with `start` joined to the line before it.
+  const auto joinedBefore = [](const char* start) {
+    return Edit([start](QList<QByteArray>& l) {
+      for (qsizetype i = 1; i < l.size(); ++i)
+        if (l[i].startsWith(start)) {
+          l[i - 1] += "\t" + l[i];
+          l.removeAt(i);
+          return 0;
+        }
+      throw std::logic_error(std::string("no line ") + start);
+    });
+  };
+  // The data block again after its END_DATA, without a NUMBER_OF_SETS of its own.
+  const Edit secondBlock = [](QList<QByteArray>& l) {
+    const qsizetype from = LineIs(l, "BEGIN_DATA"), to = LineIs(l, "END_DATA");
+    l.append(l.mid(from, to - from + 1));
+    return 0;
+  };
+  const auto second = [](int from, int to) {
+    static std::vector<std::string> texts;  // outlive the table
+    texts.push_back("%1: the file holds a second data block, on lines " + std::to_string(from) + " to " +
+                    std::to_string(to) + ", without a NUMBER_OF_SETS of its own: its 5 rows were not read.");
+    return texts.back().c_str();
+  };
   const struct {
     const char* reader;
     const char* what;
     Edit edit;
-    const char* kept;   // the names kept, in order, or "" for none
+    const char* kept;   // the names kept, in order ("_3": row 3, without a name), or "" for none
     const char* said;   // part of the message (%1: the file, %2: the line the edit names), or "" for none
+    const char* notSaid = nullptr;  // what the message must not say
+    const char* alsoSaid = "";      // another part of it
   } cases[] = {
       // The CGATS family, where "#" starts a comment.
       {"CGATS.17 pairs", "a comment after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), all, ""},
@@ -1236,8 +1393,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a \"#\" line between two lines of names", namesSplit("#"), "",
        "%1: line %2 of the data format section begins with \"#\""},
       // The Quorvel texts: no comments either.
+      // Refused, and nothing more: the data rows are no names of the section.
       {"Quorvel 5.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("# the columns"), "",
-       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format."},
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format.",
+       "data block holds"},
+      {"Quorvel 3.0", "a \"#\" line after BEGIN_DATA_FORMAT", afterFormatBegins("#"), "",
+       "%1: line %2 of the data format section begins with \"#\", which starts no comment in this format.",
+       "data block holds"},
       {"Quorvel 3.0", "a \"#\" line between two lines of names", namesSplit("# x"), "",
        "%1: line %2 of the data format section begins with \"#\""},
       // Murakami: line 2 is passed over unread, and so is the sheet's
@@ -1258,6 +1420,189 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its step of 0 nm is not a step"},
+      // A name a megabyte long: its row, or SOCS's record, left out and named
+      // as a line too long to read, by what was read of the name, shortened.
+      {"CGATS.17 pairs", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"X-Rite", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"SOCS", "a SAMPLE_LOC a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"MeasureTool", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"Murakami", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"ColorMunki", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      {"Quorvel 3.0", "a name a megabyte long", longName, "S01 S02 S04 S05", longNameSaid, nullptr, longLineSaid},
+      // A count that announces no row: nothing read, NUMBER_OF_SETS named
+      // with what it holds.
+      {"CGATS.17 pairs", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"CGATS.17 pairs", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"X-Rite", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"X-Rite", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"MeasureTool", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"MeasureTool", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
+      {"MeasureTool", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      {"Quorvel 5.0", "NUMBER_OF_SETS 0", setsAre("0"), "", "%1: NUMBER_OF_SETS is 0, which announces no data rows."},
+      {"Quorvel 5.0", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
+      {"Quorvel 3.0", "NUMBER_OF_SETS abc", setsAre("abc"), "",
+       "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      // The block again after END_DATA: its rows stay unread, but said.
+      {"CGATS.17 pairs", "a second data block", secondBlock, all, second(15, 19)},
+      {"X-Rite", "a second data block", secondBlock, all, second(15, 19)},
+      {"MeasureTool", "a second data block", secondBlock, all, second(20, 24)},
+      {"Quorvel 5.0", "a second data block", secondBlock, all, second(196, 380)},
+      {"Quorvel 3.0", "a second data block", secondBlock, all, second(16, 20)},
+      // Names in a column SAMPLE_ID does not name: read without names, as
+      // the format reads, and said.
+      {"CGATS.17 pairs", "names in a column of another name",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT") + 1].replace("SAMPLE_ID", "SampleID");
+         l.insert(1, "KEYWORD\t\"SampleID\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID column, so the specimens came in without names."},
+      // A first field a megabyte long, before the name: the row is still a
+      // row, named by its line, never passed over as no row.
+      {"MeasureTool", "a sample number a megabyte long",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l[i].prepend(QByteArray(1 << 20, '3'));
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): line %2 is longer than the megabyte a line may hold"},
+      {"Quorvel 3.0", "an unquoted identifier a megabyte long",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
+         l[i].replace("\"S03\"", QByteArray(1 << 20, '3'));
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): line %2 is longer than the megabyte a line may hold"},
+      // A line of the header a megabyte long: its rest was not read, and said.
+      {"CGATS.17 pairs", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"X-Rite", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"SOCS", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"MeasureTool", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"Quorvel 5.0", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"Quorvel 3.0", "a header line a megabyte long", longHeaderLine, all, longHeaderSaid},
+      {"SOCS", "a record no SAMPLE_LOC names",
+       [](QList<QByteArray>& l) {
+         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S01\""));
+         return static_cast<int>(LineIs(l, "BEGIN_DATA") + 1);
+       },
+       "_1 S02 S03 S04 S05",
+       "%1: no SAMPLE_LOC line gives a name for the data block of line %2, so its specimen came in without a name."},
+      // A SOCS record whose BEGIN_DATA line is gone: its values, read as
+      // keyword lines, make no specimen, but the record is named by its
+      // first value, never lost unsaid.
+      {"SOCS", "a record without its BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 6;
+         if (l[i] != "BEGIN_DATA") throw std::logic_error("no BEGIN_DATA in record 3");
+         l.removeAt(i);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its values stand in no data block"},
+      // A SOCS value line with a field put in after its wavelength: read by
+      // its second field, the record would take that field as its value.
+      {"SOCS", "a value line of three fields",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 9;
+         l[i].replace("\t", "\t7\t");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
+      // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
+      // run of their own, so they are no part of the row before, which is
+      // kept whole; they are named as a row left out.
+      {"Quorvel 5.0", "a row without its identifier line",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // Two Quorvel rows joined on one line: the quote mark after a whole
+      // row's fields begins the next row, so both are read, none lost.
+      {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      {"Quorvel 5.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      // Without quote marks, a surplus of a whole row's fields is the next
+      // row, read as its own.
+      {"CGATS.17 pairs", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
+      // A Quorvel format whose SAMPLE_ID1 is no name of its own (quoted):
+      // the rows come in without names, as the format reads them, and said.
+      {"Quorvel 5.0", "a format without a SAMPLE_ID1 name",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l) line.replace("SAMPLE_ID1", "\"SAMPLE_ID1\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names."},
+      {"Quorvel 3.0", "a format without a SAMPLE_ID1 name",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l) line.replace("SAMPLE_ID1", "\"SAMPLE_ID1\"");
+         return 0;
+       },
+       "_1 _2 _3 _4 _5", "%1: its data format names no SAMPLE_ID1 column, so the specimens came in without names."},
+      // A field put in on a Quorvel 5.0 row's last pair line: its value would
+      // be read as that field, so the row is named, never read shifted.
+      {"Quorvel 5.0", "a field put in before a row's last value",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S04\"")) {
+             l[i - 1].replace("\t", "\t0.7\t");
+             return static_cast<int>(LineIs(l, l[i - 1]) + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "(\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75"},
+      // A short Quorvel 3.0 row before a line of words: the words go on no
+      // row, which is named short by its own line.
+      {"Quorvel 3.0", "a short row before a line of words",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i].truncate(l[i].lastIndexOf('\t'));
+             l.insert(i + 1, "abc");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing"},
+      // A Quorvel 3.0 row joined to the BEGIN_DATA line: not read, but named.
+      {"Quorvel 3.0", "a row on the BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same in Quorvel 5.0, where the row's lines of pairs follow: they
+      // go with it, never named as a row.
+      {"Quorvel 5.0", "a row on the BEGIN_DATA line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", nullptr, "nor its lines up to line"},
+      // A Quorvel 5.0 format a name short of NUMBER_OF_FIELDS: gathered to its
+      // count it would take in END_DATA_FORMAT as a name and read every
+      // column after the missing one a column off, values as wavelengths;
+      // refused instead.
+      {"Quorvel 5.0", "a format a name short",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             const qsizetype at = line.indexOf("SPECTRAL_NM");
+             line.remove(at, qsizetype(sizeof "SPECTRAL_NM"));
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
@@ -1272,7 +1617,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     QList<QByteArray> lines = LinesOf(reader);
     const int named = c.edit(lines);
     const QByteArray bytes = lines.join("\r\n") + "\r\n";
-    SCOPED_TRACE(std::string(c.reader) + ", " + c.what + "\n" + bytes.toStdString());
+    SCOPED_TRACE(std::string(c.reader) + ", " + c.what + "\n" + bytes.left(4000).toStdString());
     QTemporaryDir dir;
     const QString path = WriteFile(dir, QStringLiteral("in.txt"), bytes);
     const Imported r = ImportAsFileImport(path, reader.format);
@@ -1280,7 +1625,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
     for (qsizetype n = 0; n < kept.size(); ++n) {
       const Specimen& s = *r.w->RowSpecimen(n);
-      EXPECT_EQ(s.Id1, kept[n].toStdString());
+      EXPECT_EQ(s.Id1, kept[n].startsWith(u'_') ? std::string() : kept[n].toStdString());
       const int i = kept[n].right(1).toInt();
       EXPECT_EQ(s.DataStart, reader.sampling.start);
       EXPECT_EQ(s.DataInc, reader.sampling.step);
@@ -1294,12 +1639,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     }
     if (*c.said == 0) {
       EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
-    } else {
-      const QString said = QString::fromUtf8(c.said)
+    }
+    for (const char* part : {c.said, c.alsoSaid}) {
+      if (*part == 0) continue;
+      const QString said = QString::fromUtf8(part)
                                .replace(QStringLiteral("%2"), QString::number(named))
                                .replace(QStringLiteral("%1"), path);
-      EXPECT_TRUE(r.said.contains(said)) << r.said.toStdString() << "\nnot: " << said.toStdString();
+      EXPECT_TRUE(r.said.contains(said)) << r.said.left(2000).toStdString() << "\nnot: " << said.toStdString();
     }
+    if (c.notSaid) {
+      EXPECT_FALSE(r.said.contains(QString::fromUtf8(c.notSaid))) << r.said.left(2000).toStdString();
+    }
+    // Whatever the file holds, the message quotes no more of it than it can show.
+    EXPECT_LT(r.said.size(), 2000) << r.said.left(2000).toStdString();
   }();
 }
 

@@ -222,11 +222,10 @@ Made ColorMunki(Third third) {
 // before its line end, with no END_DATA after it: the row may be whole, or
 // cut inside its last number ("0.7500" cut to "0.7").
 enum class LastRow {
-  Taken,    // kept as any row
-  Named,    // kept, and named as a row whose last value may be cut: files of
-            // other programs need not end with END_DATA (CGATS.17, X-Rite)
-  LeftOut,  // left out as a cut row: the program's own texts always end a
-            // data block with END_DATA (Quorvel 5.0 and 3.0)
+  Taken,  // kept as any row: the sheets, which have no END_DATA, and the
+          // plain spectral text
+  Named,  // kept, and named as a row whose last value may be cut, alike in
+          // every reader whose blocks end with END_DATA
 };
 
 // What a reader makes of a whole row with a spectral field that holds no
@@ -240,16 +239,19 @@ struct Format {
   Made (*make)(Third);
   LastRow lastRow;
   NoNumber noNumber;
+  // The last value of the file, "0.7500" (SOCS: "75.0000") cut after its
+  // third character, as the reader reads it.
+  double cutLastValue = 0.7;
 };
 
 const Format kFormats[] = {
     {"CGATS.17 pairs", CgatsExchange::ImportCGATS17, CgatsPairs, LastRow::Named, NoNumber::LeftOut},
     {"CGATS.17 wavelength columns", XRiteExchange::ImportXRiteCGATS17, XRite, LastRow::Named, NoNumber::LeftOut},
-    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Taken, NoNumber::LeftOut},
-    {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Taken, NoNumber::LeftOut},
+    {"MeasureTool", InstrumentImport::ImportMeasureTool, MeasureTool, LastRow::Named, NoNumber::LeftOut},
+    {"SOCS", XRiteExchange::ImportSOCS, Socs, LastRow::Named, NoNumber::LeftOut, 0.75},
     {"plain spectral text", CgatsExchange::ImportPlainText, PlainText, LastRow::Taken, NoNumber::ReadAsZero},
-    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::LeftOut, NoNumber::LeftOut},
-    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::LeftOut, NoNumber::LeftOut},
+    {"Quorvel 5.0", TextExchange::ImportQuorvel5, Quorvel5, LastRow::Named, NoNumber::LeftOut},
+    {"Quorvel 3.0", TextExchange::ImportQuorvel3, Quorvel3, LastRow::Named, NoNumber::LeftOut},
     {"Murakami", InstrumentImport::ImportMurakamiExcel, Murakami, LastRow::Taken, NoNumber::LeftOut},
     {"ColorMunki", InstrumentImport::ImportColorMunki, ColorMunki, LastRow::Taken, NoNumber::LeftOut},
 };
@@ -300,18 +302,17 @@ struct Ending {
   const char* what;
   Third third;
   std::function<QByteArray(const Made&)> cut;
-  std::optional<Outcome> taken, named, leftOut;
-  // The last row kept holds its last value as the cut file has it.
-  std::optional<double> cutLastValue = std::nullopt;
+  std::optional<Outcome> taken, named;
+  // The last row kept holds its last value as the cut file has it
+  // (Format::cutLastValue).
+  bool cutLast = false;
 
-  const std::optional<Outcome>& For(LastRow kind) const {
-    return kind == LastRow::Taken ? taken : kind == LastRow::Named ? named : leftOut;
-  }
+  const std::optional<Outcome>& For(LastRow kind) const { return kind == LastRow::Taken ? taken : named; }
 };
 
 // An ending that every reader takes alike.
 Ending Alike(const char* what, Third third, std::function<QByteArray(const Made&)> cut, Outcome o) {
-  return {what, third, std::move(cut), o, o, o};
+  return {what, third, std::move(cut), o, o};
 }
 
 void Check(const Format& format, const Imported& whole, const Ending& e) {
@@ -331,10 +332,10 @@ void Check(const Format& format, const Imported& whole, const Ending& e) {
     EXPECT_EQ(s.Id1, o.Id1);
     ASSERT_EQ(s.NumData, o.NumData);
     const bool noNumber = e.third == Third::NoNumber && r == 2;
-    const bool cutLast = e.cutLastValue && r == got.w->gnspec - 1;
+    const bool cutLast = e.cutLast && r == got.w->gnspec - 1;
     for (std::int64_t k = 0; k < s.NumData; ++k)
       EXPECT_EQ(s.DataOriginal(k), noNumber && k == 15               ? 0.0
-                                   : cutLast && k == s.NumData - 1 ? *e.cutLastValue
+                                   : cutLast && k == s.NumData - 1 ? format.cutLastValue
                                                                    : o.DataOriginal(k))
           << "row " << r << ", value " << k;
     // Values read from a cut number are no colour of the whole file's.
@@ -395,14 +396,14 @@ TEST(ImportEndings, ACutRowIsLeftOutAndTheRowsKeptAreThoseOfTheWholeFile) {
       // The second row's last number may be cut where the file ends.
       {"cut at the second row's end, its line end lost", Third::Whole,
        [](const Made& m) { return m.bytes.left(m.afterSecondRow - 2); }, Outcome{2, Named::None},
-       Outcome{2, Named::MaybeCut}, Outcome{1, Named::WhereTheFileEnds}},
-      // "0.7500" cut to "0.7" at the end of the file: the program's own
-      // texts leave the row out; CGATS.17 keeps it with the value the file
-      // holds and names it. (Where the files of a format end anyhow, a cut
-      // number cannot be seen: no row for those readers.)
+       Outcome{2, Named::MaybeCut}},
+      // "0.7500" cut to "0.7" at the end of the file: every reader whose
+      // blocks end with END_DATA keeps the row with the value the file holds
+      // and names it. (Where the files of a format end anyhow, a cut number
+      // cannot be seen: no row for those readers.)
       {"cut inside the last number, no END_DATA", Third::Whole,
        [](const Made& m) { return m.bytes.left(m.beforeThirdRowsLast + 3); }, std::nullopt,
-       Outcome{3, Named::MaybeCut}, Outcome{2, Named::WhereTheFileEnds}, 0.7},
+       Outcome{3, Named::MaybeCut}, true},
       Alike("whole rows, line end, no END_DATA", Third::Whole, [](const Made& m) { return WithoutEndData(m.bytes); },
             {3, Named::None}),
       Alike("an error line: a value that is not finite", Third::NotFinite, [](const Made& m) { return m.bytes; },

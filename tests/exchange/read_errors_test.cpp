@@ -150,6 +150,12 @@ TEST(ReadErrors, EveryImporterKeepsNothingOfAFileThatCannotBeReadToItsEnd) {
       {"Quorvel 5.0 text", Framed(TextExchange::ImportQuorvel5), QByteArray::fromStdString(TextExchangeTest::V5File(20, 20, 31)), true},
       {"Quorvel 3.0 text", Framed(TextExchange::ImportQuorvel3), QByteArray::fromStdString(TextExchangeTest::V3File(20, 20, 400, 700, 10, 31)),
        true},
+      // The rows past NUMBER_OF_SETS are counted for the message, and read:
+      // a read error among them is no end of the file either.
+      {"CGATS.17, rows past NUMBER_OF_SETS", Framed(CgatsExchange::ImportCGATS17),
+       Cgats().replace("NUMBER_OF_SETS\t20", "NUMBER_OF_SETS\t5"), true},
+      {"Quorvel 5.0 text, rows past NUMBER_OF_SETS", Framed(TextExchange::ImportQuorvel5),
+       QByteArray::fromStdString(TextExchangeTest::V5File(5, 20, 31)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

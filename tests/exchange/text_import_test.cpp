@@ -278,6 +278,11 @@ TEST_F(TextImport, ErrorTable) {
   std::string beyond5 = V5File(1, 1, 402);
   // Files that announce no specimen, with NUMBER_OF_SETS 0 or no such line.
   const auto withoutSets = [](std::string text) { return text.erase(text.find("NUMBER_OF_SETS\t0\r\n"), 18); };
+  const auto sets = [](std::string text, const std::string& count) {
+    return text.replace(text.find("NUMBER_OF_SETS\t0\r\n") + 15, 1, count);
+  };
+  // A file's block again, from its NUMBER_OF_FIELDS line to its END_DATA.
+  const auto secondBlock = [](const std::string& text) { return text.substr(text.find("NUMBER_OF_FIELDS")); };
   const char* const holdsNone = "The file holds no specimens: nothing was imported.";
   const char* const noData = "Unable to process the file because it does not contain spectral data.";
   const char* const fieldCount =
@@ -287,11 +292,25 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 SPECTRAL_NM on the last line", true, "Quorvel\t5.0\r\nSPECTRAL_NM", noData, 0},
       {"v5 empty file", true, "", noData, 0},
       {"v5 whole file", true, V5File(2, 2, 7), "", 2},
-      // Nothing made: the import says so (its window does not stay behind empty).
-      {"v5 no NUMBER_OF_SETS", true, V5File(0, 2, 7), holdsNone, 0},
+      // Nothing made: the import says so (its window does not stay behind
+      // empty), and a count of rows that announces none is named with what
+      // it holds, rows after it or not.
+      {"v5 NUMBER_OF_SETS 0", true, V5File(0, 2, 7), ": NUMBER_OF_SETS is 0, which announces no data rows.", 0},
+      {"v5 NUMBER_OF_SETS -3", true, sets(V5File(0, 2, 7), "-3"),
+       ": NUMBER_OF_SETS is -3, which announces no data rows.", 0},
+      {"v5 NUMBER_OF_SETS abc", true, sets(V5File(0, 2, 7), "abc"),
+       ": NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number.", 0},
       {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)), holdsNone, 0},
       {"v5 fewer rows than declared", true, V5File(5, 2, 7), "", 2},
-      {"v5 more rows than declared", true, V5File(1, 3, 7), "", 1},
+      // Rows past the count stay unread, but are said.
+      {"v5 more rows than declared", true, V5File(1, 3, 7),
+       ": the data block holds 2 more whole rows after the 1 that NUMBER_OF_SETS announced, on lines 17 to 32: they "
+       "were not read.",
+       1},
+      {"v5 a second block without its own NUMBER_OF_SETS", true, V5File(2, 2, 7) + secondBlock(V5File(2, 2, 7)),
+       ": the file holds a second data block, on lines 31 to 46, without a NUMBER_OF_SETS of its own: its 2 rows were "
+       "not read.",
+       2},
       {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
       {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
       {"v5 ends inside its first row", true, firstCut5, "The file ends inside a data row on line: 11", 0},
@@ -302,7 +321,18 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 402 points, two rows", true, V5File(2, 2, 402), "OutOfBoundsException in the file on line: 411", 0},
       {"v3 foreign text", false, "Quorvel\t3.0\r\nNUMBER_OF_SETS\t1\r\n", noData, 0},
       {"v3 whole file, decimal comma", false, V3File(2, 2, 400, 460, 10, 7), "", 2},
-      {"v3 no NUMBER_OF_SETS", false, V3File(0, 2, 400, 460, 10, 7), holdsNone, 0},
+      {"v3 NUMBER_OF_SETS 0", false, V3File(0, 2, 400, 460, 10, 7),
+       ": NUMBER_OF_SETS is 0, which announces no data rows.", 0},
+      {"v3 NUMBER_OF_SETS abc", false, sets(V3File(0, 2, 400, 460, 10, 7), "abc"),
+       ": NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number.", 0},
+      {"v3 more rows than declared", false, V3File(2, 3, 400, 460, 10, 7),
+       ": the data block holds 1 more whole row after the 2 that NUMBER_OF_SETS announced, on line 11: it was not "
+       "read.",
+       2},
+      {"v3 a second block without its own NUMBER_OF_SETS", false,
+       V3File(1, 1, 400, 460, 10, 7) + secondBlock(V3File(1, 1, 400, 460, 10, 7)),
+       ": the file holds a second data block, on line 16, without a NUMBER_OF_SETS of its own: its row was not read.",
+       1},
       {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
       {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
@@ -320,7 +350,8 @@ TEST_F(TextImport, ErrorTable) {
        "END_DATA_FORMAT\r\n",
        fieldCount, 0},
   };
-  for (const Case& c : cases) {
+  // Each case on its own, so that one that fails does not hide the next.
+  for (const Case& c : cases) [&] {
     CollectionStore s;
     s.TakeSettingsFromApp();
     Recorded r;
@@ -347,7 +378,7 @@ TEST_F(TextImport, ErrorTable) {
       EXPECT_EQ(s.TotalSpecimensCaption, std::to_string(c.specimens) + (c.specimens == 1 ? " specimen" : " specimens"))
           << c.what;
     }
-  }
+  }();
 }
 
 TEST_F(TextImport, ReadsTheWindowsFileInAnyLineEnd) {

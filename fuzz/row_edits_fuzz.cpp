@@ -1,0 +1,47 @@
+// Random edits of larger sound files in each layout of rows, read as File >
+// Import reads them and judged by the readers' rule against what the edits
+// touched (tests/exchange/row_edits_support.h): a file that breaks the rule
+// stops the run with the edits and what broke.
+//
+// The input chooses the layout (byte 0), the rows (byte 1: 5 to 16) and up to
+// kEdits edits of different lines (two bytes each, an index into every single
+// edit of the file); an edit that ends the file or changes it as a whole
+// stands alone. Pairs and chains wait until the readers hold the rule for
+// every neighbour of a damaged row: the test of every edit lists the files
+// of two and three edits that still break it (kNotYetHeld).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+
+#include "../tests/exchange/row_edits_support.h"
+
+constexpr std::size_t kEdits = 1;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace RowEdits;
+  if (size < 4) return 0;
+  const Layout layout = kLayouts[data[0] % std::size(kLayouts)];
+  const int rows = 5 + data[1] % 12;
+  const Sound s = Make(layout, rows);
+  const std::vector<Edit> all = SingleEdits(s);
+  std::vector<Edit> edits;
+  std::set<int> lines;
+  for (size_t at = 2; at + 1 < size && edits.size() < kEdits; at += 2) {
+    const Edit& e = all[((std::size_t{data[at]} << 8) | data[at + 1]) % all.size()];
+    if (lines.count(e.line)) continue;
+    if (!Combinable(e) && !edits.empty()) continue;
+    edits.push_back(e);
+    lines.insert(e.line);
+    if (!Combinable(e)) break;
+  }
+  const Edited e = Apply(s, edits);
+  const Outcome o = Import(layout, Bytes(e));
+  const std::vector<std::string> bad = Check(s, e, o);
+  if (bad.empty()) return 0;
+  std::fprintf(stderr, "%s, %d rows:", LayoutName(layout), rows);
+  for (const Edit& ed : edits) std::fprintf(stderr, " [%s]", ed.Describe().c_str());
+  for (const std::string& b : bad) std::fprintf(stderr, "\n  %s", b.c_str());
+  std::fprintf(stderr, "\n  said: %s\n", o.said.left(600).toLocal8Bit().constData());
+  __builtin_trap();
+}

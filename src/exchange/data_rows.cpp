@@ -1,0 +1,819 @@
+#include "exchange/data_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "colour/specimen.h"
+#include "exchange/exchange_frame.h"
+#include "platform/number_format.h"
+#include "platform/text.h"
+
+namespace Exchange {
+
+std::int64_t DataRow::LineOf(std::int64_t n) const {
+  std::int64_t line = firstLine;
+  for (const auto& [from, at] : lineStarts) {
+    if (from > n) break;
+    line = at;
+  }
+  return line;
+}
+
+bool DataRow::HoldsANumber() const {
+  for (const QStringView field : fields.Views()) {
+    double v = 0;
+    if (FieldNumber(field, v)) return true;
+  }
+  return false;
+}
+
+bool FieldNumber(QStringView field, double& value) {
+  return FieldNumber(field, Platform::CurrentNumberFormat(), value);
+}
+
+bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value) {
+  return Platform::ReadLeadingNumber(field, Platform::NumberReading::DotOrComma, fmt, value);
+}
+
+DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
+                   std::int64_t announced)
+    : f_(f),
+      in_(in),
+      path_(std::move(path)),
+      layout_(layout),
+      announced_(std::max<std::int64_t>(0, announced)),
+      leftOutAtStart_(f.LeftOut()) {
+  layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  // Only converted lines are joined: each ends with the TAB that parts its
+  // last field from the next line's first.
+  layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+  // A format section ends at END_DATA_FORMAT alone.
+  if (layout_.formatSection) {
+    layout_.endData = true;
+    endWord_ = QLatin1StringView("END_DATA_FORMAT");
+  }
+}
+
+bool RowLayout::HoldsNoField(const QString& line) const {
+  if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  const char16_t sep = separator.unicode();
+  for (const QChar ch : line) {
+    const char16_t c = ch.unicode();
+    if (c != sep && c != u' ' && c != u'\t' && c >= 32 && c != 127) return false;
+  }
+  return true;
+}
+
+void DataRows::Prepare(const QString& raw, Line& l) const {
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  l.fields = 0;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
+  const std::int64_t need = layout_.fields;
+  qsizetype tabs = 0;
+  bool hash = false;
+  if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
+    // Most lines: fields of printable ASCII parted by single TABs, which
+    // hold a field, no blank at either end and nothing to convert. Taken
+    // as it stands, the TAB that closes a converted line added when the
+    // row is joined: no copy of the line.
+    const QStringView line(raw);
+    l.noField = false;
+    l.asItStands = true;
+    l.endsInTab = line.endsWith(QLatin1Char('\t'));
+    l.closeTab = !l.endsInTab;
+    l.fields = tabs + (l.closeTab ? 1 : 0);
+    hash = line.startsWith(QLatin1Char('#'));
+  } else {
+    l.noField = layout_.HoldsNoField(raw);
+    if (l.noField) return;
+    // A blank at the end of a line would be one more, empty, field.
+    const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
+    l.endsInTab = line.endsWith(QLatin1Char('\t'));
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
+    hash = i < line.size() && line[i] == QLatin1Char('#');
+    if (converted) {
+      l.text = line.size() == raw.size() ? CgatsText::ConvertOtherLine(raw, tabs)
+                                          : CgatsText::ConvertLine(line.toString(), tabs);
+      l.fields = tabs;  // a converted line ends with a TAB, which opens no field
+    } else {
+      l.text = line.size() == raw.size() ? raw : line.toString();
+      // Counted over the UTF-16 units as they stand, which the compiler
+      // vectorises: QString::count takes a character at a time, and a sheet
+      // of hundreds of cells a row spent more on the count than on its split.
+      const char16_t* u = reinterpret_cast<const char16_t*>(l.text.utf16());
+      l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
+      l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
+    }
+  }
+  // The line's text: the source's line itself, or its converted copy.
+  const QString& text = l.asItStands ? raw : l.text;
+  const QStringView t(text);
+  if (converted) {
+    // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
+    // looked at first.
+    // A line of values begins with a digit, a sign, "." or ",", from "+" to
+    // "9" but "/": one test of a range for most lines.
+    const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+    if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
+      l.wordLed = true;
+      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+    }
+  }
+  l.quoted = t.startsWith(QLatin1Char('"'));
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  if (l.whole && layout_.numberField > 0) {
+    double v = 0;
+    l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
+  }
+  l.comment = layout_.comments && hash && !l.whole;
+}
+
+bool DataRows::IsEndWord(QStringView t) const {
+  const qsizetype n = endWord_.size();
+  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(endWord_, Qt::CaseInsensitive) == 0;
+}
+
+const DataRows::Line& DataRows::Ahead() {
+  const std::int64_t next = in_.LineNumber() + 1;
+  if (aheadLine_ != next) {
+    Prepare(in_.NextLine(), ahead_);
+    aheadLine_ = next;
+  }
+  return ahead_;
+}
+
+void DataRows::Skip() {
+  in_.Skip();
+  if (ahead_.comment && !layout_.formatSection && !counting_) f_.NoteComment(path_, in_.LineNumber());
+}
+
+namespace {
+// Appends a line's text to a row's, with the TAB that closes it where it
+// lacks one; the room grows by doubling, so a row of many short lines is
+// copied once.
+void AppendLine(QString& to, const QString& text, bool closeTab) {
+  const qsizetype at = to.size();
+  const qsizetype add = text.size() + (closeTab ? 1 : 0);
+  if (to.capacity() < at + add) to.reserve(std::max<qsizetype>(2 * (at + add), 64));
+  to.resize(at + add);
+  QChar* out = to.data() + at;
+  std::copy_n(text.constData(), text.size(), out);
+  if (closeTab) out[text.size()] = QLatin1Char('\t');
+}
+}  // namespace
+
+void DataRows::Append(DataRow& row, bool first) {
+  if (first) {
+    row.lineStarts.clear();
+    row.firstLine = in_.LineNumber() + 1;
+    row.longLine = 0;
+    have_ = 0;
+  }
+  if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
+    // A converted copy made for this line alone, about as long as the room
+    // the last row took: the row takes it over.
+    row.text = std::move(ahead_.text);
+  } else {
+    // The room the last row's text took is kept for this one's, which a
+    // row of many short lines fills without growing. A line as it stands
+    // is copied from the source, which then reads the next line into the
+    // room it took.
+    if (first) row.text.resize(0);
+    AppendLine(row.text, ahead_.asItStands ? in_.NextLine() : ahead_.text, ahead_.closeTab);
+  }
+  row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
+  have_ += ahead_.fields;
+  endsInTab_ = ahead_.endsInTab;
+  in_.Skip();
+  row.lastLine = in_.LineNumber();
+  row.atEnd = in_.AtEnd();
+  row.lastLineEnded = in_.LastLineEnded();
+  if (in_.LastLineCut() && row.longLine == 0) row.longLine = row.lastLine;
+}
+
+bool DataRows::ReadOn() const {
+  return !stopAtCount_ && (shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_);
+}
+
+bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
+  const CgatsText::SplitRow fields(
+      text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  bool any = false;
+  for (qsizetype j = 1; j <= fields.Count(); ++j) {
+    const std::int64_t at = have + j;
+    double v = 0;
+    const bool number = FieldNumber(fields(j), v);
+    any = any || number;
+    if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
+  }
+  return layout_.numbersFrom > 0 || any;
+}
+
+bool DataRows::QuoteLed(const DataRow& row) const {
+  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
+}
+
+// Inlined: every line of a row that spans lines passes through it.
+[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    if (l.whole || have_ + l.fields > need) {
+      if (!l.whole && !l.quoted && QuoteLed(row)) {
+        // More fields than a row holds, up to the next quote-led line.
+        Append(row, false);
+        ExtendQuoted(row);
+      }
+      return;
+    }
+    // (One test of the line: most lines of values begin with a digit.)
+    if (quoteRule && l.wordLed && EndsBefore(row, l)) return;
+    Append(row, false);
+  }
+  // (The next line as it stands, looked at first: most begin the next row.)
+  if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
+    ExtendQuoted(row);
+}
+
+bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+  if (l.quoted) {
+    row.endsBeforeQuote = true;
+    return true;
+  }
+  // A line of words ("#", free text) where a row's fields are numbers or
+  // quoted goes on no row, which stays short before it.
+  return layout_.wordsEndRows && rowsQuoted_ &&
+         !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_);
+}
+
+void DataRows::ExtendQuoted(DataRow& row) {
+  if (!QuoteLed(row)) return;
+  // Where the rows begin with a quoted identifier, the lines of values up
+  // to the next quote-led line are the row's, its count reached or not, so
+  // that a row of more fields than its layout holds is one row, never a row
+  // and a piece of it. (A line of words after a whole row is none of it.)
+  while (!in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData || l.whole || l.quoted) break;
+    if (l.noField || l.comment) {
+      Skip();
+      continue;
+    }
+    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (!GoesOnValues(text, have_) || !GoesOnRun(row, text)) break;
+    Append(row, false);
+  }
+}
+
+bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
+  // Where the rows hold their wavelengths, a line of pairs after a row's
+  // count goes on it only where its wavelength is the next of the row's
+  // own run: the lines of a row whose identifier line is gone begin their
+  // own run, and are no part of the row before.
+  if (layout_.wavelengthField <= 0 || have_ < layout_.fields || row.lineStarts.size() < 3) return true;
+  const CgatsText::SplitRow fields(QStringView(row.text), QChar(u'\t'));
+  double last = 0, before = 0, next = 0;
+  const std::size_t n = row.lineStarts.size();
+  if (!FieldNumber(fields(row.lineStarts[n - 1].first), last) ||
+      !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
+      !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
+    return true;
+  return next == last + (last - before);
+}
+
+bool DataRows::Gather(DataRow& row) {
+  for (;;) {
+    if (in_.AtEnd()) {
+      ended_ = End::FileEnd;
+      return false;
+    }
+    const Line& l = Ahead();
+    if (l.endData) {
+      ended_ = End::EndData;
+      return false;
+    }
+    if (!l.noField && !l.comment) break;
+    Skip();
+  }
+  const std::int64_t need = layout_.fields;
+  const bool wholeLine = ahead_.whole;
+  if (gathered_ == 0 && read_ == 0) rowsQuoted_ = layout_.quoteBeginsRow && ahead_.quoted;
+  Append(row, true);
+  row.doubt = DataRow::Doubt::None;
+  row.endsBeforeQuote = false;
+  // The TAB that ends a line one field short of a row whose last column is
+  // a text column holds that field, empty.
+  const bool textLast = layout_.lastFieldText;
+  const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
+  if (!wholeLine && !emptyLast()) {
+    if (layout_.spansLines) {
+      Extend(row);
+    } else {
+      // Rows of one line: a short one whose next lines are short too, each
+      // holding a number (a piece of its values), and that hold no more
+      // than a row's fields with it, is that row split over them. No piece
+      // is a row, and none is ever named by a value as if it were one; a
+      // comment or a word after a short row leaves it a short row.
+      for (;;) {
+        while (!in_.AtEnd()) {
+          const Line& l = Ahead();
+          if (!l.noField && !l.comment) break;
+          Skip();
+        }
+        if (in_.AtEnd() || have_ >= need) break;
+        const Line& l = Ahead();
+        if (l.endData || l.whole || have_ + l.fields > need ||
+            !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
+          break;
+        // Cells part at the separator; a converted line ends with the
+        // TAB that parts it from the next.
+        if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
+        Append(row, false);
+        row.doubt = DataRow::Doubt::Split;
+        row.doubtFrom = row.firstLine;
+        row.doubtTo = row.lastLine;
+      }
+    }
+  }
+  row.gathered = have_;
+  Close(row, emptyLast());
+  if (row.doubt == DataRow::Doubt::Split) row.whole = false;
+  ++gathered_;
+  return true;
+}
+
+// Inlined: every row of every block passes through it.
+[[gnu::always_inline]] inline void DataRows::Close(DataRow& row, bool emptyLast) const {
+  const std::int64_t need = layout_.fields;
+  const bool converted = layout_.split == RowLayout::Split::Converted;
+  row.fields.Split(row.text, converted ? QChar(u'\t') : layout_.separator);
+  if (converted) {
+    row.fields.Truncate(emptyLast ? row.gathered + 1 : row.gathered);
+  } else {
+    while (row.fields.Count() > need && row.fields(row.fields.Count()).isEmpty())
+      row.fields.Truncate(row.fields.Count() - 1);
+  }
+  row.whole = row.Count() >= need;
+  if (row.whole && layout_.numberField > 0) {
+    double v = 0;
+    row.whole = FieldNumber(row.fields(layout_.numberField), v);
+  }
+}
+
+namespace {
+// The converted lines of `from` after those of `to`, as one row.
+void JoinRows(DataRow& to, const DataRow& from) {
+  to.text.append(from.text);
+  for (const auto& [field, line] : from.lineStarts) to.lineStarts.emplace_back(to.gathered + field, line);
+  to.gathered += from.gathered;
+  to.lastLine = from.lastLine;
+  to.atEnd = from.atEnd;
+  to.lastLineEnded = from.lastLineEnded;
+  if (to.longLine == 0) to.longLine = from.longLine;
+  to.endsBeforeQuote = from.endsBeforeQuote;
+}
+
+// The lines of `row` from its line `k` (from 0) on, moved into `rest`,
+// which held none; both closed again by the caller.
+void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
+  const std::int64_t from = row.lineStarts[k].first;
+  const qsizetype at = row.fields(from).data() - row.text.constData();
+  rest.text = QStringView(row.text).mid(at).toString();
+  rest.lineStarts.assign(row.lineStarts.begin() + static_cast<std::ptrdiff_t>(k), row.lineStarts.end());
+  for (auto& start : rest.lineStarts) start.first -= from - 1;
+  rest.gathered = row.gathered - (from - 1);
+  rest.firstLine = row.lineStarts[k].second;
+  rest.lastLine = row.lastLine;
+  rest.atEnd = row.atEnd;
+  rest.lastLineEnded = row.lastLineEnded;
+  rest.endsBeforeQuote = row.endsBeforeQuote;
+  rest.doubt = DataRow::Doubt::None;
+  row.text.truncate(at);
+  row.lineStarts.resize(k);
+  row.gathered = from - 1;
+  row.lastLine = row.lineStarts.back().second;
+  row.atEnd = false;
+  row.lastLineEnded = true;
+  row.endsBeforeQuote = false;
+}
+
+}  // namespace
+
+std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole) const {
+  const std::int64_t p = layout_.wavelengthField;
+  whole = true;
+  if (p <= 0) return 0;
+  // The wavelengths it holds, and how many of them from the first on keep
+  // the start and the step of its first two.
+  const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
+  double start = 0, step = 0;
+  std::int64_t k = 0;
+  for (; k < held; ++k) {
+    double nm = 0;
+    if (!FieldNumber(row.fields(p + 2 * k), nm) || nm != std::trunc(nm)) break;
+    if (k == 0) start = nm;
+    if (k == 1) step = nm - start;
+    if (k == 1 && step <= 0) break;
+    if (k >= 2 && nm != start + static_cast<double>(k) * step) break;
+  }
+  whole = k == held;
+  return k;
+}
+
+void DataRows::JoinIdentifiers(DataRow& row) {
+  // Where a row begins with quoted identifiers, a quote mark begins a row
+  // unless the short row before it holds identifiers only and the rows
+  // that follow complete it exactly: one row split after one or more of
+  // its identifiers. Any other way, each stays a row of its own.
+  const std::int64_t need = layout_.fields;
+  const std::int64_t ids = layout_.identifiers;
+  std::int64_t have = row.gathered;
+  if (have > ids) return;
+  for (;;) {
+    DataRow& next = held_.emplace_back();
+    if (!Gather(next)) {
+      held_.pop_back();
+      return;
+    }
+    if (next.InDoubt() || have + next.gathered > need) return;
+    if (have + next.gathered == need) break;
+    if (!next.endsBeforeQuote || have + next.gathered > ids) return;
+    have += next.gathered;
+  }
+  for (const DataRow& next : held_) JoinRows(row, next);
+  gathered_ -= static_cast<std::int64_t>(held_.size());
+  held_.clear();
+  Close(row, false);
+}
+
+void DataRows::LookPast(DataRow& row) {
+  const std::int64_t need = layout_.fields;
+  if (row.doubt != DataRow::Doubt::None || ended_ != End::Open) return;
+  if (row.endsBeforeQuote) {
+    JoinIdentifiers(row);
+    if (!held_.empty() || !row.whole || row.lineStarts.size() < 2) return;
+  }
+  // A row completed by a join may have taken its last line from the row
+  // after it. A quote mark that begins the next line begins a row: a row
+  // whole when it comes is never touched by what follows.
+  // Where the rows begin with a quote mark, a last line that begins with
+  // none begins no row either.
+  if (in_.AtEnd() || (rowsQuoted_ && !row.fields(row.lineStarts.back().first).startsWith(QLatin1Char('"')))) return;
+  {
+    const Line& l = Ahead();
+    if (l.endData || (rowsQuoted_ && l.quoted)) return;
+  }
+  // The lines after the last announced row are no rows of the block: they
+  // are looked at only where the wavelengths can tell that the row's last
+  // line is none of its own.
+  const bool pastCount = gathered_ >= announced_ && !ReadOn();
+  if (pastCount && layout_.wavelengthField <= 0) return;
+  DataRow& h = held_.emplace_back();
+  if (!Gather(h)) {
+    held_.pop_back();
+    return;
+  }
+  // The other reading: the row's last line begins the next row, which takes
+  // the held row's lines up to a row's fields exactly; the held row's lines
+  // after those begin the row after it.
+  const auto keep = [&] {
+    // The lines after the last announced row are no rows of the block.
+    if (pastCount) {
+      held_.pop_back();
+      --gathered_;
+    }
+  };
+  const auto [lastFrom, lastLine] = row.lineStarts.back();
+  const std::int64_t lastFields = row.gathered - lastFrom + 1;
+  // The held row's fields on its first j lines.
+  const auto upTo = [&h](std::size_t j) { return j < h.lineStarts.size() ? h.lineStarts[j].first - 1 : h.gathered; };
+  std::size_t k = 1;  // the held row's lines the next row takes
+  while (k < h.lineStarts.size() && lastFields + upTo(k) < need) ++k;
+  if (h.InDoubt() || lastFields + upTo(k) != need || lastFrom > row.Count()) {
+    keep();
+    return;
+  }
+  DataRow shortRow = row, next, rest;
+  next.text = QStringView(row.text).mid(row.fields(lastFrom).data() - row.text.constData()).toString();
+  {
+    DataRow tail;
+    SplitAtLine(shortRow, shortRow.lineStarts.size() - 1, tail);
+  }
+  DataRow front = h;
+  const bool splitsHeld = k < front.lineStarts.size();
+  if (splitsHeld) SplitAtLine(front, k, rest);
+  next.lineStarts = {{1, lastLine}};
+  for (const auto& [field, line] : front.lineStarts) next.lineStarts.emplace_back(field + lastFields, line);
+  next.text += front.text;
+  next.gathered = lastFields + front.gathered;
+  next.firstLine = lastLine;
+  next.lastLine = front.lastLine;
+  next.atEnd = front.atEnd;
+  next.lastLineEnded = front.lastLineEnded;
+  next.endsBeforeQuote = front.endsBeforeQuote;
+  Close(shortRow, false);
+  Close(next, false);
+  if (splitsHeld) Close(rest, false);
+  // Each reading, by the marks of the layout: its rows' wavelengths their
+  // own runs. Where neither reading's are, the one whose next row keeps its
+  // own run the further is the file's (a row damaged inside, beside one
+  // that would begin with a value).
+  bool rowRun = false, heldRun = false, shortRun = false, nextRun = false, restRun = true;
+  OwnRun(row, rowRun);
+  const std::int64_t heldFrom = OwnRun(h, heldRun);
+  OwnRun(shortRow, shortRun);
+  const std::int64_t nextFrom = OwnRun(next, nextRun);
+  if (splitsHeld) OwnRun(rest, restRun);
+  bool asGathered = rowRun && heldRun;
+  bool other = shortRun && nextRun && restRun;
+  if (!asGathered && !other && rowRun && shortRun && heldFrom != nextFrom) (heldFrom > nextFrom ? asGathered : other) = true;
+  // At the last announced row, the count is a mark as well: only the
+  // wavelengths undo the reading that keeps it whole.
+  if (asGathered && (!other || pastCount)) {
+    keep();
+    return;
+  }
+  // Both fit: where the held row is whole as gathered and the rest of it
+  // would stand alone short, the gathered reading holds the fewer short rows.
+  if (asGathered && other && splitsHeld && h.whole) {
+    const bool restGoesOn = !in_.AtEnd() && !Ahead().endData && !Ahead().whole &&
+                            rest.gathered + Ahead().fields <= need && !(layout_.quoteBeginsRow && Ahead().quoted);
+    if (!restGoesOn) {
+      keep();
+      return;
+    }
+  }
+  if (splitsHeld) {
+    // The rest of the held row goes on over the lines after it.
+    GoOn(rest);
+    ++gathered_;
+  }
+  const bool doubt = asGathered == other;
+  const std::int64_t doubtTo = splitsHeld && doubt ? rest.lastLine : next.lastLine;
+  row = std::move(shortRow);
+  held_.clear();
+  held_.push_back(std::move(next));
+  if (splitsHeld) held_.push_back(std::move(rest));
+  if (doubt) {
+    // Nothing tells the two readings apart: the rows they touch are left
+    // out, each named by its own first field, never by a value.
+    row.doubt = DataRow::Doubt::Join;
+    for (DataRow& r : held_) r.doubt = DataRow::Doubt::Join;
+    for (DataRow* r : {&row, &held_.front(), &held_.back()}) {
+      r->doubtFrom = row.firstLine;
+      r->doubtTo = doubtTo;
+    }
+  }
+}
+
+bool DataRows::BeginsNextRow(const DataRow& row) const {
+  const std::int64_t need = layout_.fields;
+  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
+  // Without a mark that begins a row, a surplus is a row only where it holds
+  // a whole row's fields; a field or two more is the row's own (a blank in
+  // a name), which its reader judges. The spreadsheets' cells past their
+  // last column are read as their layouts read them.
+  return layout_.split == RowLayout::Split::Converted && layout_.endData && !layout_.formatSection &&
+         layout_.numberField == 0 && !stopAtCount_ && row.Count() >= 2 * need;
+}
+
+void DataRows::SplitAtNextRow(DataRow& row) {
+  // The fields after a whole row's begin the next row, on the same line,
+  // which goes on over the lines after it.
+  const std::int64_t j = layout_.fields + 1;
+  const std::int64_t line = row.LineOf(j);
+  const qsizetype at = row.fields(j).data() - row.text.constData();
+  DataRow& rest = held_.emplace_back();
+  rest.text = QStringView(row.text).mid(at).toString();
+  rest.lineStarts = {{1, line}};
+  for (const auto& [from, l] : row.lineStarts)
+    if (from > j) rest.lineStarts.emplace_back(from - (j - 1), l);
+  std::erase_if(row.lineStarts, [j](const auto& start) { return start.first >= j; });
+  rest.gathered = row.gathered - (j - 1);
+  rest.firstLine = line;
+  rest.lastLine = row.lastLine;
+  rest.atEnd = row.atEnd;
+  rest.lastLineEnded = row.lastLineEnded;
+  rest.longLine = row.longLine >= line ? row.longLine : 0;
+  rest.endsBeforeQuote = row.endsBeforeQuote;
+  rest.doubt = DataRow::Doubt::None;
+  row.text.truncate(at);
+  row.gathered = j - 1;
+  row.lastLine = line;
+  row.atEnd = false;
+  row.lastLineEnded = true;
+  row.endsBeforeQuote = false;
+  if (row.longLine > line) row.longLine = 0;
+  Close(row, false);
+  Close(rest, false);
+  if (!rest.whole && layout_.spansLines && !rest.atEnd) GoOn(rest);
+  ++gathered_;
+}
+
+void DataRows::GoOn(DataRow& rest) {
+  have_ = rest.gathered;
+  endsInTab_ = false;
+  rest.endsBeforeQuote = false;
+  Extend(rest);
+  rest.gathered = have_;
+  Close(rest, false);
+}
+
+bool DataRows::Next(DataRow& row) {
+  if (!held_.empty()) {
+    std::swap(row, held_.front());
+    held_.erase(held_.begin());
+  } else {
+    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
+    if (ended_ != End::Open || !Gather(row)) {
+      NoteReadOn();
+      return false;
+    }
+  }
+  // A row whose fields run on past a whole row into a quote-led field, or,
+  // where rows hold no quote mark, into a whole row's more, holds the next
+  // row's beginning on its last line (two rows joined on one).
+  if (held_.empty() && row.Count() > layout_.fields && BeginsNextRow(row)) SplitAtNextRow(row);
+  // Most rows are neither joined nor ended by a quote mark: no call.
+  if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
+    LookPast(row);
+  ++read_;
+  if (!row.whole) {
+    ++shortRows_;
+    if (row.Cut()) ++cut_;
+  }
+  return true;
+}
+
+
+void DataRows::PassOver(const DataRow& row) {
+  --read_;
+  --gathered_;
+  if (row.Cut()) --cut_;
+  if (!row.whole) --shortRows_;
+  f_.NoteNoRow(path_, row.firstLine);
+}
+
+void DataRows::NoteReadOn() {
+  if (readOnNoted_ || Held() <= announced_) return;
+  readOnNoted_ = true;
+  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
+                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
+              .arg(path_)
+              .arg(Held())
+              .arg(announced_)
+              .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
+}
+
+bool DataRows::NoteRowsEnded() {
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
+  return true;
+}
+
+void DataRows::NoteRowsUnread() {
+  const bool readBefore = f_.BlocksRead() > 0;
+  if (read_ > 0) f_.BlockRead();
+  // Only the count leaves rows unread: a block read on, or one that END_DATA
+  // or the end of the file ended, has none. A block that announces none
+  // before any block was read is the count's to say (AddAnnouncedSets), or
+  // the file holds no specimens.
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  // The whole rows up to the first that is not whole, END_DATA or the end of
+  // the file, counted the one way rows are gathered, are read past: they are
+  // rows, which the reader would read past as lines that change nothing.
+  // The first that is not whole may be what the reader reads on with (a
+  // keyword of a block whose END_DATA is missing): the source goes back to
+  // before it, which costs a pass over the lines before, as rare as it is.
+  const std::int64_t gathered = gathered_;
+  counting_ = true;
+  DataRow row;
+  std::int64_t rows = 0, from = 0, to = 0;
+  std::int64_t before = in_.LineNumber();
+  bool back = false;
+  while (Gather(row)) {
+    if (!row.whole || row.InDoubt()) {
+      back = true;
+      break;
+    }
+    if (rows++ == 0) from = row.firstLine;
+    to = row.lastLine;
+    before = in_.LineNumber();
+  }
+  counting_ = false;
+  ended_ = End::Count;
+  gathered_ = gathered;
+  if (back) {
+    in_.Rewind();
+    while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
+    aheadLine_ = -1;
+  }
+  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_, from, to, announced_ == 0);
+}
+
+FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
+                           std::int64_t rows) {
+  // A megabyte of names, as a line source keeps of a line: no format names
+  // more, and a file that never ends its section costs no more than that.
+  constexpr qsizetype kKept = qsizetype{1} << 20;
+  const bool converted = layout.split == RowLayout::Split::Converted;
+  FormatSection s;
+  s.beginLine = in.LineNumber();
+  DataRows section(f, in, path, layout, rows);
+  if (rows != std::numeric_limits<std::int64_t>::max()) section.StopAtCount();
+  DataRow row;
+  while (section.Next(row)) {
+    // A converted line ends with the TAB that parts it from the next; cells
+    // are taken without the empty ones at either end.
+    const QStringView text = converted ? QStringView(row.text) : CgatsText::TrimBlanksTabs(QStringView(row.text));
+    // No field name begins with "#": where the layout has comments, such a
+    // line of a format section is one whatever it holds (DataRows passes
+    // over only those that hold no whole row, as a data row may be named so).
+    if (layout.comments && text.startsWith(QLatin1Char('#'))) continue;
+    if (!layout.comments && s.hashLine == 0) {
+      // Each line's first field: where rows span lines, a row's every line.
+      for (const auto& [from, line] : row.lineStarts)
+        if ((converted ? row.fields(from) : text).startsWith(QLatin1Char('#'))) {
+          s.hashLine = line;
+          break;
+        }
+    }
+    s.count += converted ? row.Count() : text.count(layout.separator) + 1;
+    if (s.names.size() < kKept) {
+      s.names += text;
+      if (!converted) s.names += layout.separator;
+    }
+    s.endLine = row.lastLine;
+  }
+  // Trimmed in place, the room kept: no second copy of the names.
+  qsizetype end = s.names.size();
+  while (end > 0 && (s.names[end - 1] == QLatin1Char('\t') || s.names[end - 1] == QLatin1Char(' '))) --end;
+  s.names.truncate(end);
+  s.closed = section.Ended() != DataRows::End::FileEnd;
+  if (section.Ended() == DataRows::End::EndData) s.endLine = in.LineNumber() + 1;
+  if (section.Ended() == DataRows::End::FileEnd) s.endLine = in.LineNumber();
+  return s;
+}
+
+QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared) {
+  if (s.hashLine > 0)
+    return QStringLiteral("Unable to process the file because a line of its data format section is no line of "
+                          "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
+                          "comment in this format.")
+        .arg(path, QString::number(s.hashLine));
+  const QString names = s.count == 0   ? QStringLiteral("no field")
+                        : s.count == 1 ? QStringLiteral("1 field")
+                                       : QStringLiteral("%1 fields").arg(s.count);
+  const QString where =
+      s.closed ? QStringLiteral("the data format section of lines %1 to %2 names %3 where NUMBER_OF_FIELDS announces "
+                                "%4.")
+                     .arg(s.beginLine)
+                     .arg(s.endLine)
+                     .arg(names)
+                     .arg(declared)
+               : QStringLiteral("the data format section that begins on line %1 has no END_DATA_FORMAT: it runs to "
+                                "the end of the file, line %2.")
+                     .arg(s.beginLine)
+                     .arg(s.endLine);
+  return QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the "
+                        "format definition.\n\n%1: %2")
+      .arg(path, where);
+}
+
+std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& in, const QString& path,
+                                        std::int64_t declared) {
+  FormatSection section = GatherFormat(f, in, path, RowLayout::CgatsFormat(declared));
+  if (!section.closed || section.count != declared) {
+    ImportFrame::Message(FormatRefusal(path, section, declared));
+    return std::nullopt;
+  }
+  return std::move(section.names);
+}
+
+void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
+  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
+                       QStringLiteral("%1 %2 of its spectrum")
+                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
+                           .arg(badIndex_ + 1),
+                       row_.fields(bad_));
+}
+
+double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {
+  double v = 0;
+  if (!FieldNumber(row_.fields(n), fmt_, v) && bad_ == 0) {
+    bad_ = n;
+    badIndex_ = k;
+    badWavelength_ = wavelength;
+  }
+  return v;
+}
+
+}  // namespace Exchange

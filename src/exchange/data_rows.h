@@ -1,0 +1,442 @@
+#pragma once
+// The rows of a data block and of a data format section as every reader of
+// rows gathers them from a file's lines: how a reader's layout lays its rows
+// out (RowLayout), one row gathered (DataRow), the gatherer (DataRows), the
+// format sections gathered the same way, and a row's spectral fields read
+// as numbers. What a reader does with a row's fields stays the reader's own.
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "exchange/cgats_text.h"
+#include "platform/number_format.h"
+
+class Specimen;
+
+namespace Exchange {
+
+class ImportFrame;
+
+// How a reader's data block lays its rows out over its lines, for DataRows.
+// What a reader does with a row's fields (its columns, its header's rules
+// and messages) stays the reader's own; only the gathering of lines into
+// rows is shared.
+struct RowLayout {
+  // How the reader cuts a line into fields.
+  enum class Split {
+    // CgatsText::ConvertLine, then at its TABs: runs of blanks and TABs
+    // outside quotes part two fields (the CGATS and Quorvel text readers).
+    Converted,
+    // At every `separator` of the line as it stands, an empty cell staying
+    // a field (TAB: MeasureTool and Murakami; comma: ColorMunki).
+    AtSeparator,
+  };
+  Split split = Split::Converted;
+  QChar separator = QLatin1Char('\t');
+  // The fields a whole row holds: what the header announces
+  // (NUMBER_OF_FIELDS), or the layout's own columns. Empty fields after
+  // them (a spreadsheet's trailing cells) are no fields.
+  std::int64_t fields = 1;
+  // A field (from 1) that must begin with a number for a line to hold a
+  // whole row, or 0: a SOCS data line holds its value in field 2.
+  std::int64_t numberField = 0;
+  // A row may span lines: a short line is joined to the next while the next
+  // holds no whole row by itself and the joined row would hold no more
+  // fields than announced.
+  bool spansLines = false;
+  // A line whose first field begins with a quote mark begins the next row
+  // (the Quorvel texts, whose rows begin with a quoted identifier), unless
+  // the short row before it and the row it begins, short too, hold exactly
+  // a whole row together: then the two are one row, split after a field
+  // of its identifiers (which are quoted as well).
+  bool quoteBeginsRow = false;
+  // The fields a row begins with that are its identifiers (the Quorvel
+  // texts' SAMPLE_ID1 to SAMPLE_ID3), for quoteBeginsRow: a short row of
+  // these alone may go on on the quote-led lines after it.
+  std::int64_t identifiers = 0;
+  // Where rows begin with a quote mark (quoteBeginsRow), a row's fields are
+  // numbers or quoted texts: a line of words that holds no number ("#",
+  // free text) goes on no row (the Quorvel texts).
+  bool wordsEndRows = false;
+  // The fields (from 1) of a whole row that hold numbers, or 0: where rows
+  // stand on one line, a line after a short one continues it only where its
+  // fields there hold numbers (a comment or a word after a short row leaves
+  // it a short row). Without them, only a line that holds a number does.
+  std::int64_t numbersFrom = 0, numbersTo = 0;
+  // Where a row's spectrum stands in pairs, each value after its wavelength:
+  // the field (from 1) of its first wavelength, and how many pairs it holds,
+  // or 0. A row's wavelengths are its own even run (the start and the step
+  // of its first two, whole nm, each next a step on): a way of joining lines
+  // under which a row's wavelength fields are none is no way the file holds
+  // its rows (the CGATS.17 pairs, the Quorvel 5.0 text).
+  std::int64_t wavelengthField = 0, wavelengths = 0;
+  // A line whose first character other than a blank or TAB is "#" and that
+  // holds no whole row by itself is a comment: no row, and the closing
+  // message names the first such line (the CGATS family).
+  bool comments = false;
+  // The header's last column is a text column (SAMPLE_ID, SAMPLE_NAME): a
+  // line that ends in a TAB one field short holds that field empty, and its
+  // row is whole.
+  bool lastFieldText = false;
+  // END_DATA ends the block. The spreadsheet layouts have none: their rows
+  // run to the end of the file.
+  bool endData = true;
+  // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
+  // ends them, where END_DATA ends a data block, and a comment among them
+  // is passed over unsaid, as a comment of the header is.
+  bool formatSection = false;
+
+  // A layout of converted lines whose whole row holds `fields`.
+  static RowLayout Converted(std::int64_t fields) {
+    RowLayout l;
+    l.fields = fields;
+    return l;
+  }
+  // A layout of cells at `separator` whose whole row holds `fields`.
+  static RowLayout Cells(QChar separator, std::int64_t fields) {
+    RowLayout l;
+    l.split = Split::AtSeparator;
+    l.separator = separator;
+    l.fields = fields;
+    return l;
+  }
+
+  // The lines of a data format section of the CGATS family (CGATS.17,
+  // X-Rite, SOCS), where "#" starts a comment, whose names NUMBER_OF_FIELDS
+  // counts (`declared`).
+  static RowLayout CgatsFormat(std::int64_t declared) {
+    RowLayout l = Converted(declared);
+    l.comments = true;
+    l.formatSection = true;
+    return l;
+  }
+
+  // Whether a line holds no field: it is empty, or blanks, TABs, control
+  // characters and (cut at a separator) separators only, as a spreadsheet's
+  // row of empty cells. Such a line is no row, and no part of one.
+  bool HoldsNoField(const QString& line) const;
+};
+
+// One row of a data block, as DataRows gathered it from the file's lines.
+struct DataRow {
+  // The row's lines, trailing blanks trimmed: converted and joined (each
+  // converted line ends with a TAB), or as they stand, joined at the
+  // separator.
+  QString text;
+  // Its fields, viewing `text`: fields(n) from 1, empty beyond the last.
+  CgatsText::SplitRow fields;
+  std::int64_t firstLine = 0, lastLine = 0;
+  // It holds the fields the layout announces, or more.
+  bool whole = false;
+  // No line follows its last one: the file ends there.
+  bool atEnd = false;
+  // Its last line ended with a line end (LineSource::LastLineEnded).
+  bool lastLineEnded = true;
+  // The first of its lines that was longer than the megabyte a line keeps
+  // (LineSource::LastLineCut), or 0: the rest of that line, and whatever
+  // fields it held, were never read.
+  std::int64_t longLine = 0;
+
+  // Where the file cannot tell the row's lines from its neighbour's:
+  // - Join: its lines and the next row's (or the last row's) hold one whole
+  //   row and one short of its fields whichever way they are joined, so a
+  //   field of it may be the other row's;
+  // - Split: its fields stand on two or more lines, each short, in a
+  //   layout whose rows stand on one line each (rows that do not span
+  //   lines), the lines holding exactly a row's fields.
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
+  // a split row the end of the file reaches is Cut as well).
+  enum class Doubt { None, Join, Split };
+  Doubt doubt = Doubt::None;
+  // The lines in doubt: the rows' for Join, the row's for Split.
+  std::int64_t doubtFrom = 0, doubtTo = 0;
+  // The fields its lines hold (an empty last text field not counted).
+  std::int64_t gathered = 0;
+  // It ended short before a line that begins with a quote mark
+  // (RowLayout::quoteBeginsRow).
+  bool endsBeforeQuote = false;
+
+  std::int64_t Count() const { return fields.Count(); }
+  bool InDoubt() const { return doubt != Doubt::None; }
+  // Short of its fields where the file ends: the end of the file cut it.
+  bool Cut() const { return atEnd && !whole; }
+  // The file's last line, without a line end: whole, or cut inside or right
+  // after its last value, which the file cannot tell.
+  bool MaybeCut() const { return atEnd && !lastLineEnded; }
+  // The line that field n (from 1) stands on.
+  std::int64_t LineOf(std::int64_t n) const;
+  // Whether a field of it begins with a number: a piece of a row's values
+  // does, a comment or a line of words never.
+  bool HoldsANumber() const;
+
+  // Where each line's fields begin: (first field, line), in order.
+  std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
+};
+
+// The rows of one data block, gathered from its lines the one way every
+// reader of rows reads them:
+// - a line that holds no field (empty, blanks, TABs, control characters, or
+//   separators only) is no row, and no part of one;
+// - where the layout has comments, a line beginning with "#" that holds no
+//   whole row by itself is passed over (ImportFrame::NoteComment);
+// - trailing blanks are trimmed before a line is counted or joined; a TAB
+//   at its end is kept (RowLayout::lastFieldText);
+// - rows are told apart by what the layout marks, never by counts alone;
+// - where rows may span lines, a short line is joined to the next only
+//   while the next holds no whole row by itself, the joined row would hold
+//   no more fields than announced and (RowLayout::quoteBeginsRow) the next
+//   does not begin with a quote mark; a short row of identifiers alone goes
+//   on over the quote-led rows after it that complete it exactly (split
+//   after one or more of its identifiers). Where the block's rows begin
+//   with a quote mark, a row's lines of values run to the next quote-led
+//   line, and a row whole when it comes is never touched by what follows;
+//   a quote-led field after a whole row's fields begins the next row on the
+//   same line (two rows joined on one; without quote marks, a surplus of a
+//   whole row's fields does), and a line of pairs goes on a row
+//   past its count only where it keeps the row's run of wavelengths;
+// - where completing a row by a join may have taken its last line from the
+//   next row, both readings are judged by the rows' wavelengths
+//   (RowLayout::wavelengthField): a reading in which a row's wavelengths
+//   are not its own even run is none. Where nothing tells the two apart,
+//   the rows they touch are handed out in doubt (DataRow::Doubt::Join),
+//   each beginning at its own first line, chained or at the last announced
+//   row alike;
+// - where rows stand on one line each, lines are never joined into rows: a
+//   short line whose next lines are short too, holding numbers where a row
+//   holds them (RowLayout::numbersFrom) and together exactly a row's
+//   fields, is one row split over them (DataRow::Doubt::Split), named once;
+//   a short row before a line of words or a comment is a short row;
+// - END_DATA (RowLayout::endData) or the end of the file ends the block,
+//   and so does the last of the `announced` rows: every row handed out,
+//   kept or left out, is one of them, a line without fields, a comment, a
+//   line passed over (PassOver) or a split row's second line none. A block
+//   in which a row was handed out short or left out, for any reason (a
+//   value without a number as well), is read on to its
+//   END_DATA, so that the rows after it are read as their own rows and not
+//   as keyword lines; without END_DATA, to the end of the file. Where it
+//   then holds more rows than announced, the closing message says so.
+// The reader judges each row: whether it is whole (DataRow::whole, Cut),
+// what its fields hold, and what is kept. A row may be gathered before the
+// reader has judged the one before it, so the source can stand past the
+// row handed out: a reader names a row by its own lines.
+class DataRows {
+ public:
+  // The block whose rows begin at the source's next line; `announced` rows
+  // (NUMBER_OF_SETS, a point count, or as many as the file holds for the
+  // layouts without END_DATA). `path` names the file in the notes.
+  DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, const RowLayout& layout,
+           std::int64_t announced);
+  // The next row of the block into `row` (its room kept from row to row);
+  // false at the block's end, which the source's next line (END_DATA,
+  // unread) or its end, or the count, made.
+  bool Next(DataRow& row);
+  enum class End { Open, Count, EndData, FileEnd };
+  End Ended() const { return ended_; }
+  // The rows handed out so far.
+  std::int64_t Read() const { return read_; }
+  // The rows of the file among them: a row the end of the file cut short is
+  // none of the rows the file holds.
+  std::int64_t Held() const { return read_ - cut_; }
+  // After the last row, when END_DATA or the end of the file came before the
+  // announced rows: the note saying how many the block holds
+  // (ImportFrame::RowsEndedNote); true when it said so.
+  bool NoteRowsEnded();
+  // After the last row of a data block (not a format section's), when the
+  // count ended it: the whole rows that stand after the announced ones, up
+  // to the first that is not whole, END_DATA or the end of the file, are
+  // left unread, as a reader leaves the lines after its block, but said:
+  // how many and on which lines, or, where the block announced none after a
+  // block that was read, that the file holds a second block not read
+  // (ImportFrame::NoteRowsUnread). The source stands after them.
+  void NoteRowsUnread();
+  // The row just handed out is no row of the block: a line short of a row's
+  // fields that holds no name where the layout's rows hold theirs (a line
+  // beginning with "#" where "#" begins no comment, a line of free text).
+  // It is none of the announced rows, and the closing message names it as
+  // no row (ImportFrame::NoteNoRow), not as a specimen left out.
+  void PassOver(const DataRow& row);
+
+ private:
+  struct Line {
+    QString text;  // converted, or as it stands, trailing blanks trimmed
+    // The line needs neither: its text is the source's next line itself
+    // (text stays empty).
+    bool asItStands = false;
+    std::int64_t fields = 0;
+    bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
+    // A line that converts to itself is kept as it stands: the TAB that
+    // closes a converted line is added when it joins a row.
+    bool closeTab = false;
+    // A converted line's first character begins no number (a quote mark
+    // among them).
+    bool wordLed = false;
+  };
+  // The source's next line, prepared once however often it is looked at.
+  const Line& Ahead();
+  void Prepare(const QString& raw, Line& l) const;
+  // Whether a converted line's field 1 is the word that ends the block;
+  // apart, so that the lines that begin otherwise cost no more for it.
+  [[gnu::noinline]] bool IsEndWord(QStringView t) const;
+  // Reads past the line Ahead() prepared, which is no row (a comment is
+  // noted).
+  void Skip();
+  // Reads the line Ahead() prepared into the row: its first line, or the
+  // next of a row that spans lines.
+  void Append(DataRow& row, bool first);
+  // Gathers the next row of the block's lines into `row`; false, the block
+  // ended, at END_DATA or the end of the file.
+  bool Gather(DataRow& row);
+  // The row's fields from its text, and whether it is whole.
+  void Close(DataRow& row, bool emptyLast) const;
+  // Reads on into a row that spans lines: the next lines while the layout
+  // lets them continue it.
+  void Extend(DataRow& row);
+  // Whether the line ahead, which begins with no number, ends a row that
+  // spans lines before it: a quote-led one (noted), or a line of words.
+  [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
+  // Past its count, the row's lines of values up to the next quote-led
+  // line, where it begins with a quote mark as the block's rows do.
+  [[gnu::noinline]] void ExtendQuoted(DataRow& row);
+  // Whether the fields of a row past a whole row's begin the next row: a
+  // quote-led one where the block's rows begin with a quote mark, or a
+  // whole row's more where rows hold no mark of their beginning.
+  bool BeginsNextRow(const DataRow& row) const;
+  // Moves those fields into the next row (held_), which goes on over the
+  // lines after it.
+  [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
+  // A row split from the lines before it goes on over the lines after them.
+  void GoOn(DataRow& rest);
+  // Whether the line ahead, whose text is `text`, keeps the run of
+  // wavelengths that the row's lines of pairs begin with, past its count.
+  bool GoesOnRun(const DataRow& row, QStringView text) const;
+  // Whether the row begins with a quote mark where the block's rows do.
+  bool QuoteLed(const DataRow& row) const;
+  // Where the row handed out next may share lines with the ones after it,
+  // those are gathered (held_) and judged together with it.
+  void LookPast(DataRow& row);
+  // A short row of identifiers only, ended by a quote mark: joined with the
+  // rows after it where they complete it exactly.
+  void JoinIdentifiers(DataRow& row);
+  // Whether the line ahead, whose text is `text`, may go on a row of one
+  // line that holds `have` fields (RowLayout::numbersFrom).
+  bool GoesOnValues(QStringView text, std::int64_t have) const;
+  // How many of the row's wavelength fields, from its first, are its own
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
+  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
+  bool ReadOn() const;
+  // At the block's end, after a read on past the announced rows.
+  void NoteReadOn();
+
+  ImportFrame& f_;
+  CgatsText::LineSource& in_;
+  QString path_;
+  RowLayout layout_;
+  QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
+  std::int64_t announced_;
+  std::int64_t leftOutAtStart_;
+  std::int64_t read_ = 0, cut_ = 0;
+  // Rows handed out short: each is left out (or passed over, and then not
+  // counted here), so the block is read on.
+  std::int64_t shortRows_ = 0;
+  std::int64_t gathered_ = 0;  // the rows gathered, the one held included
+  bool readOnNoted_ = false;
+  // The rows after the count are being counted (NoteRowsUnread): a comment
+  // among them is not the block's to note.
+  bool counting_ = false;
+  End ended_ = End::Open;
+  Line ahead_;
+  std::int64_t aheadLine_ = -1;  // the line ahead_ holds
+  // Of the row being gathered: its fields so far, and whether its last line
+  // ended in a TAB.
+  std::int64_t have_ = 0;
+  bool endsInTab_ = false;
+  // The rows gathered after the one handed out last, in order, handed out
+  // next.
+  std::vector<DataRow> held_;
+  // A format section's rows end at the count asked for, whatever they hold.
+  bool stopAtCount_ = false;
+  // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
+  // as its first row does: a file whose first identifier stands unquoted
+  // marks no row so.
+  bool rowsQuoted_ = false;
+
+ public:
+  // Never reads on past the announced rows (a format section's names).
+  void StopAtCount() { stopAtCount_ = true; }
+};
+
+// The names of a data format section, as GatherFormat gathered them.
+struct FormatSection {
+  // Its names in order, parted by single TABs.
+  QString names;
+  // How many it holds (all of them, where `names` keeps only their first
+  // megabyte, as a line source keeps of a line).
+  std::int64_t count = 0;
+  // The BEGIN_DATA_FORMAT line, and the section's last: END_DATA_FORMAT's,
+  // or the line its last names stand on.
+  std::int64_t beginLine = 0, endLine = 0;
+  // END_DATA_FORMAT (or the rows asked for) ended it, not the end of the file.
+  bool closed = false;
+  // Where "#" starts no comment (the layout has none): the first line of
+  // names that begins with it, or 0.
+  std::int64_t hashLine = 0;
+};
+// The names of the data format section whose lines begin at the source's
+// next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows
+// of a data block are (DataRows over `layout`): a line without fields, or a
+// comment where the layout has comments (a line that begins with "#",
+// whatever it holds: no name begins so), holds no names. `rows` rows of
+// names are read (the Quorvel texts: one, of NUMBER_OF_FIELDS names, which
+// may span lines), or, with RowLayout::formatSection, every line up to
+// END_DATA_FORMAT, which is left unread. Lines cut at a separator are taken
+// without the blanks and TABs at their ends.
+FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
+                           std::int64_t rows = std::numeric_limits<std::int64_t>::max());
+// The message refusing a format section of `path`: for a line that begins
+// with "#" where that starts no comment (hashLine), one naming that line;
+// otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
+// a section the file ends in, the readers' field-count sentence, then where
+// the section stands and what it holds.
+QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared);
+// The names of a CGATS-family data format section (CGATS.17, X-Rite, SOCS)
+// whose BEGIN_DATA_FORMAT line was just read, gathered over
+// RowLayout::CgatsFormat; none, its refusal shown (FormatRefusal), when the
+// file ends inside it or it names another count than NUMBER_OF_FIELDS
+// (`declared`).
+std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& in, const QString& path,
+                                        std::int64_t declared);
+
+// A gathered row's spectral value and wavelength fields read as numbers, the
+// readers' one conversion (Platform::FileTextToNumber, "." or ","), keeping
+// the first field that holds none, for ImportFrame::LeaveOutNotANumber.
+class SpectralFields {
+ public:
+  explicit SpectralFields(const DataRow& row) : row_(row) {}
+  // Field n as value k (from 0) of the spectrum; 0 when it holds no number.
+  double Value(std::int64_t n, std::int64_t k) { return Read(n, k, false); }
+  // Field n as wavelength k (from 0) of the spectrum.
+  double Wavelength(std::int64_t n, std::int64_t k) { return Read(n, k, true); }
+  // Whether every field read held a number.
+  bool AllNumbers() const { return bad_ == 0; }
+  // Leaves the specimen out, naming the first field without a number.
+  void LeaveOut(ImportFrame& f, const Specimen& s) const;
+
+ private:
+  double Read(std::int64_t n, std::int64_t k, bool wavelength);
+  const DataRow& row_;
+  const Platform::NumberFormat& fmt_ = Platform::CurrentNumberFormat();
+  std::int64_t bad_ = 0, badIndex_ = 0;
+  bool badWavelength_ = false;
+};
+
+// The number a field of a file holds as the readers read it; false, with 0,
+// for one that does not begin with a number.
+bool FieldNumber(QStringView field, double& value);
+// The same in the number format `fmt`, for a reader of many fields.
+bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value);
+
+}  // namespace Exchange

@@ -1,0 +1,939 @@
+#include "row_edits_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "colour/specimen.h"
+#include "exchange/cgats_text.h"
+#include "exchange_support.h"
+#include "platform/recording_dialogs.h"
+
+namespace RowEdits {
+
+const char* LayoutName(Layout l) {
+  switch (l) {
+    case Layout::Cgats: return "CGATS.17";
+    case Layout::XRite: return "X-Rite";
+    case Layout::Socs: return "SOCS";
+    case Layout::MeasureTool: return "MeasureTool";
+    case Layout::Quorvel5: return "Quorvel 5.0";
+    case Layout::Quorvel3: return "Quorvel 3.0";
+    case Layout::ColorMunki: return "ColorMunki";
+    case Layout::Murakami: return "Murakami";
+  }
+  return "?";
+}
+
+Exchange::ImportFormat FormatOf(Layout l) {
+  using F = Exchange::ImportFormat;
+  switch (l) {
+    case Layout::Cgats: return F::CGATS;
+    case Layout::XRite: return F::XRiteCGATS;
+    case Layout::Socs: return F::SOCS;
+    case Layout::MeasureTool: return F::MeasureTool;
+    case Layout::Quorvel5: return F::Quorvel5;
+    case Layout::Quorvel3: return F::Quorvel3;
+    case Layout::ColorMunki: return F::ColorMunki;
+    case Layout::Murakami: return F::MurakamiExcel;
+  }
+  return F::CGATS;
+}
+
+namespace {
+
+// Value k of row r: every value of a file is its own, so a value read from
+// another row's line or a wavelength off is seen.
+QByteArray ValueText(int r, int k, bool percent) {
+  const double v = 0.1 * (r + 1) + 0.001 * (k + 1);
+  return percent ? QByteArray::number(v * 100.0, 'f', 2) : QByteArray::number(v, 'f', 4);
+}
+
+QByteArray Name(int r) { return "S0" + QByteArray::number(r + 1); }
+
+struct Builder {
+  Sound s;
+  void Add(const QByteArray& text, Role role, int row = -1) {
+    Line l;
+    l.text = text;
+    l.role = role;
+    if (row >= 0) l.rows.push_back(row);
+    s.lines.push_back(std::move(l));
+  }
+  // Row r of `count` values from `start` by `step`, recorded; its value texts.
+  QList<QByteArray> AddRow(int r, std::int64_t start, std::int64_t step, int count, bool percent = false) {
+    Row row;
+    row.name = Name(r).toStdString();
+    row.start = start;
+    row.step = step;
+    QList<QByteArray> texts;
+    for (int k = 0; k < count; ++k) {
+      texts << ValueText(r, k, percent);
+      row.values.push_back(texts.back().toDouble() / (percent ? 100.0 : 1.0));
+    }
+    s.rows.push_back(row);
+    return texts;
+  }
+};
+
+// The sampling of row r where a layout lets each row have its own: the
+// second row is coarser and starts later.
+std::int64_t StartOf(int r) { return r == 1 ? 400 : 380; }
+std::int64_t StepOf(int r) { return r == 1 ? 20 : 10; }
+
+bool IsNumber(const QByteArray& field) {
+  bool ok = false;
+  field.trimmed().toDouble(&ok);
+  return ok;
+}
+
+}  // namespace
+
+Sound Make(Layout layout, int rows) {
+  Builder b;
+  b.s.layout = layout;
+  constexpr int n = 6;  // values of a row (the fewest a spectrum is interpolated from) where the layout lets the file choose
+  switch (layout) {
+    case Layout::Cgats: {
+      b.s.spans = true;
+      b.s.announced = rows;
+      b.Add("CGATS.17", Role::Header);
+      b.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(1 + 2 * n), Role::Header);
+      b.Add("BEGIN_DATA_FORMAT", Role::Header);
+      b.Add("SAMPLE_ID" + QByteArray("\tSPECTRAL_NM\tSPECTRAL_DEC").repeated(n), Role::Header);
+      b.Add("END_DATA_FORMAT", Role::Header);
+      b.Add("NUMBER_OF_SETS\t" + QByteArray::number(rows), Role::Sets);
+      b.Add("BEGIN_DATA", Role::Block);
+      for (int r = 0; r < rows; ++r) {
+        const QList<QByteArray> v = b.AddRow(r, StartOf(r), StepOf(r), n);
+        QByteArray line = "\"" + Name(r) + "\"";
+        for (int k = 0; k < n; ++k) line += "\t" + QByteArray::number(StartOf(r) + StepOf(r) * k) + "\t" + v[k];
+        b.Add(line, Role::Row, r);
+      }
+      b.Add("END_DATA", Role::Block);
+      break;
+    }
+    case Layout::XRite: {
+      b.s.announced = rows;
+      b.Add("CGATS.17", Role::Header);
+      b.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(2 + n), Role::Header);
+      b.Add("BEGIN_DATA_FORMAT", Role::Header);
+      QByteArray names = "SAMPLE_ID\tSAMPLE_NAME";
+      for (int k = 0; k < n; ++k) names += "\tSPECTRAL_NM" + QByteArray::number(380 + 10 * k);
+      b.Add(names, Role::Header);
+      b.Add("END_DATA_FORMAT", Role::Header);
+      b.Add("NUMBER_OF_SETS\t" + QByteArray::number(rows), Role::Sets);
+      b.Add("BEGIN_DATA", Role::Block);
+      for (int r = 0; r < rows; ++r)
+        b.Add(QByteArray::number(r + 1) + "\t" + Name(r) + "\t" + b.AddRow(r, 380, 10, n).join('\t'), Role::Row, r);
+      b.Add("END_DATA", Role::Block);
+      break;
+    }
+    case Layout::Socs: {
+      b.s.endMark = true;
+      for (int r = 0; r < rows; ++r) {
+        const int count = r == 1 ? n + 2 : n;  // records of unlike length
+        b.Add("SPECTRUM", r == 0 ? Role::Header : Role::Row, r == 0 ? -1 : r);
+        b.Add("SAMPLE_LOC\t\"" + Name(r) + "\"", Role::Row, r);
+        b.Add("NUMBER_OF_FIELDS\t2", Role::Row, r);
+        b.Add("BEGIN_DATA_FORMAT", Role::Row, r);
+        b.Add("SPECTRAL_NM\tSPECTRAL_PCT", Role::Row, r);
+        b.Add("END_DATA_FORMAT", Role::Row, r);
+        b.Add("NUMBER_OF_SETS\t" + QByteArray::number(count), Role::Row, r);
+        b.Add("BEGIN_DATA", Role::Row, r);
+        for (std::size_t i = b.s.lines.size() - 8; i < b.s.lines.size(); ++i) b.s.lines[i].keywords = true;
+        const QList<QByteArray> v = b.AddRow(r, 400, 10, count, true);
+        for (int k = 0; k < count; ++k) b.Add(QByteArray::number(400 + 10 * k) + "\t" + v[k], Role::Row, r);
+        b.Add("END_DATA", Role::Row, r);
+        b.s.lines.back().keywords = true;
+      }
+      break;
+    }
+    case Layout::MeasureTool: {
+      b.s.announced = rows;
+      b.Add("LGOROWLENGTH\t1", Role::Header);
+      b.Add("CREATED\t\"3/5/2012\"", Role::Header);
+      b.Add("INSTRUMENTATION\t\"Spectrolino\"", Role::Header);
+      b.Add("KEYWORD\t\"SampleID\"", Role::Header);
+      b.Add("KEYWORD\t\"SAMPLE_NAME\"", Role::Header);
+      // Its spectra are always 380 to 730 nm.
+      b.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(2 + 36), Role::Header);
+      b.Add("BEGIN_DATA_FORMAT", Role::Header);
+      QByteArray names = "SampleID\tSAMPLE_NAME";
+      for (int k = 0; k < 36; ++k) names += "\tnm" + QByteArray::number(380 + 10 * k);
+      b.Add(names, Role::Header);
+      b.Add("END_DATA_FORMAT", Role::Header);
+      b.Add("NUMBER_OF_SETS\t" + QByteArray::number(rows), Role::Sets);
+      b.Add("BEGIN_DATA", Role::Block);
+      for (int r = 0; r < rows; ++r)
+        b.Add(QByteArray::number(r + 1) + "\t\"" + Name(r) + "\"\t" + b.AddRow(r, 380, 10, 36).join('\t'), Role::Row,
+              r);
+      b.Add("END_DATA", Role::Block);
+      break;
+    }
+    case Layout::Quorvel5:
+    case Layout::Quorvel3: {
+      const bool five = layout == Layout::Quorvel5;
+      b.s.spans = true;
+      b.s.announced = rows;
+      b.Add(five ? "Quorvel\t5.0" : "Quorvel\t3.0", Role::Header);
+      b.Add("NUMBER_OF_SETS\t" + QByteArray::number(rows), Role::Sets);
+      b.Add("SPECTRUM_TYPE\t\"Reflective\"", Role::Header);
+      b.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(five ? 3 + 2 * n : 6 + n), Role::Header);
+      b.Add("BEGIN_DATA_FORMAT", Role::Header);
+      b.Add(five ? "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3" + QByteArray("\tSPECTRAL_NM\tSPECTRAL_VAL").repeated(n)
+                 : "SAMPLE_ID1\tSAMPLE_ID2\tSAMPLE_ID3\tSPECTRAL_START\tSPECTRAL_END\tSPECTRAL_INC" +
+                       QByteArray("\tSPECTRAL_VAL").repeated(n),
+            Role::Header);
+      b.Add("END_DATA_FORMAT", Role::Header);
+      b.Add("BEGIN_DATA", Role::Block);
+      for (int r = 0; r < rows; ++r) {
+        const QList<QByteArray> v = b.AddRow(r, StartOf(r), StepOf(r), n);
+        const QByteArray ids = "\"" + Name(r) + "\"\t\"\"\t\"\"\t";
+        if (five) {
+          // As the export writes it: the identifiers on a line ended by a
+          // TAB, then a line for each wavelength and its value.
+          b.Add(ids, Role::Row, r);
+          for (int k = 0; k < n; ++k)
+            b.Add(QByteArray::number(StartOf(r) + StepOf(r) * k) + "\t" + v[k], Role::Row, r);
+        } else {
+          b.Add(ids + QByteArray::number(StartOf(r)) + "\t" + QByteArray::number(StartOf(r) + StepOf(r) * (n - 1)) +
+                    "\t" + QByteArray::number(StepOf(r)) + "\t" + v.join('\t'),
+                Role::Row, r);
+        }
+      }
+      b.Add("END_DATA", Role::Block);
+      break;
+    }
+    case Layout::ColorMunki: {
+      b.s.sep = ',';
+      b.s.endMark = false;
+      QByteArray heading = "Name,L*,a*,b*";
+      for (int k = 0; k < 36; ++k) heading += "," + QByteArray::number(380 + 10 * k) + " nm";
+      b.Add(heading, Role::Header);
+      for (int r = 0; r < rows; ++r)
+        b.Add(Name(r) + ",50,-1.5,2.5," + b.AddRow(r, 380, 10, 36).join(','), Role::Row, r);
+      break;
+    }
+    case Layout::Murakami: {
+      b.s.endMark = false;
+      b.Add("Murakami/Excel", Role::Header);
+      b.Add("Sample\tNote\t390", Role::Header);
+      for (int r = 0; r < rows; ++r)
+        b.Add(Name(r) + "\tB0" + QByteArray::number(r + 1) + "\t" + b.AddRow(r, 390, 10, 35).join('\t'), Role::Row,
+              r);
+      break;
+    }
+  }
+  return b.s;
+}
+
+int LineOfRow(const Sound& s, int r, int k) {
+  std::vector<int> of;
+  for (std::size_t i = 0; i < s.lines.size(); ++i)
+    if (s.lines[i].role == Role::Row && std::count(s.lines[i].rows.begin(), s.lines[i].rows.end(), r))
+      of.push_back(static_cast<int>(i));
+  return of.at(k < 0 ? of.size() + k : static_cast<std::size_t>(k));
+}
+
+int LineStarting(const Sound& s, const QByteArray& start) {
+  for (std::size_t i = 0; i < s.lines.size(); ++i)
+    if (s.lines[i].text == start || s.lines[i].text.startsWith(start + '\t')) return static_cast<int>(i);
+  return -1;
+}
+
+int FieldsOf(const Sound& s, int line) { return static_cast<int>(s.lines.at(line).text.split(s.sep).size()); }
+
+std::string Edit::Describe() const {
+  static const char* const kNames[] = {"delete",        "empty",       "replace by \"#\"", "replace by a word",
+                                       "insert \"#\" before", "insert a word before", "insert an empty line before",
+                                       "split before field", "split in three, before fields", "join to the next",  "drop field",
+                                       "add a field at the end", "add a field after the first", "TAB inside field",
+                                       "quote field", "make a megabyte long: field", "cut the file inside field",
+                                       "set NUMBER_OF_SETS to", "repeat the data block after END_DATA of"};
+  std::string d = std::string(kNames[kind]) + " line " + std::to_string(line + 1);
+  if (kind == Split || kind == Split3 || kind == Drop || kind == TabInText || kind == Quote || kind == Long || kind == Cut)
+    d += field < 0 ? std::string(", after its end") : ", field " + std::to_string(field + 1);
+  if (kind == Split3) d += " and " + std::to_string(arg.toInt() + 1);
+  if (kind == SetsTo) d += ": " + arg.toStdString();
+  return d;
+}
+
+bool Combinable(const Edit& e) {
+  return e.kind != Edit::Long && e.kind != Edit::Cut && e.kind != Edit::SetsTo && e.kind != Edit::RepeatBlock;
+}
+
+std::vector<Edit> SingleEdits(const Sound& s) {
+  std::vector<Edit> out;
+  const int lines = static_cast<int>(s.lines.size());
+  for (int i = 0; i < lines; ++i) {
+    const Line& l = s.lines[i];
+    const QList<QByteArray> f = l.text.split(s.sep);
+    const int nf = static_cast<int>(f.size());
+    for (Edit::Kind k : {Edit::Delete, Edit::Empty, Edit::Hash, Edit::Word, Edit::InsertHash, Edit::InsertWord,
+                         Edit::InsertEmpty, Edit::AddEnd, Edit::AddAfterFirst})
+      out.push_back({k, i});
+    if (i + 1 < lines) out.push_back({Edit::Join, i});
+    for (int j = 1; j < nf; ++j) out.push_back({Edit::Split, i, j});
+    if (nf >= 3) {
+      out.push_back({Edit::Split3, i, 1, "2"});
+      if (nf >= 6) out.push_back({Edit::Split3, i, nf / 3, QByteArray::number(2 * nf / 3)});
+    }
+    for (int j = 0; j < nf; ++j) out.push_back({Edit::Drop, i, j});
+    for (int j = 0; j < nf; ++j) {
+      const bool text = !IsNumber(f[j]) && !f[j].isEmpty() && f[j] != "\"\"";
+      if (text) out.push_back({Edit::TabInText, i, j});
+      if (!f[j].startsWith('"') && (j == 0 || j == nf - 1)) out.push_back({Edit::Quote, i, j});
+    }
+    // A megabyte (each a file of its own, so fewer of them): in the first
+    // and the last field of a row's first line, the first of each line of
+    // the second row and a middle one of its first, a SOCS record's name,
+    // the count and the names of the data format; the file cut inside the
+    // first and the last field of every line, and after it.
+    std::set<int> longs;
+    const bool first = l.role == Role::Row && !l.keywords && LineOfRow(s, l.rows.front(), 0) == i;
+    if (l.role == Role::Row && !l.keywords && (first || l.rows.front() == 1)) longs.insert(0);
+    if (first || (l.keywords && l.text.startsWith("SAMPLE_LOC"))) longs.insert(nf - 1);
+    if (first && l.rows.front() == 1) longs.insert(nf / 2);
+    if (l.role == Role::Sets || (l.role == Role::Header && nf > 3)) longs.insert(0);
+    for (int j : longs) out.push_back({Edit::Long, i, j});
+    for (int j : std::set<int>{0, nf - 1}) out.push_back({Edit::Cut, i, j});
+    out.push_back({Edit::Cut, i, -1});
+    if (l.role == Role::Sets)
+      for (const char* v : {"+1", "-1", "0", "-3", "abc"}) {
+        Edit e{Edit::SetsTo, i};
+        e.arg = v == std::string("+1")   ? QByteArray::number(s.announced + 1)
+                : v == std::string("-1") ? QByteArray::number(s.announced - 1)
+                                         : QByteArray(v);
+        out.push_back(e);
+      }
+  }
+  if (s.endMark && s.layout != Layout::Socs) out.push_back({Edit::RepeatBlock, lines - 1});
+  return out;
+}
+
+namespace {
+
+void Touch(Edited& e, const Line& l) {
+  e.touched.insert(l.rows.begin(), l.rows.end());
+  // A SOCS record's keyword lines are its header as well as its row.
+  if (l.role == Role::Header || l.role == Role::Block || l.role == Role::Sets || l.keywords) e.headerTouched = true;
+}
+
+QByteArray MiddleInsert(const QByteArray& field, const QByteArray& what) {
+  if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"')) {
+    const qsizetype at = 1 + (field.size() - 2) / 2;
+    return field.left(at) + what + field.mid(at);
+  }
+  return field.left(field.size() / 2) + what + field.mid(field.size() / 2);
+}
+
+}  // namespace
+
+Edited Apply(const Sound& s, std::vector<Edit> edits) {
+  Edited e;
+  e.lines = s.lines;
+  e.edits = static_cast<int>(edits.size());
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.line > b.line; });
+  const char sep = s.sep;
+  for (const Edit& ed : edits) {
+    const int i = ed.line;
+    if (i >= static_cast<int>(e.lines.size())) continue;  // cut away by an edit after it
+    Line& l = e.lines[i];
+    QList<QByteArray> f = l.text.split(sep);
+    auto foreign = [&](const QByteArray& text) {
+      Line n;
+      n.text = text;
+      n.role = l.role == Role::Sets ? Role::Header : l.role;
+      n.foreign = true;
+      return n;
+    };
+    switch (ed.kind) {
+      case Edit::Delete:
+        Touch(e, l);
+        e.lines.erase(e.lines.begin() + i);
+        break;
+      case Edit::Empty:
+      case Edit::Hash:
+      case Edit::Word: {
+        Touch(e, l);
+        const std::vector<int> was = l.rows;
+        l = foreign(ed.kind == Edit::Empty ? QByteArray() : ed.kind == Edit::Hash ? QByteArray("#") : QByteArray("abc"));
+        l.was = was;
+        break;
+      }
+      case Edit::InsertHash:
+      case Edit::InsertWord:
+      case Edit::InsertEmpty: {
+        // Inside a row's lines it touches that row; between two rows, neither.
+        std::vector<int> inside;
+        if (i > 0) {
+          for (int r : l.rows)
+            if (std::count(e.lines[i - 1].rows.begin(), e.lines[i - 1].rows.end(), r)) inside.push_back(r);
+        }
+        e.touched.insert(inside.begin(), inside.end());
+        if ((l.role != Role::Row && (i == 0 || e.lines[i - 1].role != Role::Row)) || l.keywords ||
+            (i > 0 && e.lines[i - 1].keywords))
+          e.headerTouched = true;
+        Line n = foreign(ed.kind == Edit::InsertEmpty  ? QByteArray()
+                         : ed.kind == Edit::InsertHash ? QByteArray("#")
+                                                       : QByteArray("abc"));
+        n.was = inside;
+        if (l.role != Role::Row) n.role = Role::Header;
+        e.lines.insert(e.lines.begin() + i, n);
+        break;
+      }
+      case Edit::Split: {
+        Touch(e, l);
+        Line second = l;
+        l.text = f.mid(0, ed.field).join(sep);
+        second.text = f.mid(ed.field).join(sep);
+        e.lines.insert(e.lines.begin() + i + 1, second);
+        break;
+      }
+      case Edit::Split3: {
+        Touch(e, l);
+        const int j2 = ed.arg.toInt();
+        Line second = l, third = l;
+        l.text = f.mid(0, ed.field).join(sep);
+        second.text = f.mid(ed.field, j2 - ed.field).join(sep);
+        third.text = f.mid(j2).join(sep);
+        e.lines.insert(e.lines.begin() + i + 1, {second, third});
+        break;
+      }
+      case Edit::Join: {
+        Touch(e, l);
+        Line& next = e.lines[i + 1];
+        Touch(e, next);
+        l.text += sep + next.text;
+        for (int r : next.rows)
+          if (!std::count(l.rows.begin(), l.rows.end(), r)) l.rows.push_back(r);
+        if (l.rows.empty() && !next.rows.empty()) l.role = Role::Row;
+        l.foreign = l.foreign && next.foreign;
+        e.lines.erase(e.lines.begin() + i + 1);
+        break;
+      }
+      case Edit::Drop:
+        Touch(e, l);
+        f.removeAt(ed.field);
+        l.text = f.join(sep);
+        break;
+      case Edit::AddEnd:
+        Touch(e, l);
+        l.text += sep + QByteArray("0.5");
+        break;
+      case Edit::AddAfterFirst:
+        Touch(e, l);
+        f.insert(1, "0.5");
+        l.text = f.join(sep);
+        break;
+      case Edit::TabInText:
+        Touch(e, l);
+        f[ed.field] = MiddleInsert(f[ed.field], "\t");
+        l.text = f.join(sep);
+        break;
+      case Edit::Quote:
+        Touch(e, l);
+        f[ed.field] = "\"" + f[ed.field] + "\"";
+        l.text = f.join(sep);
+        break;
+      case Edit::Long: {
+        Touch(e, l);
+        QByteArray& field = f[ed.field];
+        if (IsNumber(field)) {
+          field = QByteArray(kLongField, '0') + field;
+        } else {
+          for (int r : l.rows)
+            if (field.contains(QByteArray::fromStdString(s.rows[r].name))) e.longName.insert(r);
+          field = MiddleInsert(field, QByteArray(kLongField, 'x'));
+        }
+        l.text = f.join(sep);
+        break;
+      }
+      case Edit::Cut: {
+        Touch(e, l);
+        if (ed.field >= 0) {
+          qsizetype at = 0;
+          for (int j = 0; j < ed.field; ++j) at += f[j].size() + 1;
+          at += (f[ed.field].size() + 1) / 2;
+          l.text = l.text.left(at);
+        }
+        if (!l.rows.empty()) e.cutRow = l.rows.front();
+        // The rows after it are gone, but the header is not edited for
+        // their lines.
+        for (std::size_t j = i + 1; j < e.lines.size(); ++j)
+          e.touched.insert(e.lines[j].rows.begin(), e.lines[j].rows.end());
+        e.lines.erase(e.lines.begin() + i + 1, e.lines.end());
+        e.endsWithLineEnd = false;
+        break;
+      }
+      case Edit::SetsTo:
+        e.setsEdited = true;
+        e.setsText = ed.arg;
+        l.text = "NUMBER_OF_SETS\t" + ed.arg;
+        break;
+      case Edit::RepeatBlock: {
+        std::vector<Line> block;
+        bool in = false;
+        for (const Line& x : s.lines) {
+          if (x.role == Role::Block && x.text == "BEGIN_DATA") in = true;
+          if (in) {
+            Line c = x;
+            c.role = Role::SecondBlock;
+            c.rows.clear();
+            block.push_back(c);
+          }
+          if (x.role == Role::Block && x.text == "END_DATA") in = false;
+        }
+        e.lines.insert(e.lines.end(), block.begin(), block.end());
+        e.secondBlock = true;
+        break;
+      }
+    }
+  }
+  // Rows that lost lines to an edit but not all of them, and those that are
+  // gone, are touched; a cut touches every row after it.
+  return e;
+}
+
+QByteArray Bytes(const Edited& e) {
+  QByteArray b;
+  for (std::size_t i = 0; i < e.lines.size(); ++i) {
+    b += e.lines[i].text;
+    if (i + 1 < e.lines.size() || e.endsWithLineEnd) b += "\r\n";
+  }
+  return b;
+}
+
+Outcome Import(Layout layout, const QByteArray& bytes) {
+  Outcome o;
+  {
+    QBuffer file;
+    file.setData(bytes);
+    if (!file.open(QIODevice::ReadOnly) || Exchange::DetectImportFormat(file, nullptr) != FormatOf(layout)) {
+      o.sentElsewhere = true;
+      return o;
+    }
+  }
+  // The readers' line source reads the bytes from memory: thousands of
+  // files, some of a megabyte, never touch the disk.
+  static QTemporaryDir dir;
+  static const QString path = ExchangeTest::WriteFile(dir, QStringLiteral("edited.txt"), QByteArray());
+  const CgatsText::FileOpener previous = CgatsText::SetFileOpener([&bytes](const QString&) -> std::unique_ptr<QIODevice> {
+    auto device = std::make_unique<QBuffer>();
+    device->setData(bytes);
+    device->open(QIODevice::ReadOnly);
+    return device;
+  });
+  struct Restore {
+    const CgatsText::FileOpener& previous;
+    ~Restore() { CgatsText::SetFileOpener(previous); }
+  } restore{previous};
+  RecordingDialogs dialogs;
+  ExchangeTest::Store w;
+  w.wcollectionfile = path.toStdString();
+  ExchangeTest::ImportAs(w, path, FormatOf(layout));
+  o.said = dialogs.messages.join(u'\n');
+  for (std::int64_t n = 0; n < w.gnspec; ++n) {
+    const Specimen* sp = w.RowSpecimen(n);
+    if (!sp) continue;
+    Row r;
+    r.name = sp->Id1;
+    r.start = sp->DataStart;
+    r.step = sp->DataInc;
+    for (std::int64_t k = 0; k < sp->NumData && k < sp->DataOriginal.Count(); ++k) r.values.push_back(sp->DataOriginal(k));
+    o.kept.push_back(std::move(r));
+  }
+  return o;
+}
+
+namespace {
+
+// How many values of `kept` differ from the row's, or -1 where its sampling
+// or its number of values is not the row's.
+int Differences(const Row& kept, const Row& row) {
+  if (kept.start != row.start || kept.step != row.step || kept.values.size() != row.values.size()) return -1;
+  int d = 0;
+  for (std::size_t k = 0; k < row.values.size(); ++k)
+    if (std::abs(kept.values[k] - row.values[k]) > 1e-12) ++d;
+  return d;
+}
+
+// Where an edit of a header line changes what its reader reads of the rows
+// (the wavelengths its data format names): every value kept is one of the
+// row's own, in order, or a 0 where the row holds none.
+bool ValuesOf(const Row& kept, const Row& row) {
+  std::size_t from = 0;
+  bool any = false;
+  for (double v : kept.values) {
+    if (v == 0.0) continue;
+    while (from < row.values.size() && std::abs(row.values[from] - v) > 1e-12) ++from;
+    if (from == row.values.size()) return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string Short(const QString& t) { return t.left(300).toStdString(); }
+
+}  // namespace
+
+std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o) {
+  std::vector<std::string> bad;
+  if (o.sentElsewhere) return bad;
+  const int R = static_cast<int>(s.rows.size());
+  const QString& said = o.said;
+  // Each row's lines in the edited file (1-based), and which lines are foreign.
+  std::vector<std::vector<std::int64_t>> rowLines(R), wasLines(R);
+  // Whether any line of the row is still in the file beyond its keyword
+  // lines: a SOCS record cut before its data block holds no specimen.
+  std::vector<bool> holdsValues(R, false);
+  std::set<std::int64_t> foreignLines, secondLines, hashLines;
+  // The spreadsheet layouts skip their heading lines unread, whatever they
+  // hold: a row an edit moved there is read as a heading, as those layouts read it.
+  const std::size_t headings = s.layout == Layout::Murakami ? 2 : s.layout == Layout::ColorMunki ? 1 : 0;
+  std::set<int> heading;
+  for (std::size_t i = 0; i < e.lines.size(); ++i) {
+    const Line& l = e.lines[i];
+    const auto n = static_cast<std::int64_t>(i + 1);
+    if (i < headings) {
+      heading.insert(l.rows.begin(), l.rows.end());
+      continue;
+    }
+    if (l.foreign) foreignLines.insert(n);
+    for (int r : l.was) wasLines[r].push_back(n);
+    if (l.role == Role::SecondBlock) secondLines.insert(n);
+    if (l.text.trimmed().startsWith('#')) hashLines.insert(n);
+    for (int r : l.rows) rowLines[r].push_back(n);
+    if (!l.keywords)
+      for (int r : l.rows) holdsValues[r] = true;
+  }
+  std::set<int> past;
+  std::int64_t announced = s.announced;
+  bool setsNone = false;  // NUMBER_OF_SETS announces no row
+  if (e.setsEdited) {
+    bool ok = false;
+    const std::int64_t v = e.setsText.toLongLong(&ok);
+    if (!ok || v <= 0) {
+      setsNone = true;
+    } else {
+      announced = v;
+      for (int r = static_cast<int>(v); r < R; ++r) past.insert(r);
+    }
+  }
+  // The spreadsheets read a row's fields from fixed columns and ignore the
+  // cells past their last wavelength: a row whose line holds more cells than
+  // the layout is kept as its columns read, and a row joined on after the
+  // end of another row's line is among the ignored cells.
+  const qsizetype sheetCells = s.layout == Layout::ColorMunki ? 40 : s.layout == Layout::Murakami ? 37 : 0;
+  std::set<int> overfull;
+  for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i) {
+    const Line& l = e.lines[i];
+    if (l.rows.empty() || l.foreign || l.text.split(s.sep).size() <= sheetCells) continue;
+    overfull.insert(l.rows.front());
+    for (std::size_t j = 1; j < l.rows.size(); ++j) {
+      heading.insert(l.rows[j]);
+      rowLines[l.rows[j]].clear();
+    }
+  }
+  auto untouched = [&](int r) {
+    return !e.touched.count(r) && !rowLines[r].empty() && !past.count(r) && !heading.count(r);
+  };
+  auto rowText = [&](int r) { return std::string(LayoutName(s.layout)) + " row " + std::to_string(r + 1) + " (" + s.rows[r].name + ")"; };
+
+  // Every specimen kept is one of the file's rows, in the file's order, each
+  // once, with the values of its own lines at their own wavelengths.
+  std::vector<bool> kept(R, false);
+  int next = 0;
+  // Where a row within the count is left out, the block is read on past the
+  // count, so that the rows after it are read as rows and not lost; the
+  // message says so.
+  bool readOn = false;
+  {
+    std::vector<bool> whole(R, false);
+    int from = 0;
+    for (const Row& k : o.kept)
+      for (int r = from; r < R; ++r)
+        if (Differences(k, s.rows[r]) == 0) {
+          whole[r] = true;
+          from = r + 1;
+          break;
+        }
+    for (int r = 0; r < R && r < announced; ++r) readOn = readOn || (!whole[r] && !rowLines[r].empty());
+    readOn = readOn && said.contains(QStringLiteral("NUMBER_OF_SETS"));
+  }
+  bool cutSaid = said.contains(QStringLiteral("may be cut"));
+  for (const Row& k : o.kept) {
+    int found = -1;
+    for (int r = next; r < R && found < 0; ++r) {
+      const int d = Differences(k, s.rows[r]);
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r])) ||
+          (overfull.count(r) && d >= 0 && k.name == s.rows[r].name))
+        found = r;
+    }
+    if (found < 0) {
+      bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
+                    "\", " + std::to_string(k.values.size()) + " values from " + std::to_string(k.start) + " by " +
+                    std::to_string(k.step) + (k.values.empty() ? "" : ", first " + std::to_string(k.values[0])));
+      continue;
+    }
+    next = found + 1;
+    kept[found] = true;
+    const Row& row = s.rows[found];
+    if (past.count(found) && !readOn) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
+    if (Differences(k, row) == 1 && s.endMark && !cutSaid)
+      bad.push_back("kept " + rowText(found) + " with the value the end of the file cut, unsaid");
+    if (e.longName.count(found)) {
+      if (static_cast<qsizetype>(k.name.size()) < kLongField)
+        bad.push_back("kept " + rowText(found) + " whose name is a megabyte long with a name of " +
+                      std::to_string(k.name.size()) + " characters");
+    } else if (e.headerTouched && k.name.empty() && !row.name.empty()) {
+      // An edit of the data format may leave the rows without the names
+      // the file still holds, but never unsaid.
+      bool stands = false;
+      for (std::int64_t n : rowLines[found])
+        stands = stands || e.lines[n - 1].text.contains(QByteArray::fromStdString(row.name));
+      if (stands && said.isEmpty()) bad.push_back("kept " + rowText(found) + " without its name, unsaid");
+    } else if (untouched(found) && k.name != row.name) {
+      bad.push_back("kept " + rowText(found) + " under the name \"" + k.name.substr(0, 40) + "\"");
+    } else if (k.name.empty() && !row.name.empty() && s.layout != Layout::Socs) {
+      bad.push_back("kept " + rowText(found) + " without its name");
+    }
+  }
+  // Every row no edit touched is kept. Only where edits stand on rows around
+  // it may the file be unable to tell its lines from its neighbours', and
+  // then it is named by its own first line: in CGATS.17 pairs, whose rows
+  // may span lines and whose names need no quotes. In the Quorvel texts a
+  // row begins with a quoted identifier: a reading in which a sound row
+  // loses its identifier lines to the row before it fits no mark, so a
+  // sound row there is never in doubt; nor where rows stand on one line.
+  // A header's edit may make its reader refuse the file, or the rest of it
+  // from that line on, with its message.
+  const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
+  for (int r = 0; r < R; ++r) {
+    if (kept[r] || refused) continue;
+    const bool named = !rowLines[r].empty() &&
+                       said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
+    if (untouched(r)) {
+      const bool doubt =
+          e.edits > 1 && s.layout == Layout::Cgats && (e.touched.count(r - 1) || e.touched.count(r + 1));
+      if (!(doubt && named))
+        bad.push_back("lost " + rowText(r) + ", which no edit touched" + (named ? " (named)" : " (unnamed)"));
+      continue;
+    }
+    if (past.count(r) || heading.count(r) || !holdsValues[r]) continue;
+    // A touched row left out is named by one of its own lines.
+    bool any = false;
+    std::vector<std::int64_t> own = rowLines[r];
+    own.insert(own.end(), wasLines[r].begin(), wasLines[r].end());
+    for (std::int64_t n : own)
+      any = any || said.contains(QStringLiteral("line %1 (").arg(n)) ||
+            said.contains(QStringLiteral("lines %1 ").arg(n)) || said.contains(QStringLiteral("lines %1 to").arg(n));
+    if (!any) bad.push_back("left out " + rowText(r) + " without naming it by a line of its own");
+  }
+  if (!past.empty() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
+    bad.push_back("rows past NUMBER_OF_SETS " + e.setsText.toStdString() + " left unread without a word");
+  if (setsNone && !(said.contains(QStringLiteral("NUMBER_OF_SETS")) && said.contains(QString::fromLatin1(e.setsText))))
+    bad.push_back("NUMBER_OF_SETS " + e.setsText.toStdString() + ": the message does not name it and its value: " +
+                  Short(said));
+  if (e.secondBlock && said.isEmpty()) bad.push_back("a second data block left unread without a word");
+  bool anyWhole = false;
+  for (int r = 0; r < R; ++r) anyWhole = anyWhole || (untouched(r) && !e.headerTouched);
+  if (anyWhole && said.contains(QStringLiteral("holds no specimens")))
+    bad.push_back("said the file holds no specimens: " + Short(said));
+
+  // The lines the messages name.
+  // (The row the end of the file cut may be named though kept: its value
+  // may be cut.)
+  std::set<std::int64_t> leftOutLines;
+  for (int r = 0; r < R; ++r)
+    if (!kept[r] || r == e.cutRow) leftOutLines.insert(rowLines[r].begin(), rowLines[r].end());
+  auto rowOfLine = [&](std::int64_t n) -> const Line* {
+    return n >= 1 && n <= static_cast<std::int64_t>(e.lines.size()) ? &e.lines[n - 1] : nullptr;
+  };
+  static const QRegularExpression kRowNamed(QStringLiteral("\\bline (\\d+) \\(\"((?:[^\"]|\"\")*)\"\\)"));
+  for (auto it = kRowNamed.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    const QString quoted = m.captured(2);
+    if (!leftOutLines.count(n) && !foreignLines.count(n) && !secondLines.count(n) && !e.headerTouched)
+      bad.push_back("names line " + std::to_string(n) + " (\"" + Short(quoted) + "\"), which holds no row left out");
+    const Line* l = rowOfLine(n);
+    if (l && !l->rows.empty() && !l->foreign) {
+      // A row named by a line that holds its name is named by that name, never
+      // by a value.
+      // A row is named by its first line; a later line of it (a value's
+      // own) only under the row's name, never as a row of what it begins
+      // with (a value, an identifier left empty).
+      const int r = l->rows.front();
+      const QString name = QString::fromStdString(s.rows[r].name);
+      // Where a quote begins a row, a line that begins with one is named
+      // by what it quotes.
+      const bool quoteLed = (s.layout == Layout::Quorvel5 || s.layout == Layout::Quorvel3) &&
+                            l->text.startsWith('"') && l->text.mid(1).startsWith(quoted.toUtf8() + '"');
+      // (A SOCS record is named as its header values stand, which a record
+      // takes from the one before where it sets none.)
+      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name && !quoteLed &&
+          s.layout != Layout::Socs) {
+        bool number = false;
+        quoted.toDouble(&number);
+        bad.push_back("names line " + std::to_string(n) + ", a line inside " + rowText(r) + ", as a row" +
+                      (number ? ", by a value" : "") + " \"" + Short(quoted) + "\"");
+      }
+    }
+  }
+  static const QRegularExpression kNoRow(QStringLiteral("\\bline (\\d+), which is short of a row's fields and holds no name"));
+  for (auto it = kNoRow.globalMatch(said); it.hasNext();) {
+    const std::int64_t n = it.next().captured(1).toLongLong();
+    const Line* l = rowOfLine(n);
+    if (l && !l->foreign && l->role == Role::Row && !l->rows.empty())
+      bad.push_back("names line " + std::to_string(n) + ", a line of a row, as no row");
+  }
+  static const QRegularExpression kComment(QStringLiteral("\\bline (\\d+), which begins with \"#\""));
+  for (auto it = kComment.globalMatch(said); it.hasNext();) {
+    const std::int64_t n = it.next().captured(1).toLongLong();
+    if (!hashLines.count(n)) bad.push_back("names line " + std::to_string(n) + " as a comment, which it is not");
+  }
+  static const QRegularExpression kLines(QStringLiteral("\\blines (\\d+) (to|and) (\\d+)"));
+  for (auto it = kLines.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    // A row split over two lines is those two lines of the row: a line that
+    // holds none of its fields (a comment, a word) is no part of it.
+    if (m.captured(2) == QLatin1String("and")) {
+      for (int c : {1, 3}) {
+        const Line* l = rowOfLine(m.captured(c).toLongLong());
+        if (l && l->foreign)
+          bad.push_back("names line " + m.captured(c).toStdString() +
+                        ", which holds none of a row's fields, as part of a split row");
+      }
+      continue;
+    }
+    for (int c : {1, 3}) {
+      const std::int64_t n = m.captured(c).toLongLong();
+      if (!leftOutLines.count(n) && !foreignLines.count(n) && !secondLines.count(n) && !e.headerTouched)
+        bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
+    }
+  }
+  // Counts a message gives are true of the file. (A SOCS record's
+  // NUMBER_OF_SETS counts its value lines, which these checks do not model.)
+  static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
+  for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(1).toLongLong() > R + e.edits)
+      bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows, in a file of " + std::to_string(R));
+    if (m.captured(2).toLongLong() != announced)
+      bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString());
+  }
+  static const QRegularExpression kAfter(QStringLiteral("after (\\d+) of the (\\d+) data rows"));
+  for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(1).toLongLong() > R + e.edits || m.captured(2).toLongLong() != announced)
+      bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
+                    "\" in a file of " + std::to_string(R) + " rows announcing " + std::to_string(announced));
+  }
+  // No quoted text past the limit, and no message of a megabyte.
+  // A quoted text is what stands between "(\"" and "\")" or "\" (" in a
+  // message, at most the limit and the mark of a shortened text; and no run
+  // of an edit's megabyte (its x's, its leading zeros) is quoted past it.
+  // (Scanned by hand: a pattern over a megabyte of text runs out of stack.)
+  auto quotedTooLong = [&](qsizetype from, qsizetype to) {
+    qsizetype chars = to - from;
+    if (chars > 0 && said[to - 1] == QChar(0x2026)) --chars;
+    return chars > kQuotedTextLimit;
+  };
+  for (qsizetype at = said.indexOf(QStringLiteral("(\"")); at >= 0; at = said.indexOf(QStringLiteral("(\""), at + 1)) {
+    const qsizetype from = at + 2;
+    qsizetype to = from;
+    while (to < said.size() && said[to] != u'\n' &&
+           !(said[to] == u'"' && to + 1 < said.size() && (said[to + 1] == u')' || said[to + 1] == u' '))) {
+      ++to;
+    }
+    if (quotedTooLong(from, to)) {
+      bad.push_back("quotes a text of " + std::to_string(to - from) + " characters");
+      break;
+    }
+  }
+  for (QChar c : {QLatin1Char('x'), QLatin1Char('0')}) {
+    qsizetype run = 0, longest = 0;
+    for (QChar d : said) {
+      run = d == c ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > kQuotedTextLimit) bad.push_back("quotes " + std::to_string(longest) + " characters of a megabyte field");
+  }
+  if (said.size() > 100000) bad.push_back("says " + std::to_string(said.size()) + " characters");
+  // "its row holds N fields" is true of the row's lines.
+  static const QRegularExpression kHolds(QStringLiteral("\\bline (\\d+) \\(\"[^\\n]{0,400}?\"\\): its row holds (\\d+) fields?"));
+  for (auto it = kHolds.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    const std::int64_t says = m.captured(2).toLongLong();
+    const Line* l = rowOfLine(n);
+    // A row of one line, where the layout's rows stand on one line or this
+    // one does (a CGATS.17 row of pairs).
+    if (!l || l->foreign || l->rows.size() != 1) continue;
+    if (s.spans && (s.layout != Layout::Cgats || rowLines[l->rows.front()].size() != 1)) continue;
+    const bool cells = s.layout == Layout::MeasureTool || s.layout == Layout::Murakami;
+    // Cells at a separator as they stand; converted lines at blanks and TABs
+    // (where no quote mark or blank makes that a question).
+    if (s.sep == '\t' && (cells || (l->text.count('"') % 2 == 0 && !l->text.contains(' ')))) {
+      QList<QByteArray> f = l->text.split('\t');
+      while (!f.isEmpty() && f.back().isEmpty()) f.removeLast();
+      if (says != f.size())
+        bad.push_back("says line " + std::to_string(n) + "'s row holds " + std::to_string(says) + " fields; it holds " +
+                      std::to_string(f.size()));
+    } else if (s.sep == ',') {
+      const auto f = l->text.split(',');
+      if (says != f.size())
+        bad.push_back("says line " + std::to_string(n) + "'s row holds " + std::to_string(says) + " fields; it holds " +
+                      std::to_string(f.size()));
+    }
+  }
+  // Rows are never lost without a word.
+  if (said.isEmpty()) {
+    for (int r = 0; r < R; ++r)
+      if (!kept[r] && holdsValues[r] && !heading.count(r)) {
+        bad.push_back("left out " + rowText(r) + " and said nothing");
+        break;
+      }
+  }
+  std::sort(bad.begin(), bad.end());
+  bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
+  return bad;
+}
+
+std::vector<std::vector<Edit>> Plan(const Sound& s, std::uint64_t seed, std::size_t pairs, std::size_t chains) {
+  std::vector<std::vector<Edit>> plan;
+  const std::vector<Edit> singles = SingleEdits(s);
+  for (const Edit& e : singles) plan.push_back({e});
+  std::vector<Edit> free;
+  for (const Edit& e : singles)
+    if (Combinable(e)) free.push_back(e);
+  std::mt19937_64 rng(seed);
+  auto pick = [&](const std::vector<Edit>& from) { return from[rng() % from.size()]; };
+  for (std::size_t p = 0; p < pairs && free.size() > 1; ++p) {
+    const Edit a = pick(free);
+    Edit b = pick(free);
+    while (b.line == a.line) b = pick(free);
+    plan.push_back({a, b});
+  }
+  // Chains: an edit on a line of each of three neighbouring rows.
+  std::map<int, std::vector<Edit>> byRow;
+  for (const Edit& e : free)
+    if (s.lines[e.line].role == Role::Row && !s.lines[e.line].rows.empty()) byRow[s.lines[e.line].rows.front()].push_back(e);
+  const int R = static_cast<int>(s.rows.size());
+  for (std::size_t c = 0; c < chains && R >= 3; ++c) {
+    const int r = static_cast<int>(rng() % static_cast<std::uint64_t>(R - 2));
+    if (byRow[r].empty() || byRow[r + 1].empty() || byRow[r + 2].empty()) continue;
+    plan.push_back({pick(byRow[r]), pick(byRow[r + 1]), pick(byRow[r + 2])});
+  }
+  return plan;
+}
+
+}  // namespace RowEdits

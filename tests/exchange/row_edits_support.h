@@ -1,0 +1,152 @@
+#pragma once
+// Sound files in each layout File > Import reads rows of, every kind of edit
+// of their lines, and the rule an edited file is read by: the generator
+// records which lines hold which row and what each edit touched, and that
+// record, never what a reader made of the file, says what the import must
+// keep, leave out and say. Shared by the property test and its fuzz target.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "exchange/import_format.h"
+#include "platform/text.h"
+
+namespace RowEdits {
+
+// The layouts of the readers of rows, as File > Import calls them.
+enum class Layout { Cgats, XRite, Socs, MeasureTool, Quorvel5, Quorvel3, ColorMunki, Murakami };
+inline constexpr Layout kLayouts[] = {Layout::Cgats,    Layout::XRite,    Layout::Socs,       Layout::MeasureTool,
+                                      Layout::Quorvel5, Layout::Quorvel3, Layout::ColorMunki, Layout::Murakami};
+const char* LayoutName(Layout l);
+Exchange::ImportFormat FormatOf(Layout l);
+
+// The longest text a message may quote from a file (a name, a line): a
+// longer one is shortened and marked as shortened ("…").
+inline constexpr qsizetype kQuotedTextLimit = Platform::kQuotedTextChars;
+// A field made a megabyte long.
+inline constexpr qsizetype kLongField = qsizetype(1) << 20;
+
+// A row of the file as its layout's reader reads it: name and spectrum.
+struct Row {
+  std::string name;
+  std::int64_t start = 0, step = 0;
+  std::vector<double> values;
+};
+
+// What a line of a file is.
+enum class Role { Header, Sets, Row, Block, SecondBlock };
+
+struct Line {
+  QByteArray text;
+  Role role = Role::Header;
+  // The rows whose fields the line holds (two after a join of two rows).
+  std::vector<int> rows;
+  // Put in by an edit (holds no row's fields), or the line's fields taken
+  // away by one (emptied, replaced by "#" or a word).
+  bool foreign = false;
+  // The rows whose line this foreign one took the place of, or among whose
+  // lines it was put.
+  std::vector<int> was;
+  // A keyword line of a row (a SOCS record's header).
+  bool keywords = false;
+};
+
+struct Sound {
+  Layout layout;
+  std::vector<Line> lines;
+  std::vector<Row> rows;
+  char sep = '\t';
+  // The rows of a row-layout's lines may span lines (the reader joins them).
+  bool spans = false;
+  // The layout has an END_DATA that ends its rows.
+  bool endMark = true;
+  // NUMBER_OF_SETS as written, or 0 for a layout without one.
+  std::int64_t announced = 0;
+};
+
+// A sound file of `rows` rows; rows of unlike sampling where the layout lets
+// each row have its own.
+Sound Make(Layout layout, int rows);
+
+struct Edit {
+  enum Kind {
+    Delete,
+    Empty,
+    Hash,
+    Word,
+    InsertHash,
+    InsertWord,
+    InsertEmpty,
+    Split,    // before field `field`
+    Split3,   // before field `field` and before field `arg` (a number)
+    Join,     // with the next line
+    Drop,     // field `field`
+    AddEnd,   // a value after the last field
+    AddAfterFirst,
+    TabInText,  // in field `field`
+    Quote,      // field `field`
+    Long,       // field `field` a megabyte longer, same value
+    Cut,        // the file ends inside field `field`, or (-1) after the line, without its line end
+    SetsTo,     // NUMBER_OF_SETS becomes `arg`
+    RepeatBlock,  // the data block again after END_DATA
+  };
+  Edit(Kind k, int l, int f = 0, QByteArray a = {}) : kind(k), line(l), field(f), arg(std::move(a)) {}
+  Kind kind;
+  int line;  // 0-based in the sound file
+  int field = 0;
+  QByteArray arg;
+  std::string Describe() const;
+};
+
+// Line k (from 0; from the end where negative) of row r, as an index of
+// the sound file's lines; the first line whose first field is `start`.
+int LineOfRow(const Sound& s, int r, int k);
+int LineStarting(const Sound& s, const QByteArray& start);
+// The fields of a line of the sound file.
+int FieldsOf(const Sound& s, int line);
+
+// Every single edit of every line.
+std::vector<Edit> SingleEdits(const Sound& s);
+// Whether the edit may stand beside others (pairs, chains): those that end
+// the file or change it as a whole stand alone.
+bool Combinable(const Edit& e);
+
+struct Edited {
+  std::vector<Line> lines;
+  bool endsWithLineEnd = true;
+  std::set<int> touched;  // rows an edit changed a line of or put a line into
+  std::set<int> longName;  // touched rows whose name field was made a megabyte long
+  int cutRow = -1;         // the row whose line the file now ends inside
+  bool headerTouched = false;
+  bool setsEdited = false;
+  QByteArray setsText;
+  bool secondBlock = false;
+  int edits = 0;
+};
+
+// The edits applied (no two on one line).
+Edited Apply(const Sound& s, std::vector<Edit> edits);
+QByteArray Bytes(const Edited& e);
+
+// What an import gave.
+struct Outcome {
+  std::vector<Row> kept;
+  QString said;
+  bool sentElsewhere = false;  // File > Import would read it with another reader, or none
+};
+// The edited file read as File > Import reads it, into an empty collection.
+Outcome Import(Layout layout, const QByteArray& bytes);
+
+// The rule's violations, each said as a line of text; none for a sound outcome.
+std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o);
+
+// The edits of a run: every single one, then `pairs` pairs on any two lines
+// and `chains` chains of three on neighbouring rows, drawn from `seed`
+// (all of them where there are no more).
+std::vector<std::vector<Edit>> Plan(const Sound& s, std::uint64_t seed, std::size_t pairs, std::size_t chains);
+
+}  // namespace RowEdits

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+// The readers' rule over every edit of a sound file: for each layout File >
+// Import reads rows of, a generated file of a few rows, every single edit of
+// every line, pairs of edits on any two lines and chains of three on
+// neighbouring rows, each read as File > Import reads it and judged by what
+// the generator knows each edit touched, never by what a reader made of it.
+//
+// The rule (row_edits_support.cpp, Check):
+// - with one edit, every row it did not touch is kept whole, name and
+//   values; with more, such a row may be left out only where it stands next
+//   to a touched row in CGATS.17 pairs (where two readings can fit every
+//   mark of the layout), and then it is named by its own first line; a
+//   Quorvel row, which begins with its quoted identifier, and a row that
+//   stands on one line are never in doubt for a neighbour;
+// - a touched row is kept whole, kept with its cut value said, left out and
+//   named by a line of its own, or gone with all its lines; rows past
+//   NUMBER_OF_SETS are unread and said; NUMBER_OF_SETS of 0, negative or no
+//   number is named with its value; a second data block is said;
+// - no specimen the file does not hold, none twice, none with a value of
+//   another row or off its wavelength; no message names a line that holds
+//   no row left out, a line of a row as no row, a row by a value; the counts
+//   a message gives are true of the file; no quoted text past
+//   RowEdits::kQuotedTextLimit; no row lost without a word.
+// Where the rule leaves a choice, the one that keeps the user's data:
+// - an edit of a header line may make its reader refuse the file, or the
+//   rest of it, with a message; an edit of the data format may change what
+//   the rows read (the wavelengths it names), but every value kept is still
+//   one of the row's own in order, and names a format edit takes away are
+//   said;
+// - a row whose name an edit made a megabyte long is kept with its whole
+//   name or left out and named, never kept with a cut or empty one; a value
+//   made a megabyte long (leading zeros: the same number) is kept as that
+//   number or the row is left out, never kept with the part a reader cut;
+// - a row whose lines lost their first (a Quorvel row without its
+//   identifier line) is named as a row left out by a line of its own, never
+//   passed over as lines that are no rows;
+// - a row joined to a keyword line (BEGIN_DATA) is named, never lost unsaid;
+// - the spreadsheets (ColorMunki, Murakami) have no end mark: a last value
+//   the end of the file cut is kept as read, unsaid, as those layouts are read;
+//   a row an edit moved onto their heading lines is read as a heading;
+// - "split over lines N and M" names two lines of the row: a comment or a
+//   word between is no part of it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "row_edits_support.h"
+
+using namespace RowEdits;
+
+namespace {
+
+constexpr int kRows = 5;
+// How many broken files a failure shows (QUORVEL_ROW_EDITS_SHOWN for more).
+const std::size_t kShown = std::getenv("QUORVEL_ROW_EDITS_SHOWN") ? std::strtoul(std::getenv("QUORVEL_ROW_EDITS_SHOWN"), nullptr, 10) : 12;
+// Of the pairs and chains of edits, a sample drawn with a fixed seed: all of
+// them would be some hundred thousand files a layout.
+constexpr std::size_t kPairs = 250, kChains = 80;
+
+// Files of two or three edits whose rule the readers do not hold yet: rows
+// next to each other, each damaged, whose pieces could make either row in a
+// layout without a mark of a row's beginning (a short row beside a split
+// one), and three such lines in the Quorvel 5.0 pairs. Each must still break
+// the rule, so that one the readers come to hold is taken off this list, and
+// any other file that breaks it fails the test.
+const std::set<std::string> kNotYetHeld = {
+    "CGATS.17: [join to the next line 9] [drop field line 10, field 5]",
+    "CGATS.17: [join to the next line 8] [drop field line 9, field 12]",
+    "CGATS.17: [drop field line 9, field 12] [replace by a word line 10] [empty line 11]",
+    "CGATS.17: [drop field line 10, field 3] [insert a word before line 11] [drop field line 12, field 5]",
+    "CGATS.17: [split in three, before fields line 8, field 2 and 3] [replace by a word line 9] [split before field line 10, field 12]",
+    "CGATS.17: [add a field after the first line 8] [replace by a word line 9] [split before field line 10, field 5]",
+    "X-Rite: [join to the next line 11] [split before field line 12, field 3]",
+    "X-Rite: [split before field line 10, field 2] [drop field line 9, field 3]",
+    "X-Rite: [drop field line 10, field 1] [split before field line 11, field 2] [insert \"#\" before line 12]",
+    "X-Rite: [drop field line 9, field 3] [replace by a word line 10] [drop field line 11, field 1]",
+    "X-Rite: [quote field line 10, field 8] [drop field line 11, field 6] [split in three, before fields line 12, field 2 and 3]",
+    "MeasureTool: [split before field line 14, field 31] [drop field line 8, field 11]",
+    "MeasureTool: [split before field line 14, field 2] [TAB inside field line 8, field 38]",
+    "MeasureTool: [drop field line 12, field 18] [split in three, before fields line 13, field 2 and 3] [replace by \"#\" line 14]",
+    "MeasureTool: [drop field line 14, field 8] [split in three, before fields line 15, field 2 and 3] [split before field line 16, field 34]",
+    "Quorvel 5.0: [empty line 17] [empty line 23]",
+    "Quorvel 5.0: [quote field line 17, field 1] [quote field line 6, field 1]",
+    "Quorvel 5.0: [replace by \"#\" line 9] [insert \"#\" before line 20] [replace by a word line 24]",
+    "ColorMunki: [replace by a word line 2] [drop field line 3, field 31] [split before field line 4, field 36]",
+    "ColorMunki: [split before field line 4, field 21] [replace by \"#\" line 5] [drop field line 6, field 28]",
+    "Murakami: [join to the next line 5] [split before field line 6, field 11] [drop field line 7, field 17]",
+};
+
+struct Tried {
+  std::size_t edits = 0;
+  std::set<std::string> notYetHeldSeen;  // of kNotYetHeld, those that broke the rule
+  std::vector<std::string> failures;  // the first ones, with their file's edits
+  std::size_t failed = 0;
+};
+
+void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
+  ++t.edits;
+  const Edited e = Apply(s, edits);
+  const Outcome o = Import(s.layout, Bytes(e));
+  const std::vector<std::string> bad = Check(s, e, o);
+  if (bad.empty()) return;
+  std::string what = std::string(LayoutName(s.layout)) + ":";
+  for (const Edit& ed : edits) what += " [" + ed.Describe() + "]";
+  if (kNotYetHeld.count(what)) {
+    t.notYetHeldSeen.insert(what);
+    return;
+  }
+  ++t.failed;
+  if (t.failures.size() >= kShown) return;
+  for (const std::string& b : bad) what += "\n    " + b;
+  what += "\n    said: " + o.said.left(600).toStdString();
+  t.failures.push_back(what);
+}
+
+std::string Report(const Tried& t) {
+  std::string r = std::to_string(t.failed) + " of " + std::to_string(t.edits) + " edited files broke the rule";
+  for (const std::string& f : t.failures) r += "\n  " + f;
+  return r;
+}
+
+}  // namespace
+
+// Every single edit, and a fixed sample of pairs and chains, in each layout.
+TEST(RowEdits, EveryEditKeepsTheRule) {
+  const auto began = std::chrono::steady_clock::now();
+  std::size_t total = 0;
+  std::set<std::string> notYetHeldSeen;
+  for (Layout layout : kLayouts) {
+    const Sound s = Make(layout, kRows);
+    Tried t;
+    for (const std::vector<Edit>& edits : Plan(s, 90 + static_cast<std::uint64_t>(layout), kPairs, kChains)) Try(s, edits, t);
+    total += t.edits;
+    EXPECT_EQ(t.failed, 0u) << Report(t);
+    notYetHeldSeen.insert(t.notYetHeldSeen.begin(), t.notYetHeldSeen.end());
+  }
+  for (const std::string& f : kNotYetHeld) {
+    EXPECT_TRUE(notYetHeldSeen.count(f)) << f << "\n  keeps the rule now: take it off kNotYetHeld";
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  std::printf("row edits: %zu edited files read in %.1f s\n", total, seconds);
+}
+
+// The faults that a user found, each as the edits that make it: they are
+// among those the test tries, named here so that no sample can miss them.
+TEST(RowEdits, TheFaultsFound) {
+  using L = Layout;
+  using K = Edit::Kind;
+  // An edit of line `line` of row `row` (from the end where negative), or of
+  // the line that begins with `start`; field `field` (from the end where
+  // negative, kAfter: after the line's end).
+  constexpr int kAfter = 1000;
+  struct Step {
+    K kind;
+    int row = 0, line = 0, field = 0;
+    const char* arg = "";
+    const char* start = nullptr;
+  };
+  const struct {
+    const char* what;
+    Layout layout;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a sound row beside one whose line is deleted", L::Quorvel5, {{K::Delete, 3, 2}}},
+      {"two rows each without their last pair", L::Quorvel5, {{K::Delete, 1, -1}, {K::Delete, 2, -1}}},
+      {"a name a megabyte long", L::Quorvel5, {{K::Long, 2, 0, 0}}},
+      {"the file ends after a row's last but one line", L::Quorvel5, {{K::Cut, 4, -2, kAfter}}},
+      {"a short row, then two rows split after their identifier", L::Cgats,
+       {{K::Drop, 1, 0, -1}, {K::Split, 2, 0, 1}, {K::Split, 3, 0, 1}}},
+      {"NUMBER_OF_SETS 2, a short row, then a row split after its identifier", L::Cgats,
+       {{K::SetsTo, 0, 0, 0, "2", "NUMBER_OF_SETS"}, {K::Drop, 1, 0, -1}, {K::Split, 2, 0, 1}}},
+      {"a row split after both identifiers", L::Quorvel3, {{K::Split3, 2, 0, 1, "2"}}},
+      {"a row split after both identifiers", L::Quorvel5, {{K::Split3, 2, 0, 1, "2"}}},
+      {"a short row before a comment", L::MeasureTool, {{K::Drop, 2, 0, -1}, {K::InsertHash, 3, 0}}},
+      {"a short row before a word", L::XRite, {{K::Drop, 2, 0, -1}, {K::InsertWord, 3, 0}}},
+      {"a TAB inside a name", L::MeasureTool, {{K::TabInText, 2, 0, 1}}},
+      {"a TAB inside a name", L::Quorvel5, {{K::TabInText, 2, 0, 0}}},
+      {"a TAB inside a name", L::Quorvel3, {{K::TabInText, 2, 0, 0}}},
+      {"a name a megabyte long", L::Cgats, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::XRite, {{K::Long, 2, 0, 1}}},
+      {"a name a megabyte long", L::MeasureTool, {{K::Long, 2, 0, 1}}},
+      {"a name a megabyte long", L::Quorvel3, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::ColorMunki, {{K::Long, 2, 0, 0}}},
+      {"a name a megabyte long", L::Murakami, {{K::Long, 2, 0, 0}}},
+      {"a SAMPLE_LOC a megabyte long", L::Socs, {{K::Long, 2, 1, 1}}},
+      {"a junk line a megabyte long", L::Cgats, {{K::Word, 2, 0}, {K::Long, 2, 0, 0}}},
+      {"the file cut inside its last value, no END_DATA", L::MeasureTool, {{K::Cut, 4, 0, -1}}},
+      {"the file cut inside its last value, no END_DATA", L::Quorvel5, {{K::Cut, 4, -1, -1}}},
+      {"the file cut inside its last value, no END_DATA", L::Quorvel3, {{K::Cut, 4, 0, -1}}},
+      {"a second data block", L::Cgats, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::XRite, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::MeasureTool, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::Quorvel5, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a second data block", L::Quorvel3, {{K::RepeatBlock, 0, 0, 0, "", "END_DATA"}}},
+      {"a row split over three lines", L::XRite, {{K::Split3, 2, 0, 2, "4"}}},
+      {"a row split over three lines", L::MeasureTool, {{K::Split3, 2, 0, 2, "4"}}},
+      {"a row split over three lines", L::ColorMunki, {{K::Split3, 2, 0, 10, "20"}}},
+      {"a row split over three lines", L::Murakami, {{K::Split3, 2, 0, 10, "20"}}},
+      {"a \"#\" line before the names of the format section", L::Quorvel5,
+       {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      {"a \"#\" line before the names of the format section", L::Quorvel3,
+       {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
+      // that reads it.
+      {"NUMBER_OF_SETS a row short", L::Cgats, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::XRite, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS a row short", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "4", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Cgats, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::XRite, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS 0", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "0", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Cgats, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::XRite, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS no number", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "abc", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::MeasureTool, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::Quorvel5, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::Quorvel3, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      // Already said, and kept so.
+      {"NUMBER_OF_SETS negative", L::Cgats, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      {"NUMBER_OF_SETS negative", L::XRite, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+  };
+  for (const auto& c : cases) {
+    const Sound s = Make(c.layout, kRows);
+    std::vector<Edit> edits;
+    for (const Step& st : c.steps) {
+      const int line = st.start ? LineStarting(s, st.start) : LineOfRow(s, st.row, st.line);
+      const int fields = FieldsOf(s, line);
+      const int field = st.field == kAfter ? -1 : st.field < 0 ? fields + st.field : st.field;
+      edits.emplace_back(st.kind, line, field, QByteArray(st.arg));
+    }
+    Tried t;
+    Try(s, edits, t);
+    EXPECT_EQ(t.failed, 0u) << c.what << "\n" << Report(t);
+  }
+}
+
+// Each generated file is sound: read whole, with no message.
+TEST(RowEdits, SoundFilesReadWhole) {
+  for (Layout layout : kLayouts) {
+    const Sound s = Make(layout, kRows);
+    const Edited e = Apply(s, {});
+    const Outcome o = Import(layout, Bytes(e));
+    EXPECT_FALSE(o.sentElsewhere) << LayoutName(layout);
+    EXPECT_EQ(o.kept.size(), s.rows.size()) << LayoutName(layout) << ": " << o.said.toStdString() << "\n" << Bytes(e).toStdString();
+    EXPECT_TRUE(o.said.isEmpty()) << LayoutName(layout) << ": " << o.said.toStdString();
+    const std::vector<std::string> bad = Check(s, e, o);
+    EXPECT_TRUE(bad.empty()) << LayoutName(layout) << ": " << (bad.empty() ? "" : bad.front());
+  }
+}
