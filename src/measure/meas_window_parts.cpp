@@ -16,7 +16,6 @@
 #include "app/app.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
-#include "instruments/call_hold.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
@@ -201,8 +200,6 @@ bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading) {
   else DriverCall::WhenIdle(again);
   return true;
 }
-
-DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls) { return CallHold::Controls(std::move(controls)); }
 
 void ShowRun(QTimer* timer, QPushButton* startStop, QPushButton* measure, bool running) {
   if (running) timer->start();

@@ -103,14 +103,6 @@ class ReadingUnderWay {
 // when the close waits.
 bool CloseWaits(QWidget* window, QCloseEvent* e, ReadingUnderWay& reading);
 
-// Holds `controls` while a driver call is under way (any window's: its waits
-// let clicks and keys in), and gives each back, as the last call ends, the
-// state it had when the first began; for as long as the watch lives. A
-// control is disabled, except a text field with the focus, which is made
-// read-only instead: the focus stays where the user left it, and no focus
-// handler runs for the call.
-[[nodiscard]] DriverCall::Watch HoldDuringCalls(std::vector<QWidget*> controls);
-
 // ---- A measuring run ----------------------------------------------------------------
 // The run starts (timer on, the button reading "Stop", Measure enabled) or
 // stops (timer off, "Start", Measure disabled).

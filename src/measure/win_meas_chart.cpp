@@ -20,6 +20,7 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/coloreye_xth.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
@@ -185,7 +186,7 @@ void WinMeasChart::ConnectHandlers() {
   // as its own first patch; a click on Measure or Stop, or another count,
   // would act while the reading is still on its way.
   heldDuringCalls_ =
-      MeasParts::HoldDuringCalls({BtnOpenChart, BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
+      CallHold::Controls({BtnOpenChart, BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
 }
 
 // ---- Opening and closing --------------------------------------------------------------

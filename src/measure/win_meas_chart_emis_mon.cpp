@@ -24,6 +24,7 @@
 #include "collection/win_collection_inspector.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/instrument_session.h"
 #include "instruments/measurement_windows.h"
@@ -218,7 +219,7 @@ void WinMeasChartEmisMon::ConnectHandlers() {
   connect(BtnMeasure, &QPushButton::clicked, this, [this] { BtnMeasure_Action(); });
   MeasParts::WatchProdDate(FldProdDate);
   connect(BtnOpenChart, &QPushButton::clicked, this, [this] { BtnOpenChart_Action(); });
-  countHeld_ = MeasParts::HoldDuringCalls({FldNMeasure, UpDnNMeasure});
+  countHeld_ = CallHold::Controls({FldNMeasure, UpDnNMeasure});
 }
 
 bool WinMeasChartEmisMon::eventFilter(QObject* watched, QEvent* e) {

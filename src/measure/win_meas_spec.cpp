@@ -18,6 +18,7 @@
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/i1pro_module.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
@@ -114,7 +115,7 @@ void WinMeasSpec::ConnectCommonHandlers() {
   // A click that came during a driver call would measure or stop while the
   // call's reading is still on its way, or change how many readings it
   // completes.
-  heldDuringCalls_ = MeasParts::HoldDuringCalls({BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
+  heldDuringCalls_ = CallHold::Controls({BtnMeasure, BtnStartStop, FldNMeasure, UpDnNMeasure});
 }
 
 // ---- Opening and closing --------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "collection/win_collection.h"
 #include "collection/win_collection_inspector.h"
 #include "colour/specimen.h"
+#include "instruments/call_hold.h"
 #include "instruments/instrument_dialogs.h"
 #include "instruments/measurement_windows.h"
 #include "instruments/tick_clock.h"
@@ -225,7 +226,7 @@ void WinMeasSpecEmisMon::ConnectHandlers() {
   connect(SldBlu, &QSlider::valueChanged, this, [this] { SldBlu_ValueChanged(); });
   // The fields commit on every loss of focus.
   for (QLineEdit* f : {FldRed, FldGrn, FldBlu}) f->installEventFilter(this);
-  colourHeld_ = MeasParts::HoldDuringCalls({FldRed, FldGrn, FldBlu, SldRed, SldGrn, SldBlu});
+  colourHeld_ = CallHold::Controls({FldRed, FldGrn, FldBlu, SldRed, SldGrn, SldBlu});
   ConnectCommonHandlers();
 }
 
