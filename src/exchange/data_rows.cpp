@@ -200,15 +200,23 @@ bool DataRows::ReadOn() const {
 bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
   const CgatsText::SplitRow fields(
       text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  return FitsMarks(fields, 1, fields.Count(), have);
+}
+
+bool DataRows::FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, std::int64_t count,
+                         std::int64_t have) const {
   bool any = false;
-  for (qsizetype j = 1; j <= fields.Count(); ++j) {
-    const std::int64_t at = have + j;
+  for (std::int64_t j = 0; j < count; ++j) {
+    const std::int64_t at = have + j + 1;
     double v = 0;
-    const bool number = FieldNumber(fields(j), v);
+    const bool number = FieldNumber(fields(from + j), v);
     any = any || number;
     if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
+    // A running number: a whole one.
+    if (at == 1 && layout_.firstIsNumber && !(number && v == std::trunc(v))) return false;
   }
-  return layout_.numbersFrom > 0 || any;
+  // Without such marks, a piece after a row's first holds a number.
+  return have == 0 || layout_.numbersFrom > 0 || layout_.firstIsNumber || any;
 }
 
 bool DataRows::QuoteLed(const DataRow& row) const {
@@ -316,36 +324,15 @@ bool DataRows::Gather(DataRow& row) {
   if (!wholeLine && !emptyLast()) {
     if (layout_.spansLines) {
       Extend(row);
-    } else {
-      // Rows of one line: a short one whose next lines are short too, each
-      // holding a number (a piece of its values), and that hold no more
-      // than a row's fields with it, is that row split over them. No piece
-      // is a row, and none is ever named by a value as if it were one; a
-      // comment or a word after a short row leaves it a short row.
-      for (;;) {
-        while (!in_.AtEnd()) {
-          const Line& l = Ahead();
-          if (!l.noField && !l.comment) break;
-          Skip();
-        }
-        if (in_.AtEnd() || have_ >= need) break;
-        const Line& l = Ahead();
-        if (l.endData || l.whole || have_ + l.fields > need ||
-            !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_))
-          break;
-        // Cells part at the separator; a converted line ends with the
-        // TAB that parts it from the next.
-        if (layout_.split == RowLayout::Split::AtSeparator) row.text.append(layout_.separator);
-        Append(row, false);
-        row.doubt = DataRow::Doubt::Split;
-        row.doubtFrom = row.firstLine;
-        row.doubtTo = row.lastLine;
-      }
+    } else if (!counting_ && !layout_.formatSection) {
+      // Rows of one line: the short lines from this one on that may be
+      // pieces of one another's rows, read the one way the marks tell.
+      GatherPieces(row, 0);
     }
   }
   row.gathered = have_;
   Close(row, emptyLast());
-  if (row.doubt == DataRow::Doubt::Split) row.whole = false;
+  if (row.InDoubt()) row.whole = false;
   ++gathered_;
   return true;
 }
@@ -574,6 +561,227 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
+bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
+  if (in_.AtEnd()) return false;
+  const Line& l = Ahead();
+  if (l.endData || l.whole || l.noField || l.comment || have + l.fields > most) return false;
+  const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
+                                   layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  return FitsMarks(fields, 1, l.fields, have);
+}
+
+void DataRows::PastWhole(DataRow& row) {
+  // A row of one line with fields past a whole row's: where those fields
+  // begin a row, as its marks say, and the short lines after it complete
+  // it, they are a row split over the lines, and the line's own row is
+  // whole. Any other way its fields are its own, as its reader reads them.
+  const std::int64_t need = layout_.fields;
+  const std::int64_t surplus = row.Count() - need;
+  const std::int64_t most = std::max(need, widest_);
+  // (Where its own fields keep no mark of the layout, the fields past them
+  // are its own: a field put in among them.)
+  if (surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
+      PieceAhead(surplus, most) && GatherPieces(row, surplus))
+    return;
+  widest_ = std::max(widest_, row.Count());
+}
+
+namespace {
+// Where rows stand on one line, a reading of a run of short pieces as rows:
+// how many of its rows keep no mark of their layout, and how many rows it
+// reads; fewer of the first, then of the second, is the file's reading.
+struct PieceReading {
+  std::int64_t unmarked = 0, rows = 0;
+  bool operator<(const PieceReading& o) const { return unmarked != o.unmarked ? unmarked < o.unmarked : rows < o.rows; }
+  bool operator==(const PieceReading& o) const { return unmarked == o.unmarked && rows == o.rows; }
+};
+}  // namespace
+
+bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
+  // The pieces: the row's line (or the fields past a whole row's on it),
+  // then each next short line that may go on a row begun at one of them.
+  // Rows stand on one line, so every way these lines read as rows is a
+  // damage of the file: the reading the marks of the layout fit best
+  // (its rows of more lines keep every mark, the fewest rows of one line
+  // lose a mark, then the fewest rows) is the file's; where two read
+  // alike, the file cannot tell them apart and every row of the pieces is
+  // left out in doubt, each named by its own first line, none by a value.
+  const std::int64_t need = layout_.fields;
+  const std::int64_t most = std::max(need, widest_);
+  const bool cells = layout_.split == RowLayout::Split::AtSeparator;
+  constexpr std::size_t kMostPieces = 12;
+  std::vector<DataRow> pieces;
+  if (surplus > 0) {
+    DataRow& p = pieces.emplace_back();
+    const qsizetype at = row.fields(need + 1).data() - row.text.constData();
+    p.text = QStringView(row.text).mid(at).toString();
+    p.firstLine = p.lastLine = row.lastLine;
+    p.lineStarts = {{1, row.lastLine}};
+    p.gathered = surplus;
+    p.longLine = row.longLine;
+    Close(p, false);
+  } else {
+    if (!PieceAhead(have_, most)) return false;
+    row.gathered = have_;
+    Close(row, false);
+    pieces.push_back(row);
+  }
+  // For each piece: whether a row of more lines may begin with it, how far
+  // such a row from it reaches (the last piece it may take), and the fields
+  // of that row up to the last piece read.
+  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered, 0))};
+  std::vector<std::size_t> reach{0};
+  std::vector<std::int64_t> sum{pieces[0].gathered};
+  while (pieces.size() < kMostPieces) {
+    while (!in_.AtEnd()) {
+      const Line& l = Ahead();
+      if (!l.noField && !l.comment) break;
+      Skip();
+    }
+    if (in_.AtEnd()) break;
+    const Line& l = Ahead();
+    if (l.endData || l.whole) break;
+    const std::size_t last = pieces.size() - 1;
+    const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
+                                     cells ? layout_.separator : QChar(u'\t'));
+    std::vector<char> goesOn(pieces.size(), 0);
+    bool any = false;
+    for (std::size_t j = 0; j <= last; ++j) {
+      goesOn[j] = reach[j] == last && begins[j] && sum[j] + l.fields <= most && FitsMarks(fields, 1, l.fields, sum[j]);
+      any = any || goesOn[j];
+    }
+    if (!any) break;
+    DataRow& p = pieces.emplace_back();
+    Append(p, true);
+    p.gathered = have_;
+    Close(p, false);
+    for (std::size_t j = 0; j <= last; ++j)
+      if (goesOn[j]) {
+        reach[j] = last + 1;
+        sum[j] += p.gathered;
+      }
+    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered, 0)));
+    reach.push_back(last + 1);
+    sum.push_back(p.gathered);
+  }
+  const std::size_t m = pieces.size();
+  // The fields of pieces j to i: a row over lines holds a whole row's
+  // fields (up to `most`), or, where the pieces' rows of one line hold
+  // fewer than the layout's (a format a name longer than its rows), as
+  // many as the widest of them; unless the end of the file cut it.
+  std::vector<std::int64_t> upTo{0};
+  std::int64_t least = 0;
+  for (const DataRow& p : pieces) {
+    upTo.push_back(upTo.back() + p.gathered);
+    least = std::max(least, p.gathered);
+  }
+  least = std::min(least, need);
+  const auto oneRow = [&](std::size_t j, std::size_t i) {
+    return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].atEnd));
+  };
+  // The best reading of the first k pieces, how many read so, and where
+  // its last row begins (the longest last row, and the shortest).
+  std::vector<PieceReading> best(m + 1);
+  std::vector<int> ways(m + 1, 0);
+  std::vector<std::size_t> from(m + 1, 0);
+  ways[0] = 1;
+  for (std::size_t k = 1; k <= m; ++k) {
+    bool found = false;
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::size_t i = k - 1;  // the row of pieces j to i
+      if (ways[j] == 0 || !oneRow(j, i)) continue;
+      PieceReading r = best[j];
+      if (i == j && j == 0 && surplus > 0) {
+        // The fields past a whole row's as its own: a row of more fields than
+        // its layout's.
+        ++r.unmarked;
+      } else {
+        ++r.rows;
+        if (i == j && !begins[j]) ++r.unmarked;
+      }
+      if (!found || r < best[k]) {
+        best[k] = r;
+        ways[k] = ways[j];
+        from[k] = j;
+        found = true;
+      } else if (r == best[k]) {
+        ways[k] = std::min(2, ways[k] + ways[j]);
+      }
+    }
+  }
+  // The rows of the reading, in order: pieces from[k] to k - 1.
+  std::vector<std::pair<std::size_t, std::size_t>> rows;
+  for (std::size_t k = m; k > 0; k = from[k]) rows.emplace_back(from[k], k - 1);
+  std::reverse(rows.begin(), rows.end());
+  const bool doubt = ways[m] > 1;
+  const std::int64_t doubtFrom = pieces.front().firstLine, doubtTo = pieces.back().lastLine;
+  const auto join = [&](std::size_t a, std::size_t b) {
+    DataRow r = std::move(pieces[a]);
+    for (std::size_t i = a + 1; i <= b; ++i) {
+      const DataRow& p = pieces[i];
+      if (cells) r.text.append(layout_.separator);
+      r.text.append(p.text);
+      r.lineStarts.emplace_back(r.gathered + 1, p.firstLine);
+      r.gathered += p.gathered;
+      r.lastLine = p.lastLine;
+      r.atEnd = p.atEnd;
+      r.lastLineEnded = p.lastLineEnded;
+      if (r.longLine == 0) r.longLine = p.longLine;
+    }
+    Close(r, false);
+    if (b > a) {
+      r.doubt = DataRow::Doubt::Split;
+      r.doubtFrom = r.firstLine;
+      r.doubtTo = r.lastLine;
+    }
+    if (doubt) {
+      r.doubt = DataRow::Doubt::Pieces;
+      r.doubtFrom = doubtFrom;
+      r.doubtTo = doubtTo;
+    }
+    if (r.InDoubt()) r.whole = false;
+    return r;
+  };
+  std::size_t first = 0;
+  bool surplusBegins = false;
+  if (surplus > 0) {
+    surplusBegins = rows.front().second > 0;
+    if (surplusBegins) {
+      // The fields past a whole row's begin the next row, split over the
+      // lines after it. The line's own row stays as its reader reads it:
+      // which of its fields are its own, the file does not say. The
+      // spreadsheets read their fixed columns and leave the cells past them
+      // unread: so are the lines that go on with them, and said.
+      if (layout_.endData) {
+        held_.push_back(join(rows.front().first, rows.front().second));
+        ++gathered_;
+      } else {
+        NoteCellsGoOn(row.lastLine, pieces[rows.front().second].lastLine);
+      }
+    }
+    first = 1;
+  } else {
+    row = join(rows.front().first, rows.front().second);
+    have_ = row.gathered;
+    endsInTab_ = false;
+    first = 1;
+  }
+  for (std::size_t g = first; g < rows.size(); ++g) {
+    held_.push_back(join(rows[g].first, rows[g].second));
+    ++gathered_;
+  }
+  return surplusBegins;
+}
+
+void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {
+  f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
+                         "the rest of it: as cells past the last value column, they were not read.")
+              .arg(path_)
+              .arg(line)
+              .arg(to == line + 1 ? QStringLiteral("the line after it (line %1) holds").arg(to)
+                                  : QStringLiteral("the lines after it, up to line %1, hold").arg(to)));
+}
+
 bool DataRows::BeginsNextRow(const DataRow& row) const {
   const std::int64_t need = layout_.fields;
   if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
@@ -641,7 +849,12 @@ bool DataRows::Next(DataRow& row) {
   // A row whose fields run on past a whole row into a quote-led field, or,
   // where rows hold no quote mark, into a whole row's more, holds the next
   // row's beginning on its last line (two rows joined on one).
-  if (held_.empty() && row.Count() > layout_.fields && BeginsNextRow(row)) SplitAtNextRow(row);
+  if (held_.empty() && row.Count() > layout_.fields) {
+    if (BeginsNextRow(row))
+      SplitAtNextRow(row);
+    else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
+      PastWhole(row);
+  }
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);

@@ -67,6 +67,12 @@ struct RowLayout {
   // fields there hold numbers (a comment or a word after a short row leaves
   // it a short row). Without them, only a line that holds a number does.
   std::int64_t numbersFrom = 0, numbersTo = 0;
+  // A row's first field is a number, as the layout's writer writes it (the
+  // running sample number of X-Rite's SAMPLE_ID and of MeasureTool's
+  // SampleID): where rows stand on one line, a line that begins a row
+  // split over lines begins with one, and a row of one line whose first
+  // field holds none keeps no mark of its layout.
+  bool firstIsNumber = false;
   // Where a row's spectrum stands in pairs, each value after its wavelength:
   // the field (from 1) of its first wavelength, and how many pairs it holds,
   // or 0. A row's wavelengths are its own even run (the start and the step
@@ -147,10 +153,14 @@ struct DataRow {
   //   field of it may be the other row's;
   // - Split: its fields stand on two or more lines, each short, in a
   //   layout whose rows stand on one line each (rows that do not span
-  //   lines), the lines holding exactly a row's fields.
+  //   lines), the lines holding exactly a row's fields;
+  // - Pieces: there too, its lines and those of the rows beside it are
+  //   short pieces that the layout's marks read into rows in more than one
+  //   way alike (doubtFrom to doubtTo), so which row a piece belongs to
+  //   cannot be told.
   // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
   // a split row the end of the file reaches is Cut as well).
-  enum class Doubt { None, Join, Split };
+  enum class Doubt { None, Join, Split, Pieces };
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
@@ -322,8 +332,26 @@ class DataRows {
   // rows after it where they complete it exactly.
   void JoinIdentifiers(DataRow& row);
   // Whether the line ahead, whose text is `text`, may go on a row of one
-  // line that holds `have` fields (RowLayout::numbersFrom).
+  // line that holds `have` fields (RowLayout::numbersFrom), or, with `have`
+  // 0, begin one (RowLayout::firstIsNumber).
   bool GoesOnValues(QStringView text, std::int64_t have) const;
+  // Where rows stand on one line: the short lines from the row's own on
+  // (or from the fields its line holds past a whole row's, `surplus`) that
+  // may be pieces of one another's rows, read into rows the one way the
+  // layout's marks tell; the rows after the first are held. With a
+  // surplus: whether those fields begin a row.
+  [[gnu::noinline]] bool GatherPieces(DataRow& row, std::int64_t surplus);
+  // Whether the line ahead may be a piece of a row whose pieces before it
+  // hold `have` fields, within `most`.
+  bool PieceAhead(std::int64_t have, std::int64_t most);
+  // A whole row of one line with fields past a whole row's.
+  [[gnu::noinline]] void PastWhole(DataRow& row);
+  // Whether fields `from` to `from + count - 1` hold numbers where a row
+  // holds them, standing after `have` fields of a row.
+  bool FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, std::int64_t count, std::int64_t have) const;
+  // A spreadsheet's cells past its last value column on `line` go on over
+  // the lines after it, to `to`: none of them is read.
+  void NoteCellsGoOn(std::int64_t line, std::int64_t to);
   // How many of the row's wavelength fields, from its first, are its own
   // even run (RowLayout::wavelengthField); `whole`: all it holds are.
   std::int64_t OwnRun(const DataRow& row, bool& whole) const;
@@ -359,6 +387,10 @@ class DataRows {
   std::vector<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
+  // Where rows stand on one line: the most fields a row of the block held
+  // past the layout's (a format a name short of its rows), which a row
+  // split over lines may hold as well.
+  std::int64_t widest_ = 0;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
   // as its first row does: a file whose first identifier stands unquoted
   // marks no row so.

@@ -278,6 +278,15 @@ void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
                  .arg(row.doubtTo));
     return;
   }
+  if (row.doubt == DataRow::Doubt::Pieces) {
+    LeaveOut(s, row.firstLine,
+             QStringLiteral("lines %1 to %2 hold pieces of rows, each short of a row's fields, that read as rows in "
+                            "more than one way alike, so which row a piece on them belongs to cannot be told, where a "
+                            "row of this file stands on one line")
+                 .arg(row.doubtFrom)
+                 .arg(row.doubtTo));
+    return;
+  }
   LeaveOut(s, row.firstLine,
            QStringLiteral("lines %1 to %2 hold one whole row and one short of its fields whichever way they are "
                           "joined, so which row a field on them belongs to cannot be told")

@@ -227,6 +227,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
         layout.numbersFrom = first;
         layout.numbersTo = formatFields;
+        // Its export numbers the rows in the first field.
+        layout.firstIsNumber = true;
         Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         Exchange::DataRow row;
         while (rows.Next(row)) {
@@ -489,6 +491,10 @@ struct SheetFormat {
   std::int64_t headerLines;
   QChar separator;
   std::int64_t firstValueField, start, end, values;
+  // The first of the fields before the values, or the first value field,
+  // from which every field holds a number (ColorMunki's L*, a* and b*,
+  // which are not read, as its heading names them).
+  std::int64_t firstNumberField;
   bool secondId;
   bool colorMunki;
   // A row whose value fields read the wavelengths is the sheet's heading,
@@ -516,7 +522,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   // blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
-  layout.numbersFrom = fmt.firstValueField;
+  layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
   {
@@ -583,11 +589,11 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
 }  // namespace
 
 void ImportMurakamiExcel(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, true, false, true});
+  ImportSheet(f, path, SheetFormat{2, kTabChar, 3, 390, 730, 35, 3, true, false, true});
 }
 
 void ImportColorMunki(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, false, true, false});
+  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, 2, false, true, false});
 }
 
 }  // namespace InstrumentImport

@@ -81,6 +81,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   std::int64_t nameColumn = 0, firstColumn = 0, start = 0, inc = 0, end = 0, spectral = 0;
   std::int64_t formatFields = 0;  // the fields of the format section read, 0 before one
   bool lastIsText = false;        // its last column holds a text, which a row may leave empty
+  bool numbered = false;          // its first column is SAMPLE_ID, which X-Rite's programs number
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
@@ -129,6 +130,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // Without a name column the samples are named by their identifiers,
       // as many programs name them.
       if (nameColumn == 0) nameColumn = idColumn;
+      numbered = idColumn == 1;
     } else if (Is(kw, "BEGIN_DATA")) {
       const std::int64_t wanted = pending;
       pending = 0;
@@ -139,6 +141,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         layout.numbersFrom = firstColumn;
         layout.numbersTo = firstColumn + spectral - 1;
       }
+      layout.firstIsNumber = numbered;
       Exchange::DataRows rows(f, in, path, layout, wanted);
       Exchange::DataRow row;
       while (rows.Next(row)) {

@@ -75,21 +75,9 @@ const std::set<std::string> kNotYetHeld = {
     "CGATS.17: [drop field line 10, field 3] [insert a word before line 11] [drop field line 12, field 5]",
     "CGATS.17: [split in three, before fields line 8, field 2 and 3] [replace by a word line 9] [split before field line 10, field 12]",
     "CGATS.17: [add a field after the first line 8] [replace by a word line 9] [split before field line 10, field 5]",
-    "X-Rite: [join to the next line 11] [split before field line 12, field 3]",
-    "X-Rite: [split before field line 10, field 2] [drop field line 9, field 3]",
-    "X-Rite: [drop field line 10, field 1] [split before field line 11, field 2] [insert \"#\" before line 12]",
-    "X-Rite: [drop field line 9, field 3] [replace by a word line 10] [drop field line 11, field 1]",
-    "X-Rite: [quote field line 10, field 8] [drop field line 11, field 6] [split in three, before fields line 12, field 2 and 3]",
-    "MeasureTool: [split before field line 14, field 31] [drop field line 8, field 11]",
-    "MeasureTool: [split before field line 14, field 2] [TAB inside field line 8, field 38]",
-    "MeasureTool: [drop field line 12, field 18] [split in three, before fields line 13, field 2 and 3] [replace by \"#\" line 14]",
-    "MeasureTool: [drop field line 14, field 8] [split in three, before fields line 15, field 2 and 3] [split before field line 16, field 34]",
     "Quorvel 5.0: [empty line 17] [empty line 23]",
     "Quorvel 5.0: [quote field line 17, field 1] [quote field line 6, field 1]",
     "Quorvel 5.0: [replace by \"#\" line 9] [insert \"#\" before line 20] [replace by a word line 24]",
-    "ColorMunki: [replace by a word line 2] [drop field line 3, field 31] [split before field line 4, field 36]",
-    "ColorMunki: [split before field line 4, field 21] [replace by \"#\" line 5] [drop field line 6, field 28]",
-    "Murakami: [join to the next line 5] [split before field line 6, field 11] [drop field line 7, field 17]",
 };
 
 struct Tried {
