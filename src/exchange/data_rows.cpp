@@ -579,8 +579,11 @@ void DataRows::PastWhole(DataRow& row) {
   const std::int64_t surplus = row.Count() - need;
   const std::int64_t most = std::max(need, widest_);
   // (Where its own fields keep no mark of the layout, the fields past them
-  // are its own: a field put in among them.)
-  if (surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
+  // are its own: a field put in among them; so are they where none of them
+  // stands where a row holds a number, which would mark them as a row's
+  // beginning.)
+  const bool marked = layout_.firstIsNumber || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
+  if (marked && surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
       PieceAhead(surplus, most) && GatherPieces(row, surplus))
     return;
   widest_ = std::max(widest_, row.Count());
@@ -666,16 +669,12 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   }
   const std::size_t m = pieces.size();
   // The fields of pieces j to i: a row over lines holds a whole row's
-  // fields (up to `most`), or, where the pieces' rows of one line hold
-  // fewer than the layout's (a format a name longer than its rows), as
-  // many as the widest of them; unless the end of the file cut it.
+  // fields (up to `most`), or one fewer (a row a field short as well, or
+  // a format that names a field more than its rows hold), unless the end
+  // of the file cut it; never the few of lines of words alone.
   std::vector<std::int64_t> upTo{0};
-  std::int64_t least = 0;
-  for (const DataRow& p : pieces) {
-    upTo.push_back(upTo.back() + p.gathered);
-    least = std::max(least, p.gathered);
-  }
-  least = std::min(least, need);
+  for (const DataRow& p : pieces) upTo.push_back(upTo.back() + p.gathered);
+  const std::int64_t least = std::max<std::int64_t>(1, need - 1);
   const auto oneRow = [&](std::size_t j, std::size_t i) {
     return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].atEnd));
   };
