@@ -45,6 +45,8 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  // Never two rows' fields.
+  widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
@@ -676,7 +678,7 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   for (const DataRow& p : pieces) upTo.push_back(upTo.back() + p.gathered);
   const std::int64_t least = std::max<std::int64_t>(1, need - 1);
   const auto oneRow = [&](std::size_t j, std::size_t i) {
-    return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].atEnd));
+    return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].MaybeCut()));
   };
   // The best reading of the first k pieces, how many read so, and where
   // its last row begins (the longest last row, and the shortest).

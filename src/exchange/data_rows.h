@@ -73,6 +73,10 @@ struct RowLayout {
   // split over lines begins with one, and a row of one line whose first
   // field holds none keeps no mark of its layout.
   bool firstIsNumber = false;
+  // Where rows stand on one line, the fields the header announces beside
+  // those its format names, or 0: a row split over lines may hold as many
+  // (a format a name short of its rows; MeasureTool's NUMBER_OF_FIELDS).
+  std::int64_t announcedFields = 0;
   // Where a row's spectrum stands in pairs, each value after its wavelength:
   // the field (from 1) of its first wavelength, and how many pairs it holds,
   // or 0. A row's wavelengths are its own even run (the start and the step

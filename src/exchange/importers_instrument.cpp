@@ -205,7 +205,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   f.SetCount(n);
 
   MeasureToolMeta meta;
-  std::int64_t start = 0, end = 0, inc = 0, formatFields = 0;
+  std::int64_t start = 0, end = 0, inc = 0, formatFields = 0, declaredFields = 0;
   std::int64_t rowsRead = 0;  // the rows of the blocks read so far, of the n announced
   double count = 0;
   std::string failingId;
@@ -229,6 +229,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         layout.numbersTo = formatFields;
         // Its export numbers the rows in the first field.
         layout.firstIsNumber = true;
+        layout.announcedFields = declaredFields;
         Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         Exchange::DataRow row;
         while (rows.Next(row)) {
@@ -288,6 +289,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         rowsRead += rows.Read();
         rows.NoteRowsEnded();
         rows.NoteRowsUnread();
+      } else if (Is(kw, "NUMBER_OF_FIELDS")) {
+        // Not read for the columns, which the format line names, but a row
+        // split over lines may hold as many.
+        declaredFields = Int(Field(line, 2));
       } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
         // The section's lines up to END_DATA_FORMAT that hold fields, joined,
         // so that a format written over two lines names all its columns. "#"
