@@ -563,10 +563,16 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
+bool DataRows::MayBePiece(const Line& l) const {
+  // Short of a row's fields, or, where the header announces more than the
+  // layout's (RowLayout::announcedFields), of as many.
+  return !l.whole || (l.fields >= layout_.fields && l.fields < layout_.announcedFields);
+}
+
 bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || l.whole || l.noField || l.comment || have + l.fields > most) return false;
+  if (l.endData || !MayBePiece(l) || l.noField || l.comment || have + l.fields > most) return false;
   const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   return FitsMarks(fields, 1, l.fields, have);
@@ -645,7 +651,7 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     }
     if (in_.AtEnd()) break;
     const Line& l = Ahead();
-    if (l.endData || l.whole) break;
+    if (l.endData || !MayBePiece(l)) break;
     const std::size_t last = pieces.size() - 1;
     const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                      cells ? layout_.separator : QChar(u'\t'));

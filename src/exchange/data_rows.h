@@ -347,6 +347,7 @@ class DataRows {
   [[gnu::noinline]] bool GatherPieces(DataRow& row, std::int64_t surplus);
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
+  bool MayBePiece(const Line& l) const;
   bool PieceAhead(std::int64_t have, std::int64_t most);
   // A whole row of one line with fields past a whole row's.
   [[gnu::noinline]] void PastWhole(DataRow& row);
