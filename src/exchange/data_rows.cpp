@@ -331,6 +331,9 @@ bool DataRows::Gather(DataRow& row) {
       // pieces of one another's rows, read the one way the marks tell.
       GatherPieces(row, 0);
     }
+  } else if (layout_.announcedFields > need && have_ < layout_.announcedFields && !layout_.spansLines && !counting_) {
+    // Whole by the format, short of the fields the header announces.
+    GatherPieces(row, 0);
   }
   row.gathered = have_;
   Close(row, emptyLast());
