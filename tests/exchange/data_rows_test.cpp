@@ -38,7 +38,8 @@ namespace {
 
 // A row as a test names it: its fields joined by "|", its lines, whether
 // it is whole, and whether its lines are in doubt ('J' a join either way,
-// 'S' split where rows stand on one line each, '-' neither).
+// 'S' split where rows stand on one line each, 'P' pieces there that read
+// as rows more than one way alike, '-' neither).
 struct Gathered {
   std::string fields;
   std::int64_t first, last;
@@ -70,7 +71,10 @@ Block GatherBlock(const RowLayout& layout, const QStringList& lines, std::int64_
   while (rows.Next(row)) {
     QStringList fields;
     for (const QStringView v : row.fields.Views()) fields << v.toString();
-    const char doubt = row.doubt == DataRow::Doubt::Join ? 'J' : row.doubt == DataRow::Doubt::Split ? 'S' : '-';
+    const char doubt = row.doubt == DataRow::Doubt::Join     ? 'J'
+                       : row.doubt == DataRow::Doubt::Split  ? 'S'
+                       : row.doubt == DataRow::Doubt::Pieces ? 'P'
+                                                             : '-';
     b.rows.push_back({fields.join(u'|').toStdString(), row.firstLine, row.lastLine, row.whole, doubt});
   }
   b.end = rows.Ended();
@@ -109,6 +113,16 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   RowLayout tabs = sheet;  // cells at TABs, END_DATA (MeasureTool)
   tabs.separator = QLatin1Char('\t');
   tabs.endData = true;
+  RowLayout valued = RowLayout::Cells(QLatin1Char('\t'), 4);  // numbers in fields 3 and 4 (MeasureTool)
+  valued.numbersFrom = 3;
+  valued.numbersTo = 4;
+  RowLayout numbered = valued;  // and a running number in field 1
+  numbered.firstIsNumber = true;
+  RowLayout announcing = numbered;  // a header that announces a field more than its format
+  announcing.announcedFields = 5;
+  RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
+  valuedSheet.separator = QLatin1Char(',');
+  valuedSheet.endData = false;
   RowLayout socs = Converted(2);  // a value in field 2 of every line (SOCS)
   socs.numberField = 2;
   socs.comments = true;
@@ -154,6 +168,25 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"a|b", 1, 1, false}, {"c|d", 2, 2, false}, {"e|f|g", 3, 3, true}}, End::FileEnd, ""},
       {"cells of a row split over two lines", tabs, {"a\tb", "1", "END_DATA"}, 2, {{"a|b|1", 1, 2, false, 'S'}},
        End::EndData, ""},
+      // Pieces of rows of one line, read the one way the marks fit: line 2
+      // completes no row whose next would begin with a word where a running
+      // number stands.
+      {"a short row, then a row split after its running number", numbered, {"1\ta\t5", "2", "b\t6\t7", "END_DATA"},
+       3, {{"1|a|5", 1, 1, false}, {"2|b|6|7", 2, 3, false, 'S'}}, End::EndData, ""},
+      // Without that mark the two readings fit alike: both rows in doubt.
+      {"pieces that read as rows two ways alike", valued, {"a\tb\t1", "2", "c\t3\t4", "END_DATA"}, 3,
+       {{"a|b|1", 1, 1, false, 'P'}, {"2|c|3|4", 2, 3, false, 'P'}}, End::EndData, ""},
+      // Fields past a whole row's that begin a row, completed by the next line.
+      {"fields past a whole row's begin the row the next line completes", numbered,
+       {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6|2|b", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // A spreadsheet leaves the cells past its last column unread, and so the
+      // line that goes on with them, said.
+      {"cells past a sheet's last column go on over the next line", valuedSheet, {"a,b,1,2,c,d,3", "4"}, kAll,
+       {{"a|b|1|2|c|d|3", 1, 1, true}}, End::FileEnd, "line 1 holds cells past the file's last value column"},
+      // Whole by the format, short of the fields the header announces.
+      {"a row of the fields the header announces, split", announcing, {"1\ta\t5\t6", "7", "END_DATA"}, 3,
+       {{"1|a|5|6|7", 1, 2, false, 'S'}}, End::EndData, ""},
       // END_DATA is the whole first field, in a line as it stands and in one
       // converted.
       {"a first field that begins with END_DATA is a row", columns, {"END_DATAX\tb\tc", "END_DATA_2 b c", "END_DATA"},
