@@ -45,11 +45,14 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
-  // Never two rows' fields.
-  widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+  // Never two rows' fields; only where rows stand on one line.
+  if (layout_.spansLines || layout_.formatSection || layout_.announcedFields <= layout_.fields)
+    layout_.announcedFields = 0;
+  widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
+  wholeAt_ = std::max(layout_.fields, widest_);
   // A format section ends at END_DATA_FORMAT alone.
   if (layout_.formatSection) {
     layout_.endData = true;
@@ -71,7 +74,10 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
-  const std::int64_t need = layout_.fields;
+  // (Where the header announces more fields than the format names, a line
+  // is whole with as many: one of the format's fields may go on over the
+  // next line.)
+  const std::int64_t need = wholeAt_;
   qsizetype tabs = 0;
   bool hash = false;
   if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
@@ -331,9 +337,6 @@ bool DataRows::Gather(DataRow& row) {
       // pieces of one another's rows, read the one way the marks tell.
       GatherPieces(row, 0);
     }
-  } else if (layout_.announcedFields > need && have_ < layout_.announcedFields && !layout_.spansLines && !counting_) {
-    // Whole by the format, short of the fields the header announces.
-    GatherPieces(row, 0);
   }
   row.gathered = have_;
   Close(row, emptyLast());
@@ -566,16 +569,10 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-bool DataRows::MayBePiece(const Line& l) const {
-  // Short of a row's fields, or, where the header announces more than the
-  // layout's (RowLayout::announcedFields), of as many.
-  return !l.whole || (l.fields >= layout_.fields && l.fields < layout_.announcedFields);
-}
-
 bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || !MayBePiece(l) || l.noField || l.comment || have + l.fields > most) return false;
+  if (l.endData || l.whole || l.noField || l.comment || have + l.fields > most) return false;
   const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   return FitsMarks(fields, 1, l.fields, have);
@@ -654,7 +651,7 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     }
     if (in_.AtEnd()) break;
     const Line& l = Ahead();
-    if (l.endData || !MayBePiece(l)) break;
+    if (l.endData || l.whole) break;
     const std::size_t last = pieces.size() - 1;
     const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                      cells ? layout_.separator : QChar(u'\t'));

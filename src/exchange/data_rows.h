@@ -347,7 +347,6 @@ class DataRows {
   [[gnu::noinline]] bool GatherPieces(DataRow& row, std::int64_t surplus);
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
-  bool MayBePiece(const Line& l) const;
   bool PieceAhead(std::int64_t have, std::int64_t most);
   // A whole row of one line with fields past a whole row's.
   [[gnu::noinline]] void PastWhole(DataRow& row);
@@ -396,6 +395,9 @@ class DataRows {
   // past the layout's (a format a name short of its rows), which a row
   // split over lines may hold as well.
   std::int64_t widest_ = 0;
+  // The fields a line holds to be whole by itself: the layout's, or more
+  // where the header announces more (RowLayout::announcedFields).
+  std::int64_t wholeAt_ = 1;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
   // as its first row does: a file whose first identifier stands unquoted
   // marks no row so.

@@ -247,10 +247,15 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
           QString name = field(2).trimmed().toString();
-          const bool opened = name.startsWith(QLatin1Char('"'));
-          const bool closed = opened && name.size() >= 2 && name.endsWith(QLatin1Char('"'));
-          // (A line too long to read whole lost the closing one.)
-          if (closed || (opened && name.size() >= 2 && row.longLine > 0)) name = CgatsText::QuotedOrRest(name);
+          // (A line too long to read whole lost the closing one.) A quote
+          // mark its cell does not close is no name as the export writes it.
+          bool unclosed = false;
+          if (name.startsWith(QLatin1Char('"'))) {
+            if (name.size() >= 2 && (name.endsWith(QLatin1Char('"')) || row.longLine > 0))
+              name = CgatsText::QuotedOrRest(name);
+            else
+              unclosed = true;
+          }
           s->Id1 = name.toStdString();
           failingId = s->Id1;
           s->DataStart = start;
@@ -277,7 +282,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             // More cells than the format names: a TAB inside its name moved
             // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
-          else if (opened && !closed)
+          else if (unclosed)
             // As many cells as a format of one name more (a TAB inside one
             // of its names too): the name's quote closes cells later, and
             // every value after it stands a wavelength on.
