@@ -581,8 +581,8 @@ bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
 void DataRows::PastWhole(DataRow& row) {
   // A row of one line with fields past a whole row's: where those fields
   // begin a row, as its marks say, and the short lines after it complete
-  // it, they are a row split over the lines, and the line's own row is
-  // whole. Any other way its fields are its own, as its reader reads them.
+  // it, they are a row split over the lines (the line's own row stays as
+  // its reader reads it). Any other way they are its own fields.
   const std::int64_t need = layout_.fields;
   const std::int64_t surplus = row.Count() - need;
   const std::int64_t most = std::max(need, widest_);

@@ -220,10 +220,21 @@ struct DataRow {
 //   each beginning at its own first line, chained or at the last announced
 //   row alike;
 // - where rows stand on one line each, lines are never joined into rows: a
-//   short line whose next lines are short too, holding numbers where a row
-//   holds them (RowLayout::numbersFrom) and together exactly a row's
-//   fields, is one row split over them (DataRow::Doubt::Split), named once;
-//   a short row before a line of words or a comment is a short row;
+//   short line and the short lines after it that may be pieces of one
+//   another's rows (each holding numbers where a row holds them,
+//   RowLayout::numbersFrom, a running number first where rows begin with
+//   one, RowLayout::firstIsNumber; a row's pieces together a row's fields
+//   or one fewer) are read the one way the layout's marks fit best: the
+//   fewest rows that lose a mark, then the fewest rows. A row over lines
+//   is one row split over them (DataRow::Doubt::Split), named once by its
+//   first line; where two readings fit alike, every row of the pieces is in
+//   doubt (DataRow::Doubt::Pieces). A line of words or a comment goes on no
+//   row, so a short row before it is a short row. The fields a whole row's
+//   line holds past its own, where they begin a row as its marks say and
+//   the next lines complete it, are that row's first piece: the line's own
+//   row stays as its reader reads it, and a spreadsheet, which leaves the
+//   cells past its columns unread, leaves those lines unread too and says
+//   so;
 // - END_DATA (RowLayout::endData) or the end of the file ends the block,
 //   and so does the last of the `announced` rows: every row handed out,
 //   kept or left out, is one of them, a line without fields, a comment, a
