@@ -223,8 +223,9 @@ bool DataRows::FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, s
     // A running number: a whole one.
     if (at == 1 && layout_.firstIsNumber && !(number && v == std::trunc(v))) return false;
   }
-  // Without such marks, a piece after a row's first holds a number.
-  return have == 0 || layout_.numbersFrom > 0 || layout_.firstIsNumber || any;
+  // A piece after a row's first that holds no number (a word, a comment)
+  // goes on a row only into the fields before its numbers (a name).
+  return have == 0 || any || (layout_.numbersFrom > 0 && have + count < layout_.numbersFrom);
 }
 
 bool DataRows::QuoteLed(const DataRow& row) const {
@@ -592,9 +593,8 @@ void DataRows::PastWhole(DataRow& row) {
   // beginning.)
   const bool marked = layout_.firstIsNumber || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
   if (marked && surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
-      PieceAhead(surplus, most) && GatherPieces(row, surplus))
-    return;
-  widest_ = std::max(widest_, row.Count());
+      PieceAhead(surplus, most))
+    GatherPieces(row, surplus);
 }
 
 namespace {
@@ -608,7 +608,7 @@ struct PieceReading {
 };
 }  // namespace
 
-bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
+void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   // The pieces: the row's line (or the fields past a whole row's on it),
   // then each next short line that may go on a row begun at one of them.
   // Rows stand on one line, so every way these lines read as rows is a
@@ -632,7 +632,7 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.longLine = row.longLine;
     Close(p, false);
   } else {
-    if (!PieceAhead(have_, most)) return false;
+    if (!PieceAhead(have_, most)) return;
     row.gathered = have_;
     Close(row, false);
     pieces.push_back(row);
@@ -750,10 +750,8 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     return r;
   };
   std::size_t first = 0;
-  bool surplusBegins = false;
   if (surplus > 0) {
-    surplusBegins = rows.front().second > 0;
-    if (surplusBegins) {
+    if (rows.front().second > 0) {
       // The fields past a whole row's begin the next row, split over the
       // lines after it. The line's own row stays as its reader reads it:
       // which of its fields are its own, the file does not say. The
@@ -777,7 +775,6 @@ bool DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     held_.push_back(join(rows[g].first, rows[g].second));
     ++gathered_;
   }
-  return surplusBegins;
 }
 
 void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {

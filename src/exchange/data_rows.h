@@ -353,9 +353,8 @@ class DataRows {
   // Where rows stand on one line: the short lines from the row's own on
   // (or from the fields its line holds past a whole row's, `surplus`) that
   // may be pieces of one another's rows, read into rows the one way the
-  // layout's marks tell; the rows after the first are held. With a
-  // surplus: whether those fields begin a row.
-  [[gnu::noinline]] bool GatherPieces(DataRow& row, std::int64_t surplus);
+  // layout's marks tell; the rows after the first are held.
+  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus);
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
   bool PieceAhead(std::int64_t have, std::int64_t most);
@@ -402,9 +401,8 @@ class DataRows {
   std::vector<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
-  // Where rows stand on one line: the most fields a row of the block held
-  // past the layout's (a format a name short of its rows), which a row
-  // split over lines may hold as well.
+  // Where rows stand on one line: the most fields a row split over lines
+  // may hold, past the layout's (RowLayout::announcedFields).
   std::int64_t widest_ = 0;
   // The fields a line holds to be whole by itself: the layout's, or more
   // where the header announces more (RowLayout::announcedFields).

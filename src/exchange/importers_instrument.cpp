@@ -226,7 +226,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // those made already.
         auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
         layout.numbersFrom = first;
-        layout.numbersTo = formatFields;
+        // (Values up to the fields NUMBER_OF_FIELDS announces, where the
+        // format line names fewer.)
+        layout.numbersTo = std::max(formatFields, declaredFields);
         // Its export numbers the rows in the first field.
         layout.firstIsNumber = true;
         layout.announcedFields = declaredFields;
