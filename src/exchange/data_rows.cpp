@@ -48,6 +48,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
+  quotesKnown_ = !layout_.quoteBeginsRow;
   // A format section ends at END_DATA_FORMAT alone.
   if (layout_.formatSection) {
     layout_.endData = true;
@@ -218,12 +219,16 @@ bool DataRows::QuoteLed(const DataRow& row) const {
 // Inlined: every line of a row that spans lines passes through it.
 [[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
   const std::int64_t need = layout_.fields;
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  const bool textLast = layout_.lastFieldText;
   while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (l.noField || l.comment) {
       Skip();
+      // A row's wavelengths rise: a line of pairs after the gap that does
+      // not keep their run begins the next row (whose identifier line is
+      // gone), never fills this one's missing pairs with another's.
+      if (layout_.wavelengthField > 0 && LeavesRun(row)) return;
       continue;
     }
     if (l.whole || have_ + l.fields > need) {
@@ -235,7 +240,7 @@ bool DataRows::QuoteLed(const DataRow& row) const {
       return;
     }
     // (One test of the line: most lines of values begin with a digit.)
-    if (quoteRule && l.wordLed && EndsBefore(row, l)) return;
+    if (l.wordLed && EndsBefore(row, l)) return;
     Append(row, false);
   }
   // (The next line as it stands, looked at first: most begin the next row.)
@@ -244,14 +249,52 @@ bool DataRows::QuoteLed(const DataRow& row) const {
 }
 
 bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  if (!layout_.quoteBeginsRow) {
+    // Where rows hold wavelength fields, a line whose fields would stand
+    // where the row's wavelengths do without a whole nm there (a row's
+    // name, a word) is no part of the row, which stays short before it.
+    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_);
+  }
   if (l.quoted) {
     row.endsBeforeQuote = true;
     return true;
   }
   // A line of words ("#", free text) where a row's fields are numbers or
   // quoted goes on no row, which stays short before it.
-  return layout_.wordsEndRows && rowsQuoted_ &&
-         !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_);
+  return layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_);
+}
+
+bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {
+  const std::int64_t p = layout_.wavelengthField;
+  const CgatsText::SplitRow fields(text, QChar(u'\t'));
+  for (qsizetype j = 1; j <= fields.Count(); ++j) {
+    const std::int64_t at = have + j;
+    if (at < p || (at - p) % 2 != 0 || (at - p) / 2 >= layout_.wavelengths) continue;
+    double nm = 0;
+    if (!FieldNumber(fields(j), nm) || nm != std::trunc(nm)) return false;
+  }
+  return true;
+}
+
+bool DataRows::LeavesRun(const DataRow& row) {
+  const std::int64_t p = layout_.wavelengthField;
+  if (in_.AtEnd()) return false;
+  const Line& l = Ahead();
+  // The line's first field would be the row's next wavelength, after at
+  // least one of its own.
+  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (have_ + 1 - p) % 2 != 0) return false;
+  // The row's fields so far each end with a TAB: its last wavelength is the
+  // last but one. A line whose pairs lost their lines in the gap goes on
+  // above it; one that goes back on it begins a run of its own.
+  const QStringView text(row.text);
+  const qsizetype valueAt = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2);
+  if (valueAt <= 0) return false;
+  const qsizetype nmAt = text.lastIndexOf(QLatin1Char('\t'), valueAt - 1);
+  const QStringView line = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  double last = 0, next = 0;
+  return FieldNumber(text.mid(nmAt + 1, valueAt - nmAt - 1), last) &&
+         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last;
 }
 
 void DataRows::ExtendQuoted(DataRow& row) {
@@ -305,7 +348,14 @@ bool DataRows::Gather(DataRow& row) {
   }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
-  if (gathered_ == 0 && read_ == 0) rowsQuoted_ = layout_.quoteBeginsRow && ahead_.quoted;
+  if (!quotesKnown_) {
+    // The first line that begins with a quote mark, or holds the
+    // identifiers unquoted, tells whether the block's rows begin with one:
+    // a "#" or a line of values where the first row's identifiers should
+    // stand tells nothing.
+    rowsQuoted_ = ahead_.quoted;
+    quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
+  }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
@@ -407,10 +457,10 @@ void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
 
 }  // namespace
 
-std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole) const {
-  const std::int64_t p = layout_.wavelengthField;
+std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t after) const {
+  const std::int64_t p = layout_.wavelengthField + after;
   whole = true;
-  if (p <= 0) return 0;
+  if (layout_.wavelengthField <= 0) return 0;
   // The wavelengths it holds, and how many of them from the first on keep
   // the start and the step of its first two.
   const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
@@ -436,7 +486,9 @@ void DataRows::JoinIdentifiers(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const std::int64_t ids = layout_.identifiers;
   std::int64_t have = row.gathered;
-  if (have > ids) return;
+  // Where the block's rows begin with a quoted identifier, only a row that
+  // does is one (a "#" or a word before a quote mark is none).
+  if (have > ids || (rowsQuoted_ && !QuoteLed(row))) return;
   for (;;) {
     DataRow& next = held_.emplace_back();
     if (!Gather(next)) {
@@ -581,8 +633,15 @@ bool DataRows::BeginsNextRow(const DataRow& row) const {
   // a whole row's fields; a field or two more is the row's own (a blank in
   // a name), which its reader judges. The spreadsheets' cells past their
   // last column are read as their layouts read them.
-  return layout_.split == RowLayout::Split::Converted && layout_.endData && !layout_.formatSection &&
-         layout_.numberField == 0 && !stopAtCount_ && row.Count() >= 2 * need;
+  if (layout_.split != RowLayout::Split::Converted || !layout_.endData || layout_.formatSection ||
+      layout_.numberField != 0 || stopAtCount_)
+    return false;
+  if (row.Count() >= 2 * need) return true;
+  // Where rows hold wavelength fields, a surplus whose fields begin a run of
+  // wavelengths where a row's stand, after a whole row that keeps its own,
+  // is the next row, short (two rows joined, the second missing a field).
+  bool own = false, next = false;
+  return layout_.wavelengthField > 0 && OwnRun(row, own) > 0 && own && OwnRun(row, next, need) >= 2;
 }
 
 void DataRows::SplitAtNextRow(DataRow& row) {
@@ -799,11 +858,15 @@ std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& i
 }
 
 void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
-  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
-                       QStringLiteral("%1 %2 of its spectrum")
-                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
-                           .arg(badIndex_ + 1),
-                       row_.fields(bad_));
+  // The row is named by its own first line, which holds its name: a later
+  // line of it is named only as where the field stands, so that a line that
+  // may begin another row is never named as a row.
+  QString what = QStringLiteral("%1 %2 of its spectrum")
+                     .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
+                     .arg(badIndex_ + 1);
+  const std::int64_t at = row_.LineOf(bad_);
+  if (at != row_.firstLine) what += QStringLiteral(" on line %1").arg(at);
+  f.LeaveOutNotANumber(s, row_.firstLine, what, row_.fields(bad_));
 }
 
 double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {

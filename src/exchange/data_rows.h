@@ -296,8 +296,17 @@ class DataRows {
   // lets them continue it.
   void Extend(DataRow& row);
   // Whether the line ahead, which begins with no number, ends a row that
-  // spans lines before it: a quote-led one (noted), or a line of words.
+  // spans lines before it: a quote-led one (noted), a line of words, or,
+  // where rows hold wavelength fields, one without a wavelength where the
+  // row's would stand.
   [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
+  // Whether the fields of `text`, after a row's `have`, hold a whole nm at
+  // each of the row's wavelength fields they would stand at.
+  bool HoldsWavelengths(QStringView text, std::int64_t have) const;
+  // After a line without fields inside a row of wavelength fields: whether
+  // the line ahead would hold the row's next wavelength at or below its
+  // last.
+  [[gnu::noinline]] bool LeavesRun(const DataRow& row);
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
@@ -325,8 +334,9 @@ class DataRows {
   // line that holds `have` fields (RowLayout::numbersFrom).
   bool GoesOnValues(QStringView text, std::int64_t have) const;
   // How many of the row's wavelength fields, from its first, are its own
-  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
-  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are. With
+  // `after`, of the fields after its first `after` taken as a row.
+  std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -360,9 +370,11 @@ class DataRows {
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
-  // as its first row does: a file whose first identifier stands unquoted
-  // marks no row so.
+  // as its first row that shows its identifiers does: a file whose first
+  // identifier stands unquoted marks no row so.
   bool rowsQuoted_ = false;
+  // Whether a line has told rowsQuoted_ yet.
+  bool quotesKnown_ = true;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -65,16 +65,10 @@ constexpr std::size_t kPairs = 250, kChains = 80;
 // Files of two or three edits whose rule the readers do not hold yet: rows
 // next to each other, each damaged, whose pieces could make either row in a
 // layout without a mark of a row's beginning (a short row beside a split
-// one), and three such lines in the Quorvel 5.0 pairs. Each must still break
-// the rule, so that one the readers come to hold is taken off this list, and
-// any other file that breaks it fails the test.
+// one). Each must still break the rule, so that one the readers come to
+// hold is taken off this list, and any other file that breaks it fails the
+// test.
 const std::set<std::string> kNotYetHeld = {
-    "CGATS.17: [join to the next line 9] [drop field line 10, field 5]",
-    "CGATS.17: [join to the next line 8] [drop field line 9, field 12]",
-    "CGATS.17: [drop field line 9, field 12] [replace by a word line 10] [empty line 11]",
-    "CGATS.17: [drop field line 10, field 3] [insert a word before line 11] [drop field line 12, field 5]",
-    "CGATS.17: [split in three, before fields line 8, field 2 and 3] [replace by a word line 9] [split before field line 10, field 12]",
-    "CGATS.17: [add a field after the first line 8] [replace by a word line 9] [split before field line 10, field 5]",
     "X-Rite: [join to the next line 11] [split before field line 12, field 3]",
     "X-Rite: [split before field line 10, field 2] [drop field line 9, field 3]",
     "X-Rite: [drop field line 10, field 1] [split before field line 11, field 2] [insert \"#\" before line 12]",
@@ -84,9 +78,6 @@ const std::set<std::string> kNotYetHeld = {
     "MeasureTool: [split before field line 14, field 2] [TAB inside field line 8, field 38]",
     "MeasureTool: [drop field line 12, field 18] [split in three, before fields line 13, field 2 and 3] [replace by \"#\" line 14]",
     "MeasureTool: [drop field line 14, field 8] [split in three, before fields line 15, field 2 and 3] [split before field line 16, field 34]",
-    "Quorvel 5.0: [empty line 17] [empty line 23]",
-    "Quorvel 5.0: [quote field line 17, field 1] [quote field line 6, field 1]",
-    "Quorvel 5.0: [replace by \"#\" line 9] [insert \"#\" before line 20] [replace by a word line 24]",
     "ColorMunki: [replace by a word line 2] [drop field line 3, field 31] [split before field line 4, field 36]",
     "ColorMunki: [split before field line 4, field 21] [replace by \"#\" line 5] [drop field line 6, field 28]",
     "Murakami: [join to the next line 5] [split before field line 6, field 11] [drop field line 7, field 17]",
