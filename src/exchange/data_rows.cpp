@@ -217,7 +217,8 @@ bool DataRows::QuoteLed(const DataRow& row) const {
 }
 
 // Inlined: every line of a row that spans lines passes through it.
-[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
+template <bool kByRun>
+[[gnu::always_inline]] inline void DataRows::ExtendAs(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const bool textLast = layout_.lastFieldText;
   while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
@@ -241,11 +242,25 @@ bool DataRows::QuoteLed(const DataRow& row) const {
     }
     // (One test of the line: most lines of values begin with a digit.)
     if (l.wordLed && EndsBefore(row, l)) return;
+    if constexpr (kByRun) {
+      if (LeavesRun(row)) return;
+    }
     Append(row, false);
   }
   // (The next line as it stands, looked at first: most begin the next row.)
   if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
     ExtendQuoted(row);
+}
+
+void DataRows::ExtendByRun(DataRow& row) { ExtendAs<true>(row); }
+
+// Inlined: every row that spans lines passes through it; a row judged by its
+// run takes the other loop, so that no other row's lines pay for the test.
+[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row, bool byRun) {
+  if (byRun)
+    ExtendByRun(row);
+  else
+    ExtendAs<false>(row);
 }
 
 bool DataRows::EndsBefore(DataRow& row, const Line& l) {
@@ -283,7 +298,11 @@ bool DataRows::LeavesRun(const DataRow& row) {
   const Line& l = Ahead();
   // The line's first field would be the row's next wavelength, after at
   // least one of its own.
-  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (have_ + 1 - p) % 2 != 0) return false;
+  // Where both that line and the row's last are lines of a pair, their
+  // first fields are wavelengths wherever a field lost before puts them.
+  const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
+  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (!pairs && (have_ + 1 - p) % 2 != 0))
+    return false;
   // The row's fields so far each end with a TAB: its last wavelength is the
   // last but one. A line whose pairs lost their lines in the gap goes on
   // above it; one that goes back on it begins a run of its own.
@@ -299,6 +318,11 @@ bool DataRows::LeavesRun(const DataRow& row) {
 
 void DataRows::ExtendQuoted(DataRow& row) {
   if (!QuoteLed(row)) return;
+  // A row whole before a line that begins no row: where a line of its pairs
+  // went back on its wavelengths, the row ended short there.
+  // (Only for the row handed out next: a row gathered to be judged with it
+  // stays as gathered.)
+  if (layout_.wavelengthField > 0 && have_ >= layout_.fields && held_.empty() && EndsWhereRunGoesBack(row)) return;
   // Where the rows begin with a quoted identifier, the lines of values up
   // to the next quote-led line are the row's, its count reached or not, so
   // that a row of more fields than its layout holds is one row, never a row
@@ -365,7 +389,10 @@ bool DataRows::Gather(DataRow& row) {
   const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
   if (!wholeLine && !emptyLast()) {
     if (layout_.spansLines) {
-      Extend(row);
+      // A row that begins with no quote mark, where rows hold wavelength
+      // fields, has each line that would go on it judged by its run (no
+      // row's identifier line is there to tell where the next begins).
+      Extend(row, layout_.wavelengthField > 0 && !row.text.startsWith(QLatin1Char('"')));
     } else {
       // Rows of one line: a short one whose next lines are short too, each
       // holding a number (a piece of its values), and that hold no more
@@ -456,6 +483,45 @@ void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
 }
 
 }  // namespace
+
+bool DataRows::EndsWhereRunGoesBack(DataRow& row) {
+  // The first of its lines whose first field is a wavelength at or below the
+  // one before it: the lines from there begin the next row, whose identifier
+  // line is gone, and go on over the lines after them.
+  const std::int64_t p = layout_.wavelengthField;
+  // (The row is gathered, not closed yet: its fields split here.)
+  row.fields.Split(row.text, QChar(u'\t'));
+  const CgatsText::SplitRow& fields = row.fields;
+  // Its lines of a pair are judged by their first fields, the wavelengths,
+  // wherever a field lost before puts them.
+  const auto pairAt = [&](std::size_t j, double& nm) {
+    const std::int64_t from = row.lineStarts[j].first;
+    const std::int64_t to = j + 1 < row.lineStarts.size() ? row.lineStarts[j + 1].first : have_ + 1;
+    return from >= p && to - from == 2 && FieldNumber(fields(from), nm) && nm == std::trunc(nm);
+  };
+  std::size_t k = 1;
+  double before = 0;
+  bool any = false;
+  for (; k < row.lineStarts.size(); ++k) {
+    double nm = 0;
+    if (!pairAt(k, nm)) continue;
+    if (any && nm <= before) break;
+    before = nm;
+    any = true;
+  }
+  if (k >= row.lineStarts.size()) return false;
+  row.gathered = have_;
+  DataRow rest;
+  SplitAtLine(row, k, rest);
+  Close(rest, false);
+  // (Its lines begin with no quote mark: going on, it splits no row.)
+  GoOn(rest);
+  held_.push_back(std::move(rest));
+  ++gathered_;
+  have_ = row.gathered;
+  endsInTab_ = false;
+  return true;
+}
 
 std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t after) const {
   const std::int64_t p = layout_.wavelengthField + after;
@@ -681,7 +747,7 @@ void DataRows::GoOn(DataRow& rest) {
   have_ = rest.gathered;
   endsInTab_ = false;
   rest.endsBeforeQuote = false;
-  Extend(rest);
+  Extend(rest, layout_.wavelengthField > 0 && !rest.text.startsWith(QLatin1Char('"')));
   rest.gathered = have_;
   Close(rest, false);
 }

@@ -293,8 +293,12 @@ class DataRows {
   // The row's fields from its text, and whether it is whole.
   void Close(DataRow& row, bool emptyLast) const;
   // Reads on into a row that spans lines: the next lines while the layout
-  // lets them continue it.
-  void Extend(DataRow& row);
+  // lets them continue it; with `byRun`, none that would leave the run of
+  // its wavelengths (LeavesRun).
+  void Extend(DataRow& row, bool byRun);
+  template <bool kByRun>
+  void ExtendAs(DataRow& row);
+  [[gnu::noinline]] void ExtendByRun(DataRow& row);
   // Whether the line ahead, which begins with no number, ends a row that
   // spans lines before it: a quote-led one (noted), a line of words, or,
   // where rows hold wavelength fields, one without a wavelength where the
@@ -303,13 +307,17 @@ class DataRows {
   // Whether the fields of `text`, after a row's `have`, hold a whole nm at
   // each of the row's wavelength fields they would stand at.
   bool HoldsWavelengths(QStringView text, std::int64_t have) const;
-  // After a line without fields inside a row of wavelength fields: whether
-  // the line ahead would hold the row's next wavelength at or below its
-  // last.
+  // Whether the line ahead would hold the row's next wavelength at or below
+  // its last (after a line without fields inside a row of wavelength
+  // fields, or in a row that begins without its quoted identifier).
   [[gnu::noinline]] bool LeavesRun(const DataRow& row);
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
+  // A whole row's line of pairs that goes back on its wavelengths begins
+  // the next row: the row ends short before it, and the lines from there
+  // are the next row (held_), gone on over the lines after them.
+  [[gnu::noinline]] bool EndsWhereRunGoesBack(DataRow& row);
   // Whether the fields of a row past a whole row's begin the next row: a
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
