@@ -692,7 +692,7 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-bool DataRows::BeginsNextRow(const DataRow& row) const {
+bool DataRows::BeginsNextRow(const DataRow& row) {
   const std::int64_t need = layout_.fields;
   if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
   // Without a mark that begins a row, a surplus is a row only where it holds
@@ -703,11 +703,20 @@ bool DataRows::BeginsNextRow(const DataRow& row) const {
       layout_.numberField != 0 || stopAtCount_)
     return false;
   if (row.Count() >= 2 * need) return true;
-  // Where rows hold wavelength fields, a surplus whose fields begin a run of
-  // wavelengths where a row's stand, after a whole row that keeps its own,
-  // is the next row, short (two rows joined, the second missing a field).
+  // Where rows hold wavelength fields, after a whole row that keeps its own
+  // run, a surplus whose fields begin a run of wavelengths where a row's
+  // stand, or that begins with no number where the row's fields before
+  // its wavelengths (its name) stand, is the next row: two rows joined, the
+  // second short of a field or split after its name, going on over the
+  // lines after it. A number more is the row's own, ignored, and so is a
+  // word alone before a line that holds a whole row.
+  if (layout_.wavelengthField <= 0) return false;
   bool own = false, next = false;
-  return layout_.wavelengthField > 0 && OwnRun(row, own) > 0 && own && OwnRun(row, next, need) >= 2;
+  if (OwnRun(row, own) <= 0 || !own) return false;
+  if (OwnRun(row, next, need) >= 2) return true;
+  double v = 0;
+  if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
+  return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
 }
 
 void DataRows::SplitAtNextRow(DataRow& row) {

@@ -321,7 +321,7 @@ class DataRows {
   // Whether the fields of a row past a whole row's begin the next row: a
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
-  bool BeginsNextRow(const DataRow& row) const;
+  bool BeginsNextRow(const DataRow& row);
   // Moves those fields into the next row (held_), which goes on over the
   // lines after it.
   [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
