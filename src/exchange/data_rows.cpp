@@ -555,6 +555,11 @@ void DataRows::JoinIdentifiers(DataRow& row) {
   // Where the block's rows begin with a quoted identifier, only a row that
   // does is one (a "#" or a word before a quote mark is none).
   if (have > ids || (rowsQuoted_ && !QuoteLed(row))) return;
+  // Identifiers are quoted texts: a short row with a field that is none (a
+  // quoted wavelength and its value) is no row of identifiers.
+  if (rowsQuoted_)
+    for (const QStringView field : row.fields.Views())
+      if (!field.startsWith(QLatin1Char('"'))) return;
   for (;;) {
     DataRow& next = held_.emplace_back();
     if (!Gather(next)) {

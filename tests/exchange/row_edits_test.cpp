@@ -210,6 +210,8 @@ TEST(RowEdits, TheFaultsFound) {
        {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}},
       {"a row's last pair a \"#\", the next row a field short", L::Quorvel5,
        {{K::Hash, 3, -1}, {K::Drop, 4, 1, 0}}},
+      {"a row's last wavelength quoted, the next row a pair short", L::Quorvel5,
+       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}},
       {"a row's last pair deleted, the next row's identifier line too", L::Quorvel5,
        {{K::Delete, 2, -1}, {K::Delete, 3, 0}}},
       {"two rows' identifier lines deleted", L::Quorvel5, {{K::Delete, 2, 0}, {K::Delete, 3, 0}}},
