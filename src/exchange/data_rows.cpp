@@ -267,8 +267,9 @@ bool DataRows::EndsBefore(DataRow& row, const Line& l) {
   const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   if (!layout_.quoteBeginsRow) {
     // Where rows hold wavelength fields, a line whose fields would stand
-    // where the row's wavelengths do without a whole nm there (a row's
-    // name, a word) is no part of the row, which stays short before it.
+    // where the row's pairs do without a number there, or a whole nm where
+    // a wavelength stands (a row's name, a word), is no part of the row,
+    // which stays short before it.
     return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_);
   }
   if (l.quoted) {
@@ -285,9 +286,9 @@ bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {
   const CgatsText::SplitRow fields(text, QChar(u'\t'));
   for (qsizetype j = 1; j <= fields.Count(); ++j) {
     const std::int64_t at = have + j;
-    if (at < p || (at - p) % 2 != 0 || (at - p) / 2 >= layout_.wavelengths) continue;
-    double nm = 0;
-    if (!FieldNumber(fields(j), nm) || nm != std::trunc(nm)) return false;
+    if (at < p || (at - p) / 2 >= layout_.wavelengths) continue;
+    double v = 0;
+    if (!FieldNumber(fields(j), v) || ((at - p) % 2 == 0 && v != std::trunc(v))) return false;
   }
   return true;
 }

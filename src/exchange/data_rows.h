@@ -304,8 +304,9 @@ class DataRows {
   // where rows hold wavelength fields, one without a wavelength where the
   // row's would stand.
   [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
-  // Whether the fields of `text`, after a row's `have`, hold a whole nm at
-  // each of the row's wavelength fields they would stand at.
+  // Whether the fields of `text`, after a row's `have`, hold a number at
+  // each of the row's pairs' fields they would stand at, a whole nm at each
+  // wavelength.
   bool HoldsWavelengths(QStringView text, std::int64_t have) const;
   // Whether the line ahead would hold the row's next wavelength at or below
   // its last (after a line without fields inside a row of wavelength

@@ -200,6 +200,7 @@ TEST(RowEdits, TheFaultsFound) {
        {{K::Join, 0, 0}, {K::Drop, 1, 0, 1}}},
       {"a row joined on the line of the row before, split after its name", L::Cgats,
        {{K::Join, 2, 0}, {K::Split, 3, 0, 1}}},
+      {"two short rows with a word between", L::Cgats, {{K::Drop, 2, 0, 9}, {K::Word, 3, 0}, {K::Drop, 4, 0, 5}}},
       {"a word in a row's place, then a row split", L::Cgats, {{K::Word, 2, 0}, {K::Split, 3, 0, 11}}},
       {"a short row, then a word in the next row's place", L::Cgats, {{K::Drop, 2, 0, -1}, {K::Word, 3, 0}}},
       {"a row's first pair emptied, the next row's identifier line too", L::Quorvel5,
