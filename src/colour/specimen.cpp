@@ -189,8 +189,8 @@ std::int64_t Specimen::FirstValueNotFinite() const {
   return -1;
 }
 
-std::string Specimen::NotFiniteProblem(std::int64_t valueNumber) {
-  return "value " + std::to_string(valueNumber) + " of its spectrum is not a finite number";
+std::string Specimen::NotFiniteProblem(std::int64_t valueNumber, const std::string& where) {
+  return "value " + std::to_string(valueNumber) + " of its spectrum" + where + " is not a finite number";
 }
 
 void Specimen::Init1nmData() {

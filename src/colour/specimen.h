@@ -53,7 +53,8 @@ class Specimen {
   // every colour value computed from it would be NaN), or -1. Every way a
   // spectrum enters refuses such a value, saying NotFiniteProblem.
   std::int64_t FirstValueNotFinite() const;
-  static std::string NotFiniteProblem(std::int64_t valueNumber);  // valueNumber from 1
+  // valueNumber from 1; `where`, where it stands, follows "of its spectrum".
+  static std::string NotFiniteProblem(std::int64_t valueNumber, const std::string& where = {});
 
   // Why DataStart, DataEnd, DataInc and NumData cannot give grid values (no
   // positive step, no sample between 380 and 780 nm, more values than a

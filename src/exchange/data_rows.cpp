@@ -53,6 +53,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
     layout_.announcedFields = 0;
   widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
+  quotesKnown_ = !layout_.quoteBeginsRow;
   // A format section ends at END_DATA_FORMAT alone.
   if (layout_.formatSection) {
     layout_.endData = true;
@@ -233,14 +234,19 @@ bool DataRows::QuoteLed(const DataRow& row) const {
 }
 
 // Inlined: every line of a row that spans lines passes through it.
-[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row) {
+template <bool kByRun>
+[[gnu::always_inline]] inline void DataRows::ExtendAs(DataRow& row) {
   const std::int64_t need = layout_.fields;
-  const bool textLast = layout_.lastFieldText, quoteRule = layout_.quoteBeginsRow;
+  const bool textLast = layout_.lastFieldText;
   while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (l.noField || l.comment) {
       Skip();
+      // A row's wavelengths rise: a line of pairs after the gap that does
+      // not keep their run begins the next row (whose identifier line is
+      // gone), never fills this one's missing pairs with another's.
+      if (layout_.wavelengthField > 0 && LeavesRun(row)) return;
       continue;
     }
     if (l.whole || have_ + l.fields > need) {
@@ -252,7 +258,10 @@ bool DataRows::QuoteLed(const DataRow& row) const {
       return;
     }
     // (One test of the line: most lines of values begin with a digit.)
-    if (quoteRule && l.wordLed && EndsBefore(row, l)) return;
+    if (l.wordLed && EndsBefore(row, l)) return;
+    if constexpr (kByRun) {
+      if (LeavesRun(row)) return;
+    }
     Append(row, false);
   }
   // (The next line as it stands, looked at first: most begin the next row.)
@@ -260,19 +269,78 @@ bool DataRows::QuoteLed(const DataRow& row) const {
     ExtendQuoted(row);
 }
 
+void DataRows::ExtendByRun(DataRow& row) { ExtendAs<true>(row); }
+
+// Inlined: every row that spans lines passes through it; a row judged by its
+// run takes the other loop, so that no other row's lines pay for the test.
+[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row, bool byRun) {
+  if (byRun)
+    ExtendByRun(row);
+  else
+    ExtendAs<false>(row);
+}
+
 bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  if (!layout_.quoteBeginsRow) {
+    // Where rows hold wavelength fields, a line whose fields would stand
+    // where the row's pairs do without a number there, or a whole nm where
+    // a wavelength stands (a row's name, a word), is no part of the row,
+    // which stays short before it.
+    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_);
+  }
   if (l.quoted) {
     row.endsBeforeQuote = true;
     return true;
   }
   // A line of words ("#", free text) where a row's fields are numbers or
   // quoted goes on no row, which stays short before it.
-  return layout_.wordsEndRows && rowsQuoted_ &&
-         !GoesOnValues(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text), have_);
+  return layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_);
+}
+
+bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {
+  const std::int64_t p = layout_.wavelengthField;
+  const CgatsText::SplitRow fields(text, QChar(u'\t'));
+  for (qsizetype j = 1; j <= fields.Count(); ++j) {
+    const std::int64_t at = have + j;
+    if (at < p || (at - p) / 2 >= layout_.wavelengths) continue;
+    double v = 0;
+    if (!FieldNumber(fields(j), v) || ((at - p) % 2 == 0 && v != std::trunc(v))) return false;
+  }
+  return true;
+}
+
+bool DataRows::LeavesRun(const DataRow& row) {
+  const std::int64_t p = layout_.wavelengthField;
+  if (in_.AtEnd()) return false;
+  const Line& l = Ahead();
+  // The line's first field would be the row's next wavelength, after at
+  // least one of its own; where both that line and the row's last are
+  // lines of a pair, their first fields are wavelengths wherever a field
+  // lost before puts them.
+  const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
+  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (!pairs && (have_ + 1 - p) % 2 != 0))
+    return false;
+  // The row's fields so far each end with a TAB: its last wavelength is the
+  // last but one. A line whose pairs lost their lines in the gap goes on
+  // above it; one that goes back on it begins a run of its own.
+  const QStringView text(row.text);
+  const qsizetype valueAt = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2);
+  if (valueAt <= 0) return false;
+  const qsizetype nmAt = text.lastIndexOf(QLatin1Char('\t'), valueAt - 1);
+  const QStringView line = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  double last = 0, next = 0;
+  return FieldNumber(text.mid(nmAt + 1, valueAt - nmAt - 1), last) &&
+         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last;
 }
 
 void DataRows::ExtendQuoted(DataRow& row) {
   if (!QuoteLed(row)) return;
+  // A row whole before a line that begins no row: where a line of its pairs
+  // went back on its wavelengths, the row ended short there.
+  // (Only for the row handed out next: a row gathered to be judged with it
+  // stays as gathered.)
+  if (layout_.wavelengthField > 0 && have_ >= layout_.fields && held_.empty() && EndsWhereRunGoesBack(row)) return;
   // Where the rows begin with a quoted identifier, the lines of values up
   // to the next quote-led line are the row's, its count reached or not, so
   // that a row of more fields than its layout holds is one row, never a row
@@ -322,7 +390,14 @@ bool DataRows::Gather(DataRow& row) {
   }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
-  if (gathered_ == 0 && read_ == 0) rowsQuoted_ = layout_.quoteBeginsRow && ahead_.quoted;
+  if (!quotesKnown_) {
+    // The first line that begins with a quote mark, or holds the
+    // identifiers unquoted, tells whether the block's rows begin with one:
+    // a "#" or a line of values where the first row's identifiers should
+    // stand tells nothing.
+    rowsQuoted_ = ahead_.quoted;
+    quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
+  }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.endsBeforeQuote = false;
@@ -332,7 +407,10 @@ bool DataRows::Gather(DataRow& row) {
   const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
   if (!wholeLine && !emptyLast()) {
     if (layout_.spansLines) {
-      Extend(row);
+      // A row that begins with no quote mark, where rows hold wavelength
+      // fields, has each line that would go on it judged by its run (no
+      // row's identifier line is there to tell where the next begins).
+      Extend(row, layout_.wavelengthField > 0 && !row.text.startsWith(QLatin1Char('"')));
     } else if (!counting_ && !layout_.formatSection) {
       // Rows of one line: the short lines from this one on that may be
       // pieces of one another's rows, read the one way the marks tell.
@@ -403,10 +481,49 @@ void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
 
 }  // namespace
 
-std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole) const {
+bool DataRows::EndsWhereRunGoesBack(DataRow& row) {
+  // The first of its lines whose first field is a wavelength at or below the
+  // one before it: the lines from there begin the next row, whose identifier
+  // line is gone, and go on over the lines after them.
   const std::int64_t p = layout_.wavelengthField;
+  // (The row is gathered, not closed yet: its fields split here.)
+  row.fields.Split(row.text, QChar(u'\t'));
+  const CgatsText::SplitRow& fields = row.fields;
+  // Its lines of a pair are judged by their first fields, the wavelengths,
+  // wherever a field lost before puts them.
+  const auto pairAt = [&](std::size_t j, double& nm) {
+    const std::int64_t from = row.lineStarts[j].first;
+    const std::int64_t to = j + 1 < row.lineStarts.size() ? row.lineStarts[j + 1].first : have_ + 1;
+    return from >= p && to - from == 2 && FieldNumber(fields(from), nm) && nm == std::trunc(nm);
+  };
+  std::size_t k = 1;
+  double before = 0;
+  bool any = false;
+  for (; k < row.lineStarts.size(); ++k) {
+    double nm = 0;
+    if (!pairAt(k, nm)) continue;
+    if (any && nm <= before) break;
+    before = nm;
+    any = true;
+  }
+  if (k >= row.lineStarts.size()) return false;
+  row.gathered = have_;
+  DataRow rest;
+  SplitAtLine(row, k, rest);
+  Close(rest, false);
+  // (Its lines begin with no quote mark: going on, it splits no row.)
+  GoOn(rest);
+  held_.push_back(std::move(rest));
+  ++gathered_;
+  have_ = row.gathered;
+  endsInTab_ = false;
+  return true;
+}
+
+std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t after) const {
+  const std::int64_t p = layout_.wavelengthField + after;
   whole = true;
-  if (p <= 0) return 0;
+  if (layout_.wavelengthField <= 0) return 0;
   // The wavelengths it holds, and how many of them from the first on keep
   // the start and the step of its first two.
   const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
@@ -432,7 +549,14 @@ void DataRows::JoinIdentifiers(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const std::int64_t ids = layout_.identifiers;
   std::int64_t have = row.gathered;
-  if (have > ids) return;
+  // Where the block's rows begin with a quoted identifier, only a row that
+  // does is one (a "#" or a word before a quote mark is none).
+  if (have > ids || (rowsQuoted_ && !QuoteLed(row))) return;
+  // Identifiers are quoted texts: a short row with a field that is none (a
+  // quoted wavelength and its value) is no row of identifiers.
+  if (rowsQuoted_)
+    for (const QStringView field : row.fields.Views())
+      if (!field.startsWith(QLatin1Char('"'))) return;
   for (;;) {
     DataRow& next = held_.emplace_back();
     if (!Gather(next)) {
@@ -786,15 +910,31 @@ void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {
                                   : QStringLiteral("the lines after it, up to line %1, hold").arg(to)));
 }
 
-bool DataRows::BeginsNextRow(const DataRow& row) const {
+bool DataRows::BeginsNextRow(const DataRow& row) {
   const std::int64_t need = layout_.fields;
   if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
   // Without a mark that begins a row, a surplus is a row only where it holds
   // a whole row's fields; a field or two more is the row's own (a blank in
   // a name), which its reader judges. The spreadsheets' cells past their
   // last column are read as their layouts read them.
-  return layout_.split == RowLayout::Split::Converted && layout_.endData && !layout_.formatSection &&
-         layout_.numberField == 0 && !stopAtCount_ && row.Count() >= 2 * need;
+  if (layout_.split != RowLayout::Split::Converted || !layout_.endData || layout_.formatSection ||
+      layout_.numberField != 0 || stopAtCount_)
+    return false;
+  if (row.Count() >= 2 * need) return true;
+  // Where rows hold wavelength fields, after a whole row that keeps its own
+  // run, a surplus whose fields begin a run of wavelengths where a row's
+  // stand, or that begins with no number where the row's fields before
+  // its wavelengths (its name) stand, is the next row: two rows joined, the
+  // second short of a field or split after its name, going on over the
+  // lines after it. A number more is the row's own, ignored, and so is a
+  // word alone before a line that holds a whole row.
+  if (layout_.wavelengthField <= 0) return false;
+  bool own = false, next = false;
+  if (OwnRun(row, own) <= 0 || !own) return false;
+  if (OwnRun(row, next, need) >= 2) return true;
+  double v = 0;
+  if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
+  return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
 }
 
 void DataRows::SplitAtNextRow(DataRow& row) {
@@ -834,7 +974,7 @@ void DataRows::GoOn(DataRow& rest) {
   have_ = rest.gathered;
   endsInTab_ = false;
   rest.endsBeforeQuote = false;
-  Extend(rest);
+  Extend(rest, layout_.wavelengthField > 0 && !rest.text.startsWith(QLatin1Char('"')));
   rest.gathered = have_;
   Close(rest, false);
 }
@@ -1016,11 +1156,15 @@ std::optional<QString> CgatsFormatNames(ImportFrame& f, CgatsText::LineSource& i
 }
 
 void SpectralFields::LeaveOut(ImportFrame& f, const Specimen& s) const {
-  f.LeaveOutNotANumber(s, row_.LineOf(bad_),
-                       QStringLiteral("%1 %2 of its spectrum")
-                           .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
-                           .arg(badIndex_ + 1),
-                       row_.fields(bad_));
+  // The row is named by its own first line, which holds its name: a later
+  // line of it is named only as where the field stands, so that a line that
+  // may begin another row is never named as a row.
+  QString what = QStringLiteral("%1 %2 of its spectrum")
+                     .arg(badWavelength_ ? QStringLiteral("wavelength") : QStringLiteral("value"))
+                     .arg(badIndex_ + 1);
+  const std::int64_t at = row_.LineOf(bad_);
+  if (at != row_.firstLine) what += QStringLiteral(" on line %1").arg(at);
+  f.LeaveOutNotANumber(s, row_.firstLine, what, row_.fields(bad_));
 }
 
 double SpectralFields::Read(std::int64_t n, std::int64_t k, bool wavelength) {

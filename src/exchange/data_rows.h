@@ -318,18 +318,36 @@ class DataRows {
   // The row's fields from its text, and whether it is whole.
   void Close(DataRow& row, bool emptyLast) const;
   // Reads on into a row that spans lines: the next lines while the layout
-  // lets them continue it.
-  void Extend(DataRow& row);
+  // lets them continue it; with `byRun`, none that would leave the run of
+  // its wavelengths (LeavesRun).
+  void Extend(DataRow& row, bool byRun);
+  template <bool kByRun>
+  void ExtendAs(DataRow& row);
+  [[gnu::noinline]] void ExtendByRun(DataRow& row);
   // Whether the line ahead, which begins with no number, ends a row that
-  // spans lines before it: a quote-led one (noted), or a line of words.
+  // spans lines before it: a quote-led one (noted), a line of words, or,
+  // where rows hold wavelength fields, one without a wavelength where the
+  // row's would stand.
   [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
+  // Whether the fields of `text`, after a row's `have`, hold a number at
+  // each of the row's pairs' fields they would stand at, a whole nm at each
+  // wavelength.
+  bool HoldsWavelengths(QStringView text, std::int64_t have) const;
+  // Whether the line ahead would hold the row's next wavelength at or below
+  // its last (after a line without fields inside a row of wavelength
+  // fields, or in a row that begins without its quoted identifier).
+  [[gnu::noinline]] bool LeavesRun(const DataRow& row);
   // Past its count, the row's lines of values up to the next quote-led
   // line, where it begins with a quote mark as the block's rows do.
   [[gnu::noinline]] void ExtendQuoted(DataRow& row);
+  // A whole row's line of pairs that goes back on its wavelengths begins
+  // the next row: the row ends short before it, and the lines from there
+  // are the next row (held_), gone on over the lines after them.
+  [[gnu::noinline]] bool EndsWhereRunGoesBack(DataRow& row);
   // Whether the fields of a row past a whole row's begin the next row: a
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
-  bool BeginsNextRow(const DataRow& row) const;
+  bool BeginsNextRow(const DataRow& row);
   // Moves those fields into the next row (held_), which goes on over the
   // lines after it.
   [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
@@ -367,8 +385,9 @@ class DataRows {
   // the lines after it, to `to`: none of them is read.
   void NoteCellsGoOn(std::int64_t line, std::int64_t to);
   // How many of the row's wavelength fields, from its first, are its own
-  // even run (RowLayout::wavelengthField); `whole`: all it holds are.
-  std::int64_t OwnRun(const DataRow& row, bool& whole) const;
+  // even run (RowLayout::wavelengthField); `whole`: all it holds are. With
+  // `after`, of the fields after its first `after` taken as a row.
+  std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -408,9 +427,11 @@ class DataRows {
   // where the header announces more (RowLayout::announcedFields).
   std::int64_t wholeAt_ = 1;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
-  // as its first row does: a file whose first identifier stands unquoted
-  // marks no row so.
+  // as its first row that shows its identifiers does: a file whose first
+  // identifier stands unquoted marks no row so.
   bool rowsQuoted_ = false;
+  // Whether a line has told rowsQuoted_ yet.
+  bool quotesKnown_ = true;
 
  public:
   // Never reads on past the announced rows (a format section's names).

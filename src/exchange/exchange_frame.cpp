@@ -125,11 +125,21 @@ QString LeftOutEntry(std::int64_t line, const Specimen& s, const std::string& wh
   return RowName(line, s) + QStringLiteral(": ") + QString::fromStdString(why);
 }
 
+// A row named by its own first line, `rowLine`, whose value `bad` (from 0)
+// on its line `at` is not finite. Apart, as rare as it is.
+[[gnu::noinline, gnu::cold]] QString NotFiniteInRow(const Specimen& s, std::int64_t rowLine, std::int64_t bad, std::int64_t at) {
+  if (at == rowLine) return LeftOutEntry(at, s, Specimen::NotFiniteProblem(bad + 1));
+  return LeftOutEntry(rowLine, s, Specimen::NotFiniteProblem(bad + 1, " on line " + QString::number(at).toStdString()));
+}
+
 // UnusableEntry, with the line of value k of the specimen from `valueLine`.
+// With `byRow`, the specimen is named by the row's own first line, and a
+// value on a later line of it is said where it stands.
 template <typename ValueLine>
-QString Unusable(const Specimen& s, std::int64_t rowLine, const ValueLine& valueLine) {
+QString Unusable(const Specimen& s, std::int64_t rowLine, const ValueLine& valueLine, bool byRow = false) {
   if (const std::int64_t bad = s.FirstValueNotFinite(); bad >= 0)
-    return LeftOutEntry(valueLine(bad), s, Specimen::NotFiniteProblem(bad + 1));
+    return byRow ? NotFiniteInRow(s, rowLine, bad, valueLine(bad))
+                 : LeftOutEntry(valueLine(bad), s, Specimen::NotFiniteProblem(bad + 1));
   if (s.DataInc == 0) return {};
   const std::string problem = s.SamplingProblem();
   return problem.empty() ? QString() : LeftOutEntry(rowLine, s, problem);
@@ -197,7 +207,8 @@ void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t valuesFr
 
 void ImportFrame::Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
   Keep(s, row.firstLine,
-       Unusable(*s, row.firstLine, [&](std::int64_t k) { return row.LineOf(values.first + values.step * k); }));
+       Unusable(
+           *s, row.firstLine, [&](std::int64_t k) { return row.LineOf(values.first + values.step * k); }, true));
 }
 
 void ImportFrame::Take(const std::shared_ptr<Specimen>& s, std::int64_t rowLine,

@@ -843,7 +843,10 @@ std::vector<int> LinesNamed(const QString& said) {
 // Which lines the message names: none, the bad line (or comment) as a row
 // left out, or the bad line as a line that is no row of its block (short,
 // with no name where a row holds one, where "#" begins no comment).
-enum class Named { None, Line, NoRow };
+// The line a message names: none, the damaged line, that as no row, or the
+// damaged row's own first line (a value on a later line of its row said
+// where it stands).
+enum class Named { None, Line, NoRow, FirstLine };
 
 }  // namespace
 
@@ -984,9 +987,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Quorvel 5.0", S::SplitAfterBlank, all, Named::None},
       {"Quorvel 5.0", S::Short, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75: a value is missing"},
       {"Quorvel 5.0", S::Short, but5, Named::Line, "(\"S05\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75: a value is missing", 5},
-      {"Quorvel 5.0", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
-      {"Quorvel 5.0", S::WavelengthNoNumber, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum, \"n/a\", is not a number"},
-      {"Quorvel 5.0", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
+      {"Quorvel 5.0", S::NoNumber, but3, Named::FirstLine, "(\"S03\"): value 6 of its spectrum on line 89, \"nan\", is not a number"},
+      {"Quorvel 5.0", S::WavelengthNoNumber, but3, Named::FirstLine, "(\"S03\"): wavelength 6 of its spectrum on line 89, \"n/a\", is not a number"},
+      {"Quorvel 5.0", S::NotFinite, but3, Named::FirstLine, "(\"S03\"): value 6 of its spectrum on line 89 is not a finite number"},
       {"Quorvel 5.0", S::OffStep, but3, Named::Line, "(\"S03\"): wavelength 6 of its spectrum is 435 nm where the step of its first two, 380 and 390 nm, gives 430 nm"},
       {"Quorvel 5.0", S::FreeText, but3, Named::NoRow},
       {"Quorvel 5.0", S::HashShort, "S01 S02 S04 S05", Named::Line, "(\"#12\"): its row holds 74 fields where"},
@@ -1040,7 +1043,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     }
     // The lines the message names.
     std::vector<int> named;
-    if (c.named != Named::None) named.push_back(made.damage);
+    if (c.named != Named::None) named.push_back(c.named == Named::FirstLine ? made.rowFirst[c.at] : made.damage);
     EXPECT_EQ(LinesNamed(r.said), named) << r.said.toStdString();
     EXPECT_EQ(r.said.contains(QStringLiteral("is no row of its data block: it was passed over")),
               c.named == Named::NoRow)
@@ -1052,7 +1055,8 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       EXPECT_TRUE(r.said.contains(QString::fromUtf8(c.said))) << r.said.toStdString();
     }
     const bool comment = reader.comments && (c.shape == Shape::Comment || c.shape == Shape::HashShort);
-    EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")), c.named == Named::Line && !comment)
+    EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")),
+              (c.named == Named::Line || c.named == Named::FirstLine) && !comment)
         << r.said.toStdString();
     // A row whose fields do not fit is named for that, never for a step its
     // shifted fields made up.
@@ -1190,8 +1194,8 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
        {"(\"abc\"): value 1 of its spectrum, \"abc\", is not a number", more}},
       {"MeasureTool", S::InsertedWords, 3, "1 2 3 4 5", {{0}},
        {"(\"\xC3\xBF\"): value 1 of its spectrum, \"\xC3\xBF\", is not a number", more}, false, {0, 0, 0}, "\xC3\xBF"},
-      {"Quorvel 5.0", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0, 6}},
-       {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
+      {"Quorvel 5.0", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0}},
+       {"(\"X\"): value 6 of its spectrum on line 126, \"nan\", is not a number", more}},
       {"Quorvel 3.0", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
        {"(\"X\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42", more}},
       // None left out: the surplus row is no row of the block, unread, but
@@ -1214,7 +1218,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // Of two values without a number, the first is named.
       {"X-Rite", S::TwoNoNumbers, 3, "1 2 4 5", {{3}}, {"(\"S03\"): value 6 of its spectrum, \"nan\""}, false,
        {0, 0, 0}, "abc", "value 9"},
-      {"Quorvel 5.0", S::TwoNoNumbers, 3, "1 2 4 5", {{3, 6}}, {"(\"S03\"): value 6 of its spectrum, \"nan\""},
+      {"Quorvel 5.0", S::TwoNoNumbers, 3, "1 2 4 5", {{3}}, {"(\"S03\"): value 6 of its spectrum on line 89, \"nan\""},
        false, {0, 0, 0}, "abc", "value 9"},
   };
   for (const auto& c : cases) [&] {

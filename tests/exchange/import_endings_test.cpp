@@ -36,6 +36,9 @@ struct Made {
   qsizetype afterSecondRow = 0;  // where the file would end at the second row's end
   qsizetype insideThirdRow = 0;  // before the third row's 16th value, its separator kept
   qsizetype beforeThirdRowsLast = 0;  // before the third row's last value, its separator kept
+  // Where the third row begins, where a row spans lines (0: each row stands
+  // on one): a row is named by its own first line.
+  qsizetype thirdRowBegins = 0;
 };
 
 // What the third row holds at its 16th value: a number as the others, the
@@ -166,6 +169,7 @@ Made Quorvel5(Third third) {
   for (int k = 0; k < 31; ++k) m.Put("\tSPECTRAL_NM\tSPECTRAL_VAL");
   m.Put("\r\nEND_DATA_FORMAT\r\nBEGIN_DATA\r\n");
   for (int r = 0; r < 3; ++r) {
+    if (r == 2) m.made.thirdRowBegins = m.b.size();
     m.Put("\"S" + QByteArray::number(r) + "\"\t\"\"\t\"\"\t\r\n");
     for (int k = 0; k < 31; ++k) {
       m.Value(r, k, QByteArray::number(400 + 10 * k) + " ");
@@ -289,8 +293,8 @@ qsizetype LastLine(const QByteArray& bytes) { return bytes.count('\n') + (bytes.
 struct Outcome {
   std::int64_t rows;
   // The line the one message names: none looked for, the file's last line,
-  // the line of the third row's 16th value, or the file's last line as that
-  // of the last row kept, whose last value may be cut.
+  // the third row's own first line with its 16th value's, or the file's
+  // last line as that of the last row kept, whose last value may be cut.
   enum class Named { None, WhereTheFileEnds, TheValue, MaybeCut } named;
 };
 using Named = Outcome::Named;
@@ -358,9 +362,17 @@ void Check(const Format& format, const Imported& whole, const Ending& e) {
                                              .arg(want.rows - 1)))
         << got.messages[0].toStdString();
   } else if (want.named != Named::None) {
-    const qsizetype line = want.named == Named::TheValue ? LineOf(bytes, made.insideThirdRow) : LastLine(bytes);
+    const bool ownLine = want.named == Named::TheValue && made.thirdRowBegins > 0;
+    const qsizetype line = want.named != Named::TheValue ? LastLine(bytes)
+                           : ownLine                     ? LineOf(bytes, made.thirdRowBegins)
+                                                         : LineOf(bytes, made.insideThirdRow);
     ASSERT_EQ(got.messages.size(), 1);
     const QString said = got.messages[0];
+    // A value on a later line of its row is said where it stands.
+    if (ownLine) {
+      EXPECT_TRUE(said.contains(QStringLiteral(" of its spectrum on line %1").arg(LineOf(bytes, made.insideThirdRow))))
+          << said.toStdString();
+    }
     // The readers of the program's own texts stop there, naming the line;
     // the others leave the row out, naming it with its line.
     EXPECT_TRUE(said.contains(QStringLiteral("line %1 (\"S%2\")").arg(line).arg(want.rows)) ||

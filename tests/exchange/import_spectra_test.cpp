@@ -332,7 +332,7 @@ TEST(SpectralValues, AValueThatIsNotFiniteLeavesItsSpecimenOut) {
       {"Quorvel 3", TextExchange::ImportQuorvel3, v3, 1,
        "line 9 (\"bad\"): value 3 of its spectrum is not a finite number"},
       {"Quorvel 5", TextExchange::ImportQuorvel5, v5, 1,
-       "line 11 (\"bad\"): value 3 of its spectrum is not a finite number"},
+       "line 8 (\"bad\"): value 3 of its spectrum on line 11 is not a finite number"},
       {"SOCS", XRiteExchange::ImportSOCS, socs, 0, "line 13 (\"arm\"): value 5 of its spectrum is not a finite number"},
       {"plain text", CgatsExchange::ImportPlainText, plain, 1,
        "line 10 (\"x\"): value 3 of its spectrum is not a finite number"},

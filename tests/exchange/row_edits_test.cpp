@@ -65,19 +65,10 @@ constexpr std::size_t kPairs = 250, kChains = 80;
 // Files of two or three edits whose rule the readers do not hold yet: rows
 // next to each other, each damaged, whose pieces could make either row in a
 // layout without a mark of a row's beginning (a short row beside a split
-// one), and three such lines in the Quorvel 5.0 pairs. Each must still break
-// the rule, so that one the readers come to hold is taken off this list, and
-// any other file that breaks it fails the test.
+// one). Each must still break the rule, so that one the readers come to
+// hold is taken off this list, and any other file that breaks it fails the
+// test.
 const std::set<std::string> kNotYetHeld = {
-    "CGATS.17: [join to the next line 9] [drop field line 10, field 5]",
-    "CGATS.17: [join to the next line 8] [drop field line 9, field 12]",
-    "CGATS.17: [drop field line 9, field 12] [replace by a word line 10] [empty line 11]",
-    "CGATS.17: [drop field line 10, field 3] [insert a word before line 11] [drop field line 12, field 5]",
-    "CGATS.17: [split in three, before fields line 8, field 2 and 3] [replace by a word line 9] [split before field line 10, field 12]",
-    "CGATS.17: [add a field after the first line 8] [replace by a word line 9] [split before field line 10, field 5]",
-    "Quorvel 5.0: [empty line 17] [empty line 23]",
-    "Quorvel 5.0: [quote field line 17, field 1] [quote field line 6, field 1]",
-    "Quorvel 5.0: [replace by \"#\" line 9] [insert \"#\" before line 20] [replace by a word line 24]",
 };
 
 struct Tried {
@@ -228,6 +219,32 @@ TEST(RowEdits, TheFaultsFound) {
       {"a format column that is no wavelength, a short row, then a word", L::XRite,
        {{K::Quote, 0, 0, 7, "", "SAMPLE_ID"}, {K::Drop, 2, 0, 6}, {K::InsertWord, 3, 0}}},
       {"a row split before its last value, then a \"#\" line", L::Murakami, {{K::Split, 3, 0, 36}, {K::Hash, 4, 0}}},
+      // Rows that hold wavelength fields: a reading in which a row's
+      // wavelengths are not its own run is none.
+      {"a row joined on the line of the row before, a field short", L::Cgats,
+       {{K::Join, 2, 0}, {K::Drop, 3, 0, 4}}},
+      {"a row joined on the line of the row before, its first wavelength dropped", L::Cgats,
+       {{K::Join, 0, 0}, {K::Drop, 1, 0, 1}}},
+      {"a row joined on the line of the row before, split after its name", L::Cgats,
+       {{K::Join, 2, 0}, {K::Split, 3, 0, 1}}},
+      {"two short rows with a word between", L::Cgats, {{K::Drop, 2, 0, 9}, {K::Word, 3, 0}, {K::Drop, 4, 0, 5}}},
+      {"a word in a row's place, then a row split", L::Cgats, {{K::Word, 2, 0}, {K::Split, 3, 0, 11}}},
+      {"a short row, then a word in the next row's place", L::Cgats, {{K::Drop, 2, 0, -1}, {K::Word, 3, 0}}},
+      {"a row's first pair emptied, the next row's identifier line too", L::Quorvel5,
+       {{K::Empty, 2, 1}, {K::Empty, 3, 0}}},
+      {"a quoted wavelength, and SAMPLE_ID1 quoted in the format", L::Quorvel5,
+       {{K::Quote, 2, 1, 0}, {K::Quote, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      {"the first row's identifier line a \"#\", and a \"#\" inside the next row", L::Quorvel5,
+       {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}},
+      {"a row's last pair a \"#\", the next row a field short", L::Quorvel5,
+       {{K::Hash, 3, -1}, {K::Drop, 4, 1, 0}}},
+      {"a row's last wavelength quoted, the next row a pair short", L::Quorvel5,
+       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}},
+      {"a row's last pair deleted, the next row's identifier line too", L::Quorvel5,
+       {{K::Delete, 2, -1}, {K::Delete, 3, 0}}},
+      {"two rows' identifier lines deleted", L::Quorvel5, {{K::Delete, 2, 0}, {K::Delete, 3, 0}}},
+      {"a row's value dropped, the next row's identifier line deleted", L::Quorvel5,
+       {{K::Drop, 0, 4, 1}, {K::Delete, 1, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel5,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
