@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,90 +33,103 @@ constexpr Class ClassOf(char32_t c) {
 // character either way.
 using Lanes8 = std::int16_t __attribute__((vector_size(16)));
 
-// Whether each of the eight characters at `p` is a character of a field
-// (printable ASCII other than a blank or a quote mark) or a TAB; `tabs`:
-// the lanes that are TABs, as 0xFFFF, in two 64-bit halves (lanes 0 to 3
-// in the first).
-bool FieldCharacters(const char16_t* p, std::uint64_t (&tabs)[2]) {
+// The lanes of a comparison, set (0xFFFF) or not, as one bit a lane at 16
+// times its number in two 64-bit halves (lanes 0 to 3 in the first), and
+// the number of lanes set in such a half.
+struct LaneHalves {
+  std::uint64_t lo, hi;
+};
+LaneHalves Halves(Lanes8 v) {
+  LaneHalves h;
+  std::memcpy(&h, &v, sizeof h);
+  return h;
+}
+constexpr std::uint64_t kLaneOnes = 0x0001000100010001ull;
+qsizetype LanesSet(std::uint64_t x) { return static_cast<qsizetype>(((x & kLaneOnes) * kLaneOnes) >> 48); }
+
+Lanes8 Load8(const char16_t* p) {
   Lanes8 v;
   std::memcpy(&v, p, sizeof v);
-  const Lanes8 tab = reinterpret_cast<Lanes8>(v == 9);
-  const Lanes8 text = reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34));
-  const Lanes8 fits = tab | text;
-  std::uint64_t all[2];
-  std::memcpy(all, &fits, sizeof all);
-  std::memcpy(tabs, &tab, sizeof tabs);
-  return (all[0] & all[1]) == ~std::uint64_t{0};
+  return v;
 }
 
-// PlainFields of a line of 8 to 63 characters, eight at a time, the last
-// eight ending at the line's end (over characters already looked at, whose
-// TABs are not counted again).
-bool PlainShortFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-  const auto lanesSet = [](std::uint64_t x) { return static_cast<qsizetype>(((x & kOnes) * kOnes) >> 48); };
-  qsizetype count = 0;
-  bool tabBefore = false;  // the character before this eight was a TAB
-  for (qsizetype at = 0;; at += 8) {
-    const bool last = at + 8 >= n;
-    const qsizetype from = last ? n - 8 : at;
-    std::uint64_t t[2];
-    if (!FieldCharacters(d + from, t)) return false;
-    // Two TABs side by side: inside the eight (lanes already looked at
-    // included), or across the eight before when they do not overlap.
-    const bool inside = (t[0] & (t[0] << 16)) || (t[1] & (t[1] << 16)) || ((t[0] >> 48) & t[1] & 0xFFFF);
-    if (inside || (from == at && tabBefore && (t[0] & 0xFFFF))) return false;
-    const int seen = static_cast<int>(at - from);  // 0 to 7 lanes counted before
-    const std::uint64_t low = seen >= 4 ? 0 : ~std::uint64_t{0} << (16 * seen);
-    const std::uint64_t high = seen <= 4 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (16 * (seen - 4));
-    count += lanesSet(t[0] & low) + lanesSet(t[1] & high);
-    tabBefore = (t[1] >> 63) != 0;
-    if (last) break;
+// Set where a lane is a character of a field (printable ASCII other than a
+// blank or a quote mark).
+Lanes8 FieldText(Lanes8 v) { return reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34)); }
+Lanes8 Tabs(Lanes8 v) { return reinterpret_cast<Lanes8>(v == 9); }
+
+// PlainFields of a line of eight characters or more, eight at a time: the
+// first eight alone, so that a line that is not so (most often a quote mark
+// first) is let go at once; then the others, each with the eight before it
+// by one (two TABs side by side), their TABs counted in each lane; the last
+// eight ending at the line's end, over lanes already looked at, whose TABs
+// are not counted again.
+bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
+  const Lanes8 first = Load8(d);
+  const Lanes8 firstTabs = Tabs(first);
+  const LaneHalves fits = Halves(firstTabs | FieldText(first));
+  const LaneHalves t = Halves(firstTabs);
+  if ((fits.lo & fits.hi) != ~std::uint64_t{0}) return false;
+  if ((t.lo & (t.lo << 16)) || (t.hi & (t.hi << 16)) || ((t.lo >> 48) & t.hi & 0xFFFF)) return false;
+  qsizetype count = LanesSet(t.lo) + LanesSet(t.hi);
+  Lanes8 bad = {}, counts = {};
+  // The lanes' counts are added up before any of them can pass 2^15.
+  const auto addUp = [&] {
+    const LaneHalves c = Halves(counts);
+    count += static_cast<qsizetype>((((c.lo + c.hi) * kLaneOnes) >> 48) & 0xFFFF);
+    counts = Lanes8{};
+  };
+  const auto look = [&](qsizetype at, Lanes8 counted) {
+    const Lanes8 v = Load8(d + at);
+    const Lanes8 tab = Tabs(v);
+    bad |= ~(tab | FieldText(v)) | (tab & Tabs(Load8(d + at - 1)));
+    counts -= tab & counted;
+  };
+  const Lanes8 all = {-1, -1, -1, -1, -1, -1, -1, -1};
+  qsizetype at = 8;
+  for (int since = 0; at + 8 <= n; at += 8) {
+    look(at, all);
+    if (++since == 2048) {
+      addUp();
+      since = 0;
+    }
   }
+  if (at < n) {
+    const Lanes8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::int16_t seen = static_cast<std::int16_t>(at - (n - 8));
+    look(n - 8, reinterpret_cast<Lanes8>(lane >= seen));
+  }
+  addUp();
+  const LaneHalves b = Halves(bad);
+  if ((b.lo | b.hi) != 0) return false;
   tabs = count;
   return true;
 }
 
 // Most lines of a data file are printable ASCII fields (no quote mark) with
 // one TAB between two fields and none first: such a line converts to itself
-// with a TAB added unless it ends in one, which is checked in one pass of
-// comparisons without a branch per character (they run several at a time).
+// with a TAB added unless it ends in one, which is checked eight characters
+// at a time, one at a time below eight, stopping at the first that does
+// not fit.
 bool PlainFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   if (n == 0 || d[0] == u'\t') return false;
-  // A short line (a wavelength and its value) is done with sooner eight
-  // characters at a time, one at a time below eight, stopping at the first
-  // that does not fit.
-  if (n >= 8 && n < 64) return PlainShortFields(d, n, tabs);
-  if (n < 8) {
-    qsizetype count = 0;
-    bool tabBefore = false;
-    for (qsizetype i = 0; i < n; ++i) {
-      const char16_t c = d[i];
-      if (c == u'\t') {
-        if (tabBefore) return false;
-        tabBefore = true;
-        ++count;
-      } else if (c > 32 && c < 127 && c != 34) {
-        tabBefore = false;
-      } else {
-        return false;
-      }
-    }
-    tabs = count;
-    return true;
-  }
-  unsigned bad = 0;
+  if (n >= 8) return PlainLongFields(d, n, tabs);
   qsizetype count = 0;
+  bool tabBefore = false;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = d[i];
-    const unsigned tab = c == u'\t';
-    const unsigned text = (c > 32) & (c < 127) & (c != 34);
-    bad |= (tab | text) ^ 1u;
-    count += tab;
+    if (c == u'\t') {
+      if (tabBefore) return false;
+      tabBefore = true;
+      ++count;
+    } else if (c > 32 && c < 127 && c != 34) {
+      tabBefore = false;
+    } else {
+      return false;
+    }
   }
-  for (qsizetype i = 1; i < n; ++i) bad |= (d[i] == u'\t') & (d[i - 1] == u'\t');
   tabs = count;
-  return bad == 0;
+  return true;
 }
 
 }  // namespace
@@ -149,6 +164,27 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs) {
   const QChar* p = line.constData();
   const QChar* const end = p + line.size();
   while (p < end) {
+    // Most of a line that does not convert to itself is still fields of
+    // printable ASCII other than quote marks parted by single TABs after
+    // its first field (a quoted name, a blank): eight such characters are
+    // copied at once, their TABs counted, where the one before them is no
+    // blank or TAB that a TAB among them would follow.
+    if (!atStart && end - p >= 8) {
+      const Lanes8 v = Load8(reinterpret_cast<const char16_t*>(p));
+      const Lanes8 tab = Tabs(v);
+      const LaneHalves fits = Halves(tab | FieldText(v));
+      const LaneHalves t = Halves(tab);
+      const bool pairs = (t.lo & (t.lo << 16)) || (t.hi & (t.hi << 16)) || ((t.lo >> 48) & t.hi & 0xFFFF);
+      const bool gap = prev == kTab || prev == kBlank;
+      if ((fits.lo & fits.hi) == ~std::uint64_t{0} && !pairs && !(gap && (t.lo & 0xFFFF))) {
+        std::memcpy(o, p, sizeof v);
+        o += 8;
+        p += 8;
+        tabs += LanesSet(t.lo) + LanesSet(t.hi);
+        prev = (t.hi >> 63) ? kTab : kText;
+        continue;
+      }
+    }
     const QChar ch = *p++;
     const Class k = ClassOf(ch.unicode());
     switch (k) {
@@ -315,21 +351,38 @@ SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text),
 SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
 
 void SplitRow::Split(QStringView all, QChar sep) {
-  fields_.clear();
-  // Counted first, so the fields take one allocation however many a row has.
+  // The room the last text's fields took is written over, and grown only
+  // for a text of more fields: a reader of many rows of one shape allocates
+  // once. Separators are looked for eight characters at a time.
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();
   const char16_t c = sep.unicode();
-  std::size_t count = 1;
-  for (qsizetype i = 0; i < n; ++i) count += d[i] == c ? 1 : 0;
-  fields_.reserve(count);
+  std::size_t k = 0;  // the fields found
   qsizetype start = 0;
-  for (qsizetype i = 0; i < n; ++i)
-    if (d[i] == c) {
-      fields_.push_back(all.mid(start, i - start));
-      start = i + 1;
-    }
-  fields_.push_back(all.mid(start));
+  const auto found = [&](qsizetype at) {
+    if (k == fields_.size()) fields_.resize(std::max<std::size_t>(16, 2 * k));
+    fields_[k++] = QStringView(d + start, at - start);
+    start = at + 1;
+  };
+  qsizetype i = 0;
+  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
+  const Lanes8 seps = {static_cast<std::int16_t>(c), static_cast<std::int16_t>(c), static_cast<std::int16_t>(c),
+                       static_cast<std::int16_t>(c), static_cast<std::int16_t>(c), static_cast<std::int16_t>(c),
+                       static_cast<std::int16_t>(c), static_cast<std::int16_t>(c)};
+  for (; i + 8 <= n; i += 8) {
+    Lanes8 v;
+    std::memcpy(&v, d + i, sizeof v);
+    const Lanes8 is = reinterpret_cast<Lanes8>(v == seps);
+    std::uint64_t h[2];
+    std::memcpy(h, &is, sizeof h);
+    // One bit a lane, at 16 times its number.
+    for (std::uint64_t b = h[0] & kOnes; b != 0; b &= b - 1) found(i + std::countr_zero(b) / 16);
+    for (std::uint64_t b = h[1] & kOnes; b != 0; b &= b - 1) found(i + 4 + std::countr_zero(b) / 16);
+  }
+  for (; i < n; ++i)
+    if (d[i] == c) found(i);
+  found(n);
+  fields_.resize(k);
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }
