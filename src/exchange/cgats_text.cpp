@@ -33,9 +33,7 @@ constexpr Class ClassOf(char32_t c) {
 // character either way.
 using Lanes8 = std::int16_t __attribute__((vector_size(16)));
 
-// The lanes of a comparison, set (0xFFFF) or not, as one bit a lane at 16
-// times its number in two 64-bit halves (lanes 0 to 3 in the first), and
-// the number of lanes set in such a half.
+// Eight lanes as two 64-bit halves (lanes 0 to 3 in the first).
 struct LaneHalves {
   std::uint64_t lo, hi;
 };
@@ -45,7 +43,12 @@ LaneHalves Halves(Lanes8 v) {
   return h;
 }
 constexpr std::uint64_t kLaneOnes = 0x0001000100010001ull;
-qsizetype LanesSet(std::uint64_t x) { return static_cast<qsizetype>(((x & kLaneOnes) * kLaneOnes) >> 48); }
+// The sum of eight lanes of counts, each at most 4096.
+qsizetype AddedUp(Lanes8 counts) {
+  LaneHalves c;
+  std::memcpy(&c, &counts, sizeof c);
+  return static_cast<qsizetype>((((c.lo + c.hi) * kLaneOnes) >> 48) & 0xFFFF);
+}
 
 Lanes8 Load8(const char16_t* p) {
   Lanes8 v;
@@ -58,6 +61,13 @@ Lanes8 Load8(const char16_t* p) {
 Lanes8 FieldText(Lanes8 v) { return reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34)); }
 Lanes8 Tabs(Lanes8 v) { return reinterpret_cast<Lanes8>(v == 9); }
 
+// Each lane's TAB test moved one lane on (lane k tells whether the character
+// before lane k is a TAB), none before the first.
+Lanes8 TabsBefore(Lanes8 tab) {
+  constexpr Lanes8 kOnOne = {8, 0, 1, 2, 3, 4, 5, 6};
+  return __builtin_shuffle(tab, Lanes8{}, kOnOne);
+}
+
 // PlainFields of a line of eight characters or more, eight at a time: the
 // first eight alone, so that a line that is not so (most often a quote mark
 // first) is let go at once; then the others, each with the eight before it
@@ -67,16 +77,14 @@ Lanes8 Tabs(Lanes8 v) { return reinterpret_cast<Lanes8>(v == 9); }
 bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   const Lanes8 first = Load8(d);
   const Lanes8 firstTabs = Tabs(first);
-  const LaneHalves fits = Halves(firstTabs | FieldText(first));
-  const LaneHalves t = Halves(firstTabs);
-  if ((fits.lo & fits.hi) != ~std::uint64_t{0}) return false;
-  if ((t.lo & (t.lo << 16)) || (t.hi & (t.hi << 16)) || ((t.lo >> 48) & t.hi & 0xFFFF)) return false;
-  qsizetype count = LanesSet(t.lo) + LanesSet(t.hi);
-  Lanes8 bad = {}, counts = {};
+  Lanes8 bad = ~(firstTabs | FieldText(first)) | (firstTabs & TabsBefore(firstTabs));
+  const LaneHalves b = Halves(bad);
+  if ((b.lo | b.hi) != 0) return false;
+  Lanes8 counts = -firstTabs;
+  qsizetype count = 0;
   // The lanes' counts are added up before any of them can pass 2^15.
   const auto addUp = [&] {
-    const LaneHalves c = Halves(counts);
-    count += static_cast<qsizetype>((((c.lo + c.hi) * kLaneOnes) >> 48) & 0xFFFF);
+    count += AddedUp(counts);
     counts = Lanes8{};
   };
   const auto look = [&](qsizetype at, Lanes8 counted) {
@@ -100,8 +108,8 @@ bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
     look(n - 8, reinterpret_cast<Lanes8>(lane >= seen));
   }
   addUp();
-  const LaneHalves b = Halves(bad);
-  if ((b.lo | b.hi) != 0) return false;
+  const LaneHalves e = Halves(bad);
+  if ((e.lo | e.hi) != 0) return false;
   tabs = count;
   return true;
 }
@@ -170,18 +178,30 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs) {
     // copied at once, their TABs counted, where the one before them is no
     // blank or TAB that a TAB among them would follow.
     if (!atStart && end - p >= 8) {
-      const Lanes8 v = Load8(reinterpret_cast<const char16_t*>(p));
-      const Lanes8 tab = Tabs(v);
-      const LaneHalves fits = Halves(tab | FieldText(v));
-      const LaneHalves t = Halves(tab);
-      const bool pairs = (t.lo & (t.lo << 16)) || (t.hi & (t.hi << 16)) || ((t.lo >> 48) & t.hi & 0xFFFF);
-      const bool gap = prev == kTab || prev == kBlank;
-      if ((fits.lo & fits.hi) == ~std::uint64_t{0} && !pairs && !(gap && (t.lo & 0xFFFF))) {
+      const QChar* const from = p;
+      Lanes8 counts = {};
+      int since = 0;
+      while (end - p >= 8) {
+        const char16_t* const q = reinterpret_cast<const char16_t*>(p);
+        const Lanes8 v = Load8(q);
+        const Lanes8 tab = Tabs(v);
+        const Lanes8 before = Load8(q - 1);
+        const Lanes8 gap = reinterpret_cast<Lanes8>((before == 9) | (before == 32));
+        const LaneHalves bad = Halves(~(tab | FieldText(v)) | (tab & gap));
+        if ((bad.lo | bad.hi) != 0) break;
         std::memcpy(o, p, sizeof v);
         o += 8;
         p += 8;
-        tabs += LanesSet(t.lo) + LanesSet(t.hi);
-        prev = (t.hi >> 63) ? kTab : kText;
+        counts -= tab;
+        if (++since == 2048) {
+          tabs += AddedUp(counts);
+          counts = Lanes8{};
+          since = 0;
+        }
+      }
+      if (p != from) {
+        tabs += AddedUp(counts);
+        prev = p[-1] == QLatin1Char('\t') ? kTab : kText;
         continue;
       }
     }
@@ -350,6 +370,17 @@ SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text),
 
 SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
 
+namespace {
+// Twice the room for a row's fields, `out` (the end of those found) and
+// `limit` (the end of the room) moved with them.
+[[gnu::noinline]] void MoreRoom(std::vector<QStringView>& fields, QStringView*& out, QStringView*& limit) {
+  const std::size_t k = static_cast<std::size_t>(out - fields.data());
+  fields.resize(2 * fields.size());
+  out = fields.data() + k;
+  limit = fields.data() + fields.size();
+}
+}  // namespace
+
 void SplitRow::Split(QStringView all, QChar sep) {
   // The room the last text's fields took is written over, and grown only
   // for a text of more fields: a reader of many rows of one shape allocates
@@ -357,32 +388,28 @@ void SplitRow::Split(QStringView all, QChar sep) {
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();
   const char16_t c = sep.unicode();
-  std::size_t k = 0;  // the fields found
-  qsizetype start = 0;
-  const auto found = [&](qsizetype at) {
-    if (k == fields_.size()) fields_.resize(std::max<std::size_t>(16, 2 * k));
-    fields_[k++] = QStringView(d + start, at - start);
+  if (fields_.size() < 16) fields_.resize(16);
+  QStringView* out = fields_.data();
+  QStringView* limit = out + fields_.size();
+  const char16_t* start = d;
+  const auto found = [&](const char16_t* at) {
+    if (out == limit) [[unlikely]]
+      MoreRoom(fields_, out, limit);
+    *out++ = QStringView(start, at - start);
     start = at + 1;
   };
   qsizetype i = 0;
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-  const Lanes8 seps = {static_cast<std::int16_t>(c), static_cast<std::int16_t>(c), static_cast<std::int16_t>(c),
-                       static_cast<std::int16_t>(c), static_cast<std::int16_t>(c), static_cast<std::int16_t>(c),
-                       static_cast<std::int16_t>(c), static_cast<std::int16_t>(c)};
+  const Lanes8 seps = Lanes8{} + static_cast<std::int16_t>(c);
   for (; i + 8 <= n; i += 8) {
-    Lanes8 v;
-    std::memcpy(&v, d + i, sizeof v);
-    const Lanes8 is = reinterpret_cast<Lanes8>(v == seps);
-    std::uint64_t h[2];
-    std::memcpy(h, &is, sizeof h);
+    const LaneHalves is = Halves(reinterpret_cast<Lanes8>(Load8(d + i) == seps));
     // One bit a lane, at 16 times its number.
-    for (std::uint64_t b = h[0] & kOnes; b != 0; b &= b - 1) found(i + std::countr_zero(b) / 16);
-    for (std::uint64_t b = h[1] & kOnes; b != 0; b &= b - 1) found(i + 4 + std::countr_zero(b) / 16);
+    for (std::uint64_t b = is.lo & kLaneOnes; b != 0; b &= b - 1) found(d + i + std::countr_zero(b) / 16);
+    for (std::uint64_t b = is.hi & kLaneOnes; b != 0; b &= b - 1) found(d + i + 4 + std::countr_zero(b) / 16);
   }
   for (; i < n; ++i)
-    if (d[i] == c) found(i);
-  found(n);
-  fields_.resize(k);
+    if (d[i] == c) found(d + i);
+  found(d + n);
+  fields_.resize(static_cast<std::size_t>(out - fields_.data()));
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }
