@@ -61,13 +61,6 @@ Lanes8 Load8(const char16_t* p) {
 Lanes8 FieldText(Lanes8 v) { return reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34)); }
 Lanes8 Tabs(Lanes8 v) { return reinterpret_cast<Lanes8>(v == 9); }
 
-// Each lane's TAB test moved one lane on (lane k tells whether the character
-// before lane k is a TAB), none before the first.
-Lanes8 TabsBefore(Lanes8 tab) {
-  constexpr Lanes8 kOnOne = {8, 0, 1, 2, 3, 4, 5, 6};
-  return __builtin_shuffle(tab, Lanes8{}, kOnOne);
-}
-
 // PlainFields of a line of eight characters or more, eight at a time: the
 // first eight alone, so that a line that is not so (most often a quote mark
 // first) is let go at once; then the others, each with the eight before it
@@ -77,9 +70,12 @@ Lanes8 TabsBefore(Lanes8 tab) {
 bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   const Lanes8 first = Load8(d);
   const Lanes8 firstTabs = Tabs(first);
-  Lanes8 bad = ~(firstTabs | FieldText(first)) | (firstTabs & TabsBefore(firstTabs));
-  const LaneHalves b = Halves(bad);
-  if ((b.lo | b.hi) != 0) return false;
+  const LaneHalves fits = Halves(firstTabs | FieldText(first));
+  const LaneHalves t = Halves(firstTabs);
+  // Two TABs side by side in a half, or lanes 3 and 4.
+  const std::uint64_t pairs = (t.lo & (t.lo << 16)) | (t.hi & (t.hi << 16)) | ((t.lo >> 48) & t.hi & 0xFFFF);
+  if (((fits.lo & fits.hi) != ~std::uint64_t{0}) | (pairs != 0)) return false;
+  Lanes8 bad = {};
   Lanes8 counts = -firstTabs;
   qsizetype count = 0;
   // The lanes' counts are added up before any of them can pass 2^15.
@@ -371,30 +367,33 @@ SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text),
 SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
 
 namespace {
-// Twice the room for a row's fields, `out` (the end of those found) and
+// Room for the fields of a text split at `sep`: those found (up to `out`),
+// the one that ends at `at` and one for each separator after it; `out` and
 // `limit` (the end of the room) moved with them.
-[[gnu::noinline]] void MoreRoom(std::vector<QStringView>& fields, QStringView*& out, QStringView*& limit) {
+[[gnu::noinline]] void MoreRoom(std::vector<QStringView>& fields, QStringView*& out, QStringView*& limit,
+                                const char16_t* at, const char16_t* end, char16_t sep) {
   const std::size_t k = static_cast<std::size_t>(out - fields.data());
-  fields.resize(2 * fields.size());
+  const std::size_t after = at < end ? static_cast<std::size_t>(std::count(at + 1, end, sep)) : 0;
+  fields.resize(k + 2 + after);
   out = fields.data() + k;
   limit = fields.data() + fields.size();
 }
 }  // namespace
 
 void SplitRow::Split(QStringView all, QChar sep) {
-  // The room the last text's fields took is written over, and grown only
-  // for a text of more fields: a reader of many rows of one shape allocates
-  // once. Separators are looked for eight characters at a time.
+  // The room the texts before took is written over, and grown only for a
+  // text of more fields, to the fields it holds: a reader of many rows of
+  // one shape allocates once. Separators are looked for eight
+  // characters at a time.
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();
   const char16_t c = sep.unicode();
-  if (fields_.size() < 16) fields_.resize(16);
   QStringView* out = fields_.data();
   QStringView* limit = out + fields_.size();
   const char16_t* start = d;
   const auto found = [&](const char16_t* at) {
     if (out == limit) [[unlikely]]
-      MoreRoom(fields_, out, limit);
+      MoreRoom(fields_, out, limit, at, d + n, c);
     *out++ = QStringView(start, at - start);
     start = at + 1;
   };
@@ -409,7 +408,7 @@ void SplitRow::Split(QStringView all, QChar sep) {
   for (; i < n; ++i)
     if (d[i] == c) found(d + i);
   found(d + n);
-  fields_.resize(static_cast<std::size_t>(out - fields_.data()));
+  count_ = out - fields_.data();
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <iterator>
+#include <random>
 
 #include "exchange/cgats_text.h"
 
@@ -199,13 +200,7 @@ QString ByTheRules(const QString& line, qsizetype& tabs) {
 // convert by the rules and count the TABs they leave, wherever in the line
 // each character stands.
 TEST(CgatsText, ConvertLineOfAnyCharactersAnywhereFollowsTheRules) {
-  std::uint64_t state = 0x2545F4914F6CDD1Dull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  std::mt19937_64 next(0x2545F4914F6CDD1Dull);  // fixed: every run tries the same lines
   const char16_t rare[] = {u' ', u'\t', u'"', 1, 127, 255, 0xE9, 0x20AC, u'\r'};
   for (int round = 0; round < 6000; ++round) {
     const qsizetype length = static_cast<qsizetype>(next() % 101);

@@ -553,13 +553,8 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
 // as a view whose text goes on past its end with digits, none of which is
 // the number's.
 TEST(ReadNumber, LeadingNumbersOfEveryShapeAreTheCLibrarysReading) {
-  std::uint64_t state = 0x9E3779B97F4A7C15ull;
-  auto digit = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<char>('0' + state % 10);
-  };
+  std::mt19937_64 random(0x9E3779B97F4A7C15ull);  // fixed: every run reads the same texts
+  auto digit = [&random] { return static_cast<char>('0' + random() % 10); };
   const char* const signs[] = {"", "-", "+"};
   const char* const exponents[] = {"", "e-2", "E+05", "e1"};
   const char* const tails[] = {"", "\t0.5", " 7", ".", ",", "e", "E+", ".5", ",5", "x"};
