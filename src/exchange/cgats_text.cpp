@@ -45,8 +45,7 @@ LaneHalves Halves(Lanes8 v) {
 constexpr std::uint64_t kLaneOnes = 0x0001000100010001ull;
 // The sum of eight lanes of counts, each at most 4096.
 qsizetype AddedUp(Lanes8 counts) {
-  LaneHalves c;
-  std::memcpy(&c, &counts, sizeof c);
+  const LaneHalves c = Halves(counts);
   return static_cast<qsizetype>((((c.lo + c.hi) * kLaneOnes) >> 48) & 0xFFFF);
 }
 
@@ -78,7 +77,8 @@ bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   Lanes8 bad = {};
   Lanes8 counts = -firstTabs;
   qsizetype count = 0;
-  // The lanes' counts are added up before any of them can pass 2^15.
+  // The lanes' counts are added up every 2048 eights, long before a lane
+  // could overflow.
   const auto addUp = [&] {
     count += AddedUp(counts);
     counts = Lanes8{};

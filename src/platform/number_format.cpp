@@ -777,8 +777,8 @@ inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading rea
   i = j;
   const int power = (negExp ? -e : e) - fraction;
   if (power < -22 || power > 22) return 0;
-  const double whole10 = static_cast<double>(m);
-  const double magnitude = power >= 0 ? whole10 * kPow10[power] : whole10 / kPow10[-power];
+  const double whole = static_cast<double>(m);
+  const double magnitude = power >= 0 ? whole * kPow10[power] : whole / kPow10[-power];
   value = neg ? -magnitude : magnitude;
   return i - from;
 }
@@ -890,8 +890,8 @@ inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading rea
 // Reads the leading number of text from position `from`. Returns the number of
 // characters it took (0: no number); the value goes to `value`. The common
 // case is read apart, without the general reader's work, in each caller.
-[[gnu::always_inline]] inline qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
-                       double& value) {
+[[gnu::always_inline]] inline qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading,
+                                                     const NumberFormat& fmt, double& value) {
   if (const qsizetype took = ShortDecimalAt(t, from, reading, fmt, value); took > 0) return took;
   return ParseGeneral(t, from, reading, fmt, value);
 }
