@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QFileInfo>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -31,90 +33,107 @@ constexpr Class ClassOf(char32_t c) {
 // character either way.
 using Lanes8 = std::int16_t __attribute__((vector_size(16)));
 
-// Whether each of the eight characters at `p` is a character of a field
-// (printable ASCII other than a blank or a quote mark) or a TAB; `tabs`:
-// the lanes that are TABs, as 0xFFFF, in two 64-bit halves (lanes 0 to 3
-// in the first).
-bool FieldCharacters(const char16_t* p, std::uint64_t (&tabs)[2]) {
-  Lanes8 v;
-  std::memcpy(&v, p, sizeof v);
-  const Lanes8 tab = reinterpret_cast<Lanes8>(v == 9);
-  const Lanes8 text = reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34));
-  const Lanes8 fits = tab | text;
-  std::uint64_t all[2];
-  std::memcpy(all, &fits, sizeof all);
-  std::memcpy(tabs, &tab, sizeof tabs);
-  return (all[0] & all[1]) == ~std::uint64_t{0};
+// Eight lanes as two 64-bit halves (lanes 0 to 3 in the first).
+struct LaneHalves {
+  std::uint64_t lo, hi;
+};
+LaneHalves Halves(Lanes8 v) {
+  LaneHalves h;
+  std::memcpy(&h, &v, sizeof h);
+  return h;
+}
+constexpr std::uint64_t kLaneOnes = 0x0001000100010001ull;
+// The sum of eight lanes of counts, each at most 4096.
+qsizetype AddedUp(Lanes8 counts) {
+  const LaneHalves c = Halves(counts);
+  return static_cast<qsizetype>((((c.lo + c.hi) * kLaneOnes) >> 48) & 0xFFFF);
 }
 
-// PlainFields of a line of 8 to 63 characters, eight at a time, the last
-// eight ending at the line's end (over characters already looked at, whose
-// TABs are not counted again).
-bool PlainShortFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
-  constexpr std::uint64_t kOnes = 0x0001000100010001ull;
-  const auto lanesSet = [](std::uint64_t x) { return static_cast<qsizetype>(((x & kOnes) * kOnes) >> 48); };
+Lanes8 Load8(const char16_t* p) {
+  Lanes8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Set where a lane is a character of a field (printable ASCII other than a
+// blank or a quote mark).
+Lanes8 FieldText(Lanes8 v) { return reinterpret_cast<Lanes8>((v > 32) & (v < 127) & (v != 34)); }
+Lanes8 Tabs(Lanes8 v) { return reinterpret_cast<Lanes8>(v == 9); }
+
+// PlainFields of a line of eight characters or more, eight at a time: the
+// first eight alone, so that a line that is not so (most often a quote mark
+// first) is let go at once; then the others, each with the eight before it
+// by one (two TABs side by side), their TABs counted in each lane; the last
+// eight ending at the line's end, over lanes already looked at, whose TABs
+// are not counted again.
+bool PlainLongFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
+  const Lanes8 first = Load8(d);
+  const Lanes8 firstTabs = Tabs(first);
+  const LaneHalves fits = Halves(firstTabs | FieldText(first));
+  const LaneHalves t = Halves(firstTabs);
+  // Two TABs side by side in a half, or lanes 3 and 4.
+  const std::uint64_t pairs = (t.lo & (t.lo << 16)) | (t.hi & (t.hi << 16)) | ((t.lo >> 48) & t.hi & 0xFFFF);
+  if (((fits.lo & fits.hi) != ~std::uint64_t{0}) | (pairs != 0)) return false;
+  Lanes8 bad = {};
+  Lanes8 counts = -firstTabs;
   qsizetype count = 0;
-  bool tabBefore = false;  // the character before this eight was a TAB
-  for (qsizetype at = 0;; at += 8) {
-    const bool last = at + 8 >= n;
-    const qsizetype from = last ? n - 8 : at;
-    std::uint64_t t[2];
-    if (!FieldCharacters(d + from, t)) return false;
-    // Two TABs side by side: inside the eight (lanes already looked at
-    // included), or across the eight before when they do not overlap.
-    const bool inside = (t[0] & (t[0] << 16)) || (t[1] & (t[1] << 16)) || ((t[0] >> 48) & t[1] & 0xFFFF);
-    if (inside || (from == at && tabBefore && (t[0] & 0xFFFF))) return false;
-    const int seen = static_cast<int>(at - from);  // 0 to 7 lanes counted before
-    const std::uint64_t low = seen >= 4 ? 0 : ~std::uint64_t{0} << (16 * seen);
-    const std::uint64_t high = seen <= 4 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (16 * (seen - 4));
-    count += lanesSet(t[0] & low) + lanesSet(t[1] & high);
-    tabBefore = (t[1] >> 63) != 0;
-    if (last) break;
+  // The lanes' counts are added up every 2048 eights, long before a lane
+  // could overflow.
+  const auto addUp = [&] {
+    count += AddedUp(counts);
+    counts = Lanes8{};
+  };
+  const auto look = [&](qsizetype at, Lanes8 counted) {
+    const Lanes8 v = Load8(d + at);
+    const Lanes8 tab = Tabs(v);
+    bad |= ~(tab | FieldText(v)) | (tab & Tabs(Load8(d + at - 1)));
+    counts -= tab & counted;
+  };
+  const Lanes8 all = {-1, -1, -1, -1, -1, -1, -1, -1};
+  qsizetype at = 8;
+  for (int since = 0; at + 8 <= n; at += 8) {
+    look(at, all);
+    if (++since == 2048) {
+      addUp();
+      since = 0;
+    }
   }
+  if (at < n) {
+    const Lanes8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::int16_t seen = static_cast<std::int16_t>(at - (n - 8));
+    look(n - 8, reinterpret_cast<Lanes8>(lane >= seen));
+  }
+  addUp();
+  const LaneHalves e = Halves(bad);
+  if ((e.lo | e.hi) != 0) return false;
   tabs = count;
   return true;
 }
 
 // Most lines of a data file are printable ASCII fields (no quote mark) with
 // one TAB between two fields and none first: such a line converts to itself
-// with a TAB added unless it ends in one, which is checked in one pass of
-// comparisons without a branch per character (they run several at a time).
+// with a TAB added unless it ends in one, which is checked eight characters
+// at a time, one at a time below eight, stopping at the first that does
+// not fit.
 bool PlainFields(const char16_t* d, qsizetype n, qsizetype& tabs) {
   if (n == 0 || d[0] == u'\t') return false;
-  // A short line (a wavelength and its value) is done with sooner eight
-  // characters at a time, one at a time below eight, stopping at the first
-  // that does not fit.
-  if (n >= 8 && n < 64) return PlainShortFields(d, n, tabs);
-  if (n < 8) {
-    qsizetype count = 0;
-    bool tabBefore = false;
-    for (qsizetype i = 0; i < n; ++i) {
-      const char16_t c = d[i];
-      if (c == u'\t') {
-        if (tabBefore) return false;
-        tabBefore = true;
-        ++count;
-      } else if (c > 32 && c < 127 && c != 34) {
-        tabBefore = false;
-      } else {
-        return false;
-      }
-    }
-    tabs = count;
-    return true;
-  }
-  unsigned bad = 0;
+  if (n >= 8) return PlainLongFields(d, n, tabs);
   qsizetype count = 0;
+  bool tabBefore = false;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = d[i];
-    const unsigned tab = c == u'\t';
-    const unsigned text = (c > 32) & (c < 127) & (c != 34);
-    bad |= (tab | text) ^ 1u;
-    count += tab;
+    if (c == u'\t') {
+      if (tabBefore) return false;
+      tabBefore = true;
+      ++count;
+    } else if (c > 32 && c < 127 && c != 34) {
+      tabBefore = false;
+    } else {
+      return false;
+    }
   }
-  for (qsizetype i = 1; i < n; ++i) bad |= (d[i] == u'\t') & (d[i - 1] == u'\t');
   tabs = count;
-  return bad == 0;
+  return true;
 }
 
 }  // namespace
@@ -149,6 +168,39 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs) {
   const QChar* p = line.constData();
   const QChar* const end = p + line.size();
   while (p < end) {
+    // Most of a line that does not convert to itself is still fields of
+    // printable ASCII other than quote marks parted by single TABs after
+    // its first field (a quoted name, a blank): eight such characters are
+    // copied at once, their TABs counted, where the one before them is no
+    // blank or TAB that a TAB among them would follow.
+    if (!atStart && end - p >= 8) {
+      const QChar* const from = p;
+      Lanes8 counts = {};
+      int since = 0;
+      while (end - p >= 8) {
+        const char16_t* const q = reinterpret_cast<const char16_t*>(p);
+        const Lanes8 v = Load8(q);
+        const Lanes8 tab = Tabs(v);
+        const Lanes8 before = Load8(q - 1);
+        const Lanes8 gap = reinterpret_cast<Lanes8>((before == 9) | (before == 32));
+        const LaneHalves bad = Halves(~(tab | FieldText(v)) | (tab & gap));
+        if ((bad.lo | bad.hi) != 0) break;
+        std::memcpy(o, p, sizeof v);
+        o += 8;
+        p += 8;
+        counts -= tab;
+        if (++since == 2048) {
+          tabs += AddedUp(counts);
+          counts = Lanes8{};
+          since = 0;
+        }
+      }
+      if (p != from) {
+        tabs += AddedUp(counts);
+        prev = p[-1] == QLatin1Char('\t') ? kTab : kText;
+        continue;
+      }
+    }
     const QChar ch = *p++;
     const Class k = ClassOf(ch.unicode());
     switch (k) {
@@ -314,22 +366,49 @@ SplitRow::SplitRow(const QString& text, QChar sep) : SplitRow(QStringView(text),
 
 SplitRow::SplitRow(QStringView all, QChar sep) { Split(all, sep); }
 
+namespace {
+// Room for the fields of a text split at `sep`: those found (up to `out`),
+// the one that ends at `at` and one for each separator after it; `out` and
+// `limit` (the end of the room) moved with them.
+[[gnu::noinline]] void MoreRoom(std::vector<QStringView>& fields, QStringView*& out, QStringView*& limit,
+                                const char16_t* at, const char16_t* end, char16_t sep) {
+  const std::size_t k = static_cast<std::size_t>(out - fields.data());
+  const std::size_t after = at < end ? static_cast<std::size_t>(std::count(at + 1, end, sep)) : 0;
+  fields.resize(k + 2 + after);
+  out = fields.data() + k;
+  limit = fields.data() + fields.size();
+}
+}  // namespace
+
 void SplitRow::Split(QStringView all, QChar sep) {
-  fields_.clear();
-  // Counted first, so the fields take one allocation however many a row has.
+  // The room the texts before took is written over, and grown only for a
+  // text of more fields, to the fields it holds: a reader of many rows of
+  // one shape allocates once. Separators are looked for eight
+  // characters at a time.
   const char16_t* const d = all.utf16();
   const qsizetype n = all.size();
   const char16_t c = sep.unicode();
-  std::size_t count = 1;
-  for (qsizetype i = 0; i < n; ++i) count += d[i] == c ? 1 : 0;
-  fields_.reserve(count);
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < n; ++i)
-    if (d[i] == c) {
-      fields_.push_back(all.mid(start, i - start));
-      start = i + 1;
-    }
-  fields_.push_back(all.mid(start));
+  QStringView* out = fields_.data();
+  QStringView* limit = out + fields_.size();
+  const char16_t* start = d;
+  const auto found = [&](const char16_t* at) {
+    if (out == limit) [[unlikely]]
+      MoreRoom(fields_, out, limit, at, d + n, c);
+    *out++ = QStringView(start, at - start);
+    start = at + 1;
+  };
+  qsizetype i = 0;
+  const Lanes8 seps = Lanes8{} + static_cast<std::int16_t>(c);
+  for (; i + 8 <= n; i += 8) {
+    const LaneHalves is = Halves(reinterpret_cast<Lanes8>(Load8(d + i) == seps));
+    // One bit a lane, at 16 times its number.
+    for (std::uint64_t b = is.lo & kLaneOnes; b != 0; b &= b - 1) found(d + i + std::countr_zero(b) / 16);
+    for (std::uint64_t b = is.hi & kLaneOnes; b != 0; b &= b - 1) found(d + i + 4 + std::countr_zero(b) / 16);
+  }
+  for (; i < n; ++i)
+    if (d[i] == c) found(d + i);
+  found(d + n);
+  count_ = out - fields_.data();
 }
 
 qsizetype FieldCount(const QString& text, QChar sep) { return text.count(sep) + 1; }

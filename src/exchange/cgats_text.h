@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -88,21 +89,24 @@ class SplitRow {
   void Split(QStringView text, QChar sep = QLatin1Char('\t'));
   // Field n (from 1); empty beyond the last field.
   QStringView operator()(qsizetype n) const {
-    return n >= 1 && n <= Count() ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();
+    return n >= 1 && n <= count_ ? fields_[static_cast<std::size_t>(n - 1)] : QStringView();
   }
-  qsizetype Count() const { return static_cast<qsizetype>(fields_.size()); }
+  qsizetype Count() const { return count_; }
   // Drops a last empty field (the one a trailing separator opens), keeping one.
   void DropTrailingEmpty() {
-    if (fields_.size() > 1 && fields_.back().isEmpty()) fields_.pop_back();
+    if (count_ > 1 && fields_[static_cast<std::size_t>(count_ - 1)].isEmpty()) --count_;
   }
   // Keeps the first n fields (all of them when there are fewer).
   void Truncate(qsizetype n) {
-    if (n >= 0 && n < Count()) fields_.resize(static_cast<std::size_t>(n));
+    if (n >= 0 && n < count_) count_ = n;
   }
-  const std::vector<QStringView>& Views() const { return fields_; }
+  std::span<const QStringView> Views() const { return {fields_.data(), static_cast<std::size_t>(count_)}; }
 
  private:
+  // Room for the most fields a text split here held; the first count_ are
+  // the last text's.
   std::vector<QStringView> fields_;
+  qsizetype count_ = 0;
 };
 // Number of fields of a text split at `sep` (an empty text has one).
 qsizetype FieldCount(const QString& text, QChar sep = QLatin1Char('\t'));

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/text.h"
@@ -14,6 +16,58 @@ namespace Platform {
 namespace {
 
 constexpr qint64 kBlockBytes = 64 * 1024;
+
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Units8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Where the line that begins at `from` ends in the n bytes at `d`: its LF
+// or CR, or n. A short line's end is looked for sixteen bytes at a time,
+// a longer one's by the library's wider search.
+qsizetype LineEndAt(const char* d, qsizetype from, qsizetype n) {
+  qsizetype i = from;
+  for (int k = 0; k < 4 && n - i >= 16; ++k, i += 16) {
+    Bytes16 v;
+    std::memcpy(&v, d + i, sizeof v);
+    const Bytes16 ends = reinterpret_cast<Bytes16>((v == '\n') | (v == '\r'));
+    std::uint64_t h[2];
+    std::memcpy(h, &ends, sizeof h);
+    if (h[0] != 0) return i + std::countr_zero(h[0]) / 8;
+    if (h[1] != 0) return i + 8 + std::countr_zero(h[1]) / 8;
+  }
+  qsizetype end = n;
+  if (const void* lf = std::memchr(d + i, '\n', static_cast<std::size_t>(n - i))) end = static_cast<const char*>(lf) - d;
+  if (const void* cr = std::memchr(d + i, '\r', static_cast<std::size_t>(end - i))) end = static_cast<const char*>(cr) - d;
+  return end;
+}
+
+// The `len` bytes (under 64) as UTF-16 units at `out`, eight at a time
+// where there are eight (the last eight ending at the line's end); whether
+// all of them are ASCII.
+bool Widened(const char* bytes, qsizetype len, char16_t* out) {
+  if (len < 8) {
+    unsigned high = 0;
+    for (qsizetype k = 0; k < len; ++k) {
+      const unsigned char b = static_cast<unsigned char>(bytes[k]);
+      high |= b;
+      out[k] = b;
+    }
+    return high < 0x80;
+  }
+  std::uint64_t high = 0;
+  const auto eight = [&](qsizetype at) {
+    Bytes8 b;
+    std::memcpy(&b, bytes + at, sizeof b);
+    std::uint64_t x;
+    std::memcpy(&x, &b, sizeof x);
+    high |= x;
+    const Units8 u = __builtin_convertvector(b, Units8);
+    std::memcpy(out + at, &u, sizeof u);
+  };
+  for (qsizetype at = 0; at + 8 <= len; at += 8) eight(at);
+  eight(len - 8);
+  return (high & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
@@ -59,11 +113,8 @@ bool LineReader::NextBytes(QByteArray& raw) {
     if (pos_ >= block_.size() && !Fill()) break;
     const char* d = block_.constData();
     const qsizetype n = block_.size();
-    // The first CR or LF: where the first LF is (or the block's end), then
-    // the first CR before it, each found by the C library's search.
-    qsizetype i = n;
-    if (const void* lf = std::memchr(d + pos_, '\n', static_cast<std::size_t>(n - pos_))) i = static_cast<const char*>(lf) - d;
-    if (const void* cr = std::memchr(d + pos_, '\r', static_cast<std::size_t>(i - pos_))) i = static_cast<const char*>(cr) - d;
+    // The first CR or LF, or the block's end.
+    const qsizetype i = LineEndAt(d, pos_, n);
     const qsizetype len = i - pos_;
     if (len > 0) {
       any = true;
@@ -95,9 +146,7 @@ bool LineReader::NextSpan(const char*& bytes, qsizetype& len) {
     // Most lines lie inside the block read: the line is read where it
     // stands, unless its end is a CR that the next block may follow with
     // its LF.
-    qsizetype i = n;
-    if (const void* lf = std::memchr(d + pos_, '\n', static_cast<std::size_t>(n - pos_))) i = static_cast<const char*>(lf) - d;
-    if (const void* cr = std::memchr(d + pos_, '\r', static_cast<std::size_t>(i - pos_))) i = static_cast<const char*>(cr) - d;
+    const qsizetype i = LineEndAt(d, pos_, n);
     if (i < n && !(d[i] == '\r' && i + 1 == n)) {
       const qsizetype whole = i - pos_;
       cut_ = whole > max_;
@@ -128,18 +177,13 @@ bool LineReader::Next(QString& line) {
   // encoding, so its bytes are the characters. A short line is widened and
   // looked at in one go, a long one by the library's wide loops.
   if (len < 64) {
-    if (line.isDetached())
-      line.resize(len);
+    if (line.isDetached()) {
+      // (Most lines of a data block are as long as the one before.)
+      if (line.size() != len) line.resize(len);
+    }
     else
       line = QString(len, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(line.data());
-    unsigned high = 0;
-    for (qsizetype k = 0; k < len; ++k) {
-      const unsigned char b = static_cast<unsigned char>(bytes[k]);
-      high |= b;
-      out[k] = b;
-    }
-    if (high < 0x80) return true;
+    if (Widened(bytes, len, reinterpret_cast<char16_t*>(line.data()))) return true;
   } else if (AllAscii({bytes, static_cast<std::size_t>(len)})) {
     line.resize(0);
     line.append(QLatin1StringView(bytes, len));

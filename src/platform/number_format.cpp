@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -663,6 +664,56 @@ bool ExactShortDecimal(const std::string& buf, double& value) {
   return true;
 }
 
+// Eight UTF-16 characters as unsigned lanes, compared at once, and their
+// low bytes.
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+
+std::uint64_t LowBytes(Lanes8 v) {
+  const Bytes8 b = __builtin_convertvector(v, Bytes8);
+  std::uint64_t r;
+  std::memcpy(&r, &b, sizeof r);
+  return r;
+}
+
+// A number that lies within eight characters of a text that goes on for
+// at least eight, read at once: its whole part's digits, then a '.' and
+// its fraction's, no run of them reaching the eighth character unless the
+// character after it (`after`, 0 at the text's end) is no digit.
+struct Eight {
+  std::uint64_t m;     // the digits as a whole number
+  unsigned whole;      // the whole part's digits (0: none, the number is not read here)
+  unsigned fraction;   // the fraction's
+  unsigned took;       // the characters taken
+};
+
+[[gnu::always_inline]] inline Eight EightAtOnce(const char16_t* d, char16_t after) {
+  Lanes8 v;
+  std::memcpy(&v, d, sizeof v);
+  const Lanes8 digit = v - u'0';
+  // Byte k: 0xFF where character k is no digit.
+  const std::uint64_t other = ~LowBytes(reinterpret_cast<Lanes8>(digit <= 9));
+  const unsigned whole = static_cast<unsigned>(std::countr_zero(other)) / 8;
+  if (whole - 1 >= 7) return Eight{0, 0, 0, 0};  // no digit first, or eight
+  std::uint64_t x = LowBytes(digit);
+  const std::uint64_t low = (std::uint64_t{1} << (8 * whole)) - 1;  // the whole part's bytes
+  unsigned took = whole, digits = whole;
+  if (d[whole] == u'.') {
+    took = static_cast<unsigned>(std::countr_zero(other & (~low << 8))) / 8;
+    digits = took - 1;
+    // The point's byte taken out, the fraction's digits moved up to the
+    // whole part's.
+    x = (x & low) | ((x >> 8) & ~low);
+  }
+  if (took == 8 && static_cast<unsigned>(after - u'0') <= 9) return Eight{0, 0, 0, 0};
+  // The digits moved to the last bytes, what follows them shifted out and
+  // zeros before them; then pairs, fours and eights of digits joined.
+  x <<= 8 * (8 - digits);
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
+  return Eight{(x * 10000 + (x >> 32)) & 0xFFFFFFFFull, whole, digits - whole, took};
+}
+
 // The common case of the readings other than Locale, read straight from the
 // text: a sign, 1 to 15 digits in all, a '.' point, no grouping comma or
 // other decimal sign anywhere near, and an exponent of at most three digits
@@ -671,8 +722,10 @@ bool ExactShortDecimal(const std::string& buf, double& value) {
 // are both exact in a double, so the one multiplication or division gives
 // the correctly rounded value, the very double the general reader gives.
 // Returns the characters taken, or 0 where the general reader must decide.
-qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
-                         double& value) {
+// A number of at most eight characters after its sign (most in a file)
+// is read eight characters at once.
+inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
+                                double& value) {
   static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (reading == NumberReading::Locale || fmt.decimal.isEmpty()) return 0;
@@ -682,20 +735,29 @@ qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, c
   bool neg = false;
   if (i < n && (d[i] == u'+' || d[i] == u'-')) neg = d[i++] == u'-';
   std::uint64_t m = 0;
-  const qsizetype intFrom = i;
-  for (unsigned v; i < n && (v = static_cast<unsigned>(d[i]) - u'0') <= 9; ++i) m = m * 10 + v;
-  int digits = static_cast<int>(std::min<qsizetype>(i - intFrom, 99));
   int fraction = 0;
-  if (digits == 0) return 0;
-  if (i < n && d[i] == u'.') {
-    const qsizetype fracFrom = ++i;
+  const Eight eight = n - i >= 8 ? EightAtOnce(d + i, n - i > 8 ? d[i + 8] : u'\0') : Eight{0, 0, 0, 0};
+  if (eight.whole > 0) {
+    const char16_t c = d[i + eight.whole];
+    if (c != u'.' && (c == u',' || c == fmt.decimal[0].unicode())) return 0;
+    m = eight.m;
+    fraction = static_cast<int>(eight.fraction);
+    i += eight.took;
+  } else {
+    const qsizetype intFrom = i;
     for (unsigned v; i < n && (v = static_cast<unsigned>(d[i]) - u'0') <= 9; ++i) m = m * 10 + v;
-    fraction = static_cast<int>(std::min<qsizetype>(i - fracFrom, 99));
-    digits += fraction;
-  } else if (i < n && (d[i] == u',' || d[i] == fmt.decimal[0].unicode())) {
-    return 0;
+    int digits = static_cast<int>(std::min<qsizetype>(i - intFrom, 99));
+    if (digits == 0) return 0;
+    if (i < n && d[i] == u'.') {
+      const qsizetype fracFrom = ++i;
+      for (unsigned v; i < n && (v = static_cast<unsigned>(d[i]) - u'0') <= 9; ++i) m = m * 10 + v;
+      fraction = static_cast<int>(std::min<qsizetype>(i - fracFrom, 99));
+      digits += fraction;
+    } else if (i < n && (d[i] == u',' || d[i] == fmt.decimal[0].unicode())) {
+      return 0;
+    }
+    if (digits > 15) return 0;
   }
-  if (digits > 15) return 0;
   if (i >= n || (d[i] != u'e' && d[i] != u'E')) {
     const double magnitude = static_cast<double>(m) / kPow10[fraction];
     value = neg ? -magnitude : magnitude;
@@ -827,9 +889,9 @@ qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, c
 
 // Reads the leading number of text from position `from`. Returns the number of
 // characters it took (0: no number); the value goes to `value`. The common
-// case is read apart, without the general reader's work.
-qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
-                       double& value) {
+// case is read apart, without the general reader's work, in each caller.
+[[gnu::always_inline]] inline qsizetype ParseLeading(QStringView t, qsizetype from, NumberReading reading,
+                                                     const NumberFormat& fmt, double& value) {
   if (const qsizetype took = ShortDecimalAt(t, from, reading, fmt, value); took > 0) return took;
   return ParseGeneral(t, from, reading, fmt, value);
 }
@@ -850,13 +912,24 @@ bool ReadLeadingNumber(QStringView text, NumberReading reading, double& value) {
   return ReadLeadingNumber(text, reading, CurrentNumberFormat(), value);
 }
 
-bool ReadLeadingNumber(QStringView text, NumberReading reading, const NumberFormat& fmt, double& value) {
+namespace {
+// ReadLeadingNumber of a text that does not begin with a number the short
+// reading takes (apart, so that a reader of many fields pays nothing for it).
+[[gnu::noinline]] bool LeadingNumberApart(QStringView text, NumberReading reading, const NumberFormat& fmt,
+                                          double& value) {
   qsizetype i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   value = 0;
   if (ParseLeading(text, i, reading, fmt, value) > 0) return true;
   value = 0;
   return false;
+}
+}  // namespace
+
+bool ReadLeadingNumber(QStringView text, NumberReading reading, const NumberFormat& fmt, double& value) {
+  // A text that begins with a blank holds no number at its first character.
+  if (ShortDecimalAt(text, 0, reading, fmt, value) > 0) return true;
+  return LeadingNumberApart(text, reading, fmt, value);
 }
 
 bool IsNumeric(QStringView text, NumberReading reading) { return IsNumeric(text, reading, CurrentNumberFormat()); }

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <iterator>
+#include <random>
 
 #include "exchange/cgats_text.h"
 
@@ -126,10 +129,17 @@ TEST(CgatsText, FirstFieldIsFieldOneOfTheConvertedLine) {
 // A split row's field n is Field(text, n): made anew for each text, one row
 // after another in the same SplitRow, a longer row's fields never outlive it.
 TEST(CgatsText, SplitRowFieldsAreThoseOfTheTextSplitLast) {
-  const char* const rows[] = {"1\t380\t3.2\t390\t3.4", "A01\t\tx", "", "only", "\t", "a\tb\t"};
+  // Rows of more fields than the room of the rows before, and of TABs in
+  // every place of eight characters, side by side too.
+  QString many, dense;
+  for (int k = 0; k < 40; ++k) many += QStringLiteral("%1\t%2\t").arg(380 + k).arg(0.03125 * k);
+  for (int k = 0; k < 30; ++k) dense += QString(k % 3, QLatin1Char('x')) + QLatin1Char('\t');
+  const QString rows[] = {QStringLiteral("1\t380\t3.2\t390\t3.4"), QStringLiteral("A01\t\tx"), QString(),
+                          QStringLiteral("only"), QStringLiteral("\t"), QStringLiteral("a\tb\t"), many,
+                          QStringLiteral("a\tb"), dense, many + dense + many};
   CgatsText::SplitRow kept;
-  for (const char* r : rows) {
-    const QString text = QString::fromLatin1(r);
+  for (const QString& text : rows) {
+    const std::string r = text.toStdString();
     kept.Split(text);
     const CgatsText::SplitRow fresh(text);
     const qsizetype count = CgatsText::FieldCount(text);
@@ -138,6 +148,85 @@ TEST(CgatsText, SplitRowFieldsAreThoseOfTheTextSplitLast) {
     for (qsizetype n = 0; n <= count + 1; ++n) {
       EXPECT_EQ(kept(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
       EXPECT_EQ(fresh(n).toString(), CgatsText::Field(text, n)) << r << " field " << n;
+    }
+  }
+}
+
+namespace {
+// ConvertLine's rules, one character at a time: a character of text (any
+// but a blank, a TAB, a quote mark or one dropped) or a quote mark is kept,
+// a quote mark opening or closing a quoted text; a blank in a quoted text
+// is kept; any other blank or TAB gives a TAB unless it comes first in the
+// line or right after another blank or TAB; control characters (0-8, 10-31,
+// 127, 255) are dropped; the line ends with a TAB unless its last character
+// is one.
+QString ByTheRules(const QString& line, qsizetype& tabs) {
+  QString out;
+  tabs = 0;
+  bool first = true, quoted = false, afterGap = false;
+  for (const QChar ch : line) {
+    const char16_t c = ch.unicode();
+    const bool dropped = c <= 8 || (c >= 10 && c <= 31) || c == 127 || c == 255;
+    if (c == u' ' || c == u'\t') {
+      if (!first) {
+        if (c == u' ' && quoted)
+          out += ch;
+        else if (!afterGap) {
+          out += QLatin1Char('\t');
+          ++tabs;
+        }
+      }
+      afterGap = true;
+      continue;
+    }
+    afterGap = false;
+    if (dropped) continue;
+    out += ch;
+    first = false;
+    if (c == u'"') quoted = !quoted;
+  }
+  if (line.isEmpty() || line.back() != QLatin1Char('\t')) {
+    out += QLatin1Char('\t');
+    ++tabs;
+  }
+  return out;
+}
+}  // namespace
+
+// Lines of every length up to a hundred characters, of characters of text,
+// quote marks, blanks, TABs (often side by side), control characters and
+// characters past ASCII, mostly of plain fields (as data rows are, in
+// whose long runs the tokeniser looks at eight characters at a time),
+// convert by the rules and count the TABs they leave, wherever in the line
+// each character stands.
+TEST(CgatsText, ConvertLineOfAnyCharactersAnywhereFollowsTheRules) {
+  std::mt19937_64 next(0x2545F4914F6CDD1Dull);  // fixed: every run tries the same lines
+  const char16_t rare[] = {u' ', u'\t', u'"', 1, 127, 255, 0xE9, 0x20AC, u'\r'};
+  for (int round = 0; round < 6000; ++round) {
+    const qsizetype length = static_cast<qsizetype>(next() % 101);
+    // How often a character is other than a field's or its TAB.
+    const std::uint64_t rareOne = 2 + next() % 40;
+    QString line;
+    for (qsizetype k = 0; k < length; ++k) {
+      const std::uint64_t r = next();
+      if (r % rareOne == 0)
+        line += QChar(rare[(r >> 8) % std::size(rare)]);
+      else if ((r >> 16) % 5 == 0)
+        line += QLatin1Char('\t');
+      else
+        line += QChar(static_cast<char16_t>(u'0' + (r >> 24) % 43));  // digits, punctuation, capitals
+    }
+    qsizetype expectedTabs = -1, tabs = -1;
+    const QString expected = ByTheRules(line, expectedTabs);
+    const QString got = ConvertLine(line, tabs);
+    ASSERT_EQ(got, expected) << line.toStdString();
+    ASSERT_EQ(tabs, expectedTabs) << line.toStdString();
+    // A line that converts to itself is the line with a TAB after it, unless
+    // it ends in one; the TABs are those of the converted line.
+    qsizetype itsTabs = -1;
+    if (CgatsText::ConvertsToItself(line, itsTabs)) {
+      ASSERT_EQ(line.endsWith(QLatin1Char('\t')) ? line : line + QLatin1Char('\t'), expected) << line.toStdString();
+      ASSERT_EQ(itsTabs + (line.endsWith(QLatin1Char('\t')) ? 0 : 1), expectedTabs) << line.toStdString();
     }
   }
 }

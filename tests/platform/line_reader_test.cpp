@@ -26,6 +26,22 @@ QStringList ReadAll(const QByteArray& bytes, qsizetype maxLine = Platform::LineR
 
 }  // namespace
 
+// Lines of every length up to 80 bytes, each line end after each (LF, CR LF,
+// CR), and with a character past ASCII at every place of a line of up to
+// 40 (a short line is widened eight bytes at a time and its end looked for
+// sixteen at a time).
+QByteArray LinesOfEveryLength(const QByteArray& other) {
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  QByteArray bytes;
+  int k = 0;
+  for (int length = 0; length <= 80; ++length)
+    for (const char* end : ends) bytes += QByteArray(length, static_cast<char>('a' + k++ % 26)) + end;
+  for (int length = 1; length <= 40; ++length)
+    for (int at = 0; at < length; ++at)
+      bytes += QByteArray(at, 'b') + other + QByteArray(length - at - 1, 'c') + ends[k++ % 3];
+  return bytes;
+}
+
 TEST(LineReader, GivesTheLinesOfTheWholeFileDecoded) {
   const QByteArray block(64 * 1024 - 1, 'a');  // the reader's block is 64 KiB
   const struct Case {
@@ -59,6 +75,8 @@ TEST(LineReader, GivesTheLinesOfTheWholeFileDecoded) {
       {"long UTF-8 line", QByteArray(100, 'a') + "\xC3\xBC\nz"},
       {"long Windows-1252 line", "x\n" + QByteArray(100, 'a') + "\xFC\nz"},
       {"short lines after a long one", QByteArray(100, 'a') + "\nb\r\ncc\rddd"},
+      {"lines of every length, UTF-8", LinesOfEveryLength("\xC3\xBC")},
+      {"lines of every length, Windows-1252", LinesOfEveryLength("\xFC")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

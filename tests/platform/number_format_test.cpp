@@ -182,6 +182,7 @@ struct ReadCase {
 };
 
 const double kInf = std::numeric_limits<double>::infinity();
+const double kZero = 0;
 
 const ReadCase kReadCases[] = {
     {"", NumberReading::Locale, &kPeriod, 0},
@@ -541,6 +542,64 @@ TEST(ReadNumber, ShortDecimalsReadToTheCorrectlyRoundedDouble) {
       ++checked;
     }
   EXPECT_EQ(checked, 18 * 4000);
+}
+
+// The leading number of a field, of every shape up to a dozen characters (a
+// sign, whole digits, a '.' or ',' and fraction digits, an exponent), as
+// long as eight characters or longer or shorter, and followed by what may
+// follow a number in a file, is what the C library reads of the same text
+// (strtod, correctly rounded; with '.' for ',' where ',' is a decimal sign),
+// and there is one exactly where it reads one. Each is read on its own and
+// as a view whose text goes on past its end with digits, none of which is
+// the number's.
+TEST(ReadNumber, LeadingNumbersOfEveryShapeAreTheCLibrarysReading) {
+  std::mt19937_64 random(0x9E3779B97F4A7C15ull);  // fixed: every run reads the same texts
+  auto digit = [&random] { return static_cast<char>('0' + random() % 10); };
+  const char* const signs[] = {"", "-", "+"};
+  const char* const exponents[] = {"", "e-2", "E+05", "e1"};
+  const char* const tails[] = {"", "\t0.5", " 7", ".", ",", "e", "E+", ".5", ",5", "x"};
+  int checked = 0;
+  for (const char* sign : signs)
+    for (int whole = 0; whole <= 9; ++whole)
+      for (const char point : {'\0', '.', ','})
+        for (int fraction = 0; fraction <= (point ? 9 : 0); ++fraction)
+          for (const char* exponent : exponents)
+            for (const char* tail : tails) {
+              std::string text = sign;
+              for (int k = 0; k < whole; ++k) text += digit();
+              if (point) text += point;
+              for (int k = 0; k < fraction; ++k) text += digit();
+              text += exponent;
+              text += tail;
+              std::string dotted = text;
+              std::replace(dotted.begin(), dotted.end(), ',', '.');
+              const bool comma = text.find(',') != std::string::npos;
+              const struct {
+                NumberReading reading;
+                const NumberFormat* fmt;
+                const std::string* as;  // the text the C library reads alike
+              } ways[] = {{NumberReading::Period, &kPeriod, &text},
+                          {NumberReading::Plain, &kPeriod, comma ? nullptr : &text},
+                          {NumberReading::DotOrComma, &kPeriod, &dotted},
+                          {NumberReading::DotOrComma, &kComma, &dotted}};
+              const QString alone = QString::fromLatin1(text.c_str());
+              const QString goesOn = alone + QStringLiteral("98765");
+              for (const auto& w : ways) {
+                if (!w.as) continue;
+                char* end = nullptr;
+                const double expected = std::strtod(w.as->c_str(), &end);
+                const bool any = end != w.as->c_str();
+                for (const QStringView view : {QStringView(alone), QStringView(goesOn).first(alone.size())}) {
+                  double got = -1;
+                  const bool found = ReadLeadingNumber(view, w.reading, *w.fmt, got);
+                  ASSERT_EQ(found, any) << text << " reading " << static_cast<int>(w.reading);
+                  ASSERT_EQ(std::memcmp(&got, any ? &expected : &kZero, sizeof got), 0)
+                      << text << " reading " << static_cast<int>(w.reading) << ": " << got << " vs " << expected;
+                }
+              }
+              ++checked;
+            }
+  EXPECT_EQ(checked, 3 * 10 * (1 + 2 * 10) * 4 * 10);
 }
 
 namespace {
