@@ -196,6 +196,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   Held held;
   std::int64_t fieldCount = 0, points = 0;
   std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
+  // The NUMBER_OF_FIELDS and the NUMBER_OF_SETS line in force, when it was
+  // too long to read whole: its count is not known, and the records it
+  // counts for are left out, named by it.
+  std::int64_t fieldsCutLine = 0, setsCutLine = 0;
+  // The NUMBER_OF_SETS line that set the point count in force, and what it
+  // holds, or 0 where a data format section set it.
+  std::int64_t setsLine = 0;
+  QString setsText;
   bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
   // Of the record being read (from its SPECTRUM line): whether a data block
@@ -222,7 +230,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       double nm = 0, v = 0;
       if (Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v)) strayLine = in.LineNumber();
     }
-    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC")) f.NoteLongLine(path, in.LineNumber());
+    // A line that names or counts a record is named by the records it
+    // leaves out; any other is said once.
+    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC") && !Is(kw, "NUMBER_OF_FIELDS") && !Is(kw, "NUMBER_OF_SETS"))
+      f.NoteLongLine(path, in.LineNumber());
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
       // A line longer than a line keeps lost its closing quote, and the end
@@ -239,16 +250,29 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       w.Description = GetQuotedString(line).toStdString();
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
+      fieldsCutLine = in.LastLineCut() ? in.LineNumber() : 0;
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       points = Int(Field(line, 2));
+      setsCutLine = in.LastLineCut() ? in.LineNumber() : 0;
+      setsLine = in.LineNumber();
+      setsText = Field(line, 2);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
-      if (!format) {
-        stopped = true;
-        continue;
+      QString names;
+      if (fieldsCutLine > 0) {
+        // No count to check the names by: the records it counts for are
+        // left out, and the file is read on.
+        names = Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount)).names;
+        fieldCount = CgatsText::SplitRow(QStringView(names), QChar(u'\t')).Count();
+      } else {
+        std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
+        if (!format) {
+          stopped = true;
+          continue;
+        }
+        names = std::move(*format);
       }
-      const QString& names = *format;
       points = 0;
+      setsLine = setsCutLine = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
     } else if (Is(kw, "BEGIN_DATA")) {
@@ -279,7 +303,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       layout.numberField = 2;
       layout.comments = true;
       Exchange::DataRows lines(f, in, path, layout, wanted);
+      // The block holds as many values as its count says, whatever its
+      // lines hold: it is never read on past them, so that no keyword line
+      // of the next record is read as a value of this one.
+      lines.StopAtCount();
       Exchange::DataRow row;
+      std::int64_t longLine = 0;  // the first of its lines too long to read whole
       std::int64_t badLine = 0, badValue = 0;  // the first line without a value, and its value's index
       QString badText;
       bool badMissing = false, cut = false;
@@ -289,6 +318,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
         maybeCut = row.MaybeCut();
+        if (row.longLine > 0 && longLine == 0) longLine = row.longLine;
         if (!row.whole) {
           cut = cut || row.Cut();
           if (badLine == 0) {
@@ -322,8 +352,21 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
+      // Past its count, the values its block still holds are not read, but
+      // said: where each line up to the count held its value (a line without
+      // one leaves the record out, and the lines after it are its own).
+      const Exchange::DataRows::Unread unread =
+          wanted > 0 && badLine == 0 && !cut ? lines.ReadPastUnread() : Exchange::DataRows::Unread{};
+      const std::int64_t countCutLine = fieldsCutLine > 0 ? fieldsCutLine : setsCutLine;
       if (sampleLocLine > 0)
         f.LeaveOutLongLine(*s, sampleLocLine, sampleLocLine);
+      else if (countCutLine > 0)
+        f.LeaveOutLongLine(*s, countCutLine, countCutLine);
+      else if (wanted == 0 && setsLine > 0)
+        // A count of 0, negative or no number, named with what it holds.
+        f.LeaveOut(*s, setsLine, ImportFrame::NoCountSaid(setsText, "values for its data block"));
+      else if (longLine > 0)
+        f.LeaveOutLongLine(*s, longLine, longLine);
       else if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
         f.LeaveOutCut(*s, in.LineNumber());
       else if (badMissing)
@@ -341,6 +384,17 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
+      if (unread.rows > 0)
+        f.Note(QStringLiteral("%1: the data block of line %2 holds %3 after the %4 that %5 announced, on %6: %7 not "
+                              "read.")
+                   .arg(path)
+                   .arg(blockLine)
+                   .arg(unread.rows == 1 ? QStringLiteral("1 more value") : QStringLiteral("%1 more values").arg(unread.rows))
+                   .arg(wanted)
+                   .arg(setsLine > 0 ? QStringLiteral("NUMBER_OF_SETS") : QStringLiteral("its data format section"))
+                   .arg(unread.from == unread.to ? QStringLiteral("line %1").arg(unread.from)
+                                                 : QStringLiteral("lines %1 to %2").arg(unread.from).arg(unread.to))
+                   .arg(unread.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left
         // for the user to find the name gone.

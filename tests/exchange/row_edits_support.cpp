@@ -302,14 +302,20 @@ std::vector<Edit> SingleEdits(const Sound& s) {
     if (first || (l.keywords && l.text.startsWith("SAMPLE_LOC"))) longs.insert(nf - 1);
     if (first && l.rows.front() == 1) longs.insert(nf / 2);
     if (l.role == Role::Sets || (l.role == Role::Header && nf > 3)) longs.insert(0);
+    // A SOCS record's keyword lines are its header as much as its row: each
+    // line of the second record, the first and the last field.
+    if (s.layout == Layout::Socs && !l.rows.empty() && l.rows.front() == 1) longs.insert({0, nf - 1});
     for (int j : longs) out.push_back({Edit::Long, i, j});
     for (int j : std::set<int>{0, nf - 1}) out.push_back({Edit::Cut, i, j});
     out.push_back({Edit::Cut, i, -1});
-    if (l.role == Role::Sets)
+    // The file's count of rows, or a SOCS record's count of values.
+    const bool recordCount = s.layout == Layout::Socs && l.keywords && l.text.startsWith("NUMBER_OF_SETS\t");
+    if (l.role == Role::Sets || recordCount)
       for (const char* v : {"+1", "-1", "0", "-3", "abc"}) {
         Edit e{Edit::SetsTo, i};
-        e.arg = v == std::string("+1")   ? QByteArray::number(s.announced + 1)
-                : v == std::string("-1") ? QByteArray::number(s.announced - 1)
+        const std::int64_t count = recordCount ? f.back().toLongLong() : s.announced;
+        e.arg = v == std::string("+1")   ? QByteArray::number(count + 1)
+                : v == std::string("-1") ? QByteArray::number(count - 1)
                                          : QByteArray(v);
         out.push_back(e);
       }
@@ -474,7 +480,13 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
         break;
       }
       case Edit::SetsTo:
-        e.setsEdited = true;
+        if (l.keywords) {
+          // A SOCS record's count of its values: that record's line.
+          Touch(e, l);
+          e.setsRow = l.rows.front();
+        } else {
+          e.setsEdited = true;
+        }
         e.setsText = ed.arg;
         l.text = "NUMBER_OF_SETS\t" + ed.arg;
         break;
@@ -582,6 +594,44 @@ bool ValuesOf(const Row& kept, const Row& row) {
 
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
 
+// A SOCS data block of the edited file: the lines after a BEGIN_DATA line
+// up to the next END_DATA, SPECTRUM or BEGIN_DATA line; the values among
+// them (a wavelength and a value, both numbers), and the count of values in
+// force before it, as the format reads it: its record's last NUMBER_OF_SETS,
+// or the SPECTRAL_NM names of a data format section after that (`format`).
+struct SocsBlock {
+  std::int64_t values = 0, sets = -1;
+  bool format = false;
+};
+std::vector<SocsBlock> SocsBlocks(const Edited& e) {
+  std::vector<SocsBlock> blocks;
+  std::int64_t sets = 0;
+  bool format = false, in = false, names = false;
+  for (const Line& l : e.lines) {
+    const QList<QByteArray> f = l.text.trimmed().split('\t');
+    const QByteArray kw = f.front().toUpper();
+    if (kw == "BEGIN_DATA" || kw == "END_DATA" || kw == "SPECTRUM") in = false;
+    if (kw == "END_DATA_FORMAT") names = false;
+    if (names)
+      for (const QByteArray& n : f) sets += n.toUpper().startsWith("SPECTRAL_NM") ? 1 : 0;
+    if (kw == "NUMBER_OF_SETS") {
+      sets = f.size() > 1 ? static_cast<std::int64_t>(f[1].toDouble()) : 0;
+      format = false;
+    }
+    if (kw == "BEGIN_DATA_FORMAT") {
+      sets = 0;
+      format = names = true;
+    }
+    if (kw == "BEGIN_DATA") {
+      in = true;
+      blocks.push_back({0, sets, format});
+    } else if (in && f.size() >= 2 && IsNumber(f[0]) && IsNumber(f[1])) {
+      ++blocks.back().values;
+    }
+  }
+  return blocks;
+}
+
 }  // namespace
 
 std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o) {
@@ -687,6 +737,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     kept[found] = true;
     const Row& row = s.rows[found];
     if (past.count(found) && !readOn) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
+    // A SOCS record reads as many values as its NUMBER_OF_SETS says: one
+    // kept with fewer than its block holds leaves the rest unread, said.
+    if (s.layout == Layout::Socs && k.values.size() < row.values.size() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
+      bad.push_back("kept " + rowText(found) + " with " + std::to_string(k.values.size()) + " of its " +
+                    std::to_string(row.values.size()) + " values, the rest left unread without a word");
     if (Differences(k, row) == 1 && s.endMark && !cutSaid)
       bad.push_back("kept " + rowText(found) + " with the value the end of the file cut, unsaid");
     if (e.longName.count(found)) {
@@ -715,9 +770,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // sound row there is never in doubt; nor where rows stand on one line.
   // A header's edit may make its reader refuse the file, or the rest of it
   // from that line on, with its message.
-  const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
+  // A SOCS record's keyword lines are its header: of them only a data
+  // format section refuses, with the format's message, and the rest of the
+  // file from that record on.
+  const int refusedFrom =
+      s.layout == Layout::Socs
+          ? (said.contains(QStringLiteral("Unable to process the file because"))
+                 ? (e.touched.empty() ? 0 : *e.touched.begin())
+                 : R)
+          : (!said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty())) ? 0 : R);
   for (int r = 0; r < R; ++r) {
-    if (kept[r] || refused) continue;
+    if (kept[r] || r >= refusedFrom) continue;
     const bool named = !rowLines[r].empty() &&
                        said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
     if (untouched(r)) {
@@ -739,6 +802,15 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   }
   if (!past.empty() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
     bad.push_back("rows past NUMBER_OF_SETS " + e.setsText.toStdString() + " left unread without a word");
+  if (e.setsRow >= 0) {
+    // A SOCS record's count of values of 0, negative or no number.
+    bool number = false;
+    const std::int64_t v = e.setsText.toLongLong(&number);
+    if ((!number || v <= 0) &&
+        !(said.contains(QStringLiteral("NUMBER_OF_SETS")) && said.contains(QString::fromLatin1(e.setsText))))
+      bad.push_back("NUMBER_OF_SETS " + e.setsText.toStdString() + " of " + rowText(e.setsRow) +
+                    ": the message does not name it and its value: " + Short(said));
+  }
   if (setsNone && !(said.contains(QStringLiteral("NUMBER_OF_SETS")) && said.contains(QString::fromLatin1(e.setsText))))
     bad.push_back("NUMBER_OF_SETS " + e.setsText.toStdString() + ": the message does not name it and its value: " +
                   Short(said));
@@ -820,8 +892,48 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
     }
   }
-  // Counts a message gives are true of the file. (A SOCS record's
-  // NUMBER_OF_SETS counts its value lines, which these checks do not model.)
+  // Counts a message gives are true of the file. A SOCS record's
+  // NUMBER_OF_SETS counts the values of its block: a count of a block's
+  // values, or of those past what it announces, is one of a block the file
+  // holds.
+  if (s.layout == Layout::Socs) {
+    const std::vector<SocsBlock> blocks = SocsBlocks(e);
+    const auto holds = [&](std::int64_t values, std::int64_t sets) {
+      for (const SocsBlock& b : blocks)
+        if (b.values == values && b.sets == sets) return true;
+      return false;
+    };
+    // A count its data format section gave is never NUMBER_OF_SETS's.
+    static const QRegularExpression kSocsAnnounced(QStringLiteral("after the (\\d+) that NUMBER_OF_SETS announced"));
+    for (auto it = kSocsAnnounced.globalMatch(said); it.hasNext();) {
+      const std::int64_t sets = it.next().captured(1).toLongLong();
+      bool any = false;
+      for (const SocsBlock& b : blocks) any = any || (b.sets == sets && !b.format);
+      if (!any) bad.push_back("says NUMBER_OF_SETS announced " + std::to_string(sets) + ": no NUMBER_OF_SETS line does");
+    }
+    static const QRegularExpression kSocsMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
+    for (auto it = kSocsMore.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      if (!holds(m.captured(1).toLongLong(), m.captured(2).toLongLong()))
+        bad.push_back("says a data block holds " + m.captured(1).toStdString() + " rows where NUMBER_OF_SETS says " +
+                      m.captured(2).toStdString() + ": no block of the file holds so many values under that count");
+    }
+    static const QRegularExpression kSocsPast(QStringLiteral("holds (\\d+) more values? after the (\\d+)"));
+    for (auto it = kSocsPast.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      const std::int64_t sets = m.captured(2).toLongLong();
+      if (!holds(sets + m.captured(1).toLongLong(), sets))
+        bad.push_back("says a data block holds " + m.captured(1).toStdString() + " more values after the " +
+                      m.captured(2).toStdString() + ": no block of the file does");
+    }
+    static const QRegularExpression kSocsAfter(QStringLiteral("after (\\d+) of the (\\d+) values of its block"));
+    for (auto it = kSocsAfter.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      if (!holds(m.captured(1).toLongLong(), m.captured(2).toLongLong()))
+        bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
+                      " values\": no block of the file holds so many under that count");
+    }
+  }
   static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
