@@ -68,7 +68,7 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.record = false;
   const std::int64_t need = layout_.fields;
   qsizetype tabs = 0;
   bool hash = false;
@@ -119,6 +119,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+      if (layout_.recordEnds && (c == u'S' || c == u's')) l.endData = l.record = IsRecordWord(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
@@ -128,6 +129,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
+}
+
+bool DataRows::IsRecordWord(QStringView t) {
+  const QLatin1StringView word("SPECTRUM");
+  const qsizetype n = word.size();
+  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool DataRows::IsEndWord(QStringView t) const {
@@ -297,7 +304,7 @@ bool DataRows::Gather(DataRow& row) {
     }
     const Line& l = Ahead();
     if (l.endData) {
-      ended_ = End::EndData;
+      ended_ = l.record ? End::Record : End::EndData;
       return false;
     }
     if (!l.noField && !l.comment) break;
@@ -765,6 +772,7 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
       if (!converted) s.names += layout.separator;
     }
     s.endLine = row.lastLine;
+    if (s.longLine == 0) s.longLine = row.longLine;
   }
   // Trimmed in place, the room kept: no second copy of the names.
   qsizetype end = s.names.size();
@@ -782,6 +790,12 @@ QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t 
                           "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
                           "comment in this format.")
         .arg(path, QString::number(s.hashLine));
+  if (s.longLine > 0)
+    return QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the "
+                          "format definition.\n\n%1: line %2 of the data format section that begins on line %3 is "
+                          "longer than the megabyte a line may hold, so the names after its first megabyte were not "
+                          "read: the section's names cannot be counted.")
+        .arg(path, QString::number(s.longLine), QString::number(s.beginLine));
   const QString names = s.count == 0   ? QStringLiteral("no field")
                         : s.count == 1 ? QStringLiteral("1 field")
                                        : QStringLiteral("%1 fields").arg(s.count);

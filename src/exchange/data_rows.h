@@ -85,6 +85,9 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
+  // A SPECTRUM line, which opens the next record, ends the block as well
+  // (SOCS, whose blocks are one record's values).
+  bool recordEnds = false;
   // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
   // ends them, where END_DATA ends a data block, and a comment among them
   // is passed over unsaid, as a comment of the header is.
@@ -234,7 +237,8 @@ class DataRows {
   // false at the block's end, which the source's next line (END_DATA,
   // unread) or its end, or the count, made.
   bool Next(DataRow& row);
-  enum class End { Open, Count, EndData, FileEnd };
+  // Record: a line that opens the next record (RowLayout::recordEnds).
+  enum class End { Open, Count, EndData, Record, FileEnd };
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
@@ -274,6 +278,8 @@ class DataRows {
     bool asItStands = false;
     std::int64_t fields = 0;
     bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
+    // It ends the block as the first line of the next record (endData too).
+    bool record = false;
     // A line that converts to itself is kept as it stands: the TAB that
     // closes a converted line is added when it joins a row.
     bool closeTab = false;
@@ -287,6 +293,8 @@ class DataRows {
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
+  // Whether it is the word that opens a record (RowLayout::recordEnds).
+  [[gnu::noinline]] static bool IsRecordWord(QStringView t);
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();
@@ -390,6 +398,9 @@ struct FormatSection {
   // Where "#" starts no comment (the layout has none): the first line of
   // names that begins with it, or 0.
   std::int64_t hashLine = 0;
+  // The first of its lines longer than the megabyte a line keeps, or 0: the
+  // names past its first megabyte were never read, nor counted.
+  std::int64_t longLine = 0;
 };
 // The names of the data format section whose lines begin at the source's
 // next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows
@@ -404,7 +415,8 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
                            std::int64_t rows = std::numeric_limits<std::int64_t>::max());
 // The message refusing a format section of `path`: for a line that begins
 // with "#" where that starts no comment (hashLine), one naming that line;
-// otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
+// for a line too long to read whole (longLine), the field-count sentence and
+// that line, whose names could not all be counted; otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
 // a section the file ends in, the readers' field-count sentence, then where
 // the section stands and what it holds.
 QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared);

@@ -302,6 +302,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
       layout.comments = true;
+      layout.recordEnds = true;
       Exchange::DataRows lines(f, in, path, layout, wanted);
       // The block holds as many values as its count says, whatever its
       // lines hold: it is never read on past them, so that no keyword line
@@ -375,6 +376,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
       else if (wideLine > 0)
         f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
+      else if (lines.Held() < wanted && lines.Ended() == Exchange::DataRows::End::Record)
+        // Named by a line of its own: the line that ends it is the next
+        // record's.
+        f.LeaveOut(*s, blockLine,
+                   QStringLiteral("line %1, SPECTRUM, opens the next record after %2 of the %3 values of its block")
+                       .arg(in.LineNumber() + 1)
+                       .arg(lines.Held())
+                       .arg(wanted));
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));

@@ -934,6 +934,36 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                       " values\": no block of the file holds so many under that count");
     }
   }
+  // A data format section refused for its count names as many fields as its
+  // lines hold, and NUMBER_OF_FIELDS announces what its line says.
+  static const QRegularExpression kNames(QStringLiteral(
+      "the data format section of lines (\\d+) to (\\d+) names (no|\\d+) fields? where NUMBER_OF_FIELDS announces (-?\\d+)"));
+  for (auto it = kNames.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t from = m.captured(1).toLongLong(), to = m.captured(2).toLongLong();
+    const std::int64_t names = m.captured(3) == QLatin1String("no") ? 0 : m.captured(3).toLongLong();
+    std::int64_t held = 0, declared = 0;
+    for (std::int64_t n = 1; n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+      const QByteArray t = e.lines[n - 1].text.trimmed();
+      const QList<QByteArray> f = t.split('\t');
+      if (n < from && f.front().toUpper() == "NUMBER_OF_FIELDS")
+        declared = f.size() > 1 ? static_cast<std::int64_t>(f[1].toDouble()) : 0;
+      if (n <= from || n >= to || t.isEmpty() || t.startsWith('#')) continue;
+      held += static_cast<std::int64_t>(QString::fromUtf8(t).split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts).size());
+    }
+    // (The last line is the section's own where END_DATA_FORMAT is none.)
+    if (to <= static_cast<std::int64_t>(e.lines.size()) &&
+        e.lines[to - 1].text.trimmed().split('\t').front().toUpper() != "END_DATA_FORMAT") {
+      const QByteArray t = e.lines[to - 1].text.trimmed();
+      if (!t.startsWith('#'))
+        held += static_cast<std::int64_t>(QString::fromUtf8(t).split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts).size());
+    }
+    if (names != held || m.captured(4).toLongLong() != declared)
+      bad.push_back("says the data format section of lines " + std::to_string(from) + " to " + std::to_string(to) +
+                    " names " + std::to_string(names) + " where NUMBER_OF_FIELDS announces " +
+                    m.captured(4).toStdString() + ": its lines hold " + std::to_string(held) +
+                    " names, NUMBER_OF_FIELDS says " + std::to_string(declared));
+  }
   static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
