@@ -1353,6 +1353,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
                     std::to_string(to) + ", without a NUMBER_OF_SETS of its own: its 5 rows were not read.");
     return texts.back().c_str();
   };
+  // Line `k` (from 0, its SPECTRUM line) of SOCS record `r` changed; the
+  // line returned.
+  const auto socsLine = [](int r, int k, std::function<void(QByteArray&)> change) {
+    return Edit([r, k, change](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S0" + QByteArray::number(r) + "\"") - 1 + k;
+      change(l[i]);
+      return static_cast<int>(i + 1);
+    });
+  };
   const struct {
     const char* reader;
     const char* what;
@@ -1510,6 +1519,51 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
+      // A SOCS record's count of values that announces none: its record is
+      // left out, named with what the count holds.
+      {"SOCS", "a record's NUMBER_OF_SETS 0", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\t0"; }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): NUMBER_OF_SETS is 0, which announces no values for its data block"},
+      {"SOCS", "a record's NUMBER_OF_SETS abc", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\tabc"; }),
+       "S01 S02 S04 S05",
+       "line %2 (\"S03\"): NUMBER_OF_SETS is \"abc\", which announces no values for its data block: it is no number"},
+      // A record's count, or one of its values, on a line a megabyte long
+      // (the same number after a megabyte of zeros): what the line holds past
+      // its first megabyte was never read, so the record is left out, named.
+      {"SOCS", "a record's NUMBER_OF_SETS a megabyte long",
+       socsLine(3, 6, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      {"SOCS", "a record's NUMBER_OF_FIELDS a megabyte long",
+       socsLine(3, 2, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      {"SOCS", "a value a megabyte long",
+       socsLine(3, 10, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      // A format name a megabyte long: its section cannot be counted, and is
+      // refused as the format refuses one, saying so.
+      {"SOCS", "a format name a megabyte long",
+       socsLine(3, 4, [](QByteArray& t) { t.insert(4, QByteArray(1 << 20, 'x')); }), "S01 S02",
+       "%1: line %2 of the data format section that begins on line ", "names 1 field"},
+      // A word among a record's values, its END_DATA gone: the block ends at
+      // its count, so the next record's lines are read as its own.
+      {"SOCS", "a word among a record's values, its END_DATA gone",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 9;
+         l[i] = "abc";
+         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its value at 420 nm (value 3 of its spectrum) is missing",
+       "data block holds"},
+      // A record whose count is a value over, its END_DATA gone: the next
+      // record's SPECTRUM line ends its block, never read as its value.
+      {"SOCS", "a value more announced, END_DATA gone",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 5;
+         l[i] = "NUMBER_OF_SETS\t32";
+         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
+         return static_cast<int>(i + 2);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, opens the next record after 31 of the 32 values of its block"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
