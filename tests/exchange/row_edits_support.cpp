@@ -911,6 +911,14 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       for (const SocsBlock& b : blocks) any = any || (b.sets == sets && !b.format);
       if (!any) bad.push_back("says NUMBER_OF_SETS announced " + std::to_string(sets) + ": no NUMBER_OF_SETS line does");
     }
+    // A count said to announce no values is one of 0, negative or no number.
+    static const QRegularExpression kSocsNone(QStringLiteral("NUMBER_OF_SETS is (\\S+), which announces no values"));
+    for (auto it = kSocsNone.globalMatch(said); it.hasNext();) {
+      const QString value = it.next().captured(1);
+      bool any = false;
+      for (const SocsBlock& b : blocks) any = any || (b.sets <= 0 && !b.format);
+      if (!any) bad.push_back("says NUMBER_OF_SETS is " + Short(value) + ", announcing no values: no count of the file is none");
+    }
     static const QRegularExpression kSocsMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
     for (auto it = kSocsMore.globalMatch(said); it.hasNext();) {
       const auto m = it.next();
