@@ -592,6 +592,15 @@ bool ValuesOf(const Row& kept, const Row& row) {
   return any;
 }
 
+// Whether `kept` holds the row's first values, at their own wavelengths.
+bool FirstValuesOf(const Row& kept, const Row& row) {
+  if (kept.start != row.start || kept.step != row.step || kept.values.empty() || kept.values.size() > row.values.size())
+    return false;
+  for (std::size_t k = 0; k < kept.values.size(); ++k)
+    if (std::abs(kept.values[k] - row.values[k]) > 1e-12) return false;
+  return true;
+}
+
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
 
 // A SOCS data block of the edited file: the lines after a BEGIN_DATA line
@@ -723,7 +732,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     int found = -1;
     for (int r = next; r < R && found < 0; ++r) {
       const int d = Differences(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r])) ||
+      // (A SOCS record's wavelengths are the format's own: an edit of its
+      // header changes only how many of its values are read.)
+      const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
           (overfull.count(r) && d >= 0 && k.name == s.rows[r].name))
         found = r;
     }
