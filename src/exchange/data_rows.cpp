@@ -444,6 +444,12 @@ void DataRows::JoinIdentifiers(DataRow& row) {
   const std::int64_t ids = layout_.identifiers;
   std::int64_t have = row.gathered;
   if (have > ids) return;
+  // Its identifiers are quoted, or numbers: a word before a quote-led line
+  // ("#", free text) is no identifier of the row that line begins.
+  for (const QStringView field : row.fields.Views()) {
+    double v = 0;
+    if (!field.startsWith(QLatin1Char('"')) && !FieldNumber(field, v)) return;
+  }
   for (;;) {
     DataRow& next = held_.emplace_back();
     if (!Gather(next)) {

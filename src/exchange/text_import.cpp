@@ -186,19 +186,21 @@ class Reader {
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
       Format();
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA"))) {
-      // A row joined to BEGIN_DATA's line: no row begins there, so it is not
+      // A row joined to BEGIN_DATA's line, which begins with its quoted
+      // identifier as every row does: no row begins there, so it is not
       // read, but named, never lost unsaid. It is one of the rows announced.
-      // A version-5 row's lines of pairs after it, up to the next quote-led
-      // line, are its own: passed over with it, never named as a row.
+      // Its lines after it (a version-5 row's lines of pairs, the rest of a
+      // row spread over lines), up to the next quote-led line, are its own:
+      // passed over with it, never named as a row. Another field there
+      // begins no row, and is not read.
       const QStringView joinedId = Field(line, 2);
-      if (!joinedId.isEmpty() && (!v5_ || joinedId.startsWith(u'"'))) {
+      if (joinedId.startsWith(u'"')) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
         joined->Id1 = Identifier(joinedId);
         const std::int64_t at = LineNumber();
-        if (v5_)
-          while (!lines_.AtEnd() && !CgatsText::TrimBlanksTabs(lines_.NextLine()).startsWith(u'"') &&
-                 !SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("END_DATA")))
-            lines_.Skip();
+        while (!lines_.AtEnd() && !CgatsText::TrimBlanksTabs(lines_.NextLine()).startsWith(u'"') &&
+               !SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("END_DATA")))
+          lines_.Skip();
         f_.LeaveOut(*joined, at,
                     LineNumber() == at
                         ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
