@@ -700,38 +700,25 @@ void DataRows::NoteRowsUnread() {
   // before any block was read is the count's to say (AddAnnouncedSets), or
   // the file holds no specimens.
   if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
-  const Unread u = ReadPastUnread();
-  if (u.rows > 0) f_.NoteRowsUnread(path_, u.rows, announced_, u.from, u.to, announced_ == 0);
-}
-
-DataRows::Unread DataRows::ReadPastUnread() {
-  Unread u;
-  if (ended_ != End::Count) return u;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file, counted the one way rows are gathered, are read past: they are
   // rows, which the reader would read past as lines that change nothing.
   // The first that is not whole may be what the reader reads on with (a
   // keyword of a block whose END_DATA is missing): the source goes back to
   // before it, which costs a pass over the lines before, as rare as it is.
-  // Where rows stand on one line, a line that holds no whole row is seen
-  // before it is read, and the source needs no going back.
   const std::int64_t gathered = gathered_;
   counting_ = true;
   DataRow row;
+  std::int64_t rows = 0, from = 0, to = 0;
   std::int64_t before = in_.LineNumber();
   bool back = false;
-  for (;;) {
-    if (!layout_.spansLines && !in_.AtEnd()) {
-      const Line& l = Ahead();
-      if (!l.endData && !l.noField && !l.comment && !l.whole) break;
-    }
-    if (!Gather(row)) break;
+  while (Gather(row)) {
     if (!row.whole || row.InDoubt()) {
       back = true;
       break;
     }
-    if (u.rows++ == 0) u.from = row.firstLine;
-    u.to = row.lastLine;
+    if (rows++ == 0) from = row.firstLine;
+    to = row.lastLine;
     before = in_.LineNumber();
   }
   counting_ = false;
@@ -742,7 +729,7 @@ DataRows::Unread DataRows::ReadPastUnread() {
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
     aheadLine_ = -1;
   }
-  return u;
+  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_, from, to, announced_ == 0);
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,

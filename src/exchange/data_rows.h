@@ -257,12 +257,6 @@ class DataRows {
   // block that was read, that the file holds a second block not read
   // (ImportFrame::NoteRowsUnread). The source stands after them.
   void NoteRowsUnread();
-  // The same rows, read past and counted without a note, for a reader that
-  // words its own (a SOCS block's values): how many, on which lines.
-  struct Unread {
-    std::int64_t rows = 0, from = 0, to = 0;
-  };
-  Unread ReadPastUnread();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).

@@ -212,23 +212,58 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   // the format reads them, but the record is named, never lost unsaid.
   bool recordBlock = false;
   std::int64_t strayLine = 0;
-  const auto endRecord = [&] {
+  QString strayName;  // the SAMPLE_LOC in force at that line
+  // Those values are named where their record ends, or where a BEGIN_DATA
+  // line comes after them (the SPECTRUM line between them gone).
+  const auto nameStray = [&] {
     if (!recordBlock && strayLine > 0) {
       auto lost = ImportFrame::NewSpecimen();
-      lost->Id1 = held.sampleLoc.toStdString();
+      lost->Id1 = strayName.toStdString();
       f.LeaveOut(*lost, strayLine, QStringLiteral("its values stand in no data block: no BEGIN_DATA line comes before them"));
     }
-    recordBlock = false;
     strayLine = 0;
+  };
+  // After a block that its count ended, the values its lines still hold up
+  // to the next line of another kind: not read, as the format reads them,
+  // but said.
+  struct {
+    std::int64_t block = 0, count = 0, values = 0, from = 0, to = 0;
+    bool bySets = false;
+  } past;
+  const auto notePast = [&] {
+    if (past.values > 0)
+      f.Note(QStringLiteral("%1: the data block of line %2 holds %3 after the %4 that %5 announced, on %6: %7 not "
+                            "read.")
+                 .arg(path)
+                 .arg(past.block)
+                 .arg(past.values == 1 ? QStringLiteral("1 more value") : QStringLiteral("%1 more values").arg(past.values))
+                 .arg(past.count)
+                 .arg(past.bySets ? QStringLiteral("NUMBER_OF_SETS") : QStringLiteral("its data format section"))
+                 .arg(past.from == past.to ? QStringLiteral("line %1").arg(past.from)
+                                           : QStringLiteral("lines %1 to %2").arg(past.from).arg(past.to))
+                 .arg(past.values == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+    past = {};
   };
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
-    if (Is(kw, "SPECTRUM")) endRecord();
-    if (strayLine == 0 && !recordBlock) {
-      double nm = 0, v = 0;
-      if (Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v)) strayLine = in.LineNumber();
+    if (Is(kw, "SPECTRUM")) {
+      nameStray();
+      recordBlock = false;
+    }
+    double nm = 0, v = 0;
+    const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
+    if (past.block > 0) {
+      if (valueLine) {
+        if (past.values++ == 0) past.from = in.LineNumber();
+        past.to = in.LineNumber();
+      } else if (!CgatsText::HoldsNoField(line) && !kw.startsWith(QLatin1Char('#'))) {
+        notePast();
+      }
+    } else if (valueLine && strayLine == 0 && !recordBlock) {
+      strayLine = in.LineNumber();
+      strayName = held.sampleLoc;
     }
     // A line that names or counts a record is named by the records it
     // leaves out; any other is said once.
@@ -276,6 +311,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
     } else if (Is(kw, "BEGIN_DATA")) {
+      nameStray();
       recordBlock = true;
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = held.sampleLoc.toStdString();
@@ -353,11 +389,6 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
-      // Past its count, the values its block still holds are not read, but
-      // said: where each line up to the count held its value (a line without
-      // one leaves the record out, and the lines after it are its own).
-      const Exchange::DataRows::Unread unread =
-          wanted > 0 && badLine == 0 && !cut ? lines.ReadPastUnread() : Exchange::DataRows::Unread{};
       const std::int64_t countCutLine = fieldsCutLine > 0 ? fieldsCutLine : setsCutLine;
       if (sampleLocLine > 0)
         f.LeaveOutLongLine(*s, sampleLocLine, sampleLocLine);
@@ -393,17 +424,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
-      if (unread.rows > 0)
-        f.Note(QStringLiteral("%1: the data block of line %2 holds %3 after the %4 that %5 announced, on %6: %7 not "
-                              "read.")
-                   .arg(path)
-                   .arg(blockLine)
-                   .arg(unread.rows == 1 ? QStringLiteral("1 more value") : QStringLiteral("%1 more values").arg(unread.rows))
-                   .arg(wanted)
-                   .arg(setsLine > 0 ? QStringLiteral("NUMBER_OF_SETS") : QStringLiteral("its data format section"))
-                   .arg(unread.from == unread.to ? QStringLiteral("line %1").arg(unread.from)
-                                                 : QStringLiteral("lines %1 to %2").arg(unread.from).arg(unread.to))
-                   .arg(unread.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+      // Past its count, the values its block still holds are not read, but
+      // said: where each line up to the count held its value (a line without
+      // one leaves the record out, and the lines after it are its own).
+      if (lines.Ended() == Exchange::DataRows::End::Count && wanted > 0 && badLine == 0 && !cut) {
+        past.block = blockLine;
+        past.count = wanted;
+        past.bySets = setsLine > 0;
+      }
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left
         // for the user to find the name gone.
@@ -415,7 +443,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       }
     }
   }
-  if (!stopped) endRecord();
+  notePast();
+  if (!stopped) nameStray();
   f.Finish();
 }
 

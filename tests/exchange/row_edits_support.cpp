@@ -604,19 +604,24 @@ bool FirstValuesOf(const Row& kept, const Row& row) {
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
 
 // A SOCS data block of the edited file: the lines after a BEGIN_DATA line
-// up to the next END_DATA, SPECTRUM or BEGIN_DATA line; the values among
-// them (a wavelength and a value, both numbers), and the count of values in
-// force before it, as the format reads it: its record's last NUMBER_OF_SETS,
-// or the SPECTRAL_NM names of a data format section after that (`format`).
+// (`line`, from 1) up to the next END_DATA, SPECTRUM or BEGIN_DATA line; the
+// values among them (a number in the second field, which the format reads),
+// the line of each, and the count of values in force before it, as the
+// format reads it: its record's last NUMBER_OF_SETS, or the SPECTRAL_NM
+// names of a data format section after that (`format`).
 struct SocsBlock {
   std::int64_t values = 0, sets = -1;
   bool format = false;
+  std::int64_t line = 0;
+  std::vector<std::int64_t> valueLines;
 };
 std::vector<SocsBlock> SocsBlocks(const Edited& e) {
   std::vector<SocsBlock> blocks;
   std::int64_t sets = 0;
   bool format = false, in = false, names = false;
+  std::int64_t n = 0;
   for (const Line& l : e.lines) {
+    ++n;
     const QList<QByteArray> f = l.text.trimmed().split('\t');
     const QByteArray kw = f.front().toUpper();
     if (kw == "BEGIN_DATA" || kw == "END_DATA" || kw == "SPECTRUM") in = false;
@@ -633,9 +638,10 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
     }
     if (kw == "BEGIN_DATA") {
       in = true;
-      blocks.push_back({0, sets, format});
-    } else if (in && f.size() >= 2 && IsNumber(f[0]) && IsNumber(f[1])) {
+      blocks.push_back({0, sets, format, n, {}});
+    } else if (in && f.size() >= 2 && IsNumber(f[1])) {
       ++blocks.back().values;
+      blocks.back().valueLines.push_back(n);
     }
   }
   return blocks;
@@ -938,13 +944,31 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("says a data block holds " + m.captured(1).toStdString() + " rows where NUMBER_OF_SETS says " +
                       m.captured(2).toStdString() + ": no block of the file holds so many values under that count");
     }
-    static const QRegularExpression kSocsPast(QStringLiteral("holds (\\d+) more values? after the (\\d+)"));
+    // "the data block of line B holds N more values after the M ..., on
+    // lines X to Y": B's block, M its count, and lines X to Y lines of it
+    // after its first M values, N of them values (a wavelength and a value).
+    static const QRegularExpression kSocsPast(QStringLiteral(
+        "the data block of line (\\d+) holds (\\d+) more values? after the (\\d+) that [^\\n]*? announced, on lines? "
+        "(\\d+)(?: to (\\d+))?"));
     for (auto it = kSocsPast.globalMatch(said); it.hasNext();) {
       const auto m = it.next();
-      const std::int64_t sets = m.captured(2).toLongLong();
-      if (!holds(sets + m.captured(1).toLongLong(), sets))
-        bad.push_back("says a data block holds " + m.captured(1).toStdString() + " more values after the " +
-                      m.captured(2).toStdString() + ": no block of the file does");
+      const std::int64_t at = m.captured(1).toLongLong(), more = m.captured(2).toLongLong();
+      const std::int64_t sets = m.captured(3).toLongLong(), from = m.captured(4).toLongLong();
+      const std::int64_t to = m.captured(5).isEmpty() ? from : m.captured(5).toLongLong();
+      const SocsBlock* b = nullptr;
+      for (const SocsBlock& x : blocks)
+        if (x.line == at) b = &x;
+      std::int64_t values = 0;
+      for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+        const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
+        values += f.size() >= 2 && IsNumber(f[0]) && IsNumber(f[1]) ? 1 : 0;
+      }
+      if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
+          b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
+        bad.push_back("says the data block of line " + std::to_string(at) + " holds " + std::to_string(more) +
+                      " more values after the " + std::to_string(sets) + " on lines " + std::to_string(from) + " to " +
+                      std::to_string(to) + ": they hold " + std::to_string(values) +
+                      (b ? ", its count is " + std::to_string(b->sets) : ", no block begins there"));
     }
     static const QRegularExpression kSocsAfter(QStringLiteral("after (\\d+) of the (\\d+) values of its block"));
     for (auto it = kSocsAfter.globalMatch(said); it.hasNext();) {
