@@ -251,6 +251,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     if (Is(kw, "SPECTRUM")) {
       nameStray();
       recordBlock = false;
+    } else if (Is(kw, "END_DATA")) {
+      // Values after the END_DATA of a block are none of it (the next
+      // record's, whose SPECTRUM line is gone).
+      recordBlock = false;
     }
     double nm = 0, v = 0;
     const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
