@@ -202,6 +202,24 @@ TEST(RowEdits, TheFaultsFound) {
       {"a SOCS format name a megabyte long", L::Socs, {{K::Long, 1, 4, 0}}},
       {"a word among a SOCS record's values, its END_DATA gone", L::Socs, {{K::Word, 1, 10}, {K::Delete, 1, -1}}},
       {"a SOCS value more announced, its END_DATA gone", L::Socs, {{K::SetsTo, 1, 6, 0, "9"}, {K::Delete, 1, -1}}},
+      // A SOCS record's values without their BEGIN_DATA line, where the
+      // SPECTRUM line that would end their record is gone too: before the
+      // next record's BEGIN_DATA, or after the END_DATA of the one before.
+      {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM line", L::Socs,
+       {{K::Word, 2, 7}, {K::Word, 3, 0}}},
+      {"a SOCS record without its SPECTRUM and its BEGIN_DATA line", L::Socs, {{K::Quote, 2, 0, 0}, {K::TabInText, 2, 7, 0}}},
+      // A word where a Quorvel 3.0 row stands, before a row a field short: no
+      // identifier of it, so that row is named short, never kept without
+      // its name.
+      {"a word, then a row a field short", L::Quorvel3, {{K::Word, 3, 0}, {K::Drop, 4, 0, 2}}},
+      {"a \"#\" first row, a row a field short, a \"#\"", L::Quorvel3,
+       {{K::Hash, 0, 0}, {K::Drop, 1, 0, 6}, {K::Hash, 2, 0}}},
+      // A field after BEGIN_DATA begins no row: NUMBER_OF_SETS still counts
+      // the rows after it.
+      {"a field after BEGIN_DATA, a row a field short", L::Quorvel3,
+       {{K::AddEnd, 0, 0, 0, "", "BEGIN_DATA"}, {K::Drop, 3, 0, 4}}},
+      // A row joined to BEGIN_DATA and split: its second line is its own.
+      {"a row on the BEGIN_DATA line, split", L::Quorvel3, {{K::Join, 0, 0, 0, "", "BEGIN_DATA"}, {K::Split, 0, 0, 9}}},
       {"a junk line a megabyte long", L::Cgats, {{K::Word, 2, 0}, {K::Long, 2, 0, 0}}},
       {"the file cut inside its last value, no END_DATA", L::MeasureTool, {{K::Cut, 4, 0, -1}}},
       {"the file cut inside its last value, no END_DATA", L::Quorvel5, {{K::Cut, 4, -1, -1}}},
