@@ -207,6 +207,8 @@ TEST(RowEdits, TheFaultsFound) {
       // next record's BEGIN_DATA, or after the END_DATA of the one before.
       {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM line", L::Socs,
        {{K::Word, 2, 7}, {K::Word, 3, 0}}},
+      {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM and END_DATA lines", L::Socs,
+       {{K::Word, 2, 7}, {K::Word, 3, 0}, {K::Delete, 3, -1}}},
       {"a SOCS record without its SPECTRUM and its BEGIN_DATA line", L::Socs, {{K::Quote, 2, 0, 0}, {K::TabInText, 2, 7, 0}}},
       // A word where a Quorvel 3.0 row stands, before a row a field short: no
       // identifier of it, so that row is named short, never kept without
