@@ -878,6 +878,26 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       }
     }
   }
+  // A SOCS record is named by the SAMPLE_LOC in force at the line that
+  // names it: the last SAMPLE_LOC line at or before it.
+  for (auto it = kRowNamed.globalMatch(said); s.layout == Layout::Socs && it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    QString name;
+    for (std::int64_t i = std::min<std::int64_t>(n, static_cast<std::int64_t>(e.lines.size())); i >= 1; --i) {
+      const QByteArray& t = e.lines[i - 1].text;
+      if (t.split('\t').front().trimmed().toUpper() != "SAMPLE_LOC") continue;
+      const qsizetype a = t.indexOf('"'), b = t.lastIndexOf('"');
+      if (a >= 0 && b > a) name = QString::fromUtf8(t.mid(a + 1, b - a - 1));
+      break;
+    }
+    const QString quoted = m.captured(2);
+    const bool shortened = quoted.endsWith(QChar(0x2026));
+    if (name.contains(u'\t') || name.contains(u' ') || name.contains(u'"')) continue;  // as its line converts
+    if (shortened ? !name.startsWith(quoted.chopped(1)) : quoted != name)
+      bad.push_back("names line " + std::to_string(n) + " (\"" + Short(quoted) + "\") where the SAMPLE_LOC in force is \"" +
+                    Short(name) + "\"");
+  }
   static const QRegularExpression kNoRow(QStringLiteral("\\bline (\\d+), which is short of a row's fields and holds no name"));
   for (auto it = kNoRow.globalMatch(said); it.hasNext();) {
     const std::int64_t n = it.next().captured(1).toLongLong();
