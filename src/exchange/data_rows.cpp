@@ -68,7 +68,7 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.record = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
   const std::int64_t need = layout_.fields;
   qsizetype tabs = 0;
   bool hash = false;
@@ -118,8 +118,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
-      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
-      if (layout_.recordEnds && (c == u'S' || c == u's')) l.endData = l.record = IsRecordWord(t);
+      // (A letter's two cases differ by 0x20 alone.)
+      const char16_t lower = c | u' ';
+      if (lower == u'e')
+        l.endData = layout_.endData && IsEndWord(t);
+      else if (lower == u's' && layout_.recordEnds)
+        l.endData = IsRecordWord(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
@@ -304,7 +308,9 @@ bool DataRows::Gather(DataRow& row) {
     }
     const Line& l = Ahead();
     if (l.endData) {
-      ended_ = l.record ? End::Record : End::EndData;
+      ended_ = layout_.recordEnds && IsRecordWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))
+                   ? End::Record
+                   : End::EndData;
       return false;
     }
     if (!l.noField && !l.comment) break;

@@ -272,8 +272,6 @@ class DataRows {
     bool asItStands = false;
     std::int64_t fields = 0;
     bool noField = false, endData = false, comment = false, quoted = false, endsInTab = false, whole = false;
-    // It ends the block as the first line of the next record (endData too).
-    bool record = false;
     // A line that converts to itself is kept as it stands: the TAB that
     // closes a converted line is added when it joins a row.
     bool closeTab = false;
