@@ -684,11 +684,14 @@ void DataRows::PassOver(const DataRow& row) {
 void DataRows::NoteReadOn() {
   if (readOnNoted_ || Held() <= announced_) return;
   readOnNoted_ = true;
-  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
-                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
+  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced%4: as a "
+                         "row of it was left out, it was read on to %5, so that the rows after that one were not lost.")
               .arg(path_)
               .arg(Held())
               .arg(announced_)
+              .arg(before_ == 0   ? QString()
+                   : before_ == 1 ? QStringLiteral(" after the 1 row before it")
+                                  : QStringLiteral(" after the %1 rows before it").arg(before_))
               .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
 }
 
@@ -735,7 +738,7 @@ void DataRows::NoteRowsUnread() {
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
     aheadLine_ = -1;
   }
-  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_, from, to, announced_ == 0);
+  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_ + before_, from, to, announced_ == 0);
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,

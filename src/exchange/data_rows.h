@@ -263,6 +263,10 @@ class DataRows {
   // It is none of the announced rows, and the closing message names it as
   // no row (ImportFrame::NoteNoRow), not as a specimen left out.
   void PassOver(const DataRow& row);
+  // The rows the file's count took before this block (a Quorvel text's
+  // NUMBER_OF_SETS counts the rows of all its blocks, and `announced` is
+  // what is left of it): the notes give the count as the file has it.
+  void CountsAfter(std::int64_t before) { before_ = before; }
 
  private:
   struct Line {
@@ -343,6 +347,7 @@ class DataRows {
   RowLayout layout_;
   QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
   std::int64_t announced_;
+  std::int64_t before_ = 0;
   std::int64_t leftOutAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
   // Rows handed out short: each is left out (or passed over, and then not

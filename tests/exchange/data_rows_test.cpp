@@ -1657,6 +1657,26 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no format names");
        },
        "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // A second keyword block, as the export writes one for specimens of
+      // another kind: NUMBER_OF_SETS counts the rows of both, and a note of
+      // the second says what it announced after the rows before it.
+      {"Quorvel 3.0", "a second keyword block read on past the count",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "NUMBER_OF_SETS\t5")] = "NUMBER_OF_SETS\t4";
+         const qsizetype from = LineIs(l, "SPECTRUM_TYPE\t\"Reflective\""), to = LineIs(l, "BEGIN_DATA");
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i].truncate(l[i].lastIndexOf('\t'));
+             const QList<QByteArray> keywords = QList<QByteArray>{"END_DATA"} + l.mid(from, to - from + 1);
+             for (qsizetype k = keywords.size(); k-- > 0;) l.insert(i, keywords[k]);
+             return static_cast<int>(i + keywords.size() + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05",
+       "%1: the data block holds 3 rows, more than the 2 that NUMBER_OF_SETS announced after the 2 rows before it: as "
+       "a row of it was left out, it was read on to its END_DATA",
+       nullptr, "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

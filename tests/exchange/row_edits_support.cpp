@@ -1028,13 +1028,16 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                     m.captured(4).toStdString() + ": its lines hold " + std::to_string(held) +
                     " names, NUMBER_OF_FIELDS says " + std::to_string(declared));
   }
-  static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
+  // (What NUMBER_OF_SETS announced for a block after the rows before it.)
+  static const QRegularExpression kMore(QStringLiteral(
+      "holds (\\d+) rows, more than the (\\d+) that NUMBER_OF_SETS announced(?: after the (\\d+) rows? before it)?"));
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
     if (m.captured(1).toLongLong() > R + e.edits)
       bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows, in a file of " + std::to_string(R));
-    if (m.captured(2).toLongLong() != announced)
-      bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString());
+    if (m.captured(2).toLongLong() + m.captured(3).toLongLong() != announced)
+      bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString() +
+                    (m.captured(3).isEmpty() ? "" : " after " + m.captured(3).toStdString()));
   }
   static const QRegularExpression kAfter(QStringLiteral("after (\\d+) of the (\\d+) data rows"));
   for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {

@@ -222,6 +222,8 @@ TEST(RowEdits, TheFaultsFound) {
        {{K::AddEnd, 0, 0, 0, "", "BEGIN_DATA"}, {K::Drop, 3, 0, 4}}},
       // A row joined to BEGIN_DATA and split: its second line is its own.
       {"a row on the BEGIN_DATA line, split", L::Quorvel3, {{K::Join, 0, 0, 0, "", "BEGIN_DATA"}, {K::Split, 0, 0, 9}}},
+      {"a row on the BEGIN_DATA line, split after its identifiers", L::Quorvel3,
+       {{K::Join, 0, 0, 0, "", "BEGIN_DATA"}, {K::Split3, 0, 0, 1, "2"}}},
       {"a junk line a megabyte long", L::Cgats, {{K::Word, 2, 0}, {K::Long, 2, 0, 0}}},
       {"the file cut inside its last value, no END_DATA", L::MeasureTool, {{K::Cut, 4, 0, -1}}},
       {"the file cut inside its last value, no END_DATA", L::Quorvel5, {{K::Cut, 4, -1, -1}}},
