@@ -1642,6 +1642,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", nullptr, "nor its lines up to line"},
+      // Split after its identifiers as well: the quote-led lines that
+      // complete them are its own, never named as rows of their own.
+      {"Quorvel 3.0", "a row on the BEGIN_DATA line, split after its identifiers",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         QList<QByteArray> f = l[i + 1].split('\t');
+         l[i] += "\t" + f[0];
+         l[i + 1] = f[1];
+         l.insert(i + 2, f.mid(2).join('\t'));
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "(\"\")",
+       "nor its lines up to line"},
       // A Quorvel 5.0 format a name short of NUMBER_OF_FIELDS: gathered to its
       // count it would take in END_DATA_FORMAT as a name and read every
       // column after the missing one a column off, values as wavelengths;
