@@ -118,12 +118,8 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
-      // (A letter's two cases differ by 0x20 alone.)
-      const char16_t lower = c | u' ';
-      if (lower == u'e')
-        l.endData = layout_.endData && IsEndWord(t);
-      else if (lower == u's' && layout_.recordEnds)
-        l.endData = IsRecordWord(t);
+      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+      if (layout_.recordKeyword && !l.endData) l.endData = IsRecordKeyword(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
@@ -135,10 +131,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   l.comment = layout_.comments && hash && !l.whole;
 }
 
-bool DataRows::IsRecordWord(QStringView t) {
-  const QLatin1StringView word("SPECTRUM");
-  const qsizetype n = word.size();
-  return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(word, Qt::CaseInsensitive) == 0;
+bool DataRows::IsRecordKeyword(QStringView t) const {
+  const qsizetype tab = t.indexOf(u'\t');
+  return layout_.recordKeyword(tab < 0 ? t : t.first(tab));
 }
 
 bool DataRows::IsEndWord(QStringView t) const {
@@ -308,7 +303,8 @@ bool DataRows::Gather(DataRow& row) {
     }
     const Line& l = Ahead();
     if (l.endData) {
-      ended_ = layout_.recordEnds && IsRecordWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))
+      ended_ = layout_.recordKeyword &&
+                       IsRecordKeyword(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))
                    ? End::Record
                    : End::EndData;
       return false;

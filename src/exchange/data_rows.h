@@ -85,9 +85,11 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
-  // A SPECTRUM line, which opens the next record, ends the block as well
-  // (SOCS, whose blocks are one record's values).
-  bool recordEnds = false;
+  // Where a block is one record's values (SOCS): whether a converted
+  // line's field 1 is a keyword of the reader's records (SPECTRUM, which
+  // opens the next, SAMPLE_LOC, NUMBER_OF_SETS...), which ends the block as
+  // END_DATA does; or none.
+  bool (*recordKeyword)(QStringView field) = nullptr;
   // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
   // ends them, where END_DATA ends a data block, and a comment among them
   // is passed over unsaid, as a comment of the header is.
@@ -237,7 +239,7 @@ class DataRows {
   // false at the block's end, which the source's next line (END_DATA,
   // unread) or its end, or the count, made.
   bool Next(DataRow& row);
-  // Record: a line that opens the next record (RowLayout::recordEnds).
+  // Record: a keyword line of a record (RowLayout::recordKeyword).
   enum class End { Open, Count, EndData, Record, FileEnd };
   End Ended() const { return ended_; }
   // The rows handed out so far.
@@ -289,8 +291,9 @@ class DataRows {
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
-  // Whether it is the word that opens a record (RowLayout::recordEnds).
-  [[gnu::noinline]] static bool IsRecordWord(QStringView t);
+  // Whether a converted line is a keyword line of a record
+  // (RowLayout::recordKeyword).
+  bool IsRecordKeyword(QStringView t) const;
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();

@@ -188,6 +188,22 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
+namespace {
+// Whether a line's first field is a keyword of a SOCS record (letter case
+// ignored): the table's, and the lines of a record that change nothing.
+bool IsSocsKeyword(QStringView field) {
+  static constexpr const char* kKeywords[] = {
+      "SPECTRUM",       "SAMPLE_LOC",           "CREATED",          "ORIGINATOR",        "INSTRUMENTATION",
+      "MEASUREMENT_GEOMETRY", "FILTER",         "POLARIZATION",     "MEASUREMENT_SOURCE", "SAMPLE_BACKING",
+      "MANUFACTURER",   "PROD_DATE",            "SERIAL",           "SEX",               "OBJECT_CONDITION",
+      "DESCRIPTOR",     "NUMBER_OF_FIELDS",     "NUMBER_OF_SETS",   "BEGIN_DATA_FORMAT", "BEGIN_DATA",
+      "END_DATA",       "END_RECORD",           "ILLUMINANT"};
+  for (const char* k : kKeywords)
+    if (field.compare(QLatin1StringView(k), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+}  // namespace
+
 void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
@@ -262,7 +278,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       if (valueLine) {
         if (past.values++ == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
-      } else if (!CgatsText::HoldsNoField(line) && !kw.startsWith(QLatin1Char('#'))) {
+      } else if (IsSocsKeyword(kw)) {
         notePast();
       }
     } else if (valueLine && strayLine == 0 && !recordBlock) {
@@ -342,7 +358,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
       layout.comments = true;
-      layout.recordEnds = true;
+      layout.recordKeyword = IsSocsKeyword;
       Exchange::DataRows lines(f, in, path, layout, wanted);
       // The block holds as many values as its count says, whatever its
       // lines hold: it is never read on past them, so that no keyword line
@@ -412,11 +428,12 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       else if (wideLine > 0)
         f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
       else if (lines.Held() < wanted && lines.Ended() == Exchange::DataRows::End::Record)
-        // Named by a line of its own: the line that ends it is the next
-        // record's.
+        // Named by a line of its own: the keyword line that ends it may be
+        // the next record's.
         f.LeaveOut(*s, blockLine,
-                   QStringLiteral("line %1, SPECTRUM, opens the next record after %2 of the %3 values of its block")
+                   QStringLiteral("line %1, %2, comes after %3 of the %4 values of its block")
                        .arg(in.LineNumber() + 1)
+                       .arg(Field(ConvertLine(in.NextLine()), 1))
                        .arg(lines.Held())
                        .arg(wanted));
       else if (lines.Held() < wanted)

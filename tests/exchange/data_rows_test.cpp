@@ -1563,7 +1563,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
          return static_cast<int>(i + 2);
        },
-       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, opens the next record after 31 of the 32 values of its block"},
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, comes after 31 of the 32 values of its block"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.

@@ -604,7 +604,7 @@ bool FirstValuesOf(const Row& kept, const Row& row) {
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
 
 // A SOCS data block of the edited file: the lines after a BEGIN_DATA line
-// (`line`, from 1) up to the next END_DATA, SPECTRUM or BEGIN_DATA line; the
+// (`line`, from 1) up to the next keyword line (END_DATA, SPECTRUM...); the
 // values among them (a number in the second field, which the format reads),
 // the line of each, and the count of values in force before it, as the
 // format reads it: its record's last NUMBER_OF_SETS, or the SPECTRAL_NM
@@ -624,7 +624,14 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
     ++n;
     const QList<QByteArray> f = l.text.trimmed().split('\t');
     const QByteArray kw = f.front().toUpper();
-    if (kw == "BEGIN_DATA" || kw == "END_DATA" || kw == "SPECTRUM") in = false;
+    // (A keyword line of a record ends its block.)
+    static const std::set<QByteArray> kKeywords = {
+        "SPECTRUM",       "SAMPLE_LOC",         "CREATED",        "ORIGINATOR",        "INSTRUMENTATION",
+        "MEASUREMENT_GEOMETRY", "FILTER",       "POLARIZATION",   "MEASUREMENT_SOURCE", "SAMPLE_BACKING",
+        "MANUFACTURER",   "PROD_DATE",          "SERIAL",         "SEX",               "OBJECT_CONDITION",
+        "DESCRIPTOR",     "NUMBER_OF_FIELDS",   "NUMBER_OF_SETS", "BEGIN_DATA_FORMAT", "BEGIN_DATA",
+        "END_DATA",       "END_RECORD",         "ILLUMINANT"};
+    if (kKeywords.count(kw)) in = false;
     if (kw == "END_DATA_FORMAT") names = false;
     if (names)
       for (const QByteArray& n : f) sets += n.toUpper().startsWith("SPECTRAL_NM") ? 1 : 0;

@@ -210,6 +210,15 @@ TEST(RowEdits, TheFaultsFound) {
       {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM and END_DATA lines", L::Socs,
        {{K::Word, 2, 7}, {K::Word, 3, 0}, {K::Delete, 3, -1}}},
       {"a SOCS record without its SPECTRUM and its BEGIN_DATA line", L::Socs, {{K::Quote, 2, 0, 0}, {K::TabInText, 2, 7, 0}}},
+      // A SOCS block a value short whose END_DATA and next SPECTRUM line are
+      // gone: the next record's SAMPLE_LOC ends it, never read as its value.
+      {"a SOCS record's last value, END_DATA and the next SPECTRUM line gone", L::Socs,
+       {{K::Empty, 2, -2}, {K::Hash, 2, -1}, {K::Empty, 3, 0}}},
+      // A SOCS record without its data format section and its count, which
+      // it takes from the record before: its values past that count said,
+      // a line without a value among them.
+      {"a SOCS record reading the count before it, a value line split past it", L::Socs,
+       {{K::Split, 1, 14, 1}, {K::TabInText, 1, 3, 0}, {K::Empty, 1, 6}}},
       // A word where a Quorvel 3.0 row stands, before a row a field short: no
       // identifier of it, so that row is named short, never kept without
       // its name.
