@@ -118,8 +118,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
-      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
-      if (layout_.recordKeyword && !l.endData) l.endData = IsRecordKeyword(t);
+      // (The first character first: a quote-led row costs no more for the
+      // keywords of a reader that has them.)
+      if (c == u'E' || c == u'e')
+        l.endData = layout_.endData && IsEndWord(t);
+      else if (layout_.recordKeyword)
+        l.endData = IsRecordKeyword(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
