@@ -307,10 +307,8 @@ bool DataRows::Gather(DataRow& row) {
     }
     const Line& l = Ahead();
     if (l.endData) {
-      ended_ = layout_.recordKeyword &&
-                       IsRecordKeyword(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))
-                   ? End::Record
-                   : End::EndData;
+      const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+      ended_ = layout_.recordKeyword && !IsEndWord(t) && IsRecordKeyword(t) ? End::Record : End::EndData;
       return false;
     }
     if (!l.noField && !l.comment) break;

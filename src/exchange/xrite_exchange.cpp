@@ -275,7 +275,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     double nm = 0, v = 0;
     const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
     if (past.block > 0) {
-      if (valueLine) {
+      // A value as a block reads it: in the second field, the first not read.
+      if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
         if (past.values++ == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
       } else if (IsSocsKeyword(kw)) {

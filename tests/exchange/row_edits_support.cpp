@@ -973,7 +973,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     }
     // "the data block of line B holds N more values after the M ..., on
     // lines X to Y": B's block, M its count, and lines X to Y lines of it
-    // after its first M values, N of them values (a wavelength and a value).
+    // after its first M values, N of them values.
     static const QRegularExpression kSocsPast(QStringLiteral(
         "the data block of line (\\d+) holds (\\d+) more values? after the (\\d+) that [^\\n]*? announced, on lines? "
         "(\\d+)(?: to (\\d+))?"));
@@ -988,7 +988,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       std::int64_t values = 0;
       for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
-        values += f.size() >= 2 && IsNumber(f[0]) && IsNumber(f[1]) ? 1 : 0;
+        values += f.size() >= 2 && IsNumber(f[1]) ? 1 : 0;
       }
       if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
           b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
