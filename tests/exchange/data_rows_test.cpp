@@ -1554,6 +1554,14 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its value at 420 nm (value 3 of its spectrum) is missing",
        "data block holds"},
+      // A value line of a record made a comment: its END_DATA, named by its
+      // own line, comes a value early.
+      {"SOCS", "a value line made a comment",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "SAMPLE_LOC\t\"S03\"") + 10] = "# checked";
+         return static_cast<int>(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): END_DATA comes after 30 of the 31 values of its block"},
       // A record whose count is a value over, its END_DATA gone: the next
       // record's SPECTRUM line ends its block, never read as its value.
       {"SOCS", "a value more announced, END_DATA gone",

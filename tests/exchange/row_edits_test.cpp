@@ -217,6 +217,11 @@ TEST(RowEdits, TheFaultsFound) {
       // A SOCS record without its data format section and its count, which
       // it takes from the record before: its values past that count said,
       // a line without a value among them.
+      // Without its NUMBER_OF_SETS a SOCS block reads the one value its format
+      // section counts; the values past it are read as a block reads them,
+      // one whose wavelength is quoted as well.
+      {"a SOCS record without its NUMBER_OF_SETS, a wavelength quoted", L::Socs,
+       {{K::Empty, 2, 6}, {K::Quote, 2, 9, 0}}},
       {"a SOCS record reading the count before it, a value line split past it", L::Socs,
        {{K::Split, 1, 14, 1}, {K::TabInText, 1, 3, 0}, {K::Empty, 1, 6}}},
       // A word where a Quorvel 3.0 row stands, before a row a field short: no
