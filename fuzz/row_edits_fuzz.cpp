@@ -16,12 +16,12 @@
 
 #include "../tests/exchange/row_edits_support.h"
 
-constexpr std::size_t kEdits = 3;
+constexpr std::size_t kEdits = 1;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace RowEdits;
   if (size < 4) return 0;
-  const Layout layout = (data[0] & 1) ? Layout::Socs : Layout::Quorvel3;
+  const Layout layout = kLayouts[data[0] % std::size(kLayouts)];
   const int rows = 5 + data[1] % 12;
   const Sound s = Make(layout, rows);
   const std::vector<Edit> all = SingleEdits(s);
@@ -43,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Edit& ed : edits) std::fprintf(stderr, " [%s]", ed.Describe().c_str());
   for (const std::string& b : bad) std::fprintf(stderr, "\n  %s", b.c_str());
   std::fprintf(stderr, "\n  said: %s\n", o.said.left(600).toLocal8Bit().constData());
-  static int fails = 0; if (++fails > 60) __builtin_trap();
-  return 0;
+  __builtin_trap();
 }
