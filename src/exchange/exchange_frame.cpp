@@ -427,15 +427,15 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
       .arg(announced - there);
 }
 
-QString ImportFrame::NoCountSaid(QStringView text, const char* noun) {
+QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {
   double number = 0;
   const bool isNumber = FieldNumber(text, number);
   const std::int64_t count = Platform::TruncToInt64(number);
   const QString value = isNumber && CgatsText::TrimBlanksTabs(text) == QString::number(count)
                             ? QString::number(count)
                             : Platform::QuotedExcerpt(CgatsText::TrimBlanksTabs(text));
-  return QStringLiteral("NUMBER_OF_SETS is %1, which announces no %2%3")
-      .arg(value, QLatin1StringView(noun), isNumber ? QString() : QStringLiteral(": it is no number"));
+  return QStringLiteral("NUMBER_OF_SETS%1 is %2, which announces no %3%4")
+      .arg(where, value, QLatin1StringView(noun), isNumber ? QString() : QStringLiteral(": it is no number"));
 }
 
 void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {

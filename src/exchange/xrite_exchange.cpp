@@ -264,16 +264,17 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
+    double nm = 0, v = 0;
+    const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
     if (Is(kw, "SPECTRUM")) {
       nameStray();
       recordBlock = false;
-    } else if (Is(kw, "END_DATA")) {
-      // Values after the END_DATA of a block are none of it (the next
-      // record's, whose SPECTRUM line is gone).
+    } else if (recordBlock && !valueLine && IsSocsKeyword(kw)) {
+      // Values after a keyword line that follows a block (its END_DATA, or
+      // the next record's header where its SPECTRUM line is gone) are none
+      // of it.
       recordBlock = false;
     }
-    double nm = 0, v = 0;
-    const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
     if (past.block > 0) {
       // A value as a block reads it: in the second field, the first not read.
       if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
@@ -417,7 +418,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.LeaveOutLongLine(*s, countCutLine, countCutLine);
       else if (wanted == 0 && setsLine > 0)
         // A count of 0, negative or no number, named with what it holds.
-        f.LeaveOut(*s, setsLine, ImportFrame::NoCountSaid(setsText, "values for its data block"));
+        // (Named by its own line: the count may be a record's before it.)
+        f.LeaveOut(*s, blockLine,
+                   ImportFrame::NoCountSaid(setsText, "values for its data block",
+                                            QStringLiteral(" on line %1").arg(setsLine)));
       else if (longLine > 0)
         f.LeaveOutLongLine(*s, longLine, longLine);
       else if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))

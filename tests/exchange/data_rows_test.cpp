@@ -1522,10 +1522,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A SOCS record's count of values that announces none: its record is
       // left out, named with what the count holds.
       {"SOCS", "a record's NUMBER_OF_SETS 0", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\t0"; }),
-       "S01 S02 S04 S05", "line %2 (\"S03\"): NUMBER_OF_SETS is 0, which announces no values for its data block"},
+       "S01 S02 S04 S05", "): NUMBER_OF_SETS on line %2 is 0, which announces no values for its data block"},
       {"SOCS", "a record's NUMBER_OF_SETS abc", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\tabc"; }),
        "S01 S02 S04 S05",
-       "line %2 (\"S03\"): NUMBER_OF_SETS is \"abc\", which announces no values for its data block: it is no number"},
+       "(\"S03\"): NUMBER_OF_SETS on line %2 is \"abc\", which announces no values for its data block: it is no number"},
       // A record's count, or one of its values, on a line a megabyte long
       // (the same number after a megabyte of zeros): what the line holds past
       // its first megabyte was never read, so the record is left out, named.

@@ -957,7 +957,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       if (!any) bad.push_back("says NUMBER_OF_SETS announced " + std::to_string(sets) + ": no NUMBER_OF_SETS line does");
     }
     // A count said to announce no values is one of 0, negative or no number.
-    static const QRegularExpression kSocsNone(QStringLiteral("NUMBER_OF_SETS is ([^\\n]{1,120}?), which announces no values"));
+    static const QRegularExpression kSocsNone(QStringLiteral("NUMBER_OF_SETS(?: on line \\d+)? is ([^\\n]{1,120}?), which announces no values"));
     for (auto it = kSocsNone.globalMatch(said); it.hasNext();) {
       const QString value = it.next().captured(1);
       bool any = false;

@@ -210,6 +210,14 @@ TEST(RowEdits, TheFaultsFound) {
       {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM and END_DATA lines", L::Socs,
        {{K::Word, 2, 7}, {K::Word, 3, 0}, {K::Delete, 3, -1}}},
       {"a SOCS record without its SPECTRUM and its BEGIN_DATA line", L::Socs, {{K::Quote, 2, 0, 0}, {K::TabInText, 2, 7, 0}}},
+      // A SOCS count of none taken by the record after it, which is named by
+      // its own line, under its own name.
+      {"a SOCS count of none, and a record after it with neither a count nor a format of its own", L::Socs,
+       {{K::AddAfterFirst, 2, 6}, {K::Empty, 3, 3}, {K::Quote, 3, 6, 0}}},
+      // Values after a block's count and a keyword line, where the END_DATA
+      // and SPECTRUM lines between are gone: the next record's, named.
+      {"a SOCS record without its BEGIN_DATA line after one without its END_DATA", L::Socs,
+       {{K::Drop, 2, -1, 0}, {K::Word, 3, 0}, {K::TabInText, 3, 7, 0}}},
       // A SOCS block a value short whose END_DATA and next SPECTRUM line are
       // gone: the next record's SAMPLE_LOC ends it, never read as its value.
       {"a SOCS record's last value, END_DATA and the next SPECTRUM line gone", L::Socs,
