@@ -1362,6 +1362,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1);
     });
   };
+  // Line `k` of SOCS record 3 made `text`, and the record's END_DATA line
+  // taken away; the line returned is `named` lines after the one changed.
+  const auto socsEndDataGone = [](int k, const char* text, int named) {
+    return Edit([k, text, named](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") - 1 + k;
+      l[i] = text;
+      l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
+      return static_cast<int>(i + 1 + named);
+    });
+  };
   const struct {
     const char* reader;
     const char* what;
@@ -1545,13 +1555,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: line %2 of the data format section that begins on line ", "names 1 field"},
       // A word among a record's values, its END_DATA gone: the block ends at
       // its count, so the next record's lines are read as its own.
-      {"SOCS", "a word among a record's values, its END_DATA gone",
-       [](QList<QByteArray>& l) {
-         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 9;
-         l[i] = "abc";
-         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
-         return static_cast<int>(i + 1);
-       },
+      {"SOCS", "a word among a record's values, its END_DATA gone", socsEndDataGone(10, "abc", 0),
        "S01 S02 S04 S05", "line %2 (\"S03\"): its value at 420 nm (value 3 of its spectrum) is missing",
        "data block holds"},
       // A value line of a record made a comment: its END_DATA, named by its
@@ -1564,13 +1568,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01 S02 S04 S05", "line %2 (\"S03\"): END_DATA comes after 30 of the 31 values of its block"},
       // A record whose count is a value over, its END_DATA gone: the next
       // record's SPECTRUM line ends its block, never read as its value.
-      {"SOCS", "a value more announced, END_DATA gone",
-       [](QList<QByteArray>& l) {
-         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 5;
-         l[i] = "NUMBER_OF_SETS\t32";
-         l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
-         return static_cast<int>(i + 2);
-       },
+      {"SOCS", "a value more announced, END_DATA gone", socsEndDataGone(6, "NUMBER_OF_SETS\t32", 1),
        "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, comes after 31 of the 32 values of its block"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
