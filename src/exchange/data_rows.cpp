@@ -118,12 +118,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
-      // (The first character first: a quote-led row costs no more for the
-      // keywords of a reader that has them.)
-      if (c == u'E' || c == u'e')
-        l.endData = layout_.endData && IsEndWord(t);
-      else if (layout_.recordKeyword)
-        l.endData = IsRecordKeyword(t);
+      l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
@@ -135,7 +130,8 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   l.comment = layout_.comments && hash && !l.whole;
 }
 
-bool DataRows::IsRecordKeyword(QStringView t) const {
+bool DataRows::RecordKeywordAhead() const {
+  const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
   const qsizetype tab = t.indexOf(u'\t');
   return layout_.recordKeyword(tab < 0 ? t : t.first(tab));
 }
@@ -307,12 +303,17 @@ bool DataRows::Gather(DataRow& row) {
     }
     const Line& l = Ahead();
     if (l.endData) {
-      const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      ended_ = layout_.recordKeyword && !IsEndWord(t) && IsRecordKeyword(t) ? End::Record : End::EndData;
+      ended_ = End::EndData;
       return false;
     }
     if (!l.noField && !l.comment) break;
     Skip();
+  }
+  // A keyword line of a record ends its block as END_DATA does: looked at
+  // once where a row begins, never as each line is prepared.
+  if (layout_.recordKeyword && ahead_.wordLed && RecordKeywordAhead()) [[unlikely]] {
+    ended_ = End::Record;
+    return false;
   }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;

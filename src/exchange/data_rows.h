@@ -291,9 +291,9 @@ class DataRows {
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
-  // Whether a converted line is a keyword line of a record
+  // Whether the line Ahead() prepared is a keyword line of a record
   // (RowLayout::recordKeyword).
-  bool IsRecordKeyword(QStringView t) const;
+  [[gnu::noinline]] bool RecordKeywordAhead() const;
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();
