@@ -139,6 +139,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   l.comment = layout_.comments && hash && !l.whole;
 }
 
+bool DataRows::RecordKeywordAhead() const {
+  const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+  const qsizetype tab = t.indexOf(u'\t');
+  return layout_.recordKeyword(tab < 0 ? t : t.first(tab));
+}
+
 bool DataRows::IsEndWord(QStringView t) const {
   const qsizetype n = endWord_.size();
   return t.size() >= n && (t.size() == n || t[n] == u'\t') && t.first(n).compare(endWord_, Qt::CaseInsensitive) == 0;
@@ -388,6 +394,12 @@ bool DataRows::Gather(DataRow& row) {
     if (!l.noField && !l.comment) break;
     Skip();
   }
+  // A keyword line of a record ends its block as END_DATA does: looked at
+  // once where a row begins, never as each line is prepared.
+  if (layout_.recordKeyword && ahead_.wordLed && RecordKeywordAhead()) [[unlikely]] {
+    ended_ = End::Record;
+    return false;
+  }
   const std::int64_t need = layout_.fields;
   const bool wholeLine = ahead_.whole;
   if (!quotesKnown_) {
@@ -552,11 +564,14 @@ void DataRows::JoinIdentifiers(DataRow& row) {
   // Where the block's rows begin with a quoted identifier, only a row that
   // does is one (a "#" or a word before a quote mark is none).
   if (have > ids || (rowsQuoted_ && !QuoteLed(row))) return;
-  // Identifiers are quoted texts: a short row with a field that is none (a
-  // quoted wavelength and its value) is no row of identifiers.
-  if (rowsQuoted_)
-    for (const QStringView field : row.fields.Views())
-      if (!field.startsWith(QLatin1Char('"'))) return;
+  // Identifiers are quoted texts (or, where rows begin with no quote mark,
+  // numbers): a short row with a field that is none (a quoted wavelength and
+  // its value, a word) is no row of identifiers.
+  for (const QStringView field : row.fields.Views()) {
+    if (field.startsWith(QLatin1Char('"'))) continue;
+    double v = 0;
+    if (rowsQuoted_ || !FieldNumber(field, v)) return;
+  }
   for (;;) {
     DataRow& next = held_.emplace_back();
     if (!Gather(next)) {
@@ -1022,11 +1037,14 @@ void DataRows::PassOver(const DataRow& row) {
 void DataRows::NoteReadOn() {
   if (readOnNoted_ || Held() <= announced_) return;
   readOnNoted_ = true;
-  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced: as a row "
-                         "of it was left out, it was read on to %4, so that the rows after that one were not lost.")
+  f_.Note(QStringLiteral("%1: the data block holds %2 rows, more than the %3 that NUMBER_OF_SETS announced%4: as a "
+                         "row of it was left out, it was read on to %5, so that the rows after that one were not lost.")
               .arg(path_)
               .arg(Held())
               .arg(announced_)
+              .arg(before_ == 0   ? QString()
+                   : before_ == 1 ? QStringLiteral(" after the 1 row before it")
+                                  : QStringLiteral(" after the %1 rows before it").arg(before_))
               .arg(ended_ == End::FileEnd ? QStringLiteral("the end of the file") : QStringLiteral("its END_DATA")));
 }
 
@@ -1073,7 +1091,7 @@ void DataRows::NoteRowsUnread() {
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
     aheadLine_ = -1;
   }
-  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_, from, to, announced_ == 0);
+  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_ + before_, from, to, announced_ == 0);
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,
@@ -1109,6 +1127,7 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
       if (!converted) s.names += layout.separator;
     }
     s.endLine = row.lastLine;
+    if (s.longLine == 0) s.longLine = row.longLine;
   }
   // Trimmed in place, the room kept: no second copy of the names.
   qsizetype end = s.names.size();
@@ -1126,6 +1145,12 @@ QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t 
                           "field names.\n\n%1: line %2 of the data format section begins with \"#\", which starts no "
                           "comment in this format.")
         .arg(path, QString::number(s.hashLine));
+  if (s.longLine > 0)
+    return QStringLiteral("Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the "
+                          "format definition.\n\n%1: line %2 of the data format section that begins on line %3 is "
+                          "longer than the megabyte a line may hold, so the names after its first megabyte were not "
+                          "read: the section's names cannot be counted.")
+        .arg(path, QString::number(s.longLine), QString::number(s.beginLine));
   const QString names = s.count == 0   ? QStringLiteral("no field")
                         : s.count == 1 ? QStringLiteral("1 field")
                                        : QStringLiteral("%1 fields").arg(s.count);

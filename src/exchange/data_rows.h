@@ -95,6 +95,11 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
+  // Where a block is one record's values (SOCS): whether a converted
+  // line's field 1 is a keyword of the reader's records (SPECTRUM, which
+  // opens the next, SAMPLE_LOC, NUMBER_OF_SETS...), which ends the block as
+  // END_DATA does; or none.
+  bool (*recordKeyword)(QStringView field) = nullptr;
   // The lines are a data format section's (GatherFormat): END_DATA_FORMAT
   // ends them, where END_DATA ends a data block, and a comment among them
   // is passed over unsaid, as a comment of the header is.
@@ -259,7 +264,8 @@ class DataRows {
   // false at the block's end, which the source's next line (END_DATA,
   // unread) or its end, or the count, made.
   bool Next(DataRow& row);
-  enum class End { Open, Count, EndData, FileEnd };
+  // Record: a keyword line of a record (RowLayout::recordKeyword).
+  enum class End { Open, Count, EndData, Record, FileEnd };
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
@@ -284,6 +290,10 @@ class DataRows {
   // It is none of the announced rows, and the closing message names it as
   // no row (ImportFrame::NoteNoRow), not as a specimen left out.
   void PassOver(const DataRow& row);
+  // The rows the file's count took before this block (a Quorvel text's
+  // NUMBER_OF_SETS counts the rows of all its blocks, and `announced` is
+  // what is left of it): the notes give the count as the file has it.
+  void CountsAfter(std::int64_t before) { before_ = before; }
 
  private:
   struct Line {
@@ -306,6 +316,9 @@ class DataRows {
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
+  // Whether the line Ahead() prepared is a keyword line of a record
+  // (RowLayout::recordKeyword).
+  [[gnu::noinline]] bool RecordKeywordAhead() const;
   // Reads past the line Ahead() prepared, which is no row (a comment is
   // noted).
   void Skip();
@@ -398,6 +411,7 @@ class DataRows {
   RowLayout layout_;
   QLatin1StringView endWord_{"END_DATA"};  // the first field that ends the block
   std::int64_t announced_;
+  std::int64_t before_ = 0;
   std::int64_t leftOutAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
   // Rows handed out short: each is left out (or passed over, and then not
@@ -453,6 +467,9 @@ struct FormatSection {
   // Where "#" starts no comment (the layout has none): the first line of
   // names that begins with it, or 0.
   std::int64_t hashLine = 0;
+  // The first of its lines longer than the megabyte a line keeps, or 0: the
+  // names past its first megabyte were never read, nor counted.
+  std::int64_t longLine = 0;
 };
 // The names of the data format section whose lines begin at the source's
 // next line (its BEGIN_DATA_FORMAT line read), gathered the one way the rows
@@ -467,7 +484,8 @@ FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QStr
                            std::int64_t rows = std::numeric_limits<std::int64_t>::max());
 // The message refusing a format section of `path`: for a line that begins
 // with "#" where that starts no comment (hashLine), one naming that line;
-// otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
+// for a line too long to read whole (longLine), the field-count sentence and
+// that line, whose names could not all be counted; otherwise, for names other in number than `declared` (NUMBER_OF_FIELDS) or
 // a section the file ends in, the readers' field-count sentence, then where
 // the section stands and what it holds.
 QString FormatRefusal(const QString& path, const FormatSection& s, std::int64_t declared);

@@ -447,6 +447,17 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
       .arg(announced - there);
 }
 
+QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {
+  double number = 0;
+  const bool isNumber = FieldNumber(text, number);
+  const std::int64_t count = Platform::TruncToInt64(number);
+  const QString value = isNumber && CgatsText::TrimBlanksTabs(text) == QString::number(count)
+                            ? QString::number(count)
+                            : Platform::QuotedExcerpt(CgatsText::TrimBlanksTabs(text));
+  return QStringLiteral("NUMBER_OF_SETS%1 is %2, which announces no %3%4")
+      .arg(where, value, QLatin1StringView(noun), isNumber ? QString() : QStringLiteral(": it is no number"));
+}
+
 void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {
   double number = 0;
   const bool isNumber = FieldNumber(text, number);
@@ -454,11 +465,7 @@ void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, co
   if (!isNumber || count <= 0) {
     // What the field holds, as the file has it: a count of 0 over rows that
     // follow is never passed over as a file without specimens.
-    const QString value = isNumber && CgatsText::TrimBlanksTabs(text) == QString::number(count)
-                              ? QString::number(count)
-                              : Platform::QuotedExcerpt(CgatsText::TrimBlanksTabs(text));
-    Note(QStringLiteral("%1: NUMBER_OF_SETS is %2, which announces no data rows%3.")
-             .arg(path, value, isNumber ? QString() : QStringLiteral(": it is no number")));
+    Note(QStringLiteral("%1: %2.").arg(path, NoCountSaid(text, "data rows")));
     return;
   }
   announced = count > std::numeric_limits<std::int64_t>::max() - announced ? std::numeric_limits<std::int64_t>::max()

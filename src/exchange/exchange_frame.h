@@ -246,6 +246,10 @@ class ImportFrame {
   std::int64_t LeftOut() const { return leftOut_.size(); }
   // "<path>: the file ends (or: END_DATA comes) after <there> of the
   // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
+  // What a NUMBER_OF_SETS of `text` that announces nothing is said to be:
+  // "NUMBER_OF_SETS<where> is <its number, or its text quoted>, which
+  // announces no <noun>[: it is no number]".
+  static QString NoCountSaid(QStringView text, const char* noun, const QString& where = {});
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
   // Adds the count a NUMBER_OF_SETS line gives in its field `text` (read as
   // every reader reads a number, truncated) to the rows announced so far

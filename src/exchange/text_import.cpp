@@ -186,19 +186,35 @@ class Reader {
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
       Format();
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA"))) {
-      // A row joined to BEGIN_DATA's line: no row begins there, so it is not
+      // A row joined to BEGIN_DATA's line, which begins with its quoted
+      // identifier as every row does: no row begins there, so it is not
       // read, but named, never lost unsaid. It is one of the rows announced.
-      // A version-5 row's lines of pairs after it, up to the next quote-led
-      // line, are its own: passed over with it, never named as a row.
+      // Its lines after it (a version-5 row's lines of pairs, the rest of a
+      // row spread over lines), up to the next quote-led line, are its own:
+      // passed over with it, never named as a row; so are the quote-led
+      // lines that complete it within its identifiers (a row split after
+      // one of them), as the rows of a block are gathered. Another field
+      // there begins no row, and is not read.
       const QStringView joinedId = Field(line, 2);
-      if (!joinedId.isEmpty() && (!v5_ || joinedId.startsWith(u'"'))) {
+      if (joinedId.startsWith(u'"')) {
         auto joined = Exchange::ImportFrame::NewSpecimen();
         joined->Id1 = Identifier(joinedId);
         const std::int64_t at = LineNumber();
-        if (v5_)
-          while (!lines_.AtEnd() && !CgatsText::TrimBlanksTabs(lines_.NextLine()).startsWith(u'"') &&
-                 !SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("END_DATA")))
+        const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
+        std::int64_t have = CgatsText::FieldCount(line) - 2;  // the keyword, and the TAB that ends the line
+        while (!lines_.AtEnd()) {
+          const QString& next = lines_.NextLine();
+          if (CgatsText::HoldsNoField(next)) {
             lines_.Skip();
+            continue;
+          }
+          const QString converted = ConvertLine(next);
+          if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
+          const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
+          if (CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_)) break;
+          have += fields;
+          lines_.Skip();
+        }
         f_.LeaveOut(*joined, at,
                     LineNumber() == at
                         ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
@@ -310,6 +326,7 @@ class Reader {
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
     Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
+    rows.CountsAfter(std::min(made_, declaredTotal_));
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
       // Our exports end every data block with END_DATA on a line of its

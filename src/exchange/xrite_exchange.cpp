@@ -191,6 +191,22 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   f.Finish();
 }
 
+namespace {
+// Whether a line's first field is a keyword of a SOCS record (letter case
+// ignored): the table's, and the lines of a record that change nothing.
+bool IsSocsKeyword(QStringView field) {
+  static constexpr const char* kKeywords[] = {
+      "SPECTRUM",       "SAMPLE_LOC",           "CREATED",          "ORIGINATOR",        "INSTRUMENTATION",
+      "MEASUREMENT_GEOMETRY", "FILTER",         "POLARIZATION",     "MEASUREMENT_SOURCE", "SAMPLE_BACKING",
+      "MANUFACTURER",   "PROD_DATE",            "SERIAL",           "SEX",               "OBJECT_CONDITION",
+      "DESCRIPTOR",     "NUMBER_OF_FIELDS",     "NUMBER_OF_SETS",   "BEGIN_DATA_FORMAT", "BEGIN_DATA",
+      "END_DATA",       "END_RECORD",           "ILLUMINANT"};
+  for (const char* k : kKeywords)
+    if (field.compare(QLatin1StringView(k), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+}  // namespace
+
 void ImportSOCS(ImportFrame& f, const QString& path) {
   CollectionStore& w = f.Window();
   LineSource in;
@@ -199,6 +215,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   Held held;
   std::int64_t fieldCount = 0, points = 0;
   std::int64_t sampleLocLine = 0;  // the SAMPLE_LOC line in force, when it was too long to read whole
+  // The NUMBER_OF_FIELDS and the NUMBER_OF_SETS line in force, when it was
+  // too long to read whole: its count is not known, and the records it
+  // counts for are left out, named by it.
+  std::int64_t fieldsCutLine = 0, setsCutLine = 0;
+  // The NUMBER_OF_SETS line that set the point count in force, and what it
+  // holds, or 0 where a data format section set it.
+  std::int64_t setsLine = 0;
+  QString setsText;
   bool namelessNoted = false;
   bool stopped = false, cutNoted = false;
   // Of the record being read (from its SPECTRUM line): whether a data block
@@ -207,25 +231,69 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   // the format reads them, but the record is named, never lost unsaid.
   bool recordBlock = false;
   std::int64_t strayLine = 0;
-  const auto endRecord = [&] {
+  QString strayName;  // the SAMPLE_LOC in force at that line
+  // Those values are named where their record ends, or where a BEGIN_DATA
+  // line comes after them (the SPECTRUM line between them gone).
+  const auto nameStray = [&] {
     if (!recordBlock && strayLine > 0) {
       auto lost = ImportFrame::NewSpecimen();
-      lost->Id1 = held.sampleLoc.toStdString();
+      lost->Id1 = strayName.toStdString();
       f.LeaveOut(*lost, strayLine, QStringLiteral("its values stand in no data block: no BEGIN_DATA line comes before them"));
     }
-    recordBlock = false;
     strayLine = 0;
+  };
+  // After a block that its count ended, the values its lines still hold up
+  // to the next line of another kind: not read, as the format reads them,
+  // but said.
+  struct {
+    std::int64_t block = 0, count = 0, values = 0, from = 0, to = 0;
+    bool bySets = false;
+  } past;
+  const auto notePast = [&] {
+    if (past.values > 0)
+      f.Note(QStringLiteral("%1: the data block of line %2 holds %3 after the %4 that %5 announced, on %6: %7 not "
+                            "read.")
+                 .arg(path)
+                 .arg(past.block)
+                 .arg(past.values == 1 ? QStringLiteral("1 more value") : QStringLiteral("%1 more values").arg(past.values))
+                 .arg(past.count)
+                 .arg(past.bySets ? QStringLiteral("NUMBER_OF_SETS") : QStringLiteral("its data format section"))
+                 .arg(past.from == past.to ? QStringLiteral("line %1").arg(past.from)
+                                           : QStringLiteral("lines %1 to %2").arg(past.from).arg(past.to))
+                 .arg(past.values == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+    past = {};
   };
   while (!in.AtEnd()) {
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     const QString kw = Field(line, 1);
-    if (Is(kw, "SPECTRUM")) endRecord();
-    if (strayLine == 0 && !recordBlock) {
-      double nm = 0, v = 0;
-      if (Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v)) strayLine = in.LineNumber();
+    double nm = 0, v = 0;
+    const bool valueLine = Exchange::FieldNumber(kw, nm) && Exchange::FieldNumber(Field(line, 2), v);
+    if (Is(kw, "SPECTRUM")) {
+      nameStray();
+      recordBlock = false;
+    } else if (recordBlock && !valueLine && IsSocsKeyword(kw)) {
+      // Values after a keyword line that follows a block (its END_DATA, or
+      // the next record's header where its SPECTRUM line is gone) are none
+      // of it.
+      recordBlock = false;
     }
-    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC")) f.NoteLongLine(path, in.LineNumber());
+    if (past.block > 0) {
+      // A value as a block reads it: in the second field, the first not read.
+      if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
+        if (past.values++ == 0) past.from = in.LineNumber();
+        past.to = in.LineNumber();
+      } else if (IsSocsKeyword(kw)) {
+        notePast();
+      }
+    } else if (valueLine && strayLine == 0 && !recordBlock) {
+      strayLine = in.LineNumber();
+      strayName = held.sampleLoc;
+    }
+    // A line that names or counts a record is named by the records it
+    // leaves out; any other is said once.
+    if (in.LastLineCut() && !Is(kw, "SAMPLE_LOC") && !Is(kw, "NUMBER_OF_FIELDS") && !Is(kw, "NUMBER_OF_SETS"))
+      f.NoteLongLine(path, in.LineNumber());
     if (TakeHeader(kw, line, held)) continue;
     if (Is(kw, "SAMPLE_LOC")) {
       // A line longer than a line keeps lost its closing quote, and the end
@@ -242,19 +310,33 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       w.Description = GetQuotedString(line).toStdString();
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
+      fieldsCutLine = in.LastLineCut() ? in.LineNumber() : 0;
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       points = Int(Field(line, 2));
+      setsCutLine = in.LastLineCut() ? in.LineNumber() : 0;
+      setsLine = in.LineNumber();
+      setsText = Field(line, 2);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
-      const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
-      if (!format) {
-        stopped = true;
-        continue;
+      QString names;
+      if (fieldsCutLine > 0) {
+        // No count to check the names by: the records it counts for are
+        // left out, and the file is read on.
+        names = Exchange::GatherFormat(f, in, path, Exchange::RowLayout::CgatsFormat(fieldCount)).names;
+        fieldCount = CgatsText::SplitRow(QStringView(names), QChar(u'\t')).Count();
+      } else {
+        std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
+        if (!format) {
+          stopped = true;
+          continue;
+        }
+        names = std::move(*format);
       }
-      const QString& names = *format;
       points = 0;
+      setsLine = setsCutLine = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i)
         if (IsSpectralName(Field(names, i))) ++points;
     } else if (Is(kw, "BEGIN_DATA")) {
+      nameStray();
       recordBlock = true;
       auto s = ImportFrame::NewSpecimen();
       s->Id1 = held.sampleLoc.toStdString();
@@ -281,8 +363,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
       layout.comments = true;
+      layout.recordKeyword = IsSocsKeyword;
       Exchange::DataRows lines(f, in, path, layout, wanted);
+      // The block holds as many values as its count says, whatever its
+      // lines hold: it is never read on past them, so that no keyword line
+      // of the next record is read as a value of this one.
+      lines.StopAtCount();
       Exchange::DataRow row;
+      std::int64_t longLine = 0;  // the first of its lines too long to read whole
       std::int64_t badLine = 0, badValue = 0;  // the first line without a value, and its value's index
       QString badText;
       bool badMissing = false, cut = false;
@@ -292,6 +380,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
         maybeCut = row.MaybeCut();
+        if (row.longLine > 0 && longLine == 0) longLine = row.longLine;
         if (!row.whole) {
           cut = cut || row.Cut();
           if (badLine == 0) {
@@ -325,8 +414,19 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       };
       // A block the end of the file cuts short, before its last line or
       // inside it, before its value, is left out.
+      const std::int64_t countCutLine = fieldsCutLine > 0 ? fieldsCutLine : setsCutLine;
       if (sampleLocLine > 0)
         f.LeaveOutLongLine(*s, sampleLocLine, sampleLocLine);
+      else if (countCutLine > 0)
+        f.LeaveOutLongLine(*s, countCutLine, countCutLine);
+      else if (wanted == 0 && setsLine > 0)
+        // A count of 0, negative or no number, named with what it holds.
+        // (Named by its own line: the count may be a record's before it.)
+        f.LeaveOut(*s, blockLine,
+                   ImportFrame::NoCountSaid(setsText, "values for its data block",
+                                            QStringLiteral(" on line %1").arg(setsLine)));
+      else if (longLine > 0)
+        f.LeaveOutLongLine(*s, longLine, longLine);
       else if (cut || (lines.Ended() == Exchange::DataRows::End::FileEnd && lines.Held() < wanted))
         f.LeaveOutCut(*s, in.LineNumber());
       else if (badMissing)
@@ -335,6 +435,15 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
       else if (wideLine > 0)
         f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
+      else if (lines.Held() < wanted && lines.Ended() == Exchange::DataRows::End::Record)
+        // Named by a line of its own: the keyword line that ends it may be
+        // the next record's.
+        f.LeaveOut(*s, blockLine,
+                   QStringLiteral("line %1, %2, comes after %3 of the %4 values of its block")
+                       .arg(in.LineNumber() + 1)
+                       .arg(Field(ConvertLine(in.NextLine()), 1))
+                       .arg(lines.Held())
+                       .arg(wanted));
       else if (lines.Held() < wanted)
         f.LeaveOut(*s, in.LineNumber() + 1,
                    QStringLiteral("END_DATA comes after %1 of the %2 values of its block").arg(lines.Held()).arg(wanted));
@@ -344,6 +453,14 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.TakeMaybeCut(s, blockLine, valueLines, in.LineNumber());
       else
         f.Take(s, blockLine, valueLines);
+      // Past its count, the values its block still holds are not read, but
+      // said: where each line up to the count held its value (a line without
+      // one leaves the record out, and the lines after it are its own).
+      if (lines.Ended() == Exchange::DataRows::End::Count && wanted > 0 && badLine == 0 && !cut) {
+        past.block = blockLine;
+        past.count = wanted;
+        past.bySets = setsLine > 0;
+      }
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left
         // for the user to find the name gone.
@@ -355,7 +472,8 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       }
     }
   }
-  if (!stopped) endRecord();
+  notePast();
+  if (!stopped) nameStray();
   f.Finish();
 }
 

@@ -1390,6 +1390,25 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
                     std::to_string(to) + ", without a NUMBER_OF_SETS of its own: its 5 rows were not read.");
     return texts.back().c_str();
   };
+  // Line `k` (from 0, its SPECTRUM line) of SOCS record `r` changed; the
+  // line returned.
+  const auto socsLine = [](int r, int k, std::function<void(QByteArray&)> change) {
+    return Edit([r, k, change](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S0" + QByteArray::number(r) + "\"") - 1 + k;
+      change(l[i]);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // Line `k` of SOCS record 3 made `text`, and the record's END_DATA line
+  // taken away; the line returned is `named` lines after the one changed.
+  const auto socsEndDataGone = [](int k, const char* text, int named) {
+    return Edit([k, text, named](QList<QByteArray>& l) {
+      const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") - 1 + k;
+      l[i] = text;
+      l.removeAt(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 2);
+      return static_cast<int>(i + 1 + named);
+    });
+  };
   const struct {
     const char* reader;
     const char* what;
@@ -1547,6 +1566,47 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 2"},
+      // A SOCS record's count of values that announces none: its record is
+      // left out, named with what the count holds.
+      {"SOCS", "a record's NUMBER_OF_SETS 0", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\t0"; }),
+       "S01 S02 S04 S05", "): NUMBER_OF_SETS on line %2 is 0, which announces no values for its data block"},
+      {"SOCS", "a record's NUMBER_OF_SETS abc", socsLine(3, 6, [](QByteArray& t) { t = "NUMBER_OF_SETS\tabc"; }),
+       "S01 S02 S04 S05",
+       "(\"S03\"): NUMBER_OF_SETS on line %2 is \"abc\", which announces no values for its data block: it is no number"},
+      // A record's count, or one of its values, on a line a megabyte long
+      // (the same number after a megabyte of zeros): what the line holds past
+      // its first megabyte was never read, so the record is left out, named.
+      {"SOCS", "a record's NUMBER_OF_SETS a megabyte long",
+       socsLine(3, 6, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      {"SOCS", "a record's NUMBER_OF_FIELDS a megabyte long",
+       socsLine(3, 2, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      {"SOCS", "a value a megabyte long",
+       socsLine(3, 10, [](QByteArray& t) { t.insert(t.indexOf('\t') + 1, QByteArray(1 << 20, '0')); }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line %2 is longer than the megabyte a line may hold"},
+      // A format name a megabyte long: its section cannot be counted, and is
+      // refused as the format refuses one, saying so.
+      {"SOCS", "a format name a megabyte long",
+       socsLine(3, 4, [](QByteArray& t) { t.insert(4, QByteArray(1 << 20, 'x')); }), "S01 S02",
+       "%1: line %2 of the data format section that begins on line ", "names 1 field"},
+      // A word among a record's values, its END_DATA gone: the block ends at
+      // its count, so the next record's lines are read as its own.
+      {"SOCS", "a word among a record's values, its END_DATA gone", socsEndDataGone(10, "abc", 0),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its value at 420 nm (value 3 of its spectrum) is missing",
+       "data block holds"},
+      // A value line of a record made a comment: its END_DATA, named by its
+      // own line, comes a value early.
+      {"SOCS", "a value line made a comment",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "SAMPLE_LOC\t\"S03\"") + 10] = "# checked";
+         return static_cast<int>(LineIs(l, "SAMPLE_LOC\t\"S04\"") - 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): END_DATA comes after 30 of the 31 values of its block"},
+      // A record whose count is a value over, its END_DATA gone: the next
+      // record's SPECTRUM line ends its block, never read as its value.
+      {"SOCS", "a value more announced, END_DATA gone", socsEndDataGone(6, "NUMBER_OF_SETS\t32", 1),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, comes after 31 of the 32 values of its block"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
@@ -1625,6 +1685,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", nullptr, "nor its lines up to line"},
+      // Split after its identifiers as well: the quote-led lines that
+      // complete them are its own, never named as rows of their own.
+      {"Quorvel 3.0", "a row on the BEGIN_DATA line, split after its identifiers",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         QList<QByteArray> f = l[i + 1].split('\t');
+         l[i] += "\t" + f[0];
+         l[i + 1] = f[1];
+         l.insert(i + 2, f.mid(2).join('\t'));
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "(\"\")",
+       "nor its lines up to line"},
       // A Quorvel 5.0 format a name short of NUMBER_OF_FIELDS: gathered to its
       // count it would take in END_DATA_FORMAT as a name and read every
       // column after the missing one a column off, values as wavelengths;
@@ -1640,6 +1713,26 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no format names");
        },
        "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // A second keyword block, as the export writes one for specimens of
+      // another kind: NUMBER_OF_SETS counts the rows of both, and a note of
+      // the second says what it announced after the rows before it.
+      {"Quorvel 3.0", "a second keyword block read on past the count",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "NUMBER_OF_SETS\t5")] = "NUMBER_OF_SETS\t4";
+         const qsizetype from = LineIs(l, "SPECTRUM_TYPE\t\"Reflective\""), to = LineIs(l, "BEGIN_DATA");
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i].truncate(l[i].lastIndexOf('\t'));
+             const QList<QByteArray> keywords = QList<QByteArray>{"END_DATA"} + l.mid(from, to - from + 1);
+             for (qsizetype k = keywords.size(); k-- > 0;) l.insert(i, keywords[k]);
+             return static_cast<int>(i + keywords.size() + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05",
+       "%1: the data block holds 3 rows, more than the 2 that NUMBER_OF_SETS announced after the 2 rows before it: as "
+       "a row of it was left out, it was read on to its END_DATA",
+       nullptr, "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

@@ -302,14 +302,20 @@ std::vector<Edit> SingleEdits(const Sound& s) {
     if (first || (l.keywords && l.text.startsWith("SAMPLE_LOC"))) longs.insert(nf - 1);
     if (first && l.rows.front() == 1) longs.insert(nf / 2);
     if (l.role == Role::Sets || (l.role == Role::Header && nf > 3)) longs.insert(0);
+    // A SOCS record's keyword lines are its header as much as its row: each
+    // line of the second record, the first and the last field.
+    if (s.layout == Layout::Socs && !l.rows.empty() && l.rows.front() == 1) longs.insert({0, nf - 1});
     for (int j : longs) out.push_back({Edit::Long, i, j});
     for (int j : std::set<int>{0, nf - 1}) out.push_back({Edit::Cut, i, j});
     out.push_back({Edit::Cut, i, -1});
-    if (l.role == Role::Sets)
+    // The file's count of rows, or a SOCS record's count of values.
+    const bool recordCount = s.layout == Layout::Socs && l.keywords && l.text.startsWith("NUMBER_OF_SETS\t");
+    if (l.role == Role::Sets || recordCount)
       for (const char* v : {"+1", "-1", "0", "-3", "abc"}) {
         Edit e{Edit::SetsTo, i};
-        e.arg = v == std::string("+1")   ? QByteArray::number(s.announced + 1)
-                : v == std::string("-1") ? QByteArray::number(s.announced - 1)
+        const std::int64_t count = recordCount ? f.back().toLongLong() : s.announced;
+        e.arg = v == std::string("+1")   ? QByteArray::number(count + 1)
+                : v == std::string("-1") ? QByteArray::number(count - 1)
                                          : QByteArray(v);
         out.push_back(e);
       }
@@ -474,7 +480,13 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
         break;
       }
       case Edit::SetsTo:
-        e.setsEdited = true;
+        if (l.keywords) {
+          // A SOCS record's count of its values: that record's line.
+          Touch(e, l);
+          e.setsRow = l.rows.front();
+        } else {
+          e.setsEdited = true;
+        }
         e.setsText = ed.arg;
         l.text = "NUMBER_OF_SETS\t" + ed.arg;
         break;
@@ -580,7 +592,67 @@ bool ValuesOf(const Row& kept, const Row& row) {
   return any;
 }
 
+// Whether `kept` holds the row's first values, at their own wavelengths.
+bool FirstValuesOf(const Row& kept, const Row& row) {
+  if (kept.start != row.start || kept.step != row.step || kept.values.empty() || kept.values.size() > row.values.size())
+    return false;
+  for (std::size_t k = 0; k < kept.values.size(); ++k)
+    if (std::abs(kept.values[k] - row.values[k]) > 1e-12) return false;
+  return true;
+}
+
 std::string Short(const QString& t) { return t.left(300).toStdString(); }
+
+// A SOCS data block of the edited file: the lines after a BEGIN_DATA line
+// (`line`, from 1) up to the next keyword line (END_DATA, SPECTRUM...); the
+// values among them (a number in the second field, which the format reads),
+// the line of each, and the count of values in force before it, as the
+// format reads it: its record's last NUMBER_OF_SETS, or the SPECTRAL_NM
+// names of a data format section after that (`format`).
+struct SocsBlock {
+  std::int64_t values = 0, sets = -1;
+  bool format = false;
+  std::int64_t line = 0;
+  std::vector<std::int64_t> valueLines;
+};
+std::vector<SocsBlock> SocsBlocks(const Edited& e) {
+  std::vector<SocsBlock> blocks;
+  std::int64_t sets = 0;
+  bool format = false, in = false, names = false;
+  std::int64_t n = 0;
+  for (const Line& l : e.lines) {
+    ++n;
+    const QList<QByteArray> f = l.text.trimmed().split('\t');
+    const QByteArray kw = f.front().toUpper();
+    // (A keyword line of a record ends its block.)
+    static const std::set<QByteArray> kKeywords = {
+        "SPECTRUM",       "SAMPLE_LOC",         "CREATED",        "ORIGINATOR",        "INSTRUMENTATION",
+        "MEASUREMENT_GEOMETRY", "FILTER",       "POLARIZATION",   "MEASUREMENT_SOURCE", "SAMPLE_BACKING",
+        "MANUFACTURER",   "PROD_DATE",          "SERIAL",         "SEX",               "OBJECT_CONDITION",
+        "DESCRIPTOR",     "NUMBER_OF_FIELDS",   "NUMBER_OF_SETS", "BEGIN_DATA_FORMAT", "BEGIN_DATA",
+        "END_DATA",       "END_RECORD",         "ILLUMINANT"};
+    if (kKeywords.count(kw)) in = false;
+    if (kw == "END_DATA_FORMAT") names = false;
+    if (names)
+      for (const QByteArray& n : f) sets += n.toUpper().startsWith("SPECTRAL_NM") ? 1 : 0;
+    if (kw == "NUMBER_OF_SETS") {
+      sets = f.size() > 1 ? static_cast<std::int64_t>(f[1].toDouble()) : 0;
+      format = false;
+    }
+    if (kw == "BEGIN_DATA_FORMAT") {
+      sets = 0;
+      format = names = true;
+    }
+    if (kw == "BEGIN_DATA") {
+      in = true;
+      blocks.push_back({0, sets, format, n, {}});
+    } else if (in && f.size() >= 2 && IsNumber(f[1])) {
+      ++blocks.back().values;
+      blocks.back().valueLines.push_back(n);
+    }
+  }
+  return blocks;
+}
 
 }  // namespace
 
@@ -673,7 +745,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     int found = -1;
     for (int r = next; r < R && found < 0; ++r) {
       const int d = Differences(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && ValuesOf(k, s.rows[r])) ||
+      // (A SOCS record's wavelengths are the format's own: an edit of its
+      // header changes only how many of its values are read.)
+      const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
           (overfull.count(r) && d >= 0 && k.name == s.rows[r].name))
         found = r;
     }
@@ -687,6 +762,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     kept[found] = true;
     const Row& row = s.rows[found];
     if (past.count(found) && !readOn) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
+    // A SOCS record reads as many values as its NUMBER_OF_SETS says: one
+    // kept with fewer than its block holds leaves the rest unread, said.
+    if (s.layout == Layout::Socs && k.values.size() < row.values.size() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
+      bad.push_back("kept " + rowText(found) + " with " + std::to_string(k.values.size()) + " of its " +
+                    std::to_string(row.values.size()) + " values, the rest left unread without a word");
     if (Differences(k, row) == 1 && s.endMark && !cutSaid)
       bad.push_back("kept " + rowText(found) + " with the value the end of the file cut, unsaid");
     if (e.longName.count(found)) {
@@ -715,9 +795,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // sound row there is never in doubt; nor where rows stand on one line.
   // A header's edit may make its reader refuse the file, or the rest of it
   // from that line on, with its message.
-  const bool refused = !said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty()));
+  // A SOCS record's keyword lines are its header: of them only a data
+  // format section refuses, with the format's message, and the rest of the
+  // file from that record on.
+  const int refusedFrom =
+      s.layout == Layout::Socs
+          ? (said.contains(QStringLiteral("Unable to process the file because"))
+                 ? (e.touched.empty() ? 0 : *e.touched.begin())
+                 : R)
+          : (!said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty())) ? 0 : R);
   for (int r = 0; r < R; ++r) {
-    if (kept[r] || refused) continue;
+    if (kept[r] || r >= refusedFrom) continue;
     const bool named = !rowLines[r].empty() &&
                        said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
     if (untouched(r)) {
@@ -739,6 +827,15 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   }
   if (!past.empty() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
     bad.push_back("rows past NUMBER_OF_SETS " + e.setsText.toStdString() + " left unread without a word");
+  if (e.setsRow >= 0) {
+    // A SOCS record's count of values of 0, negative or no number.
+    bool number = false;
+    const std::int64_t v = e.setsText.toLongLong(&number);
+    if ((!number || v <= 0) &&
+        !(said.contains(QStringLiteral("NUMBER_OF_SETS")) && said.contains(QString::fromLatin1(e.setsText))))
+      bad.push_back("NUMBER_OF_SETS " + e.setsText.toStdString() + " of " + rowText(e.setsRow) +
+                    ": the message does not name it and its value: " + Short(said));
+  }
   if (setsNone && !(said.contains(QStringLiteral("NUMBER_OF_SETS")) && said.contains(QString::fromLatin1(e.setsText))))
     bad.push_back("NUMBER_OF_SETS " + e.setsText.toStdString() + ": the message does not name it and its value: " +
                   Short(said));
@@ -788,6 +885,26 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       }
     }
   }
+  // A SOCS record is named by the SAMPLE_LOC in force at the line that
+  // names it: the last SAMPLE_LOC line at or before it.
+  for (auto it = kRowNamed.globalMatch(said); s.layout == Layout::Socs && it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    QString name;
+    for (std::int64_t i = std::min<std::int64_t>(n, static_cast<std::int64_t>(e.lines.size())); i >= 1; --i) {
+      const QByteArray& t = e.lines[i - 1].text;
+      if (t.split('\t').front().trimmed().toUpper() != "SAMPLE_LOC") continue;
+      const qsizetype a = t.indexOf('"'), b = t.lastIndexOf('"');
+      if (a >= 0 && b > a) name = QString::fromUtf8(t.mid(a + 1, b - a - 1));
+      break;
+    }
+    const QString quoted = m.captured(2);
+    const bool shortened = quoted.endsWith(QChar(0x2026));
+    if (name.contains(u'\t') || name.contains(u' ') || name.contains(u'"')) continue;  // as its line converts
+    if (shortened ? !name.startsWith(quoted.chopped(1)) : quoted != name)
+      bad.push_back("names line " + std::to_string(n) + " (\"" + Short(quoted) + "\") where the SAMPLE_LOC in force is \"" +
+                    Short(name) + "\"");
+  }
   static const QRegularExpression kNoRow(QStringLiteral("\\bline (\\d+), which is short of a row's fields and holds no name"));
   for (auto it = kNoRow.globalMatch(said); it.hasNext();) {
     const std::int64_t n = it.next().captured(1).toLongLong();
@@ -820,15 +937,114 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         bad.push_back("names line " + std::to_string(n) + " among lines in doubt, which holds no row left out");
     }
   }
-  // Counts a message gives are true of the file. (A SOCS record's
-  // NUMBER_OF_SETS counts its value lines, which these checks do not model.)
-  static const QRegularExpression kMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
+  // Counts a message gives are true of the file. A SOCS record's
+  // NUMBER_OF_SETS counts the values of its block: a count of a block's
+  // values, or of those past what it announces, is one of a block the file
+  // holds.
+  if (s.layout == Layout::Socs) {
+    const std::vector<SocsBlock> blocks = SocsBlocks(e);
+    const auto holds = [&](std::int64_t values, std::int64_t sets) {
+      for (const SocsBlock& b : blocks)
+        if (b.values == values && b.sets == sets) return true;
+      return false;
+    };
+    // A count its data format section gave is never NUMBER_OF_SETS's.
+    static const QRegularExpression kSocsAnnounced(QStringLiteral("after the (\\d+) that NUMBER_OF_SETS announced"));
+    for (auto it = kSocsAnnounced.globalMatch(said); it.hasNext();) {
+      const std::int64_t sets = it.next().captured(1).toLongLong();
+      bool any = false;
+      for (const SocsBlock& b : blocks) any = any || (b.sets == sets && !b.format);
+      if (!any) bad.push_back("says NUMBER_OF_SETS announced " + std::to_string(sets) + ": no NUMBER_OF_SETS line does");
+    }
+    // A count said to announce no values is one of 0, negative or no number.
+    static const QRegularExpression kSocsNone(QStringLiteral("NUMBER_OF_SETS(?: on line \\d+)? is ([^\\n]{1,120}?), which announces no values"));
+    for (auto it = kSocsNone.globalMatch(said); it.hasNext();) {
+      const QString value = it.next().captured(1);
+      bool any = false;
+      for (const SocsBlock& b : blocks) any = any || (b.sets <= 0 && !b.format);
+      if (!any) bad.push_back("says NUMBER_OF_SETS is " + Short(value) + ", announcing no values: no count of the file is none");
+    }
+    static const QRegularExpression kSocsMore(QStringLiteral("holds (\\d+) rows, more than the (\\d+)"));
+    for (auto it = kSocsMore.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      if (!holds(m.captured(1).toLongLong(), m.captured(2).toLongLong()))
+        bad.push_back("says a data block holds " + m.captured(1).toStdString() + " rows where NUMBER_OF_SETS says " +
+                      m.captured(2).toStdString() + ": no block of the file holds so many values under that count");
+    }
+    // "the data block of line B holds N more values after the M ..., on
+    // lines X to Y": B's block, M its count, and lines X to Y lines of it
+    // after its first M values, N of them values.
+    static const QRegularExpression kSocsPast(QStringLiteral(
+        "the data block of line (\\d+) holds (\\d+) more values? after the (\\d+) that [^\\n]*? announced, on lines? "
+        "(\\d+)(?: to (\\d+))?"));
+    for (auto it = kSocsPast.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      const std::int64_t at = m.captured(1).toLongLong(), more = m.captured(2).toLongLong();
+      const std::int64_t sets = m.captured(3).toLongLong(), from = m.captured(4).toLongLong();
+      const std::int64_t to = m.captured(5).isEmpty() ? from : m.captured(5).toLongLong();
+      const SocsBlock* b = nullptr;
+      for (const SocsBlock& x : blocks)
+        if (x.line == at) b = &x;
+      std::int64_t values = 0;
+      for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+        const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
+        values += f.size() >= 2 && IsNumber(f[1]) ? 1 : 0;
+      }
+      if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
+          b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
+        bad.push_back("says the data block of line " + std::to_string(at) + " holds " + std::to_string(more) +
+                      " more values after the " + std::to_string(sets) + " on lines " + std::to_string(from) + " to " +
+                      std::to_string(to) + ": they hold " + std::to_string(values) +
+                      (b ? ", its count is " + std::to_string(b->sets) : ", no block begins there"));
+    }
+    static const QRegularExpression kSocsAfter(QStringLiteral("after (\\d+) of the (\\d+) values of its block"));
+    for (auto it = kSocsAfter.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      if (!holds(m.captured(1).toLongLong(), m.captured(2).toLongLong()))
+        bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
+                      " values\": no block of the file holds so many under that count");
+    }
+  }
+  // A data format section refused for its count names as many fields as its
+  // lines hold, and NUMBER_OF_FIELDS announces what its line says.
+  static const QRegularExpression kNames(QStringLiteral(
+      "the data format section of lines (\\d+) to (\\d+) names (no|\\d+) fields? where NUMBER_OF_FIELDS announces (-?\\d+)"));
+  for (auto it = kNames.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t from = m.captured(1).toLongLong(), to = m.captured(2).toLongLong();
+    const std::int64_t names = m.captured(3) == QLatin1String("no") ? 0 : m.captured(3).toLongLong();
+    std::int64_t held = 0, declared = 0;
+    for (std::int64_t n = 1; n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+      const QByteArray t = e.lines[n - 1].text.trimmed();
+      const QList<QByteArray> f = t.split('\t');
+      if (n < from && f.front().toUpper() == "NUMBER_OF_FIELDS")
+        declared = f.size() > 1 ? static_cast<std::int64_t>(f[1].toDouble()) : 0;
+      if (n <= from || n >= to || t.isEmpty() || t.startsWith('#')) continue;
+      held += static_cast<std::int64_t>(QString::fromUtf8(t).split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts).size());
+    }
+    // (The last line is the section's own where END_DATA_FORMAT is none.)
+    if (to <= static_cast<std::int64_t>(e.lines.size()) &&
+        e.lines[to - 1].text.trimmed().split('\t').front().toUpper() != "END_DATA_FORMAT") {
+      const QByteArray t = e.lines[to - 1].text.trimmed();
+      if (!t.startsWith('#'))
+        held += static_cast<std::int64_t>(QString::fromUtf8(t).split(QRegularExpression(QStringLiteral("[\\t ]+")), Qt::SkipEmptyParts).size());
+    }
+    if (names != held || m.captured(4).toLongLong() != declared)
+      bad.push_back("says the data format section of lines " + std::to_string(from) + " to " + std::to_string(to) +
+                    " names " + std::to_string(names) + " where NUMBER_OF_FIELDS announces " +
+                    m.captured(4).toStdString() + ": its lines hold " + std::to_string(held) +
+                    " names, NUMBER_OF_FIELDS says " + std::to_string(declared));
+  }
+  // (What NUMBER_OF_SETS announced for a block after the rows before it.)
+  static const QRegularExpression kMore(QStringLiteral(
+      "holds (\\d+) rows, more than the (\\d+) that NUMBER_OF_SETS announced(?: after the (\\d+) rows? before it)?"));
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
     if (m.captured(1).toLongLong() > R + e.edits)
       bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows, in a file of " + std::to_string(R));
-    if (m.captured(2).toLongLong() != announced)
-      bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString());
+    if (m.captured(2).toLongLong() + m.captured(3).toLongLong() != announced)
+      bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString() +
+                    (m.captured(3).isEmpty() ? "" : " after " + m.captured(3).toStdString()));
   }
   static const QRegularExpression kAfter(QStringLiteral("after (\\d+) of the (\\d+) data rows"));
   for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {

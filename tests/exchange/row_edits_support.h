@@ -123,6 +123,9 @@ struct Edited {
   int cutRow = -1;         // the row whose line the file now ends inside
   bool headerTouched = false;
   bool setsEdited = false;
+  // The SOCS record whose NUMBER_OF_SETS (its count of values) an edit set
+  // to setsText, or -1.
+  int setsRow = -1;
   QByteArray setsText;
   bool secondBlock = false;
   int edits = 0;

@@ -167,6 +167,64 @@ TEST(RowEdits, TheFaultsFound) {
       {"a name a megabyte long", L::ColorMunki, {{K::Long, 2, 0, 0}}},
       {"a name a megabyte long", L::Murakami, {{K::Long, 2, 0, 0}}},
       {"a SAMPLE_LOC a megabyte long", L::Socs, {{K::Long, 2, 1, 1}}},
+      // A SOCS record's NUMBER_OF_SETS counts the values of its block (line
+      // 6 of the record); its block is lines 8 on, END_DATA its last.
+      {"a SOCS record's NUMBER_OF_SETS a value short", L::Socs, {{K::SetsTo, 1, 6, 0, "7"}}},
+      {"a SOCS record's NUMBER_OF_SETS a value over", L::Socs, {{K::SetsTo, 1, 6, 0, "9"}}},
+      {"a SOCS record's NUMBER_OF_SETS 0", L::Socs, {{K::SetsTo, 1, 6, 0, "0"}}},
+      {"a SOCS record's NUMBER_OF_SETS negative", L::Socs, {{K::SetsTo, 1, 6, 0, "-3"}}},
+      {"a SOCS record's NUMBER_OF_SETS no number", L::Socs, {{K::SetsTo, 1, 6, 0, "abc"}}},
+      {"a word among a SOCS record's values", L::Socs, {{K::InsertWord, 1, 10}}},
+      {"a SOCS value a megabyte long", L::Socs, {{K::Long, 1, 9, 1}}},
+      {"a SOCS NUMBER_OF_SETS a megabyte long", L::Socs, {{K::Long, 1, 6, 1}}},
+      {"a SOCS NUMBER_OF_FIELDS a megabyte long", L::Socs, {{K::Long, 1, 2, 1}}},
+      {"a SOCS format name a megabyte long", L::Socs, {{K::Long, 1, 4, 0}}},
+      {"a word among a SOCS record's values, its END_DATA gone", L::Socs, {{K::Word, 1, 10}, {K::Delete, 1, -1}}},
+      {"a SOCS value more announced, its END_DATA gone", L::Socs, {{K::SetsTo, 1, 6, 0, "9"}, {K::Delete, 1, -1}}},
+      // A SOCS record's values without their BEGIN_DATA line, where the
+      // SPECTRUM line that would end their record is gone too: before the
+      // next record's BEGIN_DATA, or after the END_DATA of the one before.
+      {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM line", L::Socs,
+       {{K::Word, 2, 7}, {K::Word, 3, 0}}},
+      {"a SOCS record without its BEGIN_DATA line, the next without its SPECTRUM and END_DATA lines", L::Socs,
+       {{K::Word, 2, 7}, {K::Word, 3, 0}, {K::Delete, 3, -1}}},
+      {"a SOCS record without its SPECTRUM and its BEGIN_DATA line", L::Socs, {{K::Quote, 2, 0, 0}, {K::TabInText, 2, 7, 0}}},
+      // A SOCS count of none taken by the record after it, which is named by
+      // its own line, under its own name.
+      {"a SOCS count of none, and a record after it with neither a count nor a format of its own", L::Socs,
+       {{K::AddAfterFirst, 2, 6}, {K::Empty, 3, 3}, {K::Quote, 3, 6, 0}}},
+      // Values after a block's count and a keyword line, where the END_DATA
+      // and SPECTRUM lines between are gone: the next record's, named.
+      {"a SOCS record without its BEGIN_DATA line after one without its END_DATA", L::Socs,
+       {{K::Drop, 2, -1, 0}, {K::Word, 3, 0}, {K::TabInText, 3, 7, 0}}},
+      // A SOCS block a value short whose END_DATA and next SPECTRUM line are
+      // gone: the next record's SAMPLE_LOC ends it, never read as its value.
+      {"a SOCS record's last value, END_DATA and the next SPECTRUM line gone", L::Socs,
+       {{K::Empty, 2, -2}, {K::Hash, 2, -1}, {K::Empty, 3, 0}}},
+      // A SOCS record without its data format section and its count, which
+      // it takes from the record before: its values past that count said,
+      // a line without a value among them.
+      // Without its NUMBER_OF_SETS a SOCS block reads the one value its format
+      // section counts; the values past it are read as a block reads them,
+      // one whose wavelength is quoted as well.
+      {"a SOCS record without its NUMBER_OF_SETS, a wavelength quoted", L::Socs,
+       {{K::Empty, 2, 6}, {K::Quote, 2, 9, 0}}},
+      {"a SOCS record reading the count before it, a value line split past it", L::Socs,
+       {{K::Split, 1, 14, 1}, {K::TabInText, 1, 3, 0}, {K::Empty, 1, 6}}},
+      // A word where a Quorvel 3.0 row stands, before a row a field short: no
+      // identifier of it, so that row is named short, never kept without
+      // its name.
+      {"a word, then a row a field short", L::Quorvel3, {{K::Word, 3, 0}, {K::Drop, 4, 0, 2}}},
+      {"a \"#\" first row, a row a field short, a \"#\"", L::Quorvel3,
+       {{K::Hash, 0, 0}, {K::Drop, 1, 0, 6}, {K::Hash, 2, 0}}},
+      // A field after BEGIN_DATA begins no row: NUMBER_OF_SETS still counts
+      // the rows after it.
+      {"a field after BEGIN_DATA, a row a field short", L::Quorvel3,
+       {{K::AddEnd, 0, 0, 0, "", "BEGIN_DATA"}, {K::Drop, 3, 0, 4}}},
+      // A row joined to BEGIN_DATA and split: its second line is its own.
+      {"a row on the BEGIN_DATA line, split", L::Quorvel3, {{K::Join, 0, 0, 0, "", "BEGIN_DATA"}, {K::Split, 0, 0, 9}}},
+      {"a row on the BEGIN_DATA line, split after its identifiers", L::Quorvel3,
+       {{K::Join, 0, 0, 0, "", "BEGIN_DATA"}, {K::Split3, 0, 0, 1, "2"}}},
       {"a junk line a megabyte long", L::Cgats, {{K::Word, 2, 0}, {K::Long, 2, 0, 0}}},
       {"the file cut inside its last value, no END_DATA", L::MeasureTool, {{K::Cut, 4, 0, -1}}},
       {"the file cut inside its last value, no END_DATA", L::Quorvel5, {{K::Cut, 4, -1, -1}}},
