@@ -693,9 +693,20 @@ struct Eight {
   const Lanes8 digit = v - u'0';
   // Byte k: 0xFF where character k is no digit.
   const std::uint64_t other = ~LowBytes(reinterpret_cast<Lanes8>(digit <= 9));
+  std::uint64_t x = LowBytes(digit);
+  const auto join = [](std::uint64_t y) {  // pairs, fours and eights of digits joined
+    y = (y * 10 + (y >> 8)) & 0x00FF00FF00FF00FFull;
+    y = (y * 100 + (y >> 16)) & 0x0000FFFF0000FFFFull;
+    return (y * 10000 + (y >> 32)) & 0xFFFFFFFFull;
+  };
+  // The shape the text exports write a value in ("0.032500", "3.250000E-2"):
+  // a digit, the point and six, joined with the point's byte as a zero
+  // (the first digit then counts ten times too much) without first looking
+  // for where the digits end.
+  if (other == 0xFF00 && d[1] == u'.' && static_cast<unsigned>(after - u'0') > 9)
+    return Eight{join(x & ~std::uint64_t{0xFF00}) - 9000000 * (x & 0xFF), 1, 6, 8};
   const unsigned whole = static_cast<unsigned>(std::countr_zero(other)) / 8;
   if (whole - 1 >= 7) return Eight{0, 0, 0, 0};  // no digit first, or eight
-  std::uint64_t x = LowBytes(digit);
   const std::uint64_t low = (std::uint64_t{1} << (8 * whole)) - 1;  // the whole part's bytes
   unsigned took = whole, digits = whole;
   if (d[whole] == u'.') {
@@ -707,11 +718,8 @@ struct Eight {
   }
   if (took == 8 && static_cast<unsigned>(after - u'0') <= 9) return Eight{0, 0, 0, 0};
   // The digits moved to the last bytes, what follows them shifted out and
-  // zeros before them; then pairs, fours and eights of digits joined.
-  x <<= 8 * (8 - digits);
-  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFull;
-  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFull;
-  return Eight{(x * 10000 + (x >> 32)) & 0xFFFFFFFFull, whole, digits - whole, took};
+  // zeros before them.
+  return Eight{join(x << (8 * (8 - digits))), whole, digits - whole, took};
 }
 
 // The common case of the readings other than Locale, read straight from the
