@@ -997,7 +997,7 @@ void DataRows::GoOn(DataRow& rest) {
 bool DataRows::Next(DataRow& row) {
   if (!held_.empty()) {
     std::swap(row, held_.front());
-    held_.erase(held_.begin());
+    held_.pop_front();
   } else {
     if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
     if (ended_ != End::Open || !Gather(row)) {

@@ -5,6 +5,7 @@
 // format sections gathered the same way, and a row's spectral fields read
 // as numbers. What a reader does with a row's fields stays the reader's own.
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -431,7 +432,10 @@ class DataRows {
   bool endsInTab_ = false;
   // The rows gathered after the one handed out last, in order, handed out
   // next.
-  std::vector<DataRow> held_;
+  // A deque, so that a row being gathered into it stays where it is while
+  // gathering it holds more rows (a vector would move it from under the
+  // reference).
+  std::deque<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
   // Where rows stand on one line: the most fields a row split over lines
