@@ -305,6 +305,10 @@ TEST(RowEdits, TheFaultsFound) {
        {{K::Drop, 0, 4, 1}, {K::Delete, 1, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel5,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      // Fields of a row moved a column by one lost, so that its wavelength
+      // fields hold values: no step, never kept as a spectrum.
+      {"an identifier line a field short, the row's last two pairs joined, a value after them", L::Quorvel5,
+       {{K::Drop, 2, 0, 2}, {K::Join, 2, 5}, {K::AddEnd, 2, 6}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
