@@ -927,7 +927,7 @@ void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {
 
 bool DataRows::BeginsNextRow(const DataRow& row) {
   const std::int64_t need = layout_.fields;
-  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
+  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, need + 1);
   // Without a mark that begins a row, a surplus is a row only where it holds
   // a whole row's fields; a field or two more is the row's own (a blank in
   // a name), which its reader judges. The spreadsheets' cells past their
@@ -950,6 +950,21 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   double v = 0;
   if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
   return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
+}
+
+bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
+  // Where a row's spectrum stands in pairs, a line of a wavelength and its
+  // value quoted holds the row's own value, never the next row's
+  // identifier: a row begins a line of its own, or follows a pair on one.
+  if (layout_.wavelengthField <= 0) return false;
+  for (std::size_t k = 0; k < row.lineStarts.size(); ++k) {
+    const std::int64_t from = row.lineStarts[k].first;
+    const std::int64_t to = k + 1 < row.lineStarts.size() ? row.lineStarts[k + 1].first : row.gathered + 1;
+    if (from + 1 != j) continue;
+    double nm = 0;
+    return to - from == 2 && FieldNumber(row.fields(from), nm) && nm == std::trunc(nm);
+  }
+  return false;
 }
 
 void DataRows::SplitAtNextRow(DataRow& row) {

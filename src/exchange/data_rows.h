@@ -361,6 +361,9 @@ class DataRows {
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
   bool BeginsNextRow(const DataRow& row);
+  // Whether field j of the row is the quoted value of a line of a pair (a
+  // whole nm and the field), which begins no row.
+  bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
   // Moves those fields into the next row (held_), which goes on over the
   // lines after it.
   [[gnu::noinline]] void SplitAtNextRow(DataRow& row);

@@ -309,6 +309,9 @@ TEST(RowEdits, TheFaultsFound) {
       // fields hold values: no step, never kept as a spectrum.
       {"an identifier line a field short, the row's last two pairs joined, a value after them", L::Quorvel5,
        {{K::Drop, 2, 0, 2}, {K::Join, 2, 5}, {K::AddEnd, 2, 6}}},
+      // A value quoted on its line of a pair, in a row a field over: the
+      // row's own, never the next row's identifier.
+      {"a row a value over, its last value quoted", L::Quorvel5, {{K::AddEnd, 3, 4}, {K::Quote, 3, 6, 1}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
