@@ -967,10 +967,19 @@ bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
   return false;
 }
 
-void DataRows::SplitAtNextRow(DataRow& row) {
-  // The fields after a whole row's begin the next row, on the same line,
-  // which goes on over the lines after it.
-  const std::int64_t j = layout_.fields + 1;
+std::int64_t DataRows::QuoteInsideLine(const DataRow& row) const {
+  std::size_t k = 0;
+  for (std::int64_t j = 2; j <= row.gathered; ++j) {
+    while (k + 1 < row.lineStarts.size() && row.lineStarts[k + 1].first <= j) ++k;
+    if (row.lineStarts[k].first != j && row.fields(j).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, j))
+      return j;
+  }
+  return 0;
+}
+
+void DataRows::SplitAtNextRow(DataRow& row, std::int64_t j) {
+  // The fields from j on begin the next row, on the same line, which goes
+  // on over the lines after it.
   const std::int64_t line = row.LineOf(j);
   const qsizetype at = row.fields(j).data() - row.text.constData();
   DataRow& rest = held_.emplace_back();
@@ -1025,9 +1034,14 @@ bool DataRows::Next(DataRow& row) {
   // row's beginning on its last line (two rows joined on one).
   if (held_.empty() && row.Count() > layout_.fields) {
     if (BeginsNextRow(row))
-      SplitAtNextRow(row);
+      SplitAtNextRow(row, layout_.fields + 1);
     else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
       PastWhole(row);
+  } else if (rowsQuoted_ && !row.whole && held_.empty() && !row.InDoubt() && !QuoteLed(row)) {
+    // A short row that begins with no quote mark where the rows do (lines
+    // of values whose row's first lines are gone, a line of words) ends
+    // where a quote-led field inside one of its lines begins the next row.
+    if (const std::int64_t j = QuoteInsideLine(row); j > 0) SplitAtNextRow(row, j);
   }
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))

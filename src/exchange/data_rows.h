@@ -364,9 +364,12 @@ class DataRows {
   // Whether field j of the row is the quoted value of a line of a pair (a
   // whole nm and the field), which begins no row.
   bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
-  // Moves those fields into the next row (held_), which goes on over the
-  // lines after it.
-  [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
+  // Moves the fields from field j on into the next row (held_), which goes
+  // on over the lines after it.
+  [[gnu::noinline]] void SplitAtNextRow(DataRow& row, std::int64_t j);
+  // The first field of the row after its first that begins with a quote
+  // mark inside one of its lines (a quoted value of a pair aside), or 0.
+  [[gnu::noinline]] std::int64_t QuoteInsideLine(const DataRow& row) const;
   // A row split from the lines before it goes on over the lines after them.
   void GoOn(DataRow& rest);
   // Whether the line ahead, whose text is `text`, keeps the run of

@@ -312,6 +312,10 @@ TEST(RowEdits, TheFaultsFound) {
       // A value quoted on its line of a pair, in a row a field over: the
       // row's own, never the next row's identifier.
       {"a row a value over, its last value quoted", L::Quorvel5, {{K::AddEnd, 3, 4}, {K::Quote, 3, 6, 1}}},
+      // A "#" in place of a pair, the row's last pair joined to the next
+      // row's identifier line: the quote inside that line begins the next row.
+      {"a \"#\" in place of a pair, the last pair on the next row's identifier line", L::Quorvel5,
+       {{K::Hash, 0, 5}, {K::Join, 0, 6}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
