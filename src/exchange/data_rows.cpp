@@ -329,7 +329,8 @@ bool DataRows::LeavesRun(const DataRow& row) {
     return false;
   // The row's fields so far each end with a TAB: its last wavelength is the
   // last but one. A line whose pairs lost their lines in the gap goes on
-  // above it; one that goes back on it begins a run of its own.
+  // above it; one that goes back on it begins a run of its own. A field
+  // that is no whole nm is no wavelength: a value whose wavelength is lost.
   const QStringView text(row.text);
   const qsizetype valueAt = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2);
   if (valueAt <= 0) return false;
@@ -337,7 +338,7 @@ bool DataRows::LeavesRun(const DataRow& row) {
   const QStringView line = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   double last = 0, next = 0;
   return FieldNumber(text.mid(nmAt + 1, valueAt - nmAt - 1), last) &&
-         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last;
+         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last && next == std::trunc(next);
 }
 
 void DataRows::ExtendQuoted(DataRow& row) {

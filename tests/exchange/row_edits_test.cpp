@@ -316,6 +316,10 @@ TEST(RowEdits, TheFaultsFound) {
       // row's identifier line: the quote inside that line begins the next row.
       {"a \"#\" in place of a pair, the last pair on the next row's identifier line", L::Quorvel5,
        {{K::Hash, 0, 5}, {K::Join, 0, 6}}},
+      // A row without its identifier line whose pairs lost their
+      // wavelengths: a value alone is no wavelength that goes back on the run.
+      {"a \"#\" in place of an identifier line, two pairs without their wavelength", L::Quorvel5,
+       {{K::Hash, 1, 0}, {K::Drop, 1, 6, 0}, {K::Drop, 1, 4, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
