@@ -378,7 +378,9 @@ bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
       !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
       !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
     return true;
-  return next == last + (last - before);
+  // (A field that is no whole nm is no wavelength: a value whose
+  // wavelength is lost, the row's own.)
+  return next == last + (last - before) || next != std::trunc(next);
 }
 
 bool DataRows::Gather(DataRow& row) {

@@ -320,6 +320,10 @@ TEST(RowEdits, TheFaultsFound) {
       // wavelengths: a value alone is no wavelength that goes back on the run.
       {"a \"#\" in place of an identifier line, two pairs without their wavelength", L::Quorvel5,
        {{K::Hash, 1, 0}, {K::Drop, 1, 6, 0}, {K::Drop, 1, 4, 0}}},
+      // A row a value over whose last pair is split in two: its last value
+      // alone is its own, never a row.
+      {"a word before a row a value over, its last pair split", L::Quorvel5,
+       {{K::AddEnd, 2, 2}, {K::InsertWord, 2, 0}, {K::Split, 2, 6, 1}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
