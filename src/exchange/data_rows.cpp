@@ -325,7 +325,7 @@ bool DataRows::LeavesRun(const DataRow& row) {
   // lines of a pair, their first fields are wavelengths wherever a field
   // lost before puts them.
   const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
-  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (!pairs && (have_ + 1 - p) % 2 != 0))
+  if (l.noField || l.comment || l.endData || l.whole || (!pairs && (have_ - 1 < p || (have_ + 1 - p) % 2 != 0)))
     return false;
   // The row's fields so far each end with a TAB: its last wavelength is the
   // last but one. A line whose pairs lost their lines in the gap goes on

@@ -324,6 +324,11 @@ TEST(RowEdits, TheFaultsFound) {
       // alone is its own, never a row.
       {"a word before a row a value over, its last pair split", L::Quorvel5,
        {{K::AddEnd, 2, 2}, {K::InsertWord, 2, 0}, {K::Split, 2, 6, 1}}},
+      // A "#" before a row's last pair, the next row's identifier line
+      // deleted: the pairs after that pair begin their own run, never kept
+      // under the "#" and that pair as identifiers.
+      {"a \"#\" before a row's last pair, the next row's identifier line deleted", L::Quorvel5,
+       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
