@@ -556,6 +556,14 @@ std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t afte
   return k;
 }
 
+bool DataRows::CompletesIdentifiers(const DataRow& next, std::int64_t rest) const {
+  if (!rowsQuoted_ || rest <= 0 || next.gathered <= rest) return false;
+  for (std::int64_t j = 1; j <= rest; ++j)
+    if (!next.fields(j).startsWith(QLatin1Char('"'))) return false;
+  double v = 0;
+  return FieldNumber(next.fields(rest + 1), v);
+}
+
 void DataRows::JoinIdentifiers(DataRow& row) {
   // Where a row begins with quoted identifiers, a quote mark begins a row
   // unless the short row before it holds identifiers only and the rows
@@ -583,6 +591,10 @@ void DataRows::JoinIdentifiers(DataRow& row) {
     }
     if (next.InDoubt() || have + next.gathered > need) return;
     if (have + next.gathered == need) break;
+    // A short row whose first fields complete the identifiers, quoted, and
+    // go on with values: one row split after its identifiers and short of
+    // values, named once by its first line.
+    if (have + next.gathered > ids && CompletesIdentifiers(next, ids - have)) break;
     if (!next.endsBeforeQuote || have + next.gathered > ids) return;
     have += next.gathered;
   }

@@ -383,6 +383,9 @@ class DataRows {
   // A short row of identifiers only, ended by a quote mark: joined with the
   // rows after it where they complete it exactly.
   void JoinIdentifiers(DataRow& row);
+  // Whether a short row's first `rest` fields are quoted and a number
+  // follows them: the rest of a row's identifiers, then its values.
+  bool CompletesIdentifiers(const DataRow& next, std::int64_t rest) const;
   // Whether the line ahead, whose text is `text`, may go on a row of one
   // line that holds `have` fields (RowLayout::numbersFrom), or, with `have`
   // 0, begin one (RowLayout::firstIsNumber).

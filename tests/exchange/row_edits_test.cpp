@@ -329,6 +329,11 @@ TEST(RowEdits, TheFaultsFound) {
       // under the "#" and that pair as identifiers.
       {"a \"#\" before a row's last pair, the next row's identifier line deleted", L::Quorvel5,
        {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}},
+      // A row split after both identifiers and short of values (a word in
+      // place of a pair), the next row's wavelength quoted: one short row,
+      // its identifiers joined, so the block's count stays true.
+      {"a row split after both identifiers, a word in place of a pair, then a wavelength quoted", L::Quorvel5,
+       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
