@@ -983,8 +983,11 @@ bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
 }
 
 std::int64_t DataRows::QuoteInsideLine(const DataRow& row) const {
+  // (A row that begins with a quote mark holds its identifiers on its
+  // first line.)
+  if (QuoteLed(row) && row.lineStarts.size() < 2) return 0;
   std::size_t k = 0;
-  for (std::int64_t j = 2; j <= row.gathered; ++j) {
+  for (std::int64_t j = QuoteLed(row) ? row.lineStarts[1].first : 2; j <= row.gathered; ++j) {
     while (k + 1 < row.lineStarts.size() && row.lineStarts[k + 1].first <= j) ++k;
     if (row.lineStarts[k].first != j && row.fields(j).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, j))
       return j;
@@ -1047,16 +1050,20 @@ bool DataRows::Next(DataRow& row) {
   // A row whose fields run on past a whole row into a quote-led field, or,
   // where rows hold no quote mark, into a whole row's more, holds the next
   // row's beginning on its last line (two rows joined on one).
-  if (held_.empty() && row.Count() > layout_.fields) {
+  // Where the rows begin with a quote mark, a row short or past its count
+  // ends where a quote-led field inside one of its lines after its first
+  // begins the next row (a row's last line joined to the next one's
+  // identifier line), wherever a field lost or put in before puts it.
+  std::int64_t quoteInside = 0;
+  if (rowsQuoted_ && held_.empty() && !row.InDoubt() && (!row.whole || row.Count() > layout_.fields))
+    quoteInside = QuoteInsideLine(row);
+  if (quoteInside > 0) {
+    SplitAtNextRow(row, quoteInside);
+  } else if (held_.empty() && row.Count() > layout_.fields) {
     if (BeginsNextRow(row))
       SplitAtNextRow(row, layout_.fields + 1);
     else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
       PastWhole(row);
-  } else if (rowsQuoted_ && !row.whole && held_.empty() && !row.InDoubt() && !QuoteLed(row)) {
-    // A short row that begins with no quote mark where the rows do (lines
-    // of values whose row's first lines are gone, a line of words) ends
-    // where a quote-led field inside one of its lines begins the next row.
-    if (const std::int64_t j = QuoteInsideLine(row); j > 0) SplitAtNextRow(row, j);
   }
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))

@@ -367,8 +367,9 @@ class DataRows {
   // Moves the fields from field j on into the next row (held_), which goes
   // on over the lines after it.
   [[gnu::noinline]] void SplitAtNextRow(DataRow& row, std::int64_t j);
-  // The first field of the row after its first that begins with a quote
-  // mark inside one of its lines (a quoted value of a pair aside), or 0.
+  // The first field of the row after its first (after its first line,
+  // where it begins with a quote mark) that begins with a quote mark inside
+  // one of its lines (a quoted value of a pair aside), or 0.
   [[gnu::noinline]] std::int64_t QuoteInsideLine(const DataRow& row) const;
   // A row split from the lines before it goes on over the lines after them.
   void GoOn(DataRow& rest);

@@ -334,6 +334,10 @@ TEST(RowEdits, TheFaultsFound) {
       // its identifiers joined, so the block's count stays true.
       {"a row split after both identifiers, a word in place of a pair, then a wavelength quoted", L::Quorvel5,
        {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}},
+      // A wavelength quoted, the row's last pair joined to the next row's
+      // identifier line: the next row begins inside that line.
+      {"a wavelength quoted, the last pair on the next row's identifier line", L::Quorvel5,
+       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
