@@ -378,9 +378,9 @@ bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
       !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
       !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
     return true;
-  // (A field that is no whole nm is no wavelength: a value whose
-  // wavelength is lost, the row's own.)
-  return next == last + (last - before) || next != std::trunc(next);
+  // (After a last line of a wavelength alone, a field that is no whole nm
+  // is no wavelength: that wavelength's value, the row's own.)
+  return next == last + (last - before) || (next != std::trunc(next) && have_ == row.lineStarts[n - 1].first);
 }
 
 bool DataRows::Gather(DataRow& row) {

@@ -338,6 +338,10 @@ TEST(RowEdits, TheFaultsFound) {
       // identifier line: the next row begins inside that line.
       {"a wavelength quoted, the last pair on the next row's identifier line", L::Quorvel5,
        {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}},
+      // A row without its identifier line whose first pair lost its
+      // wavelength: that value begins no part of the sound row before it.
+      {"an identifier line deleted, the first pair without its wavelength, a word in place of a pair", L::Quorvel5,
+       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
