@@ -323,7 +323,7 @@ bool DataRows::LeavesRun(const DataRow& row) {
   // The line's first field would be the row's next wavelength, after at
   // least one of its own; where both that line and the row's last are
   // lines of a pair, their first fields are wavelengths wherever a field
-  // lost before puts them.
+  // lost, or a line of words the row began with, puts them.
   const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
   if (l.noField || l.comment || l.endData || l.whole || (!pairs && (have_ - 1 < p || (have_ + 1 - p) % 2 != 0)))
     return false;
