@@ -1054,16 +1054,17 @@ bool DataRows::Next(DataRow& row) {
   // ends where a quote-led field inside one of its lines after its first
   // begins the next row (a row's last line joined to the next one's
   // identifier line), wherever a field lost or put in before puts it.
-  std::int64_t quoteInside = 0;
-  if (rowsQuoted_ && held_.empty() && !row.InDoubt() && (!row.whole || row.Count() > layout_.fields))
-    quoteInside = QuoteInsideLine(row);
-  if (quoteInside > 0) {
-    SplitAtNextRow(row, quoteInside);
-  } else if (held_.empty() && row.Count() > layout_.fields) {
-    if (BeginsNextRow(row))
-      SplitAtNextRow(row, layout_.fields + 1);
-    else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
-      PastWhole(row);
+  // (A sound row is whole at its count: one test.)
+  if (held_.empty() && (row.Count() > layout_.fields || !row.whole)) [[unlikely]] {
+    const std::int64_t quoteInside = rowsQuoted_ && !row.InDoubt() ? QuoteInsideLine(row) : 0;
+    if (quoteInside > 0) {
+      SplitAtNextRow(row, quoteInside);
+    } else if (row.Count() > layout_.fields) {
+      if (BeginsNextRow(row))
+        SplitAtNextRow(row, layout_.fields + 1);
+      else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
+        PastWhole(row);
+    }
   }
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
