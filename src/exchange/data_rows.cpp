@@ -323,13 +323,14 @@ bool DataRows::LeavesRun(const DataRow& row) {
   // The line's first field would be the row's next wavelength, after at
   // least one of its own; where both that line and the row's last are
   // lines of a pair, their first fields are wavelengths wherever a field
-  // lost before puts them.
+  // lost, or a line of words the row began with, puts them.
   const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
-  if (l.noField || l.comment || l.endData || l.whole || have_ - 1 < p || (!pairs && (have_ + 1 - p) % 2 != 0))
+  if (l.noField || l.comment || l.endData || l.whole || (!pairs && (have_ - 1 < p || (have_ + 1 - p) % 2 != 0)))
     return false;
   // The row's fields so far each end with a TAB: its last wavelength is the
   // last but one. A line whose pairs lost their lines in the gap goes on
-  // above it; one that goes back on it begins a run of its own.
+  // above it; one that goes back on it begins a run of its own. A field
+  // that is no whole nm is no wavelength: a value whose wavelength is lost.
   const QStringView text(row.text);
   const qsizetype valueAt = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2);
   if (valueAt <= 0) return false;
@@ -337,7 +338,7 @@ bool DataRows::LeavesRun(const DataRow& row) {
   const QStringView line = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   double last = 0, next = 0;
   return FieldNumber(text.mid(nmAt + 1, valueAt - nmAt - 1), last) &&
-         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last;
+         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last && next == std::trunc(next);
 }
 
 void DataRows::ExtendQuoted(DataRow& row) {
@@ -377,7 +378,9 @@ bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
       !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
       !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
     return true;
-  return next == last + (last - before);
+  // (After a last line of a wavelength alone, a field that is no whole nm
+  // is no wavelength: that wavelength's value, the row's own.)
+  return next == last + (last - before) || (next != std::trunc(next) && have_ == row.lineStarts[n - 1].first);
 }
 
 bool DataRows::Gather(DataRow& row) {
@@ -553,6 +556,14 @@ std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t afte
   return k;
 }
 
+bool DataRows::CompletesIdentifiers(const DataRow& next, std::int64_t rest) const {
+  if (!rowsQuoted_ || rest <= 0 || next.gathered <= rest) return false;
+  for (std::int64_t j = 1; j <= rest; ++j)
+    if (!next.fields(j).startsWith(QLatin1Char('"'))) return false;
+  double v = 0;
+  return FieldNumber(next.fields(rest + 1), v);
+}
+
 void DataRows::JoinIdentifiers(DataRow& row) {
   // Where a row begins with quoted identifiers, a quote mark begins a row
   // unless the short row before it holds identifiers only and the rows
@@ -580,6 +591,10 @@ void DataRows::JoinIdentifiers(DataRow& row) {
     }
     if (next.InDoubt() || have + next.gathered > need) return;
     if (have + next.gathered == need) break;
+    // A short row whose first fields complete the identifiers, quoted, and
+    // go on with values: one row split after its identifiers and short of
+    // values, named once by its first line.
+    if (have + next.gathered > ids && CompletesIdentifiers(next, ids - have)) break;
     if (!next.endsBeforeQuote || have + next.gathered > ids) return;
     have += next.gathered;
   }
@@ -927,7 +942,7 @@ void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {
 
 bool DataRows::BeginsNextRow(const DataRow& row) {
   const std::int64_t need = layout_.fields;
-  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"'));
+  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, need + 1);
   // Without a mark that begins a row, a surplus is a row only where it holds
   // a whole row's fields; a field or two more is the row's own (a blank in
   // a name), which its reader judges. The spreadsheets' cells past their
@@ -952,10 +967,37 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
 }
 
-void DataRows::SplitAtNextRow(DataRow& row) {
-  // The fields after a whole row's begin the next row, on the same line,
-  // which goes on over the lines after it.
-  const std::int64_t j = layout_.fields + 1;
+bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
+  // Where a row's spectrum stands in pairs, a line of a wavelength and its
+  // value quoted holds the row's own value, never the next row's
+  // identifier: a row begins a line of its own, or follows a pair on one.
+  if (layout_.wavelengthField <= 0) return false;
+  for (std::size_t k = 0; k < row.lineStarts.size(); ++k) {
+    const std::int64_t from = row.lineStarts[k].first;
+    const std::int64_t to = k + 1 < row.lineStarts.size() ? row.lineStarts[k + 1].first : row.gathered + 1;
+    if (from + 1 != j) continue;
+    double nm = 0;
+    return to - from == 2 && FieldNumber(row.fields(from), nm) && nm == std::trunc(nm);
+  }
+  return false;
+}
+
+std::int64_t DataRows::QuoteInsideLine(const DataRow& row) const {
+  // (A row that begins with a quote mark holds its identifiers on its
+  // first line.)
+  if (QuoteLed(row) && row.lineStarts.size() < 2) return 0;
+  std::size_t k = 0;
+  for (std::int64_t j = QuoteLed(row) ? row.lineStarts[1].first : 2; j <= row.gathered; ++j) {
+    while (k + 1 < row.lineStarts.size() && row.lineStarts[k + 1].first <= j) ++k;
+    if (row.lineStarts[k].first != j && row.fields(j).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, j))
+      return j;
+  }
+  return 0;
+}
+
+void DataRows::SplitAtNextRow(DataRow& row, std::int64_t j) {
+  // The fields from j on begin the next row, on the same line, which goes
+  // on over the lines after it.
   const std::int64_t line = row.LineOf(j);
   const qsizetype at = row.fields(j).data() - row.text.constData();
   DataRow& rest = held_.emplace_back();
@@ -1008,11 +1050,21 @@ bool DataRows::Next(DataRow& row) {
   // A row whose fields run on past a whole row into a quote-led field, or,
   // where rows hold no quote mark, into a whole row's more, holds the next
   // row's beginning on its last line (two rows joined on one).
-  if (held_.empty() && row.Count() > layout_.fields) {
-    if (BeginsNextRow(row))
-      SplitAtNextRow(row);
-    else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
-      PastWhole(row);
+  // Where the rows begin with a quote mark, a row short or past its count
+  // ends where a quote-led field inside one of its lines after its first
+  // begins the next row (a row's last line joined to the next one's
+  // identifier line), wherever a field lost or put in before puts it.
+  // (A sound row is whole at its count: one test.)
+  if (held_.empty() && (row.Count() > layout_.fields || !row.whole)) [[unlikely]] {
+    const std::int64_t quoteInside = rowsQuoted_ && !row.InDoubt() ? QuoteInsideLine(row) : 0;
+    if (quoteInside > 0) {
+      SplitAtNextRow(row, quoteInside);
+    } else if (row.Count() > layout_.fields) {
+      if (BeginsNextRow(row))
+        SplitAtNextRow(row, layout_.fields + 1);
+      else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
+        PastWhole(row);
+    }
   }
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))

@@ -362,9 +362,16 @@ class DataRows {
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
   bool BeginsNextRow(const DataRow& row);
-  // Moves those fields into the next row (held_), which goes on over the
-  // lines after it.
-  [[gnu::noinline]] void SplitAtNextRow(DataRow& row);
+  // Whether field j of the row is the quoted value of a line of a pair (a
+  // whole nm and the field), which begins no row.
+  bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
+  // Moves the fields from field j on into the next row (held_), which goes
+  // on over the lines after it.
+  [[gnu::noinline]] void SplitAtNextRow(DataRow& row, std::int64_t j);
+  // The first field of the row after its first (after its first line,
+  // where it begins with a quote mark) that begins with a quote mark inside
+  // one of its lines (a quoted value of a pair aside), or 0.
+  [[gnu::noinline]] std::int64_t QuoteInsideLine(const DataRow& row) const;
   // A row split from the lines before it goes on over the lines after them.
   void GoOn(DataRow& rest);
   // Whether the line ahead, whose text is `text`, keeps the run of
@@ -378,6 +385,9 @@ class DataRows {
   // A short row of identifiers only, ended by a quote mark: joined with the
   // rows after it where they complete it exactly.
   void JoinIdentifiers(DataRow& row);
+  // Whether a short row's first `rest` fields are quoted and a number
+  // follows them: the rest of a row's identifiers, then its values.
+  bool CompletesIdentifiers(const DataRow& next, std::int64_t rest) const;
   // Whether the line ahead, whose text is `text`, may go on a row of one
   // line that holds `have` fields (RowLayout::numbersFrom), or, with `have`
   // 0, begin one (RowLayout::firstIsNumber).

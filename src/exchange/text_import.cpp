@@ -438,6 +438,13 @@ class Reader {
                     Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, 0, s.DataOriginal.Count())));
   }
 
+  // Why a spectrum whose first two wavelengths are alike is none. Apart,
+  // as rare as it is.
+  [[gnu::noinline, gnu::cold]] static QString NoStep(const Specimen& s) {
+    return QString::fromStdString(
+        Specimen::SamplingProblem(s.DataStart, s.DataEnd, s.DataInc, s.NumData, s.DataOriginal.Count()));
+  }
+
   // The row's spectrum: wavelength at p, its value at p + 1, the next
   // wavelength at p + 2 and so on, the sampling from the first two. A
   // wavelength off that step is said in `offStep`.
@@ -459,6 +466,12 @@ class Reader {
     s.DataEnd = Platform::TruncToInt64(static_cast<double>(s.DataStart) +
                                        static_cast<double>(s.DataInc) * static_cast<double>(s.NumData - 1));
     for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(p + 1 + 2 * k, k);
+    // Two first wavelengths alike (fields that are no wavelengths, a row's
+    // fields moved a column by a lost one) give no step: a specimen's step
+    // of 0 would read as one without a spectrum, and be kept with values
+    // at no wavelength.
+    if (s.DataInc == 0 && s.NumData > 1) [[unlikely]]
+      offStep = NoStep(s);
     // The sampling is the first two wavelengths': one off their step would
     // put its value at another wavelength than the file's.
     for (std::int64_t k = 2; k < s.NumData; ++k) {

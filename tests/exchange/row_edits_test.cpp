@@ -305,6 +305,43 @@ TEST(RowEdits, TheFaultsFound) {
        {{K::Drop, 0, 4, 1}, {K::Delete, 1, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel5,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
+      // Fields of a row moved a column by one lost, so that its wavelength
+      // fields hold values: no step, never kept as a spectrum.
+      {"an identifier line a field short, the row's last two pairs joined, a value after them", L::Quorvel5,
+       {{K::Drop, 2, 0, 2}, {K::Join, 2, 5}, {K::AddEnd, 2, 6}}},
+      // A value quoted on its line of a pair, in a row a field over: the
+      // row's own, never the next row's identifier.
+      {"a row a value over, its last value quoted", L::Quorvel5, {{K::AddEnd, 3, 4}, {K::Quote, 3, 6, 1}}},
+      // A "#" in place of a pair, the row's last pair joined to the next
+      // row's identifier line: the quote inside that line begins the next row.
+      {"a \"#\" in place of a pair, the last pair on the next row's identifier line", L::Quorvel5,
+       {{K::Hash, 0, 5}, {K::Join, 0, 6}}},
+      // A row without its identifier line whose pairs lost their
+      // wavelengths: a value alone is no wavelength that goes back on the run.
+      {"a \"#\" in place of an identifier line, two pairs without their wavelength", L::Quorvel5,
+       {{K::Hash, 1, 0}, {K::Drop, 1, 6, 0}, {K::Drop, 1, 4, 0}}},
+      // A row a value over whose last pair is split in two: its last value
+      // alone is its own, never a row.
+      {"a word before a row a value over, its last pair split", L::Quorvel5,
+       {{K::AddEnd, 2, 2}, {K::InsertWord, 2, 0}, {K::Split, 2, 6, 1}}},
+      // A "#" before a row's last pair, the next row's identifier line
+      // deleted: the pairs after that pair begin their own run, never kept
+      // under the "#" and that pair as identifiers.
+      {"a \"#\" before a row's last pair, the next row's identifier line deleted", L::Quorvel5,
+       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}},
+      // A row split after both identifiers and short of values (a word in
+      // place of a pair), the next row's wavelength quoted: one short row,
+      // its identifiers joined, so the block's count stays true.
+      {"a row split after both identifiers, a word in place of a pair, then a wavelength quoted", L::Quorvel5,
+       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}},
+      // A wavelength quoted, the row's last pair joined to the next row's
+      // identifier line: the next row begins inside that line.
+      {"a wavelength quoted, the last pair on the next row's identifier line", L::Quorvel5,
+       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}},
+      // A row without its identifier line whose first pair lost its
+      // wavelength: that value begins no part of the sound row before it.
+      {"an identifier line deleted, the first pair without its wavelength, a word in place of a pair", L::Quorvel5,
+       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
