@@ -6,9 +6,8 @@
 // The input chooses the layout (byte 0), the rows (byte 1: 5 to 16) and up to
 // kEdits edits of different lines (two bytes each, an index into every single
 // edit of the file); an edit that ends the file or changes it as a whole
-// stands alone. Pairs and chains wait until the readers hold the rule for
-// every neighbour of a damaged row: the test of every edit lists the files
-// of two and three edits that still break it (kNotYetHeld).
+// stands alone. Three edits take in pairs and chains on any lines, beside
+// the fixed sample that the test of every edit reads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +15,7 @@
 
 #include "../tests/exchange/row_edits_support.h"
 
-constexpr std::size_t kEdits = 1;
+constexpr std::size_t kEdits = 3;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace RowEdits;

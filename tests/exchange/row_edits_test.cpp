@@ -45,7 +45,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -62,18 +61,8 @@ const std::size_t kShown = std::getenv("QUORVEL_ROW_EDITS_SHOWN") ? std::strtoul
 // them would be some hundred thousand files a layout.
 constexpr std::size_t kPairs = 250, kChains = 80;
 
-// Files of two or three edits whose rule the readers do not hold yet: rows
-// next to each other, each damaged, whose pieces could make either row in a
-// layout without a mark of a row's beginning (a short row beside a split
-// one). Each must still break the rule, so that one the readers come to
-// hold is taken off this list, and any other file that breaks it fails the
-// test.
-const std::set<std::string> kNotYetHeld = {
-};
-
 struct Tried {
   std::size_t edits = 0;
-  std::set<std::string> notYetHeldSeen;  // of kNotYetHeld, those that broke the rule
   std::vector<std::string> failures;  // the first ones, with their file's edits
   std::size_t failed = 0;
 };
@@ -86,10 +75,6 @@ void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
   if (bad.empty()) return;
   std::string what = std::string(LayoutName(s.layout)) + ":";
   for (const Edit& ed : edits) what += " [" + ed.Describe() + "]";
-  if (kNotYetHeld.count(what)) {
-    t.notYetHeldSeen.insert(what);
-    return;
-  }
   ++t.failed;
   if (t.failures.size() >= kShown) return;
   for (const std::string& b : bad) what += "\n    " + b;
@@ -109,17 +94,12 @@ std::string Report(const Tried& t) {
 TEST(RowEdits, EveryEditKeepsTheRule) {
   const auto began = std::chrono::steady_clock::now();
   std::size_t total = 0;
-  std::set<std::string> notYetHeldSeen;
   for (Layout layout : kLayouts) {
     const Sound s = Make(layout, kRows);
     Tried t;
     for (const std::vector<Edit>& edits : Plan(s, 90 + static_cast<std::uint64_t>(layout), kPairs, kChains)) Try(s, edits, t);
     total += t.edits;
     EXPECT_EQ(t.failed, 0u) << Report(t);
-    notYetHeldSeen.insert(t.notYetHeldSeen.begin(), t.notYetHeldSeen.end());
-  }
-  for (const std::string& f : kNotYetHeld) {
-    EXPECT_TRUE(notYetHeldSeen.count(f)) << f << "\n  keeps the rule now: take it off kNotYetHeld";
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("row edits: %zu edited files read in %.1f s\n", total, seconds);
