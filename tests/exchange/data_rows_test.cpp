@@ -1288,6 +1288,14 @@ qsizetype LineIs(const QList<QByteArray>& lines, const QByteArray& text) {
   return i;
 }
 
+// The first row joined to the BEGIN_DATA line; the row's line number.
+int JoinFirstRowToBeginData(QList<QByteArray>& l) {
+  const qsizetype i = LineIs(l, "BEGIN_DATA");
+  l[i] += "\t" + l[i + 1];
+  l.removeAt(i + 1);
+  return static_cast<int>(i + 1);
+}
+
 // The line at `i` cut into two after its `fields`th field (fields parted by
 // blanks or TABs), `between` inserted between the two halves unless null.
 void SplitAfterField(QList<QByteArray>& lines, qsizetype i, int fields, const char* between) {
@@ -1668,22 +1676,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42: a value is missing"},
       // A Quorvel 3.0 row joined to the BEGIN_DATA line: not read, but named.
       {"Quorvel 3.0", "a row on the BEGIN_DATA line",
-       [](QList<QByteArray>& l) {
-         const qsizetype i = LineIs(l, "BEGIN_DATA");
-         l[i] += "\t" + l[i + 1];
-         l.removeAt(i + 1);
-         return static_cast<int>(i + 1);
-       },
+       JoinFirstRowToBeginData,
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
       // The same in Quorvel 5.0, where the row's lines of pairs follow: they
       // go with it, never named as a row.
       {"Quorvel 5.0", "a row on the BEGIN_DATA line",
-       [](QList<QByteArray>& l) {
-         const qsizetype i = LineIs(l, "BEGIN_DATA");
-         l[i] += "\t" + l[i + 1];
-         l.removeAt(i + 1);
-         return static_cast<int>(i + 1);
-       },
+       JoinFirstRowToBeginData,
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", nullptr, "nor its lines up to line"},
       // Split after its identifiers as well: the quote-led lines that
       // complete them are its own, never named as rows of their own.
