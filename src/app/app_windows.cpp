@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QFileInfo>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSet>
@@ -47,11 +48,17 @@ bool IsAppWindow(const QWidget* w) {
 class WindowOrder : public QObject {
  public:
   QList<QPointer<QWidget>> order;  // front first
-  QSet<const QWidget*> closed;     // closed but not (yet) deleted
-  QSet<const QWidget*> closing;    // inside their close handling
+  // Closed but not (yet) deleted, each with the connection that lets it go
+  // when the window is destroyed: a window made later at the same address is
+  // another window, not a closed one.
+  QHash<const QWidget*, QMetaObject::Connection> closed;
+  QSet<const QWidget*> closing;  // inside their close handling
 
   void Front(QWidget* w) {
-    closed.remove(w);
+    if (const auto it = closed.constFind(w); it != closed.cend()) {
+      disconnect(it.value());
+      closed.erase(it);
+    }
     for (qsizetype i = order.size() - 1; i >= 0; --i)
       if (order[i].isNull() || order[i] == w) order.removeAt(i);
     order.prepend(QPointer<QWidget>(w));
@@ -87,7 +94,8 @@ class WindowOrder : public QObject {
   // Window-menu entry goes with it. A close that was cancelled keeps both.
   void FinishClose(const QPointer<QWidget>& p, const QWidget* raw) {
     if (!p.isNull() && p->isVisible()) return;
-    if (!p.isNull()) closed.insert(raw);
+    if (!p.isNull() && !closed.contains(raw))
+      closed.insert(raw, connect(p.data(), &QObject::destroyed, this, [this, raw] { closed.remove(raw); }));
     QMenu* menu = MenuBar1().Menu(QStringLiteral("WindowMenu"));
     for (QAction* a : menu->actions()) {
       auto* item = qobject_cast<WindowMenuItem*>(a);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "colour/spec_module.h"
 
@@ -295,6 +296,24 @@ std::string FirstChars(const std::string& s, std::int64_t n) {
 std::string ShortenName(const std::string& s, std::int64_t maxChars) {
   if (CharCount(s) <= maxChars) return s;
   return FirstChars(s, maxChars - 3) + "...";
+}
+
+std::string ShortenedToFit(const std::string& text, const std::function<bool(const std::string&)>& fits) {
+  if (fits(text)) return text;
+  constexpr const char* kEllipsis = "\xe2\x80\xa6";
+  auto start = [&](std::int64_t n) {
+    std::string s = FirstChars(text, n);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s + kEllipsis;
+  };
+  // Fewer characters never need more room, so the longest start is found by
+  // halving: start(lo) is taken (or lo is 0), start(hi) is too long.
+  std::int64_t lo = 0, hi = CharCount(text) + 1;
+  while (hi - lo > 1) {
+    const std::int64_t mid = lo + (hi - lo) / 2;
+    (fits(start(mid)) ? lo : hi) = mid;
+  }
+  return start(lo);
 }
 
 double Round(double x) { return std::round(x); }

@@ -4,6 +4,7 @@
 // runs of tick, grid and label positions of the three scale types, and the
 // arrowhead geometry. No Qt here.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,10 @@ std::int64_t CharCount(const std::string& s);
 std::string FirstChars(const std::string& s, std::int64_t n);
 // A name longer than maxChars shows its first maxChars - 3 characters and "...".
 std::string ShortenName(const std::string& s, std::int64_t maxChars);
+// The text as it stands where `fits` takes it whole; else its longest start,
+// in whole characters and without the blanks it would end on, that `fits`
+// takes with "…" after it ("…" alone where no character does).
+std::string ShortenedToFit(const std::string& text, const std::function<bool(const std::string&)>& fits);
 
 struct ArrowHead {
   double TipX, TipY, B1X, B1Y, B2X, B2Y;  // whole pixels

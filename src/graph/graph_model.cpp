@@ -423,51 +423,58 @@ void Graph2DModel::DrawBackgroundImage() {
                GraphMath::Round(DataRectWidth * PageResolution), GraphMath::Round(DataRectHeight * PageResolution));
 }
 
-std::vector<std::string> Graph2DModel::TitleLines(double& size) const {
+std::vector<std::string> Graph2DModel::TitleLines(double& size, double above) const {
   const double room = static_cast<double>(PictureWidth) - 2 * GraphMath::TextGap(size, size);
   auto width = [&](const std::string& text, double px) { return TextWidth(text, TitleFont, px, TitleFontBold); };
-  // The largest size up to `px` at which `widest` fits the room (the font's
-  // widths follow its size only roughly: whole pixels, hinting).
-  auto fitted = [&](double px, const std::string& widest) {
-    double w = width(widest, px);
-    if (w <= room || room <= 0) return px;
-    px *= room / w;
-    for (int i = 0; i < 100 && width(widest, px) > room; ++i) px *= 0.97;
-    return px;
-  };
   std::vector<std::string> lines{TitleText};
   if (width(TitleText, size) <= room || room <= 0) return lines;
   // Smaller, down to two thirds of its size, but not below what stays legible.
   const double floor = std::max(size * 2 / 3, MinTextPixels);
-  const double smaller = fitted(size, TitleText);
-  if (smaller >= floor) {
-    size = smaller;
+  // The largest size up to `size` at which the title fits the room (the
+  // font's widths follow its size only roughly: whole pixels, hinting).
+  double px = size * room / width(TitleText, size);
+  for (int i = 0; i < 100 && px >= floor && width(TitleText, px) > room; ++i) px *= 0.97;
+  if (px >= floor) {
+    size = px;
     return lines;
   }
-  // Broken between words at that size; a word that alone is wider than the
-  // page makes every line smaller again.
-  lines.clear();
+  // Else at that legible size, broken between words, on no more lines than
+  // the page has above the title's place (one at least). A word wider than
+  // the page, and the last line of a title that needs more lines than that,
+  // are shortened with "…": drawn smaller still, a long name would leave no
+  // title to read at all.
+  size = floor;
+  const auto fits = [&](const std::string& text) { return width(text, floor) <= room; };
+  const double lineHeight = TextHeight(TitleFont, floor, TitleFontBold);
+  const std::size_t most =
+      lineHeight > 0 && above / lineHeight >= 1 ? static_cast<std::size_t>(std::min(above / lineHeight, 1e6)) : 1;
+  // Each line with where it begins in the title; one line more than there
+  // is room for says that the rest is shortened.
+  std::vector<std::pair<std::string, std::size_t>> broken;
   std::string line;
-  std::size_t from = 0;
-  while (from <= TitleText.size()) {
+  std::size_t from = 0, lineFrom = 0;
+  while (from <= TitleText.size() && broken.size() <= most) {
     std::size_t to = TitleText.find(' ', from);
     if (to == std::string::npos) to = TitleText.size();
     const std::string word = TitleText.substr(from, to - from);
-    from = to + 1;
     if (line.empty()) {
       line = word;
-    } else if (width(line + " " + word, floor) <= room) {
+      lineFrom = from;
+    } else if (fits(line + " " + word)) {
       line += " " + word;
     } else {
-      lines.push_back(line);
+      broken.emplace_back(line, lineFrom);
       line = word;
+      lineFrom = from;
     }
+    from = to + 1;
   }
-  if (!line.empty()) lines.push_back(line);
-  std::string widest;
-  for (const std::string& l : lines)
-    if (width(l, floor) > width(widest, floor)) widest = l;
-  size = fitted(floor, widest);
+  if (!line.empty() && broken.size() <= most) broken.emplace_back(line, lineFrom);
+  lines.clear();
+  for (std::size_t i = 0; i < broken.size() && i < most; ++i)
+    lines.push_back(GraphMath::ShortenedToFit(
+        // The last line that has room takes as much of the rest as fits.
+        i + 1 == most && broken.size() > most ? TitleText.substr(broken[i].second) : broken[i].first, fits));
   return lines;
 }
 
@@ -476,9 +483,10 @@ void Graph2DModel::DrawTitle() {
   TransformCoordinates(0, ScaleLineRectMidH, ScaleLineRectV + ScaleLineRectHeight + TitleSpacing, x, y);
   if (TitleText.empty()) return;
   // A title wider than the page is drawn smaller, or on several lines, so
-  // that every word of it reaches the screen, the saved picture and the paper.
+  // that every word of it reaches the screen, the saved picture and the
+  // paper; one too long for that at a legible size is shortened.
   double size = TextPx(TitleFontSize);
-  const std::vector<std::string> lines = TitleLines(size);
+  const std::vector<std::string> lines = TitleLines(size, y);
   const double lineHeight = TextHeight(TitleFont, size, TitleFontBold);
   const double height = lineHeight * static_cast<double>(lines.size());
   double width = 0;

@@ -271,8 +271,9 @@ class Graph2DModel {
     double x, bottom, end;  // end: the right end of its name
   };
   std::vector<LegendEntry> LegendLayout(double& top) const;
-  // The title's lines and its text size (in: as given) that fit the page's width.
-  std::vector<std::string> TitleLines(double& size) const;
+  // The title's lines and its text size (in: as given) that fit the page's
+  // width and the `above` pixels over the title's place.
+  std::vector<std::string> TitleLines(double& size, double above) const;
   // The horizontal labels, thinned so that none runs into the next.
   void DrawTickLabelsHAt(const std::vector<std::pair<double, std::string>>& labels);
   void DrawTickLabelsVAt(const std::vector<std::pair<double, std::string>>& labels);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -450,6 +452,27 @@ class ShellTest : public QObject {
     App::CloseThisWindow(w2);
     QVERIFY(!WindowMenuTexts().contains(QStringLiteral("Saved")));
     ProcessDeferred();
+  }
+
+  // A window closed and then deleted leaves nothing of it in the register of
+  // windows: another window made later at its address is listed, shown or
+  // not, as the new window it is.
+  void aDeletedWindowLeavesNoAddressBehind() {
+    alignas(QMainWindow) unsigned char place[sizeof(QMainWindow)];
+    QMainWindow* window = new (place) QMainWindow;
+    const auto gone = qScopeGuard([&window] {
+      if (window) window->~QMainWindow();
+    });
+    window->show();
+    ProcessDeferred();  // shown and activated
+    QVERIFY(AppWindows::WindowList().contains(window));
+    window->close();
+    ProcessDeferred();
+    QVERIFY(!AppWindows::WindowList().contains(window));
+    window->~QMainWindow();
+    window = nullptr;
+    window = new (place) QMainWindow;  // at the same address, never shown
+    QVERIFY(AppWindows::WindowList().contains(window));
   }
 
   void fileOpenAsksForACollectionFile() {

@@ -395,6 +395,40 @@ class WinCollectionFormTest : public QObject {
     Discard(w);
   }
 
+  // A specimen named with 5,000 characters, in one word and in words: the
+  // spectrum graph on screen keeps a title, one line or more above its
+  // frame, at a legible size, the name's start shortened with "…".
+  void aVeryLongNameKeepsATitleOnTheSpectrumGraph_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one word") << QString(5000, QLatin1Char('W'));
+    QString words;
+    while (words.size() < 5000) words += QStringLiteral("Tile%1 ").arg(words.size());
+    QTest::newRow("words") << words.left(5000);
+  }
+  void aVeryLongNameKeepsATitleOnTheSpectrumGraph() {
+    QFETCH(QString, name);
+    RecordingDialogs dialogs;
+    auto* w = new WinCollection();
+    w->AddSpecimen(Refl(name.toStdString()));
+    w->resize(1000, 700);
+    Select(w, {0});
+    Graph2D* g = w->SpectrumGraph;
+    QCOMPARE(g->TitleText, name.toStdString());
+    g->grab();
+    QStringList title;
+    for (const Graph2D::ShownText& t : g->ShownTexts) {
+      if (!name.startsWith(t.text.left(4))) continue;  // the axes' texts
+      title << t.text;
+      QVERIFY2(t.pixelSize >= Graph2D::kLegiblePixels, qPrintable(QString::number(t.pixelSize)));
+      QVERIFY2(t.box.left() >= 0 && t.box.right() <= g->width(), qPrintable(t.text));
+    }
+    QVERIFY(!title.isEmpty());
+    const QString shown = title.join(QLatin1Char(' '));
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && shown.size() > 20,
+             qPrintable(shown));
+    Discard(w);
+  }
+
   // Deleting every specimen, whatever was selected before (one, two, many):
   // the graphs and panels show what is selected, which is nothing.
   void deletingSpecimensShowsOnlyWhatIsSelected() {

@@ -508,22 +508,34 @@ TEST(GraphDrawing, CrowdedTickLabelsKeepRoundStepsAndAGap) {
 // never past the page's sides: every word is drawn, each line inside the
 // page, apart from the other lines and the legend. The title of a tester's
 // chromaticity graph, given sizes that make it a little, and much, wider
-// than the page, and one word of no spaces wider than the page.
-TEST(GraphDrawing, ATitleWiderThanThePageIsDrawnWhollyOnIt) {
+// than the page. A title that would need a smaller size than two thirds of
+// its own, or more lines than the page has above the frame, keeps that size
+// and is shortened with "…": the title larger still, a word wider than the
+// page, and a specimen's name of 5,000 characters, in one word and in words,
+// at the spectrum graph's title size.
+TEST(GraphDrawing, ATitleWiderThanThePageIsDrawnOnIt) {
   const std::string kLong =
       "Chromaticity of five test specimens under D65 \xe2\x80\x94 a rather long title to see whether it is cut";
+  const std::string kEllipsis = "\xe2\x80\xa6";
+  std::string words;
+  while (words.size() < 5000) words += "Tile" + std::to_string(words.size()) + " ";
+  words.resize(5000);
   struct Case {
     const char* name;
     std::string title;
     double timesThePage;  // the title's width at its given size
     bool legend;
-    bool lines;  // drawn on more than one line
+    bool lines;      // drawn on more than one line
+    bool shortened;  // its last line ends in "…"
   };
   const Case cases[] = {
-      {"a little wider: smaller", kLong, 1.3, false, false},
-      {"much wider: on several lines", kLong, 3, false, true},
-      {"a little wider, with a legend", kLong, 1.3, true, false},
-      {"one word wider than the page", std::string(60, 'W'), 2.5, false, false},
+      {"a little wider: smaller", kLong, 1.3, false, false, false},
+      {"much wider: on several lines", kLong, 2.5, false, true, false},
+      {"on more lines than the page has above the frame", kLong, 3, false, true, true},
+      {"a little wider, with a legend", kLong, 1.3, true, false, false},
+      {"one word wider than the page", std::string(60, 'W'), 2.5, false, false, true},
+      {"a name of 5,000 characters", std::string(5000, 'W'), 0, false, false, true},
+      {"a name of 5,000 characters in words", words, 0, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -541,21 +553,41 @@ TEST(GraphDrawing, ATitleWiderThanThePageIsDrawnWhollyOnIt) {
     }
     const double W = static_cast<double>(g.PictureWidth), H = static_cast<double>(g.PictureHeight);
     const double onePointWide = g.TextWidth(c.title, g.TitleFont, g.OnePoint, g.TitleFontBold);
-    g.SetTitleFontSize(c.timesThePage * W / onePointWide);
+    g.SetTitleFontSize(c.timesThePage > 0 ? c.timesThePage * W / onePointWide : 12);  // else as the spectrum graph's
+    g.SetTitleSpacing(0.15);
     g.Initialize();
     RecordingSink s;
     g.Compose(s);
     std::vector<Box> lines, legend;
-    for (const auto& t : s.Of(K::Text)) (t.text == "Reference" || t.text == "Test" ? legend : lines).push_back(BoxOf(g, t));
+    double smallest = std::numeric_limits<double>::infinity();
+    for (const auto& t : s.Of(K::Text)) {
+      const bool entry = t.text == "Reference" || t.text == "Test";
+      (entry ? legend : lines).push_back(BoxOf(g, t));
+      if (!entry) smallest = std::min(smallest, t.size);
+    }
     ASSERT_FALSE(lines.empty());
     std::string joined;
     for (const Box& l : lines) joined += (joined.empty() ? "" : " ") + l.text;
-    EXPECT_EQ(joined, c.title);  // every word, in order
+    const bool marked = joined.size() >= kEllipsis.size() &&
+                        joined.compare(joined.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0;
+    EXPECT_EQ(marked, c.shortened);
+    if (marked) {
+      // Its start, at two thirds of its size at least.
+      const std::string start = joined.substr(0, joined.size() - kEllipsis.size());
+      EXPECT_GT(start.size(), 20u);
+      EXPECT_EQ(c.title.compare(0, start.size(), start), 0) << start;
+    } else {
+      EXPECT_EQ(joined, c.title);  // every word, in order
+    }
+    EXPECT_GE(smallest, g.TextPx(g.TitleFontSize) * 2 / 3 - 1e-9);  // never smaller
     EXPECT_EQ(lines.size() > 1, c.lines) << lines.size();
+    double frameLeft = 0, frameTop = 0;
+    g.TransformCoordinates(0, g.ScaleLineRectH, g.ScaleLineRectV + g.ScaleLineRectHeight, frameLeft, frameTop);
     for (size_t i = 0; i < lines.size(); ++i) {
       const Box& a = lines[i];
       EXPECT_TRUE(a.l >= -1e-6 && a.t >= -1e-6 && a.r <= W + 1e-6 && a.b <= H + 1e-6)
           << "\"" << a.text << "\" off the page: " << a.l << " " << a.t << " " << a.r << " " << a.b;
+      EXPECT_LE(a.b, frameTop + 1e-6) << a.text;  // above the frame, never over the graph
       for (size_t j = i + 1; j < lines.size(); ++j) EXPECT_LE(a.b, lines[j].t + 1e-6) << a.text;
       for (const Box& b : legend)
         EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.b <= b.t || b.b <= a.t) << "\"" << a.text << "\" over " << b.text;

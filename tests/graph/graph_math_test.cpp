@@ -346,6 +346,36 @@ TEST(GraphMath, Names) {
   EXPECT_EQ(CharCount("\xE2\x82\xAC"), 1);
 }
 
+// A text that does not fit keeps its longest start that fits with "…",
+// measured here in characters: whole characters, no blank before the "…".
+TEST(GraphMath, ShortenedToFit) {
+  const std::string e = "\xe2\x80\xa6";
+  struct Case {
+    std::string text;
+    std::int64_t room;  // characters
+    std::string shown;
+  } cases[] = {
+      {"Tile", 4, "Tile"},
+      {"Tile", 10, "Tile"},
+      {"Tiles", 4, "Til" + e},
+      {"Red tile", 6, "Red t" + e},
+      {"Red tile", 5, "Red" + e},  // never a blank before the mark
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9" + e},  // characters, not bytes
+      {std::string(5000, 'W'), 40, std::string(39, 'W') + e},
+      {"Tile", 1, e},
+      {"Tile", 0, e},  // nothing fits: the mark alone
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    const std::string shown = ShortenedToFit(c.text, [&](const std::string& t) {
+      ++asked;
+      return CharCount(t) <= c.room;
+    });
+    EXPECT_EQ(shown, c.shown) << c.text.substr(0, 20) << " in " << c.room;
+    EXPECT_LE(asked, 16) << "a start found by halving";
+  }
+}
+
 TEST(GraphMath, Arrow) {
   const auto a = ArrowGeometry(0, 0, 100, 0, 5, 10, 6);
   ASSERT_TRUE(a);
