@@ -710,6 +710,31 @@ class WinCalculateTest : public QObject {
              QStringLiteral("An error was encountered processing the calculation at List 1: 0  List 2: 0"));
   }
 
+  // A press of Calculate whose lists call for no run starts none: the count
+  // of an earlier press is not run again on the lists as they are now, which
+  // finds nothing to compute, yet took the collection's selection away. A
+  // Subtract run of Lists 1 and 2, then List 2 cleared.
+  void aPressWhoseListsCallForNoRunStartsNone() {
+    WinCollection* c = Collection({Flat(10, 3, "A"), Flat(4, 3, "B")});
+    WinCalculate* w = Fresh();
+    AppWindows::BringToFront(c);
+    w->Lst1_DropObject(QStringLiteral("0\t1"));
+    w->PopOp1->setCurrentIndex(1);  // Subtract
+    w->Lst2_DropObject(QStringLiteral("1"));
+    w->BtnCalculate_Action();
+    QCOMPARE(w->num_operands, std::int64_t{2});
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    w->BtnClearList2_Action();
+    c->LstId.SetListIndex(1);
+    RecordingDialogs dialogs;
+    w->BtnCalculate_Action();
+    QCOMPARE(c->gnspec, std::int64_t{4});
+    QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join(u'\n')));
+    QCOMPARE(c->LstId.SelCount(), std::int64_t{1});
+    QVERIFY(c->LstId.Selected(1));
+    Discard(c);
+  }
+
   // Lists 1 and 2 filled by pasting before any operation is chosen: Calculate
   // adds nothing (no result of zeros without a name) and says nothing.
   void noOperationChosenAddsNothing() {
