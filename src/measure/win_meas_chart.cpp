@@ -393,7 +393,8 @@ void WinMeasChart::StopWalk() {
 
 void WinMeasChart::RunOrStop(const ChartWalk::Action& a, bool measure) {
   notKept_ = false;
-  // A PR's wait for its reply lets another collection come to the front.
+  // The collection in front as Measure is clicked (or the tick comes) takes
+  // the reading: a PR's wait for its reply lets another one come to the front.
   taken_ = MeasParts::CollectionFor::Front();
   Run(a, measure);
   if (!std::exchange(notKept_, false)) return;
