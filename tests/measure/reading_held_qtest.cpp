@@ -30,8 +30,9 @@
 // Its name says where the reading is taken and what the user does:
 // "reflective chart: Open another chart". Whatever the row, the reading is
 // checked as stored once under its own name (Scene::expectedName, which a
-// row whose own call stores no specimen there clears in `before`), and a
-// Refused row for a message.
+// row whose own call stores no specimen there clears in `before`) and with
+// the values of the reply held back, a spectrum no other reading gives, and
+// a Refused row for a message.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QApplication>
