@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/app_qt.h"
 #include "collection/win_collection.h"
 #include "colour/spec_module.h"
 #include "instruments/i1pro_module.h"
@@ -227,10 +228,30 @@ void Tone(int note, bool play, TonePause pause) {
   NotePlayer::Instance().PlayNote(kInstrument, note, 0);
 }
 
-WinCollection* FrontCollectionOrSay() {
-  WinCollection* front = App::GetFrontDocWindow();
-  if (front == nullptr) InstrumentDialogs::Message(kNoCollectionMessage);
-  return front;
+CollectionFor::CollectionFor(WinCollection* taken)
+    : window_(taken), name_(AppWindows::DocumentName(taken)), taken_(taken != nullptr) {}
+
+CollectionFor CollectionFor::Front() { return CollectionFor(App::GetFrontDocWindow()); }
+
+bool CollectionFor::StillOpen() const {
+  // A closed window may wait for its deletion: hidden, it is closed.
+  if (!taken_ || (window_ && window_->isVisible())) return true;
+  InstrumentDialogs::Message(ClosedCollectionMessage(name_).toStdString());
+  return false;
+}
+
+WinCollection* CollectionFor::OrSay() const {
+  if (!taken_) {
+    InstrumentDialogs::Message(kNoCollectionMessage);
+    return nullptr;
+  }
+  return StillOpen() ? window_.data() : nullptr;
+}
+
+QString ClosedCollectionMessage(const QString& name) {
+  return QStringLiteral("The collection \"%1\", which this specimen was measured for, has been closed: the "
+                        "specimen is kept in no collection. Measure it again to keep it.")
+      .arg(name);
 }
 
 std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set) {

@@ -5,6 +5,8 @@
 // window. The specimen windows and the chart windows each keep their own
 // controls and pass them in.
 #include <QFont>
+#include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -166,10 +168,33 @@ void Tone(int note, bool play, TonePause pause);
 // ---- Hand-over to the front collection window ------------------------------------------
 constexpr const char* kNoCollectionMessage =
     "No collection window is open to receive the specimen. Open or create a collection, then measure again.";
-// The collection window in front, which takes a finished specimen; without
-// one the user is told so (kNoCollectionMessage) and none is returned: the
-// specimen is not kept.
-WinCollection* FrontCollectionOrSay();
+// The collection window a reading is taken for: the one in front as the
+// user asks for the reading (Measure, or Start of a chart run). The waits of
+// a reading (the instrument's reply, the next patch of a run) let another
+// collection come to the front, or this one close, before the reading is in:
+// the reading goes to this collection, or to none once it is closed.
+class CollectionFor {
+ public:
+  CollectionFor() = default;
+  // `taken`: the collection; none when there was none, or when the reading needs none.
+  explicit CollectionFor(WinCollection* taken);
+  // The collection window in front now (none when none is open).
+  static CollectionFor Front();
+  // False, and the user told so (ClosedCollectionMessage), when the
+  // collection taken has been closed since; true when it is open or none was taken.
+  bool StillOpen() const;
+  // The collection to store in: the one taken, while it is open. None when
+  // none was taken (kNoCollectionMessage said) or it has been closed since (said).
+  WinCollection* OrSay() const;
+
+ private:
+  QPointer<WinCollection> window_;
+  QString name_;  // as its title read when it was taken
+  bool taken_ = false;
+};
+// What is said when the collection `name` was closed before the specimen
+// measured for it was in: the specimen is kept nowhere.
+QString ClosedCollectionMessage(const QString& name);
 // Adds the specimens in order, then leaves the row added last as the only
 // selected row; returns the store index that row's hidden column holds.
 std::int64_t AddAndSelectLast(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set);

@@ -393,6 +393,9 @@ void WinMeasChart::StopWalk() {
 
 void WinMeasChart::RunOrStop(const ChartWalk::Action& a, bool measure) {
   notKept_ = false;
+  // The collection in front as Measure is clicked (or the tick comes) takes
+  // the reading: a PR's wait for its reply lets another one come to the front.
+  taken_ = MeasParts::CollectionFor::Front();
   Run(a, measure);
   if (!std::exchange(notKept_, false)) return;
   // Said once: the walk waits at this patch instead of refusing every
@@ -442,7 +445,7 @@ ReflAcquisition::RecordFields WinMeasChart::CommonFields() const {
 // ---- What the walk asks of the window ---------------------------------------------------------
 
 bool WinMeasChart::CanDeliver() {
-  front_ = MeasParts::FrontCollectionOrSay();
+  front_ = taken_.OrSay();
   notKept_ = front_ == nullptr;
   return !notKept_;
 }

@@ -166,7 +166,10 @@ class WinMeasChart : public QWidget, protected ChartWalk::Host {
 
   MeasParts::FormBuilder form_;
   ChartFile::ChartType type_;
-  WinCollection* front_ = nullptr;  // the collection of the reading under way
+  // The collection of the reading under way, taken as Measure is clicked or
+  // the tick comes; front_ is it once the walk may deliver to it.
+  MeasParts::CollectionFor taken_;
+  WinCollection* front_ = nullptr;
   MeasParts::ReadingUnderWay busy_;  // a reading routine is running
   bool notKept_ = false;            // the reading under way found no collection for its specimen
   bool lost_ = false;               // the instrument went away and has not been connected again

@@ -474,6 +474,10 @@ void WinMeasChartEmisMon::AfterRun() {
 
 void WinMeasChartEmisMon::BeginRun() {
   running_ = true;
+  // Every patch of the run goes to the collection it was started for: the
+  // readings' waits and the passes between the patches let another
+  // collection come to the front, or this one close.
+  taken_ = MeasParts::CollectionFor::Front();
   escape_ = false;
   notKept_ = false;
   unshown_ = false;
@@ -703,7 +707,7 @@ bool WinMeasChartEmisMon::GetSpecimenPR655(std::int64_t patch) {
 // ---- What the walk asks of this window ---------------------------------------------------------
 
 bool WinMeasChartEmisMon::CanDeliver() {
-  front_ = MeasParts::FrontCollectionOrSay();
+  front_ = taken_.OrSay();
   notKept_ = front_ == nullptr;
   return !notKept_;
 }

@@ -3,7 +3,8 @@
 // chart of RGB patches, shows each patch colour on the monitor patch window,
 // gives the display its settle time and has the i1Pro, the PR-655/PR-670
 // (MS-75 lens) or the Spectrolino take the chosen number of readings, which
-// become one emissive-monitor specimen per patch in the front collection.
+// become one emissive-monitor specimen per patch in the collection in front
+// as the run starts.
 // With "Auto Measure" Start walks the whole chart (Esc ends it); without it
 // each Measure measures the next patch.
 //
@@ -197,7 +198,10 @@ class WinMeasChartEmisMon : public QWidget, protected ChartWalk::Host {
   void ChartDone() override {}
 
   MeasParts::FormBuilder form_;
-  WinCollection* front_ = nullptr;  // the collection of the reading under way
+  // The collection of the run, taken as Start or Measure is clicked; front_
+  // is it once the walk may deliver to it.
+  MeasParts::CollectionFor taken_;
+  WinCollection* front_ = nullptr;
   bool running_ = false;
   bool escape_ = false;      // Esc pressed, or the window closed, during the run
   bool notKept_ = false;     // a patch's specimen found no collection: the walk stops there

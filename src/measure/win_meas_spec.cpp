@@ -306,10 +306,10 @@ ReflAcquisition::RecordFields WinMeasSpec::CommonFields() const {
 bool WinMeasSpec::FrontWindowFor(WinCollection*& front) {
   // Only the reading that finishes the specimen needs a collection.
   if (cursample < nsamples) {
-    front = App::GetFrontDocWindow();
+    front = nullptr;
     return true;
   }
-  front = MeasParts::FrontCollectionOrSay();
+  front = MeasParts::CollectionFor::Front().OrSay();
   return front != nullptr;
 }
 

@@ -146,7 +146,9 @@ class WinMeasSpec : public QWidget {
   ReflAcquisition::RecordFields CommonFields() const;
   // The front collection window when this reading can be taken: a reading
   // that would complete the series needs one, and without it the user is
-  // told and nothing is counted (false).
+  // told and nothing is counted (false); any other reading needs none (none
+  // given). A reading whose call waits takes it before the call, and keeps
+  // it through the wait (MeasParts::CollectionFor).
   bool FrontWindowFor(WinCollection*& front);
   // A driver failure ends the action: polling stops until Start is pressed
   // again; a lost instrument is released and every window shows it not

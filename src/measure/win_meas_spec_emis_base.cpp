@@ -82,6 +82,7 @@ bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
   // wait for the reply lets another one come to the front meanwhile.
   WinCollection* front = nullptr;
   if (!FrontWindowFor(front)) return false;
+  const MeasParts::CollectionFor taken(front);
   std::string reply;
   // "M5" with its pacing; the reply is gathered up to ">" within a time
   // limit, and a silent instrument ends with a message.
@@ -92,6 +93,7 @@ bool WinMeasSpecEmisBase::TakePRReading(const std::shared_ptr<Specimen>& spec,
     InstrumentDialogs::Message(r.message);
     return false;
   }
+  if (!taken.StillOpen()) return false;
   PR655::prnminc = r.step;
   PR655::prnpts = r.points;
   spec->DataStart = 380;

@@ -524,6 +524,11 @@ void WinMeasSpecRefl::GetSpecimenXTH(std::int64_t geometry, const std::shared_pt
 
 void WinMeasSpecRefl::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
+  // The collection in front as Measure is clicked takes the reading: the
+  // wait for the reply lets another one come to the front meanwhile.
+  WinCollection* front = nullptr;
+  if (!FrontWindowFor(front)) return;
+  const MeasParts::CollectionFor taken(front);
   // The driver sends "M5" with its pacing and gathers the reply up to ">"
   // within a time limit (a silent instrument ends with a message).
   const std::string reply = PR655::PR655_Measure();
@@ -534,8 +539,7 @@ void WinMeasSpecRefl::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
     InstrumentDialogs::Message(pr.message);
     return;
   }
-  WinCollection* front = nullptr;
-  if (!FrontWindowFor(front)) return;
+  if (!taken.StillOpen()) return;
   spec->DataStart = 380;
   spec->DataEnd = 780;
   spec->DataInc = PR655::prnminc;

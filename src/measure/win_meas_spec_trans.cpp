@@ -316,6 +316,11 @@ void WinMeasSpecTrans::GetSpecimeni1(const std::shared_ptr<Specimen>& spec) {
 
 void WinMeasSpecTrans::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
   BusyGuard busy(busy_);
+  // The collection in front as Measure is clicked takes the reading: the
+  // wait for the reply lets another one come to the front meanwhile.
+  WinCollection* front = nullptr;
+  if (!FrontWindowFor(front)) return;
+  const MeasParts::CollectionFor taken(front);
   std::string reply;
   // "M5" with its pacing; the reply is gathered up to ">" within a time
   // limit, and a silent instrument ends with a message.
@@ -329,8 +334,7 @@ void WinMeasSpecTrans::GetSpecimenPR655(const std::shared_ptr<Specimen>& spec) {
     InstrumentDialogs::Message(pr.message);
     return;
   }
-  WinCollection* front = nullptr;
-  if (!FrontWindowFor(front)) return;
+  if (!taken.StillOpen()) return;
   spec->DataStart = 380;
   spec->DataEnd = 780;
   spec->DataInc = PR655::prnminc;

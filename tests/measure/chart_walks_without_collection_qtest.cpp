@@ -2,7 +2,10 @@
 // The three chart walks (monitor, reflective, transmissive) when the
 // collection that takes their specimens goes away during the walk: the
 // user closes it (Do Not Save) while the readings of the third patch are
-// taken. Each walk says so once, stops at that patch as its cancel stops it
+// taken. Each walk says so once (the monitor's run, whose specimens all go
+// to the collection it was started for, names that collection closed; the
+// reflective and transmissive walks, which take the collection in front at
+// each reading, find none), stops at that patch as its cancel stops it
 // (the monitor's Start walk: progress bar hidden, Auto Measure back; the
 // reflective and transmissive walks: as Stop, the timer off and Measure
 // off), names the patch that was not kept, and takes no reading after it.
@@ -199,7 +202,9 @@ class ChartWalksWithoutCollectionTest : public MeasureTest::WindowTest {
 
     Walk(kind, w);
     QVERIFY(collection_.isNull() || !collection_->isVisible());
-    QCOMPARE(dialogs_->messages, QStringList{QString::fromLatin1(MeasParts::kNoCollectionMessage)});
+    const QString said = kind == Kind::Monitor ? MeasParts::ClosedCollectionMessage(QStringLiteral("Untitled"))
+                                               : QString::fromLatin1(MeasParts::kNoCollectionMessage);
+    QCOMPARE(dialogs_->messages, QStringList{said});
     QCOMPARE(readings_, refused);  // none after the refused one
     QCOMPARE(Label(kind, w), QStringLiteral("Patch P3 not kept"));
     const QString left = EndedAsCancel(kind, w);

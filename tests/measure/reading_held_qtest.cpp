@@ -30,8 +30,9 @@
 // Its name says where the reading is taken and what the user does:
 // "reflective chart: Open another chart". Whatever the row, the reading is
 // checked as stored once under its own name (Scene::expectedName, which a
-// row whose own call stores no specimen there clears in `before`), and a
-// Refused row for a message.
+// row whose own call stores no specimen there clears in `before`) and with
+// the values of the reply held back, a spectrum no other reading gives, and
+// a Refused row for a message.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QApplication>
@@ -47,6 +48,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -406,6 +409,7 @@ void DeletePressed(Scene& s) {
 void FirstRowSelected(Scene& s) { s.collection->LstId.SetListIndex(0); }
 // Another collection, open behind the one the reading is for, brought to the front.
 QPointer<WinCollection> gOther;
+std::uint64_t gOtherChanges = 0;  // its change count before the reading
 void AnotherCollectionBehind(Scene& s) {
   gOther = AppWindows::RegisterNewCollectionWindow(QStringLiteral("Other"));
   QVERIFY(gOther);
@@ -413,12 +417,49 @@ void AnotherCollectionBehind(Scene& s) {
   QCoreApplication::processEvents();  // shown, and so in front
   AppWindows::BringToFront(s.collection);
   QCOMPARE(App::GetFrontDocWindow(), s.collection);
+  gOtherChanges = gOther->ChangeCount();
 }
 void OtherCollectionToTheFront(Scene&) { AppWindows::BringToFront(gOther); }
-// The reading went to the collection it was taken for (the table's own check), not to the front one.
-void NothingInTheOther(Scene&) {
+// The other collection took nothing, in front as it is.
+void OtherUnchanged() {
+  QVERIFY(gOther);
   QCOMPARE(App::GetFrontDocWindow(), gOther.data());
   QCOMPARE(gOther->gnspec, std::int64_t{0});
+  QCOMPARE(gOther->ChangeCount(), gOtherChanges);
+  QVERIFY(!gOther->ListModified);
+}
+// The reading went to the collection it was taken for (the table's own
+// check, of its name and values), not to the front one; a display chart's
+// run goes on into it with its other patches.
+void NothingInTheOther(Scene& s) {
+  OtherUnchanged();
+  if (s.reading == Reading::ChartDisplay) {
+    QCOMPARE(s.collection->gnspec, s.before + 3);
+    QCOMPARE(s.collection->spec(s.before + 2)->Id1, std::string("G3"));
+  }
+}
+// The collection the run was started for, closed once its first patch was
+// in ("Do Not Save"), the other behind it: the run stores nothing more.
+QString gClosedName;
+QPointer<WinCollection> gClosed;
+void ClosedWithAnotherBehind(Scene& s) {
+  AnotherCollectionBehind(s);
+  gClosed = s.collection;
+  gClosedName = AppWindows::DocumentName(s.collection);
+  s.dialogs->questionAnswers.push_back(DialogButton::Alternate);
+  s.expectedName.clear();  // the collection goes: the check below sees what is left
+}
+// Said plainly, once; nothing went to the other collection, and the run
+// stopped at the patch it could not keep.
+void SaidAndNothingElsewhere(Scene& s) {
+  QVERIFY(s.windowShownMeanwhile);
+  QVERIFY(gClosed.isNull() || !gClosed->isVisible());
+  QCOMPARE(s.dialogs->messages,
+           QStringList{QStringLiteral("The collection \"%1\", which this specimen was measured for, has been closed: "
+                                      "the specimen is kept in no collection. Measure it again to keep it.")
+                           .arg(gClosedName)});
+  OtherUnchanged();
+  QCOMPARE(s.DisplayChart()->TxtCurrentPatch->text(), QStringLiteral("Patch G2 not kept"));
 }
 
 // The instrument window closed once the reading was in, as its close handler
@@ -696,8 +737,12 @@ const std::vector<Row>& Rows() {
     r.push_back({"File > Quit", d, Outcome::WaitedFor, QuitChosen, QuitAskedOnceTheReadingIsIn, OneReadingSelected});
     r.push_back({"Delete in the collection's list", d, Outcome::Refused, DeletePressed, NothingDeleted,
                  OneReadingSelected});
-    r.push_back({"another collection brought to the front", d, Outcome::WaitedFor, OtherCollectionToTheFront,
-                 NothingInTheOther, AnotherCollectionBehind});
+    for (Reading g : {Reading::SpecRefl, Reading::SpecTrans, Reading::SpecLight, Reading::SpecDisplay,
+                      Reading::ChartRefl, Reading::ChartTrans, Reading::ChartDisplay})
+      r.push_back({"another collection brought to the front", g, Outcome::WaitedFor, OtherCollectionToTheFront,
+                   NothingInTheOther, AnotherCollectionBehind});
+    r.push_back({"the collection's close box, another one behind", Reading::ChartDisplay, Outcome::WaitedFor,
+                 CollectionCloseBox, SaidAndNothingElsewhere, ClosedWithAnotherBehind});
     r.push_back({"another row of the collection selected", d, Outcome::WaitedFor, FirstRowSelected,
                  ReadingsRowSelected, OneReadingSelected});
     const Reading m = Reading::MemoryImport;
@@ -732,6 +777,22 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
   bool acted_ = false;
 
   std::string Reply() const { return MeasureTest::M5Reply(accessory_, 4, [this](int) { return level_; }); }
+  // The reading held back: a spectrum of its own, rising from 0.300 at 380 nm
+  // by 0.001 a step, which no other reading of a row gives.
+  static double Held(int i) { return 0.300 + 0.001 * i; }
+  static constexpr int kPoints = 101;  // 380 to 780 nm by 4
+  // What the reading is stored as: the reflective and transmissive readings
+  // against the white or the light box read at calibration (0.88), the lights
+  // and the display's colours as the instrument sent them.
+  static double Stored(Reading r, int i) {
+    switch (r) {
+      case Reading::SpecRefl:
+      case Reading::ChartRefl: return Held(i) / 0.88;
+      case Reading::SpecTrans:
+      case Reading::ChartTrans: return std::min(Held(i) / 0.88, 1.0);
+      default: return Held(i);
+    }
+  }
   // The PR's answer: a measurement of `level_`, or what the row answers.
   std::string Answer(const std::string& command) const {
     if (command == "M5") return Reply();
@@ -783,7 +844,10 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
       return Answer(command);
     });
     port_ = port.get();
-    heldReply_ = [this] { return Answer(scene_ != nullptr ? scene_->heldCommand : std::string("M5")); };
+    heldReply_ = [this] {
+      if (scene_ == nullptr || scene_->heldCommand == "M5") return MeasureTest::M5Reply(accessory_, 4, Held);
+      return Answer(scene_->heldCommand);
+    };
     PR655::SerConPR = std::move(port);
     PR655::praccname = {"MS-75", "CR-655"};
     PR655::prmodel = "PR-670";
@@ -969,8 +1033,17 @@ class ReadingHeldTest : public MeasureTest::WindowTest {
     // for (a row whose own call stores nothing there clears the name).
     if (!s.expectedName.empty()) {
       QVERIFY(s.collection->gnspec > s.before);
-      QCOMPARE(Spec(s.collection, s.before).Id1, s.expectedName);
+      const Specimen& stored = Spec(s.collection, s.before);
+      QCOMPARE(stored.Id1, s.expectedName);
       if (row->reading != Reading::ChartDisplay) QCOMPARE(s.collection->gnspec, s.before + 1);
+      // The reading as it came, alone: averaged with another, or another's, it would differ.
+      QCOMPARE(stored.NumData, std::int64_t{kPoints});
+      for (int i = 0; i < kPoints; ++i)
+        QVERIFY2(qAbs(stored.DataOriginal(i) - Stored(row->reading, i)) <= 1e-12 * Stored(row->reading, i),
+                 qPrintable(QStringLiteral("%1 nm: %2, not %3")
+                                .arg(380 + 4 * i)
+                                .arg(stored.DataOriginal(i), 0, 'g', 17)
+                                .arg(Stored(row->reading, i), 0, 'g', 17)));
     }
     for (const QString& m : dialogs_->messages)
       QVERIFY2(!m.contains(QString::fromLatin1(InstrumentBusyError().what())), qPrintable(m));
