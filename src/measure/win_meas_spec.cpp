@@ -332,8 +332,11 @@ void WinMeasSpec::Deliver(WinCollection* front, const std::vector<std::shared_pt
   UpDnNMeasure->setEnabled(true);
   if (nsamples <= 1) FldIdentifier1->setSelection(0, static_cast<int>(FldIdentifier1->text().size()));
   if (beforeDone) beforeDone();
+  // The reflective window's tone lets the user interface run, and a close of
+  // the collection answered "Do Not Save" may delete it meanwhile.
+  QPointer<WinCollection> stored(front);
   AudioDone(ChkAudio->isChecked());
-  front->SetListModified();
+  if (stored) stored->SetListModified();
 }
 
 void WinMeasSpec::Complete(WinCollection* front, const std::vector<std::shared_ptr<Specimen>>& set,

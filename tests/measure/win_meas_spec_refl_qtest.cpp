@@ -197,6 +197,28 @@ class WinMeasSpecReflTest : public MeasureTest::WindowTest {
     QVERIFY(c->ListModified);
   }
 
+  // "Do Not Save" to a close during the completion tone: the collection
+  // goes while the window still finishes the specimen it stored there.
+  void aCollectionClosedDuringTheToneWithoutSaving() {
+    QPointer<WinCollection> c = Collection();
+    WinMeasSpecRefl* w = OpenWithTones();
+    RecordingNotePlayer notes;
+    dialogs_->questionAnswers.push_back(DialogButton::Alternate);
+    bool closed = false;
+    const auto previous = Platform::SetDoEventsHook([&] {
+      QCoreApplication::processEvents();
+      if (closed || c.isNull() || c->gnspec != 1) return;
+      closed = true;
+      c->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    w->BtnMeasure_Action();
+    Platform::SetDoEventsHook(previous);
+    QVERIFY(closed);
+    QVERIFY(c.isNull());
+    QCOMPARE(w->TxtMeasureNum->text(), QStringLiteral("Measure 1 of 1"));
+  }
+
   void i1ProSeriesOfThreeWithTones() {
     WinCollection* c = Collection();
     WinMeasSpecRefl* w = OpenWithTones();
