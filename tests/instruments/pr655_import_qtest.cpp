@@ -608,22 +608,25 @@ class PR655ImportTest : public QObject {
       const char* name;
       std::function<bool()> closeWhen;  // looked at whenever the import lets events run
       bool asksType;
+      bool lightClosed;  // the user closes LIGHT's window first
       QString message;
       int tiles;  // specimens in TILES' window; -1: no window
     } cases[] = {
-        {"before any record of TILES", [] { return CollectionTitled("TILES") != nullptr; }, false,
+        {"before any record of TILES", [] { return CollectionTitled("TILES") != nullptr; }, false, false,
          "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. "
          "Nothing of TILES.mea was kept. BAD.mea was not read.",
          -1},
-        {"as the first tile of TILES is read", [] { return App::RelSpecimen->Id1 == "5"; }, true,
+        {"as the first tile of TILES is read", [] { return App::RelSpecimen->Id1 == "5"; }, true, false,
          "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. The 1 "
          "specimen read from TILES.mea stays in the window TILES; the rest of it was not read. BAD.mea was not read.",
          1},
         {"as the last record of LIGHT is read",
-         [] { return CollectionTitled("LIGHT") && CollectionTitled("LIGHT")->gnspec == 1; }, false,
+         [] { return CollectionTitled("LIGHT") && CollectionTitled("LIGHT")->gnspec == 1; }, false, false,
          "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. "
          "TILES.mea and BAD.mea were not read.",
          -1},
+        {"after LIGHT's window was closed", [] { return CollectionTitled("TILES") != nullptr; }, false, true,
+         "The import stopped as its window was closed. Nothing of TILES.mea was kept. BAD.mea was not read.", -1},
     };
     for (const auto& c : cases) {
       App::RelSpecimen = std::make_shared<Specimen>();
@@ -637,6 +640,10 @@ class PR655ImportTest : public QObject {
         QCoreApplication::processEvents();
         if (!closed && c.closeWhen()) {
           closed = true;
+          if (WinCollection* light = CollectionTitled("LIGHT"); light && c.lightClosed) {
+            light->ResetListModified();
+            QVERIFY(light->close());
+          }
           QVERIFY(!w->close());  // put off until the record under way is in
         }
       });
@@ -646,7 +653,8 @@ class PR655ImportTest : public QObject {
       QCOMPARE(dialogs_->messages, QStringList{c.message});
       Flush();
       QVERIFY2(!w, c.name);
-      QVERIFY2(CollectionTitled("LIGHT") && CollectionTitled("LIGHT")->gnspec == 2, c.name);
+      const WinCollection* light = CollectionTitled("LIGHT");
+      QVERIFY2(c.lightClosed ? !light || !light->isVisible() : light && light->gnspec == 2, c.name);
       QCOMPARE(CollectionTitled("TILES") ? int(CollectionTitled("TILES")->gnspec) : -1, c.tiles);
       QVERIFY2(!CollectionTitled("BAD"), c.name);
       for (WinCollection* collection : Collections()) {

@@ -74,6 +74,22 @@ struct FakeWindow {
                                         }});
   }
 };
+// Stand-ins registered for one test, by name: unregistered, their windows
+// deleted, when the test ends, also when a check fails part-way.
+struct FakeWindows {
+  std::map<std::string, FakeWindow> fakes;
+  FakeWindow& operator[](const std::string& name) {
+    auto [it, added] = fakes.try_emplace(name);
+    if (added) it->second.Register(name);
+    return it->second;
+  }
+  ~FakeWindows() {
+    for (auto& [name, fake] : fakes) {
+      MeasurementWindows::Unregister(name);
+      delete fake.w;
+    }
+  }
+};
 
 }  // namespace
 
@@ -919,10 +935,10 @@ class WinInstrumentTest : public QObject {
         {"Reflective", {"WinMeasSpecRefl", "WinMeasChartRefl"}},
         {"Transmissive", {"WinMeasSpecTrans", "WinMeasChartTrans"}},
         {"Emissive-Light", {"WinMeasSpecEmis", "WinMeasChartRefl"}}};  // no chart of lights: another's never opens
-    FakeWindow spec, chart, monitorChart;
-    spec.Register(windows.at(type).first);
-    chart.Register(windows.at(type).second);
-    monitorChart.Register("WinMeasChartEmisMon");
+    FakeWindows fakes;
+    FakeWindow& spec = fakes[windows.at(type).first];
+    FakeWindow& chart = fakes[windows.at(type).second];
+    FakeWindow& monitorChart = fakes["WinMeasChartEmisMon"];
     WinInstrument* w = Open(asked == "specimens");
     App::MeasChartSelected = asked.startsWith("chart");
     auto connect = [&] {
@@ -957,7 +973,6 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(spec.opened + chart.opened, opened);
     if (opened > 0) QCOMPARE((asked == "specimens" ? spec : chart).w->isVisible(), true);
     Close(w);
-    for (FakeWindow* f : {&spec, &chart, &monitorChart}) delete f->w;
   }
 
   // File > Import > PR-655/PR-670... has the driver's one connection to the
@@ -973,8 +988,8 @@ class WinInstrumentTest : public QObject {
   void theImportsReleaseShowsInTheInstrumentWindow() {
     QFETCH(bool, importConnects);
     InstrumentTest::SimulatedPort port(Standin::Protocol::PR670);
-    FakeWindow mon;
-    mon.Register("WinMeasSpecEmisMon");
+    FakeWindows fakes;
+    FakeWindow& mon = fakes["WinMeasSpecEmisMon"];
     WinInstrument* w = Open();
     Choose(w->PopInstrument(), "PR-670");
     w->PopPort()->setCurrentIndex(0);
@@ -1003,8 +1018,14 @@ class WinInstrumentTest : public QObject {
     QVERIFY(!App::InstrumentConnected);
     QCOMPARE(mon.closed, 1);
     if (importConnects) {
+      // The PR chosen again, not yet connected: the import's close ends its
+      // own connection, and leaves the choice as it is.
+      Choose(w->PopInstrument(), "PR-670");
+      w->PopPort()->setCurrentIndex(0);
       import->close();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCOMPARE(w->PopInstrument()->currentText(), QString("PR-670"));
+      QCOMPARE(w->PopPort()->currentIndex(), 0);
       QCOMPARE(mon.closed, 1);  // said once
     }
     QVERIFY(dialogs_->messages.isEmpty());
@@ -1017,7 +1038,6 @@ class WinInstrumentTest : public QObject {
     QVERIFY(App::InstrumentConnected);
     QVERIFY(PR655::SerConPR->IsOpen());
     Close(w);
-    delete mon.w;
   }
 
   void failedSerialConnectionsDoNotKeepThePort() {
