@@ -84,11 +84,12 @@ void CloseKeepingInstrument(QWidget* window) {
 
 bool ClosingKeepsInstrument() { return g_keepInstrument; }
 
-void ReleaseOnClose(const QWidget* closing) {
-  if (g_keepInstrument) return;
-  if (App::Instrument != "PR-655" && App::Instrument != "PR-670") return;
+namespace {
+bool PRChosen() { return App::Instrument == "PR-655" || App::Instrument == "PR-670"; }
+// What a closed PR port leaves: no instrument connected, and the windows
+// other than `closing` show it.
+void ShowPRClosed(const QWidget* closing) {
   const bool wasConnected = App::InstrumentConnected;
-  PR655::PR655_Close();
   App::InstrumentConnected = false;
   // The windows left open would otherwise offer a walk that reads nothing
   // and ends as though it had measured.
@@ -96,6 +97,18 @@ void ReleaseOnClose(const QWidget* closing) {
     for (const auto& [name, entry] : Table())
       if (entry.connection && (!entry.existing || entry.existing() != closing)) entry.connection(Link::Closed);
   if (Released()) Released()(false);
+}
+}  // namespace
+
+void ReleaseOnClose(const QWidget* closing) {
+  if (g_keepInstrument) return;
+  if (!PRChosen()) return;
+  PR655::PR655_Close();
+  ShowPRClosed(closing);
+}
+
+void PRClosedElsewhere() {
+  if (PRChosen()) ShowPRClosed(nullptr);
 }
 
 void ConnectionLost(const std::string& message) {

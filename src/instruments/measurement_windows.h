@@ -76,6 +76,12 @@ bool IsVisible(const std::string& name);
 // instrument window, told through the handler it sets, shows its
 // disconnected state.
 void ReleaseOnClose(const QWidget* closing);
+// The PR-655/PR-670 driver's one connection was ended by a window that does
+// not measure (the memory import connects in its place, and ends the
+// connection as it disconnects or closes, whoever made it): shown as
+// ReleaseOnClose shows it, the instrument window showing its disconnected
+// state where it showed the PR connected.
+void PRClosedElsewhere();
 // The one rule for an instrument that goes away, during an action of any
 // window or while nothing used it: it is released (its port closed, its
 // vendor session ended), App::InstrumentConnected becomes false, every open
@@ -100,8 +106,8 @@ void WatchPort(SerialTransport& port, const std::string& instrument);
 // failure is shown as its message (InstrumentSession::FailureText).
 bool ReportFailure(const std::exception& e);
 
-// The instrument window's handler for both (empty: none); `lost` tells a lost
-// instrument from a port closed with a measurement window.
+// The instrument window's handler for these (empty: none); `lost` tells a
+// lost instrument from a port closed (with a measurement window or elsewhere).
 void SetReleasedHandler(std::function<void(bool lost)> onReleased);
 
 }  // namespace MeasurementWindows

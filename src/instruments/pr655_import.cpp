@@ -87,6 +87,29 @@ std::shared_ptr<Specimen> MakeSpecimen(const std::string& id, const std::string&
   return s;
 }
 
+std::string SpecimensKept(std::int64_t count, const std::string& from, const std::string& title) {
+  return count == 1 ? "The 1 specimen " + from + " stays in the window " + title
+                    : "The " + std::to_string(count) + " specimens " + from + " stay in the window " + title;
+}
+
+std::string CutMessage(const std::vector<FileKept>& read, const std::optional<FileKept>& cut,
+                       const std::vector<std::string>& unread) {
+  std::string m = "The import stopped as its window was closed.";
+  for (const FileKept& f : read)
+    if (f.specimens > 0) m += " " + SpecimensKept(f.specimens, "of " + f.name, WindowTitle(f.name)) + ".";
+  if (cut && cut->specimens > 0)
+    m += " " + SpecimensKept(cut->specimens, "read from " + cut->name, WindowTitle(cut->name)) +
+         "; the rest of it was not read.";
+  else if (cut)
+    m += " Nothing of " + cut->name + " was kept.";
+  for (std::size_t i = 0; i < unread.size(); ++i) {
+    m += i == 0 ? " " : i + 1 == unread.size() ? " and " : ", ";
+    m += unread[i];
+  }
+  if (!unread.empty()) m += unread.size() == 1 ? " was not read." : " were not read.";
+  return m;
+}
+
 std::string RequestFile(const std::string& name) { return PR655::PR655_Query("D412," + name); }
 
 std::string RequestRecord(const std::string& id, const std::string& name) {

@@ -52,6 +52,21 @@ bool NeedsTypeChoice(const std::string& accessoryName);
 std::shared_ptr<Specimen> MakeSpecimen(const std::string& id, const std::string& dateText, const Record& record,
                                        std::int64_t type, const Specimen* reference);
 
+// "The 2 specimens <from> stay in the window <title>" ("The 1 specimen ...
+// stays ..."): what of a stored file its collection window keeps.
+std::string SpecimensKept(std::int64_t count, const std::string& from, const std::string& title);
+
+// What an import cut short by its window's close leaves, in one message: the
+// specimens each stored file read before keeps in its collection window (a
+// file that keeps none is not named), the file under way (`cut`, when one
+// was) with what of it was kept, and the files not read.
+struct FileKept {
+  std::string name;
+  std::int64_t specimens = 0;
+};
+std::string CutMessage(const std::vector<FileKept>& read, const std::optional<FileKept>& cut,
+                       const std::vector<std::string>& unread);
+
 // The two requests, sent through the driver's connection; each returns the
 // whole reply up to its ">" (InstrumentError when it does not come in time or
 // no instrument is connected).

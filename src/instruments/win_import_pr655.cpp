@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QScopeGuard>
 #include <exception>
+#include <optional>
 
 #include "app/app.h"
 #include "app/app_qt.h"
@@ -18,6 +19,7 @@
 #include "colour/specimen.h"
 #include "instruments/call_hold.h"
 #include "instruments/instrument_errors.h"
+#include "instruments/measurement_windows.h"
 #include "instruments/port_popup.h"
 #include "instruments/pr655.h"
 #include "instruments/pr655_import.h"
@@ -211,6 +213,9 @@ void WinImportPR655::BtnConnect_Action() {
     popPort_->Refill();
     return;
   }
+  // The driver has one connection to a PR: connecting here ends the
+  // instrument window's, which shows it.
+  MeasurementWindows::PRClosedElsewhere();
   try {
     std::string why;
     if (!PR655::PR655_Connect(port, kEitherModel, &why)) {
@@ -260,6 +265,9 @@ void WinImportPR655::Disconnect() {
   } catch (const std::exception&) {
     // The port is gone already; the window still returns to not connected.
   }
+  // Whoever made the connection: the instrument window, when it was its
+  // own, shows it ended.
+  MeasurementWindows::PRClosedElsewhere();
   SetStatus("No PR-655 connected", kRed);
   btnConnect_->setText("Connect");
   btnConnect_->setEnabled(false);
@@ -333,6 +341,10 @@ void WinImportPR655::BtnImport_Action() {
   prgImportFile_->setMaximum(static_cast<int>(files.size()));
   prgImportFile_->show();
   int position = 0;
+  // The files whose import began, each with its window, for a close that
+  // cuts the import short: it says what each of them keeps.
+  std::vector<std::pair<std::string, QPointer<WinCollection>>> begun;
+  bool cutInFile = false;  // the close came inside the last of them
   QString failure;
   try {
     for (const auto& [name, details] : files) {
@@ -350,7 +362,11 @@ void WinImportPR655::BtnImport_Action() {
       prgImportFile_->setValue(position);
       txtImportFile_->setText(QString::fromStdString("Importing file " + name));
       txtImportFile_->repaint();
-      ImportFile(name, count);
+      begun.emplace_back(name, ImportFile(name, count));
+      if (importCut_) {
+        cutInFile = true;
+        break;
+      }
       typeunknown = true;
     }
   } catch (const FileImportLost& e) {
@@ -377,12 +393,26 @@ void WinImportPR655::BtnImport_Action() {
   // Import needs a connected instrument and a file chosen.
   working_ = false;
   LstDirectory_Change();
-  if (std::exchange(importCut_, false) && failure.isEmpty()) failure = QString::fromLatin1(kImportCutMessage);
+  if (std::exchange(importCut_, false) && failure.isEmpty()) {
+    // What each file keeps is what its window holds now.
+    auto kept = [](const std::pair<std::string, QPointer<WinCollection>>& file) {
+      const QPointer<WinCollection>& w = file.second;
+      return PR655Import::FileKept{file.first, w && w->isVisible() ? w->gnspec : 0};
+    };
+    std::vector<PR655Import::FileKept> read;
+    std::optional<PR655Import::FileKept> cut;
+    for (std::size_t i = 0; i < begun.size(); ++i)
+      if (cutInFile && i + 1 == begun.size()) cut = kept(begun[i]);
+      else read.push_back(kept(begun[i]));
+    std::vector<std::string> unread;
+    for (std::size_t i = static_cast<std::size_t>(position); i < files.size(); ++i) unread.push_back(files[i].first);
+    failure = QString::fromStdString(PR655Import::CutMessage(read, cut, unread));
+  }
   // Said once the window shows how the import ended.
   if (!failure.isEmpty()) Dialogs::instance().MsgBox(failure);
 }
 
-void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
+QPointer<WinCollection> WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
   const QString file = QString::fromStdString(name);
   // What the file's records replace, given back when the file keeps nothing.
   const std::shared_ptr<Specimen> relSpecimen = App::RelSpecimen;
@@ -397,10 +427,10 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
       // An import that makes nothing says why.
       Dialogs::instance().MsgBox(
           QString("The instrument did not list the records of %1, so nothing was imported from it.").arg(file));
-      return;
+      return target;
     }
     target = AppWindows::RegisterNewCollectionWindow(QString::fromStdString(PR655Import::WindowTitle(name)));
-    if (!target) return;
+    if (!target) return target;
     ImportRecords(name, count, *lines, target);
   } catch (const InstrumentLostError& e) {
     // A file cut short says what of it was kept: its window, where it holds
@@ -416,18 +446,18 @@ void WinImportPR655::ImportFile(const std::string& name, std::int64_t count) {
                                .arg(QString::fromStdString(e.Instrument), file)
                                .toStdString());
     }
-    throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported. %3 read from it "
-                                 "before %4 in the window %5; the rest of that stored file was not read.")
+    throw FileImportLost(QString("The connection to the %1 was lost while %2 was being imported. %3; the rest of "
+                                 "that stored file was not read.")
                              .arg(QString::fromStdString(e.Instrument), file,
-                                  kept == 1 ? QString("The 1 specimen") : QString("The %1 specimens").arg(kept),
-                                  kept == 1 ? QString("stays") : QString("stay"),
-                                  QString::fromStdString(PR655Import::WindowTitle(name)))
+                                  QString::fromStdString(PR655Import::SpecimensKept(
+                                      kept, "read from it before", PR655Import::WindowTitle(name))))
                              .toStdString());
   } catch (...) {
     closeIfEmpty();
     throw;
   }
   closeIfEmpty();
+  return target;
 }
 
 void WinImportPR655::ThrowIfLostMeanwhile() const {

@@ -33,11 +33,6 @@ class WinImportPR655 : public QWidget {
   // True while the specimen type of the current file's MS-75 records is not yet asked.
   bool typeunknown = false;
 
-  // Said when the window is closed during an import that had more to read.
-  static constexpr const char* kImportCutMessage =
-      "The import stopped as its window was closed: the records read before are kept in their collection "
-      "windows, the rest was not read.";
-
   QGroupBox* GrpConnection() const { return grpConnection_; }
   QLabel* TxtPort() const { return txtPort_; }
   QPushButton* BtnConnect() const { return btnConnect_; }
@@ -70,9 +65,10 @@ class WinImportPR655 : public QWidget {
   void Disconnect();
   // The connected instrument went away while nothing was asked of it.
   void LostWhileIdle();
-  // A stored file into a new collection window named after it; a file that
-  // gives no specimen, whatever ended its import, leaves no window behind.
-  void ImportFile(const std::string& name, std::int64_t count);
+  // A stored file into a new collection window named after it, which is
+  // returned; a file that gives no specimen, whatever ended its import,
+  // leaves no window behind.
+  QPointer<WinCollection> ImportFile(const std::string& name, std::int64_t count);
   // The records `lines` of the file lists, `count` of them, into `target`.
   void ImportRecords(const std::string& name, std::int64_t count, const std::vector<std::string>& lines,
                      const QPointer<WinCollection>& target);

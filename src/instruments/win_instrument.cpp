@@ -113,17 +113,30 @@ std::string WindowTitle(const std::string& name) {
   return it == titles.end() ? name : it->second;
 }
 
+// Said when the instrument is ready and no measuring window opens: how to go
+// on with `instrument` for a type measured in charts too (`charts`) or only
+// one by one, when a chart was asked for (`chartAsked`) or nothing was.
+std::string ReadyMessage(const std::string& instrument, bool charts, bool chartAsked) {
+  const std::string ready = "The " + instrument + " is ready to measure. ";
+  if (!charts && chartAsked)
+    return ready + "Lights are measured one by one, not as a chart: to measure them, close the instrument window, "
+                   "then click Measure individual specimens in a collection window.";
+  return ready + "To open a measuring window, click Measure individual specimens" +
+         (charts ? " or Measure a chart" : "") + " in a collection window.";
+}
+
 }  // namespace
 
 WinInstrument* WinInstrument::Instance() {
   if (instance_) return instance_;
   auto* w = new WinInstrument();
   instance_ = w;
-  // A measurement window that closes the PR's port leaves this form
-  // disconnected; an instrument that went away leaves it ready to connect again.
+  // A measurement window or the memory import that closes the PR's port
+  // leaves this form disconnected, where it showed the PR connected; an
+  // instrument that went away leaves it ready to connect again.
   MeasurementWindows::SetReleasedHandler([w](bool lost) {
     if (lost) w->ShowLost(App::Instrument);
-    else w->ShowDisconnected(App::Instrument);
+    else if (w->BtnConnect_->text() == "Disconnect") w->ShowDisconnected(App::Instrument);
   });
   // A reading the instrument refused shows the driver's error where the
   // connection is shown, in red, besides the beep; a good reading puts the
@@ -1103,8 +1116,14 @@ void WinInstrument::CalibratePR() {
   if (type != "Reflective" && type != "Transmissive") return;
   ShowWorking(false);
   const bool ok = type == "Reflective" ? PR655::PR655_Calibrate_Refl() : PR655::PR655_Calibrate_Trans();
-  if (ok) success_ = true;
-  else ShowCalibrationFailed("Calibration failed.");
+  // The calibration takes its four readings for many seconds: its end is
+  // said, or "Calibrating..." would stand for as long as the window is open.
+  if (ok) {
+    ShowCalibrationSuccess();
+    success_ = true;
+  } else {
+    ShowCalibrationFailed("Calibration failed.");
+  }
 }
 
 void WinInstrument::CalibrateSpectrolino() {
@@ -1200,7 +1219,16 @@ void WinInstrument::FinishCalibration(bool done) {
   std::string open;
   if (App::MeasSpecSelected) open = spec;
   else if (App::MeasChartSelected) open = chart;
-  if (open.empty()) return;
+  if (open.empty()) {
+    // No measuring window opens (none was asked for, or the one asked for
+    // has closed and taken its request with it; or a chart of lights) and
+    // none of this kind is open: the user is told the instrument is ready
+    // and how to go on from here.
+    const bool shown = MeasurementWindows::IsVisible(spec) || MeasurementWindows::IsVisible(chart);
+    if (!spec.empty() && !shown)
+      InstrumentDialogs::Message(ReadyMessage(App::Instrument, !chart.empty(), App::MeasChartSelected));
+    return;
+  }
   if (!MeasurementWindows::Open(open))
     InstrumentDialogs::Message("The instrument is ready, but the " + WindowTitle(open) +
                                " measurement window is not available in this version of the program.");

@@ -23,9 +23,11 @@
 #include "instruments/win_import_pr655_type.h"
 #include "instruments_support.h"
 #include "../collection/colour_setup.h"
+#include "platform/event_loop.h"
 #include "platform/recording_dialogs.h"
 #include "standin_spectra.h"
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -595,6 +597,71 @@ class PR655ImportTest : public QObject {
     w->PopPort()->setCurrentIndex(w->PopPort()->findText(QString::fromStdString(pr)));
     w->BtnConnect()->click();
     QCOMPARE(w->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-655"));
+  }
+
+  // The window closed while LIGHT.mea, TILES.mea and BAD.mea are imported:
+  // the import stops after the record under way, and its message says what
+  // each file keeps in its collection window, what of the file under way was
+  // kept, and which files were not read.
+  void aCloseDuringTheImportSaysWhatWasKept() {
+    const struct {
+      const char* name;
+      std::function<bool()> closeWhen;  // looked at whenever the import lets events run
+      bool asksType;
+      bool lightClosed;  // the user closes LIGHT's window first
+      QString message;
+      int tiles;  // specimens in TILES' window; -1: no window
+    } cases[] = {
+        {"before any record of TILES", [] { return CollectionTitled("TILES") != nullptr; }, false, false,
+         "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. "
+         "Nothing of TILES.mea was kept. BAD.mea was not read.",
+         -1},
+        {"as the first tile of TILES is read", [] { return App::RelSpecimen->Id1 == "5"; }, true, false,
+         "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. The 1 "
+         "specimen read from TILES.mea stays in the window TILES; the rest of it was not read. BAD.mea was not read.",
+         1},
+        {"as the last record of LIGHT is read",
+         [] { return CollectionTitled("LIGHT") && CollectionTitled("LIGHT")->gnspec == 1; }, false, false,
+         "The import stopped as its window was closed. The 2 specimens of LIGHT.mea stay in the window LIGHT. "
+         "TILES.mea and BAD.mea were not read.",
+         -1},
+        {"after LIGHT's window was closed", [] { return CollectionTitled("TILES") != nullptr; }, false, true,
+         "The import stopped as its window was closed. Nothing of TILES.mea was kept. BAD.mea was not read.", -1},
+    };
+    for (const auto& c : cases) {
+      App::RelSpecimen = std::make_shared<Specimen>();
+      PR655::prtype = 0;
+      const QPointer<WinImportPR655> w = Connected();
+      Select(w, {0, 1, 2});
+      if (c.asksType) AnswerType(&WinPR655Type::RdoReflective);
+      dialogs_->messages.clear();
+      bool closed = false;
+      const auto previous = Platform::SetDoEventsHook([&] {
+        QCoreApplication::processEvents();
+        if (!closed && c.closeWhen()) {
+          closed = true;
+          if (WinCollection* light = CollectionTitled("LIGHT"); light && c.lightClosed) {
+            light->ResetListModified();
+            QVERIFY(light->close());
+          }
+          QVERIFY(!w->close());  // put off until the record under way is in
+        }
+      });
+      w->BtnImport_Action();
+      Platform::SetDoEventsHook(previous);
+      QVERIFY2(closed, c.name);
+      QCOMPARE(dialogs_->messages, QStringList{c.message});
+      Flush();
+      QVERIFY2(!w, c.name);
+      const WinCollection* light = CollectionTitled("LIGHT");
+      QVERIFY2(c.lightClosed ? !light || !light->isVisible() : light && light->gnspec == 2, c.name);
+      QCOMPARE(CollectionTitled("TILES") ? int(CollectionTitled("TILES")->gnspec) : -1, c.tiles);
+      QVERIFY2(!CollectionTitled("BAD"), c.name);
+      for (WinCollection* collection : Collections()) {
+        collection->ResetListModified();
+        delete collection;
+      }
+    }
   }
 
   void closingCallsCloseWithoutConnection() {

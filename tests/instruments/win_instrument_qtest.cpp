@@ -56,10 +56,12 @@ QStringList CutTexts(QWidget* w) {
 }
 QColor TextColour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
-// A stand-in measurement window registered under a name.
+// A stand-in measurement window registered under a name; `closed` counts
+// the times it was told that its instrument's port was closed.
 struct FakeWindow {
   QPointer<QWidget> w;
   int opened = 0;
+  int closed = 0;
   void Register(const std::string& name) {
     MeasurementWindows::Register(name, {[this] { return w.data(); },
                                         [this] {
@@ -67,7 +69,25 @@ struct FakeWindow {
                                           ++opened;
                                           return w.data();
                                         },
-                                        {}});
+                                        [this](MeasurementWindows::Link link) {
+                                          if (w && link == MeasurementWindows::Link::Closed) ++closed;
+                                        }});
+  }
+};
+// Stand-ins registered for one test, by name: unregistered, their windows
+// deleted, when the test ends, also when a check fails part-way.
+struct FakeWindows {
+  std::map<std::string, FakeWindow> fakes;
+  FakeWindow& operator[](const std::string& name) {
+    auto [it, added] = fakes.try_emplace(name);
+    if (added) it->second.Register(name);
+    return it->second;
+  }
+  ~FakeWindows() {
+    for (auto& [name, fake] : fakes) {
+      MeasurementWindows::Unregister(name);
+      delete fake.w;
+    }
   }
 };
 
@@ -862,6 +882,162 @@ class WinInstrumentTest : public QObject {
     QCOMPARE(mon.opened, 1);
     Close(w);
     delete mon.w;
+  }
+
+  // Every calibration that ends says so, the PR's too (its four readings
+  // take many seconds); and where no measuring window opens (none was asked
+  // for, or the monitor chart window asked for one and took the request
+  // with it as it closed; or a chart of lights), a message says how to go on.
+  void aCalibrationSaysItsEndAndHowToGoOn_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("protocol");  // -1: a vendor library's instrument
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("asked");  // "specimens", "chart", "chart, forgotten", "nothing", "nothing, window open"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("opened");  // measuring windows the calibration opened
+    const int pr655 = static_cast<int>(Standin::Protocol::PR655), pr670 = static_cast<int>(Standin::Protocol::PR670);
+    const QString charts = " is ready to measure. To open a measuring window, click Measure individual specimens or "
+                           "Measure a chart in a collection window.";
+    const QString ambient = "Attach the ambient filter to the i1Pro";
+    QTest::newRow("PR-670, transmissive specimens")
+        << "PR-670" << pr670 << "Transmissive" << "specimens" << QStringList{} << 1;
+    QTest::newRow("PR-655, a reflective chart") << "PR-655" << pr655 << "Reflective" << "chart" << QStringList{} << 1;
+    QTest::newRow("PR-655, reflective, nothing asked")
+        << "PR-655" << pr655 << "Reflective" << "nothing" << QStringList{"The PR-655" + charts} << 0;
+    // From the start window's Measure Chart: the monitor chart window, closed;
+    // Disconnect, Connect, Transmissive, Calibrate.
+    QTest::newRow("PR-670, transmissive after the monitor chart window closed")
+        << "PR-670" << pr670 << "Transmissive" << "chart, forgotten" << QStringList{"The PR-670" + charts} << 0;
+    QTest::newRow("PR-670, transmissive, its window open")
+        << "PR-670" << pr670 << "Transmissive" << "nothing, window open" << QStringList{} << 0;
+    QTest::newRow("i1Pro, lights, nothing asked")
+        << "i1Pro SIMULATOR-1001" << -1 << "Emissive-Light" << "nothing"
+        << QStringList{ambient, "The i1Pro is ready to measure. To open a measuring window, click Measure "
+                                "individual specimens in a collection window."}
+        << 0;
+    QTest::newRow("i1Pro, a chart of lights")
+        << "i1Pro SIMULATOR-1001" << -1 << "Emissive-Light" << "chart"
+        << QStringList{ambient, "The i1Pro is ready to measure. Lights are measured one by one, not as a chart: to "
+                                "measure them, close the instrument window, then click Measure individual "
+                                "specimens in a collection window."}
+        << 0;
+  }
+  void aCalibrationSaysItsEndAndHowToGoOn() {
+    QFETCH(QString, row);
+    QFETCH(int, protocol);
+    QFETCH(QString, type);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, messages);
+    QFETCH(int, opened);
+    std::unique_ptr<InstrumentTest::SimulatedPort> port;
+    if (protocol >= 0) port = std::make_unique<InstrumentTest::SimulatedPort>(static_cast<Standin::Protocol>(protocol));
+    const std::map<QString, std::pair<std::string, std::string>> windows = {
+        {"Reflective", {"WinMeasSpecRefl", "WinMeasChartRefl"}},
+        {"Transmissive", {"WinMeasSpecTrans", "WinMeasChartTrans"}},
+        {"Emissive-Light", {"WinMeasSpecEmis", "WinMeasChartRefl"}}};  // no chart of lights: another's never opens
+    FakeWindows fakes;
+    FakeWindow& spec = fakes[windows.at(type).first];
+    FakeWindow& chart = fakes[windows.at(type).second];
+    FakeWindow& monitorChart = fakes["WinMeasChartEmisMon"];
+    WinInstrument* w = Open(asked == "specimens");
+    App::MeasChartSelected = asked.startsWith("chart");
+    auto connect = [&] {
+      Choose(w->PopInstrument(), row);
+      if (port) w->PopPort()->setCurrentIndex(0);
+      w->BtnConnect_Action();
+      QCOMPARE(w->BtnConnect()->text(), QString("Disconnect"));
+    };
+    connect();
+    if (asked == "chart, forgotten") {
+      Choose(w->PopType(), "Emissive-Monitor");
+      QCOMPARE(monitorChart.opened, 1);
+      // The monitor chart window forgets the chart request as it closes.
+      App::MeasChartSelected = false;
+      monitorChart.w->close();
+      w->BtnConnect_Action();  // Disconnect
+      connect();
+    }
+    if (asked == "nothing, window open") {
+      spec.w = new QWidget;
+      spec.w->show();
+    }
+    Choose(w->PopType(), type);
+    dialogs_->messages.clear();
+    w->BtnCalibrate_Action();
+    QCOMPARE(w->TxtCalibrate()->text(), QString("Calibration successful."));
+    QCOMPARE(TextColour(w->TxtCalibrate()), QColor(0, 160, 0));
+    QVERIFY(w->TxtCalibrate()->font().bold());
+    QVERIFY(w->BtnCalibrate()->isEnabled());
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(dialogs_->messages, messages);
+    QCOMPARE(spec.opened + chart.opened, opened);
+    if (opened > 0) QCOMPARE((asked == "specimens" ? spec : chart).w->isVisible(), true);
+    Close(w);
+  }
+
+  // File > Import > PR-655/PR-670... has the driver's one connection to the
+  // PR: connecting there, and closing that window whether or not it
+  // connected, ends the instrument window's. The instrument window then
+  // shows the PR released, and the measuring window it opened offers no
+  // reading that would find no instrument; the PR connects again from there.
+  void theImportsReleaseShowsInTheInstrumentWindow_data() {
+    QTest::addColumn<bool>("importConnects");
+    QTest::newRow("the import window opened and closed") << false;
+    QTest::newRow("the import window connected") << true;
+  }
+  void theImportsReleaseShowsInTheInstrumentWindow() {
+    QFETCH(bool, importConnects);
+    InstrumentTest::SimulatedPort port(Standin::Protocol::PR670);
+    FakeWindows fakes;
+    FakeWindow& mon = fakes["WinMeasSpecEmisMon"];
+    WinInstrument* w = Open();
+    Choose(w->PopInstrument(), "PR-670");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    const QString connected = "Connected to PR-670 SN SIMULATOR-PR-670";
+    QCOMPARE(w->TxtConnect()->text(), connected);
+    Choose(w->PopType(), "Emissive-Monitor");
+    QVERIFY(App::InstrumentConnected);
+    QCOMPARE(mon.opened, 1);
+
+    WinImportPR655* import = WinImportPR655::Instance();
+    QCOMPARE(w->TxtConnect()->text(), connected);  // opening the import releases nothing
+    if (importConnects) {
+      import->PopPort()->setCurrentIndex(0);
+      import->BtnConnect()->click();
+      QCOMPARE(import->TxtConnect()->text(), QString("Connected to SIMULATOR-PR-670"));
+    } else {
+      import->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!PR655::SerConPR->IsOpen());
+    }
+    QCOMPARE(w->BtnConnect()->text(), QString("Connect"));
+    QCOMPARE(w->TxtConnect()->text(), QString("No instrument connected"));
+    QCOMPARE(TextColour(w->TxtConnect()), QColor(224, 0, 0));
+    QVERIFY(!Shown(w->GrpCalibration()));
+    QVERIFY(!App::InstrumentConnected);
+    QCOMPARE(mon.closed, 1);
+    if (importConnects) {
+      // The PR chosen again, not yet connected: the import's close ends its
+      // own connection, and leaves the choice as it is.
+      Choose(w->PopInstrument(), "PR-670");
+      w->PopPort()->setCurrentIndex(0);
+      import->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QCOMPARE(w->PopInstrument()->currentText(), QString("PR-670"));
+      QCOMPARE(w->PopPort()->currentIndex(), 0);
+      QCOMPARE(mon.closed, 1);  // said once
+    }
+    QVERIFY(dialogs_->messages.isEmpty());
+    // Connected again from the instrument window, the PR measures again.
+    Choose(w->PopInstrument(), "PR-670");
+    w->PopPort()->setCurrentIndex(0);
+    w->BtnConnect_Action();
+    QCOMPARE(w->TxtConnect()->text(), connected);
+    Choose(w->PopType(), "Emissive-Monitor");
+    QVERIFY(App::InstrumentConnected);
+    QVERIFY(PR655::SerConPR->IsOpen());
+    Close(w);
   }
 
   void failedSerialConnectionsDoNotKeepThePort() {

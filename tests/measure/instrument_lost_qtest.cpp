@@ -532,14 +532,18 @@ class InstrumentLostTest : public MeasureTest::WindowTest {
       QVERIFY2(w.isNull() || w->isHidden(), w ? w->metaObject()->className() : "");
     if (patch) QVERIFY(patch->isHidden());
     QCOMPARE(App::SpectrumType, std::int64_t{fromMonitor ? 3 : 1});
-    // Connected still, and nothing said but the reflective calibration's own notice.
+    // Connected still, and nothing said but the reflective calibration's own
+    // notice; the display needs no calibration: with no window asked for,
+    // the PR-670 is ready, and the message says how to open one.
     QVERIFY(PR655::SerConPR && PR655::SerConPR->IsOpen());
     QCOMPARE(Window()->BtnConnect()->text(), QString("Disconnect"));
     QVERIFY(Window()->TxtConnect()->text().startsWith(QStringLiteral("Connected to PR-670")));
     const QStringList notice{QStringLiteral(
         "The reference file for the white tile has not been opened. If you calibrate without the reference "
         "file all calculations will be relative, not absolute.")};
-    QCOMPARE(dialogs_->messages, fromMonitor ? notice : QStringList{});
+    const QStringList ready{QStringLiteral("The PR-670 is ready to measure. To open a measuring window, click "
+                                           "Measure individual specimens or Measure a chart in a collection window.")};
+    QCOMPARE(dialogs_->messages, fromMonitor ? notice : ready);
 
     // The new type with the instrument as it stands (a display needs no calibration).
     monitor_ = !fromMonitor;

@@ -523,7 +523,9 @@ void ImportStoppedAndClosed(Scene& s) {
   QVERIFY(!WinImportPR655::Existing());
   QVERIFY(Lamps());
   QCOMPARE(Lamps()->gnspec, std::int64_t{2});
-  QCOMPARE(s.dialogs->messages, QStringList{QString::fromLatin1(WinImportPR655::kImportCutMessage)});
+  QCOMPARE(s.dialogs->messages, QStringList{QStringLiteral("The import stopped as its window was closed. The 2 "
+                                                            "specimens read from LAMPS.mea stay in the window "
+                                                            "LAMPS; the rest of it was not read.")});
 }
 // Only the file selected as Import was clicked is imported, whole.
 void OnlyTheFileChosenFirst(Scene& s) {
