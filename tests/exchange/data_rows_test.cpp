@@ -790,7 +790,7 @@ struct ReaderOf {
   Made (*make)(const Sampling&, const Spot&);
   bool comments;  // a line beginning with "#" that holds no whole row is a comment
   // The closing message says where a block ends before the rows NUMBER_OF_SETS
-  // announced (the Quorvel texts say it only where the file ends).
+  // announced.
   bool countsRows;
 };
 
@@ -801,8 +801,8 @@ const ReaderOf kReaders[] = {
     {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false, true},
     {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false, false},
     {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false, false},
-    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, false},
-    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, false},
+    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, true},
+    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, true},
 };
 
 const ReaderOf& Reader(const char* name) {
