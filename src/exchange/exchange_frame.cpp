@@ -439,10 +439,12 @@ void ImportFrame::Stopped(const QString& why) {
 }
 
 namespace {
-// "the row on line N" / "the 2 rows on lines N to M".
+// "the row on line N" (or "on lines N to M") / "the 2 rows on lines N to M".
 QString RowsOnLines(const DataRows::RowsPast& past) {
-  return past.rows == 1 ? QStringLiteral("the row on line %1").arg(past.from)
-                        : QStringLiteral("the %1 rows on lines %2 to %3").arg(past.rows).arg(past.from).arg(past.to);
+  if (past.rows == 1)
+    return past.from == past.to ? QStringLiteral("the row on line %1").arg(past.from)
+                                : QStringLiteral("the row on lines %1 to %2").arg(past.from).arg(past.to);
+  return QStringLiteral("the %1 rows on lines %2 to %3").arg(past.rows).arg(past.from).arg(past.to);
 }
 }  // namespace
 
