@@ -78,6 +78,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
 
   while (!in.AtEnd()) {
+    // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+    if (!stopped && f.PassRowsOutside(in, path)) continue;
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
@@ -176,6 +178,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
       rows.NoteRowsUnread();
+      f.AfterBlock(layout, rows);
       if (idColumn == 0 && f.Made() > madeBefore && !namelessNoted) {
         // Read as the format reads, without names; but a file that names its
         // samples in a column of another name is told so, never left to

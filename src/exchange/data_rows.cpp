@@ -1109,7 +1109,7 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::WholeRowsAhead() {
+DataRows::RowsPast DataRows::PastRows() {
   // Counted the one way rows are gathered, up to the first that is not
   // whole; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
@@ -1144,8 +1144,9 @@ DataRows::RowsPast DataRows::PastEndData() {
   while (!in_.AtEnd() && Ahead().noField) in_.Skip();
   if (in_.AtEnd() || !Ahead().endData) return {};
   in_.Skip();
+  endDataPassed_ = true;
   const std::int64_t endLine = in_.LineNumber();
-  RowsPast past = WholeRowsAhead();
+  RowsPast past = PastRows();
   past.endLine = endLine;
   return past;
 }
@@ -1171,7 +1172,7 @@ void DataRows::NoteRowsUnread() {
   // as lines that change nothing. The first that is not whole may be what
   // the reader reads on with (a keyword of a block whose END_DATA is
   // missing).
-  const RowsPast past = WholeRowsAhead();
+  const RowsPast past = PastRows();
   if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
   noteOutside();
 }

@@ -213,6 +213,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   try {
     in.Rewind();
     while (!in.AtEnd()) {
+      // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+      CgatsText::SkipLinesWithoutFields(in);
+      if (f.PassRowsOutside(in, path)) continue;
       const QString line = NextNonBlank(in);
       if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
       const QString kw = Field(line, 1);
@@ -303,6 +306,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         rowsRead += rows.Read();
         rows.NoteRowsEnded();
         rows.NoteRowsUnread();
+        f.AfterBlock(layout, rows);
       } else if (Is(kw, "NUMBER_OF_FIELDS")) {
         // Not read for the columns, which the format line names, but a row
         // split over lines may hold as many.

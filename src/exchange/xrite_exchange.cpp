@@ -84,6 +84,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   bool numbered = false;          // its first column is SAMPLE_ID, which X-Rite's programs number
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
+    // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+    if (!stopped && f.PassRowsOutside(in, path)) continue;
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
@@ -186,6 +188,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
       rows.NoteRowsUnread();
+      f.AfterBlock(layout, rows);
     }
   }
   f.Finish();

@@ -1435,6 +1435,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.append(l.mid(from - 1, end - from + 1));
     return static_cast<int>(end + 2);
   };
+  // The same after a keyword line that follows END_DATA.
+  const Edit rowAfterKeywordLine = [](QList<QByteArray>& l) {
+    const qsizetype end = LineIs(l, "END_DATA");
+    qsizetype from = end;
+    while (!l[from - 1].contains("S05")) --from;
+    l.append("ORIGINATOR\t\"after the block\"");
+    l.append(l.mid(from - 1, end - from + 1));
+    return static_cast<int>(end + 3);
+  };
   const char* const rowsAfterEarlyEnd =
       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
   const char* const rowOutside = "%1: the row on line %2";
@@ -1550,6 +1559,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
       {"Quorvel 5.0", "a row after END_DATA", rowAfterEndData, all, "%1: the row on lines %2 to ", nullptr, rowOutsideEnd},
       {"Quorvel 3.0", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"CGATS.17 pairs", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"X-Rite", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"MeasureTool", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"Quorvel 5.0", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on lines %2 to "},
+      {"Quorvel 3.0", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
       // A ColorMunki row with a decimal comma holds a cell more than its
       // heading names: read, every value after it would be a wavelength
       // late, so it is left out and named. A column the heading names
