@@ -1122,8 +1122,16 @@ DataRows::RowsPast DataRows::PastRows() {
   bool back = false;
   while (Gather(row)) {
     if (!row.whole || row.InDoubt()) {
-      back = true;
-      break;
+      // A piece of a row (the rest of one that END_DATA cut, which was
+      // named) is no row, and is read past; a line of words (a keyword) is
+      // where the rows end.
+      const QStringView first = row.fields(1);
+      if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
+        back = true;
+        break;
+      }
+      before = in_.LineNumber();
+      continue;
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;

@@ -300,8 +300,9 @@ class DataRows {
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
-  // are gathered, up to the first that is not whole, END_DATA or the end of
-  // the file, read past; the source stands after them.
+  // are gathered, up to the first line of words that is no whole row (a
+  // keyword), END_DATA or the end of the file, read past, the pieces of rows
+  // among them too (not counted); the source stands after them.
   RowsPast PastRows();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line

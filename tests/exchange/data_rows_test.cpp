@@ -1444,6 +1444,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.append(l.mid(from - 1, end - from + 1));
     return static_cast<int>(end + 3);
   };
+  // END_DATA after row 1's identifier line, before its first line of pairs.
+  const Edit endDataInsideRow1 = [](QList<QByteArray>& l) {
+    l.removeAt(LineIs(l, "END_DATA"));
+    for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+      if (l[i].startsWith("\"S01\"")) {
+        l.insert(i + 1, "END_DATA");
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S01");
+  };
   const char* const rowsAfterEarlyEnd =
       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
   const char* const rowOutside = "%1: the row on line %2";
@@ -1552,6 +1562,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // The rest of the row END_DATA cut is no row after it: the whole rows
+      // after it are said, S01 named as short.
+      {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
+       "line %2 (\"S01\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75",
+       nullptr, ": the 4 rows on lines 47 to 194 after it stand outside the data block, so they were not read."},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
