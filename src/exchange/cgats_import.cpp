@@ -87,8 +87,17 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     if (Is(kw, "SAMPLE_BACKING")) {
       held.backing = GetQuotedString(line);
     } else if (Is(kw, "BEGIN_DATA")) {
-      const std::int64_t wanted = pendingRows;
+      std::int64_t wanted = pendingRows;
       pendingRows = 0;
+      // A row joined to the BEGIN_DATA line: not read, but named, never lost
+      // unsaid; it is one of the rows announced. (Fewer fields there than a
+      // row's are no row.)
+      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(fieldCount, 1)) {
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
+        f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+        if (wanted > 0) --wanted;
+      }
       const HeldTexts texts(held);  // no keyword line comes between the rows
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
       auto layout = Exchange::RowLayout::Converted(need);

@@ -252,6 +252,15 @@ void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& 
   leftOut_.append(RowName(line, s) + QStringLiteral(": ") + why);
 }
 
+void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to) {
+  LeaveOut(s, line,
+           to == line ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                       "begins, so it was not read")
+                      : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                       "begins, so it was not read, nor its lines up to line %1")
+                            .arg(to));
+}
+
 void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {
   LeaveOut(s, line, Platform::NoNumberReason(what, text));
 }

@@ -149,6 +149,11 @@ class ImportFrame {
   void Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
   // Leaves out a specimen for a reason of the reader's own, named with `line`.
   void LeaveOut(const Specimen& s, std::int64_t line, const QString& why);
+  // Leaves out a row whose fields stand on the BEGIN_DATA line, after the
+  // keyword, where no row begins: not read, but named with that line, never
+  // lost unsaid. `to`: the last of its lines, where it goes on past that
+  // one (its lines read past with it), else `line`.
+  void LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to);
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would

@@ -221,13 +221,7 @@ class Reader {
           have += fields;
           lines_.Skip();
         }
-        f_.LeaveOut(*joined, at,
-                    LineNumber() == at
-                        ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read")
-                        : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read, nor its lines up to line %1")
-                              .arg(LineNumber()));
+        f_.LeaveOutOnBeginData(*joined, at, LineNumber());
         ++made_;
       }
       DataBlock();

@@ -1787,6 +1787,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 3.0", "a row on the BEGIN_DATA line",
        JoinFirstRowToBeginData,
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same in the other readers with blocks: named, never lost unsaid.
+      {"CGATS.17 pairs", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
+      {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
+      {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       // The same in Quorvel 5.0, where the row's lines of pairs follow: they
       // go with it, never named as a row.
       {"Quorvel 5.0", "a row on the BEGIN_DATA line",
