@@ -1574,6 +1574,14 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
       {"Quorvel 5.0", "a row after END_DATA", rowAfterEndData, all, "%1: the row on lines %2 to ", nullptr, rowOutsideEnd},
       {"Quorvel 3.0", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      // The rows outside end where the next block begins: it is read as a
+      // block (here one without a NUMBER_OF_SETS of its own, said).
+      {"Quorvel 5.0", "a row after END_DATA, then a second block",
+       [&](QList<QByteArray>& l) { const int at = rowAfterEndData(l); secondBlock(l); return at; }, all,
+       "%1: the row on lines %2 to ", nullptr, "without a NUMBER_OF_SETS of its own: its 5 rows were not read."},
+      {"CGATS.17 pairs", "a row after END_DATA, then a second block",
+       [&](QList<QByteArray>& l) { const int at = rowAfterEndData(l); secondBlock(l); return at; }, all,
+       rowOutside, nullptr, "without a NUMBER_OF_SETS of its own: its 5 rows were not read."},
       {"CGATS.17 pairs", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
        "%1: the row on line %2 stands outside any data block, so it was not read."},
       {"X-Rite", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
