@@ -213,6 +213,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   try {
     in.Rewind();
     while (!in.AtEnd()) {
+      // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+      CgatsText::SkipLinesWithoutFields(in);
+      if (f.PassRowsOutside(in, path)) continue;
       const QString line = NextNonBlank(in);
       if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
       const QString kw = Field(line, 1);
@@ -224,6 +227,16 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // The rows NUMBER_OF_SETS announced and no earlier block read: a
         // second block neither adds specimens past them nor reads into
         // those made already.
+        // A row joined to the BEGIN_DATA line: not read, but named, never
+        // lost unsaid; it is one of the rows announced. (Fewer fields there
+        // than a row's are no row.)
+        if (formatFields > 0 && line.count(QLatin1Char('\t')) >= formatFields) {
+          auto joined = ImportFrame::NewSpecimen();
+          const QString name = Field(line, 3).trimmed();
+          joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
+          f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+          ++rowsRead;
+        }
         auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
         layout.numbersFrom = first;
         // (Values up to the fields NUMBER_OF_FIELDS announces, where the
@@ -303,6 +316,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         rowsRead += rows.Read();
         rows.NoteRowsEnded();
         rows.NoteRowsUnread();
+        f.AfterBlock(layout, rows);
       } else if (Is(kw, "NUMBER_OF_FIELDS")) {
         // Not read for the columns, which the format line names, but a row
         // split over lines may hold as many.
@@ -533,6 +547,14 @@ bool NamesTheWavelengths(const CgatsText::SplitRow& field, const SheetFormat& fm
   return true;
 }
 
+// The cells a line of a sheet holds, its empty cells at the line's end
+// (cells of blanks only among them) not counted.
+std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
+  std::int64_t n = cells.Count();
+  while (n > 0 && CgatsText::TrimBlanksTabs(cells(n)).isEmpty()) --n;
+  return n;
+}
+
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
@@ -544,10 +566,16 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
+  // The cells the heading line names (ColorMunki's), or the layout's where
+  // it names fewer: a row of more holds a separator inside a name or a
+  // value (a decimal comma), which moves every value after it a column on.
+  std::int64_t headingCells = layout.fields;
   {
     std::int64_t line = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
+      if (line == 0 && fmt.colorMunki)
+        headingCells = std::max(headingCells, CellsHeld(CgatsText::SplitRow(l, fmt.separator)));
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
@@ -598,6 +626,14 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         f.LeaveOutLinesInDoubt(*s, row);
       else if (!row.whole)
         f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), layout.fields, "the file's layout has");
+      else if (fmt.colorMunki && CellsHeld(field) > headingCells)
+        // Read from its columns, every value after the cell too many would
+        // be a wavelength late: named, never read shifted.
+        f.LeaveOut(*s, row.firstLine,
+                   QStringLiteral("its row holds %1 cells where its heading line names %2: a comma inside a name or "
+                                  "a value (a decimal comma) moves every value after it one column on")
+                       .arg(CellsHeld(field))
+                       .arg(headingCells));
       else if (!numbers.AllNumbers())
         numbers.LeaveOut(f, *s);
       else

@@ -103,6 +103,9 @@ class Reader {
       lines_.Rewind();
       ReadLine();  // the product line, tested by the caller
       while (!lines_.AtEnd()) {
+        // A row after a block's END_DATA, before any next BEGIN_DATA, is
+        // none of a block's: unread, but said with its lines.
+        if (!refused_ && f_.PassRowsOutside(lines_, Path())) continue;
         const QString line = ConvertLine(ReadLine());
         if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
@@ -127,6 +130,9 @@ class Reader {
       Stopped(kUnknownErrorOnLine, e.what());
       return;
     }
+    // (A refused format leaves the rest of the file unread: of its rows it says nothing.)
+    if (endedEarly_ && !refused_ && made_ < declaredTotal_)
+      f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_));
     Recalculate();
     f_.Finish();
   }
@@ -215,13 +221,7 @@ class Reader {
           have += fields;
           lines_.Skip();
         }
-        f_.LeaveOut(*joined, at,
-                    LineNumber() == at
-                        ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read")
-                        : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read, nor its lines up to line %1")
-                              .arg(LineNumber()));
+        f_.LeaveOutOnBeginData(*joined, at, LineNumber());
         ++made_;
       }
       DataBlock();
@@ -325,7 +325,8 @@ class Reader {
   void DataBlock() {
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
-    Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
+    const Exchange::RowLayout layout = Layout(true);
+    Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
@@ -374,7 +375,21 @@ class Reader {
       ++made_;
     }
     if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
+    // END_DATA before the rows NUMBER_OF_SETS announced: the rows that stand
+    // after it are not read, and said so with their lines. Without rows
+    // after it, a later block may hold the rest, as NUMBER_OF_SETS counts
+    // the rows of every block: that is said only where the file's blocks
+    // end short of the count (Run).
+    endedEarly_ = false;
+    if (rows.Ended() == Exchange::DataRows::End::EndData && rows.Held() < announced) {
+      const Exchange::DataRows::RowsPast past = rows.PastEndData();
+      if (past.rows > 0)
+        f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_, past));
+      else
+        endedEarly_ = true;
+    }
     rows.NoteRowsUnread();
+    f_.AfterBlock(layout, rows);
     if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
       // Read as the format reads, without names; but said, never left for
       // the user to find them gone.
@@ -607,6 +622,9 @@ class Reader {
   Metadata meta_;
   bool refused_ = false;
   bool illuminantChanged_ = false;
+  // The last data block ended at END_DATA before the rows announced, with
+  // no row after it.
+  bool endedEarly_ = false;
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {
