@@ -100,6 +100,18 @@ struct GridSums {
   }
 };
 
+// A light's illuminance (a display's luminance) and its colour temperature
+// are those of the 1931 observer whatever observer the other values use: both
+// are defined on it alone. Worked out in a call of its own, never inlined:
+// held inside the colour computation, the 1931 values pushed the running sums
+// of the reflective integration's 401-step loop out of their registers, and
+// every reflective or transmissive specimen paid for a light's values.
+[[gnu::noinline]] void StoreLightOn1931(const DoubleArray& grid, double& photometric, double& cct) {
+  const ColorModule::Light1931 l = ColorModule::LightOn1931(grid);
+  photometric = l.Y;
+  cct = l.CCT;
+}
+
 }  // namespace
 
 NmRange MeasuredRange(const Specimen& s) {
@@ -328,18 +340,14 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
       break;  // Xt, Yt, Zt keep their values; X, Y, Z count as 0 below
   }
 
-  // A light's illuminance (a display's luminance) and its colour temperature
-  // are those of the 1931 observer whatever observer the other values use:
-  // both are defined on it alone.
   const bool light = Type == 0 || Type == 1;
-  const Light1931 light1931 = light ? LightOn1931(grid) : Light1931{};
 
   // 8. Plain sums, no wavelength step factor.
   {
     double r = 0.0;
     for (std::int64_t k = 0; k < n; ++k) r += orig[k];
     Radiometric = r;
-    Photometric = light ? light1931.Y : Y;
+    if (!light) Photometric = Y;  // a light's is step 15's
     if (!summed) {
       const double* g = grid.data();
       for (std::int64_t i = 0; i <= 400; ++i) sums.grid += g[i];
@@ -379,8 +387,9 @@ void Specimen::ComputeColorimetry(std::int64_t observerIndex, const DoubleArray&
     SpecColor = Color{static_cast<std::uint8_t>(R), static_cast<std::uint8_t>(G), static_cast<std::uint8_t>(B)};
   }
 
-  // 15. Colour temperature of light sources and displays only.
-  if (light) CCT = light1931.CCT;
+  // 15. Colour temperature of light sources and displays only, with their
+  // illuminance or luminance (step 8's photometric value).
+  if (light) StoreLightOn1931(grid, Photometric, CCT);
 
   // 16. Always against the illuminant's white, also for relative values.
   // A colour that gives no light (X + Y + Z not above 0, whose chromaticity
