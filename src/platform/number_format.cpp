@@ -665,7 +665,9 @@ bool ExactShortDecimal(const std::string& buf, double& value) {
 }
 
 // Eight UTF-16 characters as unsigned lanes, compared at once, and their
-// low bytes.
+// low bytes. A scalar mixed with the lanes is written as a lane's own type
+// (std::uint16_t): clang 14 crashes on a char16_t there, where g++ makes the
+// same code of either.
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
 
@@ -690,7 +692,7 @@ struct Eight {
 [[gnu::always_inline]] inline Eight EightAtOnce(const char16_t* d, char16_t after) {
   Lanes8 v;
   std::memcpy(&v, d, sizeof v);
-  const Lanes8 digit = v - u'0';
+  const Lanes8 digit = v - std::uint16_t{u'0'};
   // Byte k: 0xFF where character k is no digit.
   const std::uint64_t other = ~LowBytes(reinterpret_cast<Lanes8>(digit <= 9));
   std::uint64_t x = LowBytes(digit);
