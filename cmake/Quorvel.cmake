@@ -100,8 +100,8 @@ set(QUORVEL_FUZZ_RUNS 3000)
 # own driver, which replays the seed corpus and then feeds a bounded number
 # of mutated inputs, so the sanitizer run exercises every reader; with
 # QUORVEL_LIBFUZZER (clang), with libFuzzer, whose ctest gives it as many
-# runs (-runs=) and writes the inputs it finds into the build folder, never
-# into the seed corpus.
+# runs (-runs=) from a fixed seed, as the own driver's are, and writes the
+# inputs it finds into the build folder, never into the seed corpus.
 function(quorvel_fuzz name src)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
   set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
@@ -110,7 +110,7 @@ function(quorvel_fuzz name src)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(found ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
     file(MAKE_DIRECTORY ${found})
-    add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=${QUORVEL_FUZZ_RUNS}
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=${QUORVEL_FUZZ_RUNS} -seed=1
              -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}- ${found} ${seeds})
   else()
     add_executable(fuzz_${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/driver.cpp)
