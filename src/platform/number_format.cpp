@@ -733,9 +733,11 @@ struct Eight {
 // the correctly rounded value, the very double the general reader gives.
 // Returns the characters taken, or 0 where the general reader must decide.
 // A number of at most eight characters after its sign (most in a file)
-// is read eight characters at once.
-inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
-                                double& value) {
+// is read eight characters at once. Inlined into its callers by every
+// compiler (g++ does so by itself, clang 14 not), so that a field read
+// costs no call.
+[[gnu::always_inline]] inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading,
+                                                       const NumberFormat& fmt, double& value) {
   static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (reading == NumberReading::Locale || fmt.decimal.isEmpty()) return 0;
