@@ -93,15 +93,32 @@ function(quorvel_tests layer)
   endif()
 endfunction()
 
-# quorvel_fuzz(<name> <source> DEPS ...): a fuzz target. With g++ it is linked
-# with our own driver, which replays the seed corpus and then feeds a bounded
-# number of mutated inputs, so the sanitizer run exercises every reader.
+# The mutated inputs each ctest of a fuzz target feeds it, whichever links it.
+set(QUORVEL_FUZZ_RUNS 3000)
+
+# quorvel_fuzz(<name> <source> DEPS ...): a fuzz target. It is linked with our
+# own driver, which replays the seed corpus and then feeds a bounded number
+# of mutated inputs, so the sanitizer run exercises every reader; with
+# QUORVEL_LIBFUZZER (clang), with libFuzzer, whose ctest gives it as many
+# runs (-runs=) from a fixed seed, as the own driver's are, and writes the
+# inputs it finds into the build folder, never into the seed corpus.
 function(quorvel_fuzz name src)
   cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
-  add_executable(fuzz_${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/driver.cpp)
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  if(QUORVEL_LIBFUZZER)
+    add_executable(fuzz_${name} ${src})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set(found ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+    file(MAKE_DIRECTORY ${found})
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} -runs=${QUORVEL_FUZZ_RUNS} -seed=1
+             -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}- ${found} ${seeds})
+  else()
+    add_executable(fuzz_${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/driver.cpp)
+    target_compile_definitions(fuzz_${name} PRIVATE QUORVEL_FUZZ_RUNS=${QUORVEL_FUZZ_RUNS})
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${seeds})
+  endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_DEPS})
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS "core;fuzz" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   add_dependencies(core_tests fuzz_${name})
 endfunction()

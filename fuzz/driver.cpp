@@ -1,7 +1,9 @@
-// Stand-alone driver for the fuzz targets when libFuzzer is not at hand (g++).
-// It replays every seed of the corpus folder given on the command line, then
-// feeds a bounded, reproducible series of mutations of those seeds, so each
-// run of the sanitizer build exercises the reader with hostile input.
+// Stand-alone driver for the fuzz targets when libFuzzer is not at hand (g++,
+// or clang without QUORVEL_LIBFUZZER). It replays every seed of the corpus
+// folder given on the command line, then feeds a bounded, reproducible series
+// of mutations of those seeds (QUORVEL_FUZZ_RUNS, the build's count, unless
+// the environment variable of that name gives another), so each run of the
+// sanitizer build exercises the reader with hostile input.
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   if (seeds.empty()) seeds.emplace_back();
   for (const auto& s : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
 
-  long runs = 3000;
+  long runs = QUORVEL_FUZZ_RUNS;
   if (const char* r = std::getenv("QUORVEL_FUZZ_RUNS")) runs = std::strtol(r, nullptr, 10);
   std::mt19937_64 rng(12345);
   for (long i = 0; i < runs; ++i) {

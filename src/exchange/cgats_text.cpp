@@ -390,12 +390,15 @@ void SplitRow::Split(QStringView all, QChar sep) {
   const char16_t c = sep.unicode();
   QStringView* out = fields_.data();
   QStringView* limit = out + fields_.size();
-  const char16_t* start = d;
+  // Where the next field begins, as an index: after the last field there
+  // is no character to point at (and a null text has no pointer to add to).
+  qsizetype from = 0;
   const auto found = [&](const char16_t* at) {
     if (out == limit) [[unlikely]]
       MoreRoom(fields_, out, limit, at, d + n, c);
-    *out++ = QStringView(start, at - start);
-    start = at + 1;
+    const qsizetype to = at - d;
+    *out++ = QStringView(d + from, to - from);
+    from = to + 1;
   };
   qsizetype i = 0;
   const Lanes8 seps = Lanes8{} + static_cast<std::int16_t>(c);

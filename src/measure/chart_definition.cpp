@@ -139,9 +139,11 @@ std::vector<int> Levels(int n) {
 
 std::optional<int> SamplesForSet(const QString& samplesText) {
   const double v = TextToNumber(samplesText);
-  const std::int64_t m = TruncToInt64(v - 1);
-  if (m + 1 < kMinSamples || m + 1 > kMaxSamples) return std::nullopt;
-  return static_cast<int>(m + 1);
+  // Compared as truncated: a count too large for an integer is its largest
+  // (no arithmetic after, which could overflow).
+  const std::int64_t m = TruncToInt64(v);
+  if (m < kMinSamples || m > kMaxSamples) return std::nullopt;
+  return static_cast<int>(m);
 }
 
 std::array<int, 3> SetColour(int item, int level) {

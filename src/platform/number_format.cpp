@@ -665,7 +665,9 @@ bool ExactShortDecimal(const std::string& buf, double& value) {
 }
 
 // Eight UTF-16 characters as unsigned lanes, compared at once, and their
-// low bytes.
+// low bytes. A scalar mixed with the lanes is written as a lane's own type
+// (std::uint16_t): clang 14 crashes on a char16_t there, where g++ makes the
+// same code of either.
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
 
@@ -690,7 +692,7 @@ struct Eight {
 [[gnu::always_inline]] inline Eight EightAtOnce(const char16_t* d, char16_t after) {
   Lanes8 v;
   std::memcpy(&v, d, sizeof v);
-  const Lanes8 digit = v - u'0';
+  const Lanes8 digit = v - std::uint16_t{u'0'};
   // Byte k: 0xFF where character k is no digit.
   const std::uint64_t other = ~LowBytes(reinterpret_cast<Lanes8>(digit <= 9));
   std::uint64_t x = LowBytes(digit);
@@ -731,9 +733,11 @@ struct Eight {
 // the correctly rounded value, the very double the general reader gives.
 // Returns the characters taken, or 0 where the general reader must decide.
 // A number of at most eight characters after its sign (most in a file)
-// is read eight characters at once.
-inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading, const NumberFormat& fmt,
-                                double& value) {
+// is read eight characters at once. Inlined into its callers by every
+// compiler (g++ does so by itself, clang 14 not), so that a field read
+// costs no call.
+[[gnu::always_inline]] inline qsizetype ShortDecimalAt(QStringView t, qsizetype from, NumberReading reading,
+                                                       const NumberFormat& fmt, double& value) {
   static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (reading == NumberReading::Locale || fmt.decimal.isEmpty()) return 0;

@@ -190,7 +190,9 @@ TEST_F(Locus, TheSearchFindsWhatTryingEverySegmentFinds) {
 // halves of the vector registers clear (upper_halves.h).
 TEST_F(Locus, TheSearchLeavesTheUpperHalvesOfTheVectorRegistersClear) {
   const bool seen = ColourTest::UpperHalvesSeen();
-  for (const auto& [x, y] : {std::pair{0.45, 0.40}, std::pair{0.30, 0.15}}) {
+  for (const auto& xy : {std::pair{0.45, 0.40}, std::pair{0.30, 0.15}}) {
+    // Plain names, not a structured binding: clang 14 takes none into a lambda.
+    const double x = xy.first, y = xy.second;
     double nm = 0, pe = 0;
     const auto after = ColourTest::UpperHalvesAfter(seen, [&] { xytoDomNmPurity(x, y, 95.047, 100, 108.883, nm, pe); });
     EXPECT_FALSE(after == ColourTest::UpperHalves::InUse) << x << "," << y;

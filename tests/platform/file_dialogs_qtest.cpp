@@ -227,7 +227,7 @@ class FileDialogsTest : public QObject {
       Type(name, QString(typed).replace(QStringLiteral("%DIR%"), dir.path()));
       shown = accept->isEnabled() ? accept->text().remove(QLatin1Char('&')) : QString();
       // The message, when there is one, comes up inside the click.
-      QTimer::singleShot(0, dialog, [&message, replace, dialog] {
+      QTimer::singleShot(0, dialog, [&message, replace] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
           message = box->text();
           if (QAbstractButton* yes = box->button(QMessageBox::Yes))

@@ -173,8 +173,8 @@ test.sh: running the tests in build/ ...
 [ctest --test-dir $tree/build --output-on-failure -j 7]
 test.sh: checking an installation of build/ into a scratch folder ...
 [check_install $tree/build]
-test.sh: building the code without windows under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/, then running its tests ...
-[cmake -S $tree -B $tree/build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF]
+test.sh: building the code without windows with clang under AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize/, then running its tests ...
+[cmake -S $tree -B $tree/build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_SANITIZE=ON -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=OFF]
 [cmake --build $tree/build-sanitize -j 7 --target core_tests]
 [ctest --test-dir $tree/build-sanitize -L core --output-on-failure -j 7]
 test.sh: building the tests of the work shared among threads under ThreadSanitizer in build-tsan/, then running them ...
@@ -189,6 +189,24 @@ run.sh: building the program, its instrument stand-ins and its manual in build-r
 [cmake -S $tree -B $tree/build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF]
 [cmake --build $tree/build-run -j 7]
 [quorvel a.quorvel]"
+
+# A build-sanitize/ that an older test.sh configured with g++ is made anew
+# (cmake would drop the stage's options on meeting clang in its cache); one
+# of clang's is kept, and so is its build.
+for cached in "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/c++ gone" "CMAKE_CXX_COMPILER:STRING=/usr/bin/clang++ kept" \
+              "CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/clang++ kept"; do
+  mkdir -p "$tree/build-sanitize"
+  printf 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n%s\n' "${cached% *}" >"$tree/build-sanitize/CMakeCache.txt"
+  : >"$tree/build-sanitize/built"
+  run_stages test.sh >/dev/null
+  got=gone
+  [[ -e "$tree/build-sanitize/built" ]] && got=kept
+  if [[ "$got" != "${cached##* }" ]]; then
+    echo "FAIL a build-sanitize/ of ${cached% *}: $got, not ${cached##* }"
+    failures=$((failures + 1))
+  fi
+  rm -rf "$tree/build-sanitize"
+done
 
 if ((failures)); then
   echo "setup_messages_test: $failures failed"
