@@ -310,10 +310,19 @@ class DataRows {
     // A converted line's first character begins no number (a quote mark
     // among them).
     bool wordLed = false;
+    // It holds no whole row and begins with a keyword of a header
+    // (CgatsText::IsHeaderKeyword): no reading places it in a row.
+    bool keyword = false;
   };
+  // Whether a line is none of any row: it holds no field, it is a comment,
+  // or a keyword line (where the rows after the count are counted, a keyword
+  // line may be the reader's own and ends them, as a short row does).
+  bool NoRow(const Line& l) const { return l.noField || l.comment || (l.keyword && !counting_); }
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // A line's first word: up to its first TAB, blank or separator.
+  QStringView FirstWord(QStringView t) const;
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
@@ -460,6 +469,10 @@ class DataRows {
   bool rowsQuoted_ = false;
   // Whether a line has told rowsQuoted_ yet.
   bool quotesKnown_ = true;
+  // Whether a whole line has told yet whether the block's rows begin with a
+  // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
+  // may hold names.
+  bool numberedKnown_ = true;
 
  public:
   // Never reads on past the announced rows (a format section's names).

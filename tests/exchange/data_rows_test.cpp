@@ -249,8 +249,36 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"a|b", 1, 1, false}, {"c|d|e", 2, 2, true}}, End::FileEnd, ""},
       {"cells: trailing empty ones are no fields, empty ones inside are", sheet, {"a,b,c,,,", ",,,", "a,,c", "a,b"},
        kAll, {{"a|b|c", 1, 1, true}, {"a||c", 3, 3, true}, {"a|b", 4, 4, false}}, End::FileEnd, ""},
+      // END_DATA where it ends nothing is a keyword line: no row.
       {"cells run to the end of the file past END_DATA", sheet, {"a,b,c", "END_DATA", "d,e,f"}, kAll,
-       {{"a|b|c", 1, 1, true}, {"END_DATA", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd,
+       "in.txt: line 2 begins with the keyword END_DATA inside a data block, where no row holds it: it is no row"},
+      // A header's keyword line inside a block is no row in any layout, and
+      // a row whole before it stays whole.
+      {"a keyword line between whole rows", columns, {"a b c", "NUMBER_OF_FIELDS 13", "BEGIN_DATA", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 4, 4, true}}, End::FileEnd,
+       "line 2 begins with the keyword NUMBER_OF_FIELDS inside a data block, where no row holds it, and 1 more lines"},
+      {"a keyword line between rows that span lines", pairs, {"a b c", "NUMBER_OF_FIELDS\t13", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd, "line 2 begins with the keyword NUMBER_OF_FIELDS"},
+      {"a keyword line inside a row that spans lines", pairs, {"a b", "OBSERVER 2", "c", "d e f"}, kAll,
+       {{"a|b|c", 1, 3, true}, {"d|e|f", 4, 4, true}}, End::FileEnd, "line 2 begins with the keyword OBSERVER"},
+      {"a keyword line between cells", tabs, {"a\tb\tc", "NUMBER_OF_SETS\t3", "d\te\tf", "END_DATA"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::EndData, "line 2 begins with the keyword NUMBER_OF_SETS"},
+      {"a keyword line after a whole quote-led row", quorvel, {"\"a\" b", "1 2", "OBSERVER 2", "\"c\" d e f"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"\"c\"|d|e|f", 4, 4, true}}, End::FileEnd, "line 3 begins with the keyword OBSERVER"},
+      // After a whole quote-led row, a line that begins with a word is none of
+      // it: an identifier line whose quotes are lost begins a row.
+      {"an identifier line without its quotes after a whole quote-led row", quorvel,
+       {"\"a\" b", "1 2", "c 0.1", "3", "\"e\" f g h"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"c|0.1|3", 3, 4, false}, {"\"e\"|f|g|h", 5, 5, true}}, End::FileEnd, ""},
+      // A row split right after a separator: its first piece's empty last
+      // cell is where the next piece's first stands.
+      {"numbered cells split right after a separator", numbered, {"1\ta\t5\t", "6", "2\tb\t7\t8", "END_DATA"}, kAll,
+       {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
+      // A running number is a mark only where the block's first whole row
+      // begins with one: rows named by their SAMPLE_ID.
+      {"a row split in a layout whose rows begin with names", numbered, {"R1\ta\t5\t6", "R2\tb", "7\t8", "END_DATA"},
+       kAll, {{"R1|a|5|6", 1, 1, true}, {"R2|b|7|8", 2, 3, false, 'S'}}, End::EndData, ""},
       {"TAB cells keep an empty first cell", tabs, {"\tb\tc", "\t\t", "a\tb\tc\t\t", "END_DATA"}, kAll,
        {{"|b|c", 1, 1, true}, {"a|b|c", 3, 3, true}}, End::EndData, ""},
       {"a SOCS line without a number", socs, {"400 45", "# a comment", "410 nan", "420", "430 5,5", "END_DATA"}, 4,
