@@ -1445,6 +1445,22 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1 + named);
     });
   };
+  // The first line of row 3 (the first line naming S03 after the header).
+  const auto row3 = [](const QList<QByteArray>& l) {
+    for (qsizetype i = 1; i < l.size(); ++i)
+      if (l[i].contains("S03")) return i;
+    throw std::logic_error("no row S03");
+  };
+  // `text` on a line of its own before row 3.
+  const auto beforeRow3 = [row3](const char* text) {
+    return Edit([row3, text](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      l.insert(i, text);
+      return static_cast<int>(i + 1);
+    });
+  };
+  const char* const keywordSaid = "%1: line %2 begins with the keyword ";
+  const char* const moreRows = "rows, more than the";
   const struct {
     const char* reader;
     const char* what;
@@ -1759,6 +1775,37 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: the data block holds 3 rows, more than the 2 that NUMBER_OF_SETS announced after the 2 rows before it: as "
        "a row of it was left out, it was read on to its END_DATA",
        nullptr, "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42"},
+      // A header's keyword line among the rows is no row: never a specimen,
+      // never counted, and the rows beside it are kept whole.
+      {"CGATS.17 pairs", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"CGATS.17 pairs", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"X-Rite", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"MeasureTool", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "a keyword line between rows", beforeRow3("OBSERVER\t2"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"Quorvel 3.0", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"ColorMunki", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      {"Murakami", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      // A row's identifier line whose quotes are lost begins a row of its
+      // own, never lines of the whole row before it.
+      {"Quorvel 5.0", "an identifier line without its quotes",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] = "S03\t0.1";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
+       "(\"S02\")"},
+      // X-Rite's SAMPLE_ID holding names: a row split over two lines is one
+      // row, named once by its first line, never a piece by a value.
+      {"X-Rite", "names for SAMPLE_ID, a row split",
+       [row3](QList<QByteArray>& l) {
+         for (qsizetype i = LineIs(l, "BEGIN_DATA") + 1; l[i] != "END_DATA"; ++i) l[i].replace(0, 1, "R");
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 19, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
