@@ -450,6 +450,7 @@ bool DataRows::Gather(DataRow& row) {
   }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
+  row.brokenInField = false;
   row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
   // a text column holds that field, empty.
@@ -797,7 +798,28 @@ struct PieceReading {
 };
 }  // namespace
 
-void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
+bool DataRows::LastFieldGoesOn() {
+  // Only a row's last value goes on so: the rest of a number, its digits,
+  // its point, its exponent.
+  if (in_.AtEnd() || layout_.numbersTo < layout_.fields) return false;
+  const Line& l = Ahead();
+  // (A last line the end of the file reaches first may be the next row's,
+  // cut.)
+  if (l.fields != 1 || l.whole || l.endData || NoRow(l) || !in_.NextLineEnded()) return false;
+  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const QStringView rest = FirstWord(t);
+  // (The rest of a number is a few characters: a line a megabyte long of
+  // digits is a field of its own, cut.)
+  if (rest.isEmpty() || rest.size() > 64 || rest.size() != t.size()) return false;
+  for (const QChar ch : rest) {
+    const char16_t c = ch.unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+      return false;
+  }
+  return true;
+}
+
+void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst) {
   // The pieces: the row's line (or the fields past a whole row's on it),
   // then each next short line that may go on a row begun at one of them.
   // Rows stand on one line, so every way these lines read as rows is a
@@ -827,9 +849,11 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.longLine = row.longLine;
     Close(p, false);
   } else {
-    row.gathered = have_;
-    if (!PieceAhead(have_ - open(row), most)) return;
-    Close(row, false);
+    if (!wholeFirst) {
+      row.gathered = have_;
+      if (!PieceAhead(have_ - open(row), most)) return;
+      Close(row, false);
+    }
     pieces.push_back(row);
   }
   // For each piece: whether a row of more lines may begin with it, how far
@@ -854,7 +878,10 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     bool any = false;
     for (std::size_t j = 0; j <= last; ++j) {
       const std::int64_t have = sum[j] - open(pieces[last]);
-      goesOn[j] = reach[j] == last && begins[j] && have + l.fields <= most && FitsMarks(fields, 1, l.fields, have);
+      // (A whole row's last field going on: one field more.)
+      const std::int64_t upTo = j == 0 && wholeFirst ? need + 1 : most;
+      goesOn[j] = reach[j] == last && begins[j] && have + l.fields <= upTo &&
+                  (j == 0 && wholeFirst ? last == 0 : FitsMarks(fields, 1, l.fields, have));
       any = any || goesOn[j];
     }
     if (!any) break;
@@ -943,6 +970,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.brokenInField = a == 0 && wholeFirst;
     }
     if (doubt) {
       r.doubt = DataRow::Doubt::Pieces;
@@ -1014,6 +1042,24 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   double v = 0;
   if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
   return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
+}
+
+std::int64_t DataRows::NextRowAt(const DataRow& row) const {
+  // Where rows begin with a running number, the next row begins at the
+  // next number, a field or two from a whole row's end (a field lost or
+  // put in before it, as a blank in a name puts one); where the file does
+  // not tell one place, after a whole row's fields.
+  const std::int64_t need = layout_.fields;
+  double n = 0;
+  if (!layout_.firstIsNumber || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
+  std::int64_t at = 0;
+  for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= row.Count(); ++j) {
+    double v = 0;
+    if (!FieldNumber(row.fields(j), v) || v != n + 1) continue;
+    if (at > 0) return need + 1;
+    at = j;
+  }
+  return at > 0 ? at : need + 1;
 }
 
 bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
@@ -1110,11 +1156,18 @@ bool DataRows::Next(DataRow& row) {
       SplitAtNextRow(row, quoteInside);
     } else if (row.Count() > layout_.fields) {
       if (BeginsNextRow(row))
-        SplitAtNextRow(row, layout_.fields + 1);
+        SplitAtNextRow(row, NextRowAt(row));
       else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
         PastWhole(row);
     }
   }
+  // Where rows stand on one line, a whole row's line may break inside its
+  // last field (after its leading digit): the line after it, one field,
+  // read with it as well (most rows are followed by a whole one: one test).
+  else if (held_.empty() && !layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole &&
+           !row.InDoubt() && row.Count() == layout_.fields && row.lineStarts.size() == 1 && row.longLine == 0 &&
+           LastFieldGoesOn()) [[unlikely]]
+    GatherPieces(row, 0, true);
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);

@@ -174,6 +174,9 @@ struct DataRow {
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
+  // Split: its first line holds a whole row's fields, so the line break
+  // stands inside one of them.
+  bool brokenInField = false;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
   // It ended short before a line that begins with a quote mark
@@ -371,6 +374,9 @@ class DataRows {
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
   bool BeginsNextRow(const DataRow& row);
+  // Where a row's fields run on past a whole row's into the next row's, the
+  // field the next row begins at.
+  std::int64_t NextRowAt(const DataRow& row) const;
   // Whether field j of the row is the quoted value of a line of a pair (a
   // whole nm and the field), which begins no row.
   bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
@@ -405,7 +411,13 @@ class DataRows {
   // (or from the fields its line holds past a whole row's, `surplus`) that
   // may be pieces of one another's rows, read into rows the one way the
   // layout's marks tell; the rows after the first are held.
-  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus);
+  // With `wholeFirst`, the row is whole on its line and the next line may
+  // go on with its last field (a line break inside it): the row is the first
+  // piece, which holds one field more joined with the next.
+  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst = false);
+  // Whether the line ahead, after a whole row of one line, may be the rest
+  // of the row's last field: one field, short, of no keyword, comment or end.
+  bool LastFieldGoesOn();
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
   bool PieceAhead(std::int64_t have, std::int64_t most);
