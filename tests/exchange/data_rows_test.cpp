@@ -1459,6 +1459,26 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1);
     });
   };
+  // Row 3's line broken before its last "." (after the leading digit of its
+  // last value), or right after its `n`-th `sep`, which stays on its first line.
+  const auto lastValueBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype i = row3(l);
+    const qsizetype at = l[i].lastIndexOf('.');
+    l.insert(i + 1, l[i].mid(at));
+    l[i].truncate(at);
+    return static_cast<int>(i + 1);
+  };
+  const auto brokenAfter = [row3](char sep, int n) {
+    return Edit([row3, sep, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf(sep, at + 1);
+      l.insert(i + 1, l[i].mid(at + 1));
+      l[i].truncate(at + 1);
+      return static_cast<int>(i + 1);
+    });
+  };
+  const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
   const char* const keywordSaid = "%1: line %2 begins with the keyword ";
   const char* const moreRows = "rows, more than the";
   const struct {
@@ -1806,6 +1826,30 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      // Two rows on one line, the first with a blank in its name: the
+      // second begins at its running number, the first is named for its count.
+      {"X-Rite", "a blank in a name, the next row on its line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l) - 1;
+         l[i].replace("\tS02\t", "\tS 02\t");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S03 S04 S05", "line %2 (\"S\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
+      // A line break after the leading digit of a row's last value: one row
+      // split, never kept with that digit as its value.
+      {"X-Rite", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      {"MeasureTool", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      // A line break right after a separator: the pieces hold a row's fields
+      // and an empty one more, one row split.
+      {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
+       moreRows},
+      {"ColorMunki", "a line break right after a separator", brokenAfter(',', 20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
