@@ -174,8 +174,8 @@ struct DataRow {
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
-  // Split: its first line holds a whole row's fields, so the line break
-  // stands inside one of them.
+  // Split: a line break stands inside one of its fields (a number's), whose
+  // pieces end one line and begin the next.
   bool brokenInField = false;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
@@ -418,9 +418,21 @@ class DataRows {
   // Whether the line ahead, after a whole row of one line, may be the rest
   // of the row's last field: one field, short, of no keyword, comment or end.
   bool LastFieldGoesOn();
+  // Where a row spans lines: whether the line ahead goes on with the number
+  // the row's last line ends with (a line break inside it); if so, it is
+  // read into the row, that number's two pieces one field.
+  bool GlueAhead(DataRow& row);
+  // Whether field `at` (from 1) of a whole row holds a number.
+  bool NumberAt(std::int64_t at) const;
+  // Whether a line break may stand inside field `at` of a row, between
+  // `last`, the end of a line, and `next`, the start of the next: the field
+  // holds a number, and each is a piece of one.
+  bool GluesAt(QStringView last, QStringView next, std::int64_t at) const;
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
-  bool PieceAhead(std::int64_t have, std::int64_t most);
+  // `last`, unless null, the field the piece before it ends with, which the
+  // line may go on with (a line break inside it).
+  bool PieceAhead(std::int64_t have, std::int64_t most, QStringView last = {});
   // A whole row of one line with fields past a whole row's.
   [[gnu::noinline]] void PastWhole(DataRow& row);
   // Whether fields `from` to `from + count - 1` hold numbers where a row

@@ -1478,6 +1478,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1);
     });
   };
+  // Row 3's line broken after the leading digit of its value `n` (counted from
+  // its first "." on).
+  const auto valueBroken = [row3](int n) {
+    return Edit([row3, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf('.', at + 1);
+      l.insert(i + 1, l[i].mid(at));
+      l[i].truncate(at);
+      return static_cast<int>(i + 1);
+    });
+  };
   const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
   const char* const keywordSaid = "%1: line %2 begins with the keyword ";
   const char* const moreRows = "rows, more than the";
@@ -1844,6 +1856,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid, moreRows},
       {"ColorMunki", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
       {"Murakami", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      // A line break inside a value: the pieces hold a row's fields and one
+      // more, one row split.
+      {"X-Rite", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      // Where rows span lines, the number's two pieces are one field: the row
+      // is whole, with its own values. A quote-led row is named by its first line.
+      {"CGATS.17 pairs", "a line break inside a value", valueBroken(20), all, ""},
+      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42"},
       // A line break right after a separator: the pieces hold a row's fields
       // and an empty one more, one row split.
       {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
