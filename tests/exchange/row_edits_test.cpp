@@ -45,8 +45,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <QFile>
 
 #include "row_edits_support.h"
 
@@ -65,6 +68,7 @@ struct Tried {
   std::size_t edits = 0;
   std::vector<std::string> failures;  // the first ones, with their file's edits
   std::size_t failed = 0;
+  std::map<std::string, std::size_t> byKind;  // failures by the kinds of their edits
 };
 
 void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
@@ -73,9 +77,22 @@ void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
   const Outcome o = Import(s.layout, Bytes(e));
   const std::vector<std::string> bad = Check(s, e, o);
   if (bad.empty()) return;
-  std::string what = std::string(LayoutName(s.layout)) + ":";
+  std::string what = VariantName({s.layout, s.shape}) + ":";
   for (const Edit& ed : edits) what += " [" + ed.Describe() + "]";
   ++t.failed;
+  std::string kinds;
+  for (const Edit& ed : edits) kinds += (kinds.empty() ? "" : " + ") + ed.KindName();
+  ++t.byKind[kinds];
+  // (QUORVEL_ROW_EDITS_DUMP=folder writes each broken file there, to be read.)
+  if (const char* dump = std::getenv("QUORVEL_ROW_EDITS_DUMP")) {
+    static int n = 0;
+    const QString base = QString::fromLocal8Bit(dump) + QStringLiteral("/%1").arg(++n, 5, 10, QLatin1Char('0'));
+    QFile file(base + QStringLiteral(".txt")), note(base + QStringLiteral(".said"));
+    if (file.open(QIODevice::WriteOnly)) file.write(Bytes(e));
+    std::string all = what;
+    for (const std::string& b : bad) all += "\n    " + b;
+    if (note.open(QIODevice::WriteOnly)) note.write(QByteArray::fromStdString(all + "\n    said: ") + o.said.toUtf8());
+  }
   if (t.failures.size() >= kShown) return;
   for (const std::string& b : bad) what += "\n    " + b;
   what += "\n    said: " + o.said.left(600).toStdString();
@@ -84,6 +101,7 @@ void Try(const Sound& s, const std::vector<Edit>& edits, Tried& t) {
 
 std::string Report(const Tried& t) {
   std::string r = std::to_string(t.failed) + " of " + std::to_string(t.edits) + " edited files broke the rule";
+  for (const auto& [kinds, n] : t.byKind) r += "\n  " + std::to_string(n) + " x " + kinds;
   for (const std::string& f : t.failures) r += "\n  " + f;
   return r;
 }
@@ -94,12 +112,13 @@ std::string Report(const Tried& t) {
 TEST(RowEdits, EveryEditKeepsTheRule) {
   const auto began = std::chrono::steady_clock::now();
   std::size_t total = 0;
-  for (Layout layout : kLayouts) {
-    const Sound s = Make(layout, kRows);
+  for (const Variant v : kVariants) {
+    const Sound s = Make(v.layout, kRows, v.shape);
     Tried t;
-    for (const std::vector<Edit>& edits : Plan(s, 90 + static_cast<std::uint64_t>(layout), kPairs, kChains)) Try(s, edits, t);
+    const std::uint64_t seed = 90 + static_cast<std::uint64_t>(v.layout) + 16 * static_cast<std::uint64_t>(v.shape);
+    for (const std::vector<Edit>& edits : Plan(s, seed, kPairs, kChains)) Try(s, edits, t);
     total += t.edits;
-    EXPECT_EQ(t.failed, 0u) << Report(t);
+    EXPECT_EQ(t.failed, 0u) << VariantName(v) << ": " << Report(t);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::printf("row edits: %zu edited files read in %.1f s\n", total, seconds);
@@ -365,8 +384,9 @@ TEST(RowEdits, TheFaultsFound) {
 
 // Each generated file is sound: read whole, with no message.
 TEST(RowEdits, SoundFilesReadWhole) {
-  for (Layout layout : kLayouts) {
-    const Sound s = Make(layout, kRows);
+  for (const Variant v : kVariants) {
+    const Layout layout = v.layout;
+    const Sound s = Make(layout, kRows, v.shape);
     const Edited e = Apply(s, {});
     const Outcome o = Import(layout, Bytes(e));
     EXPECT_FALSE(o.sentElsewhere) << LayoutName(layout);
