@@ -51,9 +51,14 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // Never two rows' fields; only where rows stand on one line.
   if (layout_.spansLines || layout_.formatSection || layout_.announcedFields <= layout_.fields)
     layout_.announcedFields = 0;
-  widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
+  // (Twice a count the header gave may be past what an int64 holds: a row
+  // split over lines holds fewer than two rows' fields whatever the count.)
+  widest_ = layout_.fields > std::numeric_limits<std::int64_t>::max() / 2
+                ? layout_.announcedFields
+                : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
   quotesKnown_ = !layout_.quoteBeginsRow;
+  numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
   if (layout_.formatSection) {
     layout_.endData = true;
@@ -74,7 +79,8 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
+      false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -132,11 +138,24 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  // Cells that end with the separator exactly at a row's count, where the
+  // last field holds a number: the line broke right after that separator,
+  // and its empty last cell is where the next line's first stands.
+  if (!converted && l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
+  // (A line of values begins with a digit: one test of its first character.)
+  if (!l.whole && !l.comment && !l.endData && !layout_.formatSection && !stopAtCount_ && !t.isEmpty() && t.front().isLetter()) [[unlikely]]
+    l.keyword = CgatsText::IsHeaderKeyword(FirstWord(t)) && !(layout_.recordKeyword && layout_.recordKeyword(FirstWord(t)));
+}
+
+QStringView DataRows::FirstWord(QStringView t) const {
+  qsizetype n = 0;
+  while (n < t.size() && t[n] != u'\t' && t[n] != u' ' && t[n] != layout_.separator) ++n;
+  return t.first(n);
 }
 
 bool DataRows::RecordKeywordAhead() const {
@@ -160,6 +179,10 @@ const DataRows::Line& DataRows::Ahead() {
 }
 
 void DataRows::Skip() {
+  if (ahead_.keyword && !counting_) [[unlikely]] {
+    const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+    f_.NoteKeywordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+  }
   in_.Skip();
   if (ahead_.comment && !layout_.formatSection && !counting_) f_.NoteComment(path_, in_.LineNumber());
 }
@@ -247,7 +270,7 @@ template <bool kByRun>
   while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
-    if (l.noField || l.comment) {
+    if (NoRow(l)) {
       Skip();
       // A row's wavelengths rise: a line of pairs after the gap that does
       // not keep their run begins the next row (whose identifier line is
@@ -355,10 +378,14 @@ void DataRows::ExtendQuoted(DataRow& row) {
   while (!in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData || l.whole || l.quoted) break;
-    if (l.noField || l.comment) {
+    if (NoRow(l)) {
       Skip();
       continue;
     }
+    // A row's lines after its identifier line begin with a number (a
+    // wavelength, a value): a line that begins with a word or a mark other
+    // than a quote (an identifier line whose quotes are lost) is none of it.
+    if (l.wordLed) break;
     const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
     if (!GoesOnValues(text, have_) || !GoesOnRun(row, text)) break;
     Append(row, false);
@@ -394,7 +421,7 @@ bool DataRows::Gather(DataRow& row) {
       ended_ = End::EndData;
       return false;
     }
-    if (!l.noField && !l.comment) break;
+    if (!NoRow(l)) break;
     Skip();
   }
   // A keyword line of a record ends its block as END_DATA does: looked at
@@ -412,6 +439,14 @@ bool DataRows::Gather(DataRow& row) {
     // stand tells nothing.
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
+  }
+  if (!numberedKnown_ && wholeLine) [[unlikely]] {
+    // The first whole line tells whether the block's rows begin with a
+    // running number: where its first field holds none, none is a mark.
+    numberedKnown_ = true;
+    const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+    double v = 0;
+    layout_.firstIsNumber = FieldNumber(FirstWord(t), v) && v == std::trunc(v);
   }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
@@ -727,7 +762,7 @@ void DataRows::LookPast(DataRow& row) {
 bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || l.whole || l.noField || l.comment || have + l.fields > most) return false;
+  if (l.endData || l.whole || NoRow(l) || have + l.fields > most) return false;
   const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   return FitsMarks(fields, 1, l.fields, have);
@@ -775,6 +810,12 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   const std::int64_t most = std::max(need, widest_);
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   constexpr std::size_t kMostPieces = 12;
+  // A piece of cells that ends with the separator broke right after it: its
+  // last cell, empty, is no field of a row it goes on with the next piece,
+  // whose first cell stands there.
+  const auto open = [&](const DataRow& p) -> std::int64_t {
+    return cells && p.text.endsWith(layout_.separator) ? 1 : 0;
+  };
   std::vector<DataRow> pieces;
   if (surplus > 0) {
     DataRow& p = pieces.emplace_back();
@@ -786,21 +827,21 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.longLine = row.longLine;
     Close(p, false);
   } else {
-    if (!PieceAhead(have_, most)) return;
     row.gathered = have_;
+    if (!PieceAhead(have_ - open(row), most)) return;
     Close(row, false);
     pieces.push_back(row);
   }
   // For each piece: whether a row of more lines may begin with it, how far
   // such a row from it reaches (the last piece it may take), and the fields
   // of that row up to the last piece read.
-  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered, 0))};
+  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered - open(pieces[0]), 0))};
   std::vector<std::size_t> reach{0};
   std::vector<std::int64_t> sum{pieces[0].gathered};
   while (pieces.size() < kMostPieces) {
     while (!in_.AtEnd()) {
       const Line& l = Ahead();
-      if (!l.noField && !l.comment) break;
+      if (!NoRow(l)) break;
       Skip();
     }
     if (in_.AtEnd()) break;
@@ -812,7 +853,8 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     std::vector<char> goesOn(pieces.size(), 0);
     bool any = false;
     for (std::size_t j = 0; j <= last; ++j) {
-      goesOn[j] = reach[j] == last && begins[j] && sum[j] + l.fields <= most && FitsMarks(fields, 1, l.fields, sum[j]);
+      const std::int64_t have = sum[j] - open(pieces[last]);
+      goesOn[j] = reach[j] == last && begins[j] && have + l.fields <= most && FitsMarks(fields, 1, l.fields, have);
       any = any || goesOn[j];
     }
     if (!any) break;
@@ -823,9 +865,9 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     for (std::size_t j = 0; j <= last; ++j)
       if (goesOn[j]) {
         reach[j] = last + 1;
-        sum[j] += p.gathered;
+        sum[j] += p.gathered - open(pieces[last]);
       }
-    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered, 0)));
+    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered - open(p), 0)));
     reach.push_back(last + 1);
     sum.push_back(p.gathered);
   }
@@ -834,11 +876,15 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   // fields (up to `most`), or one fewer (a row a field short as well, or
   // a format that names a field more than its rows hold), unless the end
   // of the file cut it; never the few of lines of words alone.
-  std::vector<std::int64_t> upTo{0};
-  for (const DataRow& p : pieces) upTo.push_back(upTo.back() + p.gathered);
+  std::vector<std::int64_t> upTo{0}, openUpTo{0};
+  for (const DataRow& p : pieces) {
+    upTo.push_back(upTo.back() + p.gathered);
+    openUpTo.push_back(openUpTo.back() + open(p));
+  }
   const std::int64_t least = std::max<std::int64_t>(1, need - 1);
   const auto oneRow = [&](std::size_t j, std::size_t i) {
-    return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].MaybeCut()));
+    return i == j || (begins[j] && reach[j] >= i &&
+                      (upTo[i + 1] - upTo[j] - (openUpTo[i] - openUpTo[j]) >= least || pieces[i].MaybeCut()));
   };
   // The best reading of the first k pieces, how many read so, and where
   // its last row begins (the longest last row, and the shortest).
@@ -880,7 +926,10 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     DataRow r = std::move(pieces[a]);
     for (std::size_t i = a + 1; i <= b; ++i) {
       const DataRow& p = pieces[i];
-      if (cells) r.text.append(layout_.separator);
+      if (open(r) > 0)
+        --r.gathered;
+      else if (cells)
+        r.text.append(layout_.separator);
       r.text.append(p.text);
       r.lineStarts.emplace_back(r.gathered + 1, p.firstLine);
       r.gathered += p.gathered;
@@ -950,7 +999,7 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   if (layout_.split != RowLayout::Split::Converted || !layout_.endData || layout_.formatSection ||
       layout_.numberField != 0 || stopAtCount_)
     return false;
-  if (row.Count() >= 2 * need) return true;
+  if (row.Count() - need >= need) return true;
   // Where rows hold wavelength fields, after a whole row that keeps its own
   // run, a surplus whose fields begin a run of wavelengths where a row's
   // stand, or that begins with no number where the row's fields before
@@ -1102,28 +1151,22 @@ void DataRows::NoteReadOn() {
 
 bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
+  // The rows after an early END_DATA are not missing: they stand in the
+  // file, outside the block, unread, and are said so with their lines.
+  const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_, past));
   return true;
 }
 
-void DataRows::NoteRowsUnread() {
-  const bool readBefore = f_.BlocksRead() > 0;
-  if (read_ > 0) f_.BlockRead();
-  // Only the count leaves rows unread: a block read on, or one that END_DATA
-  // or the end of the file ended, has none. A block that announces none
-  // before any block was read is the count's to say (AddAnnouncedSets), or
-  // the file holds no specimens.
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
-  // The whole rows up to the first that is not whole, END_DATA or the end of
-  // the file, counted the one way rows are gathered, are read past: they are
-  // rows, which the reader would read past as lines that change nothing.
-  // The first that is not whole may be what the reader reads on with (a
-  // keyword of a block whose END_DATA is missing): the source goes back to
-  // before it, which costs a pass over the lines before, as rare as it is.
+DataRows::RowsPast DataRows::WholeRowsAhead() {
+  // Counted the one way rows are gathered, up to the first that is not
+  // whole; the source goes back to before that one, which costs a pass
+  // over the lines before, as rare as it is.
   const std::int64_t gathered = gathered_;
+  const End ended = ended_;
   counting_ = true;
   DataRow row;
-  std::int64_t rows = 0, from = 0, to = 0;
+  RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
   while (Gather(row)) {
@@ -1131,19 +1174,55 @@ void DataRows::NoteRowsUnread() {
       back = true;
       break;
     }
-    if (rows++ == 0) from = row.firstLine;
-    to = row.lastLine;
+    if (past.rows++ == 0) past.from = row.firstLine;
+    past.to = row.lastLine;
     before = in_.LineNumber();
   }
   counting_ = false;
-  ended_ = End::Count;
+  ended_ = ended;
   gathered_ = gathered;
   if (back) {
     in_.Rewind();
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
     aheadLine_ = -1;
   }
-  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_ + before_, from, to, announced_ == 0);
+  return past;
+}
+
+DataRows::RowsPast DataRows::PastEndData() {
+  while (!in_.AtEnd() && Ahead().noField) in_.Skip();
+  if (in_.AtEnd() || !Ahead().endData) return {};
+  in_.Skip();
+  const std::int64_t endLine = in_.LineNumber();
+  RowsPast past = WholeRowsAhead();
+  past.endLine = endLine;
+  return past;
+}
+
+void DataRows::NoteRowsUnread() {
+  const bool readBefore = f_.BlocksRead() > 0;
+  if (read_ > 0) f_.BlockRead();
+  // A row after the block's END_DATA, before any next BEGIN_DATA, stands
+  // outside every block: unread, but said with its lines.
+  const auto noteOutside = [this] {
+    if (layout_.formatSection) return;
+    const RowsPast past = PastEndData();
+    if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+  };
+  // Only the count leaves rows unread: a block read on, or one that END_DATA
+  // or the end of the file ended, has none. A block that announces none
+  // before any block was read is the count's to say (AddAnnouncedSets), or
+  // the file holds no specimens.
+  if (ended_ == End::EndData && Held() >= announced_) noteOutside();
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  // The whole rows up to the first that is not whole, END_DATA or the end of
+  // the file are read past: they are rows, which the reader would read past
+  // as lines that change nothing. The first that is not whole may be what
+  // the reader reads on with (a keyword of a block whose END_DATA is
+  // missing).
+  const RowsPast past = WholeRowsAhead();
+  if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  noteOutside();
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,

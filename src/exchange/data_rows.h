@@ -285,6 +285,18 @@ class DataRows {
   // block that was read, that the file holds a second block not read
   // (ImportFrame::NoteRowsUnread). The source stands after them.
   void NoteRowsUnread();
+  // Whole rows that stand where no block reads them (after the announced
+  // ones, or after the block's END_DATA): how many, their lines, and the
+  // line of the END_DATA they stand after (0 where none).
+  struct RowsPast {
+    std::int64_t rows = 0, from = 0, to = 0, endLine = 0;
+  };
+  // After the last row, where END_DATA ended the block or stands next (the
+  // count ended it): reads past that END_DATA and past the whole rows after
+  // it, up to the first line that is no whole row (a keyword, BEGIN_DATA),
+  // or the end of the file, and returns them; the source stands after them.
+  // None where no END_DATA stands next.
+  RowsPast PastEndData();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -310,10 +322,19 @@ class DataRows {
     // A converted line's first character begins no number (a quote mark
     // among them).
     bool wordLed = false;
+    // It holds no whole row and begins with a keyword of a header
+    // (CgatsText::IsHeaderKeyword): no reading places it in a row.
+    bool keyword = false;
   };
+  // Whether a line is none of any row: it holds no field, it is a comment,
+  // or a keyword line (where the rows after the count are counted, a keyword
+  // line may be the reader's own and ends them, as a short row does).
+  bool NoRow(const Line& l) const { return l.noField || l.comment || (l.keyword && !counting_); }
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // A line's first word: up to its first TAB, blank or separator.
+  QStringView FirstWord(QStringView t) const;
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
@@ -413,6 +434,10 @@ class DataRows {
   // `after`, of the fields after its first `after` taken as a row.
   std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
   bool ReadOn() const;
+  // The whole rows from the source's next line on, counted the one way rows
+  // are gathered, up to the first that is not whole, END_DATA or the end of
+  // the file; the source stands after them.
+  RowsPast WholeRowsAhead();
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -460,6 +485,10 @@ class DataRows {
   bool rowsQuoted_ = false;
   // Whether a line has told rowsQuoted_ yet.
   bool quotesKnown_ = true;
+  // Whether a whole line has told yet whether the block's rows begin with a
+  // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
+  // may hold names.
+  bool numberedKnown_ = true;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -365,8 +365,28 @@ void ImportFrame::NoteNoRow(const QString& path, std::int64_t line) {
   noRowLine_ = line;
 }
 
+void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const QString& keyword) {
+  if (keywordLines_++ > 0) return;
+  keywordPath_ = path;
+  keywordLine_ = line;
+  keyword_ = keyword;
+}
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
+  if (keywordLines_ == 1)
+    parts.append(QStringLiteral("%1: line %2 begins with the keyword %3 inside a data block, where no row holds it: it "
+                                "is no row, and was passed over.")
+                     .arg(keywordPath_)
+                     .arg(keywordLine_)
+                     .arg(keyword_));
+  else if (keywordLines_ > 1)
+    parts.append(QStringLiteral("%1: line %2 begins with the keyword %3 inside a data block, where no row holds it, "
+                                "and %4 more lines begin with a keyword there: they are no rows, and were passed over.")
+                     .arg(keywordPath_)
+                     .arg(keywordLine_)
+                     .arg(keyword_)
+                     .arg(keywordLines_ - 1));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")
@@ -438,13 +458,39 @@ void ImportFrame::Stopped(const QString& why) {
   Message(parts.join(QStringLiteral("\n\n")));
 }
 
-QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced) {
-  return QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
-      .arg(path)
-      .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-      .arg(there)
-      .arg(announced)
-      .arg(announced - there);
+namespace {
+// "the row on line N" (or "on lines N to M") / "the 2 rows on lines N to M".
+QString RowsOnLines(const DataRows::RowsPast& past) {
+  if (past.rows == 1)
+    return past.from == past.to ? QStringLiteral("the row on line %1").arg(past.from)
+                                : QStringLiteral("the row on lines %1 to %2").arg(past.from).arg(past.to);
+  return QStringLiteral("the %1 rows on lines %2 to %3").arg(past.rows).arg(past.from).arg(past.to);
+}
+}  // namespace
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                                   const DataRows::RowsPast& past) {
+  const QString ended = QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced")
+                            .arg(path)
+                            .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
+                            .arg(there)
+                            .arg(announced);
+  // Where the file ends, the rows it lacks are missing; END_DATA may stand
+  // before rows of the file, which are then said with their lines, or
+  // before another block: it says nothing of rows it cannot see.
+  if (fileEnds) return ended + QStringLiteral(" (%1 missing).").arg(announced - there);
+  if (past.rows == 0) return ended + u'.';
+  return ended + QStringLiteral(": %1 after it %2 outside the data block, so %3 not read.")
+                     .arg(RowsOnLines(past), past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
+                          past.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+}
+
+void ImportFrame::NoteRowsOutside(const QString& path, const DataRows::RowsPast& past) {
+  Note(QStringLiteral("%1: %2, after END_DATA on line %3, %4 outside any data block, so %5 not read.")
+           .arg(path, RowsOnLines(past))
+           .arg(past.endLine)
+           .arg(past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
+                past.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {

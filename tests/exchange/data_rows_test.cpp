@@ -249,8 +249,36 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"a|b", 1, 1, false}, {"c|d|e", 2, 2, true}}, End::FileEnd, ""},
       {"cells: trailing empty ones are no fields, empty ones inside are", sheet, {"a,b,c,,,", ",,,", "a,,c", "a,b"},
        kAll, {{"a|b|c", 1, 1, true}, {"a||c", 3, 3, true}, {"a|b", 4, 4, false}}, End::FileEnd, ""},
+      // END_DATA where it ends nothing is a keyword line: no row.
       {"cells run to the end of the file past END_DATA", sheet, {"a,b,c", "END_DATA", "d,e,f"}, kAll,
-       {{"a|b|c", 1, 1, true}, {"END_DATA", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd,
+       "in.txt: line 2 begins with the keyword END_DATA inside a data block, where no row holds it: it is no row"},
+      // A header's keyword line inside a block is no row in any layout, and
+      // a row whole before it stays whole.
+      {"a keyword line between whole rows", columns, {"a b c", "NUMBER_OF_FIELDS 13", "BEGIN_DATA", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 4, 4, true}}, End::FileEnd,
+       "line 2 begins with the keyword NUMBER_OF_FIELDS inside a data block, where no row holds it, and 1 more lines"},
+      {"a keyword line between rows that span lines", pairs, {"a b c", "NUMBER_OF_FIELDS\t13", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd, "line 2 begins with the keyword NUMBER_OF_FIELDS"},
+      {"a keyword line inside a row that spans lines", pairs, {"a b", "OBSERVER 2", "c", "d e f"}, kAll,
+       {{"a|b|c", 1, 3, true}, {"d|e|f", 4, 4, true}}, End::FileEnd, "line 2 begins with the keyword OBSERVER"},
+      {"a keyword line between cells", tabs, {"a\tb\tc", "NUMBER_OF_SETS\t3", "d\te\tf", "END_DATA"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::EndData, "line 2 begins with the keyword NUMBER_OF_SETS"},
+      {"a keyword line after a whole quote-led row", quorvel, {"\"a\" b", "1 2", "OBSERVER 2", "\"c\" d e f"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"\"c\"|d|e|f", 4, 4, true}}, End::FileEnd, "line 3 begins with the keyword OBSERVER"},
+      // After a whole quote-led row, a line that begins with a word is none of
+      // it: an identifier line whose quotes are lost begins a row.
+      {"an identifier line without its quotes after a whole quote-led row", quorvel,
+       {"\"a\" b", "1 2", "c 0.1", "3", "\"e\" f g h"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"c|0.1|3", 3, 4, false}, {"\"e\"|f|g|h", 5, 5, true}}, End::FileEnd, ""},
+      // A row split right after a separator: its first piece's empty last
+      // cell is where the next piece's first stands.
+      {"numbered cells split right after a separator", numbered, {"1\ta\t5\t", "6", "2\tb\t7\t8", "END_DATA"}, kAll,
+       {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
+      // A running number is a mark only where the block's first whole row
+      // begins with one: rows named by their SAMPLE_ID.
+      {"a row split in a layout whose rows begin with names", numbered, {"R1\ta\t5\t6", "R2\tb", "7\t8", "END_DATA"},
+       kAll, {{"R1|a|5|6", 1, 1, true}, {"R2|b|7|8", 2, 3, false, 'S'}}, End::EndData, ""},
       {"TAB cells keep an empty first cell", tabs, {"\tb\tc", "\t\t", "a\tb\tc\t\t", "END_DATA"}, kAll,
        {{"|b|c", 1, 1, true}, {"a|b|c", 3, 3, true}}, End::EndData, ""},
       {"a SOCS line without a number", socs, {"400 45", "# a comment", "410 nan", "420", "430 5,5", "END_DATA"}, 4,
@@ -790,7 +818,7 @@ struct ReaderOf {
   Made (*make)(const Sampling&, const Spot&);
   bool comments;  // a line beginning with "#" that holds no whole row is a comment
   // The closing message says where a block ends before the rows NUMBER_OF_SETS
-  // announced (the Quorvel texts say it only where the file ends).
+  // announced.
   bool countsRows;
 };
 
@@ -801,8 +829,8 @@ const ReaderOf kReaders[] = {
     {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false, true},
     {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false, false},
     {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false, false},
-    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, false},
-    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, false},
+    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, true},
+    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, true},
 };
 
 const ReaderOf& Reader(const char* name) {
@@ -1417,6 +1445,28 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1 + named);
     });
   };
+  // END_DATA moved up to before row 2's first line: the line it stands on.
+  const Edit endDataAfterRow1 = [](QList<QByteArray>& l) {
+    l.removeAt(LineIs(l, "END_DATA"));
+    for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+      if (l[i].contains("S02")) {
+        l.insert(i, "END_DATA");
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S02");
+  };
+  // Row 5's lines again after END_DATA: the first of them.
+  const Edit rowAfterEndData = [](QList<QByteArray>& l) {
+    const qsizetype end = LineIs(l, "END_DATA");
+    qsizetype from = end;
+    while (!l[from - 1].contains("S05")) --from;
+    l.append(l.mid(from - 1, end - from + 1));
+    return static_cast<int>(end + 2);
+  };
+  const char* const rowsAfterEarlyEnd =
+      "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
+  const char* const rowOutside = "%1: the row on line %2";
+  const char* const rowOutsideEnd = ", after END_DATA on line ";
   const struct {
     const char* reader;
     const char* what;
@@ -1509,6 +1559,59 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
       {"Quorvel 3.0", "NUMBER_OF_SETS abc", setsAre("abc"), "",
        "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      // END_DATA before the rows announced, the rows after it in the file:
+      // not read, said with their lines, never as missing.
+      {"CGATS.17 pairs", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 13 after it stand outside the data block, so they were not read."},
+      {"X-Rite", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 13 after it stand outside the data block, so they were not read."},
+      {"MeasureTool", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 18 after it stand outside the data block, so they were not read."},
+      {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 194 after it stand outside the data block, so they were not read."},
+      {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 14 after it stand outside the data block, so they were not read."},
+      // A row after the block's END_DATA, before any next BEGIN_DATA: not
+      // read, but said with its lines.
+      {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"X-Rite", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"MeasureTool", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"Quorvel 5.0", "a row after END_DATA", rowAfterEndData, all, "%1: the row on lines %2 to ", nullptr, rowOutsideEnd},
+      {"Quorvel 3.0", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      // A ColorMunki row with a decimal comma holds a cell more than its
+      // heading names: read, every value after it would be a wavelength
+      // late, so it is left out and named. A column the heading names
+      // past 730 nm (740 nm) is a cell it names: not read, nothing said.
+      {"ColorMunki", "a value with a decimal comma",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("S03,50,-1.5,2.5,0.")) {
+             l[i].replace("S03,50,-1.5,2.5,0.", "S03,50,-1.5,2.5,0,");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 cells where its heading line names 40"},
+      {"ColorMunki", "a 740 nm column the heading names",
+       [](QList<QByteArray>& l) {
+         l[0] += ",740 nm";
+         for (qsizetype i = 1; i < l.size(); ++i) l[i] += ",0.5";
+         return 0;
+       },
+       all, ""},
+      // A name that keeps its quote marks (X-Rite's SAMPLE_NAME), shortened
+      // in the message: one quote mark on each side.
+      {"X-Rite", "a quoted name of 5002 characters in a short row",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("3\tS03\t")) {
+             l[i].replace("\tS03\t", "\t\"" + QByteArray(5000, 'N') + "\"\t");
+             l[i].chop(l[i].size() - l[i].lastIndexOf('\t'));
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\u2026\" (shortened, of 5002 characters))"},
       // The block again after END_DATA: its rows stay unread, but said.
       {"CGATS.17 pairs", "a second data block", secondBlock, all, second(15, 19)},
       {"X-Rite", "a second data block", secondBlock, all, second(15, 19)},
