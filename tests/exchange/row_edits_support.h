@@ -191,4 +191,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
 // (all of them where there are no more).
 std::vector<std::vector<Edit>> Plan(const Sound& s, std::uint64_t seed, std::size_t pairs, std::size_t chains);
 
+// Whether the readers hold the classes of these edits (each edit's kind in
+// the file's layout and shape, and the kinds of a pair or chain together):
+// the property test reads those, row_edits_open the others.
+bool Held(const Sound& s, const std::vector<Edit>& edits);
+
 }  // namespace RowEdits
