@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "../tests/exchange/row_edits_support.h"
@@ -46,5 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Edit& ed : edits) std::fprintf(stderr, " [%s]", ed.Describe().c_str());
   for (const std::string& b : bad) std::fprintf(stderr, "\n  %s", b.c_str());
   std::fprintf(stderr, "\n  said: %s\n", o.said.left(600).toLocal8Bit().constData());
+  // (QUORVEL_ROW_EDITS_GO_ON=1: a long run says every such file and goes on.)
+  static const bool goOn = std::getenv("QUORVEL_ROW_EDITS_GO_ON") != nullptr;
+  if (goOn) return 0;
   __builtin_trap();
 }

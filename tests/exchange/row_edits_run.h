@@ -323,6 +323,36 @@ inline std::vector<Fault> FaultsFound() {
       // Already said, and kept so.
       {"NUMBER_OF_SETS negative", L::Cgats, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
       {"NUMBER_OF_SETS negative", L::XRite, {{K::SetsTo, 0, 0, 0, "-3", "NUMBER_OF_SETS"}}},
+      // Rows lost or shifted beside a sound row (the widened edits): a line of
+      // a keyword, or of a word and a number, between whole rows.
+      {"a keyword line between whole rows", L::Quorvel5, {{K::InsertLine, 2, 0, 0, "OBSERVER\t2"}}},
+      {"a row's identifier line damaged to a word and a number", L::Quorvel5,
+       {{K::Delete, 2, 0}, {K::InsertLine, 2, 1, 0, "x\t0.1"}}},
+      {"NUMBER_OF_FIELDS between whole rows", L::Cgats, {{K::InsertLine, 2, 0, 0, "NUMBER_OF_FIELDS\t13"}}},
+      {"a second BEGIN_DATA between whole rows", L::Cgats, {{K::InsertLine, 2, 0, 0, "BEGIN_DATA"}}},
+      {"NUMBER_OF_FIELDS between whole rows", L::XRite, {{K::InsertLine, 2, 0, 0, "NUMBER_OF_FIELDS\t8"}}},
+      {"NUMBER_OF_FIELDS between whole rows", L::MeasureTool, {{K::InsertLine, 2, 0, 0, "NUMBER_OF_FIELDS\t38"}}},
+      {"NUMBER_OF_FIELDS between whole rows", L::Quorvel3, {{K::InsertLine, 2, 0, 0, "NUMBER_OF_FIELDS\t12"}}},
+      // END_DATA after the first row, the rows after it outside the block.
+      {"END_DATA after the first row", L::Quorvel5, {{K::EndBefore, 1, 0}}},
+      {"END_DATA after the first row", L::Quorvel3, {{K::EndBefore, 1, 0}}},
+      {"END_DATA after the first row", L::Cgats, {{K::EndBefore, 1, 0}}},
+      {"END_DATA after the first row", L::XRite, {{K::EndBefore, 1, 0}}},
+      {"END_DATA after the first row", L::MeasureTool, {{K::EndBefore, 1, 0}}},
+      // A decimal comma where the comma separates: a cell more than the
+      // heading names.
+      {"a ColorMunki value with a decimal comma", L::ColorMunki, {{K::Rewrite, 1, 0, 5, "comma"}}},
+      // A row split over lines, named once by its first line.
+      {"a row of names for identifiers split in half", L::XRite, {{K::Split, 1, 0, 41}}, Shape::Names},
+      {"a row broken inside a value", L::XRite, {{K::Break, 1, 0, 30}}, Shape::Names},
+      {"a row broken inside a value", L::Cgats, {{K::Break, 1, 0, 30}}},
+      {"a row broken after its name's first letter", L::Murakami, {{K::Break, 1, 0, 1}}},
+      {"a row broken right after a separator", L::MeasureTool, {{K::Break, 1, 0, 8}}},
+      {"a row broken right after a separator", L::ColorMunki, {{K::Break, 1, 0, 4}}},
+      {"a row broken after the leading digit of its last value", L::XRite, {{K::Break, 1, 0, -5}}},
+      {"a row broken after the leading digit of its last value", L::MeasureTool, {{K::Break, 1, 0, -5}}},
+      // Two damages on one line: a blank in the name, the line end lost.
+      {"a blank in a name, the next row on its line", L::XRite, {{K::BlankJoin, 1, 0, 1}}},
   };
   std::vector<Fault> out;
   for (const auto& c : cases) {

@@ -898,7 +898,7 @@ namespace {
 bool Refuses(const QString& said) {
   static const QRegularExpression kRefused(QStringLiteral(
       "Unable to process|did not contain any|does not contain spectral data|could not be imported|"
-      "holds no specimens|has no END_DATA_FORMAT|nothing was imported|announces no data rows"));
+      "holds no specimens|has no END_DATA_FORMAT|nothing was imported|announces no data rows|could not be processed"));
   return kRefused.match(said).hasMatch();
 }
 
@@ -1031,7 +1031,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       if (n < rowLines[r].front()) firsts.push_back(n);
     // (A SOCS record, whose first lines are keywords, is named by the line
     // of its block that holds what is wrong.)
-    if (s.layout == Layout::Socs) firsts = rowLines[r];
+    if (s.layout == Layout::Socs) {
+      firsts = rowLines[r];
+      firsts.insert(firsts.end(), wasLines[r].begin(), wasLines[r].end());
+    }
     for (std::int64_t n : firsts)
       if (said.contains(QStringLiteral("line %1 (").arg(n)) || said.contains(QStringLiteral("lines %1 ").arg(n)))
         return true;
@@ -1488,7 +1491,7 @@ struct OpenClass {
   Shape shape;
   const char* kinds;
 };
-const OpenClass kOpen[] = {
+const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "break the line inside"},
     {Layout::Cgats, Shape::Plain, "cut the file inside field"},
     {Layout::Cgats, Shape::Plain, "insert a line before \"CGATS.17\""},
@@ -1509,10 +1512,7 @@ const OpenClass kOpen[] = {
     {Layout::XRite, Shape::Plain, "split before field + empty + replace by a word"},
     {Layout::Socs, Shape::Plain, "break the line inside"},
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\""},
-    {Layout::Socs, Shape::Plain, "insert a word before"},
-    {Layout::Socs, Shape::Plain, "replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field"},
-    {Layout::MeasureTool, Shape::Plain, "add a field at the end"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
     {Layout::MeasureTool, Shape::Plain, "delete"},
@@ -1520,7 +1520,6 @@ const OpenClass kOpen[] = {
     {Layout::MeasureTool, Shape::Plain, "empty"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"SampleID\\tSAMPLE_NAM\""},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"x\\t0.1\""},
-    {Layout::MeasureTool, Shape::Plain, "insert a word before"},
     {Layout::MeasureTool, Shape::Plain, "join to the next"},
     {Layout::MeasureTool, Shape::Plain, "make a megabyte long: field"},
     {Layout::MeasureTool, Shape::Plain, "quote field"},
@@ -1575,7 +1574,6 @@ const OpenClass kOpen[] = {
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"x\\t0.1\""},
-    {Layout::Quorvel3, Shape::Wide, "insert a word before"},
     {Layout::Quorvel3, Shape::Wide, "make a megabyte long: field"},
 };
 
