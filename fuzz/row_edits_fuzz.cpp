@@ -18,6 +18,23 @@
 
 constexpr std::size_t kEdits = 3;
 
+namespace {
+const char* LayoutEnumName(RowEdits::Layout l) {
+  using L = RowEdits::Layout;
+  switch (l) {
+    case L::Cgats: return "Cgats";
+    case L::XRite: return "XRite";
+    case L::Socs: return "Socs";
+    case L::MeasureTool: return "MeasureTool";
+    case L::Quorvel5: return "Quorvel5";
+    case L::Quorvel3: return "Quorvel3";
+    case L::ColorMunki: return "ColorMunki";
+    case L::Murakami: return "Murakami";
+  }
+  return "?";
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace RowEdits;
   if (size < 4) return 0;
@@ -47,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Edit& ed : edits) std::fprintf(stderr, " [%s]", ed.Describe().c_str());
   for (const std::string& b : bad) std::fprintf(stderr, "\n  %s", b.c_str());
   std::fprintf(stderr, "\n  said: %s\n", o.said.left(600).toLocal8Bit().constData());
+  // As a row of the faults found (row_edits_run.h).
+  std::fprintf(stderr, "  row: {Layout::%s, Shape::%s, %d, {", LayoutEnumName(layout),
+               v.shape == Shape::Names ? "Names" : v.shape == Shape::Wide ? "Wide" : "Plain", rows);
+  for (const Edit& ed : edits) std::fprintf(stderr, "%s%s", &ed == &edits.front() ? "" : ", ", ed.Cpp().c_str());
+  std::fprintf(stderr, "}}\n");
   // (QUORVEL_ROW_EDITS_GO_ON=1: a long run says every such file and goes on.)
   static const bool goOn = std::getenv("QUORVEL_ROW_EDITS_GO_ON") != nullptr;
   if (goOn) return 0;

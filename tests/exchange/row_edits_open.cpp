@@ -22,7 +22,7 @@ TEST(RowEditsOpen, EveryEditNotYetHeld) {
 
 TEST(RowEditsOpen, TheFaultsFoundNotYetHeld) {
   for (const Fault& f : FaultsFound()) {
-    const Sound s = Make(f.variant.layout, kRows, f.variant.shape);
+    const Sound s = Make(f.variant.layout, f.rows, f.variant.shape);
     if (Held(s, f.edits)) continue;
     Tried t;
     Try(s, f.edits, t);

@@ -78,6 +78,7 @@ struct Fault {
   const char* what;
   Variant variant;
   std::vector<Edit> edits;
+  int rows = kRows;
 };
 
 // The faults that a user found, each as the edits that make it: they are
@@ -371,6 +372,19 @@ inline std::vector<Fault> FaultsFound() {
     }
     out.push_back({c.what, {c.layout, c.shape}, edits});
   }
+  // Files a run of the fuzz target found that the sample above did not
+  // (the edits as it prints them: lines and fields of the sound file of
+  // that many rows, from 0).
+  struct Found {
+    Layout layout;
+    Shape shape;
+    int rows;
+    std::vector<Edit> edits;
+  };
+  const std::vector<Found> found = {
+#include "row_edits_found.inc"
+  };
+  for (const auto& f : found) out.push_back({"a file the fuzz target found", {f.layout, f.shape}, f.edits, f.rows});
   return out;
 }
 

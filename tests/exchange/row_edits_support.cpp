@@ -295,6 +295,18 @@ std::string Edit::KindName() const {
   return k;
 }
 
+std::string Edit::Cpp() const {
+  static const char* const kKinds[] = {"Delete", "Empty",     "Hash",       "Word",        "InsertHash", "InsertWord",
+                                       "InsertEmpty", "Split", "Split3",   "Join",        "Drop",       "AddEnd",
+                                       "AddAfterFirst", "TabInText", "Quote", "Long",     "Cut",        "SetsTo",
+                                       "RepeatBlock", "Break", "BlankJoin", "InsertLine", "EndBefore",  "Rewrite",
+                                       "NameBlank",  "NameSep"};
+  QByteArray a = arg;
+  a.replace('\\', "\\\\").replace('"', "\\\"").replace('\t', "\\t");
+  return "{Edit::" + std::string(kKinds[kind]) + ", " + std::to_string(line) + ", " + std::to_string(field) + ", \"" +
+         a.toStdString() + "\"}";
+}
+
 std::string Edit::Describe() const {
   std::string d = std::string(kNames[kind]) + " line " + std::to_string(line + 1);
   if (kind == Split || kind == Split3 || kind == Drop || kind == TabInText || kind == Quote || kind == Long || kind == Cut ||
@@ -897,7 +909,7 @@ namespace {
 // header check does: the rows after the refused line are not read.
 bool Refuses(const QString& said) {
   static const QRegularExpression kRefused(QStringLiteral(
-      "Unable to process|did not contain any|does not contain spectral data|could not be imported|"
+      "Unable to process|did not contain|does not contain spectral data|could not be imported|"
       "holds no specimens|has no END_DATA_FORMAT|nothing was imported|announces no data rows|could not be processed"));
   return kRefused.match(said).hasMatch();
 }
@@ -1404,6 +1416,18 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                     "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
                     std::to_string(announced));
   }
+  // "the N rows on lines A to B after it": N rows of the file stand there.
+  static const QRegularExpression kOutside(QStringLiteral("the (\\d+) rows on lines (\\d+) to (\\d+) after it"));
+  for (auto it = kOutside.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t from = m.captured(2).toLongLong(), to = m.captured(3).toLongLong();
+    std::int64_t there = 0;
+    for (int r = 0; r < R; ++r)
+      if (!rowLines[r].empty() && rowLines[r].front() >= from && rowLines[r].front() <= to) ++there;
+    if (there != m.captured(1).toLongLong())
+      bad.push_back("says " + m.captured(1).toStdString() + " rows stand on lines " + std::to_string(from) + " to " +
+                    std::to_string(to) + "; " + std::to_string(there) + " do");
+  }
   // Rows that stand after END_DATA are not read, never missing.
   static const QRegularExpression kMissing(QStringLiteral("\\((\\d+) missing\\)"));
   if (!outside.empty() && kMissing.match(said).hasMatch())
@@ -1512,19 +1536,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "split before field + empty + replace by a word"},
     {Layout::Socs, Shape::Plain, "break the line inside"},
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\""},
-    {Layout::MeasureTool, Shape::Plain, "TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
-    {Layout::MeasureTool, Shape::Plain, "delete"},
-    {Layout::MeasureTool, Shape::Plain, "drop field"},
-    {Layout::MeasureTool, Shape::Plain, "empty"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"SampleID\\tSAMPLE_NAM\""},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"x\\t0.1\""},
     {Layout::MeasureTool, Shape::Plain, "join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "make a megabyte long: field"},
-    {Layout::MeasureTool, Shape::Plain, "quote field"},
-    {Layout::MeasureTool, Shape::Plain, "replace by \"#\""},
-    {Layout::MeasureTool, Shape::Plain, "replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert \"#\" before"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\""},

@@ -127,6 +127,8 @@ struct Edit {
   std::string Describe() const;
   // What kind of edit it is, without its place.
   std::string KindName() const;
+  // The edit as C++ (`{Edit::Split, 12, 3, "2"}`), for a row of the faults found.
+  std::string Cpp() const;
 };
 
 // Line k (from 0; from the end where negative) of row r, as an index of

@@ -76,7 +76,7 @@ TEST(RowEdits, EveryEditKeepsTheRule) {
 // miss them.
 TEST(RowEdits, TheFaultsFound) {
   for (const Fault& f : FaultsFound()) {
-    const Sound s = Make(f.variant.layout, kRows, f.variant.shape);
+    const Sound s = Make(f.variant.layout, f.rows, f.variant.shape);
     if (!Held(s, f.edits)) continue;  // (read by row_edits_open)
     Tried t;
     Try(s, f.edits, t);
