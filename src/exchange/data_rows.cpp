@@ -1255,28 +1255,22 @@ void DataRows::NoteReadOn() {
 
 bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_));
+  // The rows after an early END_DATA are not missing: they stand in the
+  // file, outside the block, unread, and are said so with their lines.
+  const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_, past));
   return true;
 }
 
-void DataRows::NoteRowsUnread() {
-  const bool readBefore = f_.BlocksRead() > 0;
-  if (read_ > 0) f_.BlockRead();
-  // Only the count leaves rows unread: a block read on, or one that END_DATA
-  // or the end of the file ended, has none. A block that announces none
-  // before any block was read is the count's to say (AddAnnouncedSets), or
-  // the file holds no specimens.
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
-  // The whole rows up to the first that is not whole, END_DATA or the end of
-  // the file, counted the one way rows are gathered, are read past: they are
-  // rows, which the reader would read past as lines that change nothing.
-  // The first that is not whole may be what the reader reads on with (a
-  // keyword of a block whose END_DATA is missing): the source goes back to
-  // before it, which costs a pass over the lines before, as rare as it is.
+DataRows::RowsPast DataRows::WholeRowsAhead() {
+  // Counted the one way rows are gathered, up to the first that is not
+  // whole; the source goes back to before that one, which costs a pass
+  // over the lines before, as rare as it is.
   const std::int64_t gathered = gathered_;
+  const End ended = ended_;
   counting_ = true;
   DataRow row;
-  std::int64_t rows = 0, from = 0, to = 0;
+  RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
   while (Gather(row)) {
@@ -1284,19 +1278,55 @@ void DataRows::NoteRowsUnread() {
       back = true;
       break;
     }
-    if (rows++ == 0) from = row.firstLine;
-    to = row.lastLine;
+    if (past.rows++ == 0) past.from = row.firstLine;
+    past.to = row.lastLine;
     before = in_.LineNumber();
   }
   counting_ = false;
-  ended_ = End::Count;
+  ended_ = ended;
   gathered_ = gathered;
   if (back) {
     in_.Rewind();
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
     aheadLine_ = -1;
   }
-  if (rows > 0) f_.NoteRowsUnread(path_, rows, announced_ + before_, from, to, announced_ == 0);
+  return past;
+}
+
+DataRows::RowsPast DataRows::PastEndData() {
+  while (!in_.AtEnd() && Ahead().noField) in_.Skip();
+  if (in_.AtEnd() || !Ahead().endData) return {};
+  in_.Skip();
+  const std::int64_t endLine = in_.LineNumber();
+  RowsPast past = WholeRowsAhead();
+  past.endLine = endLine;
+  return past;
+}
+
+void DataRows::NoteRowsUnread() {
+  const bool readBefore = f_.BlocksRead() > 0;
+  if (read_ > 0) f_.BlockRead();
+  // A row after the block's END_DATA, before any next BEGIN_DATA, stands
+  // outside every block: unread, but said with its lines.
+  const auto noteOutside = [this] {
+    if (layout_.formatSection) return;
+    const RowsPast past = PastEndData();
+    if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+  };
+  // Only the count leaves rows unread: a block read on, or one that END_DATA
+  // or the end of the file ended, has none. A block that announces none
+  // before any block was read is the count's to say (AddAnnouncedSets), or
+  // the file holds no specimens.
+  if (ended_ == End::EndData && Held() >= announced_) noteOutside();
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  // The whole rows up to the first that is not whole, END_DATA or the end of
+  // the file are read past: they are rows, which the reader would read past
+  // as lines that change nothing. The first that is not whole may be what
+  // the reader reads on with (a keyword of a block whose END_DATA is
+  // missing).
+  const RowsPast past = WholeRowsAhead();
+  if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  noteOutside();
 }
 
 FormatSection GatherFormat(ImportFrame& f, CgatsText::LineSource& in, const QString& path, const RowLayout& layout,

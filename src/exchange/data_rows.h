@@ -288,6 +288,18 @@ class DataRows {
   // block that was read, that the file holds a second block not read
   // (ImportFrame::NoteRowsUnread). The source stands after them.
   void NoteRowsUnread();
+  // Whole rows that stand where no block reads them (after the announced
+  // ones, or after the block's END_DATA): how many, their lines, and the
+  // line of the END_DATA they stand after (0 where none).
+  struct RowsPast {
+    std::int64_t rows = 0, from = 0, to = 0, endLine = 0;
+  };
+  // After the last row, where END_DATA ended the block or stands next (the
+  // count ended it): reads past that END_DATA and past the whole rows after
+  // it, up to the first line that is no whole row (a keyword, BEGIN_DATA),
+  // or the end of the file, and returns them; the source stands after them.
+  // None where no END_DATA stands next.
+  RowsPast PastEndData();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -446,6 +458,10 @@ class DataRows {
   // `after`, of the fields after its first `after` taken as a row.
   std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
   bool ReadOn() const;
+  // The whole rows from the source's next line on, counted the one way rows
+  // are gathered, up to the first that is not whole, END_DATA or the end of
+  // the file; the source stands after them.
+  RowsPast WholeRowsAhead();
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 

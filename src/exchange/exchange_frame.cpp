@@ -466,13 +466,39 @@ void ImportFrame::Stopped(const QString& why) {
   Message(parts.join(QStringLiteral("\n\n")));
 }
 
-QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced) {
-  return QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced (%5 missing).")
-      .arg(path)
-      .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-      .arg(there)
-      .arg(announced)
-      .arg(announced - there);
+namespace {
+// "the row on line N" (or "on lines N to M") / "the 2 rows on lines N to M".
+QString RowsOnLines(const DataRows::RowsPast& past) {
+  if (past.rows == 1)
+    return past.from == past.to ? QStringLiteral("the row on line %1").arg(past.from)
+                                : QStringLiteral("the row on lines %1 to %2").arg(past.from).arg(past.to);
+  return QStringLiteral("the %1 rows on lines %2 to %3").arg(past.rows).arg(past.from).arg(past.to);
+}
+}  // namespace
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                                   const DataRows::RowsPast& past) {
+  const QString ended = QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced")
+                            .arg(path)
+                            .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
+                            .arg(there)
+                            .arg(announced);
+  // Where the file ends, the rows it lacks are missing; END_DATA may stand
+  // before rows of the file, which are then said with their lines, or
+  // before another block: it says nothing of rows it cannot see.
+  if (fileEnds) return ended + QStringLiteral(" (%1 missing).").arg(announced - there);
+  if (past.rows == 0) return ended + u'.';
+  return ended + QStringLiteral(": %1 after it %2 outside the data block, so %3 not read.")
+                     .arg(RowsOnLines(past), past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
+                          past.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+}
+
+void ImportFrame::NoteRowsOutside(const QString& path, const DataRows::RowsPast& past) {
+  Note(QStringLiteral("%1: %2, after END_DATA on line %3, %4 outside any data block, so %5 not read.")
+           .arg(path, RowsOnLines(past))
+           .arg(past.endLine)
+           .arg(past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
+                past.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {

@@ -249,13 +249,18 @@ class ImportFrame {
   // How many specimens were left out so far, for any reason: a block with
   // one is read on to its END_DATA.
   std::int64_t LeftOut() const { return leftOut_.size(); }
-  // "<path>: the file ends (or: END_DATA comes) after <there> of the
-  // <announced> data rows that NUMBER_OF_SETS announced (<n> missing)."
   // What a NUMBER_OF_SETS of `text` that announces nothing is said to be:
   // "NUMBER_OF_SETS<where> is <its number, or its text quoted>, which
   // announces no <noun>[: it is no number]".
   static QString NoCountSaid(QStringView text, const char* noun, const QString& where = {});
-  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced);
+  // "<path>: the file ends after <there> of the <announced> data rows that
+  // NUMBER_OF_SETS announced (<n> missing)."; or "END_DATA comes after" them,
+  // with the rows that stand after it (`past`), unread, and their lines.
+  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                               const DataRows::RowsPast& past = {});
+  // Notes the whole rows that stand after a block's END_DATA, outside any
+  // data block (DataRows::PastEndData): unread, said with their lines.
+  void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
   // Adds the count a NUMBER_OF_SETS line gives in its field `text` (read as
   // every reader reads a number, truncated) to the rows announced so far
   // (never past the largest count). A count of 0 or less, or a field that

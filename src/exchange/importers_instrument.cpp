@@ -533,6 +533,14 @@ bool NamesTheWavelengths(const CgatsText::SplitRow& field, const SheetFormat& fm
   return true;
 }
 
+// The cells a line of a sheet holds, its empty cells at the line's end
+// (cells of blanks only among them) not counted.
+std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
+  std::int64_t n = cells.Count();
+  while (n > 0 && CgatsText::TrimBlanksTabs(cells(n)).isEmpty()) --n;
+  return n;
+}
+
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
@@ -544,10 +552,16 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
+  // The cells the heading line names (ColorMunki's), or the layout's where
+  // it names fewer: a row of more holds a separator inside a name or a
+  // value (a decimal comma), which moves every value after it a column on.
+  std::int64_t headingCells = layout.fields;
   {
     std::int64_t line = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
+      if (line == 0 && fmt.colorMunki)
+        headingCells = std::max(headingCells, CellsHeld(CgatsText::SplitRow(l, fmt.separator)));
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
@@ -598,6 +612,14 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
         f.LeaveOutLinesInDoubt(*s, row);
       else if (!row.whole)
         f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), layout.fields, "the file's layout has");
+      else if (fmt.colorMunki && CellsHeld(field) > headingCells)
+        // Read from its columns, every value after the cell too many would
+        // be a wavelength late: named, never read shifted.
+        f.LeaveOut(*s, row.firstLine,
+                   QStringLiteral("its row holds %1 cells where its heading line names %2: a comma inside a name or "
+                                  "a value (a decimal comma) moves every value after it one column on")
+                       .arg(CellsHeld(field))
+                       .arg(headingCells));
       else if (!numbers.AllNumbers())
         numbers.LeaveOut(f, *s);
       else

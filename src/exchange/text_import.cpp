@@ -127,6 +127,9 @@ class Reader {
       Stopped(kUnknownErrorOnLine, e.what());
       return;
     }
+    // (A refused format leaves the rest of the file unread: of its rows it says nothing.)
+    if (endedEarly_ && !refused_ && made_ < declaredTotal_)
+      f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_));
     Recalculate();
     f_.Finish();
   }
@@ -374,6 +377,19 @@ class Reader {
       ++made_;
     }
     if (rows.Ended() == Exchange::DataRows::End::FileEnd && rows.Held() < announced) throw EndsInsideRow{false};
+    // END_DATA before the rows NUMBER_OF_SETS announced: the rows that stand
+    // after it are not read, and said so with their lines. Without rows
+    // after it, a later block may hold the rest, as NUMBER_OF_SETS counts
+    // the rows of every block: that is said only where the file's blocks
+    // end short of the count (Run).
+    endedEarly_ = false;
+    if (rows.Ended() == Exchange::DataRows::End::EndData && rows.Held() < announced) {
+      const Exchange::DataRows::RowsPast past = rows.PastEndData();
+      if (past.rows > 0)
+        f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_, past));
+      else
+        endedEarly_ = true;
+    }
     rows.NoteRowsUnread();
     if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
       // Read as the format reads, without names; but said, never left for
@@ -607,6 +623,9 @@ class Reader {
   Metadata meta_;
   bool refused_ = false;
   bool illuminantChanged_ = false;
+  // The last data block ended at END_DATA before the rows announced, with
+  // no row after it.
+  bool endedEarly_ = false;
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {

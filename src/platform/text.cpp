@@ -136,8 +136,16 @@ QString QuotedExcerpt(QStringView text) {
   qsizetype chars = 0;
   for (qsizetype i = 0; i < text.size(); ++i, ++chars)
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-  const QString shown = QString::fromStdString(QuotedOnce(Excerpt(text.toString(), kQuotedTextChars).toStdString()));
-  if (chars <= kQuotedTextChars) return shown;
+  if (chars <= kQuotedTextChars) return QString::fromStdString(QuotedOnce(Excerpt(text.toString(), kQuotedTextChars).toStdString()));
+  // A text that keeps its own quote marks (a name as a file quotes it) is
+  // shortened inside them: its closing mark goes with its end, so one pair
+  // of marks shows it, never its opening mark inside another pair.
+  QStringView inner = text;
+  if (inner.front() == u'"') {
+    inner = inner.sliced(1);
+    if (!inner.isEmpty() && inner.back() == u'"') inner.chop(1);
+  }
+  const QString shown = QStringLiteral("\"%1\"").arg(Excerpt(inner.toString(), kQuotedTextChars));
   return QStringLiteral("%1 (shortened, of %2 characters)").arg(shown).arg(chars);
 }
 

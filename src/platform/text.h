@@ -66,7 +66,9 @@ QString Excerpt(const QString& text, qsizetype maxChars = 40, ExcerptChars chars
 inline constexpr qsizetype kQuotedTextChars = 40;
 // A text from a file quoted in a message: between double quotes once
 // (QuotedOnce), as an Excerpt of at most kQuotedTextChars characters; a
-// longer text ends in "…" and is said to be shortened, with its length.
+// longer text ends in "…" and is said to be shortened, with its length; one
+// that keeps its own quote marks is shortened inside them, so that one mark
+// stands on each side.
 QString QuotedExcerpt(QStringView text);
 
 // The longest stretch of a message without a blank: a message box wraps its

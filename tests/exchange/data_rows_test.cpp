@@ -818,7 +818,7 @@ struct ReaderOf {
   Made (*make)(const Sampling&, const Spot&);
   bool comments;  // a line beginning with "#" that holds no whole row is a comment
   // The closing message says where a block ends before the rows NUMBER_OF_SETS
-  // announced (the Quorvel texts say it only where the file ends).
+  // announced.
   bool countsRows;
 };
 
@@ -829,8 +829,8 @@ const ReaderOf kReaders[] = {
     {"MeasureTool", Exchange::ImportFormat::MeasureTool, {380, 10, 36}, 1, MeasureTool, false, true},
     {"Murakami", Exchange::ImportFormat::MurakamiExcel, {390, 10, 35}, 1, Murakami, false, false},
     {"ColorMunki", Exchange::ImportFormat::ColorMunki, {380, 10, 36}, 1, ColorMunki, false, false},
-    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, false},
-    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, false},
+    {"Quorvel 5.0", Exchange::ImportFormat::Quorvel5, {380, 10, 36}, 1, Quorvel5, false, true},
+    {"Quorvel 3.0", Exchange::ImportFormat::Quorvel3, {380, 10, 36}, 1, Quorvel3, false, true},
 };
 
 const ReaderOf& Reader(const char* name) {
@@ -1493,6 +1493,28 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
   const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
   const char* const keywordSaid = "%1: line %2 begins with the keyword ";
   const char* const moreRows = "rows, more than the";
+  // END_DATA moved up to before row 2's first line: the line it stands on.
+  const Edit endDataAfterRow1 = [](QList<QByteArray>& l) {
+    l.removeAt(LineIs(l, "END_DATA"));
+    for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+      if (l[i].contains("S02")) {
+        l.insert(i, "END_DATA");
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S02");
+  };
+  // Row 5's lines again after END_DATA: the first of them.
+  const Edit rowAfterEndData = [](QList<QByteArray>& l) {
+    const qsizetype end = LineIs(l, "END_DATA");
+    qsizetype from = end;
+    while (!l[from - 1].contains("S05")) --from;
+    l.append(l.mid(from - 1, end - from + 1));
+    return static_cast<int>(end + 2);
+  };
+  const char* const rowsAfterEarlyEnd =
+      "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
+  const char* const rowOutside = "%1: the row on line %2";
+  const char* const rowOutsideEnd = ", after END_DATA on line ";
   const struct {
     const char* reader;
     const char* what;
@@ -1585,6 +1607,59 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
       {"Quorvel 3.0", "NUMBER_OF_SETS abc", setsAre("abc"), "",
        "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      // END_DATA before the rows announced, the rows after it in the file:
+      // not read, said with their lines, never as missing.
+      {"CGATS.17 pairs", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 13 after it stand outside the data block, so they were not read."},
+      {"X-Rite", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 13 after it stand outside the data block, so they were not read."},
+      {"MeasureTool", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 18 after it stand outside the data block, so they were not read."},
+      {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 194 after it stand outside the data block, so they were not read."},
+      {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
+       " to 14 after it stand outside the data block, so they were not read."},
+      // A row after the block's END_DATA, before any next BEGIN_DATA: not
+      // read, but said with its lines.
+      {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"X-Rite", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"MeasureTool", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      {"Quorvel 5.0", "a row after END_DATA", rowAfterEndData, all, "%1: the row on lines %2 to ", nullptr, rowOutsideEnd},
+      {"Quorvel 3.0", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      // A ColorMunki row with a decimal comma holds a cell more than its
+      // heading names: read, every value after it would be a wavelength
+      // late, so it is left out and named. A column the heading names
+      // past 730 nm (740 nm) is a cell it names: not read, nothing said.
+      {"ColorMunki", "a value with a decimal comma",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("S03,50,-1.5,2.5,0.")) {
+             l[i].replace("S03,50,-1.5,2.5,0.", "S03,50,-1.5,2.5,0,");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 41 cells where its heading line names 40"},
+      {"ColorMunki", "a 740 nm column the heading names",
+       [](QList<QByteArray>& l) {
+         l[0] += ",740 nm";
+         for (qsizetype i = 1; i < l.size(); ++i) l[i] += ",0.5";
+         return 0;
+       },
+       all, ""},
+      // A name that keeps its quote marks (X-Rite's SAMPLE_NAME), shortened
+      // in the message: one quote mark on each side.
+      {"X-Rite", "a quoted name of 5002 characters in a short row",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("3\tS03\t")) {
+             l[i].replace("\tS03\t", "\t\"" + QByteArray(5000, 'N') + "\"\t");
+             l[i].chop(l[i].size() - l[i].lastIndexOf('\t'));
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN\u2026\" (shortened, of 5002 characters))"},
       // The block again after END_DATA: its rows stay unread, but said.
       {"CGATS.17 pairs", "a second data block", secondBlock, all, second(15, 19)},
       {"X-Rite", "a second data block", secondBlock, all, second(15, 19)},

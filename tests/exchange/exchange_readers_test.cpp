@@ -151,8 +151,10 @@ TEST(CgatsImport, RowsEndAtEndDataAndTheCountIsChecked) {
   };
   const Case cases[] = {
       {"one row of two announced", file("2", {"\"A\""}), {"A"}, "END_DATA comes after 1 of the 2 data rows"},
+      // END_DATA may stand before rows of the file, or before another
+      // block: it counts what the block holds, never a row as missing.
       {"two thousand million announced", file("2000000000", {"\"A\"", "\"B\""}), {"A", "B"},
-       "(1999999998 missing)"},
+       "END_DATA comes after 2 of the 2000000000 data rows that NUMBER_OF_SETS announced."},
       {"as many as announced", file("2", {"\"A\"", "\"B\""}), {"A", "B"}, ""},
       {"a negative count", file("-3", {"\"A\""}), {}, "NUMBER_OF_SETS is -3, which announces no data rows"},
       // Identifiers as most programs write them: unquoted, taken as they
@@ -338,12 +340,20 @@ TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
 
   QByteArray cm = "Name,L*,a*,b*,380 nm,390 nm\r\n\"a,b\",1,2,3";
   for (int k = 0; k < 36; ++k) cm += "," + QByteArray::number(0.01 * k);
+  cm += "\r\nb,1,2,3";
+  for (int k = 0; k < 36; ++k) cm += "," + QByteArray::number(0.01 * k);
   Result c = Read(InstrumentImport::ImportColorMunki, cm);
+  // The comma in the quoted name makes a cell more than the heading names:
+  // read, every value would be a wavelength late, so the row is named.
   ASSERT_EQ(c.w->gnspec, 1);
-  EXPECT_EQ(c.w->spec(0)->Id1, "\"a");
-  EXPECT_DOUBLE_EQ(c.w->spec(0)->DataOriginal(0), 3.0);  // the cut name moves every field one place
+  EXPECT_EQ(c.w->spec(0)->Id1, "b");
+  EXPECT_DOUBLE_EQ(c.w->spec(0)->DataOriginal(1), 0.01);
   EXPECT_EQ(c.w->spec(0)->Aperture, "4 mm");
   EXPECT_EQ(c.w->TotalSpecimensCaption, "1 specimen");
+  ASSERT_EQ(c.messages.size(), 1);
+  EXPECT_TRUE(c.messages[0].contains(QStringLiteral("line 2 (\"\"a\"): its row holds 41 cells where its heading "
+                                                    "line names 40")))
+      << c.messages[0].toStdString();
 
   for (const Reader& reader : {Reader(InstrumentImport::ImportMurakamiExcel), Reader(InstrumentImport::ImportColorMunki)}) {
     Result e = Read(reader, QByteArray("Murakami/Excel\r\n"));

@@ -301,7 +301,9 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 NUMBER_OF_SETS abc", true, sets(V5File(0, 2, 7), "abc"),
        ": NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number.", 0},
       {"v5 without a NUMBER_OF_SETS line", true, withoutSets(V5File(0, 2, 7)), holdsNone, 0},
-      {"v5 fewer rows than declared", true, V5File(5, 2, 7), "", 2},
+      // END_DATA before the rows announced: said, as every reader with blocks says it.
+      {"v5 fewer rows than declared", true, V5File(5, 2, 7),
+       ": END_DATA comes after 2 of the 5 data rows that NUMBER_OF_SETS announced.", 2},
       // Rows past the count stay unread, but are said.
       {"v5 more rows than declared", true, V5File(1, 3, 7),
        ": the data block holds 2 more whole rows after the 1 that NUMBER_OF_SETS announced, on lines 17 to 32: they "
@@ -311,7 +313,8 @@ TEST_F(TextImport, ErrorTable) {
        ": the file holds a second data block, on lines 31 to 46, without a NUMBER_OF_SETS of its own: its 2 rows were "
        "not read.",
        2},
-      {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7), "", 1},
+      {"v5 a huge NUMBER_OF_SETS allocates nothing", true, V5File(2000000000, 1, 7),
+       ": END_DATA comes after 1 of the 2000000000 data rows that NUMBER_OF_SETS announced.", 1},
       {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
       {"v5 ends inside its first row", true, firstCut5, "The file ends inside a data row on line: 11", 0},
       {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
