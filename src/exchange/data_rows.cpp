@@ -142,6 +142,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   // last field holds a number: the line broke right after that separator,
   // and its empty last cell is where the next line's first stands.
   if (!converted && l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
+  // So do cells that begin with the separator where a row begins with its
+  // running number: the line broke right before it.
+  if (!converted && layout_.firstIsNumber && t.startsWith(layout_.separator)) l.whole = false;
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
@@ -765,15 +768,23 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last) {
+std::int64_t DataRows::JoinLoss(bool openBefore, QStringView next) const {
+  return layout_.split == RowLayout::Split::AtSeparator && (openBefore || next.startsWith(layout_.separator)) ? 1 : 0;
+}
+
+bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last, bool open) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
   if (l.endData || l.whole || NoRow(l) || have + l.fields > most + 1) return false;
-  const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
+  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const CgatsText::SplitRow fields(text,
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-  if (have + l.fields <= most && FitsMarks(fields, 1, l.fields, have)) return true;
+  // A line broken right at a separator: the empty cell it leaves is none.
+  const std::int64_t loss = JoinLoss(open, text), skip = loss > 0 && !open ? 1 : 0, at = have - (open ? 1 : 0);
+  if (at + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, at)) return true;
   // Or the line goes on with the field the piece before it ends with.
-  return !last.isNull() && GluesAt(last, fields(1), have) && (l.fields <= 1 || FitsMarks(fields, 2, l.fields - 1, have));
+  return loss == 0 && !last.isNull() && GluesAt(last, fields(1), have) &&
+         (l.fields <= 1 || FitsMarks(fields, 2, l.fields - 1, have));
 }
 
 void DataRows::PastWhole(DataRow& row) {
@@ -892,7 +903,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst)
     if (!wholeFirst) {
       row.gathered = have_;
       Close(row, false);
-      if (!PieceAhead(have_ - open(row), most, open(row) > 0 ? QStringView() : row.fields(row.Count()))) return;
+      if (!PieceAhead(have_, most, row.fields(row.Count()), open(row) > 0)) return;
     }
     pieces.push_back(row);
   }
@@ -921,14 +932,18 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst)
     // 0: no; 1: after the piece before; 2: glued to its last field.
     std::vector<char> goesOn(pieces.size(), 0);
     bool any = false;
+    // A line broken right at a separator: the empty cell it leaves is none.
+    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    const std::int64_t loss = JoinLoss(open(pieces[last]) > 0, text);
+    const std::int64_t skip = loss > 0 && open(pieces[last]) == 0 ? 1 : 0;
     for (std::size_t j = 0; j <= last; ++j) {
       if (!begins[j] || j + fieldsOf[j].size() - 1 != last) continue;
       const std::int64_t have = fieldsOf[j].back() - open(pieces[last]);
       // A whole row's line goes on only with the rest of its last field.
       const bool whole = j == 0 && wholeFirst;
-      if (!whole && have + l.fields <= most && FitsMarks(fields, 1, l.fields, have))
+      if (!whole && have + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, have))
         goesOn[j] = 1;
-      else if (open(pieces[last]) == 0 && (!whole || last == 0) && have + l.fields - 1 <= (whole ? need : most) &&
+      else if (loss == 0 && (!whole || last == 0) && have + l.fields - 1 <= (whole ? need : most) &&
                GluesAt(lastOf(pieces[last]), fields(1), have) &&
                (lineFields <= 1 || FitsMarks(fields, 2, lineFields - 1, have)))
         goesOn[j] = 2;
@@ -941,7 +956,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst)
     Close(p, false);
     for (std::size_t j = 0; j <= last; ++j)
       if (goesOn[j] != 0) {
-        fieldsOf[j].push_back(fieldsOf[j].back() - open(pieces[last]) + p.gathered - (goesOn[j] == 2 ? 1 : 0));
+        fieldsOf[j].push_back(fieldsOf[j].back() - loss + p.gathered - (goesOn[j] == 2 ? 1 : 0));
         gluedOf[j].push_back(goesOn[j] == 2 ? 1 : 0);
       }
     begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered - open(p), 0)));
@@ -998,7 +1013,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst)
     bool glued = false;
     for (std::size_t i = a + 1; i <= b; ++i) {
       const DataRow& p = pieces[i];
-      if (open(r) > 0) {
+      if (JoinLoss(open(r) > 0, p.text) > 0) {
         --r.gathered;
       } else if (gluedOf[a][i - a] != 0) {
         // One field over the line break: a converted line's closing TAB goes.

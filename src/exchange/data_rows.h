@@ -444,7 +444,12 @@ class DataRows {
   // hold `have` fields, within `most`.
   // `last`, unless null, the field the piece before it ends with, which the
   // line may go on with (a line break inside it).
-  bool PieceAhead(std::int64_t have, std::int64_t most, QStringView last = {});
+  // `open`: the piece before it ends with the separator.
+  bool PieceAhead(std::int64_t have, std::int64_t most, QStringView last = {}, bool open = false);
+  // The fields a row loses where the piece `next` joins one before it that
+  // ends with the separator (`openBefore`) or `next` begins with it: the
+  // line broke right at that separator, whose empty cell is none (1), or 0.
+  std::int64_t JoinLoss(bool openBefore, QStringView next) const;
   // A whole row of one line with fields past a whole row's.
   [[gnu::noinline]] void PastWhole(DataRow& row);
   // Whether fields `from` to `from + count - 1` hold numbers where a row
