@@ -144,7 +144,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   if (!converted && l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
   // So do cells that begin with the separator where a row begins with its
   // running number: the line broke right before it.
-  if (!converted && layout_.firstIsNumber && t.startsWith(layout_.separator)) l.whole = false;
+  if (!converted && Numbered() && t.startsWith(layout_.separator)) l.whole = false;
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
@@ -254,7 +254,7 @@ bool DataRows::FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, s
     any = any || number;
     if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
     // A running number: a whole one.
-    if (at == 1 && layout_.firstIsNumber && !(number && v == std::trunc(v))) return false;
+    if (at == 1 && Numbered() && !(number && v == std::trunc(v))) return false;
   }
   // A piece after a row's first that holds no number (a word, a comment)
   // goes on a row only into the fields before its numbers (a name).
@@ -448,13 +448,15 @@ bool DataRows::Gather(DataRow& row) {
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
   }
-  if (!numberedKnown_ && wholeLine) [[unlikely]] {
-    // The first whole line tells whether the block's rows begin with a
-    // running number: where its first field holds none, none is a mark.
-    numberedKnown_ = true;
+  if (!numberedKnown_) [[unlikely]] {
+    // A row that begins with a whole number tells that the block's rows begin
+    // with a running number; a whole line that begins otherwise, that none
+    // is a mark. Till then none is.
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
-    layout_.firstIsNumber = FieldNumber(FirstWord(t), v) && v == std::trunc(v);
+    const bool number = FieldNumber(FirstWord(t), v) && v == std::trunc(v);
+    numberedKnown_ = number || wholeLine;
+    layout_.firstIsNumber = number || !wholeLine;
   }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
@@ -799,7 +801,7 @@ void DataRows::PastWhole(DataRow& row) {
   // are its own: a field put in among them; so are they where none of them
   // stands where a row holds a number, which would mark them as a row's
   // beginning.)
-  const bool marked = layout_.firstIsNumber || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
+  const bool marked = Numbered() || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
   if (marked && surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
       PieceAhead(surplus, most))
     GatherPieces(row, surplus);
@@ -1117,7 +1119,7 @@ std::int64_t DataRows::NextRowAt(const DataRow& row) const {
   // not tell one place, after a whole row's fields.
   const std::int64_t need = layout_.fields;
   double n = 0;
-  if (!layout_.firstIsNumber || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
+  if (!Numbered() || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
   std::int64_t at = 0;
   for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= row.Count(); ++j) {
     double v = 0;

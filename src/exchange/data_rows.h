@@ -514,10 +514,12 @@ class DataRows {
   bool rowsQuoted_ = false;
   // Whether a line has told rowsQuoted_ yet.
   bool quotesKnown_ = true;
-  // Whether a whole line has told yet whether the block's rows begin with a
+  // Whether a row has told yet whether the block's rows begin with a
   // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
   // may hold names.
   bool numberedKnown_ = true;
+  // Whether a running number marks the block's rows: only once a row told so.
+  bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
 
  public:
   // Never reads on past the announced rows (a format section's names).
