@@ -134,7 +134,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+      // (Keywords begin with a letter; a whole row's line is none.)
+      l.keyword = !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
     }
+  } else if (!t.isEmpty() && static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u) [[unlikely]] {
+    l.keyword = !l.endData && KeywordLine(t);
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -150,9 +154,13 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
-  // (A line of values begins with a digit: one test of its first character.)
-  if (!l.whole && !l.comment && !l.endData && !layout_.formatSection && !stopAtCount_ && !t.isEmpty() && t.front().isLetter()) [[unlikely]]
-    l.keyword = CgatsText::IsHeaderKeyword(FirstWord(t)) && !(layout_.recordKeyword && layout_.recordKeyword(FirstWord(t)));
+  l.keyword = l.keyword && !l.whole;
+}
+
+bool DataRows::KeywordLine(QStringView t) const {
+  if (layout_.formatSection || stopAtCount_) return false;
+  const QStringView word = FirstWord(t);
+  return CgatsText::IsHeaderKeyword(word) && !(layout_.recordKeyword && layout_.recordKeyword(word));
 }
 
 QStringView DataRows::FirstWord(QStringView t) const {

@@ -336,6 +336,10 @@ class DataRows {
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // Whether a line that begins with a letter begins with a keyword of a
+  // header (Line::keyword; whether it holds a whole row aside); apart, so
+  // that the lines that begin otherwise cost no more for it.
+  [[gnu::noinline]] bool KeywordLine(QStringView t) const;
   // A line's first word: up to its first TAB, blank or separator.
   QStringView FirstWord(QStringView t) const;
   // Whether a converted line's field 1 is the word that ends the block;
