@@ -289,6 +289,12 @@ template <bool kByRun>
       if (layout_.wavelengthField > 0 && LeavesRun(row)) return;
       continue;
     }
+    // (One test of the line: most lines of values begin with a digit.)
+    if (l.wordLed && !l.whole && !l.quoted) {
+      const int ends = EndsBefore(row, l);
+      if (ends == 1) return;
+      if (ends == 2) continue;
+    }
     if (l.whole || have_ + l.fields > need) {
       // A line that ends the row a field over, where it goes on with the
       // number its last line ends with: a line break inside that number.
@@ -302,8 +308,7 @@ template <bool kByRun>
       }
       return;
     }
-    // (One test of the line: most lines of values begin with a digit.)
-    if (l.wordLed && EndsBefore(row, l)) return;
+    if (l.quoted && EndsBefore(row, l) == 1) return;
     if constexpr (kByRun) {
       if (LeavesRun(row)) return;
     }
@@ -325,22 +330,31 @@ void DataRows::ExtendByRun(DataRow& row) { ExtendAs<true>(row); }
     ExtendAs<false>(row);
 }
 
-bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+int DataRows::EndsBefore(DataRow& row, const Line& l) {
   const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   if (!layout_.quoteBeginsRow) {
     // Where rows hold wavelength fields, a line whose fields would stand
     // where the row's pairs do without a number there, or a whole nm where
     // a wavelength stands (a row's name, a word), is no part of the row,
     // which stays short before it.
-    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_);
+    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_) ? 1 : 0;
   }
   if (l.quoted) {
     row.endsBeforeQuote = true;
-    return true;
+    return 1;
   }
   // A line of words ("#", free text) where a row's fields are numbers or
-  // quoted goes on no row, which stays short before it.
-  return layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_);
+  // quoted is no row and no part of one: passed over, named as no row, the
+  // row's lines after it its own.
+  // (Where the rows after the count are counted, it ends them: a keyword
+  // line of the reader's own.)
+  if (layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_)) {
+    if (counting_) return 1;
+    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+    Skip();
+    return 2;
+  }
+  return 0;
 }
 
 bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {

@@ -370,7 +370,9 @@ class DataRows {
   // spans lines before it: a quote-led one (noted), a line of words, or,
   // where rows hold wavelength fields, one without a wavelength where the
   // row's would stand.
-  [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
+  // 1: it ends the row; 2: it is no row, passed over (a line of words among
+  // a quote-led row's lines); 0: it may go on the row.
+  [[gnu::noinline]] int EndsBefore(DataRow& row, const Line& l);
   // Whether the fields of `text`, after a row's `have`, hold a number at
   // each of the row's pairs' fields they would stand at, a whole nm at each
   // wavelength.

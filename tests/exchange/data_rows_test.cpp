@@ -106,6 +106,8 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   quorvel.spansLines = true;
   quorvel.quoteBeginsRow = true;
   quorvel.identifiers = 2;
+  RowLayout quorvelWords = quorvel;  // whose fields are numbers or quoted texts
+  quorvelWords.wordsEndRows = true;
   RowLayout joinsAll = quorvel;
   joinsAll.quoteBeginsRow = false;
   RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
@@ -266,6 +268,11 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::EndData, "line 2 begins with the keyword NUMBER_OF_SETS"},
       {"a keyword line after a whole quote-led row", quorvel, {"\"a\" b", "1 2", "OBSERVER 2", "\"c\" d e f"}, kAll,
        {{"\"a\"|b|1|2", 1, 2, true}, {"\"c\"|d|e|f", 4, 4, true}}, End::FileEnd, "line 3 begins with the keyword OBSERVER"},
+      // A line of words among a quote-led row's lines is no row and no part of
+      // one: the row's lines after it are its own.
+      {"a line of words inside a quote-led row", quorvelWords, {"\"a\" b", "1", "# x", "2", "\"c\" d e f"}, kAll,
+       {{"\"a\"|b|1|2", 1, 4, true}, {"\"c\"|d|e|f", 5, 5, true}}, End::FileEnd,
+       "line 3, which is short of a row's fields and holds no name where a row holds one, is no row"},
       // After a whole quote-led row, a line that begins with a word is none of
       // it: an identifier line whose quotes are lost begins a row.
       {"an identifier line without its quotes after a whole quote-led row", quorvel,
