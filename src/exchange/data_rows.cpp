@@ -101,6 +101,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     hash = line.startsWith(QLatin1Char('#'));
   } else {
     l.noField = layout_.HoldsNoField(raw);
+    l.noRow = l.noField;
     if (l.noField) return;
     // A blank at the end of a line would be one more, empty, field.
     const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
@@ -125,6 +126,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
   const QStringView t(text);
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (converted) {
     // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
     // looked at first.
@@ -135,26 +137,27 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
       // (Keywords begin with a letter; a whole row's line is none.)
-      l.keyword = !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
+      l.keyword = !l.whole && !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
     }
-  } else if (!t.isEmpty() && static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u) [[unlikely]] {
-    l.keyword = !l.endData && KeywordLine(t);
+  } else [[unlikely]] {
+    // Cells that end with the separator exactly at a row's count, where the
+    // last field holds a number: the line broke right after that separator,
+    // and its empty last cell is where the next line's first stands.
+    if (l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
+    // So do cells that begin with the separator where a row begins with its
+    // running number: the line broke right before it.
+    if (Numbered() && t.startsWith(layout_.separator)) l.whole = false;
+    l.keyword = !l.whole && !l.endData && !t.isEmpty() &&
+                static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u && KeywordLine(t);
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
-  // Cells that end with the separator exactly at a row's count, where the
-  // last field holds a number: the line broke right after that separator,
-  // and its empty last cell is where the next line's first stands.
-  if (!converted && l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
-  // So do cells that begin with the separator where a row begins with its
-  // running number: the line broke right before it.
-  if (!converted && Numbered() && t.startsWith(layout_.separator)) l.whole = false;
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   l.comment = layout_.comments && hash && !l.whole;
-  l.keyword = l.keyword && !l.whole;
+  l.keyword = l.keyword && !l.comment;
+  l.noRow = l.noField || l.comment || (l.keyword && !counting_);
 }
 
 bool DataRows::KeywordLine(QStringView t) const {
@@ -289,12 +292,6 @@ template <bool kByRun>
       if (layout_.wavelengthField > 0 && LeavesRun(row)) return;
       continue;
     }
-    // (One test of the line: most lines of values begin with a digit.)
-    if (l.wordLed && !l.whole && !l.quoted) {
-      const int ends = EndsBefore(row, l);
-      if (ends == 1) return;
-      if (ends == 2) continue;
-    }
     if (l.whole || have_ + l.fields > need) {
       // A line that ends the row a field over, where it goes on with the
       // number its last line ends with: a line break inside that number.
@@ -302,13 +299,20 @@ template <bool kByRun>
       // wavelength and its value each, are told by their quotes.)
       if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields == need + 1 && GlueAhead(row)) continue;
       if (!l.whole && !l.quoted && QuoteLed(row)) {
+        // (A line of words is none of them.)
+        if (l.wordLed && EndsBefore(row, l) == 2) continue;
         // More fields than a row holds, up to the next quote-led line.
         Append(row, false);
         ExtendQuoted(row);
       }
       return;
     }
-    if (l.quoted && EndsBefore(row, l) == 1) return;
+    // (One test of the line: most lines of values begin with a digit.)
+    if (l.wordLed) {
+      const int ends = EndsBefore(row, l);
+      if (ends == 1) return;
+      if (ends == 2) continue;
+    }
     if constexpr (kByRun) {
       if (LeavesRun(row)) return;
     }
@@ -1308,6 +1312,7 @@ DataRows::RowsPast DataRows::WholeRowsAhead() {
   const std::int64_t gathered = gathered_;
   const End ended = ended_;
   counting_ = true;
+  aheadLine_ = -1;  // (a line ahead is prepared again: a keyword line ends the count)
   DataRow row;
   RowsPast past;
   std::int64_t before = in_.LineNumber();
@@ -1322,6 +1327,7 @@ DataRows::RowsPast DataRows::WholeRowsAhead() {
     before = in_.LineNumber();
   }
   counting_ = false;
+  aheadLine_ = -1;
   ended_ = ended;
   gathered_ = gathered;
   if (back) {

@@ -328,11 +328,13 @@ class DataRows {
     // It holds no whole row and begins with a keyword of a header
     // (CgatsText::IsHeaderKeyword): no reading places it in a row.
     bool keyword = false;
+    // DataRows::NoRow, as the line was prepared.
+    bool noRow = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
   // line may be the reader's own and ends them, as a short row does).
-  bool NoRow(const Line& l) const { return l.noField || l.comment || (l.keyword && !counting_); }
+  bool NoRow(const Line& l) const { return l.noRow; }
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
