@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,9 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
   valuedSheet.separator = QLatin1Char(',');
   valuedSheet.endData = false;
+  // A count a header gave past what twice of it an int64 holds.
+  RowLayout huge = RowLayout::Cells(QLatin1Char('\t'), std::numeric_limits<std::int64_t>::max());
+  huge.announcedFields = std::numeric_limits<std::int64_t>::max();
   RowLayout socs = Converted(2);  // a value in field 2 of every line (SOCS)
   socs.numberField = 2;
   socs.comments = true;
@@ -139,6 +143,8 @@ TEST(DataRows, EachLineShapeInEachLayout) {
     End end;
     const char* said;  // a part of the closing message, or "" for none
   } cases[] = {
+      {"a field count of the int64's most", huge, {"a\tb", "c"}, kAll, {{"a|b", 1, 1, false}, {"c", 2, 2, false}},
+       End::FileEnd, ""},
       {"lines without fields are no rows", columns, {"a b c", "", " \t ", "\x01\x7f", "d e f", "END_DATA"}, kAll,
        {{"a|b|c", 1, 1, true}, {"d|e|f", 5, 5, true}}, End::EndData, ""},
       {"the announced rows end the block", columns, {"a b c", "d e f", "g h i"}, 2,
