@@ -288,10 +288,14 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // cell is where the next piece's first stands.
       {"numbered cells split right after a separator", numbered, {"1\ta\t5\t", "6", "2\tb\t7\t8", "END_DATA"}, kAll,
        {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
+      {"numbered cells split right before a separator", numbered, {"1", "\ta\t5\t6", "2\tb\t7\t8", "END_DATA"}, kAll,
+       {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
       // A running number is a mark only where the block's first whole row
       // begins with one: rows named by their SAMPLE_ID.
       {"a row split in a layout whose rows begin with names", numbered, {"R1\ta\t5\t6", "R2\tb", "7\t8", "END_DATA"},
        kAll, {{"R1|a|5|6", 1, 1, true}, {"R2|b|7|8", 2, 3, false, 'S'}}, End::EndData, ""},
+      {"the first row split in a layout whose rows begin with names", numbered, {"R1\ta", "5\t6", "R2\tb\t7\t8"},
+       kAll, {{"R1|a|5|6", 1, 2, false, 'S'}, {"R2|b|7|8", 3, 3, true}}, End::FileEnd, ""},
       {"TAB cells keep an empty first cell", tabs, {"\tb\tc", "\t\t", "a\tb\tc\t\t", "END_DATA"}, kAll,
        {{"|b|c", 1, 1, true}, {"a|b|c", 3, 3, true}}, End::EndData, ""},
       {"a SOCS line without a number", socs, {"400 45", "# a comment", "410 nan", "420", "430 5,5", "END_DATA"}, 4,
