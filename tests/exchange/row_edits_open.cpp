@@ -26,6 +26,6 @@ TEST(RowEditsOpen, TheFaultsFoundNotYetHeld) {
     if (Held(s, f.edits)) continue;
     Tried t;
     Try(s, f.edits, t);
-    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << Report(t);
+    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
   }
 }
