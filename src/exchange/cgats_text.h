@@ -177,6 +177,8 @@ class LineSource {
   // stopped early may have cut anywhere, inside its last number too. Lines
   // given as a list are whole lines.
   bool LastLineEnded() const { return lastEnded_; }
+  // The same of the line ReadLine would return next.
+  bool NextLineEnded() const { return nextEnded_; }
   // Whether the line read last was longer than the megabyte a line keeps,
   // so that only its first megabyte was handed out.
   bool LastLineCut() const { return lastCut_; }

@@ -142,6 +142,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   // last field holds a number: the line broke right after that separator,
   // and its empty last cell is where the next line's first stands.
   if (!converted && l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
+  // So do cells that begin with the separator where a row begins with its
+  // running number: the line broke right before it.
+  if (!converted && layout_.firstIsNumber && t.startsWith(layout_.separator)) l.whole = false;
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
@@ -279,6 +282,11 @@ template <bool kByRun>
       continue;
     }
     if (l.whole || have_ + l.fields > need) {
+      // A line that ends the row a field over, where it goes on with the
+      // number its last line ends with: a line break inside that number.
+      // (Not where rows begin with a quoted identifier: their lines, a
+      // wavelength and its value each, are told by their quotes.)
+      if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields == need + 1 && GlueAhead(row)) continue;
       if (!l.whole && !l.quoted && QuoteLed(row)) {
         // More fields than a row holds, up to the next quote-led line.
         Append(row, false);
@@ -450,6 +458,7 @@ bool DataRows::Gather(DataRow& row) {
   }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
+  row.brokenInField = false;
   row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
   // a text column holds that field, empty.
@@ -759,13 +768,23 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
+std::int64_t DataRows::JoinLoss(bool openBefore, QStringView next) const {
+  return layout_.split == RowLayout::Split::AtSeparator && (openBefore || next.startsWith(layout_.separator)) ? 1 : 0;
+}
+
+bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last, bool open) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || l.whole || NoRow(l) || have + l.fields > most) return false;
-  const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
+  if (l.endData || l.whole || NoRow(l) || have + l.fields > most + 1) return false;
+  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const CgatsText::SplitRow fields(text,
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-  return FitsMarks(fields, 1, l.fields, have);
+  // A line broken right at a separator: the empty cell it leaves is none.
+  const std::int64_t loss = JoinLoss(open, text), skip = loss > 0 && !open ? 1 : 0, at = have - (open ? 1 : 0);
+  if (at + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, at)) return true;
+  // Or the line goes on with the field the piece before it ends with.
+  return loss == 0 && !last.isNull() && GluesAt(last, fields(1), have) &&
+         (l.fields <= 1 || FitsMarks(fields, 2, l.fields - 1, have));
 }
 
 void DataRows::PastWhole(DataRow& row) {
@@ -797,7 +816,61 @@ struct PieceReading {
 };
 }  // namespace
 
-void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
+namespace {
+// Whether a text is a piece of a number as a file writes one: its digits,
+// its point, its exponent and signs (a line break may stand anywhere in it).
+bool NumberPiece(QStringView t) {
+  if (t.isEmpty() || t.size() > 64) return false;
+  for (const QChar ch : t) {
+    const char16_t c = ch.unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool DataRows::NumberAt(std::int64_t at) const {
+  return (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
+         (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
+          (at - layout_.wavelengthField) / 2 < layout_.wavelengths);
+}
+
+bool DataRows::GluesAt(QStringView last, QStringView next, std::int64_t at) const {
+  return NumberAt(at) && NumberPiece(last) && NumberPiece(next);
+}
+
+bool DataRows::GlueAhead(DataRow& row) {
+  // (Each line of a row that spans lines ends with the TAB that closes it.)
+  const QStringView text(row.text);
+  if (!text.endsWith(QLatin1Char('\t')) || have_ < 1) return false;
+  const qsizetype from = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2) + 1;
+  const QStringView line = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+  if (!GluesAt(text.mid(from, text.size() - 1 - from), FirstWord(line), have_)) return false;
+  const qsizetype at = row.text.size() - 1;
+  Append(row, false);
+  row.text.remove(at, 1);
+  --have_;
+  --row.lineStarts.back().first;
+  return true;
+}
+
+bool DataRows::LastFieldGoesOn() {
+  // Only a row's last value goes on so: the rest of a number, its digits,
+  // its point, its exponent.
+  if (in_.AtEnd() || layout_.numbersTo < layout_.fields) return false;
+  const Line& l = Ahead();
+  // (A last line the end of the file reaches first may be the next row's,
+  // cut.)
+  if (l.fields != 1 || l.whole || l.endData || NoRow(l) || !in_.NextLineEnded()) return false;
+  // (The rest of a number is a few characters: a line a megabyte long of
+  // digits is a field of its own, cut.)
+  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const QStringView w = FirstWord(t);
+  return w.size() + 1 >= t.size() && NumberPiece(w);
+}
+
+void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst) {
   // The pieces: the row's line (or the fields past a whole row's on it),
   // then each next short line that may go on a row begun at one of them.
   // Rows stand on one line, so every way these lines read as rows is a
@@ -827,17 +900,22 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.longLine = row.longLine;
     Close(p, false);
   } else {
-    row.gathered = have_;
-    if (!PieceAhead(have_ - open(row), most)) return;
-    Close(row, false);
+    if (!wholeFirst) {
+      row.gathered = have_;
+      Close(row, false);
+      if (!PieceAhead(have_, most, row.fields(row.Count()), open(row) > 0)) return;
+    }
     pieces.push_back(row);
   }
-  // For each piece: whether a row of more lines may begin with it, how far
-  // such a row from it reaches (the last piece it may take), and the fields
-  // of that row up to the last piece read.
+  // For each piece j: whether a row of more lines may begin with it, and of
+  // the row begun there, the fields it holds after each piece it takes
+  // (fieldsOf[j][n]: with the n pieces after j), and whether that piece goes
+  // on with the field the one before it ends with (a line break inside a
+  // field, a number's: the two hold one field more than the row).
+  const auto lastOf = [&](const DataRow& p) { return p.fields(p.Count()); };
   std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered - open(pieces[0]), 0))};
-  std::vector<std::size_t> reach{0};
-  std::vector<std::int64_t> sum{pieces[0].gathered};
+  std::vector<std::vector<std::int64_t>> fieldsOf{{pieces[0].gathered}};
+  std::vector<std::vector<char>> gluedOf{{0}};
   while (pieces.size() < kMostPieces) {
     while (!in_.AtEnd()) {
       const Line& l = Ahead();
@@ -850,12 +928,26 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     const std::size_t last = pieces.size() - 1;
     const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                      cells ? layout_.separator : QChar(u'\t'));
+    const std::int64_t lineFields = fields.Count() < l.fields ? fields.Count() : l.fields;
+    // 0: no; 1: after the piece before; 2: glued to its last field.
     std::vector<char> goesOn(pieces.size(), 0);
     bool any = false;
+    // A line broken right at a separator: the empty cell it leaves is none.
+    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    const std::int64_t loss = JoinLoss(open(pieces[last]) > 0, text);
+    const std::int64_t skip = loss > 0 && open(pieces[last]) == 0 ? 1 : 0;
     for (std::size_t j = 0; j <= last; ++j) {
-      const std::int64_t have = sum[j] - open(pieces[last]);
-      goesOn[j] = reach[j] == last && begins[j] && have + l.fields <= most && FitsMarks(fields, 1, l.fields, have);
-      any = any || goesOn[j];
+      if (!begins[j] || j + fieldsOf[j].size() - 1 != last) continue;
+      const std::int64_t have = fieldsOf[j].back() - open(pieces[last]);
+      // A whole row's line goes on only with the rest of its last field.
+      const bool whole = j == 0 && wholeFirst;
+      if (!whole && have + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, have))
+        goesOn[j] = 1;
+      else if (loss == 0 && (!whole || last == 0) && have + l.fields - 1 <= (whole ? need : most) &&
+               GluesAt(lastOf(pieces[last]), fields(1), have) &&
+               (lineFields <= 1 || FitsMarks(fields, 2, lineFields - 1, have)))
+        goesOn[j] = 2;
+      any = any || goesOn[j] != 0;
     }
     if (!any) break;
     DataRow& p = pieces.emplace_back();
@@ -863,28 +955,22 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.gathered = have_;
     Close(p, false);
     for (std::size_t j = 0; j <= last; ++j)
-      if (goesOn[j]) {
-        reach[j] = last + 1;
-        sum[j] += p.gathered - open(pieces[last]);
+      if (goesOn[j] != 0) {
+        fieldsOf[j].push_back(fieldsOf[j].back() - loss + p.gathered - (goesOn[j] == 2 ? 1 : 0));
+        gluedOf[j].push_back(goesOn[j] == 2 ? 1 : 0);
       }
     begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered - open(p), 0)));
-    reach.push_back(last + 1);
-    sum.push_back(p.gathered);
+    fieldsOf.push_back({p.gathered});
+    gluedOf.push_back({0});
   }
   const std::size_t m = pieces.size();
   // The fields of pieces j to i: a row over lines holds a whole row's
   // fields (up to `most`), or one fewer (a row a field short as well, or
   // a format that names a field more than its rows hold), unless the end
   // of the file cut it; never the few of lines of words alone.
-  std::vector<std::int64_t> upTo{0}, openUpTo{0};
-  for (const DataRow& p : pieces) {
-    upTo.push_back(upTo.back() + p.gathered);
-    openUpTo.push_back(openUpTo.back() + open(p));
-  }
   const std::int64_t least = std::max<std::int64_t>(1, need - 1);
   const auto oneRow = [&](std::size_t j, std::size_t i) {
-    return i == j || (begins[j] && reach[j] >= i &&
-                      (upTo[i + 1] - upTo[j] - (openUpTo[i] - openUpTo[j]) >= least || pieces[i].MaybeCut()));
+    return i == j || (begins[j] && i - j < fieldsOf[j].size() && (fieldsOf[j][i - j] >= least || pieces[i].MaybeCut()));
   };
   // The best reading of the first k pieces, how many read so, and where
   // its last row begins (the longest last row, and the shortest).
@@ -924,12 +1010,19 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   const std::int64_t doubtFrom = pieces.front().firstLine, doubtTo = pieces.back().lastLine;
   const auto join = [&](std::size_t a, std::size_t b) {
     DataRow r = std::move(pieces[a]);
+    bool glued = false;
     for (std::size_t i = a + 1; i <= b; ++i) {
       const DataRow& p = pieces[i];
-      if (open(r) > 0)
+      if (JoinLoss(open(r) > 0, p.text) > 0) {
         --r.gathered;
-      else if (cells)
+      } else if (gluedOf[a][i - a] != 0) {
+        // One field over the line break: a converted line's closing TAB goes.
+        if (!cells) r.text.chop(1);
+        --r.gathered;
+        glued = true;
+      } else if (cells) {
         r.text.append(layout_.separator);
+      }
       r.text.append(p.text);
       r.lineStarts.emplace_back(r.gathered + 1, p.firstLine);
       r.gathered += p.gathered;
@@ -943,6 +1036,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.brokenInField = glued;
     }
     if (doubt) {
       r.doubt = DataRow::Doubt::Pieces;
@@ -1014,6 +1108,24 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   double v = 0;
   if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
   return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
+}
+
+std::int64_t DataRows::NextRowAt(const DataRow& row) const {
+  // Where rows begin with a running number, the next row begins at the
+  // next number, a field or two from a whole row's end (a field lost or
+  // put in before it, as a blank in a name puts one); where the file does
+  // not tell one place, after a whole row's fields.
+  const std::int64_t need = layout_.fields;
+  double n = 0;
+  if (!layout_.firstIsNumber || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
+  std::int64_t at = 0;
+  for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= row.Count(); ++j) {
+    double v = 0;
+    if (!FieldNumber(row.fields(j), v) || v != n + 1) continue;
+    if (at > 0) return need + 1;
+    at = j;
+  }
+  return at > 0 ? at : need + 1;
 }
 
 bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
@@ -1110,11 +1222,18 @@ bool DataRows::Next(DataRow& row) {
       SplitAtNextRow(row, quoteInside);
     } else if (row.Count() > layout_.fields) {
       if (BeginsNextRow(row))
-        SplitAtNextRow(row, layout_.fields + 1);
+        SplitAtNextRow(row, NextRowAt(row));
       else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
         PastWhole(row);
     }
   }
+  // Where rows stand on one line, a whole row's line may break inside its
+  // last field (after its leading digit): the line after it, one field,
+  // read with it as well (most rows are followed by a whole one: one test).
+  else if (held_.empty() && !layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole &&
+           !row.InDoubt() && row.Count() == layout_.fields && row.lineStarts.size() == 1 && row.longLine == 0 &&
+           LastFieldGoesOn()) [[unlikely]]
+    GatherPieces(row, 0, true);
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);

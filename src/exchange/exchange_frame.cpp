@@ -280,6 +280,14 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
 }
 
 void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
+  if (row.doubt == DataRow::Doubt::Split && row.brokenInField) {
+    LeaveOut(s, row.firstLine,
+             QStringLiteral("its row is split over lines %1 and %2 by a line break inside one of its fields, where a row "
+                            "of this file stands on one line")
+                 .arg(row.doubtFrom)
+                 .arg(row.doubtTo));
+    return;
+  }
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
              QStringLiteral("its row is split over lines %1 %2 %3, each short of a row's fields, where a row of "

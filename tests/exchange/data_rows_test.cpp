@@ -1445,6 +1445,54 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1 + named);
     });
   };
+  // The first line of row 3 (the first line naming S03 after the header).
+  const auto row3 = [](const QList<QByteArray>& l) {
+    for (qsizetype i = 1; i < l.size(); ++i)
+      if (l[i].contains("S03")) return i;
+    throw std::logic_error("no row S03");
+  };
+  // `text` on a line of its own before row 3.
+  const auto beforeRow3 = [row3](const char* text) {
+    return Edit([row3, text](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      l.insert(i, text);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // Row 3's line broken before its last "." (after the leading digit of its
+  // last value), or right after its `n`-th `sep`, which stays on its first line.
+  const auto lastValueBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype i = row3(l);
+    const qsizetype at = l[i].lastIndexOf('.');
+    l.insert(i + 1, l[i].mid(at));
+    l[i].truncate(at);
+    return static_cast<int>(i + 1);
+  };
+  const auto brokenAfter = [row3](char sep, int n) {
+    return Edit([row3, sep, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf(sep, at + 1);
+      l.insert(i + 1, l[i].mid(at + 1));
+      l[i].truncate(at + 1);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // Row 3's line broken after the leading digit of its value `n` (counted from
+  // its first "." on).
+  const auto valueBroken = [row3](int n) {
+    return Edit([row3, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf('.', at + 1);
+      l.insert(i + 1, l[i].mid(at));
+      l[i].truncate(at);
+      return static_cast<int>(i + 1);
+    });
+  };
+  const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
+  const char* const keywordSaid = "%1: line %2 begins with the keyword ";
+  const char* const moreRows = "rows, more than the";
   // END_DATA moved up to before row 2's first line: the line it stands on.
   const Edit endDataAfterRow1 = [](QList<QByteArray>& l) {
     l.removeAt(LineIs(l, "END_DATA"));
@@ -1834,6 +1882,72 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: the data block holds 3 rows, more than the 2 that NUMBER_OF_SETS announced after the 2 rows before it: as "
        "a row of it was left out, it was read on to its END_DATA",
        nullptr, "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42"},
+      // A header's keyword line among the rows is no row: never a specimen,
+      // never counted, and the rows beside it are kept whole.
+      {"CGATS.17 pairs", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"CGATS.17 pairs", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"X-Rite", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"MeasureTool", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "a keyword line between rows", beforeRow3("OBSERVER\t2"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"Quorvel 3.0", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"ColorMunki", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      {"Murakami", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      // A row's identifier line whose quotes are lost begins a row of its
+      // own, never lines of the whole row before it.
+      {"Quorvel 5.0", "an identifier line without its quotes",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] = "S03\t0.1";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
+       "(\"S02\")"},
+      // X-Rite's SAMPLE_ID holding names: a row split over two lines is one
+      // row, named once by its first line, never a piece by a value.
+      {"X-Rite", "names for SAMPLE_ID, a row split",
+       [row3](QList<QByteArray>& l) {
+         for (qsizetype i = LineIs(l, "BEGIN_DATA") + 1; l[i] != "END_DATA"; ++i) l[i].replace(0, 1, "R");
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 19, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      // Two rows on one line, the first with a blank in its name: the
+      // second begins at its running number, the first is named for its count.
+      {"X-Rite", "a blank in a name, the next row on its line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l) - 1;
+         l[i].replace("\tS02\t", "\tS 02\t");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S03 S04 S05", "line %2 (\"S\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
+      // A line break after the leading digit of a row's last value: one row
+      // split, never kept with that digit as its value.
+      {"X-Rite", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      {"MeasureTool", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      // A line break inside a value: the pieces hold a row's fields and one
+      // more, one row split.
+      {"X-Rite", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      // Where rows span lines, the number's two pieces are one field: the row
+      // is whole, with its own values. A quote-led row is named by its first line.
+      {"CGATS.17 pairs", "a line break inside a value", valueBroken(20), all, ""},
+      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42"},
+      // A line break right after a separator: the pieces hold a row's fields
+      // and an empty one more, one row split.
+      {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
+       moreRows},
+      {"ColorMunki", "a line break right after a separator", brokenAfter(',', 20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
