@@ -90,7 +90,7 @@ TEST(RowEdits, EveryEditKeepsTheRule) {
 TEST(RowEdits, TheFaultsFound) {
   for (const Fault& f : FaultsFound()) {
     const Sound s = Make(f.variant.layout, f.rows, f.variant.shape);
-    if (!Held(s, f.edits)) continue;  // (read by row_edits_open)
+    if (f.open) continue;  // (read by row_edits_open)
     Tried t;
     Try(s, f.edits, t);
     EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
