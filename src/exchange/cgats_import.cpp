@@ -78,6 +78,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
 
   while (!in.AtEnd()) {
+    // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+    if (!stopped && f.PassRowsOutside(in, path)) continue;
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
@@ -85,8 +87,17 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
     if (Is(kw, "SAMPLE_BACKING")) {
       held.backing = GetQuotedString(line);
     } else if (Is(kw, "BEGIN_DATA")) {
-      const std::int64_t wanted = pendingRows;
+      std::int64_t wanted = pendingRows;
       pendingRows = 0;
+      // A row joined to the BEGIN_DATA line: not read, but named, never lost
+      // unsaid; it is one of the rows announced. (Fewer fields there than a
+      // row's are no row.)
+      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(fieldCount, 1)) {
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
+        f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+        if (wanted > 0) --wanted;
+      }
       const HeldTexts texts(held);  // no keyword line comes between the rows
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
       auto layout = Exchange::RowLayout::Converted(need);
@@ -176,6 +187,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
       rows.NoteRowsUnread();
+      f.AfterBlock(layout, rows);
       if (idColumn == 0 && f.Made() > madeBefore && !namelessNoted) {
         // Read as the format reads, without names; but a file that names its
         // samples in a column of another name is told so, never left to

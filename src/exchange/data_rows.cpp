@@ -1305,7 +1305,7 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::WholeRowsAhead() {
+DataRows::RowsPast DataRows::PastRows() {
   // Counted the one way rows are gathered, up to the first that is not
   // whole; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
@@ -1319,8 +1319,16 @@ DataRows::RowsPast DataRows::WholeRowsAhead() {
   bool back = false;
   while (Gather(row)) {
     if (!row.whole || row.InDoubt()) {
-      back = true;
-      break;
+      // A piece of a row (the rest of one that END_DATA cut, which was
+      // named) is no row, and is read past; a line of words (a keyword) is
+      // where the rows end.
+      const QStringView first = row.fields(1);
+      if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
+        back = true;
+        break;
+      }
+      before = in_.LineNumber();
+      continue;
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
@@ -1342,8 +1350,9 @@ DataRows::RowsPast DataRows::PastEndData() {
   while (!in_.AtEnd() && Ahead().noField) in_.Skip();
   if (in_.AtEnd() || !Ahead().endData) return {};
   in_.Skip();
+  endDataPassed_ = true;
   const std::int64_t endLine = in_.LineNumber();
-  RowsPast past = WholeRowsAhead();
+  RowsPast past = PastRows();
   past.endLine = endLine;
   return past;
 }
@@ -1369,7 +1378,7 @@ void DataRows::NoteRowsUnread() {
   // as lines that change nothing. The first that is not whole may be what
   // the reader reads on with (a keyword of a block whose END_DATA is
   // missing).
-  const RowsPast past = WholeRowsAhead();
+  const RowsPast past = PastRows();
   if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
   noteOutside();
 }

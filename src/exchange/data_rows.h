@@ -300,6 +300,13 @@ class DataRows {
   // or the end of the file, and returns them; the source stands after them.
   // None where no END_DATA stands next.
   RowsPast PastEndData();
+  // Whether PastEndData read past the block's END_DATA.
+  bool EndDataPassed() const { return endDataPassed_; }
+  // The whole rows from the source's next line on, counted the one way rows
+  // are gathered, up to the first line of words that is no whole row (a
+  // keyword), END_DATA or the end of the file, read past, the pieces of rows
+  // among them too (not counted); the source stands after them.
+  RowsPast PastRows();
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -471,10 +478,6 @@ class DataRows {
   // `after`, of the fields after its first `after` taken as a row.
   std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
   bool ReadOn() const;
-  // The whole rows from the source's next line on, counted the one way rows
-  // are gathered, up to the first that is not whole, END_DATA or the end of
-  // the file; the source stands after them.
-  RowsPast WholeRowsAhead();
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -528,6 +531,7 @@ class DataRows {
   bool numberedKnown_ = true;
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
+  bool endDataPassed_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).

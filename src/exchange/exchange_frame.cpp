@@ -252,6 +252,15 @@ void ImportFrame::LeaveOut(const Specimen& s, std::int64_t line, const QString& 
   leftOut_.append(RowName(line, s) + QStringLiteral(": ") + why);
 }
 
+void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to) {
+  LeaveOut(s, line,
+           to == line ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                       "begins, so it was not read")
+                      : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+                                       "begins, so it was not read, nor its lines up to line %1")
+                            .arg(to));
+}
+
 void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {
   LeaveOut(s, line, Platform::NoNumberReason(what, text));
 }
@@ -494,11 +503,40 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
 }
 
 void ImportFrame::NoteRowsOutside(const QString& path, const DataRows::RowsPast& past) {
-  Note(QStringLiteral("%1: %2, after END_DATA on line %3, %4 outside any data block, so %5 not read.")
-           .arg(path, RowsOnLines(past))
-           .arg(past.endLine)
-           .arg(past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
+  Note(QStringLiteral("%1: %2%3 %4 outside any data block, so %5 not read.")
+           .arg(path, RowsOnLines(past),
+                past.endLine > 0 ? QStringLiteral(", after END_DATA on line %1,").arg(past.endLine) : QString(),
+                past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
                 past.rows == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+}
+
+bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path) {
+  if (!outsideLayout_ || in.AtEnd()) return false;
+  const QStringView next = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
+  if (!outside_) {
+    // Rows before the block's END_DATA are the block's (unread where no
+    // count announced them): only past it are they outside.
+    qsizetype cut = 0;
+    while (cut < next.size() && next[cut] != u'\t' && next[cut] != u' ') ++cut;
+    outside_ = next.first(cut).compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0;
+    return false;
+  }
+  // A keyword is a word: a line that begins otherwise may be a row (a
+  // quoted identifier, a number), which only the layout's reading tells.
+  if (next.isEmpty() || next.front().isLetter() || next.front() == u'#') return false;
+  // A line that begins no whole row sends the source back to where it
+  // stood, a pass over the lines before: a few such lines are looked at, so
+  // that a file of many costs no pass for each.
+  constexpr std::int64_t kLooks = 16;
+  if (outsideMisses_ >= kLooks) return false;
+  DataRows rows(*this, in, path, *outsideLayout_, 0);
+  const DataRows::RowsPast past = rows.PastRows();
+  if (past.rows == 0) {
+    ++outsideMisses_;
+    return false;
+  }
+  NoteRowsOutside(path, past);
+  return true;
 }
 
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,6 +149,11 @@ class ImportFrame {
   void Take(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values);
   // Leaves out a specimen for a reason of the reader's own, named with `line`.
   void LeaveOut(const Specimen& s, std::int64_t line, const QString& why);
+  // Leaves out a row whose fields stand on the BEGIN_DATA line, after the
+  // keyword, where no row begins: not read, but named with that line, never
+  // lost unsaid. `to`: the last of its lines, where it goes on past that
+  // one (its lines read past with it), else `line`.
+  void LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to);
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would
@@ -261,6 +267,19 @@ class ImportFrame {
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
+  // In a reader's loop over its lines outside the data blocks, once a
+  // block's END_DATA is past (AfterBlock): where the source's next line
+  // begins whole rows of that block's layout (a line that begins with a
+  // word is a keyword line), reads past them and says them
+  // (NoteRowsOutside); false, the source where it was, where it begins none.
+  bool PassRowsOutside(CgatsText::LineSource& in, const QString& path);
+  // After a data block of `layout` was read (its rows noted): whether the
+  // source stands past its END_DATA, outside every block, or its END_DATA
+  // is yet to come, which PassRowsOutside then sees go by.
+  void AfterBlock(const RowLayout& layout, const DataRows& rows) {
+    outsideLayout_ = layout;
+    outside_ = rows.EndDataPassed();
+  }
   // Adds the count a NUMBER_OF_SETS line gives in its field `text` (read as
   // every reader reads a number, truncated) to the rows announced so far
   // (never past the largest count). A count of 0 or less, or a field that
@@ -316,6 +335,11 @@ class ImportFrame {
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;
+  // Lines outside the data blocks that PassRowsOutside found no row at.
+  std::int64_t outsideMisses_ = 0;
+  // The last data block's layout, and whether its END_DATA is past.
+  std::optional<RowLayout> outsideLayout_;
+  bool outside_ = false;
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.
   std::int64_t keywordLines_ = 0, keywordLine_ = 0;

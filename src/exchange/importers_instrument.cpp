@@ -213,6 +213,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   try {
     in.Rewind();
     while (!in.AtEnd()) {
+      // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+      CgatsText::SkipLinesWithoutFields(in);
+      if (f.PassRowsOutside(in, path)) continue;
       const QString line = NextNonBlank(in);
       if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
       const QString kw = Field(line, 1);
@@ -224,6 +227,16 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // The rows NUMBER_OF_SETS announced and no earlier block read: a
         // second block neither adds specimens past them nor reads into
         // those made already.
+        // A row joined to the BEGIN_DATA line: not read, but named, never
+        // lost unsaid; it is one of the rows announced. (Fewer fields there
+        // than a row's are no row.)
+        if (formatFields > 0 && line.count(QLatin1Char('\t')) >= formatFields) {
+          auto joined = ImportFrame::NewSpecimen();
+          const QString name = Field(line, 3).trimmed();
+          joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
+          f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+          ++rowsRead;
+        }
         auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
         layout.numbersFrom = first;
         // (Values up to the fields NUMBER_OF_FIELDS announces, where the
@@ -303,6 +316,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         rowsRead += rows.Read();
         rows.NoteRowsEnded();
         rows.NoteRowsUnread();
+        f.AfterBlock(layout, rows);
       } else if (Is(kw, "NUMBER_OF_FIELDS")) {
         // Not read for the columns, which the format line names, but a row
         // split over lines may hold as many.

@@ -103,6 +103,9 @@ class Reader {
       lines_.Rewind();
       ReadLine();  // the product line, tested by the caller
       while (!lines_.AtEnd()) {
+        // A row after a block's END_DATA, before any next BEGIN_DATA, is
+        // none of a block's: unread, but said with its lines.
+        if (!refused_ && f_.PassRowsOutside(lines_, Path())) continue;
         const QString line = ConvertLine(ReadLine());
         if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
@@ -218,13 +221,7 @@ class Reader {
           have += fields;
           lines_.Skip();
         }
-        f_.LeaveOut(*joined, at,
-                    LineNumber() == at
-                        ? QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read")
-                        : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
-                                         "begins, so it was not read, nor its lines up to line %1")
-                              .arg(LineNumber()));
+        f_.LeaveOutOnBeginData(*joined, at, LineNumber());
         ++made_;
       }
       DataBlock();
@@ -328,7 +325,8 @@ class Reader {
   void DataBlock() {
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
-    Exchange::DataRows rows(f_, lines_, Path(), Layout(true), announced);
+    const Exchange::RowLayout layout = Layout(true);
+    Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
     while (rows.Next(row)) {
@@ -391,6 +389,7 @@ class Reader {
         endedEarly_ = true;
     }
     rows.NoteRowsUnread();
+    f_.AfterBlock(layout, rows);
     if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
       // Read as the format reads, without names; but said, never left for
       // the user to find them gone.

@@ -84,6 +84,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   bool numbered = false;          // its first column is SAMPLE_ID, which X-Rite's programs number
   bool stopped = false, cutNoted = false;
   while (!in.AtEnd()) {
+    // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
+    if (!stopped && f.PassRowsOutside(in, path)) continue;
     const QString line = ConvertLine(in.ReadLine());
     if (stopped) continue;
     if (in.LastLineCut()) f.NoteLongLine(path, in.LineNumber());
@@ -132,8 +134,17 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       if (nameColumn == 0) nameColumn = idColumn;
       numbered = idColumn == 1;
     } else if (Is(kw, "BEGIN_DATA")) {
-      const std::int64_t wanted = pending;
+      std::int64_t wanted = pending;
       pending = 0;
+      // A row joined to the BEGIN_DATA line: not read, but named, never lost
+      // unsaid; it is one of the rows announced. (Fewer fields there than a
+      // row's are no row.)
+      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1)) {
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
+        f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+        if (wanted > 0) --wanted;
+      }
       auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
       layout.comments = true;
       layout.lastFieldText = lastIsText;
@@ -186,6 +197,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       }
       rows.NoteRowsEnded();
       rows.NoteRowsUnread();
+      f.AfterBlock(layout, rows);
     }
   }
   f.Finish();

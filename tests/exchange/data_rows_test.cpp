@@ -1528,6 +1528,25 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.append(l.mid(from - 1, end - from + 1));
     return static_cast<int>(end + 2);
   };
+  // The same after a keyword line that follows END_DATA.
+  const Edit rowAfterKeywordLine = [](QList<QByteArray>& l) {
+    const qsizetype end = LineIs(l, "END_DATA");
+    qsizetype from = end;
+    while (!l[from - 1].contains("S05")) --from;
+    l.append("ORIGINATOR\t\"after the block\"");
+    l.append(l.mid(from - 1, end - from + 1));
+    return static_cast<int>(end + 3);
+  };
+  // END_DATA after row 1's identifier line, before its first line of pairs.
+  const Edit endDataInsideRow1 = [](QList<QByteArray>& l) {
+    l.removeAt(LineIs(l, "END_DATA"));
+    for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+      if (l[i].startsWith("\"S01\"")) {
+        l.insert(i + 1, "END_DATA");
+        return static_cast<int>(i + 1);
+      }
+    throw std::logic_error("no row S01");
+  };
   const char* const rowsAfterEarlyEnd =
       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
   const char* const rowOutside = "%1: the row on line %2";
@@ -1636,6 +1655,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // The rest of the row END_DATA cut is no row after it: the whole rows
+      // after it are said, S01 named as short.
+      {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
+       "line %2 (\"S01\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75",
+       nullptr, ": the 4 rows on lines 47 to 194 after it stand outside the data block, so they were not read."},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
@@ -1643,6 +1667,24 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"MeasureTool", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
       {"Quorvel 5.0", "a row after END_DATA", rowAfterEndData, all, "%1: the row on lines %2 to ", nullptr, rowOutsideEnd},
       {"Quorvel 3.0", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
+      // The rows outside end where the next block begins: it is read as a
+      // block (here one without a NUMBER_OF_SETS of its own, said).
+      {"Quorvel 5.0", "a row after END_DATA, then a second block",
+       [&](QList<QByteArray>& l) { const int at = rowAfterEndData(l); secondBlock(l); return at; }, all,
+       "%1: the row on lines %2 to ", nullptr, "without a NUMBER_OF_SETS of its own: its 5 rows were not read."},
+      {"CGATS.17 pairs", "a row after END_DATA, then a second block",
+       [&](QList<QByteArray>& l) { const int at = rowAfterEndData(l); secondBlock(l); return at; }, all,
+       rowOutside, nullptr, "without a NUMBER_OF_SETS of its own: its 5 rows were not read."},
+      {"CGATS.17 pairs", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"X-Rite", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"MeasureTool", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
+      {"Quorvel 5.0", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on lines %2 to "},
+      {"Quorvel 3.0", "a row after a keyword line after END_DATA", rowAfterKeywordLine, all,
+       "%1: the row on line %2 stands outside any data block, so it was not read."},
       // A ColorMunki row with a decimal comma holds a cell more than its
       // heading names: read, every value after it would be a wavelength
       // late, so it is left out and named. A column the heading names
@@ -1846,6 +1888,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 3.0", "a row on the BEGIN_DATA line",
        JoinFirstRowToBeginData,
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same in the other readers with blocks: named, never lost unsaid.
+      {"CGATS.17 pairs", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
+      {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
+      {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       // The same in Quorvel 5.0, where the row's lines of pairs follow: they
       // go with it, never named as a row.
       {"Quorvel 5.0", "a row on the BEGIN_DATA line",

@@ -23,9 +23,9 @@ TEST(RowEditsOpen, EveryEditNotYetHeld) {
 TEST(RowEditsOpen, TheFaultsFoundNotYetHeld) {
   for (const Fault& f : FaultsFound()) {
     const Sound s = Make(f.variant.layout, f.rows, f.variant.shape);
-    if (Held(s, f.edits)) continue;
+    if (!f.open) continue;
     Tried t;
     Try(s, f.edits, t);
-    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << Report(t);
+    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
   }
 }

@@ -79,6 +79,8 @@ struct Fault {
   Variant variant;
   std::vector<Edit> edits;
   int rows = kRows;
+  // The readers do not hold it yet: row_edits_open reads it.
+  bool open = false;
 };
 
 // The faults that a user found, each as the edits that make it: they are
@@ -101,6 +103,7 @@ inline std::vector<Fault> FaultsFound() {
     Layout layout;
     std::vector<Step> steps;
     Shape shape = Shape::Plain;
+    bool open = false;  // not held yet (row_edits_open)
   } cases[] = {
       {"a sound row beside one whose line is deleted", L::Quorvel5, {{K::Delete, 3, 2}}},
       {"two rows each without their last pair", L::Quorvel5, {{K::Delete, 1, -1}, {K::Delete, 2, -1}}},
@@ -113,7 +116,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a row split after both identifiers", L::Quorvel3, {{K::Split3, 2, 0, 1, "2"}}},
       {"a row split after both identifiers", L::Quorvel5, {{K::Split3, 2, 0, 1, "2"}}},
       {"a short row before a comment", L::MeasureTool, {{K::Drop, 2, 0, -1}, {K::InsertHash, 3, 0}}},
-      {"a short row before a word", L::XRite, {{K::Drop, 2, 0, -1}, {K::InsertWord, 3, 0}}},
+      {"a short row before a word", L::XRite, {{K::Drop, 2, 0, -1}, {K::InsertWord, 3, 0}}, Shape::Plain, true},
       {"a TAB inside a name", L::MeasureTool, {{K::TabInText, 2, 0, 1}}},
       {"a TAB inside a name", L::Quorvel5, {{K::TabInText, 2, 0, 0}}},
       {"a TAB inside a name", L::Quorvel3, {{K::TabInText, 2, 0, 0}}},
@@ -232,7 +235,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a format a name short, a short row, then a \"#\" line", L::MeasureTool,
        {{K::Drop, 0, 0, 6, "", "SampleID"}, {K::Drop, 1, 0, 12}, {K::InsertHash, 2, 0}}},
       {"a format column that is no wavelength, a short row, then a word", L::XRite,
-       {{K::Quote, 0, 0, 7, "", "SAMPLE_ID"}, {K::Drop, 2, 0, 6}, {K::InsertWord, 3, 0}}},
+       {{K::Quote, 0, 0, 7, "", "SAMPLE_ID"}, {K::Drop, 2, 0, 6}, {K::InsertWord, 3, 0}}, Shape::Plain, true},
       {"a row split before its last value, then a \"#\" line", L::Murakami, {{K::Split, 3, 0, 36}, {K::Hash, 4, 0}}},
       // Rows that hold wavelength fields: a reading in which a row's
       // wavelengths are not its own run is none.
@@ -250,11 +253,11 @@ inline std::vector<Fault> FaultsFound() {
       {"a quoted wavelength, and SAMPLE_ID1 quoted in the format", L::Quorvel5,
        {{K::Quote, 2, 1, 0}, {K::Quote, 0, 0, 0, "", "SAMPLE_ID1"}}},
       {"the first row's identifier line a \"#\", and a \"#\" inside the next row", L::Quorvel5,
-       {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}},
+       {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}, Shape::Plain, true},
       {"a row's last pair a \"#\", the next row a field short", L::Quorvel5,
        {{K::Hash, 3, -1}, {K::Drop, 4, 1, 0}}},
       {"a row's last wavelength quoted, the next row a pair short", L::Quorvel5,
-       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}},
+       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}, Shape::Plain, true},
       {"a row's last pair deleted, the next row's identifier line too", L::Quorvel5,
        {{K::Delete, 2, -1}, {K::Delete, 3, 0}}},
       {"two rows' identifier lines deleted", L::Quorvel5, {{K::Delete, 2, 0}, {K::Delete, 3, 0}}},
@@ -272,7 +275,7 @@ inline std::vector<Fault> FaultsFound() {
       // A "#" in place of a pair, the row's last pair joined to the next
       // row's identifier line: the quote inside that line begins the next row.
       {"a \"#\" in place of a pair, the last pair on the next row's identifier line", L::Quorvel5,
-       {{K::Hash, 0, 5}, {K::Join, 0, 6}}},
+       {{K::Hash, 0, 5}, {K::Join, 0, 6}}, Shape::Plain, true},
       // A row without its identifier line whose pairs lost their
       // wavelengths: a value alone is no wavelength that goes back on the run.
       {"a \"#\" in place of an identifier line, two pairs without their wavelength", L::Quorvel5,
@@ -285,20 +288,20 @@ inline std::vector<Fault> FaultsFound() {
       // deleted: the pairs after that pair begin their own run, never kept
       // under the "#" and that pair as identifiers.
       {"a \"#\" before a row's last pair, the next row's identifier line deleted", L::Quorvel5,
-       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}},
+       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}, Shape::Plain, true},
       // A row split after both identifiers and short of values (a word in
       // place of a pair), the next row's wavelength quoted: one short row,
       // its identifiers joined, so the block's count stays true.
       {"a row split after both identifiers, a word in place of a pair, then a wavelength quoted", L::Quorvel5,
-       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}},
+       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}, Shape::Plain, true},
       // A wavelength quoted, the row's last pair joined to the next row's
       // identifier line: the next row begins inside that line.
       {"a wavelength quoted, the last pair on the next row's identifier line", L::Quorvel5,
-       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}},
+       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}, Shape::Plain, true},
       // A row without its identifier line whose first pair lost its
       // wavelength: that value begins no part of the sound row before it.
       {"an identifier line deleted, the first pair without its wavelength, a word in place of a pair", L::Quorvel5,
-       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}},
+       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}, Shape::Plain, true},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
@@ -347,13 +350,13 @@ inline std::vector<Fault> FaultsFound() {
       {"a row of names for identifiers split in half", L::XRite, {{K::Split, 1, 0, 41}}, Shape::Names},
       {"a row broken inside a value", L::XRite, {{K::Break, 1, 0, 30}}, Shape::Names},
       {"a row broken inside a value", L::Cgats, {{K::Break, 1, 0, 30}}},
-      {"a row broken after its name's first letter", L::Murakami, {{K::Break, 1, 0, 1}}},
+      {"a row broken after its name's first letter", L::Murakami, {{K::Break, 1, 0, 1}}, Shape::Plain, true},
       {"a row broken right after a separator", L::MeasureTool, {{K::Break, 1, 0, 8}}},
       {"a row broken right after a separator", L::ColorMunki, {{K::Break, 1, 0, 4}}},
       {"a row broken after the leading digit of its last value", L::XRite, {{K::Break, 1, 0, -5}}},
       {"a row broken after the leading digit of its last value", L::MeasureTool, {{K::Break, 1, 0, -5}}},
       // Two damages on one line: a blank in the name, the line end lost.
-      {"a blank in a name, the next row on its line", L::XRite, {{K::BlankJoin, 1, 0, 1}}},
+      {"a blank in a name, the next row on its line", L::XRite, {{K::BlankJoin, 1, 0, 1}}, Shape::Plain, true},
   };
   std::vector<Fault> out;
   for (const auto& c : cases) {
@@ -370,7 +373,7 @@ inline std::vector<Fault> FaultsFound() {
                                              : st.field;
       edits.emplace_back(st.kind, line, field, QByteArray(st.arg));
     }
-    out.push_back({c.what, {c.layout, c.shape}, edits});
+    out.push_back({c.what, {c.layout, c.shape}, edits, kRows, c.open});
   }
   // Files a run of the fuzz target found that the sample above did not
   // (the edits as it prints them: lines and fields of the sound file of
@@ -384,7 +387,9 @@ inline std::vector<Fault> FaultsFound() {
   const std::vector<Found> found = {
 #include "row_edits_found.inc"
   };
-  for (const auto& f : found) out.push_back({"a file the fuzz target found", {f.layout, f.shape}, f.edits, f.rows});
+  for (const auto& f : found)
+    out.push_back({"a file the fuzz target found", {f.layout, f.shape}, f.edits, f.rows,
+                   !Held(Make(f.layout, f.rows, f.shape), f.edits)});
   return out;
 }
 

@@ -1,45 +1,58 @@
 // SPDX-License-Identifier: MIT
 // The readers' rule over every edit of a sound file: for each layout File >
-// Import reads rows of, a generated file of a few rows, every single edit of
-// every line, pairs of edits on any two lines and chains of three on
-// neighbouring rows, each read as File > Import reads it and judged by what
-// the generator knows each edit touched, never by what a reader made of it.
+// Import reads rows of, and the shapes other programs write (names for
+// identifiers, rows of 80 values at 5 nm), a generated file of a few rows,
+// every single edit of every line (a line break at every byte of a row's
+// line, a foreign line at every line of the block, END_DATA before each row,
+// a value written another way, a blank or the separator inside a name), pairs
+// of edits on any two lines and chains of three on neighbouring rows, each
+// read as File > Import reads it and judged by what the generator knows each
+// edit touched, never by what a reader made of it.
 //
 // The rule (row_edits_support.cpp, Check):
 // - with one edit, every row it did not touch is kept whole, name and
 //   values; with more, such a row may be left out only where it stands next
 //   to a touched row in CGATS.17 pairs (where two readings can fit every
-//   mark of the layout), and then it is named by its own first line; a
-//   Quorvel row, which begins with its quoted identifier, and a row that
-//   stands on one line are never in doubt for a neighbour;
-// - a touched row is kept whole, kept with its cut value said, left out and
-//   named by a line of its own, or gone with all its lines; rows past
-//   NUMBER_OF_SETS are unread and said; NUMBER_OF_SETS of 0, negative or no
-//   number is named with its value; a second data block is said;
+//   mark of the layout), and then it is named by its own first line;
+// - a touched row is kept whole, with its own name (or its name field as the
+//   edit wrote it: quoted, a TAB or a blank inside) and its own values, kept
+//   with its cut value said, or left out and named once by its own first line
+//   (a SOCS record by a line of its block); a row that holds a value that is
+//   no finite number (nan, inf, 1e999, -) is left out; a value written as the
+//   same number another way (a decimal comma, an exponent, a sign) keeps its
+//   row; a ColorMunki row of more cells than its heading names (a decimal
+//   comma, a comma inside a name) is left out, never read shifted;
+// - rows after a block's END_DATA are not read, and said with their lines,
+//   never as missing; rows past NUMBER_OF_SETS are unread and said;
+//   NUMBER_OF_SETS of 0, negative or no number is named with its value; a
+//   second data block is said; a blank line among a spreadsheet's rows is
+//   the empty specimen its format makes of it;
 // - no specimen the file does not hold, none twice, none with a value of
-//   another row or off its wavelength; no message names a line that holds
-//   no row left out, a line of a row as no row, a row by a value; the counts
-//   a message gives are true of the file; no quoted text past
-//   RowEdits::kQuotedTextLimit; no row lost without a word.
+//   another row or off its wavelength; a line no row holds (a keyword, a
+//   word, a comment) is never kept or counted as a row; no message names a
+//   line that holds no row left out, a line of a row as no row, a row by a
+//   value; the counts a message gives are the file's rows (whole and left
+//   out); no quoted text past RowEdits::kQuotedTextLimit; no row lost
+//   without a word.
 // Where the rule leaves a choice, the one that keeps the user's data:
-// - an edit of a header line may make its reader refuse the file, or the
-//   rest of it, with a message; an edit of the data format may change what
-//   the rows read (the wavelengths it names), but every value kept is still
-//   one of the row's own in order, and names a format edit takes away are
-//   said;
+// - an edit of a header line may make its reader refuse the file with its
+//   format's message; otherwise the rows it makes its reader leave out are
+//   named by their own first lines; an edit of the data format may change
+//   what the rows read (the wavelengths it names), but every value kept is
+//   still one of the row's own in order, and names a format edit takes away
+//   are said;
 // - a row whose name an edit made a megabyte long is kept with its whole
 //   name or left out and named, never kept with a cut or empty one; a value
 //   made a megabyte long (leading zeros: the same number) is kept as that
 //   number or the row is left out, never kept with the part a reader cut;
-// - a row whose lines lost their first (a Quorvel row without its
-//   identifier line) is named as a row left out by a line of its own, never
-//   passed over as lines that are no rows;
-// - a row joined to a keyword line (BEGIN_DATA) is named, never lost unsaid;
 // - the spreadsheets (ColorMunki, Murakami) have no end mark: a last value
-//   the end of the file cut is kept as read, unsaid, as those layouts are read;
-//   a row an edit moved onto their heading lines is read as a heading;
+//   the end of the file cut is kept as read, unsaid, as those layouts are
+//   read; a row an edit moved onto their heading lines is read as a heading,
+//   and a Murakami line ignores the cells past its columns;
 // - "split over lines N and M" names two lines of the row: a comment or a
 //   word between is no part of it.
+// The classes of edits the readers do not hold yet are read by
+// row_edits_open (Held, row_edits_support.cpp), which ctest does not run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,10 +90,10 @@ TEST(RowEdits, EveryEditKeepsTheRule) {
 TEST(RowEdits, TheFaultsFound) {
   for (const Fault& f : FaultsFound()) {
     const Sound s = Make(f.variant.layout, f.rows, f.variant.shape);
-    if (!Held(s, f.edits)) continue;  // (read by row_edits_open)
+    if (f.open) continue;  // (read by row_edits_open)
     Tried t;
     Try(s, f.edits, t);
-    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << Report(t);
+    EXPECT_EQ(t.failed, 0u) << f.what << "\n" << VariantName(f.variant) << ": " << Report(t);
   }
 }
 

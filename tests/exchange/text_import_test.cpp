@@ -318,6 +318,11 @@ TEST_F(TextImport, ErrorTable) {
       {"v5 ends inside a row", true, truncated5, "The file ends inside a data row on line: 19", 1},
       {"v5 ends inside its first row", true, firstCut5, "The file ends inside a data row on line: 11", 0},
       {"v5 field count mismatch", true, mismatch5, fieldCount, 1},
+      // NUMBER_OF_FIELDS two over the names: gathered to its count, the
+      // section would take in END_DATA_FORMAT and BEGIN_DATA as names, and
+      // the block's rows would be lost unsaid. Refused as a count that does
+      // not fit.
+      {"v5 NUMBER_OF_FIELDS two over the names", true, V5File(1, 1, 7, 19), fieldCount, 0},
       {"v5 401 points", true, V5File(1, 1, 401), "", 1},
       {"v5 402 points", true, beyond5, "OutOfBoundsException in the file on line: 411", 0},
       // The row's own last line, wherever the reading stands.
@@ -336,6 +341,12 @@ TEST_F(TextImport, ErrorTable) {
        V3File(1, 1, 400, 460, 10, 7) + secondBlock(V3File(1, 1, 400, 460, 10, 7)),
        ": the file holds a second data block, on line 16, without a NUMBER_OF_SETS of its own: its row was not read.",
        1},
+      {"v3 NUMBER_OF_FIELDS two over the names", false,
+       [] {
+         std::string t = V3File(1, 1, 400, 460, 10, 7);
+         return t.replace(t.find("NUMBER_OF_FIELDS\t13"), 19, "NUMBER_OF_FIELDS\t15");
+       }(),
+       fieldCount, 0},
       {"v3 without a NUMBER_OF_SETS line", false, withoutSets(V3File(0, 2, 400, 460, 10, 7)), holdsNone, 0},
       {"v3 span not a whole number of steps", false, V3File(1, 1, 380, 735, 10, 36), "", 1},
       {"v3 ends where END_DATA is due", false, truncated3, "The file ends before END_DATA on line: 10", 2},
