@@ -80,7 +80,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      false;
+      l.noRow = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -126,7 +126,6 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
   const QStringView t(text);
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (converted) {
     // END_DATA (END_DATA_FORMAT) alone in its field 1, the first character
     // looked at first.
@@ -136,10 +135,13 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
-      // (Keywords begin with a letter; a whole row's line is none.)
-      l.keyword = !l.whole && !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
+      // (Keywords begin with a letter; a whole row's line is none, below.)
+      l.keyword = !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
     }
-  } else [[unlikely]] {
+  }
+  l.quoted = t.startsWith(QLatin1Char('"'));
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  if (!converted) [[unlikely]] {
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
     // and its empty last cell is where the next line's first stands.
@@ -147,17 +149,19 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     // So do cells that begin with the separator where a row begins with its
     // running number: the line broke right before it.
     if (Numbered() && t.startsWith(layout_.separator)) l.whole = false;
-    l.keyword = !l.whole && !l.endData && !t.isEmpty() &&
-                static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u && KeywordLine(t);
+    l.keyword = !l.endData && !t.isEmpty() && static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u &&
+                KeywordLine(t);
   }
-  l.quoted = t.startsWith(QLatin1Char('"'));
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
-  l.comment = layout_.comments && hash && !l.whole;
-  l.keyword = l.keyword && !l.comment;
-  l.noRow = l.noField || l.comment || (l.keyword && !counting_);
+  // (Most lines are neither: no more tests for them.)
+  if (hash || l.keyword) [[unlikely]] {
+    l.comment = layout_.comments && hash && !l.whole;
+    l.keyword = l.keyword && !l.whole && !l.comment;
+    l.noRow = l.comment || (l.keyword && !counting_);
+  }
 }
 
 bool DataRows::KeywordLine(QStringView t) const {
