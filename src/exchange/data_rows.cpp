@@ -301,7 +301,7 @@ template <bool kByRun>
       // number its last line ends with: a line break inside that number.
       // (Not where rows begin with a quoted identifier: their lines, a
       // wavelength and its value each, are told by their quotes.)
-      if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields == need + 1 && GlueAhead(row)) continue;
+      if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields - 1 == need && GlueAhead(row)) continue;
       if (!l.whole && !l.quoted && QuoteLed(row)) {
         // (A line of words is none of them.)
         if (l.wordLed && EndsBefore(row, l) == 2) continue;
@@ -807,7 +807,7 @@ std::int64_t DataRows::JoinLoss(bool openBefore, QStringView next) const {
 bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last, bool open) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || l.whole || NoRow(l) || have + l.fields > most + 1) return false;
+  if (l.endData || l.whole || NoRow(l) || have + l.fields - 1 > most) return false;
   const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   const CgatsText::SplitRow fields(text,
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
