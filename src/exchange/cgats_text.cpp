@@ -248,6 +248,28 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs) {
   return out;
 }
 
+bool IsHeaderKeyword(QStringView field) {
+  static constexpr const char* kKeywords[] = {
+      "ACQUIRE_NOTE",     "BEGIN_DATA",          "BEGIN_DATA_FORMAT",    "CREATED",
+      "DESCRIPTOR",       "END_DATA",            "END_DATA_FORMAT",      "FILE_DESCRIPTOR",
+      "FILTER",           "ILLUMINANT",          "ILLUMINATION_NAME",    "INSTRUMENTATION",
+      "INSTRUMENT_SERIAL_NUMBER", "KEYWORD",     "LGOROWLENGTH",         "MANUFACTURER",
+      "MATERIAL",         "MEASUREMENT_APERTURE", "MEASUREMENT_FILTER",  "MEASUREMENT_GEOMETRY",
+      "MEASUREMENT_SOURCE", "MODEL",             "NOTE",                 "NSAMPLES",
+      "NUMBER_OF_FIELDS", "NUMBER_OF_SETS",      "OBSERVER",             "OBSERVER_ANGLE",
+      "ORIGINATOR",       "POLARIZATION",        "PROD_DATE",            "RGB_SPACE",
+      "SAMPLE_BACKING",   "SERIAL",              "SPECTRUM_TYPE",        "SURFACE",
+      "WEIGHTING_FUNCTION"};
+  // Keywords are upper-case words of letters, digits and "_" (3 to 24 of
+  // them): most fields are none at their first character or their length.
+  if (field.size() < 3 || field.size() > 24) return false;
+  const char16_t c = field.front().unicode();
+  if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+  for (const char* k : kKeywords)
+    if (field.compare(QLatin1StringView(k), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 bool FirstFieldIs(const QString& line, QLatin1String word) {
   // ConvertLine up to the first TAB it would write: what comes before it is
   // field 1, and a field of another length than `word` is never the same

@@ -39,6 +39,12 @@ QString ConvertOtherLine(const QString& line, qsizetype& tabs);
 // END_DATA before it is read.
 bool FirstFieldIs(const QString& line, QLatin1String word);
 
+// Whether `field` is a keyword of a header of the exchange formats (the
+// CGATS family's and the Quorvel texts', BEGIN_DATA and END_DATA among
+// them), letter case ignored: a line that begins with one and holds no whole
+// row is a keyword line, which no row of a data block holds.
+bool IsHeaderKeyword(QStringView field);
+
 // Whether a data format's field name names a column of text, which a row
 // may leave empty: SAMPLE_ID or SAMPLE_NAME (any case).
 bool NamesTextColumn(const QString& name);
@@ -171,6 +177,8 @@ class LineSource {
   // stopped early may have cut anywhere, inside its last number too. Lines
   // given as a list are whole lines.
   bool LastLineEnded() const { return lastEnded_; }
+  // The same of the line ReadLine would return next.
+  bool NextLineEnded() const { return nextEnded_; }
   // Whether the line read last was longer than the megabyte a line keeps,
   // so that only its first megabyte was handed out.
   bool LastLineCut() const { return lastCut_; }

@@ -51,9 +51,14 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // Never two rows' fields; only where rows stand on one line.
   if (layout_.spansLines || layout_.formatSection || layout_.announcedFields <= layout_.fields)
     layout_.announcedFields = 0;
-  widest_ = std::min(layout_.announcedFields, 2 * layout_.fields - 1);
+  // (Twice a count the header gave may be past what an int64 holds: a row
+  // split over lines holds fewer than two rows' fields whatever the count.)
+  widest_ = layout_.fields > std::numeric_limits<std::int64_t>::max() / 2
+                ? layout_.announcedFields
+                : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
   quotesKnown_ = !layout_.quoteBeginsRow;
+  numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
   if (layout_.formatSection) {
     layout_.endData = true;
@@ -74,7 +79,8 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
-  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = false;
+  l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
+      l.noRow = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -95,6 +101,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     hash = line.startsWith(QLatin1Char('#'));
   } else {
     l.noField = layout_.HoldsNoField(raw);
+    l.noRow = l.noField;
     if (l.noField) return;
     // A blank at the end of a line would be one more, empty, field.
     const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
@@ -128,15 +135,45 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     if (static_cast<unsigned>(c - u'+') > unsigned{u'9' - u'+'} || c == u'/') {
       l.wordLed = true;
       l.endData = layout_.endData && (c == u'E' || c == u'e') && IsEndWord(t);
+      // (Keywords begin with a letter; a whole row's line is none, below.)
+      l.keyword = !l.endData && static_cast<unsigned>((c | 0x20) - u'a') < 26u && KeywordLine(t);
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  if (!converted) [[unlikely]] {
+    // Cells that end with the separator exactly at a row's count, where the
+    // last field holds a number: the line broke right after that separator,
+    // and its empty last cell is where the next line's first stands.
+    if (l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
+    // So do cells that begin with the separator where a row begins with its
+    // running number: the line broke right before it.
+    if (Numbered() && t.startsWith(layout_.separator)) l.whole = false;
+    l.keyword = !l.endData && !t.isEmpty() && static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u &&
+                KeywordLine(t);
+  }
   if (l.whole && layout_.numberField > 0) {
     double v = 0;
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
-  l.comment = layout_.comments && hash && !l.whole;
+  // (Most lines are neither: no more tests for them.)
+  if (hash || l.keyword) [[unlikely]] {
+    l.comment = layout_.comments && hash && !l.whole;
+    l.keyword = l.keyword && !l.whole && !l.comment;
+    l.noRow = l.comment || (l.keyword && !counting_);
+  }
+}
+
+bool DataRows::KeywordLine(QStringView t) const {
+  if (layout_.formatSection || stopAtCount_) return false;
+  const QStringView word = FirstWord(t);
+  return CgatsText::IsHeaderKeyword(word) && !(layout_.recordKeyword && layout_.recordKeyword(word));
+}
+
+QStringView DataRows::FirstWord(QStringView t) const {
+  qsizetype n = 0;
+  while (n < t.size() && t[n] != u'\t' && t[n] != u' ' && t[n] != layout_.separator) ++n;
+  return t.first(n);
 }
 
 bool DataRows::RecordKeywordAhead() const {
@@ -160,6 +197,10 @@ const DataRows::Line& DataRows::Ahead() {
 }
 
 void DataRows::Skip() {
+  if (ahead_.keyword && !counting_) [[unlikely]] {
+    const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+    f_.NoteKeywordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+  }
   in_.Skip();
   if (ahead_.comment && !layout_.formatSection && !counting_) f_.NoteComment(path_, in_.LineNumber());
 }
@@ -228,7 +269,7 @@ bool DataRows::FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, s
     any = any || number;
     if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
     // A running number: a whole one.
-    if (at == 1 && layout_.firstIsNumber && !(number && v == std::trunc(v))) return false;
+    if (at == 1 && Numbered() && !(number && v == std::trunc(v))) return false;
   }
   // A piece after a row's first that holds no number (a word, a comment)
   // goes on a row only into the fields before its numbers (a name).
@@ -247,7 +288,7 @@ template <bool kByRun>
   while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
-    if (l.noField || l.comment) {
+    if (NoRow(l)) {
       Skip();
       // A row's wavelengths rise: a line of pairs after the gap that does
       // not keep their run begins the next row (whose identifier line is
@@ -256,7 +297,14 @@ template <bool kByRun>
       continue;
     }
     if (l.whole || have_ + l.fields > need) {
+      // A line that ends the row a field over, where it goes on with the
+      // number its last line ends with: a line break inside that number.
+      // (Not where rows begin with a quoted identifier: their lines, a
+      // wavelength and its value each, are told by their quotes.)
+      if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields - 1 == need && GlueAhead(row)) continue;
       if (!l.whole && !l.quoted && QuoteLed(row)) {
+        // (A line of words is none of them.)
+        if (l.wordLed && EndsBefore(row, l) == 2) continue;
         // More fields than a row holds, up to the next quote-led line.
         Append(row, false);
         ExtendQuoted(row);
@@ -264,7 +312,11 @@ template <bool kByRun>
       return;
     }
     // (One test of the line: most lines of values begin with a digit.)
-    if (l.wordLed && EndsBefore(row, l)) return;
+    if (l.wordLed) {
+      const int ends = EndsBefore(row, l);
+      if (ends == 1) return;
+      if (ends == 2) continue;
+    }
     if constexpr (kByRun) {
       if (LeavesRun(row)) return;
     }
@@ -286,22 +338,31 @@ void DataRows::ExtendByRun(DataRow& row) { ExtendAs<true>(row); }
     ExtendAs<false>(row);
 }
 
-bool DataRows::EndsBefore(DataRow& row, const Line& l) {
+int DataRows::EndsBefore(DataRow& row, const Line& l) {
   const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   if (!layout_.quoteBeginsRow) {
     // Where rows hold wavelength fields, a line whose fields would stand
     // where the row's pairs do without a number there, or a whole nm where
     // a wavelength stands (a row's name, a word), is no part of the row,
     // which stays short before it.
-    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_);
+    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_) ? 1 : 0;
   }
   if (l.quoted) {
     row.endsBeforeQuote = true;
-    return true;
+    return 1;
   }
   // A line of words ("#", free text) where a row's fields are numbers or
-  // quoted goes on no row, which stays short before it.
-  return layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_);
+  // quoted is no row and no part of one: passed over, named as no row, the
+  // row's lines after it its own.
+  // (Where the rows after the count are counted, it ends them: a keyword
+  // line of the reader's own.)
+  if (layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_)) {
+    if (counting_) return 1;
+    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+    Skip();
+    return 2;
+  }
+  return 0;
 }
 
 bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {
@@ -355,10 +416,14 @@ void DataRows::ExtendQuoted(DataRow& row) {
   while (!in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData || l.whole || l.quoted) break;
-    if (l.noField || l.comment) {
+    if (NoRow(l)) {
       Skip();
       continue;
     }
+    // A row's lines after its identifier line begin with a number (a
+    // wavelength, a value): a line that begins with a word or a mark other
+    // than a quote (an identifier line whose quotes are lost) is none of it.
+    if (l.wordLed) break;
     const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
     if (!GoesOnValues(text, have_) || !GoesOnRun(row, text)) break;
     Append(row, false);
@@ -394,7 +459,7 @@ bool DataRows::Gather(DataRow& row) {
       ended_ = End::EndData;
       return false;
     }
-    if (!l.noField && !l.comment) break;
+    if (!NoRow(l)) break;
     Skip();
   }
   // A keyword line of a record ends its block as END_DATA does: looked at
@@ -413,8 +478,19 @@ bool DataRows::Gather(DataRow& row) {
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
   }
+  if (!numberedKnown_) [[unlikely]] {
+    // A row that begins with a whole number tells that the block's rows begin
+    // with a running number; a whole line that begins otherwise, that none
+    // is a mark. Till then none is.
+    const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+    double v = 0;
+    const bool number = FieldNumber(FirstWord(t), v) && v == std::trunc(v);
+    numberedKnown_ = number || wholeLine;
+    layout_.firstIsNumber = number || !wholeLine;
+  }
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
+  row.brokenInField = false;
   row.endsBeforeQuote = false;
   // The TAB that ends a line one field short of a row whose last column is
   // a text column holds that field, empty.
@@ -724,13 +800,23 @@ void DataRows::LookPast(DataRow& row) {
   }
 }
 
-bool DataRows::PieceAhead(std::int64_t have, std::int64_t most) {
+std::int64_t DataRows::JoinLoss(bool openBefore, QStringView next) const {
+  return layout_.split == RowLayout::Split::AtSeparator && (openBefore || next.startsWith(layout_.separator)) ? 1 : 0;
+}
+
+bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last, bool open) {
   if (in_.AtEnd()) return false;
   const Line& l = Ahead();
-  if (l.endData || l.whole || l.noField || l.comment || have + l.fields > most) return false;
-  const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
+  if (l.endData || l.whole || NoRow(l) || have + l.fields - 1 > most) return false;
+  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const CgatsText::SplitRow fields(text,
                                    layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-  return FitsMarks(fields, 1, l.fields, have);
+  // A line broken right at a separator: the empty cell it leaves is none.
+  const std::int64_t loss = JoinLoss(open, text), skip = loss > 0 && !open ? 1 : 0, at = have - (open ? 1 : 0);
+  if (at + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, at)) return true;
+  // Or the line goes on with the field the piece before it ends with.
+  return loss == 0 && !last.isNull() && GluesAt(last, fields(1), have) &&
+         (l.fields <= 1 || FitsMarks(fields, 2, l.fields - 1, have));
 }
 
 void DataRows::PastWhole(DataRow& row) {
@@ -745,7 +831,7 @@ void DataRows::PastWhole(DataRow& row) {
   // are its own: a field put in among them; so are they where none of them
   // stands where a row holds a number, which would mark them as a row's
   // beginning.)
-  const bool marked = layout_.firstIsNumber || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
+  const bool marked = Numbered() || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
   if (marked && surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
       PieceAhead(surplus, most))
     GatherPieces(row, surplus);
@@ -762,7 +848,61 @@ struct PieceReading {
 };
 }  // namespace
 
-void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
+namespace {
+// Whether a text is a piece of a number as a file writes one: its digits,
+// its point, its exponent and signs (a line break may stand anywhere in it).
+bool NumberPiece(QStringView t) {
+  if (t.isEmpty() || t.size() > 64) return false;
+  for (const QChar ch : t) {
+    const char16_t c = ch.unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool DataRows::NumberAt(std::int64_t at) const {
+  return (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
+         (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
+          (at - layout_.wavelengthField) / 2 < layout_.wavelengths);
+}
+
+bool DataRows::GluesAt(QStringView last, QStringView next, std::int64_t at) const {
+  return NumberAt(at) && NumberPiece(last) && NumberPiece(next);
+}
+
+bool DataRows::GlueAhead(DataRow& row) {
+  // (Each line of a row that spans lines ends with the TAB that closes it.)
+  const QStringView text(row.text);
+  if (!text.endsWith(QLatin1Char('\t')) || have_ < 1) return false;
+  const qsizetype from = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2) + 1;
+  const QStringView line = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+  if (!GluesAt(text.mid(from, text.size() - 1 - from), FirstWord(line), have_)) return false;
+  const qsizetype at = row.text.size() - 1;
+  Append(row, false);
+  row.text.remove(at, 1);
+  --have_;
+  --row.lineStarts.back().first;
+  return true;
+}
+
+bool DataRows::LastFieldGoesOn() {
+  // Only a row's last value goes on so: the rest of a number, its digits,
+  // its point, its exponent.
+  if (in_.AtEnd() || layout_.numbersTo < layout_.fields) return false;
+  const Line& l = Ahead();
+  // (A last line the end of the file reaches first may be the next row's,
+  // cut.)
+  if (l.fields != 1 || l.whole || l.endData || NoRow(l) || !in_.NextLineEnded()) return false;
+  // (The rest of a number is a few characters: a line a megabyte long of
+  // digits is a field of its own, cut.)
+  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  const QStringView w = FirstWord(t);
+  return w.size() + 1 >= t.size() && NumberPiece(w);
+}
+
+void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst) {
   // The pieces: the row's line (or the fields past a whole row's on it),
   // then each next short line that may go on a row begun at one of them.
   // Rows stand on one line, so every way these lines read as rows is a
@@ -775,6 +915,12 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   const std::int64_t most = std::max(need, widest_);
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   constexpr std::size_t kMostPieces = 12;
+  // A piece of cells that ends with the separator broke right after it: its
+  // last cell, empty, is no field of a row it goes on with the next piece,
+  // whose first cell stands there.
+  const auto open = [&](const DataRow& p) -> std::int64_t {
+    return cells && p.text.endsWith(layout_.separator) ? 1 : 0;
+  };
   std::vector<DataRow> pieces;
   if (surplus > 0) {
     DataRow& p = pieces.emplace_back();
@@ -786,21 +932,26 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.longLine = row.longLine;
     Close(p, false);
   } else {
-    if (!PieceAhead(have_, most)) return;
-    row.gathered = have_;
-    Close(row, false);
+    if (!wholeFirst) {
+      row.gathered = have_;
+      Close(row, false);
+      if (!PieceAhead(have_, most, row.fields(row.Count()), open(row) > 0)) return;
+    }
     pieces.push_back(row);
   }
-  // For each piece: whether a row of more lines may begin with it, how far
-  // such a row from it reaches (the last piece it may take), and the fields
-  // of that row up to the last piece read.
-  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered, 0))};
-  std::vector<std::size_t> reach{0};
-  std::vector<std::int64_t> sum{pieces[0].gathered};
+  // For each piece j: whether a row of more lines may begin with it, and of
+  // the row begun there, the fields it holds after each piece it takes
+  // (fieldsOf[j][n]: with the n pieces after j), and whether that piece goes
+  // on with the field the one before it ends with (a line break inside a
+  // field, a number's: the two hold one field more than the row).
+  const auto lastOf = [&](const DataRow& p) { return p.fields(p.Count()); };
+  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered - open(pieces[0]), 0))};
+  std::vector<std::vector<std::int64_t>> fieldsOf{{pieces[0].gathered}};
+  std::vector<std::vector<char>> gluedOf{{0}};
   while (pieces.size() < kMostPieces) {
     while (!in_.AtEnd()) {
       const Line& l = Ahead();
-      if (!l.noField && !l.comment) break;
+      if (!NoRow(l)) break;
       Skip();
     }
     if (in_.AtEnd()) break;
@@ -809,11 +960,26 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     const std::size_t last = pieces.size() - 1;
     const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
                                      cells ? layout_.separator : QChar(u'\t'));
+    const std::int64_t lineFields = fields.Count() < l.fields ? fields.Count() : l.fields;
+    // 0: no; 1: after the piece before; 2: glued to its last field.
     std::vector<char> goesOn(pieces.size(), 0);
     bool any = false;
+    // A line broken right at a separator: the empty cell it leaves is none.
+    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    const std::int64_t loss = JoinLoss(open(pieces[last]) > 0, text);
+    const std::int64_t skip = loss > 0 && open(pieces[last]) == 0 ? 1 : 0;
     for (std::size_t j = 0; j <= last; ++j) {
-      goesOn[j] = reach[j] == last && begins[j] && sum[j] + l.fields <= most && FitsMarks(fields, 1, l.fields, sum[j]);
-      any = any || goesOn[j];
+      if (!begins[j] || j + fieldsOf[j].size() - 1 != last) continue;
+      const std::int64_t have = fieldsOf[j].back() - open(pieces[last]);
+      // A whole row's line goes on only with the rest of its last field.
+      const bool whole = j == 0 && wholeFirst;
+      if (!whole && have + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, have))
+        goesOn[j] = 1;
+      else if (loss == 0 && (!whole || last == 0) && have + l.fields - 1 <= (whole ? need : most) &&
+               GluesAt(lastOf(pieces[last]), fields(1), have) &&
+               (lineFields <= 1 || FitsMarks(fields, 2, lineFields - 1, have)))
+        goesOn[j] = 2;
+      any = any || goesOn[j] != 0;
     }
     if (!any) break;
     DataRow& p = pieces.emplace_back();
@@ -821,24 +987,22 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
     p.gathered = have_;
     Close(p, false);
     for (std::size_t j = 0; j <= last; ++j)
-      if (goesOn[j]) {
-        reach[j] = last + 1;
-        sum[j] += p.gathered;
+      if (goesOn[j] != 0) {
+        fieldsOf[j].push_back(fieldsOf[j].back() - loss + p.gathered - (goesOn[j] == 2 ? 1 : 0));
+        gluedOf[j].push_back(goesOn[j] == 2 ? 1 : 0);
       }
-    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered, 0)));
-    reach.push_back(last + 1);
-    sum.push_back(p.gathered);
+    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered - open(p), 0)));
+    fieldsOf.push_back({p.gathered});
+    gluedOf.push_back({0});
   }
   const std::size_t m = pieces.size();
   // The fields of pieces j to i: a row over lines holds a whole row's
   // fields (up to `most`), or one fewer (a row a field short as well, or
   // a format that names a field more than its rows hold), unless the end
   // of the file cut it; never the few of lines of words alone.
-  std::vector<std::int64_t> upTo{0};
-  for (const DataRow& p : pieces) upTo.push_back(upTo.back() + p.gathered);
   const std::int64_t least = std::max<std::int64_t>(1, need - 1);
   const auto oneRow = [&](std::size_t j, std::size_t i) {
-    return i == j || (begins[j] && reach[j] >= i && (upTo[i + 1] - upTo[j] >= least || pieces[i].MaybeCut()));
+    return i == j || (begins[j] && i - j < fieldsOf[j].size() && (fieldsOf[j][i - j] >= least || pieces[i].MaybeCut()));
   };
   // The best reading of the first k pieces, how many read so, and where
   // its last row begins (the longest last row, and the shortest).
@@ -878,9 +1042,19 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
   const std::int64_t doubtFrom = pieces.front().firstLine, doubtTo = pieces.back().lastLine;
   const auto join = [&](std::size_t a, std::size_t b) {
     DataRow r = std::move(pieces[a]);
+    bool glued = false;
     for (std::size_t i = a + 1; i <= b; ++i) {
       const DataRow& p = pieces[i];
-      if (cells) r.text.append(layout_.separator);
+      if (JoinLoss(open(r) > 0, p.text) > 0) {
+        --r.gathered;
+      } else if (gluedOf[a][i - a] != 0) {
+        // One field over the line break: a converted line's closing TAB goes.
+        if (!cells) r.text.chop(1);
+        --r.gathered;
+        glued = true;
+      } else if (cells) {
+        r.text.append(layout_.separator);
+      }
       r.text.append(p.text);
       r.lineStarts.emplace_back(r.gathered + 1, p.firstLine);
       r.gathered += p.gathered;
@@ -894,6 +1068,7 @@ void DataRows::GatherPieces(DataRow& row, std::int64_t surplus) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.brokenInField = glued;
     }
     if (doubt) {
       r.doubt = DataRow::Doubt::Pieces;
@@ -950,7 +1125,7 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   if (layout_.split != RowLayout::Split::Converted || !layout_.endData || layout_.formatSection ||
       layout_.numberField != 0 || stopAtCount_)
     return false;
-  if (row.Count() >= 2 * need) return true;
+  if (row.Count() - need >= need) return true;
   // Where rows hold wavelength fields, after a whole row that keeps its own
   // run, a surplus whose fields begin a run of wavelengths where a row's
   // stand, or that begins with no number where the row's fields before
@@ -965,6 +1140,24 @@ bool DataRows::BeginsNextRow(const DataRow& row) {
   double v = 0;
   if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
   return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
+}
+
+std::int64_t DataRows::NextRowAt(const DataRow& row) const {
+  // Where rows begin with a running number, the next row begins at the
+  // next number, a field or two from a whole row's end (a field lost or
+  // put in before it, as a blank in a name puts one); where the file does
+  // not tell one place, after a whole row's fields.
+  const std::int64_t need = layout_.fields;
+  double n = 0;
+  if (!Numbered() || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
+  std::int64_t at = 0;
+  for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= row.Count(); ++j) {
+    double v = 0;
+    if (!FieldNumber(row.fields(j), v) || v != n + 1) continue;
+    if (at > 0) return need + 1;
+    at = j;
+  }
+  return at > 0 ? at : need + 1;
 }
 
 bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
@@ -1061,11 +1254,18 @@ bool DataRows::Next(DataRow& row) {
       SplitAtNextRow(row, quoteInside);
     } else if (row.Count() > layout_.fields) {
       if (BeginsNextRow(row))
-        SplitAtNextRow(row, layout_.fields + 1);
+        SplitAtNextRow(row, NextRowAt(row));
       else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
         PastWhole(row);
     }
   }
+  // Where rows stand on one line, a whole row's line may break inside its
+  // last field (after its leading digit): the line after it, one field,
+  // read with it as well (most rows are followed by a whole one: one test).
+  else if (held_.empty() && !layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole &&
+           !row.InDoubt() && row.Count() == layout_.fields && row.lineStarts.size() == 1 && row.longLine == 0 &&
+           LastFieldGoesOn()) [[unlikely]]
+    GatherPieces(row, 0, true);
   // Most rows are neither joined nor ended by a quote mark: no call.
   if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
     LookPast(row);
@@ -1116,6 +1316,7 @@ DataRows::RowsPast DataRows::PastRows() {
   const std::int64_t gathered = gathered_;
   const End ended = ended_;
   counting_ = true;
+  aheadLine_ = -1;  // (a line ahead is prepared again: a keyword line ends the count)
   DataRow row;
   RowsPast past;
   std::int64_t before = in_.LineNumber();
@@ -1138,6 +1339,7 @@ DataRows::RowsPast DataRows::PastRows() {
     before = in_.LineNumber();
   }
   counting_ = false;
+  aheadLine_ = -1;
   ended_ = ended;
   gathered_ = gathered;
   if (back) {

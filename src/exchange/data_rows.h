@@ -174,6 +174,9 @@ struct DataRow {
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
   std::int64_t doubtFrom = 0, doubtTo = 0;
+  // Split: a line break stands inside one of its fields (a number's), whose
+  // pieces end one line and begin the next.
+  bool brokenInField = false;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
   // It ended short before a line that begins with a quote mark
@@ -329,10 +332,25 @@ class DataRows {
     // A converted line's first character begins no number (a quote mark
     // among them).
     bool wordLed = false;
+    // It holds no whole row and begins with a keyword of a header
+    // (CgatsText::IsHeaderKeyword): no reading places it in a row.
+    bool keyword = false;
+    // DataRows::NoRow, as the line was prepared.
+    bool noRow = false;
   };
+  // Whether a line is none of any row: it holds no field, it is a comment,
+  // or a keyword line (where the rows after the count are counted, a keyword
+  // line may be the reader's own and ends them, as a short row does).
+  bool NoRow(const Line& l) const { return l.noRow; }
   // The source's next line, prepared once however often it is looked at.
   const Line& Ahead();
   void Prepare(const QString& raw, Line& l) const;
+  // Whether a line that begins with a letter begins with a keyword of a
+  // header (Line::keyword; whether it holds a whole row aside); apart, so
+  // that the lines that begin otherwise cost no more for it.
+  [[gnu::noinline]] bool KeywordLine(QStringView t) const;
+  // A line's first word: up to its first TAB, blank or separator.
+  QStringView FirstWord(QStringView t) const;
   // Whether a converted line's field 1 is the word that ends the block;
   // apart, so that the lines that begin otherwise cost no more for it.
   [[gnu::noinline]] bool IsEndWord(QStringView t) const;
@@ -361,7 +379,9 @@ class DataRows {
   // spans lines before it: a quote-led one (noted), a line of words, or,
   // where rows hold wavelength fields, one without a wavelength where the
   // row's would stand.
-  [[gnu::noinline]] bool EndsBefore(DataRow& row, const Line& l);
+  // 1: it ends the row; 2: it is no row, passed over (a line of words among
+  // a quote-led row's lines); 0: it may go on the row.
+  [[gnu::noinline]] int EndsBefore(DataRow& row, const Line& l);
   // Whether the fields of `text`, after a row's `have`, hold a number at
   // each of the row's pairs' fields they would stand at, a whole nm at each
   // wavelength.
@@ -381,6 +401,9 @@ class DataRows {
   // quote-led one where the block's rows begin with a quote mark, or a
   // whole row's more where rows hold no mark of their beginning.
   bool BeginsNextRow(const DataRow& row);
+  // Where a row's fields run on past a whole row's into the next row's, the
+  // field the next row begins at.
+  std::int64_t NextRowAt(const DataRow& row) const;
   // Whether field j of the row is the quoted value of a line of a pair (a
   // whole nm and the field), which begins no row.
   bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
@@ -415,10 +438,33 @@ class DataRows {
   // (or from the fields its line holds past a whole row's, `surplus`) that
   // may be pieces of one another's rows, read into rows the one way the
   // layout's marks tell; the rows after the first are held.
-  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus);
+  // With `wholeFirst`, the row is whole on its line and the next line may
+  // go on with its last field (a line break inside it): the row is the first
+  // piece, which holds one field more joined with the next.
+  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst = false);
+  // Whether the line ahead, after a whole row of one line, may be the rest
+  // of the row's last field: one field, short, of no keyword, comment or end.
+  bool LastFieldGoesOn();
+  // Where a row spans lines: whether the line ahead goes on with the number
+  // the row's last line ends with (a line break inside it); if so, it is
+  // read into the row, that number's two pieces one field.
+  bool GlueAhead(DataRow& row);
+  // Whether field `at` (from 1) of a whole row holds a number.
+  bool NumberAt(std::int64_t at) const;
+  // Whether a line break may stand inside field `at` of a row, between
+  // `last`, the end of a line, and `next`, the start of the next: the field
+  // holds a number, and each is a piece of one.
+  bool GluesAt(QStringView last, QStringView next, std::int64_t at) const;
   // Whether the line ahead may be a piece of a row whose pieces before it
   // hold `have` fields, within `most`.
-  bool PieceAhead(std::int64_t have, std::int64_t most);
+  // `last`, unless null, the field the piece before it ends with, which the
+  // line may go on with (a line break inside it).
+  // `open`: the piece before it ends with the separator.
+  bool PieceAhead(std::int64_t have, std::int64_t most, QStringView last = {}, bool open = false);
+  // The fields a row loses where the piece `next` joins one before it that
+  // ends with the separator (`openBefore`) or `next` begins with it: the
+  // line broke right at that separator, whose empty cell is none (1), or 0.
+  std::int64_t JoinLoss(bool openBefore, QStringView next) const;
   // A whole row of one line with fields past a whole row's.
   [[gnu::noinline]] void PastWhole(DataRow& row);
   // Whether fields `from` to `from + count - 1` hold numbers where a row
@@ -479,6 +525,12 @@ class DataRows {
   bool rowsQuoted_ = false;
   // Whether a line has told rowsQuoted_ yet.
   bool quotesKnown_ = true;
+  // Whether a row has told yet whether the block's rows begin with a
+  // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
+  // may hold names.
+  bool numberedKnown_ = true;
+  // Whether a running number marks the block's rows: only once a row told so.
+  bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
   bool endDataPassed_ = false;
 
  public:

@@ -289,6 +289,14 @@ void ImportFrame::LeaveOutMiscounted(const Specimen& s, std::int64_t line, std::
 }
 
 void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
+  if (row.doubt == DataRow::Doubt::Split && row.brokenInField) {
+    LeaveOut(s, row.firstLine,
+             QStringLiteral("its row is split over lines %1 and %2 by a line break inside one of its fields, where a row "
+                            "of this file stands on one line")
+                 .arg(row.doubtFrom)
+                 .arg(row.doubtTo));
+    return;
+  }
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
              QStringLiteral("its row is split over lines %1 %2 %3, each short of a row's fields, where a row of "
@@ -374,8 +382,28 @@ void ImportFrame::NoteNoRow(const QString& path, std::int64_t line) {
   noRowLine_ = line;
 }
 
+void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const QString& keyword) {
+  if (keywordLines_++ > 0) return;
+  keywordPath_ = path;
+  keywordLine_ = line;
+  keyword_ = keyword;
+}
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
+  if (keywordLines_ == 1)
+    parts.append(QStringLiteral("%1: line %2 begins with the keyword %3 inside a data block, where no row holds it: it "
+                                "is no row, and was passed over.")
+                     .arg(keywordPath_)
+                     .arg(keywordLine_)
+                     .arg(keyword_));
+  else if (keywordLines_ > 1)
+    parts.append(QStringLiteral("%1: line %2 begins with the keyword %3 inside a data block, where no row holds it, "
+                                "and %4 more lines begin with a keyword there: they are no rows, and were passed over.")
+                     .arg(keywordPath_)
+                     .arg(keywordLine_)
+                     .arg(keyword_)
+                     .arg(keywordLines_ - 1));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")

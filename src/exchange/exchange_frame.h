@@ -243,6 +243,11 @@ class ImportFrame {
   // the closing message names the first such line of the import and says
   // how many more there were, none of them as a specimen left out.
   void NoteNoRow(const QString& path, std::int64_t line);
+  // Notes a data block's line that begins with a keyword of a header
+  // (CgatsText::IsHeaderKeyword) and holds no whole row: no row of the block,
+  // passed over; the closing message names the first such line of the import
+  // with its keyword, and how many more there were.
+  void NoteKeywordLine(const QString& path, std::int64_t line, const QString& keyword);
   // Notes, once an import, a line outside the data blocks that was longer
   // than the megabyte a line keeps (a keyword line whose keyword or value
   // lies past what was read), so that what it held is never lost unsaid.
@@ -336,6 +341,9 @@ class ImportFrame {
   std::optional<RowLayout> outsideLayout_;
   bool outside_ = false;
   QString noRowPath_;
+  // Keyword lines inside data blocks: how many, and the first.
+  std::int64_t keywordLines_ = 0, keywordLine_ = 0;
+  QString keywordPath_, keyword_;
   SpectralValuesSeen spectralValues_;
   WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   quorvel.spansLines = true;
   quorvel.quoteBeginsRow = true;
   quorvel.identifiers = 2;
+  RowLayout quorvelWords = quorvel;  // whose fields are numbers or quoted texts
+  quorvelWords.wordsEndRows = true;
   RowLayout joinsAll = quorvel;
   joinsAll.quoteBeginsRow = false;
   RowLayout sheet = RowLayout::Cells(QLatin1Char(','), 3);  // cells at commas, no END_DATA (ColorMunki)
@@ -123,6 +126,9 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
   valuedSheet.separator = QLatin1Char(',');
   valuedSheet.endData = false;
+  // A count a header gave past what twice of it an int64 holds.
+  RowLayout huge = RowLayout::Cells(QLatin1Char('\t'), std::numeric_limits<std::int64_t>::max());
+  huge.announcedFields = std::numeric_limits<std::int64_t>::max();
   RowLayout socs = Converted(2);  // a value in field 2 of every line (SOCS)
   socs.numberField = 2;
   socs.comments = true;
@@ -137,6 +143,8 @@ TEST(DataRows, EachLineShapeInEachLayout) {
     End end;
     const char* said;  // a part of the closing message, or "" for none
   } cases[] = {
+      {"a field count of the int64's most", huge, {"a\tb", "c"}, kAll, {{"a|b", 1, 1, false}, {"c", 2, 2, false}},
+       End::FileEnd, ""},
       {"lines without fields are no rows", columns, {"a b c", "", " \t ", "\x01\x7f", "d e f", "END_DATA"}, kAll,
        {{"a|b|c", 1, 1, true}, {"d|e|f", 5, 5, true}}, End::EndData, ""},
       {"the announced rows end the block", columns, {"a b c", "d e f", "g h i"}, 2,
@@ -249,8 +257,45 @@ TEST(DataRows, EachLineShapeInEachLayout) {
        {{"a|b", 1, 1, false}, {"c|d|e", 2, 2, true}}, End::FileEnd, ""},
       {"cells: trailing empty ones are no fields, empty ones inside are", sheet, {"a,b,c,,,", ",,,", "a,,c", "a,b"},
        kAll, {{"a|b|c", 1, 1, true}, {"a||c", 3, 3, true}, {"a|b", 4, 4, false}}, End::FileEnd, ""},
+      // END_DATA where it ends nothing is a keyword line: no row.
       {"cells run to the end of the file past END_DATA", sheet, {"a,b,c", "END_DATA", "d,e,f"}, kAll,
-       {{"a|b|c", 1, 1, true}, {"END_DATA", 2, 2, false}, {"d|e|f", 3, 3, true}}, End::FileEnd, ""},
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd,
+       "in.txt: line 2 begins with the keyword END_DATA inside a data block, where no row holds it: it is no row"},
+      // A header's keyword line inside a block is no row in any layout, and
+      // a row whole before it stays whole.
+      {"a keyword line between whole rows", columns, {"a b c", "NUMBER_OF_FIELDS 13", "BEGIN_DATA", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 4, 4, true}}, End::FileEnd,
+       "line 2 begins with the keyword NUMBER_OF_FIELDS inside a data block, where no row holds it, and 1 more lines"},
+      {"a keyword line between rows that span lines", pairs, {"a b c", "NUMBER_OF_FIELDS\t13", "d e f"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd, "line 2 begins with the keyword NUMBER_OF_FIELDS"},
+      {"a keyword line inside a row that spans lines", pairs, {"a b", "OBSERVER 2", "c", "d e f"}, kAll,
+       {{"a|b|c", 1, 3, true}, {"d|e|f", 4, 4, true}}, End::FileEnd, "line 2 begins with the keyword OBSERVER"},
+      {"a keyword line between cells", tabs, {"a\tb\tc", "NUMBER_OF_SETS\t3", "d\te\tf", "END_DATA"}, kAll,
+       {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::EndData, "line 2 begins with the keyword NUMBER_OF_SETS"},
+      {"a keyword line after a whole quote-led row", quorvel, {"\"a\" b", "1 2", "OBSERVER 2", "\"c\" d e f"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"\"c\"|d|e|f", 4, 4, true}}, End::FileEnd, "line 3 begins with the keyword OBSERVER"},
+      // A line of words among a quote-led row's lines is no row and no part of
+      // one: the row's lines after it are its own.
+      {"a line of words inside a quote-led row", quorvelWords, {"\"a\" b", "1", "# x", "2", "\"c\" d e f"}, kAll,
+       {{"\"a\"|b|1|2", 1, 4, true}, {"\"c\"|d|e|f", 5, 5, true}}, End::FileEnd,
+       "line 3, which is short of a row's fields and holds no name where a row holds one, is no row"},
+      // After a whole quote-led row, a line that begins with a word is none of
+      // it: an identifier line whose quotes are lost begins a row.
+      {"an identifier line without its quotes after a whole quote-led row", quorvel,
+       {"\"a\" b", "1 2", "c 0.1", "3", "\"e\" f g h"}, kAll,
+       {{"\"a\"|b|1|2", 1, 2, true}, {"c|0.1|3", 3, 4, false}, {"\"e\"|f|g|h", 5, 5, true}}, End::FileEnd, ""},
+      // A row split right after a separator: its first piece's empty last
+      // cell is where the next piece's first stands.
+      {"numbered cells split right after a separator", numbered, {"1\ta\t5\t", "6", "2\tb\t7\t8", "END_DATA"}, kAll,
+       {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
+      {"numbered cells split right before a separator", numbered, {"1", "\ta\t5\t6", "2\tb\t7\t8", "END_DATA"}, kAll,
+       {{"1|a|5|6", 1, 2, false, 'S'}, {"2|b|7|8", 3, 3, true}}, End::EndData, ""},
+      // A running number is a mark only where the block's first whole row
+      // begins with one: rows named by their SAMPLE_ID.
+      {"a row split in a layout whose rows begin with names", numbered, {"R1\ta\t5\t6", "R2\tb", "7\t8", "END_DATA"},
+       kAll, {{"R1|a|5|6", 1, 1, true}, {"R2|b|7|8", 2, 3, false, 'S'}}, End::EndData, ""},
+      {"the first row split in a layout whose rows begin with names", numbered, {"R1\ta", "5\t6", "R2\tb\t7\t8"},
+       kAll, {{"R1|a|5|6", 1, 2, false, 'S'}, {"R2|b|7|8", 3, 3, true}}, End::FileEnd, ""},
       {"TAB cells keep an empty first cell", tabs, {"\tb\tc", "\t\t", "a\tb\tc\t\t", "END_DATA"}, kAll,
        {{"|b|c", 1, 1, true}, {"a|b|c", 3, 3, true}}, End::EndData, ""},
       {"a SOCS line without a number", socs, {"400 45", "# a comment", "410 nan", "420", "430 5,5", "END_DATA"}, 4,
@@ -1417,6 +1462,54 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1 + named);
     });
   };
+  // The first line of row 3 (the first line naming S03 after the header).
+  const auto row3 = [](const QList<QByteArray>& l) {
+    for (qsizetype i = 1; i < l.size(); ++i)
+      if (l[i].contains("S03")) return i;
+    throw std::logic_error("no row S03");
+  };
+  // `text` on a line of its own before row 3.
+  const auto beforeRow3 = [row3](const char* text) {
+    return Edit([row3, text](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      l.insert(i, text);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // Row 3's line broken before its last "." (after the leading digit of its
+  // last value), or right after its `n`-th `sep`, which stays on its first line.
+  const auto lastValueBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype i = row3(l);
+    const qsizetype at = l[i].lastIndexOf('.');
+    l.insert(i + 1, l[i].mid(at));
+    l[i].truncate(at);
+    return static_cast<int>(i + 1);
+  };
+  const auto brokenAfter = [row3](char sep, int n) {
+    return Edit([row3, sep, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf(sep, at + 1);
+      l.insert(i + 1, l[i].mid(at + 1));
+      l[i].truncate(at + 1);
+      return static_cast<int>(i + 1);
+    });
+  };
+  // Row 3's line broken after the leading digit of its value `n` (counted from
+  // its first "." on).
+  const auto valueBroken = [row3](int n) {
+    return Edit([row3, n](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      qsizetype at = -1;
+      for (int k = 0; k < n; ++k) at = l[i].indexOf('.', at + 1);
+      l.insert(i + 1, l[i].mid(at));
+      l[i].truncate(at);
+      return static_cast<int>(i + 1);
+    });
+  };
+  const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
+  const char* const keywordSaid = "%1: line %2 begins with the keyword ";
+  const char* const moreRows = "rows, more than the";
   // END_DATA moved up to before row 2's first line: the line it stands on.
   const Edit endDataAfterRow1 = [](QList<QByteArray>& l) {
     l.removeAt(LineIs(l, "END_DATA"));
@@ -1855,6 +1948,72 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "%1: the data block holds 3 rows, more than the 2 that NUMBER_OF_SETS announced after the 2 rows before it: as "
        "a row of it was left out, it was read on to its END_DATA",
        nullptr, "line %2 (\"S03\"): its row holds 41 fields where NUMBER_OF_FIELDS announces 42"},
+      // A header's keyword line among the rows is no row: never a specimen,
+      // never counted, and the rows beside it are kept whole.
+      {"CGATS.17 pairs", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"CGATS.17 pairs", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"X-Rite", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"MeasureTool", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "a keyword line between rows", beforeRow3("OBSERVER\t2"), all, keywordSaid, moreRows},
+      {"Quorvel 5.0", "BEGIN_DATA between rows", beforeRow3("BEGIN_DATA"), all, keywordSaid, moreRows},
+      {"Quorvel 3.0", "a keyword line between rows", beforeRow3("NUMBER_OF_FIELDS\t13"), all, keywordSaid, moreRows},
+      {"ColorMunki", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      {"Murakami", "END_DATA between rows", beforeRow3("END_DATA"), all, keywordSaid},
+      // A row's identifier line whose quotes are lost begins a row of its
+      // own, never lines of the whole row before it.
+      {"Quorvel 5.0", "an identifier line without its quotes",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] = "S03\t0.1";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
+       "(\"S02\")"},
+      // X-Rite's SAMPLE_ID holding names: a row split over two lines is one
+      // row, named once by its first line, never a piece by a value.
+      {"X-Rite", "names for SAMPLE_ID, a row split",
+       [row3](QList<QByteArray>& l) {
+         for (qsizetype i = LineIs(l, "BEGIN_DATA") + 1; l[i] != "END_DATA"; ++i) l[i].replace(0, 1, "R");
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 19, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      // Two rows on one line, the first with a blank in its name: the
+      // second begins at its running number, the first is named for its count.
+      {"X-Rite", "a blank in a name, the next row on its line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l) - 1;
+         l[i].replace("\tS02\t", "\tS 02\t");
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S03 S04 S05", "line %2 (\"S\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
+      // A line break after the leading digit of a row's last value: one row
+      // split, never kept with that digit as its value.
+      {"X-Rite", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row is split over lines %2 and", moreRows},
+      {"MeasureTool", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05", splitSaid},
+      // A line break inside a value: the pieces hold a row's fields and one
+      // more, one row split.
+      {"X-Rite", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid, moreRows},
+      {"ColorMunki", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
+      // Where rows span lines, the number's two pieces are one field: the row
+      // is whole, with its own values. A quote-led row is named by its first line.
+      {"CGATS.17 pairs", "a line break inside a value", valueBroken(20), all, ""},
+      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42"},
+      // A line break right after a separator: the pieces hold a row's fields
+      // and an empty one more, one row split.
+      {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
+       moreRows},
+      {"ColorMunki", "a line break right after a separator", brokenAfter(',', 20), "S01 S02 S04 S05", splitSaid},
+      {"Murakami", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

@@ -84,8 +84,15 @@ struct Builder {
 
 // The sampling of row r where a layout lets each row have its own: the
 // second row is coarser and starts later.
-std::int64_t StartOf(int r) { return r == 1 ? 400 : 380; }
-std::int64_t StepOf(int r) { return r == 1 ? 20 : 10; }
+// Wide rows are 5 nm apart, the second starting a step later.
+std::int64_t StartOf(int r, Shape shape = Shape::Plain) {
+  if (shape == Shape::Wide) return r == 1 ? 385 : 380;
+  return r == 1 ? 400 : 380;
+}
+std::int64_t StepOf(int r, Shape shape = Shape::Plain) {
+  if (shape == Shape::Wide) return 5;
+  return r == 1 ? 20 : 10;
+}
 
 bool IsNumber(const QByteArray& field) {
   bool ok = false;
@@ -95,10 +102,23 @@ bool IsNumber(const QByteArray& field) {
 
 }  // namespace
 
-Sound Make(Layout layout, int rows) {
+std::string VariantName(Variant v) {
+  return std::string(LayoutName(v.layout)) + (v.shape == Shape::Names ? " (names for identifiers)"
+                                              : v.shape == Shape::Wide ? " (80 values at 5 nm)"
+                                                                       : "");
+}
+
+int NameField(const Sound& s) { return s.layout == Layout::XRite || s.layout == Layout::MeasureTool ? 1 : 0; }
+
+Sound Make(Layout layout, int rows, Shape shape) {
   Builder b;
   b.s.layout = layout;
-  constexpr int n = 6;  // values of a row (the fewest a spectrum is interpolated from) where the layout lets the file choose
+  b.s.shape = shape;
+  // Values of a row (the fewest a spectrum is interpolated from) where the
+  // layout lets the file choose; 80 at 5 nm in the wide shapes.
+  const int n = shape == Shape::Plain ? 6 : 80;
+  const auto StartOf = [shape](int r) { return ::RowEdits::StartOf(r, shape); };
+  const auto StepOf = [shape](int r) { return ::RowEdits::StepOf(r, shape); };
   switch (layout) {
     case Layout::Cgats: {
       b.s.spans = true;
@@ -124,14 +144,20 @@ Sound Make(Layout layout, int rows) {
       b.Add("CGATS.17", Role::Header);
       b.Add("NUMBER_OF_FIELDS\t" + QByteArray::number(2 + n), Role::Header);
       b.Add("BEGIN_DATA_FORMAT", Role::Header);
+      // With names for identifiers (R01, ...), as other programs write
+      // them: 80 values at 5 nm, so that a row splits in two of a row's
+      // fields' half each.
+      const int step = shape == Shape::Names ? 5 : 10;
       QByteArray names = "SAMPLE_ID\tSAMPLE_NAME";
-      for (int k = 0; k < n; ++k) names += "\tSPECTRAL_NM" + QByteArray::number(380 + 10 * k);
+      for (int k = 0; k < n; ++k) names += "\tSPECTRAL_NM" + QByteArray::number(380 + step * k);
       b.Add(names, Role::Header);
       b.Add("END_DATA_FORMAT", Role::Header);
       b.Add("NUMBER_OF_SETS\t" + QByteArray::number(rows), Role::Sets);
       b.Add("BEGIN_DATA", Role::Block);
-      for (int r = 0; r < rows; ++r)
-        b.Add(QByteArray::number(r + 1) + "\t" + Name(r) + "\t" + b.AddRow(r, 380, 10, n).join('\t'), Role::Row, r);
+      for (int r = 0; r < rows; ++r) {
+        const QByteArray id = shape == Shape::Names ? "R0" + QByteArray::number(r + 1) : QByteArray::number(r + 1);
+        b.Add(id + "\t" + Name(r) + "\t" + b.AddRow(r, 380, step, n).join('\t'), Role::Row, r);
+      }
       b.Add("END_DATA", Role::Block);
       break;
     }
@@ -250,24 +276,147 @@ int LineStarting(const Sound& s, const QByteArray& start) {
 
 int FieldsOf(const Sound& s, int line) { return static_cast<int>(s.lines.at(line).text.split(s.sep).size()); }
 
-std::string Edit::Describe() const {
-  static const char* const kNames[] = {"delete",        "empty",       "replace by \"#\"", "replace by a word",
+namespace {
+const char* const kNames[] = {"delete",        "empty",       "replace by \"#\"", "replace by a word",
                                        "insert \"#\" before", "insert a word before", "insert an empty line before",
                                        "split before field", "split in three, before fields", "join to the next",  "drop field",
                                        "add a field at the end", "add a field after the first", "TAB inside field",
                                        "quote field", "make a megabyte long: field", "cut the file inside field",
-                                       "set NUMBER_OF_SETS to", "repeat the data block after END_DATA of"};
+                                       "set NUMBER_OF_SETS to", "repeat the data block after END_DATA of",
+                                       "break the line inside", "a blank inside the name and the line end lost:",
+                                       "insert a line before", "move END_DATA before", "write a value another way:",
+                                       "a blank inside the unquoted name:", "the separator inside the quoted name:"};
+}  // namespace
+
+std::string Edit::KindName() const {
+  std::string k = kNames[kind];
+  if (kind == InsertLine) k += " \"" + QString::fromUtf8(arg).replace(u'\t', QStringLiteral("\\t")).left(20).toStdString() + "\"";
+  if (kind == Rewrite) k += " " + arg.toStdString();
+  return k;
+}
+
+std::string Edit::Cpp() const {
+  static const char* const kKinds[] = {"Delete", "Empty",     "Hash",       "Word",        "InsertHash", "InsertWord",
+                                       "InsertEmpty", "Split", "Split3",   "Join",        "Drop",       "AddEnd",
+                                       "AddAfterFirst", "TabInText", "Quote", "Long",     "Cut",        "SetsTo",
+                                       "RepeatBlock", "Break", "BlankJoin", "InsertLine", "EndBefore",  "Rewrite",
+                                       "NameBlank",  "NameSep"};
+  QByteArray a = arg;
+  a.replace('\\', "\\\\").replace('"', "\\\"").replace('\t', "\\t");
+  return "{Edit::" + std::string(kKinds[kind]) + ", " + std::to_string(line) + ", " + std::to_string(field) + ", \"" +
+         a.toStdString() + "\"}";
+}
+
+std::string Edit::Describe() const {
   std::string d = std::string(kNames[kind]) + " line " + std::to_string(line + 1);
-  if (kind == Split || kind == Split3 || kind == Drop || kind == TabInText || kind == Quote || kind == Long || kind == Cut)
+  if (kind == Split || kind == Split3 || kind == Drop || kind == TabInText || kind == Quote || kind == Long || kind == Cut ||
+      kind == BlankJoin || kind == Rewrite || kind == NameBlank || kind == NameSep)
     d += field < 0 ? std::string(", after its end") : ", field " + std::to_string(field + 1);
+  if (kind == Break) d += ", before byte " + std::to_string(field + 1);
+  if (kind == InsertLine) d += ": \"" + QString::fromUtf8(arg).replace(u'\t', QStringLiteral("\\t")).left(60).toStdString() + "\"";
+  if (kind == Rewrite) d += " as " + arg.toStdString();
   if (kind == Split3) d += " and " + std::to_string(arg.toInt() + 1);
   if (kind == SetsTo) d += ": " + arg.toStdString();
   return d;
 }
 
 bool Combinable(const Edit& e) {
-  return e.kind != Edit::Long && e.kind != Edit::Cut && e.kind != Edit::SetsTo && e.kind != Edit::RepeatBlock;
+  return e.kind != Edit::Long && e.kind != Edit::Cut && e.kind != Edit::SetsTo && e.kind != Edit::RepeatBlock &&
+         e.kind != Edit::EndBefore;
 }
+
+namespace {
+
+// The first field of a row's line that holds a value: a line of a wavelength
+// and its value holds it second.
+int FirstValueField(const Sound& s, const QList<QByteArray>& f) {
+  if (f.size() == 2 && IsNumber(f[0]) && IsNumber(f[1])) return 1;
+  switch (s.layout) {
+    case Layout::Cgats: return 2;
+    case Layout::Quorvel3: return 6;
+    case Layout::ColorMunki: return 4;
+    case Layout::Quorvel5: return -1;  // its identifier line
+    default: return 2;
+  }
+}
+
+// The ways a value is written that File > Import must read as the same
+// number, and texts that are no finite number.
+constexpr const char* kRewrites[] = {"comma", "exponent", "sign", "nan", "inf", "1e999", "-"};
+
+// The edits of the rule that the first edits did not try: a line break at
+// every byte of a row's line, a foreign line at every line of the block
+// (each header keyword line of the layout, BEGIN_DATA, END_DATA, a word and
+// a number), END_DATA before each row, each row's first and last value
+// written another way, a blank in an unquoted name (and the line end after
+// it lost), the separator inside a quoted name.
+std::vector<Edit> WideEdits(const Sound& s) {
+  std::vector<Edit> out;
+  const int lines = static_cast<int>(s.lines.size());
+  const int R = static_cast<int>(s.rows.size());
+  const bool sheet = s.layout == Layout::ColorMunki || s.layout == Layout::Murakami;
+  // Every byte of the lines of every row; of the second row alone where rows
+  // are wide.
+  for (int i = 0; i < lines; ++i) {
+    const Line& l = s.lines[i];
+    if (l.role != Role::Row || l.keywords || l.rows.empty()) continue;
+    if (s.shape != Shape::Plain && l.rows.front() != 1) continue;
+    for (int at = 1; at < l.text.size(); ++at) out.push_back({Edit::Break, i, at});
+  }
+  // The foreign lines, put in before every line of the block and before its
+  // end.
+  std::vector<QByteArray> foreign;
+  int blockFrom = -1, blockTo = -1;
+  for (int i = 0; i < lines; ++i) {
+    const Line& l = s.lines[i];
+    if (l.role == Role::Header || l.role == Role::Sets) foreign.push_back(l.text);
+    if (l.role == Role::Row && !l.keywords) {
+      if (blockFrom < 0) blockFrom = i;
+      blockTo = i;
+    }
+  }
+  // (A SOCS record's keyword lines are its own: a word and a number among
+  // its values.)
+  if (s.layout == Layout::Socs) foreign.clear();
+  else for (const char* t : {"BEGIN_DATA", "END_DATA"}) foreign.push_back(t);
+  foreign.push_back(QByteArray("x") + s.sep + "0.1");
+  if (blockFrom >= 0) {
+    const int to = s.endMark && s.layout != Layout::Socs ? blockTo + 1 : blockTo;
+    for (int i = blockFrom; i <= to && i < lines; ++i)
+      for (const QByteArray& t : foreign) out.push_back({Edit::InsertLine, i, 0, t});
+  }
+  for (int r = 0; r < R; ++r) {
+    const int first = LineOfRow(s, r, 0);
+    if (s.endMark && s.layout != Layout::Socs) out.push_back({Edit::EndBefore, first});
+    // The first and the last value of the row.
+    std::vector<std::pair<int, int>> values;
+    for (int k : {0, -1}) {
+      int line = -1;
+      // (The first line of a Quorvel 5.0 row holds its identifiers; a SOCS
+      // record's first lines are its keywords.)
+      for (int i = 0; i < lines; ++i) {
+        const Line& l = s.lines[i];
+        if (l.role != Role::Row || l.keywords || l.rows.empty() || l.rows.front() != r) continue;
+        if (FirstValueField(s, l.text.split(s.sep)) < 0) continue;
+        if (line < 0 || k < 0) line = i;
+        if (k == 0) break;
+      }
+      if (line < 0) continue;
+      const QList<QByteArray> f = s.lines[line].text.split(s.sep);
+      values.push_back({line, k == 0 ? FirstValueField(s, f) : static_cast<int>(f.size()) - 1});
+    }
+    for (const auto& [line, field] : values)
+      for (const char* w : kRewrites) out.push_back({Edit::Rewrite, line, field, w});
+    const int nameField = NameField(s);
+    if (s.layout == Layout::XRite || s.layout == Layout::MeasureTool) out.push_back({Edit::NameBlank, first, nameField});
+    if (s.layout == Layout::MeasureTool || s.layout == Layout::ColorMunki) out.push_back({Edit::NameSep, first, nameField});
+    if ((s.layout == Layout::XRite || s.layout == Layout::MeasureTool || sheet) && first + 1 < lines)
+      out.push_back({Edit::BlankJoin, first, nameField});
+  }
+  return out;
+}
+
+}  // namespace
 
 std::vector<Edit> SingleEdits(const Sound& s) {
   std::vector<Edit> out;
@@ -321,6 +470,7 @@ std::vector<Edit> SingleEdits(const Sound& s) {
       }
   }
   if (s.endMark && s.layout != Layout::Socs) out.push_back({Edit::RepeatBlock, lines - 1});
+  for (Edit& e : WideEdits(s)) out.push_back(std::move(e));
   return out;
 }
 
@@ -328,6 +478,7 @@ namespace {
 
 void Touch(Edited& e, const Line& l) {
   e.touched.insert(l.rows.begin(), l.rows.end());
+  for (int r : l.rows) ++e.touches[r];
   // A SOCS record's keyword lines are its header as well as its row.
   if (l.role == Role::Header || l.role == Role::Block || l.role == Role::Sets || l.keywords) e.headerTouched = true;
 }
@@ -338,6 +489,28 @@ QByteArray MiddleInsert(const QByteArray& field, const QByteArray& what) {
     return field.left(at) + what + field.mid(at);
   }
   return field.left(field.size() / 2) + what + field.mid(field.size() / 2);
+}
+
+// Where an edit wrote the name field of a row's first line anew, the names
+// its reader may keep the row under: the field as it stands, without its
+// quotes, with a blank for a TAB.
+void NameWritten(Edited& e, const Sound& s, const Line& l, int line, int field, const QByteArray& text) {
+  if (l.rows.empty() || l.foreign || field != NameField(s) || LineOfRow(s, l.rows.front(), 0) != line) return;
+  QByteArray bare = text;
+  if (bare.size() >= 2 && bare.startsWith('"') && bare.endsWith('"')) bare = bare.mid(1, bare.size() - 2).replace("\"\"", "\"");
+  for (QByteArray t : {text, bare}) {
+    e.names[l.rows.front()].insert(t.toStdString());
+    e.names[l.rows.front()].insert(t.replace('\t', ' ').toStdString());
+  }
+}
+
+// Value text `v` written another way as the same number, or as a text that
+// is none.
+QByteArray Rewritten(const QByteArray& v, const QByteArray& how) {
+  if (how == "comma") return QByteArray(v).replace('.', ',');
+  if (how == "sign") return "+" + v;
+  if (how == "exponent") return QByteArray::number(v.toDouble() * 1000.0, 'f', 6) + "E-03";
+  return how;
 }
 
 }  // namespace
@@ -442,13 +615,87 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
       case Edit::TabInText:
         Touch(e, l);
         f[ed.field] = MiddleInsert(f[ed.field], "\t");
+        NameWritten(e, s, l, i, ed.field, f[ed.field]);
         l.text = f.join(sep);
         break;
       case Edit::Quote:
         Touch(e, l);
         f[ed.field] = "\"" + f[ed.field] + "\"";
+        NameWritten(e, s, l, i, ed.field, f[ed.field]);
         l.text = f.join(sep);
         break;
+      case Edit::Break: {
+        Touch(e, l);
+        Line second = l;
+        second.text = l.text.mid(ed.field);
+        l.text = l.text.left(ed.field);
+        e.lines.insert(e.lines.begin() + i + 1, second);
+        break;
+      }
+      case Edit::NameBlank:
+      case Edit::NameSep:
+      case Edit::BlankJoin: {
+        Touch(e, l);
+        QByteArray bare = f[ed.field];
+        if (bare.size() >= 2 && bare.startsWith('"') && bare.endsWith('"')) bare = bare.mid(1, bare.size() - 2);
+        if (ed.kind == Edit::NameSep) {
+          f[ed.field] = "\"" + MiddleInsert(bare, QByteArray(1, sep)) + "\"";
+          // A spreadsheet's comma separates whatever the quotes: the row
+          // holds a cell more than its heading names.
+          if (s.layout == Layout::ColorMunki) e.mustLeave.insert(l.rows.begin(), l.rows.end());
+        } else {
+          f[ed.field] = MiddleInsert(bare, " ");
+        }
+        NameWritten(e, s, l, i, ed.field, f[ed.field]);
+        l.text = f.join(sep);
+        if (ed.kind == Edit::BlankJoin && i + 1 < static_cast<int>(e.lines.size())) {
+          Line& next = e.lines[i + 1];
+          Touch(e, next);
+          l.text += next.text;  // its line end lost: nothing between
+          for (int r : next.rows)
+            if (!std::count(l.rows.begin(), l.rows.end(), r)) l.rows.push_back(r);
+          e.lines.erase(e.lines.begin() + i + 1);
+        }
+        break;
+      }
+      case Edit::InsertLine: {
+        std::vector<int> inside;
+        if (i > 0) {
+          for (int r : l.rows)
+            if (std::count(e.lines[i - 1].rows.begin(), e.lines[i - 1].rows.end(), r)) inside.push_back(r);
+        }
+        e.touched.insert(inside.begin(), inside.end());
+        for (int r : inside) ++e.touches[r];
+        Line n = foreign(ed.arg);
+        n.was = inside;
+        n.role = Role::Row;
+        e.lines.insert(e.lines.begin() + i, n);
+        break;
+      }
+      case Edit::EndBefore: {
+        // The block's END_DATA, the last line of the sound file.
+        for (int j = static_cast<int>(e.lines.size()) - 1; j > i; --j)
+          if (e.lines[j].role == Role::Block && e.lines[j].text == "END_DATA") {
+            Line end = e.lines[j];
+            e.lines.erase(e.lines.begin() + j);
+            e.lines.insert(e.lines.begin() + i, end);
+            break;
+          }
+        break;
+      }
+      case Edit::Rewrite: {
+        Touch(e, l);
+        const QByteArray was = f[ed.field];
+        f[ed.field] = Rewritten(was, ed.arg);
+        const bool same = ed.arg == "comma" || ed.arg == "sign" || ed.arg == "exponent";
+        // A spreadsheet's comma separates: the row holds a cell more.
+        if (!same || (ed.arg == "comma" && sep == ',' && was.contains('.')))
+          e.mustLeave.insert(l.rows.begin(), l.rows.end());
+        else
+          e.sameValue.insert(l.rows.begin(), l.rows.end());
+        l.text = f.join(sep);
+        break;
+      }
       case Edit::Long: {
         Touch(e, l);
         QByteArray& field = f[ed.field];
@@ -656,6 +903,19 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
 
 }  // namespace
 
+namespace {
+
+// Whether a message refuses the file, or the rest of it, as a reader's
+// header check does: the rows after the refused line are not read.
+bool Refuses(const QString& said) {
+  static const QRegularExpression kRefused(QStringLiteral(
+      "Unable to process|did not contain|does not contain spectral data|could not be imported|"
+      "holds no specimens|has no END_DATA_FORMAT|nothing was imported|announces no data rows|could not be processed"));
+  return kRefused.match(said).hasMatch();
+}
+
+}  // namespace
+
 std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o) {
   std::vector<std::string> bad;
   if (o.sentElsewhere) return bad;
@@ -704,18 +964,93 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // the layout is kept as its columns read, and a row joined on after the
   // end of another row's line is among the ignored cells.
   const qsizetype sheetCells = s.layout == Layout::ColorMunki ? 40 : s.layout == Layout::Murakami ? 37 : 0;
-  std::set<int> overfull;
+  // A ColorMunki row of more cells than its heading names (empty cells at a
+  // line's end are none) is left out and named, never read shifted; a
+  // Murakami line, which has no heading, ignores the cells past its columns.
+  std::set<int> mustLeave = e.mustLeave;
   for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i) {
     const Line& l = e.lines[i];
-    if (l.rows.empty() || l.foreign || l.text.split(s.sep).size() <= sheetCells) continue;
-    overfull.insert(l.rows.front());
+    if (l.rows.empty() || l.foreign) continue;
+    QList<QByteArray> cells = l.text.split(s.sep);
+    while (!cells.isEmpty() && cells.back().isEmpty()) cells.removeLast();
+    if (cells.size() <= sheetCells) continue;
+    if (s.layout == Layout::ColorMunki) {
+      mustLeave.insert(l.rows.begin(), l.rows.end());
+      continue;
+    }
     for (std::size_t j = 1; j < l.rows.size(); ++j) {
       heading.insert(l.rows[j]);
       rowLines[l.rows[j]].clear();
     }
   }
+  // Rows met after a data block's END_DATA (one an edit moved or put in
+  // before them) are outside every block: unread, and said with their lines.
+  std::set<int> outside;
+  std::int64_t blockEnd = 0;  // the line of the END_DATA that ends the block, from 1
+  std::set<int> inBlock;      // rows with a line inside the block
+  if (s.endMark && s.layout != Layout::Socs) {
+    bool begun = false, in = false;
+    std::vector<bool> anyIn(R, false), anyOut(R, false);
+    for (std::size_t i = 0; i < e.lines.size(); ++i) {
+      const Line& l = e.lines[i];
+      const QByteArray first = l.text.trimmed().split('\t').front();
+      if (first == "BEGIN_DATA" && l.role != Role::SecondBlock) begun = in = true;
+      if (first == "END_DATA" && in && l.role != Role::SecondBlock) {
+        in = false;
+        if (!blockEnd) blockEnd = static_cast<std::int64_t>(i + 1);
+        continue;
+      }
+      if (l.foreign) continue;
+      for (int r : l.rows) {
+        if (in) anyIn[r] = true;
+        else if (begun) anyOut[r] = true;
+      }
+    }
+    for (int r = 0; r < R; ++r) {
+      if (anyIn[r]) inBlock.insert(r);
+      if (anyOut[r] && !anyIn[r] && !rowLines[r].empty()) outside.insert(r);
+    }
+  } else {
+    for (int r = 0; r < R; ++r)
+      if (!rowLines[r].empty() && !heading.count(r)) inBlock.insert(r);
+  }
+  // Blank lines among a spreadsheet's rows, each an empty specimen.
+  std::size_t blankLines = 0, blankKept = 0;
+  for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i)
+    blankLines += e.lines[i].text.isEmpty() ? 1 : 0;
   auto untouched = [&](int r) {
-    return !e.touched.count(r) && !rowLines[r].empty() && !past.count(r) && !heading.count(r);
+    return !e.touched.count(r) && !rowLines[r].empty() && !past.count(r) && !heading.count(r) && !outside.count(r) &&
+           !mustLeave.count(r);
+  };
+  // Where a message names a line or a run of lines that holds line n.
+  const auto linesOf = [&](std::int64_t n) {
+    if (said.contains(QStringLiteral("line %1 (").arg(n)) || said.contains(QStringLiteral("line %1:").arg(n)) ||
+        said.contains(QStringLiteral("line %1,").arg(n)) || said.contains(QStringLiteral("line %1 ").arg(n)))
+      return true;
+    static const QRegularExpression kRun(QStringLiteral("\\blines (\\d+) (?:to|and) (\\d+)"));
+    for (auto it = kRun.globalMatch(said); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(1).toLongLong() <= n && n <= m.captured(2).toLongLong()) return true;
+    }
+    return false;
+  };
+  // A row left out is named by its own first line (or by the line an edit
+  // put in its first line's place), alone or as the first of its lines.
+  const auto namedByFirst = [&](int r) {
+    if (rowLines[r].empty()) return false;
+    std::vector<std::int64_t> firsts{rowLines[r].front()};
+    for (std::int64_t n : wasLines[r])
+      if (n < rowLines[r].front()) firsts.push_back(n);
+    // (A SOCS record, whose first lines are keywords, is named by the line
+    // of its block that holds what is wrong.)
+    if (s.layout == Layout::Socs) {
+      firsts = rowLines[r];
+      firsts.insert(firsts.end(), wasLines[r].begin(), wasLines[r].end());
+    }
+    for (std::int64_t n : firsts)
+      if (said.contains(QStringLiteral("line %1 (").arg(n)) || said.contains(QStringLiteral("lines %1 ").arg(n)))
+        return true;
+    return false;
   };
   auto rowText = [&](int r) { return std::string(LayoutName(s.layout)) + " row " + std::to_string(r + 1) + " (" + s.rows[r].name + ")"; };
 
@@ -742,15 +1077,19 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   }
   bool cutSaid = said.contains(QStringLiteral("may be cut"));
   for (const Row& k : o.kept) {
+    // The empty specimen of a spreadsheet's blank line.
+    if (sheetCells > 0 && k.name.empty() && blankKept < blankLines &&
+        std::all_of(k.values.begin(), k.values.end(), [](double v) { return v == 0.0; })) {
+      ++blankKept;
+      continue;
+    }
     int found = -1;
     for (int r = next; r < R && found < 0; ++r) {
       const int d = Differences(k, s.rows[r]);
       // (A SOCS record's wavelengths are the format's own: an edit of its
       // header changes only how many of its values are read.)
       const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
-          (overfull.count(r) && d >= 0 && k.name == s.rows[r].name))
-        found = r;
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header)) found = r;
     }
     if (found < 0) {
       bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
@@ -761,6 +1100,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     next = found + 1;
     kept[found] = true;
     const Row& row = s.rows[found];
+    if (mustLeave.count(found) && !e.headerTouched)
+      bad.push_back("kept " + rowText(found) + ", which holds a value that is no finite number or more cells than its heading names");
+    if (outside.count(found))
+      bad.push_back("kept " + rowText(found) + ", which stands after the block's END_DATA");
     if (past.count(found) && !readOn) bad.push_back("kept " + rowText(found) + ", past the rows NUMBER_OF_SETS announces");
     // A SOCS record reads as many values as its NUMBER_OF_SETS says: one
     // kept with fewer than its block holds leaves the rest unread, said.
@@ -780,7 +1123,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       for (std::int64_t n : rowLines[found])
         stands = stands || e.lines[n - 1].text.contains(QByteArray::fromStdString(row.name));
       if (stands && said.isEmpty()) bad.push_back("kept " + rowText(found) + " without its name, unsaid");
-    } else if (untouched(found) && k.name != row.name) {
+    } else if (k.name != row.name && !(e.names.count(found) && e.names.at(found).count(k.name)) &&
+               (s.layout != Layout::Socs || untouched(found))) {
+      // (A SOCS record is named by the SAMPLE_LOC in force, which an edit of
+      // its keyword lines may leave to the record before.)
       bad.push_back("kept " + rowText(found) + " under the name \"" + k.name.substr(0, 40) + "\"");
     } else if (k.name.empty() && !row.name.empty() && s.layout != Layout::Socs) {
       bad.push_back("kept " + rowText(found) + " without its name");
@@ -803,11 +1149,19 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
           ? (said.contains(QStringLiteral("Unable to process the file because"))
                  ? (e.touched.empty() ? 0 : *e.touched.begin())
                  : R)
-          : (!said.isEmpty() && (e.headerTouched || (setsNone && o.kept.empty())) ? 0 : R);
+          : ((e.headerTouched && Refuses(said)) || (setsNone && o.kept.empty() && !said.isEmpty()) ? 0 : R);
+  // A message lists the first rows it leaves out and counts the rest ("and
+  // 6 more."): so many rows left out may go unnamed.
+  std::int64_t more = 0;
+  static const QRegularExpression kAndMore(QStringLiteral("\\nand (\\d+) more\\."));
+  for (auto it = kAndMore.globalMatch(said); it.hasNext();) more += it.next().captured(1).toLongLong();
   for (int r = 0; r < R; ++r) {
     if (kept[r] || r >= refusedFrom) continue;
     const bool named = !rowLines[r].empty() &&
                        said.contains(QStringLiteral("line %1 (").arg(rowLines[r].front()));
+    // A header's edit may change how every row reads: a row it makes its
+    // reader leave out is named by its own first line.
+    if (untouched(r) && e.headerTouched && (namedByFirst(r) || (more > 0 && more--))) continue;
     if (untouched(r)) {
       const bool doubt =
           e.edits > 1 && s.layout == Layout::Cgats && (e.touched.count(r - 1) || e.touched.count(r + 1));
@@ -816,15 +1170,21 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       continue;
     }
     if (past.count(r) || heading.count(r) || !holdsValues[r]) continue;
-    // A touched row left out is named by one of its own lines.
-    bool any = false;
-    std::vector<std::int64_t> own = rowLines[r];
-    own.insert(own.end(), wasLines[r].begin(), wasLines[r].end());
-    for (std::int64_t n : own)
-      any = any || said.contains(QStringLiteral("line %1 (").arg(n)) ||
-            said.contains(QStringLiteral("lines %1 ").arg(n)) || said.contains(QStringLiteral("lines %1 to").arg(n));
-    if (!any) bad.push_back("left out " + rowText(r) + " without naming it by a line of its own");
+    if (outside.count(r)) {
+      if (!linesOf(rowLines[r].front()))
+        bad.push_back("left " + rowText(r) + ", after the block's END_DATA, unread without naming its lines");
+      continue;
+    }
+    if (e.sameValue.count(r) && e.touches.count(r) && e.touches.at(r) == 1 && !e.headerTouched && !mustLeave.count(r))
+      bad.push_back("left out " + rowText(r) + ", whose value is the same number written another way");
+    // A touched row left out is named by its own first line.
+    if (!namedByFirst(r) && !(more > 0 && more--))
+      bad.push_back("left out " + rowText(r) + " without naming it by its own first line (line " +
+                    std::to_string(rowLines[r].front()) + ")");
   }
+  if (blankKept < blankLines)
+    bad.push_back(std::to_string(blankLines) + " blank lines among the rows, " + std::to_string(blankKept) +
+                  " kept as the empty specimen each is");
   if (!past.empty() && !said.contains(QStringLiteral("NUMBER_OF_SETS")))
     bad.push_back("rows past NUMBER_OF_SETS " + e.setsText.toStdString() + " left unread without a word");
   if (e.setsRow >= 0) {
@@ -850,7 +1210,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // may be cut.)
   std::set<std::int64_t> leftOutLines;
   for (int r = 0; r < R; ++r)
-    if (!kept[r] || r == e.cutRow) leftOutLines.insert(rowLines[r].begin(), rowLines[r].end());
+    if (!kept[r] || r == e.cutRow || outside.count(r)) leftOutLines.insert(rowLines[r].begin(), rowLines[r].end());
   auto rowOfLine = [&](std::int64_t n) -> const Line* {
     return n >= 1 && n <= static_cast<std::int64_t>(e.lines.size()) ? &e.lines[n - 1] : nullptr;
   };
@@ -1038,10 +1398,16 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // (What NUMBER_OF_SETS announced for a block after the rows before it.)
   static const QRegularExpression kMore(QStringLiteral(
       "holds (\\d+) rows, more than the (\\d+) that NUMBER_OF_SETS announced(?: after the (\\d+) rows? before it)?"));
+  // The rows the block holds, whole or left out: two rows an edit put on one
+  // line may be read as one.
+  std::int64_t joins = 0;
+  for (const Line& l : e.lines) joins += l.rows.size() > 1 ? static_cast<std::int64_t>(l.rows.size()) - 1 : 0;
+  const auto held = static_cast<std::int64_t>(inBlock.size());
   for (auto it = kMore.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
-    if (m.captured(1).toLongLong() > R + e.edits)
-      bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows, in a file of " + std::to_string(R));
+    const std::int64_t n = m.captured(1).toLongLong();
+    if (n > held || n < held - joins)
+      bad.push_back("says the block holds " + m.captured(1).toStdString() + " rows; it holds " + std::to_string(held));
     if (m.captured(2).toLongLong() + m.captured(3).toLongLong() != announced)
       bad.push_back("says NUMBER_OF_SETS announced " + m.captured(2).toStdString() +
                     (m.captured(3).isEmpty() ? "" : " after " + m.captured(3).toStdString()));
@@ -1049,10 +1415,29 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   static const QRegularExpression kAfter(QStringLiteral("after (\\d+) of the (\\d+) data rows"));
   for (auto it = kAfter.globalMatch(said); s.layout != Layout::Socs && it.hasNext();) {
     const auto m = it.next();
-    if (m.captured(1).toLongLong() > R + e.edits || m.captured(2).toLongLong() != announced)
+    const std::int64_t n = m.captured(1).toLongLong();
+    if (n > held || n < held - joins || m.captured(2).toLongLong() != announced)
       bad.push_back("says \"after " + m.captured(1).toStdString() + " of the " + m.captured(2).toStdString() +
-                    "\" in a file of " + std::to_string(R) + " rows announcing " + std::to_string(announced));
+                    "\" where the block holds " + std::to_string(held) + " rows and NUMBER_OF_SETS announces " +
+                    std::to_string(announced));
   }
+  // "the N rows on lines A to B after it": N rows of the file stand there.
+  static const QRegularExpression kOutside(QStringLiteral("the (\\d+) rows on lines (\\d+) to (\\d+) after it"));
+  for (auto it = kOutside.globalMatch(said); it.hasNext();) {
+    const auto m = it.next();
+    const std::int64_t from = m.captured(2).toLongLong(), to = m.captured(3).toLongLong();
+    std::int64_t there = 0;
+    for (int r = 0; r < R; ++r)
+      if (!rowLines[r].empty() && rowLines[r].front() >= from && rowLines[r].front() <= to) ++there;
+    if (there != m.captured(1).toLongLong())
+      bad.push_back("says " + m.captured(1).toStdString() + " rows stand on lines " + std::to_string(from) + " to " +
+                    std::to_string(to) + "; " + std::to_string(there) + " do");
+  }
+  // Rows that stand after END_DATA are not read, never missing.
+  static const QRegularExpression kMissing(QStringLiteral("\\((\\d+) missing\\)"));
+  if (!outside.empty() && kMissing.match(said).hasMatch())
+    bad.push_back("says rows are missing where " + std::to_string(outside.size()) +
+                  " stand in the file after END_DATA");
   // No quoted text past the limit, and no message of a megabyte.
   // A quoted text is what stands between "(\"" and "\")" or "\" (" in a
   // message, at most the limit and the mark of a shortened text; and no run
@@ -1094,7 +1479,8 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     // A row of one line, where the layout's rows stand on one line or this
     // one does (a CGATS.17 row of pairs).
     if (!l || l->foreign || l->rows.size() != 1) continue;
-    if (s.spans && (s.layout != Layout::Cgats || rowLines[l->rows.front()].size() != 1)) continue;
+    // (A row an edit broke over lines holds the fields of them all.)
+    if (rowLines[l->rows.front()].size() != 1) continue;
     const bool cells = s.layout == Layout::MeasureTool || s.layout == Layout::Murakami;
     // Cells at a separator as they stand; converted lines at blanks and TABs
     // (where no quote mark or blank makes that a question).
@@ -1122,6 +1508,852 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   std::sort(bad.begin(), bad.end());
   bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
   return bad;
+}
+
+namespace {
+
+// The classes of edits that still break the rule on the readers: a variant's
+// layout and shape, and the kind of an edit (KindName), or the kinds of a
+// pair or chain joined by " + " in the order of the edits. A class leaves the
+// list once row_edits_open reads it without a fault (its report counts the
+// faults by class, as the property test's does); a class the property test
+// finds broken joins it, with the issue it belongs to, until the readers hold it.
+struct OpenClass {
+  Layout layout;
+  Shape shape;
+  const char* kinds;
+};
+const std::vector<OpenClass> kOpen = {
+    {Layout::Cgats, Shape::Plain, "break the line inside"},
+    {Layout::Cgats, Shape::Plain, "cut the file inside field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"CGATS.17\""},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::Cgats, Shape::Plain, "insert a word before"},
+    {Layout::Cgats, Shape::Plain, "make a megabyte long: field"},
+    {Layout::Cgats, Shape::Plain, "TAB inside field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "add a field after the first + empty + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Cgats, Shape::Plain, "delete + drop field + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "delete + join to the next + add a field at the end"},
+    {Layout::Cgats, Shape::Plain, "delete + replace by a word + split before field"},
+    {Layout::Cgats, Shape::Plain, "delete + replace by a word + write a value another way: -"},
+    {Layout::Cgats, Shape::Plain, "delete + split before field + insert a line before \"BEGIN_DATA\""},
+    {Layout::Cgats, Shape::Plain, "delete + split before field + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "drop field + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + join to the next + write a value another way: sign"},
+    {Layout::Cgats, Shape::Plain, "drop field + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "drop field + split before field + join to the next"},
+    {Layout::Cgats, Shape::Plain, "drop field + write a value another way: 1e999 + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + write a value another way: inf + insert a line before \"BEGIN_DATA\""},
+    {Layout::Cgats, Shape::Plain, "drop field + write a value another way: sign + join to the next"},
+    {Layout::Cgats, Shape::Plain, "empty + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "empty + replace by a word + add a field after the first"},
+    {Layout::Cgats, Shape::Plain, "empty + replace by a word + split before field"},
+    {Layout::Cgats, Shape::Plain, "empty + replace by a word + write a value another way: sign"},
+    {Layout::Cgats, Shape::Plain, "insert \"#\" before + empty + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "insert \"#\" before + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"BEGIN_DATA\" + delete + join to the next"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + drop field + add a field after the first"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + drop field + insert a line before \"NUMBER_OF_FIELDS\\t13\""},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split before field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + empty + split before field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + split before field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + join to the next"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + add a field after the first"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + write a value another way: -"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + quote field + split before field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + split before field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + split before field + delete"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: inf + TAB inside field"},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t13\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t13\" + write a value another way: sign + join to the next"},
+    {Layout::Cgats, Shape::Plain, "insert an empty line before + drop field + join to the next"},
+    {Layout::Cgats, Shape::Plain, "insert an empty line before + empty + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "insert an empty line before + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "insert an empty line before + insert a line before \"END_DATA\" + join to the next"},
+    {Layout::Cgats, Shape::Plain, "join to the next + drop field + insert a line before \"BEGIN_DATA\""},
+    {Layout::Cgats, Shape::Plain, "join to the next + drop field + insert an empty line before"},
+    {Layout::Cgats, Shape::Plain, "join to the next + drop field + write a value another way: comma"},
+    {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_SETS\\t9\""},
+    {Layout::Cgats, Shape::Plain, "join to the next + replace by \"#\" + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "join to the next + split before field"},
+    {Layout::Cgats, Shape::Plain, "join to the next + split before field + TAB inside field"},
+    {Layout::Cgats, Shape::Plain, "join to the next + split before field + empty"},
+    {Layout::Cgats, Shape::Plain, "join to the next + split before field + insert a line before \"BEGIN_DATA\""},
+    {Layout::Cgats, Shape::Plain, "join to the next + write a value another way: inf + drop field"},
+    {Layout::Cgats, Shape::Plain, "quote field + empty + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "quote field + insert a line before \"END_DATA\" + write a value another way: nan"},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + insert \"#\" before + join to the next"},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + quote field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + quote field + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + replace by a word + write a value another way: -"},
+    {Layout::Cgats, Shape::Plain, "replace by \"#\" + replace by a word + write a value another way: comma"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + add a field after the first + empty"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + drop field + delete"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + empty + delete"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + join to the next + replace by a word"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\""},
+    {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + write a value another way: 1e999"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + write a value another way: comma + empty"},
+    {Layout::Cgats, Shape::Plain, "replace by a word + write a value another way: comma + replace by \"#\""},
+    {Layout::Cgats, Shape::Plain, "split before field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::Cgats, Shape::Plain, "split before field + join to the next"},
+    {Layout::Cgats, Shape::Plain, "split before field + replace by \"#\" + join to the next"},
+    {Layout::Cgats, Shape::Plain, "write a value another way: - + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost:"},
+    {Layout::XRite, Shape::Plain, "break the line inside"},
+    {Layout::XRite, Shape::Plain, "cut the file inside field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"CGATS.17\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::XRite, Shape::Plain, "insert a word before"},
+    {Layout::XRite, Shape::Plain, "make a megabyte long: field"},
+    {Layout::XRite, Shape::Plain, "TAB inside field + TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::XRite, Shape::Plain, "add a field at the end + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "add a field at the end + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "delete + insert an empty line before + replace by a word"},
+    {Layout::XRite, Shape::Plain, "delete + join to the next"},
+    {Layout::XRite, Shape::Plain, "delete + replace by a word"},
+    {Layout::XRite, Shape::Plain, "delete + replace by a word + add a field after the first"},
+    {Layout::XRite, Shape::Plain, "delete + replace by a word + drop field"},
+    {Layout::XRite, Shape::Plain, "delete + replace by a word + write a value another way: exponent"},
+    {Layout::XRite, Shape::Plain, "drop field + TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "drop field + delete"},
+    {Layout::XRite, Shape::Plain, "drop field + delete + insert a line before \"NUMBER_OF_FIELDS\\t8\""},
+    {Layout::XRite, Shape::Plain, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "drop field + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"BEGIN_DATA\" + join to the next"},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"END_DATA\" + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "drop field + insert a line before \"END_DATA\" + write a value another way: comma"},
+    {Layout::XRite, Shape::Plain, "drop field + join to the next + delete"},
+    {Layout::XRite, Shape::Plain, "drop field + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "drop field + write a value another way: 1e999 + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "empty + quote field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "empty + replace by a word + join to the next"},
+    {Layout::XRite, Shape::Plain, "empty + split before field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert \"#\" before + replace by \"#\" + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert \"#\" before + replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + add a field at the end + TAB inside field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + TAB inside field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + quote field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + write a value another way: nan + empty"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + write a value another way: inf + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + a blank inside the unquoted name: + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + a blank inside the unquoted name: + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + add a field at the end + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + delete"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + add a field at the end"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + quote field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + write a value another way: -"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + write a value another way: comma"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + empty"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + empty"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert \"#\" before"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + quote field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + write a value another way: -"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + write a value another way: -"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t8\" + join to the next"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + join to the next"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + quote field + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + quote field + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + write a value another way: 1e999"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + write a value another way: -"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split before field + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields + delete"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: - + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: - + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: 1e999 + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: 1e999 + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: comma + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: inf + drop field"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: inf + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\" + replace by a word"},
+    {Layout::XRite, Shape::Plain, "insert an empty line before + delete + join to the next"},
+    {Layout::XRite, Shape::Plain, "insert an empty line before + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert an empty line before + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert an empty line before + replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "insert an empty line before + split in three, before fields + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "join to the next + drop field"},
+    {Layout::XRite, Shape::Plain, "join to the next + replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "quote field + replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + drop field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + join to the next + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + quote field + replace by a word"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + replace by a word"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + replace by a word + TAB inside field"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + replace by a word + add a field at the end"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + replace by a word + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + replace by a word + split before field"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + write a value another way: comma + replace by a word"},
+    {Layout::XRite, Shape::Plain, "replace by a word + add a field after the first + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "replace by a word + delete + empty"},
+    {Layout::XRite, Shape::Plain, "replace by a word + delete + insert \"#\" before"},
+    {Layout::XRite, Shape::Plain, "replace by a word + delete + join to the next"},
+    {Layout::XRite, Shape::Plain, "replace by a word + delete + write a value another way: sign"},
+    {Layout::XRite, Shape::Plain, "replace by a word + drop field + delete"},
+    {Layout::XRite, Shape::Plain, "replace by a word + drop field + empty"},
+    {Layout::XRite, Shape::Plain, "replace by a word + empty"},
+    {Layout::XRite, Shape::Plain, "replace by a word + empty + delete"},
+    {Layout::XRite, Shape::Plain, "replace by a word + empty + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + add a field at the end"},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + write a value another way: -"},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"NUMBER_OF_SETS\\t14\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + insert an empty line before + delete"},
+    {Layout::XRite, Shape::Plain, "replace by a word + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + replace by \"#\" + add a field after the first"},
+    {Layout::XRite, Shape::Plain, "replace by a word + replace by \"#\" + insert an empty line before"},
+    {Layout::XRite, Shape::Plain, "replace by a word + replace by \"#\" + split before field"},
+    {Layout::XRite, Shape::Plain, "replace by a word + replace by \"#\" + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "replace by a word + split before field + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + split in three, before fields + delete"},
+    {Layout::XRite, Shape::Plain, "replace by a word + split in three, before fields + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + split in three, before fields + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + write a value another way: 1e999 + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "replace by a word + write a value another way: exponent + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "split before field + TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + delete + replace by a word"},
+    {Layout::XRite, Shape::Plain, "split before field + delete + split before field"},
+    {Layout::XRite, Shape::Plain, "split before field + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + empty + replace by a word"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + TAB inside field"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + write a value another way: exponent"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + write a value another way: inf"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"END_DATA\" + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "split before field + insert a line before \"NUMBER_OF_FIELDS\\t8\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + replace by a word + empty"},
+    {Layout::XRite, Shape::Plain, "split before field + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + split in three, before fields + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + write a value another way: - + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split before field + write a value another way: 1e999 + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split in three, before fields + delete + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "split in three, before fields + empty + join to the next"},
+    {Layout::XRite, Shape::Plain, "split in three, before fields + insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::XRite, Shape::Plain, "split in three, before fields + insert a line before \"END_DATA\" + write a value another way: nan"},
+    {Layout::XRite, Shape::Plain, "split in three, before fields + insert a line before \"NUMBER_OF_FIELDS\\t8\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: - + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: - + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "write a value another way: - + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: 1e999 + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Plain, "write a value another way: 1e999 + insert a line before \"END_DATA\" + replace by a word"},
+    {Layout::XRite, Shape::Plain, "write a value another way: comma + delete + replace by a word"},
+    {Layout::XRite, Shape::Plain, "write a value another way: comma + replace by a word + delete"},
+    {Layout::XRite, Shape::Plain, "write a value another way: exponent + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "write a value another way: inf + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: inf + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: inf + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "write a value another way: inf + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "write a value another way: nan + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Plain, "write a value another way: nan + split before field + insert a line before \"END_DATA\""},
+    {Layout::Socs, Shape::Plain, "break the line inside"},
+    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::Socs, Shape::Plain, "TAB inside field + insert a word before + write a value another way: comma"},
+    {Layout::Socs, Shape::Plain, "add a field after the first + empty + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "add a field after the first + write a value another way: 1e999 + replace by \"#\""},
+    {Layout::Socs, Shape::Plain, "delete + insert \"#\" before + write a value another way: comma"},
+    {Layout::Socs, Shape::Plain, "drop field + write a value another way: comma + insert an empty line before"},
+    {Layout::Socs, Shape::Plain, "empty + add a field at the end + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "empty + write a value another way: 1e999 + write a value another way: -"},
+    {Layout::Socs, Shape::Plain, "insert \"#\" before + delete + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "insert a word before + write a value another way: inf + write a value another way: sign"},
+    {Layout::Socs, Shape::Plain, "insert a word before + write a value another way: sign + replace by \"#\""},
+    {Layout::Socs, Shape::Plain, "join to the next + write a value another way: comma + drop field"},
+    {Layout::Socs, Shape::Plain, "join to the next + write a value another way: comma + write a value another way: inf"},
+    {Layout::Socs, Shape::Plain, "quote field + write a value another way: sign + insert a word before"},
+    {Layout::Socs, Shape::Plain, "replace by \"#\" + empty + write a value another way: comma"},
+    {Layout::Socs, Shape::Plain, "replace by \"#\" + insert a word before + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "replace by \"#\" + replace by a word + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "replace by a word + delete + write a value another way: 1e999"},
+    {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + replace by \"#\" + replace by a word"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + TAB inside field + insert \"#\" before"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + delete"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + drop field"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + empty + split before field"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + join to the next + delete"},
+    {Layout::Socs, Shape::Plain, "write a value another way: comma + write a value another way: inf + delete"},
+    {Layout::Socs, Shape::Plain, "write a value another way: sign + insert a word before + write a value another way: exponent"},
+    {Layout::MeasureTool, Shape::Plain, "break the line inside"},
+    {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"SampleID\\tSAMPLE_NAM\""},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + drop field + delete"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\" + add a field after the first"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t38\""},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\" + quote field"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\" + split in three, before fields"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\" + the separator inside the quoted name:"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + join to the next + replace by a word"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + join to the next + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + split before field + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + insert \"#\" before + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "add a field at the end + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + insert a line before \"END_DATA\" + write a value another way: -"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + insert an empty line before + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + split before field + split in three, before fields"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t8\" + delete"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"BEGIN_DATA\" + join to the next + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + quote field + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + split before field + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + split before field + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: inf + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA_FORMAT\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t38\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "insert a word before + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "join to the next + TAB inside field"},
+    {Layout::MeasureTool, Shape::Plain, "join to the next + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + split before field"},
+    {Layout::MeasureTool, Shape::Plain, "quote field + join to the next + TAB inside field"},
+    {Layout::MeasureTool, Shape::Plain, "replace by \"#\" + join to the next + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "split before field + a blank inside the name and the line end lost: + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + add a field after the first + insert a word before"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + drop field + a blank inside the name and the line end lost:"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + drop field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "split before field + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "split before field + insert a line before \"INSTRUMENTATION\\t\"Sp\" + a blank inside the name and the line end lost:"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + insert a line before \"KEYWORD\\t\"SampleID\"\" + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "split before field + join to the next + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + quote field + a blank inside the name and the line end lost:"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + split before field + a blank inside the name and the line end lost:"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + split before field + insert a line before \"END_DATA\""},
+    {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
+    {Layout::MeasureTool, Shape::Plain, "write a value another way: inf + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::Quorvel5, Shape::Plain, "make a megabyte long: field"},
+    {Layout::Quorvel5, Shape::Plain, "quote field"},
+    {Layout::Quorvel5, Shape::Plain, "TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + add a field at the end + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + join to the next + insert a line before \"SPECTRUM_TYPE\\t\"Refl\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + split before field + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + drop field + split in three, before fields"},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + insert a line before \"END_DATA\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + split before field + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "add a field at the end + split before field + write a value another way: -"},
+    {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "delete + drop field + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert a line before \"END_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\""},
+    {Layout::Quorvel5, Shape::Plain, "delete + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "delete + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "delete + join to the next + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "delete + join to the next + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "delete + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + add a field after the first + split in three, before fields"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + add a field at the end + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + empty"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_SETS\\t8\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + join to the next + delete"},
+    {Layout::Quorvel5, Shape::Plain, "drop field + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\" + TAB inside field"},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\" + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "empty + split in three, before fields + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + add a field after the first + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + insert a line before \"BEGIN_DATA\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert \"#\" before + insert an empty line before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + TAB inside field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert an empty line before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + write a value another way: inf + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + write a value another way: -"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field + write a value another way: inf"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field after the first + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field at the end + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + add a field at the end + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + delete + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field + insert a line before \"NUMBER_OF_FIELDS\\t15\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + drop field + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + empty"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + empty"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + empty"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + split before field + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: - + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: comma + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\" + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA_FORMAT\" + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA_FORMAT\" + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\" + empty"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t16\" + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + add a field after the first + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + add a field at the end + split in three, before fields"},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a word before + write a value another way: inf + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert an empty line before + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert an empty line before + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert an empty line before + insert a line before \"BEGIN_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "insert an empty line before + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert an empty line before + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + add a field after the first + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + delete"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + delete + insert a line before \"SPECTRUM_TYPE\\t\"Refl\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + delete + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + empty + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + empty + empty"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + empty + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"END_DATA\" + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by \"#\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by \"#\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by \"#\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + split in three, before fields + write a value another way: inf"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + write a value another way: inf + empty"},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + add a field at the end + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + drop field + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + join to the next + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + TAB inside field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field after the first + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field at the end + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + replace by \"#\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + split before field + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + split in three, before fields + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + add a field after the first + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + add a field after the first + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + add a field at the end + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + add a field at the end + insert an empty line before"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + replace by \"#\""},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a line before \"END_DATA\" + split in three, before fields"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split before field + split before field + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "split before field + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split in three, before fields + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split in three, before fields + insert a word before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "split in three, before fields + insert an empty line before + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "split in three, before fields + join to the next + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: 1e999 + insert \"#\" before + insert a line before \"END_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: comma + insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: exponent + insert a line before \"END_DATA\" + delete"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: inf + split before field + add a field at the end"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: nan + insert a line before \"BEGIN_DATA\" + TAB inside field"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: nan + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: nan + replace by \"#\" + split before field"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: sign + insert a line before \"END_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: sign + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "break the line inside"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"Quorvel\\t3.0\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\""},
+    {Layout::Quorvel3, Shape::Plain, "make a megabyte long: field"},
+    {Layout::Quorvel3, Shape::Plain, "TAB inside field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "TAB inside field + insert a line before \"BEGIN_DATA\" + empty"},
+    {Layout::Quorvel3, Shape::Plain, "TAB inside field + insert a word before + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "TAB inside field + replace by a word + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "add a field after the first + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"BEGIN_DATA\" + write a value another way: exponent"},
+    {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"END_DATA\" + write a value another way: sign"},
+    {Layout::Quorvel3, Shape::Plain, "drop field + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + replace by \"#\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + replace by \"#\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + split before field + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + split in three, before fields + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "drop field + write a value another way: exponent + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "empty + insert a line before \"END_DATA\" + insert \"#\" before"},
+    {Layout::Quorvel3, Shape::Plain, "empty + insert a line before \"END_DATA\" + insert a line before \"END_DATA_FORMAT\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a word before"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + join to the next + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + quote field + replace by a word"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + replace by a word + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + delete + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + write a value another way: inf + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + delete + write a value another way: sign"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + empty"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + insert an empty line before"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + join to the next"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + split in three, before fields"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + drop field + write a value another way: inf"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + split in three, before fields"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + join to the next"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + write a value another way: 1e999"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + write a value another way: sign"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + join to the next"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + quote field + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + replace by \"#\" + join to the next"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + write a value another way: comma"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split before field + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split before field + insert an empty line before"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split before field + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split before field + write a value another way: -"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + split in three, before fields + write a value another way: comma"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: - + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: 1e999 + split before field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: exponent + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: nan + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: sign + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t12\" + insert a line before \"BEGIN_DATA\" + empty"},
+    {Layout::Quorvel3, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "quote field + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"END_DATA\" + TAB inside field"},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"END_DATA\" + write a value another way: comma"},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"END_DATA\" + write a value another way: inf"},
+    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + quote field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + split in three, before fields + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "quote field + write a value another way: exponent + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "replace by a word + join to the next + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "split before field + add a field at the end + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "split before field + insert \"#\" before + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "split before field + insert a line before \"BEGIN_DATA\" + empty"},
+    {Layout::Quorvel3, Shape::Plain, "split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "split in three, before fields + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: - + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: - + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: - + insert a line before \"END_DATA\" + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: 1e999 + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: 1e999 + insert a line before \"BEGIN_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: 1e999 + insert a line before \"END_DATA\" + quote field"},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: exponent + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: exponent + split before field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: inf + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::ColorMunki, Shape::Plain, "break the line inside"},
+    {Layout::ColorMunki, Shape::Plain, "empty"},
+    {Layout::ColorMunki, Shape::Plain, "insert a line before \"Name,L*,a*,b*,380 nm\""},
+    {Layout::ColorMunki, Shape::Plain, "insert an empty line before"},
+    {Layout::ColorMunki, Shape::Plain, "join to the next + add a field after the first"},
+    {Layout::ColorMunki, Shape::Plain, "join to the next + add a field after the first + drop field"},
+    {Layout::ColorMunki, Shape::Plain, "split before field + drop field"},
+    {Layout::ColorMunki, Shape::Plain, "split before field + join to the next + write a value another way: comma"},
+    {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next"},
+    {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next + drop field"},
+    {Layout::Murakami, Shape::Plain, "TAB inside field"},
+    {Layout::Murakami, Shape::Plain, "break the line inside"},
+    {Layout::Murakami, Shape::Plain, "empty"},
+    {Layout::Murakami, Shape::Plain, "insert an empty line before"},
+    {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + write a value another way: exponent"},
+    {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
+    {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
+    {Layout::Murakami, Shape::Plain, "drop field + split in three, before fields + a blank inside the name and the line end lost:"},
+    {Layout::Murakami, Shape::Plain, "drop field + write a value another way: inf + replace by a word"},
+    {Layout::Murakami, Shape::Plain, "join to the next + split before field + split before field"},
+    {Layout::Murakami, Shape::Plain, "join to the next + split in three, before fields"},
+    {Layout::Murakami, Shape::Plain, "join to the next + split in three, before fields + write a value another way: inf"},
+    {Layout::Murakami, Shape::Plain, "replace by \"#\" + drop field + split before field"},
+    {Layout::Murakami, Shape::Plain, "replace by a word + drop field + drop field"},
+    {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
+    {Layout::XRite, Shape::Names, "a blank inside the name and the line end lost:"},
+    {Layout::XRite, Shape::Names, "break the line inside"},
+    {Layout::XRite, Shape::Names, "cut the file inside field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"CGATS.17\""},
+    {Layout::XRite, Shape::Names, "insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
+    {Layout::XRite, Shape::Names, "insert a line before \"x\\t0.1\""},
+    {Layout::XRite, Shape::Names, "insert a word before"},
+    {Layout::XRite, Shape::Names, "make a megabyte long: field"},
+    {Layout::XRite, Shape::Names, "TAB inside field + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "drop field + delete"},
+    {Layout::XRite, Shape::Names, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "drop field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Names, "drop field + insert a line before \"NUMBER_OF_SETS\\t16\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "drop field + split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "drop field + write a value another way: comma + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + add a field at the end + drop field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + insert a line before \"NUMBER_OF_SETS\\t8\""},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + split before field + insert \"#\" before"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + split before field + split before field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + split before field + write a value another way: comma"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA\" + write a value another way: inf + split before field"},
+    {Layout::XRite, Shape::Names, "insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "quote field + TAB inside field + insert a line before \"BEGIN_DATA\""},
+    {Layout::XRite, Shape::Names, "replace by a word + drop field + replace by \"#\""},
+    {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
+    {Layout::XRite, Shape::Names, "split before field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Names, "split before field + insert a line before \"NUMBER_OF_SETS\\t16\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "split before field + replace by a word + empty"},
+    {Layout::XRite, Shape::Names, "split before field + split before field + join to the next"},
+    {Layout::XRite, Shape::Names, "split before field + write a value another way: nan + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "write a value another way: sign + drop field + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Names, "write a value another way: sign + insert a line before \"BEGIN_DATA\" + TAB inside field"},
+    {Layout::XRite, Shape::Names, "write a value another way: sign + insert a line before \"END_DATA\" + drop field"},
+    {Layout::XRite, Shape::Names, "write a value another way: sign + insert a line before \"END_DATA\" + split before field"},
+    {Layout::XRite, Shape::Names, "write a value another way: sign + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "break the line inside"},
+    {Layout::Cgats, Shape::Wide, "cut the file inside field"},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"CGATS.17\""},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"x\\t0.1\""},
+    {Layout::Cgats, Shape::Wide, "insert a word before"},
+    {Layout::Cgats, Shape::Wide, "make a megabyte long: field"},
+    {Layout::Cgats, Shape::Wide, "delete + drop field + replace by a word"},
+    {Layout::Cgats, Shape::Wide, "drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Wide, "drop field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Cgats, Shape::Wide, "drop field + split before field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "drop field + write a value another way: inf + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"BEGIN_DATA\" + quote field + split before field"},
+    {Layout::Cgats, Shape::Wide, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Wide, "split before field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Cgats, Shape::Wide, "split before field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Cgats, Shape::Wide, "split before field + join to the next + split before field"},
+    {Layout::Quorvel3, Shape::Wide, "break the line inside"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"Quorvel\\t3.0\""},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"x\\t0.1\""},
+    {Layout::Quorvel3, Shape::Wide, "make a megabyte long: field"},
+    {Layout::Quorvel3, Shape::Wide, "drop field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "drop field + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Wide, "drop field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "drop field + insert a line before \"END_DATA\" + split before field"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"END_DATA\" + drop field"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"END_DATA\" + drop field + split before field"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"END_DATA\" + drop field + write a value another way: comma"},
+    {Layout::Quorvel3, Shape::Wide, "insert a line before \"END_DATA\" + quote field"},
+    {Layout::Quorvel3, Shape::Wide, "split before field + drop field + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "split before field + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "split before field + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
+    {Layout::Quorvel3, Shape::Wide, "write a value another way: 1e999 + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
+};
+
+}  // namespace
+
+bool Held(const Sound& s, const std::vector<Edit>& edits) {
+  std::string all;
+  for (const Edit& e : edits) all += (all.empty() ? "" : " + ") + e.KindName();
+  for (const OpenClass& c : kOpen) {
+    if (c.layout != s.layout || c.shape != s.shape) continue;
+    if (all == c.kinds) return false;
+    for (const Edit& e : edits)
+      if (e.KindName() == c.kinds) return false;
+  }
+  return true;
 }
 
 std::vector<std::vector<Edit>> Plan(const Sound& s, std::uint64_t seed, std::size_t pairs, std::size_t chains) {

@@ -5,6 +5,7 @@
 // record, never what a reader made of the file, says what the import must
 // keep, leave out and say. Shared by the property test and its fuzz target.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,8 +56,23 @@ struct Line {
   bool keywords = false;
 };
 
+// The shapes other programs write a layout in: plain as the generator has
+// always made it, names where a layout lets numbers stand (X-Rite's
+// SAMPLE_ID), and rows of 80 values at 5 nm.
+enum class Shape { Plain, Names, Wide };
+struct Variant {
+  Layout layout;
+  Shape shape = Shape::Plain;
+};
+inline constexpr Variant kVariants[] = {
+    {Layout::Cgats},      {Layout::XRite},    {Layout::Socs},     {Layout::MeasureTool},
+    {Layout::Quorvel5},   {Layout::Quorvel3}, {Layout::ColorMunki}, {Layout::Murakami},
+    {Layout::XRite, Shape::Names}, {Layout::Cgats, Shape::Wide}, {Layout::Quorvel3, Shape::Wide}};
+std::string VariantName(Variant v);
+
 struct Sound {
   Layout layout;
+  Shape shape = Shape::Plain;
   std::vector<Line> lines;
   std::vector<Row> rows;
   char sep = '\t';
@@ -70,7 +86,9 @@ struct Sound {
 
 // A sound file of `rows` rows; rows of unlike sampling where the layout lets
 // each row have its own.
-Sound Make(Layout layout, int rows);
+Sound Make(Layout layout, int rows, Shape shape = Shape::Plain);
+// The field of a row's first line that holds its name.
+int NameField(const Sound& s);
 
 struct Edit {
   enum Kind {
@@ -93,6 +111,13 @@ struct Edit {
     Cut,        // the file ends inside field `field`, or (-1) after the line, without its line end
     SetsTo,     // NUMBER_OF_SETS becomes `arg`
     RepeatBlock,  // the data block again after END_DATA
+    Break,        // a line break before byte `field` of the line
+    BlankJoin,    // a blank in the middle of name field `field`, and the line end after it lost
+    InsertLine,   // the line `arg` put in before the line
+    EndBefore,    // END_DATA moved to before the line
+    Rewrite,      // value field `field` written as `arg`: comma, exponent, sign, or a text that is no finite number
+    NameBlank,    // name field `field` without quotes, a blank in its middle
+    NameSep,      // name field `field` quoted, the layout's separator in its middle
   };
   Edit(Kind k, int l, int f = 0, QByteArray a = {}) : kind(k), line(l), field(f), arg(std::move(a)) {}
   Kind kind;
@@ -100,6 +125,10 @@ struct Edit {
   int field = 0;
   QByteArray arg;
   std::string Describe() const;
+  // What kind of edit it is, without its place.
+  std::string KindName() const;
+  // The edit as C++ (`{Edit::Split, 12, 3, "2"}`), for a row of the faults found.
+  std::string Cpp() const;
 };
 
 // Line k (from 0; from the end where negative) of row r, as an index of
@@ -129,6 +158,18 @@ struct Edited {
   QByteArray setsText;
   bool secondBlock = false;
   int edits = 0;
+  // How many edits touched each row.
+  std::map<int, int> touches;
+  // The names a row may be kept under besides its own: its name field as an
+  // edit wrote it (quoted, with a TAB or a blank inside), as its reader may
+  // take it.
+  std::map<int, std::set<std::string>> names;
+  // Rows an edit left a value in that is no finite number, or that hold more
+  // cells than their heading names: they are left out, never kept.
+  std::set<int> mustLeave;
+  // Rows whose value an edit wrote another way as the same number: kept
+  // whole, where no other edit touched them.
+  std::set<int> sameValue;
 };
 
 // The edits applied (no two on one line).
@@ -151,5 +192,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
 // and `chains` chains of three on neighbouring rows, drawn from `seed`
 // (all of them where there are no more).
 std::vector<std::vector<Edit>> Plan(const Sound& s, std::uint64_t seed, std::size_t pairs, std::size_t chains);
+
+// Whether the readers hold the classes of these edits (each edit's kind in
+// the file's layout and shape, and the kinds of a pair or chain together):
+// the property test reads those, row_edits_open the others.
+bool Held(const Sound& s, const std::vector<Edit>& edits);
 
 }  // namespace RowEdits
