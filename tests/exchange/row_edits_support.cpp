@@ -1832,6 +1832,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "write a value another way: comma + delete"},
     {Layout::Socs, Shape::Plain, "write a value another way: comma + drop field"},
     {Layout::Socs, Shape::Plain, "write a value another way: comma + empty + split before field"},
+    {Layout::Socs, Shape::Plain, "split before field + insert a word before + write a value another way: sign"},
     {Layout::Socs, Shape::Plain, "write a value another way: comma + join to the next + delete"},
     {Layout::Socs, Shape::Plain, "write a value another way: comma + write a value another way: inf + delete"},
     {Layout::Socs, Shape::Plain, "write a value another way: sign + insert a word before + write a value another way: exponent"},
