@@ -221,12 +221,22 @@ void AppendLine(QString& to, const QString& text, bool closeTab) {
 }  // namespace
 
 void DataRows::Append(DataRow& row, bool first) {
+  const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   if (first) {
     row.lineStarts.clear();
     row.firstLine = in_.LineNumber() + 1;
     row.longLine = 0;
     have_ = 0;
+    runLines_.clear();
   }
+  const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
+  if (!first && cells) {
+    // Cells of a row read over lines: the line broke at a separator, or
+    // between two cells; the empty cells the break left are none.
+    row.text.truncate(runLines_.back().to);
+    if (!text.startsWith(layout_.separator)) row.text.append(layout_.separator);
+  }
+  const qsizetype from = first ? 0 : row.text.size();
   if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
     // A converted copy made for this line alone, about as long as the room
     // the last row took: the row takes it over.
@@ -237,12 +247,34 @@ void DataRows::Append(DataRow& row, bool first) {
     // is copied from the source, which then reads the next line into the
     // room it took.
     if (first) row.text.resize(0);
-    AppendLine(row.text, ahead_.asItStands ? in_.NextLine() : ahead_.text, ahead_.closeTab);
+    AppendLine(row.text, text, ahead_.closeTab);
+  }
+  RunLine& r = runLines_.emplace_back();
+  r.from = from;
+  r.to = row.text.size();
+  r.fields = ahead_.fields;
+  r.endsInTab = ahead_.endsInTab;
+  if (cells) {
+    // Empty cells at the line's end are no fields of a row read over lines.
+    while (r.to > r.from && row.text[r.to - 1] == layout_.separator) --r.to;
+    r.fields = std::count(row.text.constData() + r.from, row.text.constData() + r.to, layout_.separator) + 1;
+    r.startsOpen = !first && text.startsWith(layout_.separator);
+    if (!first) row.text.truncate(r.to);
+  }
+  if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields <= layout_.identifiers) {
+    r.idsOnly = true;
+    const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+    for (const QStringView field : ids.Views())
+      r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
-  have_ += ahead_.fields;
+  have_ += r.fields - (r.startsOpen ? 1 : 0);
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
+  r.line = in_.LineNumber();
+  r.atEnd = in_.AtEnd();
+  r.ended = in_.LastLineEnded();
+  r.cut = in_.LastLineCut();
   row.lastLine = in_.LineNumber();
   row.atEnd = in_.AtEnd();
   row.lastLineEnded = in_.LastLineEnded();
@@ -253,199 +285,72 @@ bool DataRows::ReadOn() const {
   return !stopAtCount_ && (shortRows_ > 0 || f_.LeftOut() > leftOutAtStart_);
 }
 
-bool DataRows::GoesOnValues(QStringView text, std::int64_t have) const {
-  const CgatsText::SplitRow fields(
-      text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-  return FitsMarks(fields, 1, fields.Count(), have);
-}
-
-bool DataRows::FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, std::int64_t count,
-                         std::int64_t have) const {
-  bool any = false;
-  for (std::int64_t j = 0; j < count; ++j) {
-    const std::int64_t at = have + j + 1;
-    double v = 0;
-    const bool number = FieldNumber(fields(from + j), v);
-    any = any || number;
-    if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !number) return false;
-    // A running number: a whole one.
-    if (at == 1 && Numbered() && !(number && v == std::trunc(v))) return false;
-  }
-  // A piece after a row's first that holds no number (a word, a comment)
-  // goes on a row only into the fields before its numbers (a name).
-  return have == 0 || any || (layout_.numbersFrom > 0 && have + count < layout_.numbersFrom);
-}
-
-bool DataRows::QuoteLed(const DataRow& row) const {
-  return rowsQuoted_ && row.text.startsWith(QLatin1Char('"'));
-}
-
-// Inlined: every line of a row that spans lines passes through it.
-template <bool kByRun>
-[[gnu::always_inline]] inline void DataRows::ExtendAs(DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  const bool textLast = layout_.lastFieldText;
-  while (have_ < need && !(textLast && endsInTab_ && have_ == need - 1) && !in_.AtEnd()) {
-    const Line& l = Ahead();
-    if (l.endData) break;
-    if (NoRow(l)) {
-      Skip();
-      // A row's wavelengths rise: a line of pairs after the gap that does
-      // not keep their run begins the next row (whose identifier line is
-      // gone), never fills this one's missing pairs with another's.
-      if (layout_.wavelengthField > 0 && LeavesRun(row)) return;
-      continue;
-    }
-    if (l.whole || have_ + l.fields > need) {
-      // A line that ends the row a field over, where it goes on with the
-      // number its last line ends with: a line break inside that number.
-      // (Not where rows begin with a quoted identifier: their lines, a
-      // wavelength and its value each, are told by their quotes.)
-      if (!l.whole && !l.quoted && !layout_.quoteBeginsRow && have_ + l.fields - 1 == need && GlueAhead(row)) continue;
-      if (!l.whole && !l.quoted && QuoteLed(row)) {
-        // (A line of words is none of them.)
-        if (l.wordLed && EndsBefore(row, l) == 2) continue;
-        // More fields than a row holds, up to the next quote-led line.
-        Append(row, false);
-        ExtendQuoted(row);
-      }
-      return;
-    }
-    // (One test of the line: most lines of values begin with a digit.)
-    if (l.wordLed) {
-      const int ends = EndsBefore(row, l);
-      if (ends == 1) return;
-      if (ends == 2) continue;
-    }
-    if constexpr (kByRun) {
-      if (LeavesRun(row)) return;
-    }
-    Append(row, false);
-  }
-  // (The next line as it stands, looked at first: most begin the next row.)
-  if (rowsQuoted_ && have_ >= need && !in_.AtEnd() && !in_.NextLine().startsWith(QLatin1Char('"')))
-    ExtendQuoted(row);
-}
-
-void DataRows::ExtendByRun(DataRow& row) { ExtendAs<true>(row); }
-
-// Inlined: every row that spans lines passes through it; a row judged by its
-// run takes the other loop, so that no other row's lines pay for the test.
-[[gnu::always_inline]] inline void DataRows::Extend(DataRow& row, bool byRun) {
-  if (byRun)
-    ExtendByRun(row);
-  else
-    ExtendAs<false>(row);
-}
-
-int DataRows::EndsBefore(DataRow& row, const Line& l) {
-  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  if (!layout_.quoteBeginsRow) {
-    // Where rows hold wavelength fields, a line whose fields would stand
-    // where the row's pairs do without a number there, or a whole nm where
-    // a wavelength stands (a row's name, a word), is no part of the row,
-    // which stays short before it.
-    return layout_.wavelengthField > 0 && !HoldsWavelengths(text, have_) ? 1 : 0;
-  }
-  if (l.quoted) {
-    row.endsBeforeQuote = true;
-    return 1;
-  }
-  // A line of words ("#", free text) where a row's fields are numbers or
-  // quoted is no row and no part of one: passed over, named as no row, the
-  // row's lines after it its own.
-  // (Where the rows after the count are counted, it ends them: a keyword
-  // line of the reader's own.)
-  if (layout_.wordsEndRows && rowsQuoted_ && !GoesOnValues(text, have_)) {
-    if (counting_) return 1;
-    f_.NoteNoRow(path_, in_.LineNumber() + 1);
-    Skip();
-    return 2;
-  }
-  return 0;
-}
-
-bool DataRows::HoldsWavelengths(QStringView text, std::int64_t have) const {
-  const std::int64_t p = layout_.wavelengthField;
-  const CgatsText::SplitRow fields(text, QChar(u'\t'));
-  for (qsizetype j = 1; j <= fields.Count(); ++j) {
-    const std::int64_t at = have + j;
-    if (at < p || (at - p) / 2 >= layout_.wavelengths) continue;
-    double v = 0;
-    if (!FieldNumber(fields(j), v) || ((at - p) % 2 == 0 && v != std::trunc(v))) return false;
+namespace {
+// Whether a text is a piece of a number as a file writes one: its digits,
+// its point, its exponent and signs (a line break may stand anywhere in it).
+bool NumberPiece(QStringView t) {
+  if (t.isEmpty() || t.size() > 64) return false;
+  for (const QChar ch : t) {
+    const char16_t c = ch.unicode();
+    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+      return false;
   }
   return true;
 }
 
-bool DataRows::LeavesRun(const DataRow& row) {
-  const std::int64_t p = layout_.wavelengthField;
-  if (in_.AtEnd()) return false;
-  const Line& l = Ahead();
-  // The line's first field would be the row's next wavelength, after at
-  // least one of its own; where both that line and the row's last are
-  // lines of a pair, their first fields are wavelengths wherever a field
-  // lost, or a line of words the row began with, puts them.
-  const bool pairs = l.fields == 2 && have_ - row.lineStarts.back().first == 1;
-  if (l.noField || l.comment || l.endData || l.whole || (!pairs && (have_ - 1 < p || (have_ + 1 - p) % 2 != 0)))
-    return false;
-  // The row's fields so far each end with a TAB: its last wavelength is the
-  // last but one. A line whose pairs lost their lines in the gap goes on
-  // above it; one that goes back on it begins a run of its own. A field
-  // that is no whole nm is no wavelength: a value whose wavelength is lost.
-  const QStringView text(row.text);
-  const qsizetype valueAt = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2);
-  if (valueAt <= 0) return false;
-  const qsizetype nmAt = text.lastIndexOf(QLatin1Char('\t'), valueAt - 1);
-  const QStringView line = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  double last = 0, next = 0;
-  return FieldNumber(text.mid(nmAt + 1, valueAt - nmAt - 1), last) &&
-         FieldNumber(CgatsText::SplitRow(line, QChar(u'\t'))(1), next) && next <= last && next == std::trunc(next);
-}
-
-void DataRows::ExtendQuoted(DataRow& row) {
-  if (!QuoteLed(row)) return;
-  // A row whole before a line that begins no row: where a line of its pairs
-  // went back on its wavelengths, the row ended short there.
-  // (Only for the row handed out next: a row gathered to be judged with it
-  // stays as gathered.)
-  if (layout_.wavelengthField > 0 && have_ >= layout_.fields && held_.empty() && EndsWhereRunGoesBack(row)) return;
-  // Where the rows begin with a quoted identifier, the lines of values up
-  // to the next quote-led line are the row's, its count reached or not, so
-  // that a row of more fields than its layout holds is one row, never a row
-  // and a piece of it. (A line of words after a whole row is none of it.)
-  while (!in_.AtEnd()) {
-    const Line& l = Ahead();
-    if (l.endData || l.whole || l.quoted) break;
-    if (NoRow(l)) {
-      Skip();
-      continue;
-    }
-    // A row's lines after its identifier line begin with a number (a
-    // wavelength, a value): a line that begins with a word or a mark other
-    // than a quote (an identifier line whose quotes are lost) is none of it.
-    if (l.wordLed) break;
-    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-    if (!GoesOnValues(text, have_) || !GoesOnRun(row, text)) break;
-    Append(row, false);
+bool HoldsNumber(const CgatsText::SplitRow& fields) {
+  for (const QStringView field : fields.Views()) {
+    double v = 0;
+    if (FieldNumber(field, v)) return true;
   }
+  return false;
 }
 
-bool DataRows::GoesOnRun(const DataRow& row, QStringView text) const {
-  // Where the rows hold their wavelengths, a line of pairs after a row's
-  // count goes on it only where its wavelength is the next of the row's
-  // own run: the lines of a row whose identifier line is gone begin their
-  // own run, and are no part of the row before.
-  if (layout_.wavelengthField <= 0 || have_ < layout_.fields || row.lineStarts.size() < 3) return true;
-  const CgatsText::SplitRow fields(QStringView(row.text), QChar(u'\t'));
-  double last = 0, before = 0, next = 0;
-  const std::size_t n = row.lineStarts.size();
-  if (!FieldNumber(fields(row.lineStarts[n - 1].first), last) ||
-      !FieldNumber(fields(row.lineStarts[n - 2].first), before) ||
-      !FieldNumber(CgatsText::SplitRow(text, QChar(u'\t'))(1), next))
+bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
+}  // namespace
+
+bool DataRows::SureStart(const Line& l) {
+  if (l.whole) return true;
+  if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
+  if (rowsQuoted_ && l.quoted) return runLines_.empty() || !runLines_.back().idsOnly;
+  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  double v = 0;
+  if (runNumbered_ && Numbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
+      v == runNumber_ + 1)
     return true;
-  // (After a last line of a wavelength alone, a field that is no whole nm
-  // is no wavelength: that wavelength's value, the row's own.)
-  return next == last + (last - before) || (next != std::trunc(next) && have_ == row.lineStarts[n - 1].first);
+  // Where rows begin with a quoted identifier, so does a line after a whole
+  // row's that begins with a word and holds a number (an identifier line
+  // whose quotes are lost): a row's other lines begin with numbers.
+  if (rowsQuoted_ && l.wordLed && have_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+    return true;
+  // A row's wavelengths rise: a line whose first wavelength goes back on the
+  // line's before begins a row of its own.
+  if (layout_.wavelengthField > 0 && !runLines_.empty() && !l.wordLed && l.fields >= 2) {
+    const RunLine& last = runLines_.back();
+    double before = 0;
+    const QStringView prev = QStringView(*runText_).mid(last.from, last.to - last.from);
+    // (Not after a line that ends with the next row's quoted identifiers.)
+    if (WholeNumber(FirstWord(t), v) && WholeNumber(FirstWord(prev), before) && v <= before &&
+        !prev.contains(QLatin1Char('"')))
+      return true;
+  }
+  return false;
+}
+
+bool DataRows::GoesOnRun(const Line& l) {
+  // (Where the rows past a block are counted, a keyword line may begin the
+  // reader's next block, and ends them; where rows are numbers or quoted
+  // texts, only one that holds no number does.)
+  if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
+  if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
+  // Where rows stand on one line, a format section's names, and the rows
+  // counted past a block, are a line each.
+  if (counting_ || layout_.formatSection || stopAtCount_) return false;
+  // A line that holds no number (a word, a comment where "#" begins none)
+  // is no piece of a row's values.
+  if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
+  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  return HoldsNumber(CgatsText::SplitRow(t, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t')));
 }
 
 bool DataRows::Gather(DataRow& row) {
@@ -476,42 +381,73 @@ bool DataRows::Gather(DataRow& row) {
     // a "#" or a line of values where the first row's identifiers should
     // stand tells nothing.
     rowsQuoted_ = ahead_.quoted;
-    quotesKnown_ = ahead_.quoted || ahead_.fields >= layout_.identifiers;
+    quotesKnown_ = ahead_.quoted ||
+                   (ahead_.fields >= layout_.identifiers && !(ahead_.asItStands ? in_.NextLine() : ahead_.text).startsWith(QLatin1Char('#')));
   }
-  if (!numberedKnown_) [[unlikely]] {
-    // A row that begins with a whole number tells that the block's rows begin
-    // with a running number; a whole line that begins otherwise, that none
-    // is a mark. Till then none is.
+  {
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
-    const bool number = FieldNumber(FirstWord(t), v) && v == std::trunc(v);
-    numberedKnown_ = number || wholeLine;
-    layout_.firstIsNumber = number || !wholeLine;
+    const bool number = layout_.firstIsNumber && WholeNumber(FirstWord(t), v);
+    if (!numberedKnown_) [[unlikely]] {
+      // A row that begins with a whole number tells that the block's rows
+      // begin with a running number; a whole line that begins otherwise,
+      // that none is a mark. Till then none is.
+      numberedKnown_ = number || wholeLine;
+      layout_.firstIsNumber = number || !wholeLine;
+    }
+    runNumbered_ = number;
+    runNumber_ = v;
   }
+  runText_ = &row.text;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
   row.endsBeforeQuote = false;
-  // The TAB that ends a line one field short of a row whose last column is
-  // a text column holds that field, empty.
-  const bool textLast = layout_.lastFieldText;
-  const auto emptyLast = [&] { return textLast && endsInTab_ && have_ == need - 1; };
-  if (!wholeLine && !emptyLast()) {
-    if (layout_.spansLines) {
-      // A row that begins with no quote mark, where rows hold wavelength
-      // fields, has each line that would go on it judged by its run (no
-      // row's identifier line is there to tell where the next begins).
-      Extend(row, layout_.wavelengthField > 0 && !row.text.startsWith(QLatin1Char('"')));
-    } else if (!counting_ && !layout_.formatSection) {
-      // Rows of one line: the short lines from this one on that may be
-      // pieces of one another's rows, read the one way the marks tell.
-      GatherPieces(row, 0);
+  // The run: the lines after the first up to the next that begins a row for
+  // sure, END_DATA, or a line no row holds; lines without fields, comments
+  // and keyword lines among them are passed over (noted).
+  std::int64_t total = have_;
+  while (!in_.AtEnd()) {
+    const Line& l = Ahead();
+    if (l.endData) break;
+    if (NoRow(l)) {
+      Skip();
+      continue;
+    }
+    if (layout_.wordsEndRows && rowsQuoted_ && l.wordLed && !l.quoted) {
+      // A line of words where a row's fields are numbers or quoted texts
+      // is no row and no part of one.
+      const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
+        if (counting_) break;
+        f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        Skip();
+        continue;
+      }
+    }
+    if (!GoesOnRun(l)) break;
+    Append(row, false);
+    total = have_;
+  }
+  ++gathered_;
+  // One line, or lines that hold no more than one row's fields (and, where
+  // rows stand on one line, a row's or one fewer): no other reading holds as
+  // few rows that lose a mark.
+  // (A format section's names are one row, however many.)
+  const bool one = stopAtCount_ || (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+  if (!one) {
+    ReadRun(row);
+  } else {
+    row.gathered = have_;
+    const bool emptyLast = layout_.lastFieldText && endsInTab_ && have_ == need - 1;
+    Close(row, emptyLast);
+    if (runLines_.size() > 1 && !layout_.spansLines) {
+      row.doubt = DataRow::Doubt::Split;
+      row.doubtFrom = row.firstLine;
+      row.doubtTo = row.lastLine;
+      row.whole = false;
     }
   }
-  row.gathered = have_;
-  Close(row, emptyLast());
-  if (row.InDoubt()) row.whole = false;
-  ++gathered_;
   return true;
 }
 
@@ -533,700 +469,382 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-namespace {
-// The converted lines of `from` after those of `to`, as one row.
-void JoinRows(DataRow& to, const DataRow& from) {
-  to.text.append(from.text);
-  for (const auto& [field, line] : from.lineStarts) to.lineStarts.emplace_back(to.gathered + field, line);
-  to.gathered += from.gathered;
-  to.lastLine = from.lastLine;
-  to.atEnd = from.atEnd;
-  to.lastLineEnded = from.lastLineEnded;
-  if (to.longLine == 0) to.longLine = from.longLine;
-  to.endsBeforeQuote = from.endsBeforeQuote;
-}
-
-// The lines of `row` from its line `k` (from 0) on, moved into `rest`,
-// which held none; both closed again by the caller.
-void SplitAtLine(DataRow& row, std::size_t k, DataRow& rest) {
-  const std::int64_t from = row.lineStarts[k].first;
-  const qsizetype at = row.fields(from).data() - row.text.constData();
-  rest.text = QStringView(row.text).mid(at).toString();
-  rest.lineStarts.assign(row.lineStarts.begin() + static_cast<std::ptrdiff_t>(k), row.lineStarts.end());
-  for (auto& start : rest.lineStarts) start.first -= from - 1;
-  rest.gathered = row.gathered - (from - 1);
-  rest.firstLine = row.lineStarts[k].second;
-  rest.lastLine = row.lastLine;
-  rest.atEnd = row.atEnd;
-  rest.lastLineEnded = row.lastLineEnded;
-  rest.endsBeforeQuote = row.endsBeforeQuote;
-  rest.doubt = DataRow::Doubt::None;
-  row.text.truncate(at);
-  row.lineStarts.resize(k);
-  row.gathered = from - 1;
-  row.lastLine = row.lineStarts.back().second;
-  row.atEnd = false;
-  row.lastLineEnded = true;
-  row.endsBeforeQuote = false;
-}
-
-}  // namespace
-
-bool DataRows::EndsWhereRunGoesBack(DataRow& row) {
-  // The first of its lines whose first field is a wavelength at or below the
-  // one before it: the lines from there begin the next row, whose identifier
-  // line is gone, and go on over the lines after them.
-  const std::int64_t p = layout_.wavelengthField;
-  // (The row is gathered, not closed yet: its fields split here.)
-  row.fields.Split(row.text, QChar(u'\t'));
-  const CgatsText::SplitRow& fields = row.fields;
-  // Its lines of a pair are judged by their first fields, the wavelengths,
-  // wherever a field lost before puts them.
-  const auto pairAt = [&](std::size_t j, double& nm) {
-    const std::int64_t from = row.lineStarts[j].first;
-    const std::int64_t to = j + 1 < row.lineStarts.size() ? row.lineStarts[j + 1].first : have_ + 1;
-    return from >= p && to - from == 2 && FieldNumber(fields(from), nm) && nm == std::trunc(nm);
-  };
-  std::size_t k = 1;
-  double before = 0;
-  bool any = false;
-  for (; k < row.lineStarts.size(); ++k) {
-    double nm = 0;
-    if (!pairAt(k, nm)) continue;
-    if (any && nm <= before) break;
-    before = nm;
-    any = true;
-  }
-  if (k >= row.lineStarts.size()) return false;
-  row.gathered = have_;
-  DataRow rest;
-  SplitAtLine(row, k, rest);
-  Close(rest, false);
-  // (Its lines begin with no quote mark: going on, it splits no row.)
-  GoOn(rest);
-  held_.push_back(std::move(rest));
-  ++gathered_;
-  have_ = row.gathered;
-  endsInTab_ = false;
-  return true;
-}
-
-std::int64_t DataRows::OwnRun(const DataRow& row, bool& whole, std::int64_t after) const {
-  const std::int64_t p = layout_.wavelengthField + after;
-  whole = true;
-  if (layout_.wavelengthField <= 0) return 0;
-  // The wavelengths it holds, and how many of them from the first on keep
-  // the start and the step of its first two.
-  const std::int64_t held = p > row.Count() ? 0 : std::min(layout_.wavelengths, (row.Count() - p) / 2 + 1);
-  double start = 0, step = 0;
-  std::int64_t k = 0;
-  for (; k < held; ++k) {
-    double nm = 0;
-    if (!FieldNumber(row.fields(p + 2 * k), nm) || nm != std::trunc(nm)) break;
-    if (k == 0) start = nm;
-    if (k == 1) step = nm - start;
-    if (k == 1 && step <= 0) break;
-    if (k >= 2 && nm != start + static_cast<double>(k) * step) break;
-  }
-  whole = k == held;
-  return k;
-}
-
-bool DataRows::CompletesIdentifiers(const DataRow& next, std::int64_t rest) const {
-  if (!rowsQuoted_ || rest <= 0 || next.gathered <= rest) return false;
-  for (std::int64_t j = 1; j <= rest; ++j)
-    if (!next.fields(j).startsWith(QLatin1Char('"'))) return false;
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) const {
+  const std::int64_t need = layout_.fields;
+  if (!emptyLast && (count < need || count > wholeAt_)) return false;
+  const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
-  return FieldNumber(next.fields(rest + 1), v);
-}
-
-void DataRows::JoinIdentifiers(DataRow& row) {
-  // Where a row begins with quoted identifiers, a quote mark begins a row
-  // unless the short row before it holds identifiers only and the rows
-  // that follow complete it exactly: one row split after one or more of
-  // its identifiers. Any other way, each stays a row of its own.
-  const std::int64_t need = layout_.fields;
-  const std::int64_t ids = layout_.identifiers;
-  std::int64_t have = row.gathered;
-  // Where the block's rows begin with a quoted identifier, only a row that
-  // does is one (a "#" or a word before a quote mark is none).
-  if (have > ids || (rowsQuoted_ && !QuoteLed(row))) return;
-  // Identifiers are quoted texts (or, where rows begin with no quote mark,
-  // numbers): a short row with a field that is none (a quoted wavelength and
-  // its value, a word) is no row of identifiers.
-  for (const QStringView field : row.fields.Views()) {
-    if (field.startsWith(QLatin1Char('"'))) continue;
-    double v = 0;
-    if (rowsQuoted_ || !FieldNumber(field, v)) return;
-  }
-  for (;;) {
-    DataRow& next = held_.emplace_back();
-    if (!Gather(next)) {
-      held_.pop_back();
-      return;
+  if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
+  if (Numbered() && !WholeNumber(fields(1), v)) return false;
+  if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
+  if (layout_.numbersFrom > 0)
+    for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
+      if (!FieldNumber(fields(j), v)) return false;
+  const std::int64_t p = layout_.wavelengthField;
+  if (p > 0) {
+    // A row's wavelengths are its own even run: whole nm, the start and the
+    // step of its first two, each next a step on; each value a number.
+    double start = 0, step = 0;
+    for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= count; ++k) {
+      double nm = 0;
+      if (!WholeNumber(fields(p + 2 * k), nm)) return false;
+      if (k == 0) start = nm;
+      if (k == 1 && (step = nm - start) <= 0) return false;
+      if (k >= 2 && nm != start + static_cast<double>(k) * step) return false;
+      if (p + 2 * k + 1 <= count && !FieldNumber(fields(p + 2 * k + 1), v)) return false;
     }
-    if (next.InDoubt() || have + next.gathered > need) return;
-    if (have + next.gathered == need) break;
-    // A short row whose first fields complete the identifiers, quoted, and
-    // go on with values: one row split after its identifiers and short of
-    // values, named once by its first line.
-    if (have + next.gathered > ids && CompletesIdentifiers(next, ids - have)) break;
-    if (!next.endsBeforeQuote || have + next.gathered > ids) return;
-    have += next.gathered;
-  }
-  for (const DataRow& next : held_) JoinRows(row, next);
-  gathered_ -= static_cast<std::int64_t>(held_.size());
-  held_.clear();
-  Close(row, false);
-}
-
-void DataRows::LookPast(DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  if (row.doubt != DataRow::Doubt::None || ended_ != End::Open) return;
-  if (row.endsBeforeQuote) {
-    JoinIdentifiers(row);
-    if (!held_.empty() || !row.whole || row.lineStarts.size() < 2) return;
-  }
-  // A row completed by a join may have taken its last line from the row
-  // after it. A quote mark that begins the next line begins a row: a row
-  // whole when it comes is never touched by what follows.
-  // Where the rows begin with a quote mark, a last line that begins with
-  // none begins no row either.
-  if (in_.AtEnd() || (rowsQuoted_ && !row.fields(row.lineStarts.back().first).startsWith(QLatin1Char('"')))) return;
-  {
-    const Line& l = Ahead();
-    if (l.endData || (rowsQuoted_ && l.quoted)) return;
-  }
-  // The lines after the last announced row are no rows of the block: they
-  // are looked at only where the wavelengths can tell that the row's last
-  // line is none of its own.
-  const bool pastCount = gathered_ >= announced_ && !ReadOn();
-  if (pastCount && layout_.wavelengthField <= 0) return;
-  DataRow& h = held_.emplace_back();
-  if (!Gather(h)) {
-    held_.pop_back();
-    return;
-  }
-  // The other reading: the row's last line begins the next row, which takes
-  // the held row's lines up to a row's fields exactly; the held row's lines
-  // after those begin the row after it.
-  const auto keep = [&] {
-    // The lines after the last announced row are no rows of the block.
-    if (pastCount) {
-      held_.pop_back();
-      --gathered_;
-    }
-  };
-  const auto [lastFrom, lastLine] = row.lineStarts.back();
-  const std::int64_t lastFields = row.gathered - lastFrom + 1;
-  // The held row's fields on its first j lines.
-  const auto upTo = [&h](std::size_t j) { return j < h.lineStarts.size() ? h.lineStarts[j].first - 1 : h.gathered; };
-  std::size_t k = 1;  // the held row's lines the next row takes
-  while (k < h.lineStarts.size() && lastFields + upTo(k) < need) ++k;
-  if (h.InDoubt() || lastFields + upTo(k) != need || lastFrom > row.Count()) {
-    keep();
-    return;
-  }
-  DataRow shortRow = row, next, rest;
-  next.text = QStringView(row.text).mid(row.fields(lastFrom).data() - row.text.constData()).toString();
-  {
-    DataRow tail;
-    SplitAtLine(shortRow, shortRow.lineStarts.size() - 1, tail);
-  }
-  DataRow front = h;
-  const bool splitsHeld = k < front.lineStarts.size();
-  if (splitsHeld) SplitAtLine(front, k, rest);
-  next.lineStarts = {{1, lastLine}};
-  for (const auto& [field, line] : front.lineStarts) next.lineStarts.emplace_back(field + lastFields, line);
-  next.text += front.text;
-  next.gathered = lastFields + front.gathered;
-  next.firstLine = lastLine;
-  next.lastLine = front.lastLine;
-  next.atEnd = front.atEnd;
-  next.lastLineEnded = front.lastLineEnded;
-  next.endsBeforeQuote = front.endsBeforeQuote;
-  Close(shortRow, false);
-  Close(next, false);
-  if (splitsHeld) Close(rest, false);
-  // Each reading, by the marks of the layout: its rows' wavelengths their
-  // own runs. Where neither reading's are, the one whose next row keeps its
-  // own run the further is the file's (a row damaged inside, beside one
-  // that would begin with a value).
-  bool rowRun = false, heldRun = false, shortRun = false, nextRun = false, restRun = true;
-  OwnRun(row, rowRun);
-  const std::int64_t heldFrom = OwnRun(h, heldRun);
-  OwnRun(shortRow, shortRun);
-  const std::int64_t nextFrom = OwnRun(next, nextRun);
-  if (splitsHeld) OwnRun(rest, restRun);
-  bool asGathered = rowRun && heldRun;
-  bool other = shortRun && nextRun && restRun;
-  if (!asGathered && !other && rowRun && shortRun && heldFrom != nextFrom) (heldFrom > nextFrom ? asGathered : other) = true;
-  // At the last announced row, the count is a mark as well: only the
-  // wavelengths undo the reading that keeps it whole.
-  if (asGathered && (!other || pastCount)) {
-    keep();
-    return;
-  }
-  // Both fit: where the held row is whole as gathered and the rest of it
-  // would stand alone short, the gathered reading holds the fewer short rows.
-  if (asGathered && other && splitsHeld && h.whole) {
-    const bool restGoesOn = !in_.AtEnd() && !Ahead().endData && !Ahead().whole &&
-                            rest.gathered + Ahead().fields <= need && !(layout_.quoteBeginsRow && Ahead().quoted);
-    if (!restGoesOn) {
-      keep();
-      return;
-    }
-  }
-  if (splitsHeld) {
-    // The rest of the held row goes on over the lines after it.
-    GoOn(rest);
-    ++gathered_;
-  }
-  const bool doubt = asGathered == other;
-  const std::int64_t doubtTo = splitsHeld && doubt ? rest.lastLine : next.lastLine;
-  row = std::move(shortRow);
-  held_.clear();
-  held_.push_back(std::move(next));
-  if (splitsHeld) held_.push_back(std::move(rest));
-  if (doubt) {
-    // Nothing tells the two readings apart: the rows they touch are left
-    // out, each named by its own first field, never by a value.
-    row.doubt = DataRow::Doubt::Join;
-    for (DataRow& r : held_) r.doubt = DataRow::Doubt::Join;
-    for (DataRow* r : {&row, &held_.front(), &held_.back()}) {
-      r->doubtFrom = row.firstLine;
-      r->doubtTo = doubtTo;
-    }
-  }
-}
-
-std::int64_t DataRows::JoinLoss(bool openBefore, QStringView next) const {
-  return layout_.split == RowLayout::Split::AtSeparator && (openBefore || next.startsWith(layout_.separator)) ? 1 : 0;
-}
-
-bool DataRows::PieceAhead(std::int64_t have, std::int64_t most, QStringView last, bool open) {
-  if (in_.AtEnd()) return false;
-  const Line& l = Ahead();
-  if (l.endData || l.whole || NoRow(l) || have + l.fields - 1 > most) return false;
-  const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  const CgatsText::SplitRow fields(text,
-                                   layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-  // A line broken right at a separator: the empty cell it leaves is none.
-  const std::int64_t loss = JoinLoss(open, text), skip = loss > 0 && !open ? 1 : 0, at = have - (open ? 1 : 0);
-  if (at + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, at)) return true;
-  // Or the line goes on with the field the piece before it ends with.
-  return loss == 0 && !last.isNull() && GluesAt(last, fields(1), have) &&
-         (l.fields <= 1 || FitsMarks(fields, 2, l.fields - 1, have));
-}
-
-void DataRows::PastWhole(DataRow& row) {
-  // A row of one line with fields past a whole row's: where those fields
-  // begin a row, as its marks say, and the short lines after it complete
-  // it, they are a row split over the lines (the line's own row stays as
-  // its reader reads it). Any other way they are its own fields.
-  const std::int64_t need = layout_.fields;
-  const std::int64_t surplus = row.Count() - need;
-  const std::int64_t most = std::max(need, widest_);
-  // (Where its own fields keep no mark of the layout, the fields past them
-  // are its own: a field put in among them; so are they where none of them
-  // stands where a row holds a number, which would mark them as a row's
-  // beginning.)
-  const bool marked = Numbered() || (layout_.numbersFrom > 0 && surplus >= layout_.numbersFrom);
-  if (marked && surplus < need && FitsMarks(row.fields, need + 1, surplus, 0) && FitsMarks(row.fields, 1, need, 0) &&
-      PieceAhead(surplus, most))
-    GatherPieces(row, surplus);
-}
-
-namespace {
-// Where rows stand on one line, a reading of a run of short pieces as rows:
-// how many of its rows keep no mark of their layout, and how many rows it
-// reads; fewer of the first, then of the second, is the file's reading.
-struct PieceReading {
-  std::int64_t unmarked = 0, rows = 0;
-  bool operator<(const PieceReading& o) const { return unmarked != o.unmarked ? unmarked < o.unmarked : rows < o.rows; }
-  bool operator==(const PieceReading& o) const { return unmarked == o.unmarked && rows == o.rows; }
-};
-}  // namespace
-
-namespace {
-// Whether a text is a piece of a number as a file writes one: its digits,
-// its point, its exponent and signs (a line break may stand anywhere in it).
-bool NumberPiece(QStringView t) {
-  if (t.isEmpty() || t.size() > 64) return false;
-  for (const QChar ch : t) {
-    const char16_t c = ch.unicode();
-    if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
-      return false;
   }
   return true;
 }
-}  // namespace
 
-bool DataRows::NumberAt(std::int64_t at) const {
-  return (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
-         (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
-          (at - layout_.wavelengthField) / 2 < layout_.wavelengths);
-}
-
-bool DataRows::GluesAt(QStringView last, QStringView next, std::int64_t at) const {
-  return NumberAt(at) && NumberPiece(last) && NumberPiece(next);
-}
-
-bool DataRows::GlueAhead(DataRow& row) {
-  // (Each line of a row that spans lines ends with the TAB that closes it.)
-  const QStringView text(row.text);
-  if (!text.endsWith(QLatin1Char('\t')) || have_ < 1) return false;
-  const qsizetype from = text.lastIndexOf(QLatin1Char('\t'), text.size() - 2) + 1;
-  const QStringView line = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
-  if (!GluesAt(text.mid(from, text.size() - 1 - from), FirstWord(line), have_)) return false;
-  const qsizetype at = row.text.size() - 1;
-  Append(row, false);
-  row.text.remove(at, 1);
-  --have_;
-  --row.lineStarts.back().first;
-  return true;
-}
-
-bool DataRows::LastFieldGoesOn() {
-  // Only a row's last value goes on so: the rest of a number, its digits,
-  // its point, its exponent.
-  if (in_.AtEnd() || layout_.numbersTo < layout_.fields) return false;
-  const Line& l = Ahead();
-  // (A last line the end of the file reaches first may be the next row's,
-  // cut.)
-  if (l.fields != 1 || l.whole || l.endData || NoRow(l) || !in_.NextLineEnded()) return false;
-  // (The rest of a number is a few characters: a line a megabyte long of
-  // digits is a field of its own, cut.)
-  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  const QStringView w = FirstWord(t);
-  return w.size() + 1 >= t.size() && NumberPiece(w);
-}
-
-void DataRows::GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst) {
-  // The pieces: the row's line (or the fields past a whole row's on it),
-  // then each next short line that may go on a row begun at one of them.
-  // Rows stand on one line, so every way these lines read as rows is a
-  // damage of the file: the reading the marks of the layout fit best
-  // (its rows of more lines keep every mark, the fewest rows of one line
-  // lose a mark, then the fewest rows) is the file's; where two read
-  // alike, the file cannot tell them apart and every row of the pieces is
-  // left out in doubt, each named by its own first line, none by a value.
-  const std::int64_t need = layout_.fields;
-  const std::int64_t most = std::max(need, widest_);
+QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const {
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
-  constexpr std::size_t kMostPieces = 12;
-  // A piece of cells that ends with the separator broke right after it: its
-  // last cell, empty, is no field of a row it goes on with the next piece,
-  // whose first cell stands there.
-  const auto open = [&](const DataRow& p) -> std::int64_t {
-    return cells && p.text.endsWith(layout_.separator) ? 1 : 0;
-  };
-  std::vector<DataRow> pieces;
-  if (surplus > 0) {
-    DataRow& p = pieces.emplace_back();
-    const qsizetype at = row.fields(need + 1).data() - row.text.constData();
-    p.text = QStringView(row.text).mid(at).toString();
-    p.firstLine = p.lastLine = row.lastLine;
-    p.lineStarts = {{1, row.lastLine}};
-    p.gathered = surplus;
-    p.longLine = row.longLine;
-    Close(p, false);
-  } else {
-    if (!wholeFirst) {
-      row.gathered = have_;
-      Close(row, false);
-      if (!PieceAhead(have_, most, row.fields(row.Count()), open(row) > 0)) return;
-    }
-    pieces.push_back(row);
+  QString t;
+  for (std::size_t i = a; i <= b; ++i) {
+    const RunLine& r = runLines_[i];
+    QStringView slice = QStringView(run).mid(r.from, r.to - r.from);
+    if (cells && i > a && !r.startsOpen && static_cast<std::ptrdiff_t>(i) != glue + 1) t.append(layout_.separator);
+    if (!cells && static_cast<std::ptrdiff_t>(i) == glue && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
+    t.append(slice);
   }
-  // For each piece j: whether a row of more lines may begin with it, and of
-  // the row begun there, the fields it holds after each piece it takes
-  // (fieldsOf[j][n]: with the n pieces after j), and whether that piece goes
-  // on with the field the one before it ends with (a line break inside a
-  // field, a number's: the two hold one field more than the row).
-  const auto lastOf = [&](const DataRow& p) { return p.fields(p.Count()); };
-  std::vector<char> begins{static_cast<char>(FitsMarks(pieces[0].fields, 1, pieces[0].gathered - open(pieces[0]), 0))};
-  std::vector<std::vector<std::int64_t>> fieldsOf{{pieces[0].gathered}};
-  std::vector<std::vector<char>> gluedOf{{0}};
-  while (pieces.size() < kMostPieces) {
-    while (!in_.AtEnd()) {
-      const Line& l = Ahead();
-      if (!NoRow(l)) break;
-      Skip();
-    }
-    if (in_.AtEnd()) break;
-    const Line& l = Ahead();
-    if (l.endData || l.whole) break;
-    const std::size_t last = pieces.size() - 1;
-    const CgatsText::SplitRow fields(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text),
-                                     cells ? layout_.separator : QChar(u'\t'));
-    const std::int64_t lineFields = fields.Count() < l.fields ? fields.Count() : l.fields;
-    // 0: no; 1: after the piece before; 2: glued to its last field.
-    std::vector<char> goesOn(pieces.size(), 0);
-    bool any = false;
-    // A line broken right at a separator: the empty cell it leaves is none.
-    const QStringView text = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-    const std::int64_t loss = JoinLoss(open(pieces[last]) > 0, text);
-    const std::int64_t skip = loss > 0 && open(pieces[last]) == 0 ? 1 : 0;
-    for (std::size_t j = 0; j <= last; ++j) {
-      if (!begins[j] || j + fieldsOf[j].size() - 1 != last) continue;
-      const std::int64_t have = fieldsOf[j].back() - open(pieces[last]);
-      // A whole row's line goes on only with the rest of its last field.
-      const bool whole = j == 0 && wholeFirst;
-      if (!whole && have + l.fields - skip <= most && FitsMarks(fields, 1 + skip, l.fields - skip, have))
-        goesOn[j] = 1;
-      else if (loss == 0 && (!whole || last == 0) && have + l.fields - 1 <= (whole ? need : most) &&
-               GluesAt(lastOf(pieces[last]), fields(1), have) &&
-               (lineFields <= 1 || FitsMarks(fields, 2, lineFields - 1, have)))
-        goesOn[j] = 2;
-      any = any || goesOn[j] != 0;
-    }
-    if (!any) break;
-    DataRow& p = pieces.emplace_back();
-    Append(p, true);
-    p.gathered = have_;
-    Close(p, false);
-    for (std::size_t j = 0; j <= last; ++j)
-      if (goesOn[j] != 0) {
-        fieldsOf[j].push_back(fieldsOf[j].back() - loss + p.gathered - (goesOn[j] == 2 ? 1 : 0));
-        gluedOf[j].push_back(goesOn[j] == 2 ? 1 : 0);
+  return t;
+}
+
+void DataRows::CutInsideLines(const QString& run) {
+  const std::int64_t need = layout_.fields;
+  const bool cells = layout_.split == RowLayout::Split::AtSeparator;
+  const QChar sep = cells ? layout_.separator : QChar(u'\t');
+  for (std::size_t i = 0; i < runLines_.size(); ++i) {
+    const RunLine r = runLines_[i];
+    if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
+    const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
+    std::int64_t at = 0;
+    if (runNumbered_ && Numbered() && r.fields > wholeAt_) {
+      // The next running number, at a row's count or a field from it.
+      for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
+        double v = 0;
+        if (WholeNumber(fields(j), v) && v == runNumber_ + 1) {
+          at = at == 0 ? j : -1;
+        }
       }
-    begins.push_back(static_cast<char>(FitsMarks(p.fields, 1, p.gathered - open(p), 0)));
-    fieldsOf.push_back({p.gathered});
-    gluedOf.push_back({0});
+    } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) {
+      // A quote-led field after the line's own identifiers and a field that
+      // is none (a row's last pair, then the next row's identifier line).
+      // (A line of values: a row's own identifier line begins with one.)
+      for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+    } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
+      // A whole row's fields more are a row of its own; so, where rows hold
+      // their wavelengths, are the fields after a row that keeps its own
+      // run, where they begin a run of their own or with a name.
+      const std::int64_t p = layout_.wavelengthField;
+      const auto run = [&](std::int64_t after) {
+        std::int64_t k = 0;
+        double start = 0, step = 0;
+        for (; k < layout_.wavelengths && after + p + 2 * k <= r.fields; ++k) {
+          double nm = 0;
+          if (!WholeNumber(fields(after + p + 2 * k), nm)) break;
+          if (k == 0) start = nm;
+          if (k == 1 && (step = nm - start) <= 0) break;
+          if (k >= 2 && nm != start + static_cast<double>(k) * step) break;
+        }
+        return k;
+      };
+      double v = 0;
+      if (r.fields - need >= need ||
+          (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
+           (run(need) >= 2 ||
+            // (A name alone at the line's end begins a row only where lines
+            // after it go on with it.)
+            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
+        at = need + 1;
+    }
+    if (at == 0 && cells && !Numbered() && layout_.numbersFrom > 1 && r.fields > need && i + 1 < runLines_.size()) {
+      // Where rows hold numbers in fixed columns, the cells after a row's
+      // that a name begins, with numbers where a row holds them, begin a
+      // row the lines after it go on with.
+      const auto marked = [&](std::int64_t after) {
+        double n = 0;
+        for (std::int64_t j = layout_.numbersFrom; j <= layout_.numbersTo && after + j <= r.fields; ++j)
+          if (!FieldNumber(fields(after + j), n)) return false;
+        return true;
+      };
+      double v = 0;
+      if (r.fields - need >= layout_.numbersFrom && marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
+        at = need + 1;
+    }
+    if (at <= 1) continue;
+    const qsizetype cut = r.from + (fields(at).data() - (run.constData() + r.from));
+    RunLine left = r, right = r;
+    left.to = cells ? cut - 1 : cut;
+    left.fields = at - 1;
+    left.atEnd = false;
+    left.ended = true;
+    right.from = cut;
+    right.fields = r.fields - (at - 1);
+    right.sure = true;
+    right.startsOpen = false;
+    runLines_[i] = left;
+    runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
   }
-  const std::size_t m = pieces.size();
-  // The fields of pieces j to i: a row over lines holds a whole row's
-  // fields (up to `most`), or one fewer (a row a field short as well, or
-  // a format that names a field more than its rows hold), unless the end
-  // of the file cut it; never the few of lines of words alone.
-  const std::int64_t least = std::max<std::int64_t>(1, need - 1);
-  const auto oneRow = [&](std::size_t j, std::size_t i) {
-    return i == j || (begins[j] && i - j < fieldsOf[j].size() && (fieldsOf[j][i - j] >= least || pieces[i].MaybeCut()));
+}
+
+void DataRows::ReadRun(DataRow& row) {
+  // The run's lines are read in every way that keeps the layout's marks: a
+  // row of lines a to b holds its fields with each line break read as a
+  // break between fields, or inside one (a number's pieces); the reading in
+  // which the fewest rows lose a mark is the file's, and where two fit
+  // alike, which row a line belongs to cannot be told.
+  const QString run = std::move(row.text);
+  const std::int64_t need = layout_.fields;
+  const bool cells = layout_.split == RowLayout::Split::AtSeparator;
+  const QChar sep = cells ? layout_.separator : QChar(u'\t');
+  CutInsideLines(run);
+  const std::size_t m = runLines_.size();
+  for (RunLine& r : runLines_)
+    r.holdsNumber = HoldsNumber(CgatsText::SplitRow(QStringView(run).mid(r.from, r.to - r.from), sep));
+  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::int64_t> cost(m + 1, kNone), rows(m + 1, 0);
+  // How many readings fit so well (saturating: past kMany, "many").
+  static constexpr std::int64_t kMany = std::int64_t{1} << 40;
+  const auto times = [](std::int64_t x, std::int64_t y) { return x == 0 || y <= kMany / x ? std::min(kMany, x * y) : kMany; };
+  std::vector<std::int64_t> ways(m + 1, 0);
+  // Each row a reading may hold: its lines, the marks it loses, in how many
+  // ways it keeps them.
+  struct Candidate {
+    std::size_t a, b;
+    std::int64_t lost, fits;
   };
-  // The best reading of the first k pieces, how many read so, and where
-  // its last row begins (the longest last row, and the shortest).
-  std::vector<PieceReading> best(m + 1);
-  std::vector<int> ways(m + 1, 0);
+  std::vector<Candidate> candidates;
   std::vector<std::size_t> from(m + 1, 0);
+  std::vector<std::ptrdiff_t> glueOf(m + 1, -1);
+  cost[0] = 0;
   ways[0] = 1;
-  for (std::size_t k = 1; k <= m; ++k) {
-    bool found = false;
-    for (std::size_t j = 0; j < k; ++j) {
-      const std::size_t i = k - 1;  // the row of pieces j to i
-      if (ways[j] == 0 || !oneRow(j, i)) continue;
-      PieceReading r = best[j];
-      if (i == j && j == 0 && surplus > 0) {
-        // The fields past a whole row's as its own: a row of more fields than
-        // its layout's.
-        ++r.unmarked;
-      } else {
-        ++r.rows;
-        if (i == j && !begins[j]) ++r.unmarked;
+  const auto fieldAt = [&](std::size_t i, bool last) {
+    const RunLine& r = runLines_[i];
+    const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+    return (last ? f(r.fields) : f(1)).toString();
+  };
+  // Each row that begins at line a, read on over the lines after it: its
+  // fields' kinds judged as they come, the start of its own fields fixed.
+  for (std::size_t a = 0; a < m; ++a) {
+    if (cost[a] == kNone) continue;
+    std::int64_t count = 0;
+    bool bad = false, noRun = false;
+    double start = 0, step = 0;
+    const auto judge = [&](QStringView field) {
+      const std::int64_t at = ++count;
+      double v = 0;
+      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"')))))
+        bad = true;
+      if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
+      if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
+        bad = true;
+      const std::int64_t p = layout_.wavelengthField;
+      if (p > 0 && at >= p && (at - p) / 2 < layout_.wavelengths) {
+        const std::int64_t k = (at - p) / 2;
+        if ((at - p) % 2 == 1) {
+          bad = bad || !FieldNumber(field, v);
+        } else if (!WholeNumber(field, v)) {
+          bad = true;
+          noRun = noRun || k == 0;
+        } else if (k == 0) {
+          start = v;
+        } else if (k == 1) {
+          step = v - start;
+          bad = bad || step <= 0;
+        } else if (v != start + static_cast<double>(k) * step) {
+          bad = true;
+        }
       }
-      if (!found || r < best[k]) {
-        best[k] = r;
-        ways[k] = ways[j];
-        from[k] = j;
-        found = true;
-      } else if (r == best[k]) {
-        ways[k] = std::min(2, ways[k] + ways[j]);
+    };
+    for (std::size_t b = a; b < m; ++b) {
+      const RunLine& r = runLines_[b];
+      const bool multi = b > a;
+      if (multi) {
+        // A row never goes on past a line that begins one for sure, and,
+        // where rows stand on one line, a later line of it holds a number.
+        // (A piece without one may stand where a row's name does, before its
+        // numbers.)
+        // A line cut at its megabyte stands alone: its rest was never read.
+        if (r.sure || r.cut || runLines_[b - 1].cut || (!layout_.spansLines && !r.holdsNumber &&
+                       !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
+          break;
+      }
+      {
+        const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+        const qsizetype first = multi && r.startsOpen ? 2 : 1;
+        // (A field past a row's most is none of a row's: no more is judged.)
+        std::int64_t j = first;
+        for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
+        count += std::max<std::int64_t>(0, r.fields - j + 1);
+      }
+      // (At most one field over a row's most, a line break inside a field;
+      // where rows begin with a quote mark, their lines up to the next one.)
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
+      const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
+      const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
+      // A row loses a mark, or, where its first wavelength is none, is no row
+      // of the layout at all.
+      // A row that takes fields past its count, or begins without the quote
+      // mark the block's rows begin with, takes them from a row beside it.
+      const bool unquoted = rowsQuoted_ && !runLines_[a].sure &&
+                            !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
+      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || count > wholeAt_ ? 2 : 1;
+      int fits = 1;
+      std::ptrdiff_t glue = -1;
+      if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
+        int found = 0;
+        std::int64_t at = 0;  // the field the line break at g stands in
+        for (std::size_t g = a; g < b; ++g) {
+          at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
+          // Only a number breaks so: a field where a row holds one.
+          const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
+                              (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
+                               (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
+                              at == layout_.numberField;
+          if (!number || runLines_[g + 1].startsOpen || !NumberPiece(fieldAt(g, true)) ||
+              !NumberPiece(fieldAt(g + 1, false)))
+            continue;
+          if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
+            ++found;
+            glue = static_cast<std::ptrdiff_t>(g);
+          }
+        }
+        if (found > 0) {
+          lost = 0;
+          fits = std::min(found, 2);
+        }
+      }
+      // Where rows stand on one line, a row read over lines keeps its marks,
+      // or is short of one field only (a row a field short as well).
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
+      const std::size_t k = b + 1;
+      const std::int64_t c = cost[a] + lost;
+      candidates.push_back({a, b, lost, fits});
+      const std::int64_t w = times(ways[a], fits);
+      if (c < cost[k]) {
+        cost[k] = c;
+        ways[k] = w;
+        from[k] = a;
+        rows[k] = rows[a] + 1;
+        glueOf[k] = glue;
+      } else if (c == cost[k]) {
+        // Alike: the reading of more rows (each named by its own first line),
+        // then the one whose last row begins first, is handed out.
+        ways[k] = std::min(kMany, ways[k] + w);
+        if (rows[a] + 1 > rows[k]) {
+          from[k] = a;
+          rows[k] = rows[a] + 1;
+          glueOf[k] = glue;
+        }
       }
     }
   }
-  // The rows of the reading, in order: pieces from[k] to k - 1.
-  std::vector<std::pair<std::size_t, std::size_t>> rows;
-  for (std::size_t k = m; k > 0; k = from[k]) rows.emplace_back(from[k], k - 1);
-  std::reverse(rows.begin(), rows.end());
-  const bool doubt = ways[m] > 1;
-  const std::int64_t doubtFrom = pieces.front().firstLine, doubtTo = pieces.back().lastLine;
-  const auto join = [&](std::size_t a, std::size_t b) {
-    DataRow r = std::move(pieces[a]);
-    bool glued = false;
-    for (std::size_t i = a + 1; i <= b; ++i) {
-      const DataRow& p = pieces[i];
-      if (JoinLoss(open(r) > 0, p.text) > 0) {
-        --r.gathered;
-      } else if (gluedOf[a][i - a] != 0) {
-        // One field over the line break: a converted line's closing TAB goes.
-        if (!cells) r.text.chop(1);
-        --r.gathered;
-        glued = true;
-      } else if (cells) {
-        r.text.append(layout_.separator);
+  std::size_t end = m;
+  // At the last announced row, the count is a mark as well: a reading that
+  // ends the block whole there is the file's, and the lines after it are
+  // none of the block's.
+  const std::int64_t left = announced_ - (gathered_ - 1);
+  // (The count tells two readings apart; it never undoes the one best.)
+  if (!ReadOn() && left >= 1 && rows[m] > left && ways[m] > 1 && !layout_.formatSection) {
+    for (std::size_t k = m; k-- > 1;)
+      if (cost[k] == 0 && ways[k] == 1 && rows[k] == left && runLines_[k].line > runLines_[k - 1].line) {
+        end = k;
+        break;
       }
-      r.text.append(p.text);
-      r.lineStarts.emplace_back(r.gathered + 1, p.firstLine);
-      r.gathered += p.gathered;
-      r.lastLine = p.lastLine;
-      r.atEnd = p.atEnd;
-      r.lastLineEnded = p.lastLineEnded;
-      if (r.longLine == 0) r.longLine = p.longLine;
+    if (end < m) {
+      const std::int64_t stand = runLines_[end - 1].line;
+      in_.Rewind();
+      while (in_.LineNumber() < stand && !in_.AtEnd()) in_.Skip();
+      aheadLine_ = -1;
     }
-    Close(r, false);
-    if (b > a) {
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> parts;
+  std::vector<std::ptrdiff_t> glues;
+  for (std::size_t k = end; k > 0; k = from[k]) {
+    parts.emplace_back(from[k], k - 1);
+    glues.push_back(glueOf[k]);
+  }
+  std::reverse(parts.begin(), parts.end());
+  std::reverse(glues.begin(), glues.end());
+  // The readings of the run's last `end` lines from each line on, so well as
+  // the best: a line break where every best reading ends a row is one that
+  // ends a row for sure; a row between two such is in no doubt.
+  std::vector<std::int64_t> after(end + 1, kNone), afterWays(end + 1, 0);
+  after[end] = 0;
+  afterWays[end] = 1;
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& x, const Candidate& y) { return x.a > y.a; });
+  for (const Candidate& c : candidates) {
+    if (c.b + 1 > end || after[c.b + 1] == kNone) continue;
+    const std::int64_t v = after[c.b + 1] + c.lost, w = times(afterWays[c.b + 1], c.fits);
+    if (v < after[c.a]) {
+      after[c.a] = v;
+      afterWays[c.a] = w;
+    } else if (v == after[c.a]) {
+      afterWays[c.a] = std::min(kMany, afterWays[c.a] + w);
+    }
+  }
+  const auto sure = [&](std::size_t k) {
+    return ways[end] < kMany && cost[k] + after[k] == cost[end] && times(ways[k], afterWays[k]) == ways[end];
+  };
+  for (std::size_t g = 0; g < parts.size(); ++g) {
+    const auto [a, b] = parts[g];
+    if (!layout_.endData && g > 0 && runLines_[a].sure && b > a) {
+      // A spreadsheet reads its fixed columns and leaves the cells past them
+      // unread: so are the lines that go on with them, and said.
+      const std::int64_t line = runLines_[a].line, to = runLines_[b].line;
+      f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
+                             "the rest of it: as cells past the last value column, they were not read.")
+                  .arg(path_)
+                  .arg(line)
+                  .arg(to == line + 1 ? QStringLiteral("the line after it (line %1) holds").arg(to)
+                                      : QStringLiteral("the lines after it, up to line %1, hold").arg(to)));
+      continue;
+    }
+    DataRow& r = g == 0 ? row : held_.emplace_back();
+    r.text = RowText(run, a, b, glues[g]);
+    r.lineStarts.clear();
+    std::int64_t have = 0;
+    for (std::size_t i = a; i <= b; ++i) {
+      const RunLine& l = runLines_[i];
+      const bool glued = glues[g] >= 0 && static_cast<std::ptrdiff_t>(i) == glues[g] + 1;
+      const bool open = i > a && l.startsOpen;
+      if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
+        r.lineStarts.emplace_back(glued ? have : have + 1, l.line);
+      have += l.fields - (glued || open ? 1 : 0);
+    }
+    r.gathered = have;
+    r.firstLine = runLines_[a].line;
+    r.lastLine = runLines_[b].line;
+    r.atEnd = runLines_[b].atEnd;
+    r.lastLineEnded = runLines_[b].ended;
+    r.longLine = 0;
+    for (std::size_t i = a; i <= b && r.longLine == 0; ++i)
+      if (runLines_[i].cut) r.longLine = runLines_[i].line;
+    r.doubt = DataRow::Doubt::None;
+    r.brokenInField = glues[g] >= 0;
+    r.endsBeforeQuote = false;
+    const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
+    Close(r, emptyLast);
+    if (r.firstLine != r.lastLine && !layout_.spansLines) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
-      r.brokenInField = glued;
     }
-    if (doubt) {
-      r.doubt = DataRow::Doubt::Pieces;
-      r.doubtFrom = doubtFrom;
-      r.doubtTo = doubtTo;
+    if (!sure(a) || !sure(b + 1)) {
+      // In doubt: the lines between the line breaks round it that end a row
+      // for sure.
+      std::size_t lo = a, hi = b + 1;
+      while (lo > 0 && !sure(lo)) --lo;
+      while (hi < end && !sure(hi)) ++hi;
+      r.doubt = layout_.spansLines ? DataRow::Doubt::Join : DataRow::Doubt::Pieces;
+      r.doubtFrom = runLines_[lo].line;
+      r.doubtTo = runLines_[hi - 1].line;
     }
-    if (r.InDoubt()) r.whole = false;
-    return r;
-  };
-  std::size_t first = 0;
-  if (surplus > 0) {
-    if (rows.front().second > 0) {
-      // The fields past a whole row's begin the next row, split over the
-      // lines after it. The line's own row stays as its reader reads it:
-      // which of its fields are its own, the file does not say. The
-      // spreadsheets read their fixed columns and leave the cells past them
-      // unread: so are the lines that go on with them, and said.
-      if (layout_.endData) {
-        held_.push_back(join(rows.front().first, rows.front().second));
-        ++gathered_;
-      } else {
-        NoteCellsGoOn(row.lastLine, pieces[rows.front().second].lastLine);
-      }
-    }
-    first = 1;
-  } else {
-    row = join(rows.front().first, rows.front().second);
-    have_ = row.gathered;
-    endsInTab_ = false;
-    first = 1;
+    if (r.doubt == DataRow::Doubt::Split || r.doubt == DataRow::Doubt::Pieces) r.whole = false;
+    if (g > 0) ++gathered_;
   }
-  for (std::size_t g = first; g < rows.size(); ++g) {
-    held_.push_back(join(rows[g].first, rows[g].second));
-    ++gathered_;
-  }
-}
-
-void DataRows::NoteCellsGoOn(std::int64_t line, std::int64_t to) {
-  f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
-                         "the rest of it: as cells past the last value column, they were not read.")
-              .arg(path_)
-              .arg(line)
-              .arg(to == line + 1 ? QStringLiteral("the line after it (line %1) holds").arg(to)
-                                  : QStringLiteral("the lines after it, up to line %1, hold").arg(to)));
-}
-
-bool DataRows::BeginsNextRow(const DataRow& row) {
-  const std::int64_t need = layout_.fields;
-  if (rowsQuoted_) return row.fields(need + 1).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, need + 1);
-  // Without a mark that begins a row, a surplus is a row only where it holds
-  // a whole row's fields; a field or two more is the row's own (a blank in
-  // a name), which its reader judges. The spreadsheets' cells past their
-  // last column are read as their layouts read them.
-  if (layout_.split != RowLayout::Split::Converted || !layout_.endData || layout_.formatSection ||
-      layout_.numberField != 0 || stopAtCount_)
-    return false;
-  if (row.Count() - need >= need) return true;
-  // Where rows hold wavelength fields, after a whole row that keeps its own
-  // run, a surplus whose fields begin a run of wavelengths where a row's
-  // stand, or that begins with no number where the row's fields before
-  // its wavelengths (its name) stand, is the next row: two rows joined, the
-  // second short of a field or split after its name, going on over the
-  // lines after it. A number more is the row's own, ignored, and so is a
-  // word alone before a line that holds a whole row.
-  if (layout_.wavelengthField <= 0) return false;
-  bool own = false, next = false;
-  if (OwnRun(row, own) <= 0 || !own) return false;
-  if (OwnRun(row, next, need) >= 2) return true;
-  double v = 0;
-  if (layout_.wavelengthField <= 1 || FieldNumber(row.fields(need + 1), v)) return false;
-  return row.Count() > need + 1 || (!in_.AtEnd() && !Ahead().endData && !Ahead().whole);
-}
-
-std::int64_t DataRows::NextRowAt(const DataRow& row) const {
-  // Where rows begin with a running number, the next row begins at the
-  // next number, a field or two from a whole row's end (a field lost or
-  // put in before it, as a blank in a name puts one); where the file does
-  // not tell one place, after a whole row's fields.
-  const std::int64_t need = layout_.fields;
-  double n = 0;
-  if (!Numbered() || !FieldNumber(row.fields(1), n) || n != std::trunc(n)) return need + 1;
-  std::int64_t at = 0;
-  for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= row.Count(); ++j) {
-    double v = 0;
-    if (!FieldNumber(row.fields(j), v) || v != n + 1) continue;
-    if (at > 0) return need + 1;
-    at = j;
-  }
-  return at > 0 ? at : need + 1;
-}
-
-bool DataRows::QuotedValueOfPair(const DataRow& row, std::int64_t j) const {
-  // Where a row's spectrum stands in pairs, a line of a wavelength and its
-  // value quoted holds the row's own value, never the next row's
-  // identifier: a row begins a line of its own, or follows a pair on one.
-  if (layout_.wavelengthField <= 0) return false;
-  for (std::size_t k = 0; k < row.lineStarts.size(); ++k) {
-    const std::int64_t from = row.lineStarts[k].first;
-    const std::int64_t to = k + 1 < row.lineStarts.size() ? row.lineStarts[k + 1].first : row.gathered + 1;
-    if (from + 1 != j) continue;
-    double nm = 0;
-    return to - from == 2 && FieldNumber(row.fields(from), nm) && nm == std::trunc(nm);
-  }
-  return false;
-}
-
-std::int64_t DataRows::QuoteInsideLine(const DataRow& row) const {
-  // (A row that begins with a quote mark holds its identifiers on its
-  // first line.)
-  if (QuoteLed(row) && row.lineStarts.size() < 2) return 0;
-  std::size_t k = 0;
-  for (std::int64_t j = QuoteLed(row) ? row.lineStarts[1].first : 2; j <= row.gathered; ++j) {
-    while (k + 1 < row.lineStarts.size() && row.lineStarts[k + 1].first <= j) ++k;
-    if (row.lineStarts[k].first != j && row.fields(j).startsWith(QLatin1Char('"')) && !QuotedValueOfPair(row, j))
-      return j;
-  }
-  return 0;
-}
-
-void DataRows::SplitAtNextRow(DataRow& row, std::int64_t j) {
-  // The fields from j on begin the next row, on the same line, which goes
-  // on over the lines after it.
-  const std::int64_t line = row.LineOf(j);
-  const qsizetype at = row.fields(j).data() - row.text.constData();
-  DataRow& rest = held_.emplace_back();
-  rest.text = QStringView(row.text).mid(at).toString();
-  rest.lineStarts = {{1, line}};
-  for (const auto& [from, l] : row.lineStarts)
-    if (from > j) rest.lineStarts.emplace_back(from - (j - 1), l);
-  std::erase_if(row.lineStarts, [j](const auto& start) { return start.first >= j; });
-  rest.gathered = row.gathered - (j - 1);
-  rest.firstLine = line;
-  rest.lastLine = row.lastLine;
-  rest.atEnd = row.atEnd;
-  rest.lastLineEnded = row.lastLineEnded;
-  rest.longLine = row.longLine >= line ? row.longLine : 0;
-  rest.endsBeforeQuote = row.endsBeforeQuote;
-  rest.doubt = DataRow::Doubt::None;
-  row.text.truncate(at);
-  row.gathered = j - 1;
-  row.lastLine = line;
-  row.atEnd = false;
-  row.lastLineEnded = true;
-  row.endsBeforeQuote = false;
-  if (row.longLine > line) row.longLine = 0;
-  Close(row, false);
-  Close(rest, false);
-  if (!rest.whole && layout_.spansLines && !rest.atEnd) GoOn(rest);
-  ++gathered_;
-}
-
-void DataRows::GoOn(DataRow& rest) {
-  have_ = rest.gathered;
-  endsInTab_ = false;
-  rest.endsBeforeQuote = false;
-  Extend(rest, layout_.wavelengthField > 0 && !rest.text.startsWith(QLatin1Char('"')));
-  rest.gathered = have_;
-  Close(rest, false);
 }
 
 bool DataRows::Next(DataRow& row) {
@@ -1240,35 +858,6 @@ bool DataRows::Next(DataRow& row) {
       return false;
     }
   }
-  // A row whose fields run on past a whole row into a quote-led field, or,
-  // where rows hold no quote mark, into a whole row's more, holds the next
-  // row's beginning on its last line (two rows joined on one).
-  // Where the rows begin with a quote mark, a row short or past its count
-  // ends where a quote-led field inside one of its lines after its first
-  // begins the next row (a row's last line joined to the next one's
-  // identifier line), wherever a field lost or put in before puts it.
-  // (A sound row is whole at its count: one test.)
-  if (held_.empty() && (row.Count() > layout_.fields || !row.whole)) [[unlikely]] {
-    const std::int64_t quoteInside = rowsQuoted_ && !row.InDoubt() ? QuoteInsideLine(row) : 0;
-    if (quoteInside > 0) {
-      SplitAtNextRow(row, quoteInside);
-    } else if (row.Count() > layout_.fields) {
-      if (BeginsNextRow(row))
-        SplitAtNextRow(row, NextRowAt(row));
-      else if (!layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole && !row.InDoubt())
-        PastWhole(row);
-    }
-  }
-  // Where rows stand on one line, a whole row's line may break inside its
-  // last field (after its leading digit): the line after it, one field,
-  // read with it as well (most rows are followed by a whole one: one test).
-  else if (held_.empty() && !layout_.spansLines && !layout_.formatSection && !stopAtCount_ && row.whole &&
-           !row.InDoubt() && row.Count() == layout_.fields && row.lineStarts.size() == 1 && row.longLine == 0 &&
-           LastFieldGoesOn()) [[unlikely]]
-    GatherPieces(row, 0, true);
-  // Most rows are neither joined nor ended by a quote mark: no call.
-  if (layout_.spansLines && held_.empty() && (row.endsBeforeQuote || (row.whole && row.lineStarts.size() > 1)))
-    LookPast(row);
   ++read_;
   if (!row.whole) {
     ++shortRows_;

@@ -368,115 +368,36 @@ class DataRows {
   bool Gather(DataRow& row);
   // The row's fields from its text, and whether it is whole.
   void Close(DataRow& row, bool emptyLast) const;
-  // Reads on into a row that spans lines: the next lines while the layout
-  // lets them continue it; with `byRun`, none that would leave the run of
-  // its wavelengths (LeavesRun).
-  void Extend(DataRow& row, bool byRun);
-  template <bool kByRun>
-  void ExtendAs(DataRow& row);
-  [[gnu::noinline]] void ExtendByRun(DataRow& row);
-  // Whether the line ahead, which begins with no number, ends a row that
-  // spans lines before it: a quote-led one (noted), a line of words, or,
-  // where rows hold wavelength fields, one without a wavelength where the
-  // row's would stand.
-  // 1: it ends the row; 2: it is no row, passed over (a line of words among
-  // a quote-led row's lines); 0: it may go on the row.
-  [[gnu::noinline]] int EndsBefore(DataRow& row, const Line& l);
-  // Whether the fields of `text`, after a row's `have`, hold a number at
-  // each of the row's pairs' fields they would stand at, a whole nm at each
-  // wavelength.
-  bool HoldsWavelengths(QStringView text, std::int64_t have) const;
-  // Whether the line ahead would hold the row's next wavelength at or below
-  // its last (after a line without fields inside a row of wavelength
-  // fields, or in a row that begins without its quoted identifier).
-  [[gnu::noinline]] bool LeavesRun(const DataRow& row);
-  // Past its count, the row's lines of values up to the next quote-led
-  // line, where it begins with a quote mark as the block's rows do.
-  [[gnu::noinline]] void ExtendQuoted(DataRow& row);
-  // A whole row's line of pairs that goes back on its wavelengths begins
-  // the next row: the row ends short before it, and the lines from there
-  // are the next row (held_), gone on over the lines after them.
-  [[gnu::noinline]] bool EndsWhereRunGoesBack(DataRow& row);
-  // Whether the fields of a row past a whole row's begin the next row: a
-  // quote-led one where the block's rows begin with a quote mark, or a
-  // whole row's more where rows hold no mark of their beginning.
-  bool BeginsNextRow(const DataRow& row);
-  // Where a row's fields run on past a whole row's into the next row's, the
-  // field the next row begins at.
-  std::int64_t NextRowAt(const DataRow& row) const;
-  // Whether field j of the row is the quoted value of a line of a pair (a
-  // whole nm and the field), which begins no row.
-  bool QuotedValueOfPair(const DataRow& row, std::int64_t j) const;
-  // Moves the fields from field j on into the next row (held_), which goes
-  // on over the lines after it.
-  [[gnu::noinline]] void SplitAtNextRow(DataRow& row, std::int64_t j);
-  // The first field of the row after its first (after its first line,
-  // where it begins with a quote mark) that begins with a quote mark inside
-  // one of its lines (a quoted value of a pair aside), or 0.
-  [[gnu::noinline]] std::int64_t QuoteInsideLine(const DataRow& row) const;
-  // A row split from the lines before it goes on over the lines after them.
-  void GoOn(DataRow& rest);
-  // Whether the line ahead, whose text is `text`, keeps the run of
-  // wavelengths that the row's lines of pairs begin with, past its count.
-  bool GoesOnRun(const DataRow& row, QStringView text) const;
-  // Whether the row begins with a quote mark where the block's rows do.
-  bool QuoteLed(const DataRow& row) const;
-  // Where the row handed out next may share lines with the ones after it,
-  // those are gathered (held_) and judged together with it.
-  void LookPast(DataRow& row);
-  // A short row of identifiers only, ended by a quote mark: joined with the
-  // rows after it where they complete it exactly.
-  void JoinIdentifiers(DataRow& row);
-  // Whether a short row's first `rest` fields are quoted and a number
-  // follows them: the rest of a row's identifiers, then its values.
-  bool CompletesIdentifiers(const DataRow& next, std::int64_t rest) const;
-  // Whether the line ahead, whose text is `text`, may go on a row of one
-  // line that holds `have` fields (RowLayout::numbersFrom), or, with `have`
-  // 0, begin one (RowLayout::firstIsNumber).
-  bool GoesOnValues(QStringView text, std::int64_t have) const;
-  // Where rows stand on one line: the short lines from the row's own on
-  // (or from the fields its line holds past a whole row's, `surplus`) that
-  // may be pieces of one another's rows, read into rows the one way the
-  // layout's marks tell; the rows after the first are held.
-  // With `wholeFirst`, the row is whole on its line and the next line may
-  // go on with its last field (a line break inside it): the row is the first
-  // piece, which holds one field more joined with the next.
-  [[gnu::noinline]] void GatherPieces(DataRow& row, std::int64_t surplus, bool wholeFirst = false);
-  // Whether the line ahead, after a whole row of one line, may be the rest
-  // of the row's last field: one field, short, of no keyword, comment or end.
-  bool LastFieldGoesOn();
-  // Where a row spans lines: whether the line ahead goes on with the number
-  // the row's last line ends with (a line break inside it); if so, it is
-  // read into the row, that number's two pieces one field.
-  bool GlueAhead(DataRow& row);
-  // Whether field `at` (from 1) of a whole row holds a number.
-  bool NumberAt(std::int64_t at) const;
-  // Whether a line break may stand inside field `at` of a row, between
-  // `last`, the end of a line, and `next`, the start of the next: the field
-  // holds a number, and each is a piece of one.
-  bool GluesAt(QStringView last, QStringView next, std::int64_t at) const;
-  // Whether the line ahead may be a piece of a row whose pieces before it
-  // hold `have` fields, within `most`.
-  // `last`, unless null, the field the piece before it ends with, which the
-  // line may go on with (a line break inside it).
-  // `open`: the piece before it ends with the separator.
-  bool PieceAhead(std::int64_t have, std::int64_t most, QStringView last = {}, bool open = false);
-  // The fields a row loses where the piece `next` joins one before it that
-  // ends with the separator (`openBefore`) or `next` begins with it: the
-  // line broke right at that separator, whose empty cell is none (1), or 0.
-  std::int64_t JoinLoss(bool openBefore, QStringView next) const;
-  // A whole row of one line with fields past a whole row's.
-  [[gnu::noinline]] void PastWhole(DataRow& row);
-  // Whether fields `from` to `from + count - 1` hold numbers where a row
-  // holds them, standing after `have` fields of a row.
-  bool FitsMarks(const CgatsText::SplitRow& fields, std::int64_t from, std::int64_t count, std::int64_t have) const;
-  // A spreadsheet's cells past its last value column on `line` go on over
-  // the lines after it, to `to`: none of them is read.
-  void NoteCellsGoOn(std::int64_t line, std::int64_t to);
-  // How many of the row's wavelength fields, from its first, are its own
-  // even run (RowLayout::wavelengthField); `whole`: all it holds are. With
-  // `after`, of the fields after its first `after` taken as a row.
-  std::int64_t OwnRun(const DataRow& row, bool& whole, std::int64_t after = 0) const;
+  // The lines of one run, as Gather read them into a row's text: where each
+  // stands in it, and what it holds.
+  struct RunLine {
+    qsizetype from = 0, to = 0;  // its text (a converted line with its closing TAB; cells without their separator)
+    std::int64_t line = 0, fields = 0;
+    bool atEnd = false, ended = true, cut = false, endsInTab = false;
+    bool sure = false;            // a row begins at it (a cut inside a line)
+    bool holdsNumber = false;     // one of its fields begins with a number
+    bool startsOpen = false;      // cells that begin with the separator
+    bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
+  };
+  // Whether the line ahead begins a row for sure, after the run's lines so
+  // far (a mark of the layout: a whole row by itself, a quote-led identifier,
+  // the running number).
+  bool SureStart(const Line& l);
+  // Whether the line ahead may go on the run: a piece of a row, no block end,
+  // no sure start.
+  bool GoesOnRun(const Line& l);
+  // Whether the row of `text` (fields `count`) keeps every mark of the
+  // layout: its field count and the kind of each field.
+  bool Keeps(const QString& text, std::int64_t count, bool emptyLast) const;
+  // The text of the row of run lines a to b (from 0), with a line break read
+  // inside a field at break `glue` (after line glue), or none (-1).
+  QString RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const;
+  // The one reading of a run of more than one line: the rows the layout's
+  // marks fit best, handed out in order (the first into `row`, the rest held).
+  void ReadRun(DataRow& row);
+  // A line holding more than a row's fields, split where a field carries the
+  // mark a row begins with (two rows on one line).
+  void CutInsideLines(const QString& run);
   bool ReadOn() const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
@@ -513,6 +434,12 @@ class DataRows {
   std::deque<DataRow> held_;
   // A format section's rows end at the count asked for, whatever they hold.
   bool stopAtCount_ = false;
+  // The lines of the run being read (Gather), and the running number its
+  // first line begins with, where it begins with one.
+  std::vector<RunLine> runLines_;
+  double runNumber_ = 0;
+  const QString* runText_ = nullptr;  // the text the run's lines are read into
+  bool runNumbered_ = false;
   // Where rows stand on one line: the most fields a row split over lines
   // may hold, past the layout's (RowLayout::announcedFields).
   std::int64_t widest_ = 0;

@@ -184,14 +184,15 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // Without that mark the two readings fit alike: both rows in doubt.
       {"pieces that read as rows two ways alike", valued, {"a\tb\t1", "2", "c\t3\t4", "END_DATA"}, 3,
        {{"a|b|1", 1, 1, false, 'P'}, {"2|c|3|4", 2, 3, false, 'P'}}, End::EndData, ""},
-      // Fields past a whole row's that begin a row, completed by the next line.
+      // Fields past a whole row's that begin a row (its running number),
+      // completed by the next line: the line's own row is its first fields.
       {"fields past a whole row's begin the row the next line completes", numbered,
-       {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6|2|b", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
        End::EndData, ""},
       // A spreadsheet leaves the cells past its last column unread, and so the
       // line that goes on with them, said.
       {"cells past a sheet's last column go on over the next line", valuedSheet, {"a,b,1,2,c,d,3", "4"}, kAll,
-       {{"a|b|1|2|c|d|3", 1, 1, true}}, End::FileEnd, "line 1 holds cells past the file's last value column"},
+       {{"a|b|1|2", 1, 1, true}}, End::FileEnd, "line 1 holds cells past the file's last value column"},
       // Whole by the format, short of the fields the header announces.
       {"a row of the fields the header announces, split", announcing, {"1\ta\t5\t6", "7", "END_DATA"}, 3,
        {{"1|a|5|6|7", 1, 2, false, 'S'}}, End::EndData, ""},
