@@ -249,15 +249,15 @@ void DataRows::Append(DataRow& row, bool first) {
     if (first) row.text.resize(0);
     AppendLine(row.text, text, ahead_.closeTab);
   }
-  RunLine& r = runLines_.emplace_back();
-  r.from = from;
-  r.to = row.text.size();
-  r.fields = ahead_.fields;
-  r.endsInTab = ahead_.endsInTab;
+  RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
   if (cells) {
     // Empty cells at the line's end are no fields of a row read over lines.
-    while (r.to > r.from && row.text[r.to - 1] == layout_.separator) --r.to;
-    r.fields = std::count(row.text.constData() + r.from, row.text.constData() + r.to, layout_.separator) + 1;
+    const QChar* u = row.text.constData();
+    while (r.to > r.from && u[r.to - 1] == layout_.separator) {
+      --r.to;
+      --r.fields;
+    }
+    if (r.to == r.from) r.fields = 1;
     r.startsOpen = !first && text.startsWith(layout_.separator);
     if (!first) row.text.truncate(r.to);
   }
@@ -272,8 +272,6 @@ void DataRows::Append(DataRow& row, bool first) {
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
   r.line = in_.LineNumber();
-  r.atEnd = in_.AtEnd();
-  r.ended = in_.LastLineEnded();
   r.cut = in_.LastLineCut();
   row.lastLine = in_.LineNumber();
   row.atEnd = in_.AtEnd();
@@ -307,7 +305,18 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 }
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
+
+
 }  // namespace
+
+bool DataRows::RunNumbered() {
+  if (runNumber_ < 0 && !runNumbered_) {
+    double v = 0;
+    runNumbered_ = WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.front().from)), v);
+    runNumber_ = runNumbered_ ? v : 0;
+  }
+  return runNumbered_;
+}
 
 bool DataRows::SureStart(const Line& l) {
   if (l.whole) return true;
@@ -315,7 +324,7 @@ bool DataRows::SureStart(const Line& l) {
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !runLines_.back().idsOnly;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   double v = 0;
-  if (runNumbered_ && Numbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
+  if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
       v == runNumber_ + 1)
     return true;
   // Where rows begin with a quoted identifier, so does a line after a whole
@@ -323,17 +332,6 @@ bool DataRows::SureStart(const Line& l) {
   // whose quotes are lost): a row's other lines begin with numbers.
   if (rowsQuoted_ && l.wordLed && have_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
     return true;
-  // A row's wavelengths rise: a line whose first wavelength goes back on the
-  // line's before begins a row of its own.
-  if (layout_.wavelengthField > 0 && !runLines_.empty() && !l.wordLed && l.fields >= 2) {
-    const RunLine& last = runLines_.back();
-    double before = 0;
-    const QStringView prev = QStringView(*runText_).mid(last.from, last.to - last.from);
-    // (Not after a line that ends with the next row's quoted identifiers.)
-    if (WholeNumber(FirstWord(t), v) && WholeNumber(FirstWord(prev), before) && v <= before &&
-        !prev.contains(QLatin1Char('"')))
-      return true;
-  }
   return false;
 }
 
@@ -384,20 +382,19 @@ bool DataRows::Gather(DataRow& row) {
     quotesKnown_ = ahead_.quoted ||
                    (ahead_.fields >= layout_.identifiers && !(ahead_.asItStands ? in_.NextLine() : ahead_.text).startsWith(QLatin1Char('#')));
   }
-  {
+  if (!numberedKnown_) [[unlikely]] {
+    // A row that begins with a whole number tells that the block's rows
+    // begin with a running number; a whole line that begins otherwise,
+    // that none is a mark. Till then none is.
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
-    const bool number = layout_.firstIsNumber && WholeNumber(FirstWord(t), v);
-    if (!numberedKnown_) [[unlikely]] {
-      // A row that begins with a whole number tells that the block's rows
-      // begin with a running number; a whole line that begins otherwise,
-      // that none is a mark. Till then none is.
-      numberedKnown_ = number || wholeLine;
-      layout_.firstIsNumber = number || !wholeLine;
-    }
-    runNumbered_ = number;
-    runNumber_ = v;
+    const bool number = WholeNumber(FirstWord(t), v);
+    numberedKnown_ = number || wholeLine;
+    layout_.firstIsNumber = number || !wholeLine;
   }
+  // (The run's running number is read when a line after its first asks.)
+  runNumbered_ = false;
+  runNumber_ = -1;
   runText_ = &row.text;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
@@ -406,7 +403,7 @@ bool DataRows::Gather(DataRow& row) {
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
-  std::int64_t total = have_;
+  const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_;
   while (!in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
@@ -425,10 +422,13 @@ bool DataRows::Gather(DataRow& row) {
         continue;
       }
     }
-    if (!GoesOnRun(l)) break;
+    // (Most lines of a row that spans lines begin with a number and hold no
+    // whole row: no mark of a row's start, one test.)
+    const bool plain = plainRun && !l.whole && !l.wordLed && !l.quoted;
+    if (!plain && !GoesOnRun(l)) break;
     Append(row, false);
-    total = have_;
   }
+  const std::int64_t total = have_;
   ++gathered_;
   // One line, or lines that hold no more than one row's fields (and, where
   // rows stand on one line, a row's or one fewer): no other reading holds as
@@ -519,7 +519,7 @@ void DataRows::CutInsideLines(const QString& run) {
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
     const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
     std::int64_t at = 0;
-    if (runNumbered_ && Numbered() && r.fields > wholeAt_) {
+    if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;
@@ -578,8 +578,6 @@ void DataRows::CutInsideLines(const QString& run) {
     RunLine left = r, right = r;
     left.to = cells ? cut - 1 : cut;
     left.fields = at - 1;
-    left.atEnd = false;
-    left.ended = true;
     right.from = cut;
     right.fields = r.fields - (at - 1);
     right.sure = true;
@@ -595,7 +593,10 @@ void DataRows::ReadRun(DataRow& row) {
   // break between fields, or inside one (a number's pieces); the reading in
   // which the fewest rows lose a mark is the file's, and where two fit
   // alike, which row a line belongs to cannot be told.
+  if (Numbered()) RunNumbered();  // (read before the run's text moves)
   const QString run = std::move(row.text);
+  // (Only the run's last line may be the file's last.)
+  const bool runAtEnd = row.atEnd, runEnded = row.lastLineEnded;
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   const QChar sep = cells ? layout_.separator : QChar(u'\t');
@@ -603,6 +604,19 @@ void DataRows::ReadRun(DataRow& row) {
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(QStringView(run).mid(r.from, r.to - r.from), sep));
+  // A row's wavelengths rise: a line of a pair whose wavelength goes back on
+  // the line's before begins a row of its own (not after a line that ends
+  // with the next row's quoted identifiers).
+  if (layout_.wavelengthField > 0) {
+    for (std::size_t i = 1; i < m; ++i) {
+      const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
+      const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
+      double now = 0, before = 0;
+      if (runLines_[i].fields >= 2 && runLines_[i].line != runLines_[i - 1].line && WholeNumber(FirstWord(line), now) &&
+          WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
+        runLines_[i].sure = true;
+    }
+  }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
   std::vector<std::int64_t> cost(m + 1, kNone), rows(m + 1, 0);
   // How many readings fit so well (saturating: past kMany, "many").
@@ -817,8 +831,8 @@ void DataRows::ReadRun(DataRow& row) {
     r.gathered = have;
     r.firstLine = runLines_[a].line;
     r.lastLine = runLines_[b].line;
-    r.atEnd = runLines_[b].atEnd;
-    r.lastLineEnded = runLines_[b].ended;
+    r.atEnd = b + 1 == m && runAtEnd;
+    r.lastLineEnded = b + 1 < m || runEnded;
     r.longLine = 0;
     for (std::size_t i = a; i <= b && r.longLine == 0; ++i)
       if (runLines_[i].cut) r.longLine = runLines_[i].line;

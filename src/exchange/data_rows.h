@@ -200,59 +200,37 @@ struct DataRow {
   std::vector<std::pair<std::int64_t, std::int64_t>> lineStarts;
 };
 
-// The rows of one data block, gathered from its lines the one way every
-// reader of rows reads them:
-// - a line that holds no field (empty, blanks, TABs, control characters, or
-//   separators only) is no row, and no part of one;
-// - where the layout has comments, a line beginning with "#" that holds no
-//   whole row by itself is passed over (ImportFrame::NoteComment);
-// - trailing blanks are trimmed before a line is counted or joined; a TAB
-//   at its end is kept (RowLayout::lastFieldText);
-// - rows are told apart by what the layout marks, never by counts alone;
-// - where rows may span lines, a short line is joined to the next only
-//   while the next holds no whole row by itself, the joined row would hold
-//   no more fields than announced and (RowLayout::quoteBeginsRow) the next
-//   does not begin with a quote mark; a short row of identifiers alone goes
-//   on over the quote-led rows after it that complete it exactly (split
-//   after one or more of its identifiers). Where the block's rows begin
-//   with a quote mark, a row's lines of values run to the next quote-led
-//   line, and a row whole when it comes is never touched by what follows;
-//   a quote-led field after a whole row's fields begins the next row on the
-//   same line (two rows joined on one; without quote marks, a surplus of a
-//   whole row's fields does), and a line of pairs goes on a row
-//   past its count only where it keeps the row's run of wavelengths;
-// - where completing a row by a join may have taken its last line from the
-//   next row, both readings are judged by the rows' wavelengths
-//   (RowLayout::wavelengthField): a reading in which a row's wavelengths
-//   are not its own even run is none. Where nothing tells the two apart,
-//   the rows they touch are handed out in doubt (DataRow::Doubt::Join),
-//   each beginning at its own first line, chained or at the last announced
-//   row alike;
-// - where rows stand on one line each, lines are never joined into rows: a
-//   short line and the short lines after it that may be pieces of one
-//   another's rows (each holding numbers where a row holds them,
-//   RowLayout::numbersFrom, a running number first where rows begin with
-//   one, RowLayout::firstIsNumber; a row's pieces together a row's fields
-//   or one fewer) are read the one way the layout's marks fit best: the
-//   fewest rows that lose a mark, then the fewest rows. A row over lines
-//   is one row split over them (DataRow::Doubt::Split), named once by its
-//   first line; where two readings fit alike, every row of the pieces is in
-//   doubt (DataRow::Doubt::Pieces). A line of words or a comment goes on no
-//   row, so a short row before it is a short row. The fields a whole row's
-//   line holds past its own, where they begin a row as its marks say and
-//   the next lines complete it, are that row's first piece: the line's own
-//   row stays as its reader reads it, and a spreadsheet, which leaves the
-//   cells past its columns unread, leaves those lines unread too and says
-//   so;
+// The rows of one data block, gathered from its lines by one rule in every
+// layout, the layouts differing only by the marks their RowLayout gives:
+// - each line is classed once (Prepare): no field (blank, separators only:
+//   no row, no part of one), a comment where the layout has comments, END_DATA
+//   or a record's keyword (the block's end), a header keyword line (noted as
+//   what it is, never a row), or a piece of a row;
+// - a row begins for sure at a line whole by itself, at a quote-led
+//   identifier where the block's rows begin with one (unless the line before
+//   holds its identifiers only), at the running number where the layout
+//   writes one, and, inside a line of more than a row's fields, at a field
+//   that carries such a mark (two rows on one line);
+// - the pieces between two sure starts are one run (SureStart, GoesOnRun),
+//   held one at a time, read in every way the layout's marks allow by one
+//   dynamic programme (ReadRun): a row of lines a to b, each line break read
+//   between two fields, inside one (a number's pieces) or right after a
+//   separator (the empty cell none), keeps the marks when it holds the
+//   fields the layout announces, each of its kind (Keeps); the reading in
+//   which the fewest rows lose a mark is the file's. A row whose first
+//   wavelength is none, or that begins without the quote mark the block's
+//   rows begin with, is no row of the layout; one past its count takes
+//   another's fields. Where two readings fit alike, the rows between the
+//   line breaks every best reading shares are in doubt (DataRow::Doubt::Join
+//   where rows span lines, Pieces where they stand on one), each named by
+//   its own first line; where rows stand on one line, a row read over lines
+//   is DataRow::Doubt::Split;
 // - END_DATA (RowLayout::endData) or the end of the file ends the block,
-//   and so does the last of the `announced` rows: every row handed out,
-//   kept or left out, is one of them, a line without fields, a comment, a
-//   line passed over (PassOver) or a split row's second line none. A block
-//   in which a row was handed out short or left out, for any reason (a
-//   value without a number as well), is read on to its
-//   END_DATA, so that the rows after it are read as their own rows and not
-//   as keyword lines; without END_DATA, to the end of the file. Where it
-//   then holds more rows than announced, the closing message says so.
+//   and so does the last of the `announced` rows (which tells two readings
+//   apart, never undoes the one best): every row handed out, kept or left
+//   out, is one of them. A block in which a row was handed out short or left
+//   out is read on to its END_DATA, and where it then holds more rows than
+//   announced, the closing message says so.
 // The reader judges each row: whether it is whole (DataRow::whole, Cut),
 // what its fields hold, and what is kept. A row may be gathered before the
 // reader has judged the one before it, so the source can stand past the
@@ -371,9 +349,10 @@ class DataRows {
   // The lines of one run, as Gather read them into a row's text: where each
   // stands in it, and what it holds.
   struct RunLine {
+    RunLine(qsizetype f, qsizetype t, std::int64_t n, bool tab) : from(f), to(t), fields(n), endsInTab(tab) {}
     qsizetype from = 0, to = 0;  // its text (a converted line with its closing TAB; cells without their separator)
-    std::int64_t line = 0, fields = 0;
-    bool atEnd = false, ended = true, cut = false, endsInTab = false;
+    std::int64_t fields = 0, line = 0;
+    bool endsInTab = false, cut = false;
     bool sure = false;            // a row begins at it (a cut inside a line)
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
@@ -383,6 +362,9 @@ class DataRows {
   // far (a mark of the layout: a whole row by itself, a quote-led identifier,
   // the running number).
   bool SureStart(const Line& l);
+  // Whether the run's first line begins with a running number (runNumber_),
+  // read once when asked.
+  bool RunNumbered();
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
