@@ -220,7 +220,7 @@ void AppendLine(QString& to, const QString& text, bool closeTab) {
 }
 }  // namespace
 
-void DataRows::Append(DataRow& row, bool first) {
+void DataRows::Append(DataRow& row, bool first, bool record) {
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   if (first) {
     row.lineStarts.clear();
@@ -228,6 +228,7 @@ void DataRows::Append(DataRow& row, bool first) {
     row.longLine = 0;
     have_ = 0;
     runLines_.clear();
+    cutLines_.clear();
   }
   const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
   if (!first && cells) {
@@ -249,6 +250,23 @@ void DataRows::Append(DataRow& row, bool first) {
     if (first) row.text.resize(0);
     AppendLine(row.text, text, ahead_.closeTab);
   }
+  if (!record) {
+    // A plain line of a row that spans lines: ReadRun finds it from the
+    // row's own record of its lines, where it reads the run.
+    lastIdsOnly_ = false;
+    row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
+    have_ += ahead_.fields;
+    endsInTab_ = ahead_.endsInTab;
+    in_.Skip();
+    row.lastLine = in_.LineNumber();
+    row.atEnd = in_.AtEnd();
+    row.lastLineEnded = in_.LastLineEnded();
+    if (in_.LastLineCut()) [[unlikely]] {
+      cutLines_.push_back(row.lastLine);
+      if (row.longLine == 0) row.longLine = row.lastLine;
+    }
+    return;
+  }
   RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
   if (cells) {
     // Empty cells at the line's end are no fields of a row read over lines.
@@ -267,16 +285,18 @@ void DataRows::Append(DataRow& row, bool first) {
     for (const QStringView field : ids.Views())
       r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
   }
+  lastIdsOnly_ = r.idsOnly;
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += r.fields - (r.startsOpen ? 1 : 0);
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
-  r.line = in_.LineNumber();
-  r.cut = in_.LastLineCut();
   row.lastLine = in_.LineNumber();
   row.atEnd = in_.AtEnd();
   row.lastLineEnded = in_.LastLineEnded();
-  if (in_.LastLineCut() && row.longLine == 0) row.longLine = row.lastLine;
+  if (in_.LastLineCut()) [[unlikely]] {
+    cutLines_.push_back(row.lastLine);
+    if (row.longLine == 0) row.longLine = row.lastLine;
+  }
 }
 
 bool DataRows::ReadOn() const {
@@ -321,7 +341,7 @@ bool DataRows::RunNumbered() {
 bool DataRows::SureStart(const Line& l) {
   if (l.whole) return true;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
-  if (rowsQuoted_ && l.quoted) return runLines_.empty() || !runLines_.back().idsOnly;
+  if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
@@ -403,7 +423,8 @@ bool DataRows::Gather(DataRow& row) {
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
-  const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_;
+  const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_ &&
+                        !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
   while (!in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
@@ -426,7 +447,7 @@ bool DataRows::Gather(DataRow& row) {
     // whole row: no mark of a row's start, one test.)
     const bool plain = plainRun && !l.whole && !l.wordLed && !l.quoted;
     if (!plain && !GoesOnRun(l)) break;
-    Append(row, false);
+    Append(row, false, !plain);
   }
   const std::int64_t total = have_;
   ++gathered_;
@@ -594,6 +615,23 @@ void DataRows::ReadRun(DataRow& row) {
   // which the fewest rows lose a mark is the file's, and where two fit
   // alike, which row a line belongs to cannot be told.
   if (Numbered()) RunNumbered();  // (read before the run's text moves)
+  if (runLines_.size() != row.lineStarts.size()) {
+    // Plain lines went unrecorded: the run's converted lines, each ending
+    // with its closing TAB, found again from the fields each begins with.
+    const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+    runLines_.clear();
+    for (std::size_t k = 0; k < row.lineStarts.size(); ++k) {
+      const std::int64_t first = row.lineStarts[k].first;
+      const std::int64_t next = k + 1 < row.lineStarts.size() ? row.lineStarts[k + 1].first : have_ + 1;
+      const qsizetype from = all(first).data() - row.text.constData();
+      const qsizetype to = k + 1 < row.lineStarts.size() ? all(next).data() - row.text.constData() : row.text.size();
+      runLines_.emplace_back(from, to, next - first, false);
+    }
+  }
+  for (std::size_t k = 0; k < runLines_.size(); ++k) {
+    runLines_[k].line = row.lineStarts[k].second;
+    runLines_[k].cut = std::find(cutLines_.begin(), cutLines_.end(), runLines_[k].line) != cutLines_.end();
+  }
   const QString run = std::move(row.text);
   // (Only the run's last line may be the file's last.)
   const bool runAtEnd = row.atEnd, runEnded = row.lastLineEnded;

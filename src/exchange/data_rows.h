@@ -340,7 +340,9 @@ class DataRows {
   void Skip();
   // Reads the line Ahead() prepared into the row: its first line, or the
   // next of a row that spans lines.
-  void Append(DataRow& row, bool first);
+  // With `record` false (a plain line of a row that spans lines), no RunLine
+  // is kept for it: ReadRun finds it again.
+  void Append(DataRow& row, bool first, bool record = true);
   // Gathers the next row of the block's lines into `row`; false, the block
   // ended, at END_DATA or the end of the file.
   bool Gather(DataRow& row);
@@ -419,6 +421,8 @@ class DataRows {
   // The lines of the run being read (Gather), and the running number its
   // first line begins with, where it begins with one.
   std::vector<RunLine> runLines_;
+  std::vector<std::int64_t> cutLines_;  // its lines cut at their megabyte
+  bool lastIdsOnly_ = false;            // RunLine::idsOnly of its last line
   double runNumber_ = 0;
   const QString* runText_ = nullptr;  // the text the run's lines are read into
   bool runNumbered_ = false;
