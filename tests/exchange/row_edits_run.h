@@ -253,7 +253,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a quoted wavelength, and SAMPLE_ID1 quoted in the format", L::Quorvel5,
        {{K::Quote, 2, 1, 0}, {K::Quote, 0, 0, 0, "", "SAMPLE_ID1"}}},
       {"the first row's identifier line a \"#\", and a \"#\" inside the next row", L::Quorvel5,
-       {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}, Shape::Plain, true},
+       {{K::Hash, 0, 0}, {K::InsertHash, 1, 3}}},
       {"a row's last pair a \"#\", the next row a field short", L::Quorvel5,
        {{K::Hash, 3, -1}, {K::Drop, 4, 1, 0}}},
       {"a row's last wavelength quoted, the next row a pair short", L::Quorvel5,
@@ -275,7 +275,7 @@ inline std::vector<Fault> FaultsFound() {
       // A "#" in place of a pair, the row's last pair joined to the next
       // row's identifier line: the quote inside that line begins the next row.
       {"a \"#\" in place of a pair, the last pair on the next row's identifier line", L::Quorvel5,
-       {{K::Hash, 0, 5}, {K::Join, 0, 6}}, Shape::Plain, true},
+       {{K::Hash, 0, 5}, {K::Join, 0, 6}}},
       // A row without its identifier line whose pairs lost their
       // wavelengths: a value alone is no wavelength that goes back on the run.
       {"a \"#\" in place of an identifier line, two pairs without their wavelength", L::Quorvel5,
@@ -288,7 +288,7 @@ inline std::vector<Fault> FaultsFound() {
       // deleted: the pairs after that pair begin their own run, never kept
       // under the "#" and that pair as identifiers.
       {"a \"#\" before a row's last pair, the next row's identifier line deleted", L::Quorvel5,
-       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}, Shape::Plain, true},
+       {{K::Delete, 2, 0}, {K::InsertHash, 1, 6}}},
       // A row split after both identifiers and short of values (a word in
       // place of a pair), the next row's wavelength quoted: one short row,
       // its identifiers joined, so the block's count stays true.
@@ -356,7 +356,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a row broken after the leading digit of its last value", L::XRite, {{K::Break, 1, 0, -5}}},
       {"a row broken after the leading digit of its last value", L::MeasureTool, {{K::Break, 1, 0, -5}}},
       // Two damages on one line: a blank in the name, the line end lost.
-      {"a blank in a name, the next row on its line", L::XRite, {{K::BlankJoin, 1, 0, 1}}, Shape::Plain, true},
+      {"a blank in a name, the next row on its line", L::XRite, {{K::BlankJoin, 1, 0, 1}}},
   };
   std::vector<Fault> out;
   for (const auto& c : cases) {
