@@ -209,7 +209,8 @@ namespace {
 // Appends a line's text to a row's, with the TAB that closes it where it
 // lacks one; the room grows by doubling, so a row of many short lines is
 // copied once.
-void AppendLine(QString& to, const QString& text, bool closeTab) {
+// Returns where the line begins in `to`.
+qsizetype AppendLine(QString& to, const QString& text, bool closeTab) {
   const qsizetype at = to.size();
   const qsizetype add = text.size() + (closeTab ? 1 : 0);
   if (to.capacity() < at + add) to.reserve(std::max<qsizetype>(2 * (at + add), 64));
@@ -217,6 +218,7 @@ void AppendLine(QString& to, const QString& text, bool closeTab) {
   QChar* out = to.data() + at;
   std::copy_n(text.constData(), text.size(), out);
   if (closeTab) out[text.size()] = QLatin1Char('\t');
+  return at;
 }
 }  // namespace
 
@@ -231,13 +233,13 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     cutLines_.clear();
   }
   const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-  if (!first && cells) {
+  if (cells && !first) {
     // Cells of a row read over lines: the line broke at a separator, or
     // between two cells; the empty cells the break left are none.
     row.text.truncate(runLines_.back().to);
     if (!text.startsWith(layout_.separator)) row.text.append(layout_.separator);
   }
-  const qsizetype from = first ? 0 : row.text.size();
+  qsizetype from = 0;
   if (first && !ahead_.asItStands && ahead_.text.size() * 2 >= row.text.capacity()) {
     // A converted copy made for this line alone, about as long as the room
     // the last row took: the row takes it over.
@@ -248,7 +250,7 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     // is copied from the source, which then reads the next line into the
     // room it took.
     if (first) row.text.resize(0);
-    AppendLine(row.text, text, ahead_.closeTab);
+    from = AppendLine(row.text, text, ahead_.closeTab);
   }
   if (!record) {
     // A plain line of a row that spans lines: ReadRun finds it from the
@@ -432,7 +434,7 @@ bool DataRows::Gather(DataRow& row) {
       Skip();
       continue;
     }
-    if (layout_.wordsEndRows && rowsQuoted_ && l.wordLed && !l.quoted) {
+    if (l.wordLed && !l.quoted && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
