@@ -252,44 +252,35 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     if (first) row.text.resize(0);
     from = AppendLine(row.text, text, ahead_.closeTab);
   }
+  std::int64_t fields = ahead_.fields;
   if (!record) {
     // A plain line of a row that spans lines: ReadRun finds it from the
     // row's own record of its lines, where it reads the run.
     lastIdsOnly_ = false;
-    row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
-    have_ += ahead_.fields;
-    endsInTab_ = ahead_.endsInTab;
-    in_.Skip();
-    row.lastLine = in_.LineNumber();
-    row.atEnd = in_.AtEnd();
-    row.lastLineEnded = in_.LastLineEnded();
-    if (in_.LastLineCut()) [[unlikely]] {
-      cutLines_.push_back(row.lastLine);
-      if (row.longLine == 0) row.longLine = row.lastLine;
+  } else {
+    RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
+    if (cells) {
+      // Empty cells at the line's end are no fields of a row read over lines.
+      const QChar* u = row.text.constData();
+      while (r.to > r.from && u[r.to - 1] == layout_.separator) {
+        --r.to;
+        --r.fields;
+      }
+      if (r.to == r.from) r.fields = 1;
+      r.startsOpen = !first && text.startsWith(layout_.separator);
+      if (!first) row.text.truncate(r.to);
     }
-    return;
-  }
-  RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
-  if (cells) {
-    // Empty cells at the line's end are no fields of a row read over lines.
-    const QChar* u = row.text.constData();
-    while (r.to > r.from && u[r.to - 1] == layout_.separator) {
-      --r.to;
-      --r.fields;
+    if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields <= layout_.identifiers) {
+      r.idsOnly = true;
+      const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+      for (const QStringView field : ids.Views())
+        r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
     }
-    if (r.to == r.from) r.fields = 1;
-    r.startsOpen = !first && text.startsWith(layout_.separator);
-    if (!first) row.text.truncate(r.to);
+    lastIdsOnly_ = r.idsOnly;
+    fields = r.fields - (r.startsOpen ? 1 : 0);
   }
-  if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields <= layout_.identifiers) {
-    r.idsOnly = true;
-    const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
-    for (const QStringView field : ids.Views())
-      r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
-  }
-  lastIdsOnly_ = r.idsOnly;
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
-  have_ += r.fields - (r.startsOpen ? 1 : 0);
+  have_ += fields;
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
   row.lastLine = in_.LineNumber();
