@@ -82,13 +82,17 @@ namespace {
 // closes what the line before opened), or its last field begins with one it
 // does not close. Only the two end fields are looked at: a line's own
 // quoted fields between them are closed by the line itself.
-bool BreaksQuote(QStringView t, QChar sep, bool converted) {
+// (1: it begins inside one, 2: it ends inside one.) A quote mark alone in
+// the first field closes one; alone in the last, opens one.
+int BreaksQuote(QStringView t, QChar sep, bool converted) {
   if (converted && t.endsWith(u'\t')) t.chop(1);
   const qsizetype firstEnd = t.indexOf(sep);
   const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
-  if (!first.isEmpty() && first.front() != u'"' && first.contains(u'"')) return true;
+  int in = 0;
+  if (first == u"\"" || (!first.isEmpty() && first.front() != u'"' && first.contains(u'"'))) in |= 1;
   const QStringView last = t.mid(t.lastIndexOf(sep) + 1);
-  return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
+  if (last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'))) in |= 2;
+  return in;
 }
 }  // namespace
 
@@ -96,7 +100,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.inQuote = false;
+      l.noRow = l.inQuote = l.quoteGoesOn = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -157,7 +161,13 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
   // (A line as it stands holds no quote mark.)
-  if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
+  if (!l.asItStands) [[unlikely]] {
+    const int in = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
+    l.inQuote = in != 0;
+    l.quoteGoesOn = (in & 1) != 0;
+    // (A quote mark that closes a field opens no identifier.)
+    l.quoted = l.quoted && !l.quoteGoesOn;
+  }
   l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
   if (!converted) [[unlikely]] {
     // Cells that end with the separator exactly at a row's count, where the
@@ -363,7 +373,7 @@ bool DataRows::RunNumbered() {
 bool DataRows::SureStart(const Line& l) {
   if (l.whole) return true;
   // A line that begins inside a quoted field goes on with the line before.
-  if (l.inQuote && !l.quoted) return false;
+  if (l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
@@ -461,7 +471,7 @@ bool DataRows::Gather(DataRow& row) {
       Skip();
       continue;
     }
-    if (l.wordLed && !l.quoted && layout_.wordsEndRows && rowsQuoted_) {
+    if (l.wordLed && !l.quoted && !l.quoteGoesOn && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);

@@ -319,6 +319,8 @@ class DataRows {
     // a quote mark it does not open, or its last opens one it does not close.
     // Such a line holds no whole row, and one that begins so begins none.
     bool inQuote = false;
+    // It begins so: its first field is the rest of the line before's.
+    bool quoteGoesOn = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
