@@ -1065,10 +1065,12 @@ void DataRows::NoteRowsUnread() {
   };
   // Only the count leaves rows unread: a block read on, or one that END_DATA
   // or the end of the file ended, has none. A block that announces none
-  // before any block was read is the count's to say (AddAnnouncedSets), or
-  // the file holds no specimens.
+  // before any block was read is the count's to say (AddAnnouncedSets), or,
+  // where the file holds no NUMBER_OF_SETS line (one lost to its damage, a
+  // keyword too long to read), its rows are said as unannounced; the Quorvel
+  // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.quoteBeginsRow))) return;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing. The first that is not whole may be what

@@ -291,12 +291,16 @@ class ImportFrame {
   // Notes the rows of a data block that the reader leaves unread after its
   // announced ones (DataRows::NoteRowsUnread): `rows` whole rows on lines
   // `from` to `to`. `second`: the block announces none, after a block that
-  // was read.
+  // was read; or, with `announced` 0 before any block was read, no
+  // NUMBER_OF_SETS line announced any row.
   void NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced, std::int64_t from,
                       std::int64_t to, bool second);
   // The data blocks whose rows were read so far (DataRows::NoteRowsUnread
   // counts them).
   std::int64_t BlocksRead() const { return blocksRead_; }
+  // Whether a NUMBER_OF_SETS line was read (AddAnnouncedSets), whatever it
+  // announced.
+  bool SetsRead() const { return setsRead_; }
   void BlockRead() { ++blocksRead_; }
 
   // The text of a reader's "file could not be read" message.
@@ -337,6 +341,7 @@ class ImportFrame {
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;
+  bool setsRead_ = false;
   // Lines outside the data blocks that PassRowsOutside found no row at.
   std::int64_t outsideMisses_ = 0;
   // The last data block's layout, and whether its END_DATA is past.
