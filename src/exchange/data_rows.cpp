@@ -1013,7 +1013,14 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
-  while (Gather(row)) {
+  for (;;) {
+    // (A run read into several rows holds the rest for the next.)
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else if (!Gather(row)) {
+      break;
+    }
     if (!row.whole || row.InDoubt()) {
       // A piece of a row (the rest of one that END_DATA cut, which was
       // named) is no row, and is read past; a line of words (a keyword) is
@@ -1023,13 +1030,15 @@ DataRows::RowsPast DataRows::PastRows() {
         back = true;
         break;
       }
-      before = in_.LineNumber();
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
-    before = in_.LineNumber();
+    before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
+  if (!held_.empty()) back = true;
+  held_.clear();
   counting_ = false;
   aheadLine_ = -1;
   ended_ = ended;
