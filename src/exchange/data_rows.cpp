@@ -347,6 +347,12 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether a text begins as a number does: a digit, a sign, "." or ",".
+bool NumberLed(QStringView t) {
+  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
+}
+
 // Whether two texts, the end of one line and the start of the next, are the
 // pieces of one text field that a line break parts: neither empty, the first
 // no quoted text its quote mark closed, and joined, unquoted or quoted whole.
@@ -371,6 +377,10 @@ bool DataRows::RunNumbered() {
 }
 
 bool DataRows::SureStart(const Line& l) {
+  // Where the block's identifiers are names, a line led by a number holds
+  // none: it is the rest of a row a line break parted.
+  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
+    return false;
   if (l.whole) return true;
   // A line that begins inside a quoted field goes on with the line before.
   if (l.quoteGoesOn) return false;
@@ -450,6 +460,7 @@ bool DataRows::Gather(DataRow& row) {
     const bool number = WholeNumber(FirstWord(t), v);
     numberedKnown_ = number || wholeLine;
     layout_.firstIsNumber = number || !wholeLine;
+    namesTold_ = !number && wholeLine;
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -537,6 +548,7 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) co
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
+  if (namesTold_ && NumberLed(fields(1))) return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -612,6 +624,9 @@ void DataRows::CutInsideLines(const QString& run) {
         return k;
       };
       double v = 0;
+      // (Where the block's identifiers are names, a row begins with none
+      // that a number leads.)
+      if (namesTold_ && NumberLed(fields(need + 1))) continue;
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 ||
@@ -727,7 +742,8 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"')))))
+      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+                      (namesTold_ && NumberLed(field))))
         bad = true;
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))

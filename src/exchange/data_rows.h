@@ -450,6 +450,10 @@ class DataRows {
   bool numberedKnown_ = true;
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
+  // Where the layout's rows may begin with a running number, the block's
+  // first row told that they begin with names instead (an X-Rite SAMPLE_ID
+  // of names): a field that a number leads is then no row's identifier.
+  bool namesTold_ = false;
   bool endDataPassed_ = false;
 
  public:
