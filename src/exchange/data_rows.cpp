@@ -1037,7 +1037,9 @@ DataRows::RowsPast DataRows::PastRows() {
     } else if (!Gather(row)) {
       break;
     }
-    if (!row.whole || row.InDoubt()) {
+    // (A row whose lines the file cannot tell from its neighbour's is one of
+    // its rows all the same.)
+    if (!row.whole && !row.InDoubt()) {
       // A piece of a row (the rest of one that END_DATA cut, which was
       // named) is no row, and is read past; a line of words (a keyword) is
       // where the rows end.

@@ -168,8 +168,7 @@ struct DataRow {
   //   short pieces that the layout's marks read into rows in more than one
   //   way alike (doubtFrom to doubtTo), so which row a piece belongs to
   //   cannot be told.
-  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
-  // a split row the end of the file reaches is Cut as well).
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt).
   enum class Doubt { None, Join, Split, Pieces };
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
@@ -186,7 +185,8 @@ struct DataRow {
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
   // Short of its fields where the file ends: the end of the file cut it.
-  bool Cut() const { return atEnd && !whole; }
+  // (A row split over lines holds its fields: a line break parted them.)
+  bool Cut() const { return atEnd && !whole && doubt != Doubt::Split; }
   // The file's last line, without a line end: whole, or cut inside or right
   // after its last value, which the file cannot tell.
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
