@@ -405,9 +405,10 @@ bool DataRows::GoesOnRun(const Line& l) {
   // texts, only one that holds no number does.)
   if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
-  // Where rows stand on one line, a format section's names, and the rows
-  // counted past a block, are a line each.
-  if (counting_ || layout_.formatSection) return false;
+  // Where rows stand on one line, a format section's names are a line each.
+  // (The rows counted past a block are read in runs as the block's are, a
+  // row a line break parted counted once.)
+  if (layout_.formatSection) return false;
   // Where the count ends the block whatever follows (a SOCS record's
   // values), a row before its last holds its line alone; a line after the
   // last is none of the block's rows, and goes on with that one or nowhere
