@@ -160,15 +160,15 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  // (A line as it stands holds no quote mark.)
+  // (A line as it stands holds no quote mark: only the others are looked at.)
+  bool rare = hash;
   if (!l.asItStands) [[unlikely]] {
     const int in = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
     l.inQuote = in != 0;
     l.quoteGoesOn = (in & 1) != 0;
-    // (A quote mark that closes a field opens no identifier.)
-    l.quoted = l.quoted && !l.quoteGoesOn;
+    rare = rare || l.inQuote;
   }
-  l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (!converted) [[unlikely]] {
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
@@ -185,7 +185,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   // (Most lines are neither: no more tests for them.)
-  if (hash || l.keyword) [[unlikely]] {
+  if (rare || l.keyword) [[unlikely]] {
+    // A line inside a quoted field holds no whole row; a quote mark that
+    // closes a field opens no identifier.
+    l.whole = l.whole && !l.inQuote;
+    l.quoted = l.quoted && !l.quoteGoesOn;
     l.comment = layout_.comments && hash && !l.whole;
     l.keyword = l.keyword && !l.whole && !l.comment;
     l.noRow = l.comment || (l.keyword && !counting_);
