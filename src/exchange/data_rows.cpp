@@ -84,7 +84,7 @@ namespace {
 // quoted fields between them are closed by the line itself.
 // (1: it begins inside one, 2: it ends inside one.) A quote mark alone in
 // the first field closes one; alone in the last, opens one.
-int BreaksQuote(QStringView t, QChar sep, bool converted) {
+[[gnu::noinline]] int BreaksQuote(QStringView t, QChar sep, bool converted) {
   if (converted && t.endsWith(u'\t')) t.chop(1);
   const qsizetype firstEnd = t.indexOf(sep);
   const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
@@ -100,13 +100,16 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.inQuote = l.quoteGoesOn = false;
+      l.noRow = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
   const std::int64_t need = wholeAt_;
   qsizetype tabs = 0;
   bool hash = false;
+  // The line needs more than the common tests: a "#" begins it, or a quoted
+  // field goes on past its end or from the line before.
+  bool rare = false;
   if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
     // Most lines: fields of printable ASCII parted by single TABs, which
     // hold a field, no blank at either end and nothing to convert. Taken
@@ -118,7 +121,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
     l.closeTab = !l.endsInTab;
     l.fields = tabs + (l.closeTab ? 1 : 0);
-    hash = line.startsWith(QLatin1Char('#'));
+    hash = rare = line.startsWith(QLatin1Char('#'));
   } else {
     l.noField = layout_.HoldsNoField(raw);
     l.noRow = l.noField;
@@ -142,6 +145,11 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
       l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
     }
+    // (A line as it stands holds no quote mark: only these are looked at.)
+    const int in = BreaksQuote(l.text, converted ? QChar(u'\t') : layout_.separator, converted);
+    l.inQuote = in != 0;
+    l.quoteGoesOn = (in & 1) != 0;
+    rare = hash || l.inQuote;
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
@@ -160,14 +168,6 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  // (A line as it stands holds no quote mark: only the others are looked at.)
-  bool rare = hash;
-  if (!l.asItStands) [[unlikely]] {
-    const int in = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
-    l.inQuote = in != 0;
-    l.quoteGoesOn = (in & 1) != 0;
-    rare = rare || l.inQuote;
-  }
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (!converted) [[unlikely]] {
     // Cells that end with the separator exactly at a row's count, where the
@@ -188,8 +188,10 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   if (rare || l.keyword) [[unlikely]] {
     // A line inside a quoted field holds no whole row; a quote mark that
     // closes a field opens no identifier.
-    l.whole = l.whole && !l.inQuote;
-    l.quoted = l.quoted && !l.quoteGoesOn;
+    if (!l.asItStands) {
+      l.whole = l.whole && !l.inQuote;
+      l.quoted = l.quoted && !l.quoteGoesOn;
+    }
     l.comment = layout_.comments && hash && !l.whole;
     l.keyword = l.keyword && !l.whole && !l.comment;
     l.noRow = l.comment || (l.keyword && !counting_);
@@ -387,7 +389,7 @@ bool DataRows::SureStart(const Line& l) {
     return false;
   if (l.whole) return true;
   // A line that begins inside a quoted field goes on with the line before.
-  if (l.quoteGoesOn) return false;
+  if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
@@ -487,7 +489,7 @@ bool DataRows::Gather(DataRow& row) {
       Skip();
       continue;
     }
-    if (l.wordLed && !l.quoted && !l.quoteGoesOn && layout_.wordsEndRows && rowsQuoted_) {
+    if (l.wordLed && !l.quoted && !(!l.asItStands && l.quoteGoesOn) && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);

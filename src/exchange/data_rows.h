@@ -318,6 +318,8 @@ class DataRows {
     // A quoted field of it goes on over a line break: its first field closes
     // a quote mark it does not open, or its last opens one it does not close.
     // Such a line holds no whole row, and one that begins so begins none.
+    // (Set only for a line not taken as it stands, which alone may hold a
+    // quote mark: read only for such a line.)
     bool inQuote = false;
     // It begins so: its first field is the rest of the line before's.
     bool quoteGoesOn = false;

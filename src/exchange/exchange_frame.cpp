@@ -486,6 +486,11 @@ QString RowsOnLines(const DataRows::RowsPast& past) {
 }  // namespace
 
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                                   const DataRows::RowsPast& past) {
+  return RowsEndedNote(path, fileEnds, there, announced, past, false);
+}
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
                                    const DataRows::RowsPast& past, bool insideLast) {
   const QString ended = QStringLiteral("%1: %2 %3 of the %4 data rows that NUMBER_OF_SETS announced")
                             .arg(path)

@@ -265,7 +265,9 @@ class ImportFrame {
   // With `insideLast`, the file ends inside the last of the `there` rows it
   // holds (which the end of the file cut): "ends inside row <there> of".
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
-                               const DataRows::RowsPast& past = {}, bool insideLast = false);
+                               const DataRows::RowsPast& past = {});
+  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                               const DataRows::RowsPast& past, bool insideLast);
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
@@ -337,11 +339,11 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
-  bool commentNoted_ = false, longLineNoted_ = false;
+  // (setsRead_: SetsRead.)
+  bool commentNoted_ = false, longLineNoted_ = false, setsRead_ = false;
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;
-  bool setsRead_ = false;
   // Lines outside the data blocks that PassRowsOutside found no row at.
   std::int64_t outsideMisses_ = 0;
   // The last data block's layout, and whether its END_DATA is past.
