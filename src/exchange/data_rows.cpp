@@ -107,9 +107,6 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const std::int64_t need = wholeAt_;
   qsizetype tabs = 0;
   bool hash = false;
-  // The line needs more than the common tests: a "#" begins it, or a quoted
-  // field goes on past its end or from the line before.
-  bool rare = false;
   if (converted && CgatsText::ConvertsToItself(raw, tabs)) {
     // Most lines: fields of printable ASCII parted by single TABs, which
     // hold a field, no blank at either end and nothing to convert. Taken
@@ -121,7 +118,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
     l.closeTab = !l.endsInTab;
     l.fields = tabs + (l.closeTab ? 1 : 0);
-    hash = rare = line.startsWith(QLatin1Char('#'));
+    hash = line.startsWith(QLatin1Char('#'));
   } else {
     l.noField = layout_.HoldsNoField(raw);
     l.noRow = l.noField;
@@ -149,7 +146,10 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     const int in = BreaksQuote(l.text, converted ? QChar(u'\t') : layout_.separator, converted);
     l.inQuote = in != 0;
     l.quoteGoesOn = (in & 1) != 0;
-    rare = hash || l.inQuote;
+    // (Held as a comment's mark till the rare tests below, which the line
+    // then needs: `hash` stands for either.)
+    l.comment = hash;
+    hash = hash || l.inQuote;
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
@@ -185,14 +185,17 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.whole = FieldNumber(CgatsText::Field(text, layout_.numberField, converted ? QChar(u'\t') : layout_.separator), v);
   }
   // (Most lines are neither: no more tests for them.)
-  if (rare || l.keyword) [[unlikely]] {
+  if (hash || l.keyword) [[unlikely]] {
     // A line inside a quoted field holds no whole row; a quote mark that
     // closes a field opens no identifier.
+    // (A line not taken as it stands holds its "#" in `comment` so far.)
+    bool hashLed = hash;
     if (!l.asItStands) {
       l.whole = l.whole && !l.inQuote;
       l.quoted = l.quoted && !l.quoteGoesOn;
+      hashLed = l.comment;
     }
-    l.comment = layout_.comments && hash && !l.whole;
+    l.comment = layout_.comments && hashLed && !l.whole;
     l.keyword = l.keyword && !l.whole && !l.comment;
     l.noRow = l.comment || (l.keyword && !counting_);
   }
