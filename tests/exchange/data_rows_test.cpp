@@ -935,7 +935,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"CGATS.17 pairs", S::Short, but5, Named::Line, "its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing", 5},
       {"CGATS.17 pairs", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"CGATS.17 pairs", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
-      {"CGATS.17 pairs", S::FreeText, but3, Named::Line, "its row holds 7 fields where"},
+      // A line of words where a row stands holds no number: no row, passed
+      // over and not counted.
+      {"CGATS.17 pairs", S::FreeText, but3, Named::NoRow, "END_DATA comes after 4 of the 5 data rows"},
       {"CGATS.17 pairs", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
       {"CGATS.17 pairs", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
       {"CGATS.17 pairs", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header", 5},
