@@ -1058,8 +1058,12 @@ DataRows::RowsPast DataRows::PastRows() {
         back = true;
         break;
       }
-      before = held_.empty() ? in_.LineNumber() : row.lastLine;
-      continue;
+      // (A short row that begins with a quoted name is a row of the file,
+      // short of its fields: counted. A piece of values begins with none.)
+      if (!first.startsWith(u'"')) {
+        before = held_.empty() ? in_.LineNumber() : row.lastLine;
+        continue;
+      }
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
