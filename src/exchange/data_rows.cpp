@@ -470,7 +470,10 @@ bool DataRows::Gather(DataRow& row) {
     const bool number = WholeNumber(FirstWord(t), v);
     numberedKnown_ = number || wholeLine;
     layout_.firstIsNumber = number || !wholeLine;
-    namesTold_ = !number && wholeLine;
+    // (Only a name tells so: a letter leads it. A quoted number, a "#",
+    // tells nothing.)
+    const QStringView first = FirstWord(t);
+    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter();
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
