@@ -893,15 +893,24 @@ void DataRows::ReadRun(DataRow& row) {
 }
 
 bool DataRows::Next(DataRow& row) {
-  if (!held_.empty()) {
-    std::swap(row, held_.front());
-    held_.pop_front();
-  } else {
-    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
-    if (ended_ != End::Open || !Gather(row)) {
-      NoteReadOn();
-      return false;
+  for (;;) {
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else {
+      if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
+      if (ended_ != End::Open || !Gather(row)) {
+        NoteReadOn();
+        return false;
+      }
     }
+    // A line that begins with a word and fits no row is none of the block's
+    // rows: never counted, never a specimen, and a row whole before it stays
+    // whole. (Most rows begin with a digit or a quote mark: one test.)
+    const QStringView first = row.fields(1);
+    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
+    --gathered_;
+    f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
   if (!row.whole) {
@@ -911,6 +920,28 @@ bool DataRows::Next(DataRow& row) {
   return true;
 }
 
+
+bool DataRows::FitsNoRow(const DataRow& row) const {
+  // (A line cut at its megabyte may hold its numbers past what was read; a
+  // format section's names are words; a row in doubt is a run's.)
+  if (layout_.formatSection || row.InDoubt() || row.longLine > 0 || row.Cut()) return false;
+  double v = 0;
+  if (FieldNumber(row.fields(1), v)) return false;  // ("inf", "nan")
+  if (layout_.numbersFrom == 1) return true;
+  const std::int64_t n = row.Count();
+  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(row.fields(layout_.numberField), v))
+    return false;
+  if (layout_.numbersFrom > 0)
+    for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, n); ++j)
+      if (FieldNumber(row.fields(j), v)) return false;
+  const std::int64_t p = layout_.wavelengthField;
+  if (p > 0)
+    for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= n; ++k)
+      if (WholeNumber(row.fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(row.fields(p + 2 * k + 1), v)))
+        return false;
+  // Without a mark of where a row's numbers stand, nothing tells.
+  return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
+}
 
 void DataRows::PassOver(const DataRow& row) {
   --read_;

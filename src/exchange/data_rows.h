@@ -383,6 +383,14 @@ class DataRows {
   // mark a row begins with (two rows on one line).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
+  // Whether a row of one line, as the run's reading gave it, begins with a
+  // word (a letter, no number) and fits no row of the layout: read from its
+  // first field, it holds none of a row's numbers where a row holds them (a
+  // whole wavelength where a pair's stands), or its word stands where every
+  // row's first field is a number (RowLayout::numbersFrom 1). Such a line (a
+  // header's line, a heading of names, a word) is no row: Next passes over
+  // it, not counted, and names it by its word, never as a specimen.
+  [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 

@@ -389,6 +389,13 @@ void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const 
   keyword_ = keyword;
 }
 
+void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QString& word) {
+  if (wordLines_++ > 0) return;
+  wordPath_ = path;
+  wordLine_ = line;
+  word_ = word;
+}
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
   if (keywordLines_ == 1)
@@ -404,6 +411,19 @@ QStringList ImportFrame::Notes() const {
                      .arg(keywordLine_)
                      .arg(keyword_)
                      .arg(keywordLines_ - 1));
+  if (wordLines_ == 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
+                                "row of its data block: it was passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_)));
+  else if (wordLines_ > 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
+                                "more such lines are no rows of their data blocks: they were passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_))
+                     .arg(wordLines_ - 1));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")

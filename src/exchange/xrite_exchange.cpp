@@ -374,6 +374,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
+      // Both fields of a data line are numbers, its wavelength (not read)
+      // and its value: a line that begins with a word is none.
+      layout.numbersFrom = 1;
+      layout.numbersTo = 2;
       layout.comments = true;
       layout.recordKeyword = IsSocsKeyword;
       Exchange::DataRows lines(f, in, path, layout, wanted);

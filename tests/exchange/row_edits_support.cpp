@@ -1265,7 +1265,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       bad.push_back("names line " + std::to_string(n) + " (\"" + Short(quoted) + "\") where the SAMPLE_LOC in force is \"" +
                     Short(name) + "\"");
   }
-  static const QRegularExpression kNoRow(QStringLiteral("\\bline (\\d+), which is short of a row's fields and holds no name"));
+  static const QRegularExpression kNoRow(QStringLiteral(
+      "\\bline (\\d+), which (?:is short of a row's fields and holds no name|begins with the word [^\\n]*? and does "
+      "not fit a row's fields)"));
   for (auto it = kNoRow.globalMatch(said); it.hasNext();) {
     const std::int64_t n = it.next().captured(1).toLongLong();
     const Line* l = rowOfLine(n);
@@ -1526,10 +1528,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "break the line inside"},
     {Layout::Cgats, Shape::Plain, "cut the file inside field"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"CGATS.17\""},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"x\\t0.1\""},
-    {Layout::Cgats, Shape::Plain, "insert a word before"},
     {Layout::Cgats, Shape::Plain, "make a megabyte long: field"},
     {Layout::Cgats, Shape::Plain, "TAB inside field + drop field + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Plain, "add a field after the first + empty + replace by a word"},
@@ -1616,10 +1614,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost:"},
     {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "cut the file inside field"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"CGATS.17\""},
-    {Layout::XRite, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
-    {Layout::XRite, Shape::Plain, "insert a line before \"x\\t0.1\""},
-    {Layout::XRite, Shape::Plain, "insert a word before"},
     {Layout::XRite, Shape::Plain, "make a megabyte long: field"},
     {Layout::XRite, Shape::Plain, "TAB inside field + TAB inside field + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
@@ -1809,7 +1803,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "write a value another way: nan + insert a line before \"END_DATA\" + split before field"},
     {Layout::XRite, Shape::Plain, "write a value another way: nan + split before field + insert a line before \"END_DATA\""},
     {Layout::Socs, Shape::Plain, "break the line inside"},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\""},
     {Layout::Socs, Shape::Plain, "TAB inside field + insert a word before + write a value another way: comma"},
     {Layout::Socs, Shape::Plain, "add a field after the first + empty + write a value another way: 1e999"},
     {Layout::Socs, Shape::Plain, "add a field after the first + write a value another way: 1e999 + replace by \"#\""},
@@ -1838,8 +1831,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "write a value another way: sign + insert a word before + write a value another way: exponent"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
-    {Layout::MeasureTool, Shape::Plain, "insert a line before \"SampleID\\tSAMPLE_NAM\""},
-    {Layout::MeasureTool, Shape::Plain, "insert a line before \"x\\t0.1\""},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + add a field at the end + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + drop field + delete"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + drop field + insert a line before \"END_DATA\""},
@@ -2210,10 +2201,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "a blank inside the name and the line end lost:"},
     {Layout::XRite, Shape::Names, "break the line inside"},
     {Layout::XRite, Shape::Names, "cut the file inside field"},
-    {Layout::XRite, Shape::Names, "insert a line before \"CGATS.17\""},
-    {Layout::XRite, Shape::Names, "insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
-    {Layout::XRite, Shape::Names, "insert a line before \"x\\t0.1\""},
-    {Layout::XRite, Shape::Names, "insert a word before"},
     {Layout::XRite, Shape::Names, "make a megabyte long: field"},
     {Layout::XRite, Shape::Names, "TAB inside field + drop field + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Names, "drop field + delete"},
@@ -2247,10 +2234,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "write a value another way: sign + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Wide, "break the line inside"},
     {Layout::Cgats, Shape::Wide, "cut the file inside field"},
-    {Layout::Cgats, Shape::Wide, "insert a line before \"CGATS.17\""},
-    {Layout::Cgats, Shape::Wide, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
-    {Layout::Cgats, Shape::Wide, "insert a line before \"x\\t0.1\""},
-    {Layout::Cgats, Shape::Wide, "insert a word before"},
     {Layout::Cgats, Shape::Wide, "make a megabyte long: field"},
     {Layout::Cgats, Shape::Wide, "delete + drop field + replace by a word"},
     {Layout::Cgats, Shape::Wide, "drop field + insert a line before \"END_DATA\""},
