@@ -354,9 +354,10 @@ bool DataRows::GoesOnRun(const Line& l) {
   // texts, only one that holds no number does.)
   if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
-  // Where rows stand on one line, a format section's names, and the rows
-  // counted past a block, are a line each.
-  if (counting_ || layout_.formatSection || stopAtCount_) return false;
+  // Where rows stand on one line, a format section's names are a line each.
+  // (The rows counted past a block are read as a block's are: a row split
+  // over lines there is one row of the file.)
+  if (layout_.formatSection || stopAtCount_) return false;
   // A line that holds no number (a word, a comment where "#" begins none)
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
@@ -913,6 +914,7 @@ bool DataRows::Next(DataRow& row) {
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
+  lastShort_ = !row.whole;
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -974,9 +976,9 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::PastRows() {
-  // Counted the one way rows are gathered, up to the first that is not
-  // whole; the source goes back to before that one, which costs a pass
+DataRows::RowsPast DataRows::PastRows(bool all) {
+  // Counted the one way rows are gathered, up to the first line that fits
+  // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
   const std::int64_t gathered = gathered_;
   const End ended = ended_;
@@ -986,19 +988,29 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
+  // The rest of the row that END_DATA cut is the first row after it.
+  bool rest = all && lastShort_;
   while (Gather(row)) {
     if (!row.whole || row.InDoubt()) {
-      // A piece of a row (the rest of one that END_DATA cut, which was
-      // named) is no row, and is read past; a line of words (a keyword) is
-      // where the rows end.
+      // A line of words (a keyword) is where the rows end; but where the
+      // layout tells where a row's numbers stand, a row that begins with a
+      // word and holds them there is one.
       const QStringView first = row.fields(1);
-      if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
+      const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
+      if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
+          (first.front().isLetter() && (!marks || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         back = true;
         break;
       }
-      before = in_.LineNumber();
-      continue;
+      // The rest of the row END_DATA cut, which was named, is no row; a row
+      // short of its fields is, where all are counted.
+      if (!all || rest) {
+        rest = false;
+        before = in_.LineNumber();
+        continue;
+      }
     }
+    rest = false;
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
     before = in_.LineNumber();
@@ -1021,7 +1033,7 @@ DataRows::RowsPast DataRows::PastEndData() {
   in_.Skip();
   endDataPassed_ = true;
   const std::int64_t endLine = in_.LineNumber();
-  RowsPast past = PastRows();
+  RowsPast past = PastRows(true);
   past.endLine = endLine;
   return past;
 }

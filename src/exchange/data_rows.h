@@ -281,10 +281,13 @@ class DataRows {
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
-  // are gathered, up to the first line of words that is no whole row (a
-  // keyword), END_DATA or the end of the file, read past, the pieces of rows
-  // among them too (not counted); the source stands after them.
-  RowsPast PastRows();
+  // are gathered, up to the first line of words that fits no row (a
+  // keyword), END_DATA or the end of the file, read past, the rows short of
+  // their fields among them too, not counted; with `all`, those are rows of
+  // the file and counted as well, but for the rest of the row that END_DATA
+  // cut (the block's last row handed out short). The source stands after
+  // them.
+  RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -453,6 +456,8 @@ class DataRows {
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
   bool endDataPassed_ = false;
+  // The last row handed out was short of its fields (PastRows(true)).
+  bool lastShort_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).
