@@ -901,6 +901,28 @@ bool DataRows::Next(DataRow& row) {
     } else {
       if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
       if (ended_ != End::Open || !Gather(row)) {
+        if (ended_ == End::EndData && Held() < announced_ && !layout_.formatSection && !stopAtCount_) [[unlikely]] {
+          // END_DATA before the announced rows, then (past the rows that
+          // stand outside the block, said with their lines) BEGIN_DATA
+          // again: the block goes on there, the rows after it among its
+          // own. Otherwise the source goes back to END_DATA.
+          const std::int64_t at = in_.LineNumber();
+          const RowsPast past = PastEndData();
+          if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
+            if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+            in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+            ended_ = End::Open;
+            continue;
+          }
+          if (endDataPassed_) {
+            in_.Rewind();
+            while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+          }
+        }
         NoteReadOn();
         return false;
       }
