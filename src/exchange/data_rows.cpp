@@ -936,7 +936,7 @@ bool DataRows::Next(DataRow& row) {
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
-  lastShort_ = !row.whole;
+  lastShort_ = row.whole ? -1 : row.Count();
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1010,9 +1010,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
-  // The rest of the row that END_DATA cut is the first row after it.
-  bool rest = all && lastShort_;
+  // The rest of the row that END_DATA cut is the first row after it, and
+  // holds no more fields than that row lacks.
+  bool rest = all && lastShort_ >= 0;
   while (Gather(row)) {
+    rest = rest && lastShort_ + row.Count() <= wholeAt_;
     if (!row.whole || row.InDoubt()) {
       // A line of words (a keyword) is where the rows end; but where the
       // layout tells where a row's numbers stand, a row that begins with a

@@ -285,8 +285,8 @@ class DataRows {
   // keyword), END_DATA or the end of the file, read past, the rows short of
   // their fields among them too, not counted; with `all`, those are rows of
   // the file and counted as well, but for the rest of the row that END_DATA
-  // cut (the block's last row handed out short). The source stands after
-  // them.
+  // cut (the first after it, where the block's last row handed out was
+  // short by as many fields or more). The source stands after them.
   RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
@@ -456,8 +456,10 @@ class DataRows {
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
   bool endDataPassed_ = false;
-  // The last row handed out was short of its fields (PastRows(true)).
-  bool lastShort_ = false;
+  // The fields of the last row handed out where it was short of a row's, or
+  // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
+  // the fields it lacks).
+  std::int64_t lastShort_ = -1;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -541,9 +541,15 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     outside_ = next.first(cut).compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0;
     return false;
   }
-  // A keyword is a word: a line that begins otherwise may be a row (a
-  // quoted identifier, a number), which only the layout's reading tells.
-  if (next.isEmpty() || next.front().isLetter() || next.front() == u'#') return false;
+  // A keyword line is none: a line that begins otherwise may be a row (a
+  // quoted identifier, a number, a name), which only the layout's reading
+  // tells.
+  if (next.isEmpty() || next.front() == u'#') return false;
+  if (next.front().isLetter()) {
+    qsizetype word = 0;
+    while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
+    if (CgatsText::IsHeaderKeyword(next.first(word))) return false;
+  }
   // A line that begins no whole row sends the source back to where it
   // stood, a pass over the lines before: a few such lines are looked at, so
   // that a file of many costs no pass for each.
