@@ -1013,7 +1013,14 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   // The rest of the row that END_DATA cut is the first row after it, and
   // holds no more fields than that row lacks.
   bool rest = all && lastShort_ >= 0;
-  while (Gather(row)) {
+  // (A run read into more rows than one holds the rest: each is counted.)
+  for (;;) {
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else if (!Gather(row)) {
+      break;
+    }
     rest = rest && lastShort_ + row.Count() <= wholeAt_;
     if (!row.whole || row.InDoubt()) {
       // A line of words (a keyword) is where the rows end; but where the
@@ -1030,15 +1037,16 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // short of its fields is, where all are counted.
       if (!all || rest) {
         rest = false;
-        before = in_.LineNumber();
+        before = held_.empty() ? in_.LineNumber() : row.lastLine;
         continue;
       }
     }
     rest = false;
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
-    before = in_.LineNumber();
+    before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
+  held_.clear();
   counting_ = false;
   aheadLine_ = -1;
   ended_ = ended;
