@@ -472,8 +472,12 @@ bool DataRows::Gather(DataRow& row) {
     layout_.firstIsNumber = number || !wholeLine;
     // (Only a name tells so: a letter leads it. A quoted number, a "#",
     // tells nothing.)
+    // Nor does a whole line whose first value field holds no number (the
+    // format's names again, a line of words), which is no row.
     const QStringView first = FirstWord(t);
-    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter();
+    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
+                 (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
