@@ -319,6 +319,27 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// The pieces of a quoted text that a line break cut: the head opens a quote
+// that nothing on its line closes, the tail closes one that it does not
+// open (a lone quote mark is either).
+bool OpensQuote(QStringView field) {
+  return field.startsWith(u'"') && (field.size() == 1 || !field.endsWith(u'"'));
+}
+bool ClosesQuote(QStringView field) {
+  return field.endsWith(u'"') && (field.size() == 1 || !field.startsWith(u'"'));
+}
+// A converted line's first field, and its last (before the TAB that closes
+// the line).
+QStringView FirstField(QStringView line) {
+  const qsizetype tab = line.indexOf(u'\t');
+  return tab < 0 ? line : line.first(tab);
+}
+QStringView LastField(QStringView line) {
+  if (line.endsWith(u'\t')) line.chop(1);
+  const qsizetype tab = line.lastIndexOf(u'\t');
+  return tab < 0 ? line : line.mid(tab + 1);
+}
+
 
 }  // namespace
 
@@ -332,7 +353,18 @@ bool DataRows::RunNumbered() {
 }
 
 bool DataRows::SureStart(const Line& l) {
-  if (l.whole) return true;
+  if (l.whole) {
+    // Where rows begin with a quoted identifier, a whole line that begins
+    // without one, after a line that ends inside a quoted text, goes on with
+    // that text: a line break cut it, and the run reads its pieces.
+    // (A quote-led line's first field closes a quote only as a lone quote
+    // mark: two characters tell.)
+    if (!rowsQuoted_ || runLines_.empty() || runLines_.back().to != runText_->size()) return true;
+    const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (l.quoted ? t.size() > 1 && t[1] != u'\t' : !ClosesQuote(FirstField(t))) return true;
+    const RunLine& last = runLines_.back();
+    return !OpensQuote(LastField(QStringView(*runText_).mid(last.from, last.to - last.from)));
+  }
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
@@ -429,7 +461,9 @@ bool DataRows::Gather(DataRow& row) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
+      // (One whose first field closes a quote is the tail of a quoted text
+      // a line break cut, which the run reads with its head.)
+      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))) && !ClosesQuote(FirstField(t))) {
         if (counting_) break;
         f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
@@ -541,10 +575,12 @@ void DataRows::CutInsideLines(const QString& run) {
           at = at == 0 ? j : -1;
         }
       }
-    } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) {
+    } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
       // A quote-led field after the line's own identifiers and a field that
       // is none (a row's last pair, then the next row's identifier line).
-      // (A line of values: a row's own identifier line begins with one.)
+      // (A line of values: a row's own identifier line begins with one. One
+      // that begins with the tail of a quoted text a line break cut is the
+      // rest of an identifier line, whose quoted fields are its own row's.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
         if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
@@ -643,7 +679,10 @@ void DataRows::ReadRun(DataRow& row) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
       const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
       double now = 0, before = 0;
-      if (runLines_[i].fields >= 2 && runLines_[i].line != runLines_[i - 1].line && WholeNumber(FirstWord(line), now) &&
+      // (Both lines of a pair each: a line that holds a piece of one, which
+      // a line break cut, begins with no wavelength of its own.)
+      if (runLines_[i].fields >= 2 && runLines_[i - 1].fields >= 2 && runLines_[i].line != runLines_[i - 1].line &&
+          WholeNumber(FirstWord(line), now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
     }
@@ -748,8 +787,10 @@ void DataRows::ReadRun(DataRow& row) {
                               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
                                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                               at == layout_.numberField;
-          if (!number || runLines_[g + 1].startsOpen || !NumberPiece(fieldAt(g, true)) ||
-              !NumberPiece(fieldAt(g + 1, false)))
+          // So does a quoted text, whose head opens a quote its tail closes.
+          const QString head = fieldAt(g, true), tail = fieldAt(g + 1, false);
+          if (runLines_[g + 1].startsOpen ||
+              !(number ? NumberPiece(head) && NumberPiece(tail) : !cells && OpensQuote(head) && ClosesQuote(tail)))
             continue;
           if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
             ++found;
