@@ -609,6 +609,16 @@ void DataRows::CutInsideLines(const QString& run) {
             (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
         at = need + 1;
     }
+    if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
+      // A row's line of more than a row's fields, where rows begin with a
+      // quoted identifier: one at a row's count, or a field from it, begins
+      // the next row (two rows on one line, the line end between them lost).
+      for (const std::int64_t j : {need + 1, need, need + 2})
+        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"'))) {
+          at = j;
+          break;
+        }
+    }
     if (at == 0 && cells && !Numbered() && layout_.numbersFrom > 1 && r.fields > need && i + 1 < runLines_.size()) {
       // Where rows hold numbers in fixed columns, the cells after a row's
       // that a name begins, with numbers where a row holds them, begin a
@@ -1007,7 +1017,9 @@ DataRows::RowsPast DataRows::PastRows() {
         break;
       }
       before = in_.LineNumber();
-      continue;
+      // (Where rows begin with a quoted identifier, one that does is a row,
+      // short or in doubt: the count is of the file's rows.)
+      if (!(rowsQuoted_ && first.startsWith(u'"'))) continue;
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
