@@ -731,6 +731,10 @@ void DataRows::ReadRun(DataRow& row) {
       double v = 0;
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"')))))
         bad = true;
+      // Where rows begin with quoted identifiers, a row whose identifier
+      // fields run into values is no row of the layout: it begins at one of
+      // another row's identifiers, split from it over lines.
+      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) bad = noRun = true;
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
         bad = true;
