@@ -583,6 +583,13 @@ void DataRows::CutInsideLines(const QString& run) {
       // rest of an identifier line, whose quoted fields are its own row's.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
         if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+      // Where rows hold pairs, a wavelength that goes back on the one a pair
+      // before it on the line begins the next row's run (a row's last pair,
+      // then the next row's first, its identifier line lost).
+      for (std::int64_t j = 3; layout_.wavelengthField > 0 && j <= r.fields && at == 0; j += 2) {
+        double now = 0, before = 0;
+        if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
+      }
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
