@@ -1017,7 +1017,14 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
-  while (Gather(row)) {
+  for (;;) {
+    // (A run read into several rows holds the rest: each counts.)
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else if (!Gather(row)) {
+      break;
+    }
     if (!row.whole || row.InDoubt()) {
       // A piece of a row (the rest of one that END_DATA cut, which was
       // named) is no row, and is read past; a line of words (a keyword) is
@@ -1040,6 +1047,7 @@ DataRows::RowsPast DataRows::PastRows() {
   aheadLine_ = -1;
   ended_ = ended;
   gathered_ = gathered;
+  held_.clear();
   if (back) {
     in_.Rewind();
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
