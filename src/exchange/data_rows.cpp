@@ -580,9 +580,10 @@ void DataRows::CutInsideLines(const QString& run) {
       // is none (a row's last pair, then the next row's identifier line).
       // (A line of values: a row's own identifier line begins with one. One
       // that begins with the tail of a quoted text a line break cut is the
-      // rest of an identifier line, whose quoted fields are its own row's.)
+      // rest of an identifier line, whose quoted fields are its own row's;
+      // a quoted text after a word, a keyword's, begins none.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
-        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1))) at = j;
       // Where rows hold pairs, a wavelength that goes back on the one a pair
       // before it on the line begins the next row's run (a row's last pair,
       // then the next row's first, its identifier line lost).
