@@ -586,8 +586,9 @@ void DataRows::CutInsideLines(const QString& run) {
         if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1))) at = j;
       // Where rows hold pairs, a wavelength that goes back on the one a pair
       // before it on the line begins the next row's run (a row's last pair,
-      // then the next row's first, its identifier line lost).
-      for (std::int64_t j = 3; layout_.wavelengthField > 0 && j <= r.fields && at == 0; j += 2) {
+      // then the next row's first, its identifier line lost). (Its value on
+      // the line too: the line's last field may be a wavelength's piece.)
+      for (std::int64_t j = 3; layout_.wavelengthField > 0 && j < r.fields && at == 0; j += 2) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
@@ -697,9 +698,12 @@ void DataRows::ReadRun(DataRow& row) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
       const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
       double now = 0, before = 0;
-      // (Both lines of a pair each: a line that holds a piece of one, which
-      // a line break cut, begins with no wavelength of its own.)
-      if (runLines_[i].fields >= 2 && runLines_[i - 1].fields >= 2 && runLines_[i].line != runLines_[i - 1].line &&
+      // (Both lines of whole pairs: a line that holds a piece of one, which
+      // a line break cut, begins with no wavelength of its own, and the line
+      // before it ends with that piece.)
+      if (runLines_[i].fields >= 2 && runLines_[i - 1].fields >= 2 &&
+          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev))) &&
+          runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(FirstWord(line), now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
