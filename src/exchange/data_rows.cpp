@@ -545,14 +545,15 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) co
   return true;
 }
 
-QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const {
+QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const {
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   QString t;
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
     QStringView slice = QStringView(run).mid(r.from, r.to - r.from);
-    if (cells && i > a && !r.startsOpen && static_cast<std::ptrdiff_t>(i) != glue + 1) t.append(layout_.separator);
-    if (!cells && static_cast<std::ptrdiff_t>(i) == glue && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
+    const bool gluedBefore = i > a && ((glue >> (i - 1 - a)) & 1) != 0, gluedAfter = i < b && ((glue >> (i - a)) & 1) != 0;
+    if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
+    if (!cells && gluedAfter && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
     t.append(slice);
   }
   return t;
@@ -723,7 +724,7 @@ void DataRows::ReadRun(DataRow& row) {
   };
   std::vector<Candidate> candidates;
   std::vector<std::size_t> from(m + 1, 0);
-  std::vector<std::ptrdiff_t> glueOf(m + 1, -1);
+  std::vector<std::uint64_t> glueOf(m + 1, 0);
   cost[0] = 0;
   ways[0] = 1;
   const auto fieldAt = [&](std::size_t i, bool last) {
@@ -789,9 +790,9 @@ void DataRows::ReadRun(DataRow& row) {
         for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
         count += std::max<std::int64_t>(0, r.fields - j + 1);
       }
-      // (At most one field over a row's most, a line break inside a field;
+      // (At most two fields over a row's most, line breaks inside fields;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 2 > wholeAt_)) break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -802,7 +803,15 @@ void DataRows::ReadRun(DataRow& row) {
                             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
       std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || count > wholeAt_ ? 2 : 1;
       int fits = 1;
-      std::ptrdiff_t glue = -1;
+      std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
+      // Whether two texts either side of a line break are a field's pieces:
+      // a number's, or a quoted text's, whose head opens a quote its tail
+      // closes.
+      const auto pieces = [&](std::size_t g, bool number) {
+        if (runLines_[g + 1].startsOpen) return false;
+        const QString head = fieldAt(g, true), tail = fieldAt(g + 1, false);
+        return number ? NumberPiece(head) && NumberPiece(tail) : !cells && OpensQuote(head) && ClosesQuote(tail);
+      };
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
@@ -813,14 +822,11 @@ void DataRows::ReadRun(DataRow& row) {
                               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
                                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                               at == layout_.numberField;
-          // So does a quoted text, whose head opens a quote its tail closes.
-          const QString head = fieldAt(g, true), tail = fieldAt(g + 1, false);
-          if (runLines_[g + 1].startsOpen ||
-              !(number ? NumberPiece(head) && NumberPiece(tail) : !cells && OpensQuote(head) && ClosesQuote(tail)))
-            continue;
-          if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
+          // So does a quoted text.
+          if (!pieces(g, number)) continue;
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
             ++found;
-            glue = static_cast<std::ptrdiff_t>(g);
+            glue = std::uint64_t{1} << (g - a);
           }
         }
         if (found > 0) {
@@ -828,6 +834,29 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      if (multi && !counted && lost > 0 && count - 2 >= need && count - 2 <= wholeAt_ && b - a < 64) {
+        // Two line breaks inside fields: each two of the breaks whose sides
+        // are a field's pieces (where the fields stand the marks tell), of a
+        // row's few lines.
+        std::vector<std::size_t> breaks;
+        for (std::size_t g = a; g < b && breaks.size() <= 16; ++g)
+          if (pieces(g, true) || pieces(g, false)) breaks.push_back(g);
+        int found = 0;
+        for (std::size_t x = 0; x < breaks.size() && breaks.size() <= 16; ++x)
+          for (std::size_t y = x + 1; y < breaks.size(); ++y) {
+            const std::uint64_t two = (std::uint64_t{1} << (breaks[x] - a)) | (std::uint64_t{1} << (breaks[y] - a));
+            if (Keeps(RowText(run, a, b, two), count - 2, false)) {
+              ++found;
+              glue = two;
+            }
+          }
+        if (found > 0) {
+          lost = 0;
+          fits = std::min(found, 2);
+        }
+      }
+      // (Past one field over, only as two line breaks inside fields.)
+      if (multi && !rowsQuoted_ && count - 1 > wholeAt_ && lost > 0) continue;
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
@@ -873,7 +902,7 @@ void DataRows::ReadRun(DataRow& row) {
     }
   }
   std::vector<std::pair<std::size_t, std::size_t>> parts;
-  std::vector<std::ptrdiff_t> glues;
+  std::vector<std::uint64_t> glues;
   for (std::size_t k = end; k > 0; k = from[k]) {
     parts.emplace_back(from[k], k - 1);
     glues.push_back(glueOf[k]);
@@ -920,7 +949,7 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
-      const bool glued = glues[g] >= 0 && static_cast<std::ptrdiff_t>(i) == glues[g] + 1;
+      const bool glued = i > a && ((glues[g] >> (i - 1 - a)) & 1) != 0;
       const bool open = i > a && l.startsOpen;
       if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
         r.lineStarts.emplace_back(glued ? have : have + 1, l.line);
@@ -935,7 +964,7 @@ void DataRows::ReadRun(DataRow& row) {
     for (std::size_t i = a; i <= b && r.longLine == 0; ++i)
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
-    r.brokenInField = glues[g] >= 0;
+    r.brokenInField = glues[g] != 0;
     r.endsBeforeQuote = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
