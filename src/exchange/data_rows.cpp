@@ -701,11 +701,18 @@ void DataRows::ReadRun(DataRow& row) {
       double now = 0, before = 0;
       // (Both lines of whole pairs: a line that holds a piece of one, which
       // a line break cut, begins with no wavelength of its own, and the line
-      // before it ends with that piece.)
-      if (runLines_[i].fields >= 2 && runLines_[i - 1].fields >= 2 &&
+      // before it ends with that piece. A line that holds only the head of
+      // a wavelength, its rest beginning the next line, begins with it.)
+      QString first = FirstWord(line).toString();
+      if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
+          runLines_[i + 1].fields >= 2 && runLines_[i + 1].line != runLines_[i].line) {
+        const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
+        if (NumberPiece(FirstWord(next))) first += FirstWord(next);
+      }
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size()) && runLines_[i - 1].fields >= 2 &&
           (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev))) &&
           runLines_[i].line != runLines_[i - 1].line &&
-          WholeNumber(FirstWord(line), now) &&
+          WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
     }
