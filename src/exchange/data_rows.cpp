@@ -797,9 +797,9 @@ void DataRows::ReadRun(DataRow& row) {
         for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
         count += std::max<std::int64_t>(0, r.fields - j + 1);
       }
-      // (At most two fields over a row's most, line breaks inside fields;
+      // (At most three fields over a row's most, line breaks inside fields;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 2 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 3 > wholeAt_)) break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -841,28 +841,34 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
-      if (multi && !counted && lost > 0 && count - 2 >= need && count - 2 <= wholeAt_ && b - a < 64) {
-        // Two line breaks inside fields: each two of the breaks whose sides
-        // are a field's pieces (where the fields stand the marks tell), of a
-        // row's few lines.
+      // Two or three line breaks inside fields: each so many of the breaks
+      // whose sides are a field's pieces (where the fields stand the marks
+      // tell), of a row's few lines.
+      for (std::int64_t inside = 2; inside <= 3 && multi && !counted && lost > 0 && b - a < 64; ++inside) {
+        if (count - inside < need || count - inside > wholeAt_) continue;
         std::vector<std::size_t> breaks;
         for (std::size_t g = a; g < b && breaks.size() <= 16; ++g)
           if (pieces(g, true) || pieces(g, false)) breaks.push_back(g);
+        if (breaks.size() > 16 || static_cast<std::int64_t>(breaks.size()) < inside) continue;
         int found = 0;
-        for (std::size_t x = 0; x < breaks.size() && breaks.size() <= 16; ++x)
+        const auto bit = [&](std::size_t x) { return std::uint64_t{1} << (breaks[x] - a); };
+        const auto tryGlue = [&](std::uint64_t some) {
+          if (Keeps(RowText(run, a, b, some), count - inside, false)) {
+            ++found;
+            glue = some;
+          }
+        };
+        for (std::size_t x = 0; x < breaks.size(); ++x)
           for (std::size_t y = x + 1; y < breaks.size(); ++y) {
-            const std::uint64_t two = (std::uint64_t{1} << (breaks[x] - a)) | (std::uint64_t{1} << (breaks[y] - a));
-            if (Keeps(RowText(run, a, b, two), count - 2, false)) {
-              ++found;
-              glue = two;
-            }
+            if (inside == 2) tryGlue(bit(x) | bit(y));
+            for (std::size_t z = y + 1; inside == 3 && z < breaks.size(); ++z) tryGlue(bit(x) | bit(y) | bit(z));
           }
         if (found > 0) {
           lost = 0;
           fits = std::min(found, 2);
         }
       }
-      // (Past one field over, only as two line breaks inside fields.)
+      // (Past one field over, only as line breaks inside fields.)
       if (multi && !rowsQuoted_ && count - 1 > wholeAt_ && lost > 0) continue;
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
