@@ -275,6 +275,15 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
       for (const QStringView field : ids.Views())
         r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
+    } else if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields > layout_.fields &&
+               ahead_.fields - layout_.fields <= layout_.identifiers) [[unlikely]] {
+      // So does a whole row's line that goes on with the next row's
+      // identifiers (its line end lost, then one after them): the next
+      // quote-led line may hold the rest of them.
+      const CgatsText::SplitRow all(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+      r.idsOnly = true;
+      for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
+        r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
     }
     lastIdsOnly_ = r.idsOnly;
     fields = r.fields - (r.startsOpen ? 1 : 0);
