@@ -76,6 +76,26 @@ bool RowLayout::HoldsNoField(const QString& line) const {
   return true;
 }
 
+namespace {
+// Whether a line begins or ends inside a quoted field that a line break
+// parts: its first field holds a quote mark it does not begin with (the mark
+// closes what the line before opened), or its last field begins with one it
+// does not close. Only the two end fields are looked at: a line's own
+// quoted fields between them are closed by the line itself.
+// (1: it begins inside one, 2: it ends inside one.) A quote mark alone in
+// the first field closes one; alone in the last, opens one.
+[[gnu::noinline]] int BreaksQuote(QStringView t, QChar sep, bool converted) {
+  if (converted && t.endsWith(u'\t')) t.chop(1);
+  const qsizetype firstEnd = t.indexOf(sep);
+  const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
+  int in = 0;
+  if (first == u"\"" || (!first.isEmpty() && first.front() != u'"' && first.contains(u'"'))) in |= 1;
+  const QStringView last = t.mid(t.lastIndexOf(sep) + 1);
+  if (last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'))) in |= 2;
+  return in;
+}
+}  // namespace
+
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
@@ -122,6 +142,14 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
       l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
     }
+    // (A line as it stands holds no quote mark: only these are looked at.)
+    const int in = BreaksQuote(l.text, converted ? QChar(u'\t') : layout_.separator, converted);
+    l.inQuote = in != 0;
+    l.quoteGoesOn = (in & 1) != 0;
+    // (Held as a comment's mark till the rare tests below, which the line
+    // then needs: `hash` stands for either.)
+    l.comment = hash;
+    hash = hash || l.inQuote;
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
@@ -158,7 +186,16 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   }
   // (Most lines are neither: no more tests for them.)
   if (hash || l.keyword) [[unlikely]] {
-    l.comment = layout_.comments && hash && !l.whole;
+    // A line inside a quoted field holds no whole row; a quote mark that
+    // closes a field opens no identifier.
+    // (A line not taken as it stands holds its "#" in `comment` so far.)
+    bool hashLed = hash;
+    if (!l.asItStands) {
+      l.whole = l.whole && !l.inQuote;
+      l.quoted = l.quoted && !l.quoteGoesOn;
+      hashLed = l.comment;
+    }
+    l.comment = layout_.comments && hashLed && !l.whole;
     l.keyword = l.keyword && !l.whole && !l.comment;
     l.noRow = l.comment || (l.keyword && !counting_);
   }
@@ -328,25 +365,32 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
-// The pieces of a quoted text that a line break cut: the head opens a quote
-// that nothing on its line closes, the tail closes one that it does not
-// open (a lone quote mark is either).
-bool OpensQuote(QStringView field) {
-  return field.startsWith(u'"') && (field.size() == 1 || !field.endsWith(u'"'));
-}
+// Whether a field is the tail of a quoted text that a line break cut: it
+// closes a quote that it does not open (a lone quote mark does).
 bool ClosesQuote(QStringView field) {
   return field.endsWith(u'"') && (field.size() == 1 || !field.startsWith(u'"'));
 }
-// A converted line's first field, and its last (before the TAB that closes
-// the line).
-QStringView FirstField(QStringView line) {
-  const qsizetype tab = line.indexOf(u'\t');
-  return tab < 0 ? line : line.first(tab);
-}
+// A converted line's last field (before the TAB that closes the line).
 QStringView LastField(QStringView line) {
   if (line.endsWith(u'\t')) line.chop(1);
   const qsizetype tab = line.lastIndexOf(u'\t');
   return tab < 0 ? line : line.mid(tab + 1);
+}
+// Whether a text begins as a number does: a digit, a sign, "." or ",".
+bool NumberLed(QStringView t) {
+  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
+}
+
+// Whether two texts, the end of one line and the start of the next, are the
+// pieces of one text field that a line break parts: neither empty, the first
+// no quoted text its quote mark closed, and joined, unquoted or quoted whole.
+bool TextPieces(QStringView left, QStringView right) {
+  if (left.isEmpty() || right.isEmpty()) return false;
+  const bool open = left.startsWith(u'"');
+  if (open && left.size() >= 2 && left.endsWith(u'"')) return false;
+  if (!open) return !left.contains(u'"') && !right.contains(u'"');
+  return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
 }
 
 
@@ -362,18 +406,13 @@ bool DataRows::RunNumbered() {
 }
 
 bool DataRows::SureStart(const Line& l) {
-  if (l.whole) {
-    // Where rows begin with a quoted identifier, a whole line that begins
-    // without one, after a line that ends inside a quoted text, goes on with
-    // that text: a line break cut it, and the run reads its pieces.
-    // (A quote-led line's first field closes a quote only as a lone quote
-    // mark: two characters tell.)
-    if (!rowsQuoted_ || runLines_.empty() || runLines_.back().to != runText_->size()) return true;
-    const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-    if (l.quoted ? t.size() > 1 && t[1] != u'\t' : !ClosesQuote(FirstField(t))) return true;
-    const RunLine& last = runLines_.back();
-    return !OpensQuote(LastField(QStringView(*runText_).mid(last.from, last.to - last.from)));
-  }
+  // Where the block's identifiers are names, a line led by a number holds
+  // none: it is the rest of a row a line break parted.
+  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
+    return false;
+  if (l.whole) return true;
+  // A line that begins inside a quoted field goes on with the line before.
+  if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
@@ -395,9 +434,15 @@ bool DataRows::GoesOnRun(const Line& l) {
   // texts, only one that holds no number does.)
   if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
-  // Where rows stand on one line, a format section's names, and the rows
-  // counted past a block, are a line each.
-  if (counting_ || layout_.formatSection || stopAtCount_) return false;
+  // Where rows stand on one line, a format section's names are a line each.
+  // (The rows counted past a block are read in runs as the block's are, a
+  // row a line break parted counted once.)
+  if (layout_.formatSection) return false;
+  // Where the count ends the block whatever follows (a SOCS record's
+  // values), a row before its last holds its line alone; a line after the
+  // last is none of the block's rows, and goes on with that one or nowhere
+  // (the rest of its value, which a line break parted).
+  if (stopAtCount_ && gathered_ + 1 < announced_) return false;
   // A line that holds no number (a word, a comment where "#" begins none)
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
@@ -445,6 +490,7 @@ bool DataRows::Gather(DataRow& row) {
     const bool number = WholeNumber(FirstWord(t), v);
     numberedKnown_ = number || wholeLine;
     layout_.firstIsNumber = number || !wholeLine;
+    namesTold_ = !number && wholeLine;
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -466,13 +512,11 @@ bool DataRows::Gather(DataRow& row) {
       Skip();
       continue;
     }
-    if (l.wordLed && !l.quoted && layout_.wordsEndRows && rowsQuoted_) {
+    if (l.wordLed && !l.quoted && !(!l.asItStands && l.quoteGoesOn) && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      // (One whose first field closes a quote is the tail of a quoted text
-      // a line break cut, which the run reads with its head.)
-      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))) && !ClosesQuote(FirstField(t))) {
+      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
         if (counting_) break;
         f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
@@ -491,7 +535,8 @@ bool DataRows::Gather(DataRow& row) {
   // rows stand on one line, a row's or one fewer): no other reading holds as
   // few rows that lose a mark.
   // (A format section's names are one row, however many.)
-  const bool one = stopAtCount_ || (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+  const bool one = (stopAtCount_ && layout_.spansLines) ||
+                   (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
     ReadRun(row);
   } else {
@@ -533,6 +578,7 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) co
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
+  if (namesTold_ && NumberLed(fields(1))) return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -620,6 +666,9 @@ void DataRows::CutInsideLines(const QString& run) {
         return k;
       };
       double v = 0;
+      // (Where the block's identifiers are names, a row begins with none
+      // that a number leads.)
+      if (namesTold_ && NumberLed(fields(need + 1))) continue;
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 ||
@@ -758,7 +807,8 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"')))))
+      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+                      (namesTold_ && NumberLed(field))))
         bad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
@@ -821,24 +871,28 @@ void DataRows::ReadRun(DataRow& row) {
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
-      // a number's, or a quoted text's, whose head opens a quote its tail
-      // closes.
+      // a number's, or a text's (where rows span lines, only a quoted text
+      // the line leaves open goes on past it).
       const auto pieces = [&](std::size_t g, bool number) {
         if (runLines_[g + 1].startsOpen) return false;
-        const QString head = fieldAt(g, true), tail = fieldAt(g + 1, false);
-        return number ? NumberPiece(head) && NumberPiece(tail) : !cells && OpensQuote(head) && ClosesQuote(tail);
+        const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
+        return number ? NumberPiece(left) && NumberPiece(right)
+                      : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
       };
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          // Only a number breaks so: a field where a row holds one.
+          // A field where a row holds a number breaks into a number's
+          // pieces; a text field (a name) into any two that make one field
+          // again. Where rows span lines, a line break between two fields is
+          // the layout's own: only a quote mark the line leaves open tells
+          // that a text goes on past it.
           const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
                               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
                                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
-                              at == layout_.numberField;
-          // So does a quoted text.
+                              at == layout_.numberField || (at == 1 && Numbered());
           if (!pieces(g, number)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
             ++found;
@@ -1011,17 +1065,52 @@ void DataRows::ReadRun(DataRow& row) {
 }
 
 bool DataRows::Next(DataRow& row) {
-  if (!held_.empty()) {
-    std::swap(row, held_.front());
-    held_.pop_front();
-  } else {
-    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
-    if (ended_ != End::Open || !Gather(row)) {
-      NoteReadOn();
-      return false;
+  // A block that stops at its count hands out no row past it, whatever its
+  // last run held.
+  if (stopAtCount_ && read_ >= announced_) held_.clear();
+  for (;;) {
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else {
+      if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
+      if (ended_ != End::Open || !Gather(row)) {
+        if (ended_ == End::EndData && Held() < announced_ && !layout_.formatSection && !stopAtCount_) [[unlikely]] {
+          // END_DATA before the announced rows, then (past the rows that
+          // stand outside the block, said with their lines) BEGIN_DATA
+          // again: the block goes on there, the rows after it among its
+          // own. Otherwise the source goes back to END_DATA.
+          const std::int64_t at = in_.LineNumber();
+          const RowsPast past = PastEndData();
+          if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
+            if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+            in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+            ended_ = End::Open;
+            continue;
+          }
+          if (endDataPassed_) {
+            in_.Rewind();
+            while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+          }
+        }
+        NoteReadOn();
+        return false;
+      }
     }
+    // A line that begins with a word and fits no row is none of the block's
+    // rows: never counted, never a specimen, and a row whole before it stays
+    // whole. (Most rows begin with a digit or a quote mark: one test.)
+    const QStringView first = row.fields(1);
+    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
+    --gathered_;
+    f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
+  lastShort_ = row.whole ? -1 : row.Count();
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1029,6 +1118,28 @@ bool DataRows::Next(DataRow& row) {
   return true;
 }
 
+
+bool DataRows::FitsNoRow(const DataRow& row) const {
+  // (A line cut at its megabyte may hold its numbers past what was read; a
+  // format section's names are words; a row in doubt is a run's.)
+  if (layout_.formatSection || row.InDoubt() || row.longLine > 0 || row.Cut()) return false;
+  double v = 0;
+  if (FieldNumber(row.fields(1), v)) return false;  // ("inf", "nan")
+  if (layout_.numbersFrom == 1) return true;
+  const std::int64_t n = row.Count();
+  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(row.fields(layout_.numberField), v))
+    return false;
+  if (layout_.numbersFrom > 0)
+    for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, n); ++j)
+      if (FieldNumber(row.fields(j), v)) return false;
+  const std::int64_t p = layout_.wavelengthField;
+  if (p > 0)
+    for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= n; ++k)
+      if (WholeNumber(row.fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(row.fields(p + 2 * k + 1), v)))
+        return false;
+  // Without a mark of where a row's numbers stand, nothing tells.
+  return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
+}
 
 void DataRows::PassOver(const DataRow& row) {
   --read_;
@@ -1053,17 +1164,19 @@ void DataRows::NoteReadOn() {
 }
 
 bool DataRows::NoteRowsEnded() {
-  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  // The rows the file holds: a row the end of the file cut is one of them,
+  // left out and named as cut, not one of those missing after it.
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_, past));
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, read_, announced_, past, cut_ > 0));
   return true;
 }
 
-DataRows::RowsPast DataRows::PastRows() {
-  // Counted the one way rows are gathered, up to the first that is not
-  // whole; the source goes back to before that one, which costs a pass
+DataRows::RowsPast DataRows::PastRows(bool all) {
+  // Counted the one way rows are gathered, up to the first line that fits
+  // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
   const std::int64_t gathered = gathered_;
   const End ended = ended_;
@@ -1073,37 +1186,50 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
+  // The rest of the row that END_DATA cut is the first row after it, and
+  // holds no more fields than that row lacks.
+  bool rest = all && lastShort_ >= 0;
+  // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
-    // (A run read into several rows holds the rest: each counts.)
     if (!held_.empty()) {
       std::swap(row, held_.front());
       held_.pop_front();
     } else if (!Gather(row)) {
       break;
     }
-    if (!row.whole || row.InDoubt()) {
-      // A piece of a row (the rest of one that END_DATA cut, which was
-      // named) is no row, and is read past; a line of words (a keyword) is
-      // where the rows end.
+    rest = rest && lastShort_ + row.Count() <= wholeAt_;
+    // (A row whose lines the file cannot tell from its neighbour's is one of
+    // its rows all the same.)
+    if (!row.whole && !row.InDoubt()) {
+      // A line of words (a keyword) is where the rows end; but where the
+      // layout tells where a row's numbers stand, a row that begins with a
+      // word and holds them there is one.
       const QStringView first = row.fields(1);
-      if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
+      const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
+      if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
+          (first.front().isLetter() && (!marks || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         back = true;
         break;
       }
-      before = in_.LineNumber();
-      // (Where rows begin with a quoted identifier, one that does is a row,
-      // short or in doubt: the count is of the file's rows.)
-      if (!(rowsQuoted_ && first.startsWith(u'"'))) continue;
+      // The rest of the row END_DATA cut, which was named, is no row; a row
+      // short of its fields is, where all are counted.
+      if (!all || rest) {
+        rest = false;
+        before = held_.empty() ? in_.LineNumber() : row.lastLine;
+        continue;
+      }
     }
+    rest = false;
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
-    before = in_.LineNumber();
+    before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
+  if (!held_.empty()) back = true;
+  held_.clear();
   counting_ = false;
   aheadLine_ = -1;
   ended_ = ended;
   gathered_ = gathered;
-  held_.clear();
   if (back) {
     in_.Rewind();
     while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
@@ -1118,7 +1244,7 @@ DataRows::RowsPast DataRows::PastEndData() {
   in_.Skip();
   endDataPassed_ = true;
   const std::int64_t endLine = in_.LineNumber();
-  RowsPast past = PastRows();
+  RowsPast past = PastRows(true);
   past.endLine = endLine;
   return past;
 }
@@ -1135,10 +1261,12 @@ void DataRows::NoteRowsUnread() {
   };
   // Only the count leaves rows unread: a block read on, or one that END_DATA
   // or the end of the file ended, has none. A block that announces none
-  // before any block was read is the count's to say (AddAnnouncedSets), or
-  // the file holds no specimens.
+  // before any block was read is the count's to say (AddAnnouncedSets), or,
+  // where the file holds no NUMBER_OF_SETS line (one lost to its damage, a
+  // keyword too long to read), its rows are said as unannounced; the Quorvel
+  // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.quoteBeginsRow))) return;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing. The first that is not whole may be what

@@ -168,8 +168,7 @@ struct DataRow {
   //   short pieces that the layout's marks read into rows in more than one
   //   way alike (doubtFrom to doubtTo), so which row a piece belongs to
   //   cannot be told.
-  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
-  // a split row the end of the file reaches is Cut as well).
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt).
   enum class Doubt { None, Join, Split, Pieces };
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
@@ -186,7 +185,8 @@ struct DataRow {
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
   // Short of its fields where the file ends: the end of the file cut it.
-  bool Cut() const { return atEnd && !whole; }
+  // (A row split over lines holds its fields: a line break parted them.)
+  bool Cut() const { return atEnd && !whole && doubt != Doubt::Split; }
   // The file's last line, without a line end: whole, or cut inside or right
   // after its last value, which the file cannot tell.
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
@@ -281,10 +281,13 @@ class DataRows {
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
-  // are gathered, up to the first line of words that is no whole row (a
-  // keyword), END_DATA or the end of the file, read past, the pieces of rows
-  // among them too (not counted); the source stands after them.
-  RowsPast PastRows();
+  // are gathered, up to the first line of words that fits no row (a
+  // keyword), END_DATA or the end of the file, read past, the rows short of
+  // their fields among them too, not counted; with `all`, those are rows of
+  // the file and counted as well, but for the rest of the row that END_DATA
+  // cut (the first after it, where the block's last row handed out was
+  // short by as many fields or more). The source stands after them.
+  RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -315,6 +318,14 @@ class DataRows {
     bool keyword = false;
     // DataRows::NoRow, as the line was prepared.
     bool noRow = false;
+    // A quoted field of it goes on over a line break: its first field closes
+    // a quote mark it does not open, or its last opens one it does not close.
+    // Such a line holds no whole row, and one that begins so begins none.
+    // (Set only for a line not taken as it stands, which alone may hold a
+    // quote mark: read only for such a line.)
+    bool inQuote = false;
+    // It begins so: its first field is the rest of the line before's.
+    bool quoteGoesOn = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -383,6 +394,14 @@ class DataRows {
   // mark a row begins with (two rows on one line).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
+  // Whether a row of one line, as the run's reading gave it, begins with a
+  // word (a letter, no number) and fits no row of the layout: read from its
+  // first field, it holds none of a row's numbers where a row holds them (a
+  // whole wavelength where a pair's stands), or its word stands where every
+  // row's first field is a number (RowLayout::numbersFrom 1). Such a line (a
+  // header's line, a heading of names, a word) is no row: Next passes over
+  // it, not counted, and names it by its word, never as a specimen.
+  [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -444,7 +463,15 @@ class DataRows {
   bool numberedKnown_ = true;
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
+  // Where the layout's rows may begin with a running number, the block's
+  // first row told that they begin with names instead (an X-Rite SAMPLE_ID
+  // of names): a field that a number leads is then no row's identifier.
+  bool namesTold_ = false;
   bool endDataPassed_ = false;
+  // The fields of the last row handed out where it was short of a row's, or
+  // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
+  // the fields it lacks).
+  std::int64_t lastShort_ = -1;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -389,6 +389,13 @@ void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const 
   keyword_ = keyword;
 }
 
+void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QString& word) {
+  if (wordLines_++ > 0) return;
+  wordPath_ = path;
+  wordLine_ = line;
+  word_ = word;
+}
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
   if (keywordLines_ == 1)
@@ -404,6 +411,19 @@ QStringList ImportFrame::Notes() const {
                      .arg(keywordLine_)
                      .arg(keyword_)
                      .arg(keywordLines_ - 1));
+  if (wordLines_ == 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
+                                "row of its data block: it was passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_)));
+  else if (wordLines_ > 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
+                                "more such lines are no rows of their data blocks: they were passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_))
+                     .arg(wordLines_ - 1));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")
@@ -487,10 +507,16 @@ QString RowsOnLines(const DataRows::RowsPast& past) {
 
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
                                    const DataRows::RowsPast& past) {
-  const QString ended = QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced")
+  return RowsEndedNote(path, fileEnds, there, announced, past, false);
+}
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                                   const DataRows::RowsPast& past, bool insideLast) {
+  const QString ended = QStringLiteral("%1: %2 %3 of the %4 data rows that NUMBER_OF_SETS announced")
                             .arg(path)
                             .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-                            .arg(there)
+                            .arg(fileEnds && insideLast ? QStringLiteral("inside row %1").arg(there)
+                                                        : QStringLiteral("after %1").arg(there))
                             .arg(announced);
   // Where the file ends, the rows it lacks are missing; END_DATA may stand
   // before rows of the file, which are then said with their lines, or
@@ -521,16 +547,22 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     outside_ = next.first(cut).compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0;
     return false;
   }
-  // A keyword is a word: a line that begins otherwise may be a row (a
-  // quoted identifier, a number), which only the layout's reading tells.
-  if (next.isEmpty() || next.front().isLetter() || next.front() == u'#') return false;
+  // A keyword line is none: a line that begins otherwise may be a row (a
+  // quoted identifier, a number, a name), which only the layout's reading
+  // tells.
+  if (next.isEmpty() || next.front() == u'#') return false;
+  if (next.front().isLetter()) {
+    qsizetype word = 0;
+    while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
+    if (CgatsText::IsHeaderKeyword(next.first(word))) return false;
+  }
   // A line that begins no whole row sends the source back to where it
   // stood, a pass over the lines before: a few such lines are looked at, so
   // that a file of many costs no pass for each.
   constexpr std::int64_t kLooks = 16;
   if (outsideMisses_ >= kLooks) return false;
   DataRows rows(*this, in, path, *outsideLayout_, 0);
-  const DataRows::RowsPast past = rows.PastRows();
+  const DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;
     return false;
@@ -551,6 +583,7 @@ QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QStri
 }
 
 void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {
+  setsRead_ = true;
   double number = 0;
   const bool isNumber = FieldNumber(text, number);
   const std::int64_t count = Platform::TruncToInt64(number);
@@ -567,6 +600,13 @@ void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, co
 void ImportFrame::NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced,
                                  std::int64_t from, std::int64_t to, bool second) {
   const QString lines = from == to ? QStringLiteral("line %1").arg(from) : QStringLiteral("lines %1 to %2").arg(from).arg(to);
+  if (second && blocksRead_ == 0) {
+    Note(QStringLiteral("%1: no NUMBER_OF_SETS line announces the %2 of its data block, on %3, so %4 could not be "
+                        "imported.")
+             .arg(path, rows == 1 ? QStringLiteral("row") : QStringLiteral("%1 rows").arg(rows), lines,
+                  rows == 1 ? QStringLiteral("it") : QStringLiteral("they")));
+    return;
+  }
   if (second) {
     Note(QStringLiteral("%1: the file holds a %2 data block, on %3, without a NUMBER_OF_SETS of its own: its %4 "
                         "not read.")
