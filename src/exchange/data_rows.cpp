@@ -856,9 +856,9 @@ void DataRows::ReadRun(DataRow& row) {
         for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
         count += std::max<std::int64_t>(0, r.fields - j + 1);
       }
-      // (At most three fields over a row's most, line breaks inside fields;
+      // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 3 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -879,21 +879,23 @@ void DataRows::ReadRun(DataRow& row) {
         return number ? NumberPiece(left) && NumberPiece(right)
                       : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
       };
+      // A field where a row holds a number breaks into a number's pieces; a
+      // text field (a name) into any two that make one field again. Where
+      // rows span lines, a line break between two fields is the layout's
+      // own: only a quote mark the line leaves open tells that a text goes
+      // on past it.
+      const auto numberAt = [&](std::int64_t at) {
+        return (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
+               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
+                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
+               at == layout_.numberField || (at == 1 && Numbered());
+      };
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          // A field where a row holds a number breaks into a number's
-          // pieces; a text field (a name) into any two that make one field
-          // again. Where rows span lines, a line break between two fields is
-          // the layout's own: only a quote mark the line leaves open tells
-          // that a text goes on past it.
-          const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
-                              (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
-                               (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
-                              at == layout_.numberField || (at == 1 && Numbered());
-          if (!pieces(g, number)) continue;
+          if (!pieces(g, numberAt(at))) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
             ++found;
             glue = std::uint64_t{1} << (g - a);
@@ -904,10 +906,12 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
-      // Two or three line breaks inside fields: each so many of the breaks
-      // whose sides are a field's pieces (where the fields stand the marks
-      // tell), of a row's few lines.
-      for (std::int64_t inside = 2; inside <= 3 && multi && !counted && lost > 0 && b - a < 64; ++inside) {
+      // Where rows begin with a quoted identifier and go on over lines, two
+      // or three line breaks inside fields: each so many of the breaks whose
+      // sides are a field's pieces (where the fields stand the marks tell),
+      // of a row's few lines.
+      for (std::int64_t inside = 2; inside <= 3 && rowsQuoted_ && multi && !counted && lost > 0 && b - a < 64;
+           ++inside) {
         if (count - inside < need || count - inside > wholeAt_) continue;
         std::vector<std::size_t> breaks;
         for (std::size_t g = a; g < b && breaks.size() <= 16; ++g)
@@ -916,6 +920,15 @@ void DataRows::ReadRun(DataRow& row) {
         int found = 0;
         const auto bit = [&](std::size_t x) { return std::uint64_t{1} << (breaks[x] - a); };
         const auto tryGlue = [&](std::uint64_t some) {
+          // Each break's pieces of the kind of the field they make, where
+          // the breaks before it stand.
+          std::int64_t at = 0, glued = 0;
+          for (std::size_t g = a; g < b; ++g) {
+            at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
+            if (((some >> (g - a)) & 1) == 0) continue;
+            if (!pieces(g, numberAt(at - glued))) return;
+            ++glued;
+          }
           if (Keeps(RowText(run, a, b, some), count - inside, false)) {
             ++found;
             glue = some;
@@ -931,8 +944,6 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
-      // (Past one field over, only as line breaks inside fields.)
-      if (multi && !rowsQuoted_ && count - 1 > wholeAt_ && lost > 0) continue;
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
