@@ -76,11 +76,27 @@ bool RowLayout::HoldsNoField(const QString& line) const {
   return true;
 }
 
+namespace {
+// Whether a line begins or ends inside a quoted field that a line break
+// parts: its first field holds a quote mark it does not begin with (the mark
+// closes what the line before opened), or its last field begins with one it
+// does not close. Only the two end fields are looked at: a line's own
+// quoted fields between them are closed by the line itself.
+bool BreaksQuote(QStringView t, QChar sep, bool converted) {
+  if (converted && t.endsWith(u'\t')) t.chop(1);
+  const qsizetype firstEnd = t.indexOf(sep);
+  const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
+  if (!first.isEmpty() && first.front() != u'"' && first.contains(u'"')) return true;
+  const QStringView last = t.mid(t.lastIndexOf(sep) + 1);
+  return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
+}
+}  // namespace
+
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = false;
+      l.noRow = l.inQuote = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -140,7 +156,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  // (A line as it stands holds no quote mark.)
+  if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
+  l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
   if (!converted) [[unlikely]] {
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
@@ -319,6 +337,17 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether two texts, the end of one line and the start of the next, are the
+// pieces of one text field that a line break parts: neither empty, the first
+// no quoted text its quote mark closed, and joined, unquoted or quoted whole.
+bool TextPieces(QStringView left, QStringView right) {
+  if (left.isEmpty() || right.isEmpty()) return false;
+  const bool open = left.startsWith(u'"');
+  if (open && left.size() >= 2 && left.endsWith(u'"')) return false;
+  if (!open) return !left.contains(u'"') && !right.contains(u'"');
+  return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
+}
+
 
 }  // namespace
 
@@ -333,6 +362,8 @@ bool DataRows::RunNumbered() {
 
 bool DataRows::SureStart(const Line& l) {
   if (l.whole) return true;
+  // A line that begins inside a quoted field goes on with the line before.
+  if (l.inQuote && !l.quoted) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
@@ -356,7 +387,12 @@ bool DataRows::GoesOnRun(const Line& l) {
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
   // Where rows stand on one line, a format section's names, and the rows
   // counted past a block, are a line each.
-  if (counting_ || layout_.formatSection || stopAtCount_) return false;
+  if (counting_ || layout_.formatSection) return false;
+  // Where the count ends the block whatever follows (a SOCS record's
+  // values), a row before its last holds its line alone; a line after the
+  // last is none of the block's rows, and goes on with that one or nowhere
+  // (the rest of its value, which a line break parted).
+  if (stopAtCount_ && gathered_ + 1 < announced_) return false;
   // A line that holds no number (a word, a comment where "#" begins none)
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
@@ -448,7 +484,8 @@ bool DataRows::Gather(DataRow& row) {
   // rows stand on one line, a row's or one fewer): no other reading holds as
   // few rows that lose a mark.
   // (A format section's names are one row, however many.)
-  const bool one = stopAtCount_ || (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+  const bool one = (stopAtCount_ && layout_.spansLines) ||
+                   (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
     ReadRun(row);
   } else {
@@ -743,13 +780,19 @@ void DataRows::ReadRun(DataRow& row) {
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          // Only a number breaks so: a field where a row holds one.
+          // A field where a row holds a number breaks into a number's
+          // pieces; a text field (a name) into any two that make one field
+          // again. Where rows span lines, a line break between two fields is
+          // the layout's own: only a quote mark the line leaves open tells
+          // that a text goes on past it.
           const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
                               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
                                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
-                              at == layout_.numberField;
-          if (!number || runLines_[g + 1].startsOpen || !NumberPiece(fieldAt(g, true)) ||
-              !NumberPiece(fieldAt(g + 1, false)))
+                              at == layout_.numberField || (at == 1 && Numbered());
+          if (runLines_[g + 1].startsOpen) continue;
+          const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
+          if (number ? !NumberPiece(left) || !NumberPiece(right)
+                     : !TextPieces(left, right) || (layout_.spansLines && !left.startsWith(u'"')))
             continue;
           if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
             ++found;
@@ -893,6 +936,9 @@ void DataRows::ReadRun(DataRow& row) {
 }
 
 bool DataRows::Next(DataRow& row) {
+  // A block that stops at its count hands out no row past it, whatever its
+  // last run held.
+  if (stopAtCount_ && read_ >= announced_) held_.clear();
   if (!held_.empty()) {
     std::swap(row, held_.front());
     held_.pop_front();
@@ -935,11 +981,13 @@ void DataRows::NoteReadOn() {
 }
 
 bool DataRows::NoteRowsEnded() {
-  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  // The rows the file holds: a row the end of the file cut is one of them,
+  // left out and named as cut, not one of those missing after it.
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_, past));
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, read_, announced_, past, cut_ > 0));
   return true;
 }
 

@@ -315,6 +315,10 @@ class DataRows {
     bool keyword = false;
     // DataRows::NoRow, as the line was prepared.
     bool noRow = false;
+    // A quoted field of it goes on over a line break: its first field closes
+    // a quote mark it does not open, or its last opens one it does not close.
+    // Such a line holds no whole row, and one that begins so begins none.
+    bool inQuote = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword

@@ -486,11 +486,12 @@ QString RowsOnLines(const DataRows::RowsPast& past) {
 }  // namespace
 
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
-                                   const DataRows::RowsPast& past) {
-  const QString ended = QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced")
+                                   const DataRows::RowsPast& past, bool insideLast) {
+  const QString ended = QStringLiteral("%1: %2 %3 of the %4 data rows that NUMBER_OF_SETS announced")
                             .arg(path)
                             .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-                            .arg(there)
+                            .arg(fileEnds && insideLast ? QStringLiteral("inside row %1").arg(there)
+                                                        : QStringLiteral("after %1").arg(there))
                             .arg(announced);
   // Where the file ends, the rows it lacks are missing; END_DATA may stand
   // before rows of the file, which are then said with their lines, or
