@@ -57,6 +57,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
                 ? layout_.announcedFields
                 : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
+  namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
   quotesKnown_ = !layout_.quoteBeginsRow;
   numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
@@ -96,7 +97,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.inQuote = false;
+      l.noRow = l.inQuote = l.empty = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -118,7 +119,15 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   } else {
     l.noField = layout_.HoldsNoField(raw);
     l.noRow = l.noField;
-    if (l.noField) return;
+    if (l.noField) [[unlikely]] {
+      // An empty line where the layout makes a row of it: a row by itself.
+      if (raw.isEmpty() && layout_.emptyLineIsRow) {
+        l.noField = l.noRow = false;
+        l.empty = l.whole = true;
+        l.text.truncate(0);
+      }
+      return;
+    }
     // A blank at the end of a line would be one more, empty, field.
     const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
@@ -361,7 +370,22 @@ bool DataRows::RunNumbered() {
 }
 
 bool DataRows::SureStart(const Line& l) {
-  if (l.whole) return true;
+  if (l.whole) {
+    // Where rows stand on one line and begin with their names (texts before
+    // the numbers, and no running number, nor one a row has yet to rule
+    // out), a whole line right after a line of a row's names alone may be
+    // the rest of that line: a line break inside a name, or right after it,
+    // leaves a line whose first field is a piece of the name (one that
+    // begins with a digit, where the name ran into its digits) or none (the
+    // line begins with the separator). Such a line begins no row for sure:
+    // the run's reading tells, and a row it reads over two lines is left
+    // out, named by its first line.
+    if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
+        layout_.firstIsNumber)
+      return true;
+    const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
+    return !first.isEmpty() && !first.front().isDigit();
+  }
   // A line that begins inside a quoted field goes on with the line before.
   if (l.inQuote && !l.quoted) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
@@ -445,16 +469,19 @@ bool DataRows::Gather(DataRow& row) {
   runNumbered_ = false;
   runNumber_ = -1;
   runText_ = &row.text;
+  // (An empty line that is a row is a run by itself.)
+  const bool emptyRow = ahead_.empty;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
   row.endsBeforeQuote = false;
+  row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
   const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_ &&
                         !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
-  while (!in_.AtEnd()) {
+  while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (NoRow(l)) {
@@ -878,9 +905,11 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure && b > a) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
-      // unread: so are the lines that go on with them, and said.
+      // unread (they stay the cells of the row before, below): so are the
+      // lines that go on with them, and said.
+      if (b == a) continue;
       const std::int64_t line = runLines_[a].line, to = runLines_[b].line;
       f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
                              "the rest of it: as cells past the last value column, they were not read.")
@@ -892,6 +921,13 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+      // A spreadsheet's row is its line, the cells past its last value column
+      // that begin another row its own: read as its format reads them.
+      const RunLine& past = runLines_[parts[g + 1].first];
+      r.text += layout_.separator;
+      r.text += QStringView(run).mid(past.from, past.to - past.from);
+    }
     r.lineStarts.clear();
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
@@ -913,6 +949,7 @@ void DataRows::ReadRun(DataRow& row) {
     r.doubt = DataRow::Doubt::None;
     r.brokenInField = glues[g] >= 0;
     r.endsBeforeQuote = false;
+    r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {

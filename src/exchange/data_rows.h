@@ -96,6 +96,11 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
+  // An empty line (no character at all) is a row of its own, which holds no
+  // field (DataRow::emptyLine): the spreadsheet layouts read it as a
+  // specimen without a name or values, as their formats ask. A line of
+  // blanks or of empty cells is still no row.
+  bool emptyLineIsRow = false;
   // Where a block is one record's values (SOCS): whether a converted
   // line's field 1 is a keyword of the reader's records (SPECTRUM, which
   // opens the next, SAMPLE_LOC, NUMBER_OF_SETS...), which ends the block as
@@ -182,6 +187,8 @@ struct DataRow {
   // It ended short before a line that begins with a quote mark
   // (RowLayout::quoteBeginsRow).
   bool endsBeforeQuote = false;
+  // It is an empty line, a row of its own (RowLayout::emptyLineIsRow).
+  bool emptyLine = false;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
@@ -315,6 +322,9 @@ class DataRows {
     bool keyword = false;
     // DataRows::NoRow, as the line was prepared.
     bool noRow = false;
+    // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
+    // whole, so that no row goes on over it.
+    bool empty = false;
     // A quoted field of it goes on over a line break: its first field closes
     // a quote mark it does not open, or its last opens one it does not close.
     // Such a line holds no whole row, and one that begins so begins none.
@@ -433,6 +443,9 @@ class DataRows {
   // Where rows stand on one line: the most fields a row split over lines
   // may hold, past the layout's (RowLayout::announcedFields).
   std::int64_t widest_ = 0;
+  // Rows stand on one line and begin with texts, their numbers from
+  // RowLayout::numbersFrom on (SureStart).
+  bool namesLead_ = false;
   // The fields a line holds to be whole by itself: the layout's, or more
   // where the header announces more (RowLayout::announcedFields).
   std::int64_t wholeAt_ = 1;

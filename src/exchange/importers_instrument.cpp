@@ -531,8 +531,9 @@ struct SheetFormat {
   bool secondId;
   bool colorMunki;
   // A row whose value fields read the wavelengths is the sheet's heading,
-  // wherever it stands after the header lines (an empty line above it puts
-  // it on line 3), not a specimen.
+  // wherever it stands after the header lines (a Murakami sheet's below an
+  // empty line 2, a ColorMunki heading again among the rows), not a
+  // specimen.
   bool headingAmongRows;
 };
 
@@ -559,10 +560,12 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
   if (!Open(in, path)) return;
-  // The rows are the lines after the header that hold a field: a line of
-  // blanks, or of empty cells only, is none.
+  // The rows are the lines after the header that hold a field, and the
+  // empty lines: the format makes a specimen without a name or values of
+  // each. A line of blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
+  layout.emptyLineIsRow = true;
   layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
@@ -576,7 +579,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       const QString l = in.ReadLine();
       if (line == 0 && fmt.colorMunki)
         headingCells = std::max(headingCells, CellsHeld(CgatsText::SplitRow(l, fmt.separator)));
-      if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
+      if (line >= fmt.headerLines && (l.isEmpty() || !layout.HoldsNoField(l))) ++n;
     }
   }
   if (n < 1) {
@@ -602,7 +605,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       s->DataEnd = fmt.end;
       s->DataInc = 10;
       s->NumData = fmt.values;
-      for (std::int64_t k = 0; k < fmt.values; ++k) {
+      for (std::int64_t k = 0; k < fmt.values && !row.emptyLine; ++k) {
         const std::int64_t column = fmt.firstValueField + k;
         // A Murakami sheet writes "----.----" where it has no reading: 0.
         s->DataOriginal(k) =
@@ -618,7 +621,11 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       }
       // A sheet has no END_DATA: a short last line is cut only where the
       // file ends inside it, before its line end.
-      if (row.longLine > 0)
+      // An empty line is the specimen its format makes of it: no name, its
+      // values 0.
+      if (row.emptyLine)
+        f.Take(s, row, {fmt.firstValueField, 1});
+      else if (row.longLine > 0)
         f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
       else if (row.Cut() && row.MaybeCut())
         f.LeaveOutCut(*s, row.lastLine);
@@ -648,7 +655,7 @@ void ImportMurakamiExcel(ImportFrame& f, const QString& path) {
 }
 
 void ImportColorMunki(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, 2, false, true, false});
+  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, 2, false, true, true});
 }
 
 }  // namespace InstrumentImport
