@@ -968,6 +968,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // line's end are none) is left out and named, never read shifted; a
   // Murakami line, which has no heading, ignores the cells past its columns.
   std::set<int> mustLeave = e.mustLeave;
+  std::map<int, Row> readAsCells;
   for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i) {
     const Line& l = e.lines[i];
     if (l.rows.empty() || l.foreign) continue;
@@ -981,6 +982,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     for (std::size_t j = 1; j < l.rows.size(); ++j) {
       heading.insert(l.rows[j]);
       rowLines[l.rows[j]].clear();
+    }
+    // A Murakami row of one line whose cells an edit made more (a TAB inside
+    // one of its identifiers) is read as its format reads every line: its
+    // values from fields 3 to 37 as they stand, the cells after them
+    // ignored. Kept, it is kept so, or left out and named.
+    if (l.rows.size() == 1 && rowLines[l.rows.front()].size() == 1) {
+      Row read = s.rows[l.rows.front()];
+      read.name = cells[0].toStdString();
+      for (std::size_t k = 0; k < read.values.size(); ++k)
+        read.values[k] = cells[static_cast<qsizetype>(k) + 2] == "----.----" ? 0.0 : cells[static_cast<qsizetype>(k) + 2].toDouble();
+      readAsCells[l.rows.front()] = read;
     }
   }
   // Rows met after a data block's END_DATA (one an edit moved or put in
@@ -1089,7 +1101,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // (A SOCS record's wavelengths are the format's own: an edit of its
       // header changes only how many of its values are read.)
       const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header)) found = r;
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
+          (readAsCells.count(r) && Differences(k, readAsCells.at(r)) == 0))
+        found = r;
     }
     if (found < 0) {
       bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
@@ -2188,7 +2202,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "split before field + join to the next + write a value another way: comma"},
     {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next"},
     {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next + drop field"},
-    {Layout::Murakami, Shape::Plain, "TAB inside field"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + write a value another way: exponent"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
