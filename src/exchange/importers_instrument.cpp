@@ -556,6 +556,19 @@ std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
   return n;
 }
 
+// The cells a ColorMunki heading line names: up to its last that names a
+// wavelength column as the value columns are named ("740 nm": a number,
+// then "nm"). Cells after it name no column: a row's cells that a lost line
+// end joined on.
+std::int64_t CellsNamed(const CgatsText::SplitRow& cells) {
+  for (std::int64_t n = cells.Count(); n > 0; --n) {
+    const QStringView cell = CgatsText::TrimBlanksTabs(cells(n));
+    double nm = 0;
+    if (cell.endsWith(QLatin1String("nm"), Qt::CaseInsensitive) && Exchange::FieldNumber(cell, nm)) return n;
+  }
+  return 0;
+}
+
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
@@ -569,16 +582,17 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
-  // The cells the heading line names (ColorMunki's), or the layout's where
-  // it names fewer: a row of more holds a separator inside a name or a
-  // value (a decimal comma), which moves every value after it a column on.
+  // The cells the heading line names (ColorMunki's, CellsNamed), or the
+  // layout's where it names fewer: a row of more holds a separator inside a
+  // name or a value (a decimal comma), which moves every value after it a
+  // column on.
   std::int64_t headingCells = layout.fields;
   {
     std::int64_t line = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
       if (line == 0 && fmt.colorMunki)
-        headingCells = std::max(headingCells, CellsHeld(CgatsText::SplitRow(l, fmt.separator)));
+        headingCells = std::max(headingCells, CellsNamed(CgatsText::SplitRow(l, fmt.separator)));
       if (line >= fmt.headerLines && (l.isEmpty() || !layout.HoldsNoField(l))) ++n;
     }
   }
