@@ -640,7 +640,8 @@ void DataRows::CutInsideLines(const QString& run) {
     if (at == 0 && cells && !Numbered() && layout_.numbersFrom > 1 && r.fields > need && i + 1 < runLines_.size()) {
       // Where rows hold numbers in fixed columns, the cells after a row's
       // that a name begins, with numbers where a row holds them, begin a
-      // row the lines after it go on with.
+      // row the lines after it go on with (a name alone too: its numbers
+      // may all stand on those lines).
       const auto marked = [&](std::int64_t after) {
         double n = 0;
         for (std::int64_t j = layout_.numbersFrom; j <= layout_.numbersTo && after + j <= r.fields; ++j)
@@ -648,7 +649,7 @@ void DataRows::CutInsideLines(const QString& run) {
         return true;
       };
       double v = 0;
-      if (r.fields - need >= layout_.numbersFrom && marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
+      if (marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
         at = need + 1;
     }
     if (at <= 1) continue;
