@@ -69,6 +69,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
 
 bool RowLayout::HoldsNoField(const QString& line) const {
   if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  if (line.isEmpty()) return !emptyLineIsRow;
   const char16_t sep = separator.unicode();
   for (const QChar ch : line) {
     const char16_t c = ch.unicode();
@@ -97,7 +98,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.inQuote = l.empty = false;
+      l.noRow = l.inQuote = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -119,15 +120,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   } else {
     l.noField = layout_.HoldsNoField(raw);
     l.noRow = l.noField;
-    if (l.noField) [[unlikely]] {
-      // An empty line where the layout makes a row of it: a row by itself.
-      if (raw.isEmpty() && layout_.emptyLineIsRow) {
-        l.noField = l.noRow = false;
-        l.empty = l.whole = true;
-        l.text.truncate(0);
-      }
-      return;
-    }
+    if (l.noField) return;
     // A blank at the end of a line would be one more, empty, field.
     const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
@@ -169,6 +162,10 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
   l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
   if (!converted) [[unlikely]] {
+    // An empty line that the layout makes a row of (RowLayout::HoldsNoField)
+    // is a row by itself (Line::empty, which Gather clears as it reads the
+    // line, so that the lines after it cost nothing more for it).
+    if (t.isEmpty()) l.empty = l.whole = true;
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
     // and its empty last cell is where the next line's first stands.
@@ -471,6 +468,7 @@ bool DataRows::Gather(DataRow& row) {
   runText_ = &row.text;
   // (An empty line that is a row is a run by itself.)
   const bool emptyRow = ahead_.empty;
+  ahead_.empty = false;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;

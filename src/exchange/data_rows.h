@@ -136,9 +136,10 @@ struct RowLayout {
     return l;
   }
 
-  // Whether a line holds no field: it is empty, or blanks, TABs, control
-  // characters and (cut at a separator) separators only, as a spreadsheet's
-  // row of empty cells. Such a line is no row, and no part of one.
+  // Whether a line holds no field: it is empty (but where emptyLineIsRow),
+  // or blanks, TABs, control characters and (cut at a separator) separators
+  // only, as a spreadsheet's row of empty cells. Such a line is no row, and
+  // no part of one.
   bool HoldsNoField(const QString& line) const;
 };
 
@@ -322,13 +323,13 @@ class DataRows {
     bool keyword = false;
     // DataRows::NoRow, as the line was prepared.
     bool noRow = false;
-    // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
-    // whole, so that no row goes on over it.
-    bool empty = false;
     // A quoted field of it goes on over a line break: its first field closes
     // a quote mark it does not open, or its last opens one it does not close.
     // Such a line holds no whole row, and one that begins so begins none.
     bool inQuote = false;
+    // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
+    // whole, so that no row goes on over it.
+    bool empty = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword

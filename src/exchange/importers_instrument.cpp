@@ -593,7 +593,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       const QString l = in.ReadLine();
       if (line == 0 && fmt.colorMunki)
         headingCells = std::max(headingCells, CellsNamed(CgatsText::SplitRow(l, fmt.separator)));
-      if (line >= fmt.headerLines && (l.isEmpty() || !layout.HoldsNoField(l))) ++n;
+      if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
   if (n < 1) {
