@@ -1690,6 +1690,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "write a value another way: comma + write a value another way: inf + delete"},
     {Layout::Socs, Shape::Plain, "write a value another way: sign + insert a word before + write a value another way: exponent"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + insert a line before \"SampleID\\tSAMPLE_NAM\""},
+    {Layout::MeasureTool, Shape::Plain, "break the line inside + quote field + insert a line before \"NUMBER_OF_FIELDS\\t38\""},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + drop field + delete"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + join to the next + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + join to the next + split before field"},
