@@ -58,6 +58,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
                 : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
   namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
+  namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
   numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
@@ -495,6 +496,14 @@ bool DataRows::Gather(DataRow& row) {
     layout_.firstIsNumber = number || !wholeLine;
     namesTold_ = !number && wholeLine;
   }
+  if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
+    // A spreadsheet's rows begin with names, never with a running number:
+    // its first row tells whether they are words, and then a field that a
+    // number leads is no row's name either (the rest of a row a line break
+    // parted, a value).
+    namesKnown_ = true;
+    namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+  }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
   runNumber_ = -1;
@@ -804,9 +813,16 @@ void DataRows::ReadRun(DataRow& row) {
         }
       }
     };
+    // A spreadsheet's line of more than a row's cells is one row however
+    // many it holds (left out for them, or its cells past its columns
+    // unread): a piece after it that begins with a number, where rows begin
+    // with names, is the rest of its last cells (a row that a lost line end
+    // joined on, then a line break), up to two rows' cells.
+    const bool overfull = !layout_.endData && runLines_[a].fields > wholeAt_;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && overfull && !NumberLed(fieldAt(b, false))) break;
       if (multi) {
         // A row never goes on past a line that begins one for sure, and,
         // where rows stand on one line, a later line of it holds a number.
@@ -827,7 +843,9 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_) &&
+          !(overfull && count - 1 <= 2 * wholeAt_))
+        break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -870,7 +888,7 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});

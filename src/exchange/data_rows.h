@@ -481,6 +481,9 @@ class DataRows {
   // first row told that they begin with names instead (an X-Rite SAMPLE_ID
   // of names): a field that a number leads is then no row's identifier.
   bool namesTold_ = false;
+  // Whether a spreadsheet's first row has told namesTold_ (its names are
+  // words) yet.
+  bool namesKnown_ = true;
   bool endDataPassed_ = false;
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
