@@ -57,6 +57,8 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
                 ? layout_.announcedFields
                 : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
+  namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
+  namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
   numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
@@ -68,6 +70,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
 
 bool RowLayout::HoldsNoField(const QString& line) const {
   if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  if (line.isEmpty()) return !emptyLineIsRow;
   const char16_t sep = separator.unicode();
   for (const QChar ch : line) {
     const char16_t c = ch.unicode();
@@ -100,7 +103,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = false;
+      l.noRow = l.inQuote = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -168,8 +171,14 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  // (A line as it stands holds no quote mark.)
+  if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
+  l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
   if (!converted) [[unlikely]] {
+    // An empty line that the layout makes a row of (RowLayout::HoldsNoField)
+    // is a row by itself (Line::empty, which Gather clears as it reads the
+    // line, so that the lines after it cost nothing more for it).
+    if (t.isEmpty()) l.empty = l.whole = true;
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
     // and its empty last cell is where the next line's first stands.
@@ -410,7 +419,22 @@ bool DataRows::SureStart(const Line& l) {
   // none: it is the rest of a row a line break parted.
   if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
     return false;
-  if (l.whole) return true;
+  if (l.whole) {
+    // Where rows stand on one line and begin with their names (texts before
+    // the numbers, and no running number, nor one a row has yet to rule
+    // out), a whole line right after a line of a row's names alone may be
+    // the rest of that line: a line break inside a name, or right after it,
+    // leaves a line whose first field is a piece of the name (one that
+    // begins with a digit, where the name ran into its digits) or none (the
+    // line begins with the separator). Such a line begins no row for sure:
+    // the run's reading tells, and a row it reads over two lines is left
+    // out, named by its first line.
+    if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
+        layout_.firstIsNumber)
+      return true;
+    const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
+    return !first.isEmpty() && !first.front().isDigit();
+  }
   // A line that begins inside a quoted field goes on with the line before.
   if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
@@ -499,20 +523,32 @@ bool DataRows::Gather(DataRow& row) {
     namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
   }
+  if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
+    // A spreadsheet's rows begin with names, never with a running number:
+    // its first row tells whether they are words, and then a field that a
+    // number leads is no row's name either (the rest of a row a line break
+    // parted, a value).
+    namesKnown_ = true;
+    namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+  }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
   runNumber_ = -1;
   runText_ = &row.text;
+  // (An empty line that is a row is a run by itself.)
+  const bool emptyRow = ahead_.empty;
+  ahead_.empty = false;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
   row.endsBeforeQuote = false;
+  row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
   const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_ &&
                         !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
-  while (!in_.AtEnd()) {
+  while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (NoRow(l)) {
@@ -697,7 +733,8 @@ void DataRows::CutInsideLines(const QString& run) {
     if (at == 0 && cells && !Numbered() && layout_.numbersFrom > 1 && r.fields > need && i + 1 < runLines_.size()) {
       // Where rows hold numbers in fixed columns, the cells after a row's
       // that a name begins, with numbers where a row holds them, begin a
-      // row the lines after it go on with.
+      // row the lines after it go on with (a name alone too: its numbers
+      // may all stand on those lines).
       const auto marked = [&](std::int64_t after) {
         double n = 0;
         for (std::int64_t j = layout_.numbersFrom; j <= layout_.numbersTo && after + j <= r.fields; ++j)
@@ -705,7 +742,7 @@ void DataRows::CutInsideLines(const QString& run) {
         return true;
       };
       double v = 0;
-      if (r.fields - need >= layout_.numbersFrom && marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
+      if (marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
         at = need + 1;
     }
     if (at <= 1) continue;
@@ -842,9 +879,16 @@ void DataRows::ReadRun(DataRow& row) {
         }
       }
     };
+    // A spreadsheet's line of more than a row's cells is one row however
+    // many it holds (left out for them, or its cells past its columns
+    // unread): a piece after it that begins with a number, where rows begin
+    // with names, is the rest of its last cells (a row that a lost line end
+    // joined on, then a line break), up to two rows' cells.
+    const bool overfull = !layout_.endData && runLines_[a].fields > wholeAt_;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && overfull && !NumberLed(fieldAt(b, false))) break;
       if (multi) {
         // A row never goes on past a line that begins one for sure, and,
         // where rows stand on one line, a later line of it holds a number.
@@ -865,7 +909,9 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_) &&
+          !(overfull && count - 1 <= 2 * wholeAt_))
+        break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -953,7 +999,7 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
@@ -1025,9 +1071,11 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure && b > a) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
-      // unread: so are the lines that go on with them, and said.
+      // unread (they stay the cells of the row before, below): so are the
+      // lines that go on with them, and said.
+      if (b == a) continue;
       const std::int64_t line = runLines_[a].line, to = runLines_[b].line;
       f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
                              "the rest of it: as cells past the last value column, they were not read.")
@@ -1039,6 +1087,13 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+      // A spreadsheet's row is its line, the cells past its last value column
+      // that begin another row its own: read as its format reads them.
+      const RunLine& past = runLines_[parts[g + 1].first];
+      r.text += layout_.separator;
+      r.text += QStringView(run).mid(past.from, past.to - past.from);
+    }
     r.lineStarts.clear();
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
@@ -1060,6 +1115,7 @@ void DataRows::ReadRun(DataRow& row) {
     r.doubt = DataRow::Doubt::None;
     r.brokenInField = glues[g] != 0;
     r.endsBeforeQuote = false;
+    r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {
