@@ -334,8 +334,23 @@ bool DataRows::RunNumbered() {
 bool DataRows::SureStart(const Line& l) {
   if (l.whole) return true;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
-  if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  if (rowsQuoted_ && l.quoted) {
+    if (!runLines_.empty() && lastIdsOnly_) return false;
+    // An identifier line holds the row's identifiers, or fewer, each quoted
+    // (one whose line end came early): a line short of them with a field
+    // that is no quoted text (a pair's quoted wavelength, then its value)
+    // is none, unless the run holds a whole row before it.
+    if (l.fields >= layout_.identifiers || have_ >= layout_.fields) return true;
+    qsizetype at = 0;
+    for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
+      if (t[at] != u'"') return false;
+      const qsizetype tab = t.indexOf(u'\t', at);
+      if (tab < 0) break;
+      at = tab + 1;
+    }
+    return true;
+  }
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
       v == runNumber_ + 1)
@@ -390,10 +405,13 @@ bool DataRows::Gather(DataRow& row) {
     // The first line that begins with a quote mark, or holds the
     // identifiers unquoted, tells whether the block's rows begin with one:
     // a "#" or a line of values where the first row's identifiers should
-    // stand tells nothing.
+    // stand tells nothing, nor does a line of words past the identifiers
+    // (a heading of names: a row's fields after its identifiers are numbers).
+    const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted ||
-                   (ahead_.fields >= layout_.identifiers && !(ahead_.asItStands ? in_.NextLine() : ahead_.text).startsWith(QLatin1Char('#')));
+                   (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
+                    (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
   if (!numberedKnown_) [[unlikely]] {
     // A row that begins with a whole number tells that the block's rows
@@ -427,9 +445,13 @@ bool DataRows::Gather(DataRow& row) {
     }
     if (l.wordLed && !l.quoted && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
-      // is no row and no part of one.
+      // is no row and no part of one; nor, after a short row, is one that
+      // begins with a word (a word and a number) and holds more fields than
+      // the row lacks: a piece of its values, one written as text first,
+      // holds no more.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
+      if ((have_ < layout_.fields && have_ + l.fields > layout_.fields) ||
+          !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
         if (counting_) break;
         f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();

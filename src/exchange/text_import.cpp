@@ -343,13 +343,15 @@ class Reader {
         f_.LeaveOutCut(*cut, row.firstLine);
         throw EndsInsideRow{true};
       }
-      // A line short of a row with no quoted identifier where a row holds
-      // one and no value (a "#" line, which starts no comment here, a line
-      // of free text). A short row's lines of values are a row's, and it is
-      // left out as one; so is one too long to read whole, whose identifier
-      // may lie past what was read.
-      if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
-          !row.fields(id1Pos_).contains(u'"') && !row.HoldsANumber()) {
+      // A line with no quoted identifier where a row holds one and no value
+      // (a "#" line, which starts no comment here, a line of free text, a
+      // heading of names), or a line alone short of a row that begins with a
+      // word (the product line, a word and a number): no row begins with
+      // it, and no row before it goes on with it. A short row's lines of
+      // values are a row's, and it is left out as one; so is one too long to
+      // read whole, whose identifier may lie past what was read.
+      if (!row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"') &&
+          (!row.HoldsANumber() || (!row.whole && WordAlone(row)))) {
         rows.PassOver(row);
         continue;
       }
@@ -397,6 +399,15 @@ class Reader {
                   .arg(Path()));
       namelessNoted_ = true;
     }
+  }
+
+  // Whether a row is one line whose first field begins with a word: no
+  // number, no quoted identifier.
+  static bool WordAlone(const Exchange::DataRow& row) {
+    double v = 0;
+    const QStringView first = row.fields(1);
+    return row.firstLine == row.lastLine && !first.isEmpty() && !first.startsWith(u'"') &&
+           !Exchange::FieldNumber(first, v);
   }
 
   // The row's spectrum into the specimen, which the frame then keeps with
