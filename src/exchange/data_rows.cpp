@@ -734,7 +734,9 @@ void DataRows::ReadRun(DataRow& row) {
         // (A piece without one may stand where a row's name does, before its
         // numbers.)
         // A line cut at its megabyte stands alone: its rest was never read.
-        if (r.sure || r.cut || runLines_[b - 1].cut || (!layout_.spansLines && !r.holdsNumber &&
+        // (Where rows begin with a quoted identifier, the lines after it up
+        // to the next one are its row's all the same.)
+        if (r.sure || r.cut || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }

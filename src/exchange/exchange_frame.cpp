@@ -460,7 +460,8 @@ void ImportFrame::Finish() {
   progress_.End();
   QStringList parts = Notes();
   if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
-  if (parts.isEmpty() && Made() == 0 && gImportMessages == messagesAtStart_)
+  // (A line cut at its megabyte, said, never tells why nothing was imported.)
+  if (parts.size() == (longLineNoted_ ? 1 : 0) && Made() == 0 && gImportMessages == messagesAtStart_)
     parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));
 }
