@@ -928,6 +928,7 @@ bool DataRows::Next(DataRow& row) {
     }
   }
   ++read_;
+  lastShort_ = !row.whole;
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -979,18 +980,25 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
+  // The block's last row was handed out short: the first piece past it may
+  // be its rest, which END_DATA cut.
+  bool rest = lastShort_;
   while (Gather(row)) {
+    const bool restOfCut = std::exchange(rest, false);
     if (!row.whole || row.InDoubt()) {
-      // A piece of a row (the rest of one that END_DATA cut, which was
-      // named) is no row, and is read past; a line of words (a keyword) is
+      // A piece of a row is a row the file holds, short (one whose first
+      // lines are lost), unless it is the rest of the one that END_DATA cut,
+      // which was named: that is read past; a line of words (a keyword) is
       // where the rows end.
       const QStringView first = row.fields(1);
       if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
         back = true;
         break;
       }
-      before = in_.LineNumber();
-      continue;
+      if (restOfCut) {
+        before = in_.LineNumber();
+        continue;
+      }
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;

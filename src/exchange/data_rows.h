@@ -445,6 +445,8 @@ class DataRows {
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
   bool endDataPassed_ = false;
+  // The last row handed out was short of its fields.
+  bool lastShort_ = false;
 
  public:
   // Never reads on past the announced rows (a format section's names).
