@@ -981,7 +981,7 @@ DataRows::RowsPast DataRows::PastRows() {
   std::int64_t before = in_.LineNumber();
   bool back = false;
   // The block's last row was handed out short: the first piece past it may
-  // be its rest, which END_DATA cut.
+  // be its rest, which END_DATA cut, unless it begins as a row does.
   bool rest = lastShort_;
   while (Gather(row)) {
     const bool restOfCut = std::exchange(rest, false);
@@ -995,7 +995,7 @@ DataRows::RowsPast DataRows::PastRows() {
         back = true;
         break;
       }
-      if (restOfCut) {
+      if (restOfCut && !(rowsQuoted_ && first.startsWith(u'"'))) {
         before = in_.LineNumber();
         continue;
       }
