@@ -382,13 +382,19 @@ class Reader {
     // after it, a later block may hold the rest, as NUMBER_OF_SETS counts
     // the rows of every block: that is said only where the file's blocks
     // end short of the count (Run).
+    // Where a next block begins right after those rows, the rows of the
+    // blocks together are the count's: the rows are said as standing outside
+    // a block, and the count once the blocks end.
     endedEarly_ = false;
     if (rows.Ended() == Exchange::DataRows::End::EndData && rows.Held() < announced) {
       const Exchange::DataRows::RowsPast past = rows.PastEndData();
-      if (past.rows > 0)
+      const bool blockNext = !lines_.AtEnd() && SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("BEGIN_DATA"));
+      if (past.rows > 0 && !blockNext) {
         f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_, past));
-      else
+      } else {
+        if (past.rows > 0) f_.NoteRowsOutside(Path(), past);
         endedEarly_ = true;
+      }
     }
     rows.NoteRowsUnread();
     f_.AfterBlock(layout, rows);
