@@ -983,7 +983,14 @@ DataRows::RowsPast DataRows::PastRows() {
   // The block's last row was handed out short: the first piece past it may
   // be its rest, which END_DATA cut, unless it begins as a row does.
   bool rest = lastShort_;
-  while (Gather(row)) {
+  // Each row of each run, those a run's reading held after its first too.
+  bool more = Gather(row), first = true;
+  for (; more; first = held_.empty(), more = first ? Gather(row) : true) {
+    if (!first) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+      before = row.firstLine - 1;
+    }
     const bool restOfCut = std::exchange(rest, false);
     if (!row.whole || row.InDoubt()) {
       // A piece of a row is a row the file holds, short (one whose first
@@ -1004,6 +1011,7 @@ DataRows::RowsPast DataRows::PastRows() {
     past.to = row.lastLine;
     before = in_.LineNumber();
   }
+  held_.clear();
   counting_ = false;
   aheadLine_ = -1;
   ended_ = ended;
