@@ -269,6 +269,15 @@ class Reader {
   }
 
   void Format() {
+    // After a block, a line that begins with a quote mark or a number is a
+    // row's (its quoted identifier, its values), never a name: a
+    // BEGIN_DATA_FORMAT there holds no names, and the rows after it stand
+    // outside any block (said as such).
+    if (made_ > 0 && !lines_.AtEnd()) {
+      const QStringView next = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
+      double v = 0;
+      if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
+    }
     if (v5_)
       nmPos_ = -1;
     else
