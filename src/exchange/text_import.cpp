@@ -546,7 +546,11 @@ class Reader {
   Exchange::ImportFrame::ValueColumns Spectrum3(Specimen& s, const Exchange::DataRow& row,
                                                 Exchange::SpectralFields& numbers, SamplingField& notANumber,
                                                 bool& noCount) {
-    if (!row.whole) return {};
+    // A short row's value fields are spectral values all the same, unread.
+    if (!row.whole) {
+      if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(row.Count() - valPos_ + 1, 0, s.DataOriginal.Count());
+      return {};
+    }
     const struct {
       std::int64_t pos;
       std::int64_t& into;
