@@ -569,6 +569,12 @@ void DataRows::CutInsideLines(const QString& run) {
       // (A line of values: a row's own identifier line begins with one.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
         if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+      // Where rows hold pairs, a line of pairs whose wavelength goes back on
+      // the one before it on the line: the next row's first pair, its
+      // identifier line lost, after a row's last (a row's wavelengths rise).
+      double now = 0, before = 0;
+      for (std::int64_t j = 3; layout_.wavelengthField > 0 && j <= r.fields && at == 0; j += 2)
+        if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
