@@ -4,6 +4,7 @@
 // of mutations of those seeds (QUORVEL_FUZZ_RUNS, the build's count, unless
 // the environment variable of that name gives another), so each run of the
 // sanitizer build exercises the reader with hostile input.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -17,13 +18,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
+  // The seeds in the order of their names: a folder lists its files in an
+  // order of the file system's own, and the series of mutations below picks
+  // seeds by index, so every machine and build must see them alike.
+  std::vector<std::filesystem::path> paths;
+  if (argc > 1 && std::filesystem::is_directory(argv[1]))
+    for (const auto& e : std::filesystem::directory_iterator(argv[1]))
+      if (e.is_regular_file()) paths.push_back(e.path());
+  std::sort(paths.begin(), paths.end());
   std::vector<std::string> seeds;
-  if (argc > 1 && std::filesystem::is_directory(argv[1])) {
-    for (const auto& e : std::filesystem::directory_iterator(argv[1])) {
-      if (!e.is_regular_file()) continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+  for (const auto& p : paths) {
+    std::ifstream in(p, std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (seeds.empty()) seeds.emplace_back();
   for (const auto& s : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
@@ -37,18 +43,29 @@ int main(int argc, char** argv) {
     for (int k = 0; k < edits; ++k) {
       switch (rng() % 6) {
         case 0:  // flip a byte
-          if (!s.empty()) s[rng() % s.size()] = static_cast<char>(rng());
+          if (!s.empty()) {
+            const char c = static_cast<char>(rng());
+            s[rng() % s.size()] = c;
+          }
           break;
         case 1:  // cut the tail
           if (!s.empty()) s.resize(rng() % s.size());
           break;
-        case 2:  // insert random bytes
-          s.insert(s.empty() ? 0 : rng() % s.size(), std::string(1 + rng() % 16, static_cast<char>(rng())));
+        case 2: {  // insert random bytes
+          // Each draw in a statement of its own: the order in which a call's
+          // arguments are worked out is the compiler's, and the series must
+          // be the same whichever compiler built the target.
+          const std::size_t at = s.empty() ? 0 : rng() % s.size();
+          const std::size_t n = 1 + rng() % 16;
+          const char c = static_cast<char>(rng());
+          s.insert(at, std::string(n, c));
           break;
+        }
         case 3:  // duplicate a slice
           if (s.size() > 2) {
-            size_t a = rng() % s.size(), n = rng() % (s.size() - a);
-            s.insert(rng() % s.size(), s.substr(a, n));
+            const size_t a = rng() % s.size(), n = rng() % (s.size() - a);
+            const size_t at = rng() % s.size();
+            s.insert(at, s.substr(a, n));
           }
           break;
         case 4:  // write an extreme number
@@ -59,7 +76,10 @@ int main(int argc, char** argv) {
           }
           break;
         default:  // swap in a digit or separator
-          if (!s.empty()) s[rng() % s.size()] = "0123456789-.,\t\r\nE"[rng() % 17];
+          if (!s.empty()) {
+            const char c = "0123456789-.,\t\r\nE"[rng() % 17];
+            s[rng() % s.size()] = c;
+          }
       }
       if (s.size() > (1u << 20)) s.resize(1u << 20);
     }

@@ -76,6 +76,26 @@ bool RowLayout::HoldsNoField(const QString& line) const {
   return true;
 }
 
+namespace {
+// Whether a line begins or ends inside a quoted field that a line break
+// parts: its first field holds a quote mark it does not begin with (the mark
+// closes what the line before opened), or its last field begins with one it
+// does not close. Only the two end fields are looked at: a line's own
+// quoted fields between them are closed by the line itself.
+// (1: it begins inside one, 2: it ends inside one.) A quote mark alone in
+// the first field closes one; alone in the last, opens one.
+[[gnu::noinline]] int BreaksQuote(QStringView t, QChar sep, bool converted) {
+  if (converted && t.endsWith(u'\t')) t.chop(1);
+  const qsizetype firstEnd = t.indexOf(sep);
+  const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
+  int in = 0;
+  if (first == u"\"" || (!first.isEmpty() && first.front() != u'"' && first.contains(u'"'))) in |= 1;
+  const QStringView last = t.mid(t.lastIndexOf(sep) + 1);
+  if (last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'))) in |= 2;
+  return in;
+}
+}  // namespace
+
 void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
@@ -122,6 +142,14 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
       l.fields = std::count(u, u + l.text.size(), layout_.separator.unicode()) + 1;
       l.endData = layout_.endData && CgatsText::FirstFieldIs(l.text, endWord_);
     }
+    // (A line as it stands holds no quote mark: only these are looked at.)
+    const int in = BreaksQuote(l.text, converted ? QChar(u'\t') : layout_.separator, converted);
+    l.inQuote = in != 0;
+    l.quoteGoesOn = (in & 1) != 0;
+    // (Held as a comment's mark till the rare tests below, which the line
+    // then needs: `hash` stands for either.)
+    l.comment = hash;
+    hash = hash || l.inQuote;
   }
   // The line's text: the source's line itself, or its converted copy.
   const QString& text = l.asItStands ? raw : l.text;
@@ -158,7 +186,16 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   }
   // (Most lines are neither: no more tests for them.)
   if (hash || l.keyword) [[unlikely]] {
-    l.comment = layout_.comments && hash && !l.whole;
+    // A line inside a quoted field holds no whole row; a quote mark that
+    // closes a field opens no identifier.
+    // (A line not taken as it stands holds its "#" in `comment` so far.)
+    bool hashLed = hash;
+    if (!l.asItStands) {
+      l.whole = l.whole && !l.inQuote;
+      l.quoted = l.quoted && !l.quoteGoesOn;
+      hashLed = l.comment;
+    }
+    l.comment = layout_.comments && hashLed && !l.whole;
     l.keyword = l.keyword && !l.whole && !l.comment;
     l.noRow = l.comment || (l.keyword && !counting_);
   }
@@ -319,6 +356,23 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether a text begins as a number does: a digit, a sign, "." or ",".
+bool NumberLed(QStringView t) {
+  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
+}
+
+// Whether two texts, the end of one line and the start of the next, are the
+// pieces of one text field that a line break parts: neither empty, the first
+// no quoted text its quote mark closed, and joined, unquoted or quoted whole.
+bool TextPieces(QStringView left, QStringView right) {
+  if (left.isEmpty() || right.isEmpty()) return false;
+  const bool open = left.startsWith(u'"');
+  if (open && left.size() >= 2 && left.endsWith(u'"')) return false;
+  if (!open) return !left.contains(u'"') && !right.contains(u'"');
+  return right.endsWith(u'"') && right.indexOf(u'"') == right.size() - 1;
+}
+
 
 }  // namespace
 
@@ -332,7 +386,13 @@ bool DataRows::RunNumbered() {
 }
 
 bool DataRows::SureStart(const Line& l) {
+  // Where the block's identifiers are names, a line led by a number holds
+  // none: it is the rest of a row a line break parted.
+  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
+    return false;
   if (l.whole) return true;
+  // A line that begins inside a quoted field goes on with the line before.
+  if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   if (rowsQuoted_ && l.quoted) {
@@ -369,9 +429,15 @@ bool DataRows::GoesOnRun(const Line& l) {
   // texts, only one that holds no number does.)
   if (l.endData || (counting_ && l.keyword && !layout_.wordsEndRows) || SureStart(l)) return false;
   if (layout_.spansLines) return !stopAtCount_ || have_ < layout_.fields;
-  // Where rows stand on one line, a format section's names, and the rows
-  // counted past a block, are a line each.
-  if (counting_ || layout_.formatSection || stopAtCount_) return false;
+  // Where rows stand on one line, a format section's names are a line each.
+  // (The rows counted past a block are read in runs as the block's are, a
+  // row a line break parted counted once.)
+  if (layout_.formatSection) return false;
+  // Where the count ends the block whatever follows (a SOCS record's
+  // values), a row before its last holds its line alone; a line after the
+  // last is none of the block's rows, and goes on with that one or nowhere
+  // (the rest of its value, which a line break parted).
+  if (stopAtCount_ && gathered_ + 1 < announced_) return false;
   // A line that holds no number (a word, a comment where "#" begins none)
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
@@ -422,6 +488,7 @@ bool DataRows::Gather(DataRow& row) {
     const bool number = WholeNumber(FirstWord(t), v);
     numberedKnown_ = number || wholeLine;
     layout_.firstIsNumber = number || !wholeLine;
+    namesTold_ = !number && wholeLine;
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -443,7 +510,7 @@ bool DataRows::Gather(DataRow& row) {
       Skip();
       continue;
     }
-    if (l.wordLed && !l.quoted && layout_.wordsEndRows && rowsQuoted_) {
+    if (l.wordLed && !l.quoted && !(!l.asItStands && l.quoteGoesOn) && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
       // is no row and no part of one; nor, after a short row, is one that
       // begins with a word (a word and a number) and holds more fields than
@@ -470,7 +537,8 @@ bool DataRows::Gather(DataRow& row) {
   // rows stand on one line, a row's or one fewer): no other reading holds as
   // few rows that lose a mark.
   // (A format section's names are one row, however many.)
-  const bool one = stopAtCount_ || (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+  const bool one = (stopAtCount_ && layout_.spansLines) ||
+                   (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
     ReadRun(row);
   } else {
@@ -512,6 +580,7 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) co
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
+  if (namesTold_ && NumberLed(fields(1))) return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -593,6 +662,9 @@ void DataRows::CutInsideLines(const QString& run) {
         return k;
       };
       double v = 0;
+      // (Where the block's identifiers are names, a row begins with none
+      // that a number leads.)
+      if (namesTold_ && NumberLed(fields(need + 1))) continue;
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 ||
@@ -708,7 +780,8 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"')))))
+      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+                      (namesTold_ && NumberLed(field))))
         bad = true;
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
@@ -773,13 +846,19 @@ void DataRows::ReadRun(DataRow& row) {
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          // Only a number breaks so: a field where a row holds one.
+          // A field where a row holds a number breaks into a number's
+          // pieces; a text field (a name) into any two that make one field
+          // again. Where rows span lines, a line break between two fields is
+          // the layout's own: only a quote mark the line leaves open tells
+          // that a text goes on past it.
           const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
                               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
                                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
-                              at == layout_.numberField;
-          if (!number || runLines_[g + 1].startsOpen || !NumberPiece(fieldAt(g, true)) ||
-              !NumberPiece(fieldAt(g + 1, false)))
+                              at == layout_.numberField || (at == 1 && Numbered());
+          if (runLines_[g + 1].startsOpen) continue;
+          const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
+          if (number ? !NumberPiece(left) || !NumberPiece(right)
+                     : !TextPieces(left, right) || (layout_.spansLines && !left.startsWith(u'"')))
             continue;
           if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
             ++found;
@@ -923,6 +1002,9 @@ void DataRows::ReadRun(DataRow& row) {
 }
 
 bool DataRows::Next(DataRow& row) {
+  // A block that stops at its count hands out no row past it, whatever its
+  // last run held.
+  if (stopAtCount_ && read_ >= announced_) held_.clear();
   if (!held_.empty()) {
     std::swap(row, held_.front());
     held_.pop_front();
@@ -966,11 +1048,13 @@ void DataRows::NoteReadOn() {
 }
 
 bool DataRows::NoteRowsEnded() {
-  if ((ended_ != End::EndData && ended_ != End::FileEnd) || Held() >= announced_) return false;
+  // The rows the file holds: a row the end of the file cut is one of them,
+  // left out and named as cut, not one of those missing after it.
+  if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, Held(), announced_, past));
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, read_, announced_, past, cut_ > 0));
   return true;
 }
 
@@ -989,16 +1073,18 @@ DataRows::RowsPast DataRows::PastRows() {
   // The block's last row was handed out short: the first piece past it may
   // be its rest, which END_DATA cut, unless it begins as a row does.
   bool rest = lastShort_;
-  // Each row of each run, those a run's reading held after its first too.
-  bool more = Gather(row), first = true;
-  for (; more; first = held_.empty(), more = first ? Gather(row) : true) {
-    if (!first) {
+  for (;;) {
+    // (A run read into several rows holds the rest for the next.)
+    if (!held_.empty()) {
       std::swap(row, held_.front());
       held_.pop_front();
-      before = row.firstLine - 1;
+    } else if (!Gather(row)) {
+      break;
     }
     const bool restOfCut = std::exchange(rest, false);
-    if (!row.whole || row.InDoubt()) {
+    // (A row whose lines the file cannot tell from its neighbour's is one of
+    // its rows all the same.)
+    if (!row.whole && !row.InDoubt()) {
       // A piece of a row is a row the file holds, short (one whose first
       // lines are lost), unless it is the rest of the one that END_DATA cut,
       // which was named: that is read past; a line of words (a keyword) is
@@ -1009,14 +1095,15 @@ DataRows::RowsPast DataRows::PastRows() {
         break;
       }
       if (restOfCut && !(rowsQuoted_ && first.startsWith(u'"'))) {
-        before = in_.LineNumber();
+        before = held_.empty() ? in_.LineNumber() : row.lastLine;
         continue;
       }
     }
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
-    before = in_.LineNumber();
+    before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
+  if (!held_.empty()) back = true;
   held_.clear();
   counting_ = false;
   aheadLine_ = -1;
@@ -1053,10 +1140,12 @@ void DataRows::NoteRowsUnread() {
   };
   // Only the count leaves rows unread: a block read on, or one that END_DATA
   // or the end of the file ended, has none. A block that announces none
-  // before any block was read is the count's to say (AddAnnouncedSets), or
-  // the file holds no specimens.
+  // before any block was read is the count's to say (AddAnnouncedSets), or,
+  // where the file holds no NUMBER_OF_SETS line (one lost to its damage, a
+  // keyword too long to read), its rows are said as unannounced; the Quorvel
+  // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore)) return;
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.quoteBeginsRow))) return;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing. The first that is not whole may be what

@@ -168,8 +168,7 @@ struct DataRow {
   //   short pieces that the layout's marks read into rows in more than one
   //   way alike (doubtFrom to doubtTo), so which row a piece belongs to
   //   cannot be told.
-  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt;
-  // a split row the end of the file reaches is Cut as well).
+  // Such a row, whole or not, is left out (ImportFrame::LeaveOutLinesInDoubt).
   enum class Doubt { None, Join, Split, Pieces };
   Doubt doubt = Doubt::None;
   // The lines in doubt: the rows' for Join, the row's for Split.
@@ -186,7 +185,8 @@ struct DataRow {
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
   // Short of its fields where the file ends: the end of the file cut it.
-  bool Cut() const { return atEnd && !whole; }
+  // (A row split over lines holds its fields: a line break parted them.)
+  bool Cut() const { return atEnd && !whole && doubt != Doubt::Split; }
   // The file's last line, without a line end: whole, or cut inside or right
   // after its last value, which the file cannot tell.
   bool MaybeCut() const { return atEnd && !lastLineEnded; }
@@ -315,6 +315,14 @@ class DataRows {
     bool keyword = false;
     // DataRows::NoRow, as the line was prepared.
     bool noRow = false;
+    // A quoted field of it goes on over a line break: its first field closes
+    // a quote mark it does not open, or its last opens one it does not close.
+    // Such a line holds no whole row, and one that begins so begins none.
+    // (Set only for a line not taken as it stands, which alone may hold a
+    // quote mark: read only for such a line.)
+    bool inQuote = false;
+    // It begins so: its first field is the rest of the line before's.
+    bool quoteGoesOn = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -444,6 +452,10 @@ class DataRows {
   bool numberedKnown_ = true;
   // Whether a running number marks the block's rows: only once a row told so.
   bool Numbered() const { return layout_.firstIsNumber && numberedKnown_; }
+  // Where the layout's rows may begin with a running number, the block's
+  // first row told that they begin with names instead (an X-Rite SAMPLE_ID
+  // of names): a field that a number leads is then no row's identifier.
+  bool namesTold_ = false;
   bool endDataPassed_ = false;
   // The last row handed out was short of its fields.
   bool lastShort_ = false;

@@ -493,10 +493,16 @@ QString RowsOnLines(const DataRows::RowsPast& past) {
 
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
                                    const DataRows::RowsPast& past) {
-  const QString ended = QStringLiteral("%1: %2 after %3 of the %4 data rows that NUMBER_OF_SETS announced")
+  return RowsEndedNote(path, fileEnds, there, announced, past, false);
+}
+
+QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                                   const DataRows::RowsPast& past, bool insideLast) {
+  const QString ended = QStringLiteral("%1: %2 %3 of the %4 data rows that NUMBER_OF_SETS announced")
                             .arg(path)
                             .arg(fileEnds ? QStringLiteral("the file ends") : QStringLiteral("END_DATA comes"))
-                            .arg(there)
+                            .arg(fileEnds && insideLast ? QStringLiteral("inside row %1").arg(there)
+                                                        : QStringLiteral("after %1").arg(there))
                             .arg(announced);
   // Where the file ends, the rows it lacks are missing; END_DATA may stand
   // before rows of the file, which are then said with their lines, or
@@ -557,6 +563,7 @@ QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QStri
 }
 
 void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, const QString& path) {
+  setsRead_ = true;
   double number = 0;
   const bool isNumber = FieldNumber(text, number);
   const std::int64_t count = Platform::TruncToInt64(number);
@@ -573,6 +580,13 @@ void ImportFrame::AddAnnouncedSets(std::int64_t& announced, QStringView text, co
 void ImportFrame::NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced,
                                  std::int64_t from, std::int64_t to, bool second) {
   const QString lines = from == to ? QStringLiteral("line %1").arg(from) : QStringLiteral("lines %1 to %2").arg(from).arg(to);
+  if (second && blocksRead_ == 0) {
+    Note(QStringLiteral("%1: no NUMBER_OF_SETS line announces the %2 of its data block, on %3, so %4 could not be "
+                        "imported.")
+             .arg(path, rows == 1 ? QStringLiteral("row") : QStringLiteral("%1 rows").arg(rows), lines,
+                  rows == 1 ? QStringLiteral("it") : QStringLiteral("they")));
+    return;
+  }
   if (second) {
     Note(QStringLiteral("%1: the file holds a %2 data block, on %3, without a NUMBER_OF_SETS of its own: its %4 "
                         "not read.")

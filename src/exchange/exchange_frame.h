@@ -262,8 +262,12 @@ class ImportFrame {
   // "<path>: the file ends after <there> of the <announced> data rows that
   // NUMBER_OF_SETS announced (<n> missing)."; or "END_DATA comes after" them,
   // with the rows that stand after it (`past`), unread, and their lines.
+  // With `insideLast`, the file ends inside the last of the `there` rows it
+  // holds (which the end of the file cut): "ends inside row <there> of".
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
                                const DataRows::RowsPast& past = {});
+  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
+                               const DataRows::RowsPast& past, bool insideLast);
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
@@ -289,12 +293,16 @@ class ImportFrame {
   // Notes the rows of a data block that the reader leaves unread after its
   // announced ones (DataRows::NoteRowsUnread): `rows` whole rows on lines
   // `from` to `to`. `second`: the block announces none, after a block that
-  // was read.
+  // was read; or, with `announced` 0 before any block was read, no
+  // NUMBER_OF_SETS line announced any row.
   void NoteRowsUnread(const QString& path, std::int64_t rows, std::int64_t announced, std::int64_t from,
                       std::int64_t to, bool second);
   // The data blocks whose rows were read so far (DataRows::NoteRowsUnread
   // counts them).
   std::int64_t BlocksRead() const { return blocksRead_; }
+  // Whether a NUMBER_OF_SETS line was read (AddAnnouncedSets), whatever it
+  // announced.
+  bool SetsRead() const { return setsRead_; }
   void BlockRead() { ++blocksRead_; }
 
   // The text of a reader's "file could not be read" message.
@@ -331,7 +339,8 @@ class ImportFrame {
   std::uint64_t messagesAtStart_;
   QStringList notes_;
   QStringList leftOut_;
-  bool commentNoted_ = false, longLineNoted_ = false;
+  // (setsRead_: SetsRead.)
+  bool commentNoted_ = false, longLineNoted_ = false, setsRead_ = false;
   // Lines that were no rows of a data block: how many, and the first.
   std::int64_t noRows_ = 0, noRowLine_ = 0;
   std::int64_t blocksRead_ = 0;

@@ -1420,6 +1420,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return 0;
     });
   };
+  // The NUMBER_OF_SETS line gone; the line of the first row returned.
+  const Edit withoutSets = [](QList<QByteArray>& l) {
+    l.removeAt(LineIs(l, "NUMBER_OF_SETS\t5"));
+    return static_cast<int>(LineIs(l, "BEGIN_DATA") + 2);
+  };
   // The line that begins with `start` joined to the line before it.
   const auto joinedBefore = [](const char* start) {
     return Edit([start](QList<QByteArray>& l) {
@@ -1644,6 +1649,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "NUMBER_OF_SETS -3", setsAre("-3"), "", "%1: NUMBER_OF_SETS is -3, which announces no data rows."},
       {"Quorvel 3.0", "NUMBER_OF_SETS abc", setsAre("abc"), "",
        "%1: NUMBER_OF_SETS is \"abc\", which announces no data rows: it is no number."},
+      // No NUMBER_OF_SETS line at all (one lost to a line too long to read,
+      // say): the rows stand in the file, not imported, said with their lines.
+      {"CGATS.17 pairs", "no NUMBER_OF_SETS line", withoutSets, "",
+       "%1: no NUMBER_OF_SETS line announces the 5 rows of its data block, on lines %2 to "},
+      {"X-Rite", "no NUMBER_OF_SETS line", withoutSets, "",
+       "%1: no NUMBER_OF_SETS line announces the 5 rows of its data block, on lines %2 to "},
       // END_DATA before the rows announced, the rows after it in the file:
       // not read, said with their lines, never as missing.
       {"CGATS.17 pairs", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",

@@ -306,8 +306,8 @@ TEST(XRiteImport, FieldCountAndLetterCase) {
   EXPECT_EQ(r.w->spec(0)->DataEnd, 450);
   EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(5), 1.0);
   ASSERT_EQ(r.messages.size(), 1);
-  // The cut row is none of the rows the file holds.
-  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("ends after 1 of the 3 data rows that NUMBER_OF_SETS announced (2 missing).")))
+  // The cut row is one of the rows the file holds, and the file ends inside it.
+  EXPECT_TRUE(r.messages[0].contains(QStringLiteral("ends inside row 2 of the 3 data rows that NUMBER_OF_SETS announced (1 missing).")))
       << r.messages[0].toStdString();
   EXPECT_TRUE(r.messages[0].contains(QStringLiteral("line 9 (\"B\"): the file ends before all its values")))
       << r.messages[0].toStdString();

@@ -474,7 +474,8 @@ TEST(ImportEndings, ABlankLineWhereARowIsDueIsNoRowOfZeros) {
 }
 
 // A file that announces 5 rows and ends before them: the message counts the
-// rows the file holds whole, never a row that the end of the file cut.
+// rows the file holds, the one the end of the file cut among them (left out,
+// and named as cut), and says that the file ends inside it.
 TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
   Platform::ScopedNumberFormat period(Platform::NumberFormat::Period());
   const auto fiveAnnounced = [](QByteArray bytes) { return bytes.replace("NUMBER_OF_SETS\t3", "NUMBER_OF_SETS\t5"); };
@@ -488,13 +489,13 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
   };
   const Case cases[] = {
       {"CGATS.17 pairs", insideThirdRow, 2,
-       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
+       {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
         "line 10 (\"S2\"): the file ends before all its values"}},
       {"CGATS.17 wavelength columns", insideThirdRow, 2,
-       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
+       {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
         "line 10 (\"S2\"): the file ends before all its values"}},
       {"MeasureTool", insideThirdRow, 2,
-       {"the file ends after 2 of the 5 data rows that NUMBER_OF_SETS announced (3 missing).",
+       {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
         "line 9 (\"S2\"): the file ends before all its values"}},
       // Whole rows: the file holds 3 of the 5.
       {"CGATS.17 pairs", afterThirdRow, 3,
