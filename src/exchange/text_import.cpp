@@ -273,7 +273,7 @@ class Reader {
     // row's (its quoted identifier, its values), never a name: a
     // BEGIN_DATA_FORMAT there holds no names, and the rows after it stand
     // outside any block (said as such).
-    if (made_ > 0 && !lines_.AtEnd()) {
+    if (blockMet_ && !lines_.AtEnd()) {
       const QStringView next = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
       double v = 0;
       if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
@@ -332,6 +332,7 @@ class Reader {
   // ---- Data rows ----------------------------------------------------------------------
 
   void DataBlock() {
+    blockMet_ = true;
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
     const Exchange::RowLayout layout = Layout(true);
@@ -655,6 +656,7 @@ class Reader {
   // The last data block ended at END_DATA before the rows announced, with
   // no row after it.
   bool endedEarly_ = false;
+  bool blockMet_ = false;  // a BEGIN_DATA was read
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {
