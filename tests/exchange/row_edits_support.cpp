@@ -1908,8 +1908,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + drop field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert \"#\" before"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + replace by \"#\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a word before + insert a line before \"BEGIN_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert an empty line before + insert a line before \"BEGIN_DATA\""},
