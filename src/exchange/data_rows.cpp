@@ -838,7 +838,10 @@ void DataRows::ReadRun(DataRow& row) {
       // mark the block's rows begin with, takes them from a row beside it.
       const bool unquoted = rowsQuoted_ && !runLines_[a].sure &&
                             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
-      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || count > wholeAt_ ? 2 : 1;
+      // (Where rows begin with a quoted identifier, one that ends before its
+      // first wavelength holds none: the lines after it are its own.)
+      const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
+      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
       int fits = 1;
       std::ptrdiff_t glue = -1;
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
