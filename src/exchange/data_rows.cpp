@@ -636,8 +636,10 @@ void DataRows::CutInsideLines(const QString& run) {
       // A quote-led field after the line's own identifiers and a field that
       // is none (a row's last pair, then the next row's identifier line).
       // (A line of values: a row's own identifier line begins with one.)
+      // (A keyword's quoted value, joined on, begins none.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
-        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && !CgatsText::IsHeaderKeyword(fields(j - 1)))
+          at = j;
       // Where rows hold pairs, a line of pairs whose wavelength goes back on
       // the one before it on the line: the next row's first pair, its
       // identifier line lost, after a row's last (a row's wavelengths rise).
