@@ -748,6 +748,15 @@ void DataRows::ReadRun(DataRow& row) {
       if (runLines_[i].fields >= 2 && runLines_[i].line != runLines_[i - 1].line && WholeNumber(FirstWord(line), now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
+      // (Where rows begin with a quoted identifier, a value alone on the line
+      // between, its wavelength lost, hides the wavelength before it.)
+      if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
+          !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
+        const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        if (runLines_[i - 2].fields >= 2 && WholeNumber(FirstWord(back), before) && now <= before &&
+            !back.contains(QLatin1Char('"')))
+          runLines_[i].sure = true;
+      }
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
