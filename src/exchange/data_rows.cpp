@@ -741,6 +741,7 @@ void DataRows::ReadRun(DataRow& row) {
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
   if (layout_.wavelengthField > 0) {
+    std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
       const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
@@ -749,14 +750,16 @@ void DataRows::ReadRun(DataRow& row) {
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
-      // between, its wavelength lost, hides the wavelength before it.)
+      // between, its wavelength lost, hides the wavelength before it; it is
+      // the next row's first where the lines before it hold a whole row.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
         if (runLines_[i - 2].fields >= 2 && WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
       }
+      since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
