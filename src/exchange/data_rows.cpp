@@ -1022,18 +1022,49 @@ bool DataRows::Next(DataRow& row) {
   // A block that stops at its count hands out no row past it, whatever its
   // last run held.
   if (stopAtCount_ && read_ >= announced_) held_.clear();
-  if (!held_.empty()) {
-    std::swap(row, held_.front());
-    held_.pop_front();
-  } else {
-    if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
-    if (ended_ != End::Open || !Gather(row)) {
-      NoteReadOn();
-      return false;
+  for (;;) {
+    if (!held_.empty()) {
+      std::swap(row, held_.front());
+      held_.pop_front();
+    } else {
+      if (ended_ == End::Open && gathered_ >= announced_ && !ReadOn()) ended_ = End::Count;
+      if (ended_ != End::Open || !Gather(row)) {
+        if (ended_ == End::EndData && Held() < announced_ && !layout_.formatSection && !stopAtCount_) [[unlikely]] {
+          // END_DATA before the announced rows, then (past the rows that
+          // stand outside the block, said with their lines) BEGIN_DATA
+          // again: the block goes on there, the rows after it among its
+          // own. Otherwise the source goes back to END_DATA.
+          const std::int64_t at = in_.LineNumber();
+          const RowsPast past = PastEndData();
+          if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
+            if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+            in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+            ended_ = End::Open;
+            continue;
+          }
+          if (endDataPassed_) {
+            in_.Rewind();
+            while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+            aheadLine_ = -1;
+            endDataPassed_ = false;
+          }
+        }
+        NoteReadOn();
+        return false;
+      }
     }
+    // A line that begins with a word and fits no row is none of the block's
+    // rows: never counted, never a specimen, and a row whole before it stays
+    // whole. (Most rows begin with a digit or a quote mark: one test.)
+    const QStringView first = row.fields(1);
+    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
+    --gathered_;
+    f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
-  lastShort_ = !row.whole;
+  lastShort_ = row.whole ? -1 : row.Count();
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1041,6 +1072,28 @@ bool DataRows::Next(DataRow& row) {
   return true;
 }
 
+
+bool DataRows::FitsNoRow(const DataRow& row) const {
+  // (A line cut at its megabyte may hold its numbers past what was read; a
+  // format section's names are words; a row in doubt is a run's.)
+  if (layout_.formatSection || row.InDoubt() || row.longLine > 0 || row.Cut()) return false;
+  double v = 0;
+  if (FieldNumber(row.fields(1), v)) return false;  // ("inf", "nan")
+  if (layout_.numbersFrom == 1) return true;
+  const std::int64_t n = row.Count();
+  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(row.fields(layout_.numberField), v))
+    return false;
+  if (layout_.numbersFrom > 0)
+    for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, n); ++j)
+      if (FieldNumber(row.fields(j), v)) return false;
+  const std::int64_t p = layout_.wavelengthField;
+  if (p > 0)
+    for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= n; ++k)
+      if (WholeNumber(row.fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(row.fields(p + 2 * k + 1), v)))
+        return false;
+  // Without a mark of where a row's numbers stand, nothing tells.
+  return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
+}
 
 void DataRows::PassOver(const DataRow& row) {
   --read_;
@@ -1075,9 +1128,9 @@ bool DataRows::NoteRowsEnded() {
   return true;
 }
 
-DataRows::RowsPast DataRows::PastRows() {
-  // Counted the one way rows are gathered, up to the first that is not
-  // whole; the source goes back to before that one, which costs a pass
+DataRows::RowsPast DataRows::PastRows(bool all) {
+  // Counted the one way rows are gathered, up to the first line that fits
+  // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
   const std::int64_t gathered = gathered_;
   const End ended = ended_;
@@ -1087,35 +1140,45 @@ DataRows::RowsPast DataRows::PastRows() {
   RowsPast past;
   std::int64_t before = in_.LineNumber();
   bool back = false;
-  // The block's last row was handed out short: the first piece past it may
-  // be its rest, which END_DATA cut, unless it begins as a row does.
-  bool rest = lastShort_;
+  // The rest of the row that END_DATA cut is the first row after it, and
+  // holds no more fields than that row lacks.
+  bool rest = all && lastShort_ >= 0;
+  // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
-    // (A run read into several rows holds the rest for the next.)
     if (!held_.empty()) {
       std::swap(row, held_.front());
       held_.pop_front();
     } else if (!Gather(row)) {
       break;
     }
-    const bool restOfCut = std::exchange(rest, false);
+    // (Where rows begin with a quoted identifier, that mark tells it alone:
+    // a row that begins with one is a row of its own, never that rest, and
+    // one that begins otherwise begins no row.)
+    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
-      // A piece of a row is a row the file holds, short (one whose first
-      // lines are lost), unless it is the rest of the one that END_DATA cut,
-      // which was named: that is read past; a line of words (a keyword) is
-      // where the rows end.
+      // A line of words (a keyword) is where the rows end; but where the
+      // layout tells where a row's numbers stand, a row that begins with a
+      // word and holds them there is one.
       const QStringView first = row.fields(1);
-      if (first.isEmpty() || first.front().isLetter() || first.front() == u'#' || row.Cut()) {
+      // (Where a row's fields are numbers or quoted texts, a word begins none.)
+      const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
+      if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
+          (first.front().isLetter() &&
+           (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         back = true;
         break;
       }
-      if (restOfCut && !(rowsQuoted_ && first.startsWith(u'"'))) {
+      // The rest of the row END_DATA cut, which was named, is no row; a row
+      // short of its fields is, where all are counted.
+      if (!all || rest) {
+        rest = false;
         before = held_.empty() ? in_.LineNumber() : row.lastLine;
         continue;
       }
     }
+    rest = false;
     if (past.rows++ == 0) past.from = row.firstLine;
     past.to = row.lastLine;
     before = held_.empty() ? in_.LineNumber() : row.lastLine;
@@ -1140,7 +1203,7 @@ DataRows::RowsPast DataRows::PastEndData() {
   in_.Skip();
   endDataPassed_ = true;
   const std::int64_t endLine = in_.LineNumber();
-  RowsPast past = PastRows();
+  RowsPast past = PastRows(true);
   past.endLine = endLine;
   return past;
 }

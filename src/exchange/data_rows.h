@@ -281,10 +281,13 @@ class DataRows {
   // Whether PastEndData read past the block's END_DATA.
   bool EndDataPassed() const { return endDataPassed_; }
   // The whole rows from the source's next line on, counted the one way rows
-  // are gathered, up to the first line of words that is no whole row (a
-  // keyword), END_DATA or the end of the file, read past, the pieces of rows
-  // among them too (not counted); the source stands after them.
-  RowsPast PastRows();
+  // are gathered, up to the first line of words that fits no row (a
+  // keyword), END_DATA or the end of the file, read past, the rows short of
+  // their fields among them too, not counted; with `all`, those are rows of
+  // the file and counted as well, but for the rest of the row that END_DATA
+  // cut (the first after it, where the block's last row handed out was
+  // short by as many fields or more). The source stands after them.
+  RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
   // beginning with "#" where "#" begins no comment, a line of free text).
@@ -391,6 +394,14 @@ class DataRows {
   // mark a row begins with (two rows on one line).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
+  // Whether a row of one line, as the run's reading gave it, begins with a
+  // word (a letter, no number) and fits no row of the layout: read from its
+  // first field, it holds none of a row's numbers where a row holds them (a
+  // whole wavelength where a pair's stands), or its word stands where every
+  // row's first field is a number (RowLayout::numbersFrom 1). Such a line (a
+  // header's line, a heading of names, a word) is no row: Next passes over
+  // it, not counted, and names it by its word, never as a specimen.
+  [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -457,8 +468,10 @@ class DataRows {
   // of names): a field that a number leads is then no row's identifier.
   bool namesTold_ = false;
   bool endDataPassed_ = false;
-  // The last row handed out was short of its fields.
-  bool lastShort_ = false;
+  // The fields of the last row handed out where it was short of a row's, or
+  // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
+  // the fields it lacks).
+  std::int64_t lastShort_ = -1;
 
  public:
   // Never reads on past the announced rows (a format section's names).

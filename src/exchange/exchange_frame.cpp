@@ -389,6 +389,13 @@ void ImportFrame::NoteKeywordLine(const QString& path, std::int64_t line, const 
   keyword_ = keyword;
 }
 
+void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QString& word) {
+  if (wordLines_++ > 0) return;
+  wordPath_ = path;
+  wordLine_ = line;
+  word_ = word;
+}
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
   if (keywordLines_ == 1)
@@ -404,6 +411,19 @@ QStringList ImportFrame::Notes() const {
                      .arg(keywordLine_)
                      .arg(keyword_)
                      .arg(keywordLines_ - 1));
+  if (wordLines_ == 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
+                                "row of its data block: it was passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_)));
+  else if (wordLines_ > 1)
+    parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
+                                "more such lines are no rows of their data blocks: they were passed over.")
+                     .arg(wordPath_)
+                     .arg(wordLine_)
+                     .arg(Platform::QuotedExcerpt(word_))
+                     .arg(wordLines_ - 1));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")
@@ -533,16 +553,22 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     outside_ = next.first(cut).compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0;
     return false;
   }
-  // A keyword is a word: a line that begins otherwise may be a row (a
-  // quoted identifier, a number), which only the layout's reading tells.
-  if (next.isEmpty() || next.front().isLetter() || next.front() == u'#') return false;
+  // A keyword line is none: a line that begins otherwise may be a row (a
+  // quoted identifier, a number, a name), which only the layout's reading
+  // tells.
+  if (next.isEmpty() || next.front() == u'#') return false;
+  if (next.front().isLetter()) {
+    qsizetype word = 0;
+    while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
+    if (CgatsText::IsHeaderKeyword(next.first(word))) return false;
+  }
   // A line that begins no whole row sends the source back to where it
   // stood, a pass over the lines before: a few such lines are looked at, so
   // that a file of many costs no pass for each.
   constexpr std::int64_t kLooks = 16;
   if (outsideMisses_ >= kLooks) return false;
   DataRows rows(*this, in, path, *outsideLayout_, 0);
-  const DataRows::RowsPast past = rows.PastRows();
+  const DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;
     return false;

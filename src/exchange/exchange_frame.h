@@ -248,6 +248,11 @@ class ImportFrame {
   // passed over; the closing message names the first such line of the import
   // with its keyword, and how many more there were.
   void NoteKeywordLine(const QString& path, std::int64_t line, const QString& keyword);
+  // Notes a data block's line that begins with a word and fits no row of
+  // the block (DataRows::FitsNoRow): no row, passed over; the closing
+  // message names the first such line of the import with its word, and how
+  // many more there were, none of them as a specimen left out.
+  void NoteWordLine(const QString& path, std::int64_t line, const QString& word);
   // Notes, once an import, a line outside the data blocks that was longer
   // than the megabyte a line keeps (a keyword line whose keyword or value
   // lies past what was read), so that what it held is never lost unsaid.
@@ -353,6 +358,8 @@ class ImportFrame {
   // Keyword lines inside data blocks: how many, and the first.
   std::int64_t keywordLines_ = 0, keywordLine_ = 0;
   QString keywordPath_, keyword_;
+  std::int64_t wordLines_ = 0, wordLine_ = 0;
+  QString wordPath_, word_;
   SpectralValuesSeen spectralValues_;
   WavelengthColumns wavelengthColumns_;  // of the file OpenSpectral opened
   const CgatsText::LineSource* watched_ = nullptr;

@@ -229,8 +229,12 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // those made already.
         // A row joined to the BEGIN_DATA line: not read, but named, never
         // lost unsaid; it is one of the rows announced. (Fewer fields there
-        // than a row's are no row.)
-        if (formatFields > 0 && line.count(QLatin1Char('\t')) >= formatFields) {
+        // than a row's are a row short of its fields where they reach its
+        // first value, a number; otherwise no row.)
+        const qsizetype joinedFields = line.count(QLatin1Char('\t'));
+        double joinedValue = 0;
+        if (formatFields > 0 && (joinedFields >= formatFields ||
+                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)))) {
           auto joined = ImportFrame::NewSpecimen();
           const QString name = Field(line, 3).trimmed();
           joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();

@@ -138,8 +138,13 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       pending = 0;
       // A row joined to the BEGIN_DATA line: not read, but named, never lost
       // unsaid; it is one of the rows announced. (Fewer fields there than a
-      // row's are no row.)
-      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1)) {
+      // row's are a row short of its fields where they reach its first
+      // value, a number; otherwise no row.)
+      const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
+      double joinedValue = 0;
+      if (joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) ||
+          (firstColumn > 0 && joinedFields >= firstColumn &&
+           Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue))) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
@@ -374,6 +379,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       std::vector<std::int64_t> valueLines;  // the line of each value kept, for a message naming one
       auto layout = Exchange::RowLayout::Converted(2);
       layout.numberField = 2;
+      // Both fields of a data line are numbers, its wavelength (not read)
+      // and its value: a line that begins with a word is none.
+      layout.numbersFrom = 1;
+      layout.numbersTo = 2;
       layout.comments = true;
       layout.recordKeyword = IsSocsKeyword;
       Exchange::DataRows lines(f, in, path, layout, wanted);

@@ -892,7 +892,9 @@ std::vector<int> LinesNamed(const QString& said) {
 // The line a message names: none, the damaged line, that as no row, or the
 // damaged row's own first line (a value on a later line of its row said
 // where it stands).
-enum class Named { None, Line, NoRow, FirstLine };
+// NoRowThenEnd: the damaged line as no row, and the SOCS record it stood in,
+// a value short, named by the END_DATA line that ends it.
+enum class Named { None, Line, NoRow, FirstLine, NoRowThenEnd };
 
 }  // namespace
 
@@ -935,7 +937,8 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"CGATS.17 pairs", S::Short, but5, Named::Line, "its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing", 5},
       {"CGATS.17 pairs", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"CGATS.17 pairs", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
-      {"CGATS.17 pairs", S::FreeText, but3, Named::Line, "its row holds 7 fields where"},
+      // A line of words fits no row: no row, never a specimen, never counted.
+      {"CGATS.17 pairs", S::FreeText, but3, Named::NoRow, "END_DATA comes after 4 of the 5 data rows"},
       {"CGATS.17 pairs", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
       {"CGATS.17 pairs", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
       {"CGATS.17 pairs", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header", 5},
@@ -959,7 +962,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"X-Rite", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"X-Rite", S::NotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
       {"X-Rite", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 10 and 11, each short of a row's fields, where a row of this file stands on one line"},
-      {"X-Rite", S::FreeText, but3, Named::Line, "(\"is\"): its row holds 7 fields where"},
+      {"X-Rite", S::FreeText, but3, Named::NoRow, "END_DATA comes after 4 of the 5 data rows"},
       {"X-Rite", S::HashShort, but3, Named::Line, "which begins with \"#\", was read as a comment"},
       {"X-Rite", S::QuoteInName, but3, Named::Line, "(\"S03\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header"},
       {"X-Rite", S::QuoteInName, but5, Named::Line, "(\"S05\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38: its fields do not fit the header", 5},
@@ -981,7 +984,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       // The value at fault is named with its own line, past the empty one.
       {"SOCS", S::EmptyThenNotFinite, but3, Named::Line, "(\"S03\"): value 6 of its spectrum is not a finite number"},
       {"SOCS", S::Split, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum) is missing"},
-      {"SOCS", S::FreeText, but3, Named::Line, "(\"S03\"): its value at 450 nm (value 6 of its spectrum), \"is\", is not a number"},
+      {"SOCS", S::FreeText, but3, Named::NoRowThenEnd, "(\"S03\"): END_DATA comes after 30 of the 31 values of its block"},
       // MeasureTool: cells at TABs, a row is one line.
       {"MeasureTool", S::Whole, all, Named::None},
       {"MeasureTool", S::EmptyLine, all, Named::None},
@@ -1004,7 +1007,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Murakami", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 5 and 6"},
       // Its name is its first field: a "#" line is named by its text.
       {"Murakami", S::Comment, all, Named::Line, "(\"# a comment\"): its row holds 1 field where the file's layout has 37: 36 values are missing"},
-      {"Murakami", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
+      {"Murakami", S::FreeText, but3, Named::NoRow, "line 5, which begins with the word \"this\""},
       // A sheet's "----.----" is a wavelength it has no reading for: 0.
       {"Murakami", S::NoReading, all, Named::None},
       // ColorMunki: cells at commas, no END_DATA.
@@ -1017,7 +1020,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"ColorMunki", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"ColorMunki", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 4 and 5"},
       {"ColorMunki", S::Comment, all, Named::Line, "(\"# a comment\"): its row holds 1 field where the file's layout has 40: 39 values are missing"},
-      {"ColorMunki", S::FreeText, but3, Named::Line, "(\"this is a line of free text\"): its row holds 1 field where"},
+      {"ColorMunki", S::FreeText, but3, Named::NoRow, "line 4, which begins with the word \"this\""},
       // Quorvel 5.0: a row spans lines, each wavelength and its value on a
       // line of their own; a quoted identifier begins a row. What is no row
       // (a comment, which these texts do not have, a line of free text) is a
@@ -1090,9 +1093,13 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     // The lines the message names.
     std::vector<int> named;
     if (c.named != Named::None) named.push_back(c.named == Named::FirstLine ? made.rowFirst[c.at] : made.damage);
+    if (c.named == Named::NoRowThenEnd)
+      named.push_back(static_cast<int>(made.bytes.left(made.bytes.indexOf("END_DATA", made.bytes.indexOf("free text")))
+                                           .count('\n')) +
+                      1);
     EXPECT_EQ(LinesNamed(r.said), named) << r.said.toStdString();
     EXPECT_EQ(r.said.contains(QStringLiteral("is no row of its data block: it was passed over")),
-              c.named == Named::NoRow)
+              c.named == Named::NoRow || c.named == Named::NoRowThenEnd)
         << r.said.toStdString();
     if (c.named == Named::None) {
       EXPECT_TRUE(r.said.isEmpty()) << r.said.toStdString();
@@ -1102,7 +1109,7 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     }
     const bool comment = reader.comments && (c.shape == Shape::Comment || c.shape == Shape::HashShort);
     EXPECT_EQ(r.said.contains(QStringLiteral(" left out:")),
-              (c.named == Named::Line || c.named == Named::FirstLine) && !comment)
+              (c.named == Named::Line || c.named == Named::FirstLine || c.named == Named::NoRowThenEnd) && !comment)
         << r.said.toStdString();
     // A row whose fields do not fit is named for that, never for a step its
     // shifted fields made up.
@@ -1204,7 +1211,7 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       {"Quorvel 5.0", S::SplitAfterEachId, 3, "1 2 3 4 5"},
       // A short row before a line that holds no value is a short row, never
       // split over the two.
-      {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3}, {3, 1}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing"}, false, {0, 0, 0}, "Notes", "split"},
+      {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing", "begins with the word \"Notes\""}, false, {0, 0, 0}, "Notes", "split"},
       {"MeasureTool", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"}, false, {0, 0, 0}, "# a comment", "split"},
       // A row of more cells than its format is never read shifted.
       {"MeasureTool", S::TabInName, 3, "1 2 4 5", {{3}}, {"its row holds 39 fields where its data format names 38: its fields do not fit the header"}},
@@ -1236,10 +1243,12 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
        {"(\"X\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", more}},
       {"X-Rite", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0}},
        {"(\"X\"): value 6 of its spectrum, \"nan\", is not a number", more}},
+      // A line of words where a row's numbers stand fits no row: no row of
+      // the block, never a specimen, never counted.
       {"MeasureTool", S::InsertedWords, 3, "1 2 3 4 5", {{0}},
-       {"(\"abc\"): value 1 of its spectrum, \"abc\", is not a number", more}},
+       {"begins with the word \"abc\" and does not fit a row's fields, is no row"}, false, {0, 0, 0}, "abc", "more than the 5"},
       {"MeasureTool", S::InsertedWords, 3, "1 2 3 4 5", {{0}},
-       {"(\"\xC3\xBF\"): value 1 of its spectrum, \"\xC3\xBF\", is not a number", more}, false, {0, 0, 0}, "\xC3\xBF"},
+       {"begins with the word \"\xC3\xBF\" and does not fit a row's fields, is no row"}, false, {0, 0, 0}, "\xC3\xBF", "more than the 5"},
       {"Quorvel 5.0", S::InsertedNoNumber, 3, "1 2 3 4 5", {{0}},
        {"(\"X\"): value 6 of its spectrum on line 126, \"nan\", is not a number", more}},
       {"Quorvel 3.0", S::InsertedShort, 3, "1 2 3 4 5", {{0}},
@@ -1820,11 +1829,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"SOCS", "a format name a megabyte long",
        socsLine(3, 4, [](QByteArray& t) { t.insert(4, QByteArray(1 << 20, 'x')); }), "S01 S02",
        "%1: line %2 of the data format section that begins on line ", "names 1 field"},
-      // A word among a record's values, its END_DATA gone: the block ends at
-      // its count, so the next record's lines are read as its own.
-      {"SOCS", "a word among a record's values, its END_DATA gone", socsEndDataGone(10, "abc", 0),
-       "S01 S02 S04 S05", "line %2 (\"S03\"): its value at 420 nm (value 3 of its spectrum) is missing",
-       "data block holds"},
+      // A word among a record's values, its END_DATA gone: the word is no
+      // value, and the next record's SPECTRUM line ends the block a value
+      // short; none of the next record's lines is read as its own.
+      {"SOCS", "a word among a record's values, its END_DATA gone", socsEndDataGone(10, "abc", -3),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): line ", "data block holds", ", SPECTRUM, comes after 30 of the 31 values of its block"},
       // A value line of a record made a comment: its END_DATA, named by its
       // own line, comes a value early.
       {"SOCS", "a value line made a comment",

@@ -324,8 +324,8 @@ TEST(XRiteImport, FieldCountAndLetterCase) {
 TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
   QByteArray mk = "Murakami/Excel\r\nheader\r\nA\tB";
   for (int k = 0; k < 35; ++k) mk += k == 3 ? "\t----.----" : "\t0," + QByteArray::number(k + 10);
-  // A line holding only a name is no whole row: left out and named, never a
-  // specimen of zeros; an empty line is no row at all.
+  // A line holding only a word is no row: named as such, never a specimen
+  // of zeros; an empty line is no row at all.
   mk += "\r\nonly\r\n\r\n";
   Result m = Read(InstrumentImport::ImportMurakamiExcel, mk);
   ASSERT_EQ(m.w->gnspec, 1);
@@ -335,7 +335,7 @@ TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
   EXPECT_EQ(m.w->spec(0)->DataStart, 390);
   EXPECT_EQ(m.w->TotalSpecimensCaption, "1 specimen");
   ASSERT_EQ(m.messages.size(), 1);
-  EXPECT_TRUE(m.messages[0].contains(QStringLiteral("line 4 (\"only\"): its row holds 1 field where")))
+  EXPECT_TRUE(m.messages[0].contains(QStringLiteral("line 4, which begins with the word \"only\" and does not fit")))
       << m.messages[0].toStdString();
 
   QByteArray cm = "Name,L*,a*,b*,380 nm,390 nm\r\n\"a,b\",1,2,3";
