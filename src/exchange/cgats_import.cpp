@@ -112,6 +112,16 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t madeBefore = f.Made();
       Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
       while (rows.Next(row)) {
+        // A line short of a row that holds no number where a row holds its
+        // values, nor a quoted name (a word, a line of free text), is no row
+        // of the block: passed over, never named as a specimen nor counted as
+        // a row. (Not one the end of the file cut, nor one too long to read
+        // whole.)
+        if (!row.whole && !row.Cut() && !row.InDoubt() && row.longLine == 0 &&
+            !row.fields(1).startsWith(u'"') && !row.HoldsANumber()) [[unlikely]] {
+          rows.PassOver(row);
+          continue;
+        }
         const CgatsText::SplitRow& field = row.fields;
         Exchange::SpectralFields numbers(row);
         auto s = ImportFrame::NewSpecimen();

@@ -384,9 +384,9 @@ class DataRows {
   // Whether the row of `text` (fields `count`) keeps every mark of the
   // layout: its field count and the kind of each field.
   bool Keeps(const QString& text, std::int64_t count, bool emptyLast) const;
-  // The text of the row of run lines a to b (from 0), with a line break read
-  // inside a field at break `glue` (after line glue), or none (-1).
-  QString RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const;
+  // The text of the row of run lines a to b (from 0), with the line breaks
+  // of `glue` read inside a field (bit k: the break after line a + k).
+  QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
   // The one reading of a run of more than one line: the rows the layout's
   // marks fit best, handed out in order (the first into `row`, the rest held).
   void ReadRun(DataRow& row);

@@ -1681,6 +1681,49 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
        "line %2 (\"S01\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75",
        nullptr, ": the 4 rows on lines 47 to 194 after it stand outside the data block, so they were not read."},
+      // Two of the rows after it on one line, the line end between them
+      // lost: each is one of the rows there.
+      {"Quorvel 3.0", "END_DATA after row 1, row 3 on row 2's line",
+       [&](QList<QByteArray>& l) { const int at = endDataAfterRow1(l); joinedBefore("\"S03\"")(l); return at; }, "S01",
+       rowsAfterEarlyEnd, "missing", "11 to 13 after it stand outside the data block, so they were not read."},
+      // Rows that begin with quoted identifiers: a row's first pair on the
+      // line of the last pair before it, its identifier line gone, leaves
+      // the row before whole; a row whose identifier line is split, with a
+      // value more, is one row, named once.
+      {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.removeAt(i);
+         l[i - 1] += "\t" + l[i];
+         l.removeAt(i);
+         return static_cast<int>(i);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", "a row's identifier line split before its third identifier, a value more at its end",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 2, nullptr);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j - 1] += "\t0.5";
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // A keyword line on a row's last line of pairs: its quoted text begins
+      // no row.
+      {"Quorvel 5.0", "a keyword line joined to a row's last pair",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j - 1] += "\tSPECTRUM_TYPE\t\"Reflective\"";
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 77 fields where NUMBER_OF_FIELDS announces 75", moreRows},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
