@@ -438,8 +438,23 @@ bool DataRows::SureStart(const Line& l) {
   // A line that begins inside a quoted field goes on with the line before.
   if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
-  if (rowsQuoted_ && l.quoted) return runLines_.empty() || !lastIdsOnly_;
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+  if (rowsQuoted_ && l.quoted) {
+    if (!runLines_.empty() && lastIdsOnly_) return false;
+    // An identifier line holds the row's identifiers, or fewer, each quoted
+    // (one whose line end came early): a line short of them with a field
+    // that is no quoted text (a pair's quoted wavelength, then its value)
+    // is none, unless the run holds a whole row before it.
+    if (l.fields >= layout_.identifiers || have_ >= layout_.fields) return true;
+    qsizetype at = 0;
+    for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
+      if (t[at] != u'"') return false;
+      const qsizetype tab = t.indexOf(u'\t', at);
+      if (tab < 0) break;
+      at = tab + 1;
+    }
+    return true;
+  }
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
       v == runNumber_ + 1)
@@ -500,10 +515,13 @@ bool DataRows::Gather(DataRow& row) {
     // The first line that begins with a quote mark, or holds the
     // identifiers unquoted, tells whether the block's rows begin with one:
     // a "#" or a line of values where the first row's identifiers should
-    // stand tells nothing.
+    // stand tells nothing, nor does a line of words past the identifiers
+    // (a heading of names: a row's fields after its identifiers are numbers).
+    const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted ||
-                   (ahead_.fields >= layout_.identifiers && !(ahead_.asItStands ? in_.NextLine() : ahead_.text).startsWith(QLatin1Char('#')));
+                   (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
+                    (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
   if (!numberedKnown_) [[unlikely]] {
     // A row that begins with a whole number tells that the block's rows
@@ -557,9 +575,13 @@ bool DataRows::Gather(DataRow& row) {
     }
     if (l.wordLed && !l.quoted && !(!l.asItStands && l.quoteGoesOn) && layout_.wordsEndRows && rowsQuoted_) {
       // A line of words where a row's fields are numbers or quoted texts
-      // is no row and no part of one.
+      // is no row and no part of one; nor, after a short row, is one that
+      // begins with a word (a word and a number) and holds more fields than
+      // the row lacks: a piece of its values, one written as text first,
+      // holds no more.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if (!HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
+      if ((have_ < layout_.fields && have_ + l.fields > layout_.fields) ||
+          !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
         if (counting_) break;
         f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
@@ -797,6 +819,7 @@ void DataRows::ReadRun(DataRow& row) {
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
   if (layout_.wavelengthField > 0) {
+    std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
       const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
@@ -817,6 +840,17 @@ void DataRows::ReadRun(DataRow& row) {
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
+      // (Where rows begin with a quoted identifier, a value alone on the line
+      // between, its wavelength lost, hides the wavelength before it; it is
+      // the next row's first where the lines before it hold a whole row.)
+      if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
+          !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
+        const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        if (runLines_[i - 2].fields >= 2 && WholeNumber(FirstWord(back), before) && now <= before &&
+            !back.contains(QLatin1Char('"')))
+          runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
+      }
+      since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
@@ -895,7 +929,9 @@ void DataRows::ReadRun(DataRow& row) {
         // (A piece without one may stand where a row's name does, before its
         // numbers.)
         // A line cut at its megabyte stands alone: its rest was never read.
-        if (r.sure || r.cut || runLines_[b - 1].cut || (!layout_.spansLines && !r.holdsNumber &&
+        // (Where rows begin with a quoted identifier, the lines after it up
+        // to the next one are its row's all the same.)
+        if (r.sure || r.cut || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
@@ -920,7 +956,10 @@ void DataRows::ReadRun(DataRow& row) {
       // mark the block's rows begin with, takes them from a row beside it.
       const bool unquoted = rowsQuoted_ && !runLines_[a].sure &&
                             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
-      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || count > wholeAt_ ? 2 : 1;
+      // (Where rows begin with a quoted identifier, one that ends before its
+      // first wavelength holds none: the lines after it are its own.)
+      const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
+      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
@@ -1271,7 +1310,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     } else if (!Gather(row)) {
       break;
     }
-    rest = rest && lastShort_ + row.Count() <= wholeAt_;
+    // (Where rows begin with a quoted identifier, that mark tells it alone:
+    // a row that begins with one is a row of its own, never that rest, and
+    // one that begins otherwise begins no row.)
+    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
@@ -1279,9 +1321,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // layout tells where a row's numbers stand, a row that begins with a
       // word and holds them there is one.
       const QStringView first = row.fields(1);
+      // (Where a row's fields are numbers or quoted texts, a word begins none.)
       const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
       if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
-          (first.front().isLetter() && (!marks || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
+          (first.front().isLetter() &&
+           (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         back = true;
         break;
       }

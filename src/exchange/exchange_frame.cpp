@@ -480,8 +480,14 @@ void ImportFrame::Finish() {
   progress_.End();
   QStringList parts = Notes();
   if (!leftOut_.isEmpty()) parts.append(LeftOutNote(QString::fromStdString(w_.wcollectionfile), leftOut_));
-  if (parts.isEmpty() && Made() == 0 && gImportMessages == messagesAtStart_)
-    parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
+  // (A line cut at its megabyte, said, never tells why nothing was imported;
+  // notes of rows not read say why, and that nothing was.)
+  if (Made() == 0 && leftOut_.isEmpty() && gImportMessages == messagesAtStart_) {
+    if (parts.size() == (longLineNoted_ ? 1 : 0))
+      parts << NoSpecimensMessage(QString::fromStdString(w_.wcollectionfile));
+    else
+      parts << QStringLiteral("%1: nothing was imported.").arg(QString::fromStdString(w_.wcollectionfile));
+  }
   if (!parts.isEmpty()) Message(parts.join(QStringLiteral("\n\n")));
 }
 

@@ -269,6 +269,15 @@ class Reader {
   }
 
   void Format() {
+    // After a block, a line that begins with a quote mark or a number is a
+    // row's (its quoted identifier, its values), never a name: a
+    // BEGIN_DATA_FORMAT there holds no names, and the rows after it stand
+    // outside any block (said as such).
+    if (blockMet_ && !lines_.AtEnd()) {
+      const QStringView next = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
+      double v = 0;
+      if (next.startsWith(u'"') || Exchange::FieldNumber(next.first(std::min<qsizetype>(next.size(), 64)), v)) return;
+    }
     if (v5_)
       nmPos_ = -1;
     else
@@ -323,6 +332,7 @@ class Reader {
   // ---- Data rows ----------------------------------------------------------------------
 
   void DataBlock() {
+    blockMet_ = true;
     const std::int64_t announced = std::max<std::int64_t>(0, declaredTotal_ - made_);
     const std::int64_t keptBefore = f_.Made();
     const Exchange::RowLayout layout = Layout(true);
@@ -343,13 +353,15 @@ class Reader {
         f_.LeaveOutCut(*cut, row.firstLine);
         throw EndsInsideRow{true};
       }
-      // A line short of a row with no quoted identifier where a row holds
-      // one and no value (a "#" line, which starts no comment here, a line
-      // of free text). A short row's lines of values are a row's, and it is
-      // left out as one; so is one too long to read whole, whose identifier
-      // may lie past what was read.
-      if (!row.whole && !row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 &&
-          !row.fields(id1Pos_).contains(u'"') && !row.HoldsANumber()) {
+      // A line with no quoted identifier where a row holds one and no value
+      // (a "#" line, which starts no comment here, a line of free text, a
+      // heading of names), or a line alone short of a row that begins with a
+      // word (the product line, a word and a number): no row begins with
+      // it, and no row before it goes on with it. A short row's lines of
+      // values are a row's, and it is left out as one; so is one too long to
+      // read whole, whose identifier may lie past what was read.
+      if (!row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"') &&
+          (!row.HoldsANumber() || (!row.whole && WordAlone(row)))) {
         rows.PassOver(row);
         continue;
       }
@@ -380,13 +392,19 @@ class Reader {
     // after it, a later block may hold the rest, as NUMBER_OF_SETS counts
     // the rows of every block: that is said only where the file's blocks
     // end short of the count (Run).
+    // Where a next block begins right after those rows, the rows of the
+    // blocks together are the count's: the rows are said as standing outside
+    // a block, and the count once the blocks end.
     endedEarly_ = false;
     if (rows.Ended() == Exchange::DataRows::End::EndData && rows.Held() < announced) {
       const Exchange::DataRows::RowsPast past = rows.PastEndData();
-      if (past.rows > 0)
+      const bool blockNext = !lines_.AtEnd() && SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("BEGIN_DATA"));
+      if (past.rows > 0 && !blockNext) {
         f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_, past));
-      else
+      } else {
+        if (past.rows > 0) f_.NoteRowsOutside(Path(), past);
         endedEarly_ = true;
+      }
     }
     rows.NoteRowsUnread();
     f_.AfterBlock(layout, rows);
@@ -397,6 +415,15 @@ class Reader {
                   .arg(Path()));
       namelessNoted_ = true;
     }
+  }
+
+  // Whether a row is one line whose first field begins with a word: no
+  // number, no quoted identifier.
+  static bool WordAlone(const Exchange::DataRow& row) {
+    double v = 0;
+    const QStringView first = row.fields(1);
+    return row.firstLine == row.lastLine && !first.isEmpty() && !first.startsWith(u'"') &&
+           !Exchange::FieldNumber(first, v);
   }
 
   // The row's spectrum into the specimen, which the frame then keeps with
@@ -520,7 +547,11 @@ class Reader {
   Exchange::ImportFrame::ValueColumns Spectrum3(Specimen& s, const Exchange::DataRow& row,
                                                 Exchange::SpectralFields& numbers, SamplingField& notANumber,
                                                 bool& noCount) {
-    if (!row.whole) return {};
+    // A short row's value fields are spectral values all the same, unread.
+    if (!row.whole) {
+      if (valPos_ >= 1) s.NumData = std::clamp<std::int64_t>(row.Count() - valPos_ + 1, 0, s.DataOriginal.Count());
+      return {};
+    }
     const struct {
       std::int64_t pos;
       std::int64_t& into;
@@ -625,6 +656,7 @@ class Reader {
   // The last data block ended at END_DATA before the rows announced, with
   // no row after it.
   bool endedEarly_ = false;
+  bool blockMet_ = false;  // a BEGIN_DATA was read
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {

@@ -257,7 +257,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a row's last pair a \"#\", the next row a field short", L::Quorvel5,
        {{K::Hash, 3, -1}, {K::Drop, 4, 1, 0}}},
       {"a row's last wavelength quoted, the next row a pair short", L::Quorvel5,
-       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}, Shape::Plain, true},
+       {{K::Quote, 0, -1, 0}, {K::Delete, 1, 4}}},
       {"a row's last pair deleted, the next row's identifier line too", L::Quorvel5,
        {{K::Delete, 2, -1}, {K::Delete, 3, 0}}},
       {"two rows' identifier lines deleted", L::Quorvel5, {{K::Delete, 2, 0}, {K::Delete, 3, 0}}},
@@ -293,15 +293,15 @@ inline std::vector<Fault> FaultsFound() {
       // place of a pair), the next row's wavelength quoted: one short row,
       // its identifiers joined, so the block's count stays true.
       {"a row split after both identifiers, a word in place of a pair, then a wavelength quoted", L::Quorvel5,
-       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}, Shape::Plain, true},
+       {{K::Split3, 2, 0, 1, "2"}, {K::Word, 2, 2}, {K::Quote, 3, 5, 0}}},
       // A wavelength quoted, the row's last pair joined to the next row's
       // identifier line: the next row begins inside that line.
       {"a wavelength quoted, the last pair on the next row's identifier line", L::Quorvel5,
-       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}, Shape::Plain, true},
+       {{K::Quote, 0, 5, 0}, {K::Join, 0, 6}}},
       // A row without its identifier line whose first pair lost its
       // wavelength: that value begins no part of the sound row before it.
       {"an identifier line deleted, the first pair without its wavelength, a word in place of a pair", L::Quorvel5,
-       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}, Shape::Plain, true},
+       {{K::Drop, 3, 1, 0}, {K::Word, 3, 3}, {K::Delete, 3, 0}}},
       {"a \"#\" line before the names of the format section", L::Quorvel3,
        {{K::InsertHash, 0, 0, 0, "", "SAMPLE_ID1"}}},
       // NUMBER_OF_SETS a row short, 0, negative or no number, in each reader
