@@ -57,6 +57,8 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
                 ? layout_.announcedFields
                 : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
   wholeAt_ = std::max(layout_.fields, widest_);
+  namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
+  namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
   numberedKnown_ = !layout_.firstIsNumber;
   // A format section ends at END_DATA_FORMAT alone.
@@ -68,6 +70,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
 
 bool RowLayout::HoldsNoField(const QString& line) const {
   if (split == Split::Converted) return CgatsText::HoldsNoField(line);
+  if (line.isEmpty()) return !emptyLineIsRow;
   const char16_t sep = separator.unicode();
   for (const QChar ch : line) {
     const char16_t c = ch.unicode();
@@ -108,7 +111,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = false;
+      l.noRow = l.inQuote = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -176,8 +179,14 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
+  // (A line as it stands holds no quote mark.)
+  if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
+  l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
   if (!converted) [[unlikely]] {
+    // An empty line that the layout makes a row of (RowLayout::HoldsNoField)
+    // is a row by itself (Line::empty, which Gather clears as it reads the
+    // line, so that the lines after it cost nothing more for it).
+    if (t.isEmpty()) l.empty = l.whole = true;
     // Cells that end with the separator exactly at a row's count, where the
     // last field holds a number: the line broke right after that separator,
     // and its empty last cell is where the next line's first stands.
@@ -320,6 +329,15 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
       for (const QStringView field : ids.Views())
         r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
+    } else if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields > layout_.fields &&
+               ahead_.fields - layout_.fields <= layout_.identifiers) [[unlikely]] {
+      // So does a whole row's line that goes on with the next row's
+      // identifiers (its line end lost, then one after them): the next
+      // quote-led line may hold the rest of them.
+      const CgatsText::SplitRow all(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+      r.idsOnly = true;
+      for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
+        r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
     }
     lastIdsOnly_ = r.idsOnly;
     fields = r.fields - (r.startsOpen ? 1 : 0);
@@ -364,6 +382,17 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether a field is the tail of a quoted text that a line break cut: it
+// closes a quote that it does not open (a lone quote mark does).
+bool ClosesQuote(QStringView field) {
+  return field.endsWith(u'"') && (field.size() == 1 || !field.startsWith(u'"'));
+}
+// A converted line's last field (before the TAB that closes the line).
+QStringView LastField(QStringView line) {
+  if (line.endsWith(u'\t')) line.chop(1);
+  const qsizetype tab = line.lastIndexOf(u'\t');
+  return tab < 0 ? line : line.mid(tab + 1);
+}
 // Whether a text begins as a number does: a digit, a sign, "." or ",".
 bool NumberLed(QStringView t) {
   const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
@@ -398,7 +427,22 @@ bool DataRows::SureStart(const Line& l) {
   // none: it is the rest of a row a line break parted.
   if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
     return false;
-  if (l.whole) return true;
+  if (l.whole) {
+    // Where rows stand on one line and begin with their names (texts before
+    // the numbers, and no running number, nor one a row has yet to rule
+    // out), a whole line right after a line of a row's names alone may be
+    // the rest of that line: a line break inside a name, or right after it,
+    // leaves a line whose first field is a piece of the name (one that
+    // begins with a digit, where the name ran into its digits) or none (the
+    // line begins with the separator). Such a line begins no row for sure:
+    // the run's reading tells, and a row it reads over two lines is left
+    // out, named by its first line.
+    if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
+        layout_.firstIsNumber)
+      return true;
+    const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
+    return !first.isEmpty() && !first.front().isDigit();
+  }
   // A line that begins inside a quoted field goes on with the line before.
   if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
@@ -487,20 +531,32 @@ bool DataRows::Gather(DataRow& row) {
     namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
   }
+  if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
+    // A spreadsheet's rows begin with names, never with a running number:
+    // its first row tells whether they are words, and then a field that a
+    // number leads is no row's name either (the rest of a row a line break
+    // parted, a value).
+    namesKnown_ = true;
+    namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+  }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
   runNumber_ = -1;
   runText_ = &row.text;
+  // (An empty line that is a row is a run by itself.)
+  const bool emptyRow = ahead_.empty;
+  ahead_.empty = false;
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
   row.endsBeforeQuote = false;
+  row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
   const bool plainRun = layout_.spansLines && !layout_.firstIsNumber && !stopAtCount_ && !counting_ &&
                         !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
-  while (!in_.AtEnd()) {
+  while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
     if (l.endData) break;
     if (NoRow(l)) {
@@ -595,14 +651,15 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) co
   return true;
 }
 
-QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const {
+QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const {
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   QString t;
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
     QStringView slice = QStringView(run).mid(r.from, r.to - r.from);
-    if (cells && i > a && !r.startsOpen && static_cast<std::ptrdiff_t>(i) != glue + 1) t.append(layout_.separator);
-    if (!cells && static_cast<std::ptrdiff_t>(i) == glue && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
+    const bool gluedBefore = i > a && ((glue >> (i - 1 - a)) & 1) != 0, gluedAfter = i < b && ((glue >> (i - a)) & 1) != 0;
+    if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
+    if (!cells && gluedAfter && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
     t.append(slice);
   }
   return t;
@@ -625,12 +682,23 @@ void DataRows::CutInsideLines(const QString& run) {
           at = at == 0 ? j : -1;
         }
       }
-    } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) {
+    } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
       // A quote-led field after the line's own identifiers and a field that
       // is none (a row's last pair, then the next row's identifier line).
-      // (A line of values: a row's own identifier line begins with one.)
+      // (A line of values: a row's own identifier line begins with one. One
+      // that begins with the tail of a quoted text a line break cut is the
+      // rest of an identifier line, whose quoted fields are its own row's;
+      // a quoted text after a word, a keyword's, begins none.)
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
-        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2) at = j;
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1))) at = j;
+      // Where rows hold pairs, a wavelength that goes back on the one a pair
+      // before it on the line begins the next row's run (a row's last pair,
+      // then the next row's first, its identifier line lost). (Its value on
+      // the line too: the line's last field may be a wavelength's piece.)
+      for (std::int64_t j = 3; layout_.wavelengthField > 0 && j < r.fields && at == 0; j += 2) {
+        double now = 0, before = 0;
+        if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
+      }
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
@@ -660,10 +728,21 @@ void DataRows::CutInsideLines(const QString& run) {
             (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
         at = need + 1;
     }
+    if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
+      // A row's line of more than a row's fields, where rows begin with a
+      // quoted identifier: one at a row's count, or a field from it, begins
+      // the next row (two rows on one line, the line end between them lost).
+      for (const std::int64_t j : {need + 1, need, need + 2})
+        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"'))) {
+          at = j;
+          break;
+        }
+    }
     if (at == 0 && cells && !Numbered() && layout_.numbersFrom > 1 && r.fields > need && i + 1 < runLines_.size()) {
       // Where rows hold numbers in fixed columns, the cells after a row's
       // that a name begins, with numbers where a row holds them, begin a
-      // row the lines after it go on with.
+      // row the lines after it go on with (a name alone too: its numbers
+      // may all stand on those lines).
       const auto marked = [&](std::int64_t after) {
         double n = 0;
         for (std::int64_t j = layout_.numbersFrom; j <= layout_.numbersTo && after + j <= r.fields; ++j)
@@ -671,7 +750,7 @@ void DataRows::CutInsideLines(const QString& run) {
         return true;
       };
       double v = 0;
-      if (r.fields - need >= layout_.numbersFrom && marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
+      if (marked(0) && marked(need) && !FieldNumber(fields(need + 1), v))
         at = need + 1;
     }
     if (at <= 1) continue;
@@ -730,7 +809,20 @@ void DataRows::ReadRun(DataRow& row) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
       const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
       double now = 0, before = 0;
-      if (runLines_[i].fields >= 2 && runLines_[i].line != runLines_[i - 1].line && WholeNumber(FirstWord(line), now) &&
+      // (Both lines of whole pairs: a line that holds a piece of one, which
+      // a line break cut, begins with no wavelength of its own, and the line
+      // before it ends with that piece. A line that holds only the head of
+      // a wavelength, its rest beginning the next line, begins with it.)
+      QString first = FirstWord(line).toString();
+      if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
+          runLines_[i + 1].fields >= 2 && runLines_[i + 1].line != runLines_[i].line) {
+        const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
+        if (NumberPiece(FirstWord(next))) first += FirstWord(next);
+      }
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size()) && runLines_[i - 1].fields >= 2 &&
+          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev))) &&
+          runLines_[i].line != runLines_[i - 1].line &&
+          WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
     }
@@ -749,7 +841,7 @@ void DataRows::ReadRun(DataRow& row) {
   };
   std::vector<Candidate> candidates;
   std::vector<std::size_t> from(m + 1, 0);
-  std::vector<std::ptrdiff_t> glueOf(m + 1, -1);
+  std::vector<std::uint64_t> glueOf(m + 1, 0);
   cost[0] = 0;
   ways[0] = 1;
   const auto fieldAt = [&](std::size_t i, bool last) {
@@ -770,6 +862,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
                       (namesTold_ && NumberLed(field))))
         bad = true;
+      // Where rows begin with quoted identifiers, a row whose identifier
+      // fields run into values is no row of the layout: it begins at one of
+      // another row's identifiers, split from it over lines.
+      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) bad = noRun = true;
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
         bad = true;
@@ -791,9 +887,16 @@ void DataRows::ReadRun(DataRow& row) {
         }
       }
     };
+    // A spreadsheet's line of more than a row's cells is one row however
+    // many it holds (left out for them, or its cells past its columns
+    // unread): a piece after it that begins with a number, where rows begin
+    // with names, is the rest of its last cells (a row that a lost line end
+    // joined on, then a line break), up to two rows' cells.
+    const bool overfull = !layout_.endData && runLines_[a].fields > wholeAt_;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && overfull && !NumberLed(fieldAt(b, false))) break;
       if (multi) {
         // A row never goes on past a line that begins one for sure, and,
         // where rows stand on one line, a later line of it holds a number.
@@ -814,7 +917,9 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_)) break;
+      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_) &&
+          !(overfull && count - 1 <= 2 * wholeAt_))
+        break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
       // A row loses a mark, or, where its first wavelength is none, is no row
@@ -825,29 +930,36 @@ void DataRows::ReadRun(DataRow& row) {
                             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'));
       std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || count > wholeAt_ ? 2 : 1;
       int fits = 1;
-      std::ptrdiff_t glue = -1;
+      std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
+      // Whether two texts either side of a line break are a field's pieces:
+      // a number's, or a text's (where rows span lines, only a quoted text
+      // the line leaves open goes on past it).
+      const auto pieces = [&](std::size_t g, bool number) {
+        if (runLines_[g + 1].startsOpen) return false;
+        const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
+        return number ? NumberPiece(left) && NumberPiece(right)
+                      : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
+      };
+      // A field where a row holds a number breaks into a number's pieces; a
+      // text field (a name) into any two that make one field again. Where
+      // rows span lines, a line break between two fields is the layout's
+      // own: only a quote mark the line leaves open tells that a text goes
+      // on past it.
+      const auto numberAt = [&](std::int64_t at) {
+        return (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
+               (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
+                (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
+               at == layout_.numberField || (at == 1 && Numbered());
+      };
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          // A field where a row holds a number breaks into a number's
-          // pieces; a text field (a name) into any two that make one field
-          // again. Where rows span lines, a line break between two fields is
-          // the layout's own: only a quote mark the line leaves open tells
-          // that a text goes on past it.
-          const bool number = (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo) ||
-                              (layout_.wavelengthField > 0 && at >= layout_.wavelengthField &&
-                               (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
-                              at == layout_.numberField || (at == 1 && Numbered());
-          if (runLines_[g + 1].startsOpen) continue;
-          const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
-          if (number ? !NumberPiece(left) || !NumberPiece(right)
-                     : !TextPieces(left, right) || (layout_.spansLines && !left.startsWith(u'"')))
-            continue;
-          if (Keeps(RowText(run, a, b, static_cast<std::ptrdiff_t>(g)), count - 1, false)) {
+          if (!pieces(g, numberAt(at))) continue;
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
             ++found;
-            glue = static_cast<std::ptrdiff_t>(g);
+            glue = std::uint64_t{1} << (g - a);
           }
         }
         if (found > 0) {
@@ -855,9 +967,47 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      // Where rows begin with a quoted identifier and go on over lines, two
+      // or three line breaks inside fields: each so many of the breaks whose
+      // sides are a field's pieces (where the fields stand the marks tell),
+      // of a row's few lines.
+      for (std::int64_t inside = 2; inside <= 3 && rowsQuoted_ && multi && !counted && lost > 0 && b - a < 64;
+           ++inside) {
+        if (count - inside < need || count - inside > wholeAt_) continue;
+        std::vector<std::size_t> breaks;
+        for (std::size_t g = a; g < b && breaks.size() <= 16; ++g)
+          if (pieces(g, true) || pieces(g, false)) breaks.push_back(g);
+        if (breaks.size() > 16 || static_cast<std::int64_t>(breaks.size()) < inside) continue;
+        int found = 0;
+        const auto bit = [&](std::size_t x) { return std::uint64_t{1} << (breaks[x] - a); };
+        const auto tryGlue = [&](std::uint64_t some) {
+          // Each break's pieces of the kind of the field they make, where
+          // the breaks before it stand.
+          std::int64_t at = 0, glued = 0;
+          for (std::size_t g = a; g < b; ++g) {
+            at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
+            if (((some >> (g - a)) & 1) == 0) continue;
+            if (!pieces(g, numberAt(at - glued))) return;
+            ++glued;
+          }
+          if (Keeps(RowText(run, a, b, some), count - inside, false)) {
+            ++found;
+            glue = some;
+          }
+        };
+        for (std::size_t x = 0; x < breaks.size(); ++x)
+          for (std::size_t y = x + 1; y < breaks.size(); ++y) {
+            if (inside == 2) tryGlue(bit(x) | bit(y));
+            for (std::size_t z = y + 1; inside == 3 && z < breaks.size(); ++z) tryGlue(bit(x) | bit(y) | bit(z));
+          }
+        if (found > 0) {
+          lost = 0;
+          fits = std::min(found, 2);
+        }
+      }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad)) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
@@ -900,7 +1050,7 @@ void DataRows::ReadRun(DataRow& row) {
     }
   }
   std::vector<std::pair<std::size_t, std::size_t>> parts;
-  std::vector<std::ptrdiff_t> glues;
+  std::vector<std::uint64_t> glues;
   for (std::size_t k = end; k > 0; k = from[k]) {
     parts.emplace_back(from[k], k - 1);
     glues.push_back(glueOf[k]);
@@ -929,9 +1079,11 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure && b > a) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
-      // unread: so are the lines that go on with them, and said.
+      // unread (they stay the cells of the row before, below): so are the
+      // lines that go on with them, and said.
+      if (b == a) continue;
       const std::int64_t line = runLines_[a].line, to = runLines_[b].line;
       f_.Note(QStringLiteral("%1: line %2 holds cells past the file's last value column that begin a row, and %3 "
                              "the rest of it: as cells past the last value column, they were not read.")
@@ -943,11 +1095,18 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+      // A spreadsheet's row is its line, the cells past its last value column
+      // that begin another row its own: read as its format reads them.
+      const RunLine& past = runLines_[parts[g + 1].first];
+      r.text += layout_.separator;
+      r.text += QStringView(run).mid(past.from, past.to - past.from);
+    }
     r.lineStarts.clear();
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
-      const bool glued = glues[g] >= 0 && static_cast<std::ptrdiff_t>(i) == glues[g] + 1;
+      const bool glued = i > a && ((glues[g] >> (i - 1 - a)) & 1) != 0;
       const bool open = i > a && l.startsOpen;
       if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
         r.lineStarts.emplace_back(glued ? have : have + 1, l.line);
@@ -962,8 +1121,9 @@ void DataRows::ReadRun(DataRow& row) {
     for (std::size_t i = a; i <= b && r.longLine == 0; ++i)
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
-    r.brokenInField = glues[g] >= 0;
+    r.brokenInField = glues[g] != 0;
     r.endsBeforeQuote = false;
+    r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {

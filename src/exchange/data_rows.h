@@ -96,6 +96,11 @@ struct RowLayout {
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
+  // An empty line (no character at all) is a row of its own, which holds no
+  // field (DataRow::emptyLine): the spreadsheet layouts read it as a
+  // specimen without a name or values, as their formats ask. A line of
+  // blanks or of empty cells is still no row.
+  bool emptyLineIsRow = false;
   // Where a block is one record's values (SOCS): whether a converted
   // line's field 1 is a keyword of the reader's records (SPECTRUM, which
   // opens the next, SAMPLE_LOC, NUMBER_OF_SETS...), which ends the block as
@@ -131,9 +136,10 @@ struct RowLayout {
     return l;
   }
 
-  // Whether a line holds no field: it is empty, or blanks, TABs, control
-  // characters and (cut at a separator) separators only, as a spreadsheet's
-  // row of empty cells. Such a line is no row, and no part of one.
+  // Whether a line holds no field: it is empty (but where emptyLineIsRow),
+  // or blanks, TABs, control characters and (cut at a separator) separators
+  // only, as a spreadsheet's row of empty cells. Such a line is no row, and
+  // no part of one.
   bool HoldsNoField(const QString& line) const;
 };
 
@@ -181,6 +187,8 @@ struct DataRow {
   // It ended short before a line that begins with a quote mark
   // (RowLayout::quoteBeginsRow).
   bool endsBeforeQuote = false;
+  // It is an empty line, a row of its own (RowLayout::emptyLineIsRow).
+  bool emptyLine = false;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
@@ -326,6 +334,9 @@ class DataRows {
     bool inQuote = false;
     // It begins so: its first field is the rest of the line before's.
     bool quoteGoesOn = false;
+    // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
+    // whole, so that no row goes on over it.
+    bool empty = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -384,9 +395,9 @@ class DataRows {
   // Whether the row of `text` (fields `count`) keeps every mark of the
   // layout: its field count and the kind of each field.
   bool Keeps(const QString& text, std::int64_t count, bool emptyLast) const;
-  // The text of the row of run lines a to b (from 0), with a line break read
-  // inside a field at break `glue` (after line glue), or none (-1).
-  QString RowText(const QString& run, std::size_t a, std::size_t b, std::ptrdiff_t glue) const;
+  // The text of the row of run lines a to b (from 0), with the line breaks
+  // of `glue` read inside a field (bit k: the break after line a + k).
+  QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
   // The one reading of a run of more than one line: the rows the layout's
   // marks fit best, handed out in order (the first into `row`, the rest held).
   void ReadRun(DataRow& row);
@@ -448,6 +459,9 @@ class DataRows {
   // Where rows stand on one line: the most fields a row split over lines
   // may hold, past the layout's (RowLayout::announcedFields).
   std::int64_t widest_ = 0;
+  // Rows stand on one line and begin with texts, their numbers from
+  // RowLayout::numbersFrom on (SureStart).
+  bool namesLead_ = false;
   // The fields a line holds to be whole by itself: the layout's, or more
   // where the header announces more (RowLayout::announcedFields).
   std::int64_t wholeAt_ = 1;
@@ -467,6 +481,9 @@ class DataRows {
   // first row told that they begin with names instead (an X-Rite SAMPLE_ID
   // of names): a field that a number leads is then no row's identifier.
   bool namesTold_ = false;
+  // Whether a spreadsheet's first row has told namesTold_ (its names are
+  // words) yet.
+  bool namesKnown_ = true;
   bool endDataPassed_ = false;
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than

@@ -535,8 +535,9 @@ struct SheetFormat {
   bool secondId;
   bool colorMunki;
   // A row whose value fields read the wavelengths is the sheet's heading,
-  // wherever it stands after the header lines (an empty line above it puts
-  // it on line 3), not a specimen.
+  // wherever it stands after the header lines (a Murakami sheet's below an
+  // empty line 2, a ColorMunki heading again among the rows), not a
+  // specimen.
   bool headingAmongRows;
 };
 
@@ -559,27 +560,43 @@ std::int64_t CellsHeld(const CgatsText::SplitRow& cells) {
   return n;
 }
 
+// The cells a ColorMunki heading line names: up to its last that names a
+// wavelength column as the value columns are named ("740 nm": a number,
+// then "nm"). Cells after it name no column: a row's cells that a lost line
+// end joined on.
+std::int64_t CellsNamed(const CgatsText::SplitRow& cells) {
+  for (std::int64_t n = cells.Count(); n > 0; --n) {
+    const QStringView cell = CgatsText::TrimBlanksTabs(cells(n));
+    double nm = 0;
+    if (cell.endsWith(QLatin1String("nm"), Qt::CaseInsensitive) && Exchange::FieldNumber(cell, nm)) return n;
+  }
+  return 0;
+}
+
 void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   LineSource in;
   f.Watch(in);
   if (!Open(in, path)) return;
-  // The rows are the lines after the header that hold a field: a line of
-  // blanks, or of empty cells only, is none.
+  // The rows are the lines after the header that hold a field, and the
+  // empty lines: the format makes a specimen without a name or values of
+  // each. A line of blanks, or of empty cells only, is none.
   Exchange::RowLayout layout = Exchange::RowLayout::Cells(fmt.separator, fmt.firstValueField + fmt.values - 1);
   layout.endData = false;
+  layout.emptyLineIsRow = true;
   layout.numbersFrom = fmt.firstNumberField;
   layout.numbersTo = fmt.firstValueField + fmt.values - 1;
   std::int64_t n = 0;
-  // The cells the heading line names (ColorMunki's), or the layout's where
-  // it names fewer: a row of more holds a separator inside a name or a
-  // value (a decimal comma), which moves every value after it a column on.
+  // The cells the heading line names (ColorMunki's, CellsNamed), or the
+  // layout's where it names fewer: a row of more holds a separator inside a
+  // name or a value (a decimal comma), which moves every value after it a
+  // column on.
   std::int64_t headingCells = layout.fields;
   {
     std::int64_t line = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
       if (line == 0 && fmt.colorMunki)
-        headingCells = std::max(headingCells, CellsHeld(CgatsText::SplitRow(l, fmt.separator)));
+        headingCells = std::max(headingCells, CellsNamed(CgatsText::SplitRow(l, fmt.separator)));
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
@@ -606,7 +623,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       s->DataEnd = fmt.end;
       s->DataInc = 10;
       s->NumData = fmt.values;
-      for (std::int64_t k = 0; k < fmt.values; ++k) {
+      for (std::int64_t k = 0; k < fmt.values && !row.emptyLine; ++k) {
         const std::int64_t column = fmt.firstValueField + k;
         // A Murakami sheet writes "----.----" where it has no reading: 0.
         s->DataOriginal(k) =
@@ -622,7 +639,11 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
       }
       // A sheet has no END_DATA: a short last line is cut only where the
       // file ends inside it, before its line end.
-      if (row.longLine > 0)
+      // An empty line is the specimen its format makes of it: no name, its
+      // values 0.
+      if (row.emptyLine)
+        f.Take(s, row, {fmt.firstValueField, 1});
+      else if (row.longLine > 0)
         f.LeaveOutLongLine(*s, row.firstLine, row.longLine);
       else if (row.Cut() && row.MaybeCut())
         f.LeaveOutCut(*s, row.lastLine);
@@ -652,7 +673,7 @@ void ImportMurakamiExcel(ImportFrame& f, const QString& path) {
 }
 
 void ImportColorMunki(ImportFrame& f, const QString& path) {
-  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, 2, false, true, false});
+  ImportSheet(f, path, SheetFormat{1, QLatin1Char(','), 5, 380, 730, 36, 2, false, true, true});
 }
 
 }  // namespace InstrumentImport

@@ -189,10 +189,11 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       {"fields past a whole row's begin the row the next line completes", numbered,
        {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
        End::EndData, ""},
-      // A spreadsheet leaves the cells past its last column unread, and so the
-      // line that goes on with them, said.
+      // A spreadsheet's row is its line, the cells past its last column with
+      // it (its reader reads its columns and judges the rest); the line that
+      // goes on with those cells is not read, said.
       {"cells past a sheet's last column go on over the next line", valuedSheet, {"a,b,1,2,c,d,3", "4"}, kAll,
-       {{"a|b|1|2", 1, 1, true}}, End::FileEnd, "line 1 holds cells past the file's last value column"},
+       {{"a|b|1|2|c|d|3", 1, 1, true}}, End::FileEnd, "line 1 holds cells past the file's last value column"},
       // Whole by the format, short of the fields the header announces.
       {"a row of the fields the header announces, split", announcing, {"1\ta\t5\t6", "7", "END_DATA"}, 3,
        {{"1|a|5|6|7", 1, 2, false, 'S'}}, End::EndData, ""},
@@ -914,7 +915,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
   const struct {
     const char* reader;
     Shape shape;
-    const char* kept;  // the names kept, in order ("_" for an empty one)
+    // The names kept, in order ("_" for an empty one; "0" for the specimen
+    // a spreadsheet makes of an empty line: no name, its values 0).
+    const char* kept;
     Named named;
     const char* said = nullptr;  // part of the message, where it matters
     int at = 3;
@@ -996,12 +999,13 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"MeasureTool", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 15 and 16"},
       {"MeasureTool", S::FreeText, but3, Named::NoRow, "END_DATA comes after 4 of the 5 data rows"},
       {"MeasureTool", S::Comment, all, Named::NoRow},
-      // Murakami: cells at TABs, no END_DATA.
+      // Murakami: cells at TABs, no END_DATA; an empty line is the specimen
+      // the format makes of it, a line of blanks or empty cells none.
       {"Murakami", S::Whole, all, Named::None},
-      {"Murakami", S::EmptyLine, all, Named::None},
+      {"Murakami", S::EmptyLine, "S01 S02 0 S03 S04 S05", Named::None},
       {"Murakami", S::Blanks, all, Named::None},
       {"Murakami", S::Cells, all, Named::None},
-      {"Murakami", S::EmptyAtEnd, all, Named::None},
+      {"Murakami", S::EmptyAtEnd, "S01 S02 S03 S04 S05 0", Named::None},
       {"Murakami", S::Short, but3, Named::Line, "(\"S03\"): its row holds 36 fields where the file's layout has 37: a value is missing"},
       {"Murakami", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"Murakami", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 5 and 6"},
@@ -1010,12 +1014,12 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"Murakami", S::FreeText, but3, Named::NoRow, "line 5, which begins with the word \"this\""},
       // A sheet's "----.----" is a wavelength it has no reading for: 0.
       {"Murakami", S::NoReading, all, Named::None},
-      // ColorMunki: cells at commas, no END_DATA.
+      // ColorMunki: cells at commas, no END_DATA; empty lines as Murakami's.
       {"ColorMunki", S::Whole, all, Named::None},
-      {"ColorMunki", S::EmptyLine, all, Named::None},
+      {"ColorMunki", S::EmptyLine, "S01 S02 0 S03 S04 S05", Named::None},
       {"ColorMunki", S::Blanks, all, Named::None},
       {"ColorMunki", S::Cells, all, Named::None},
-      {"ColorMunki", S::EmptyAtEnd, all, Named::None},
+      {"ColorMunki", S::EmptyAtEnd, "S01 S02 S03 S04 S05 0", Named::None},
       {"ColorMunki", S::Short, but3, Named::Line, "(\"S03\"): its row holds 39 fields where the file's layout has 40: a value is missing"},
       {"ColorMunki", S::NoNumber, but3, Named::Line, "(\"S03\"): value 6 of its spectrum, \"nan\", is not a number"},
       {"ColorMunki", S::Split, but3, Named::Line, "(\"S03\"): its row is split over lines 4 and 5"},
@@ -1074,6 +1078,12 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
     EXPECT_EQ(r.w->TotalSpecimensCaption, SpecModule::SpecimenCountCaption(kept.size()));
     for (qsizetype n = 0; n < kept.size(); ++n) {
       const Specimen& s = *r.w->RowSpecimen(n);
+      if (kept[n] == QLatin1String("0")) {
+        EXPECT_EQ(s.Id1, std::string());
+        EXPECT_EQ(s.NumData, reader.sampling.count);
+        for (int k = 0; k < reader.sampling.count; ++k) EXPECT_EQ(s.DataOriginal(k), 0.0) << "value " << k;
+        continue;
+      }
       const bool emptyName = kept[n] == QLatin1String("_");
       EXPECT_EQ(s.Id1, emptyName ? std::string() : kept[n].toStdString());
       const int i = emptyName ? c.at : kept[n].right(1).toInt();  // the file's row
@@ -1681,6 +1691,49 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
        "line %2 (\"S01\"): its row holds 3 fields where NUMBER_OF_FIELDS announces 75",
        nullptr, ": the 4 rows on lines 47 to 194 after it stand outside the data block, so they were not read."},
+      // Two of the rows after it on one line, the line end between them
+      // lost: each is one of the rows there.
+      {"Quorvel 3.0", "END_DATA after row 1, row 3 on row 2's line",
+       [&](QList<QByteArray>& l) { const int at = endDataAfterRow1(l); joinedBefore("\"S03\"")(l); return at; }, "S01",
+       rowsAfterEarlyEnd, "missing", "11 to 13 after it stand outside the data block, so they were not read."},
+      // Rows that begin with quoted identifiers: a row's first pair on the
+      // line of the last pair before it, its identifier line gone, leaves
+      // the row before whole; a row whose identifier line is split, with a
+      // value more, is one row, named once.
+      {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.removeAt(i);
+         l[i - 1] += "\t" + l[i];
+         l.removeAt(i);
+         return static_cast<int>(i);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", "a row's identifier line split before its third identifier, a value more at its end",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 2, nullptr);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j - 1] += "\t0.5";
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // A keyword line on a row's last line of pairs: its quoted text begins
+      // no row.
+      {"Quorvel 5.0", "a keyword line joined to a row's last pair",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j - 1] += "\tSPECTRUM_TYPE\t\"Reflective\"";
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 77 fields where NUMBER_OF_FIELDS announces 75", moreRows},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},

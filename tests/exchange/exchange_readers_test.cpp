@@ -325,15 +325,19 @@ TEST(InstrumentImport, SpreadsheetsAndTheirRefusals) {
   QByteArray mk = "Murakami/Excel\r\nheader\r\nA\tB";
   for (int k = 0; k < 35; ++k) mk += k == 3 ? "\t----.----" : "\t0," + QByteArray::number(k + 10);
   // A line holding only a word is no row: named as such, never a specimen
-  // of zeros; an empty line is no row at all.
+  // of zeros; an empty line is the specimen the format makes of it, without
+  // a name or values.
   mk += "\r\nonly\r\n\r\n";
   Result m = Read(InstrumentImport::ImportMurakamiExcel, mk);
-  ASSERT_EQ(m.w->gnspec, 1);
+  ASSERT_EQ(m.w->gnspec, 2);
   EXPECT_EQ(m.w->spec(0)->Id2, "B");
   EXPECT_DOUBLE_EQ(m.w->spec(0)->DataOriginal(0), 0.10);
   EXPECT_DOUBLE_EQ(m.w->spec(0)->DataOriginal(3), 0.0);
   EXPECT_EQ(m.w->spec(0)->DataStart, 390);
-  EXPECT_EQ(m.w->TotalSpecimensCaption, "1 specimen");
+  EXPECT_EQ(m.w->spec(1)->Id1, "");
+  EXPECT_EQ(m.w->spec(1)->DataOriginal(0), 0.0);
+  EXPECT_EQ(m.w->spec(1)->DataStart, 390);
+  EXPECT_EQ(m.w->TotalSpecimensCaption, "2 specimens");
   ASSERT_EQ(m.messages.size(), 1);
   EXPECT_TRUE(m.messages[0].contains(QStringLiteral("line 4, which begins with the word \"only\" and does not fit")))
       << m.messages[0].toStdString();

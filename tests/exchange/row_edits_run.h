@@ -350,7 +350,7 @@ inline std::vector<Fault> FaultsFound() {
       {"a row of names for identifiers split in half", L::XRite, {{K::Split, 1, 0, 41}}, Shape::Names},
       {"a row broken inside a value", L::XRite, {{K::Break, 1, 0, 30}}, Shape::Names},
       {"a row broken inside a value", L::Cgats, {{K::Break, 1, 0, 30}}},
-      {"a row broken after its name's first letter", L::Murakami, {{K::Break, 1, 0, 1}}, Shape::Plain, true},
+      {"a row broken after its name's first letter", L::Murakami, {{K::Break, 1, 0, 1}}},
       {"a row broken right after a separator", L::MeasureTool, {{K::Break, 1, 0, 8}}},
       {"a row broken right after a separator", L::ColorMunki, {{K::Break, 1, 0, 4}}},
       {"a row broken after the leading digit of its last value", L::XRite, {{K::Break, 1, 0, -5}}},

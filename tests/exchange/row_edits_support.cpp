@@ -968,6 +968,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   // line's end are none) is left out and named, never read shifted; a
   // Murakami line, which has no heading, ignores the cells past its columns.
   std::set<int> mustLeave = e.mustLeave;
+  std::map<int, Row> readAsCells;
   for (std::size_t i = headings; sheetCells > 0 && i < e.lines.size(); ++i) {
     const Line& l = e.lines[i];
     if (l.rows.empty() || l.foreign) continue;
@@ -981,6 +982,17 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
     for (std::size_t j = 1; j < l.rows.size(); ++j) {
       heading.insert(l.rows[j]);
       rowLines[l.rows[j]].clear();
+    }
+    // A Murakami row of one line whose cells an edit made more (a TAB inside
+    // one of its identifiers) is read as its format reads every line: its
+    // values from fields 3 to 37 as they stand, the cells after them
+    // ignored. Kept, it is kept so, or left out and named.
+    if (l.rows.size() == 1 && rowLines[l.rows.front()].size() == 1) {
+      Row read = s.rows[l.rows.front()];
+      read.name = cells[0].toStdString();
+      for (std::size_t k = 0; k < read.values.size(); ++k)
+        read.values[k] = cells[static_cast<qsizetype>(k) + 2] == "----.----" ? 0.0 : cells[static_cast<qsizetype>(k) + 2].toDouble();
+      readAsCells[l.rows.front()] = read;
     }
   }
   // Rows met after a data block's END_DATA (one an edit moved or put in
@@ -1089,7 +1101,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       // (A SOCS record's wavelengths are the format's own: an edit of its
       // header changes only how many of its values are read.)
       const bool header = s.layout == Layout::Socs ? FirstValuesOf(k, s.rows[r]) : ValuesOf(k, s.rows[r]);
-      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header)) found = r;
+      if (d == 0 || (d == 1 && r == e.cutRow) || (e.headerTouched && header) ||
+          (readAsCells.count(r) && Differences(k, readAsCells.at(r)) == 0))
+        found = r;
     }
     if (found < 0) {
       bad.push_back("kept a specimen the file does not hold (or twice, or out of order): \"" + k.name.substr(0, 40) +
@@ -1640,7 +1654,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "split before field + quote field + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "split before field + split before field + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\""},
@@ -1735,6 +1748,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + replace by \"#\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert \"#\" before + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + add a field at the end"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + drop field"},
@@ -1839,7 +1853,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "write a value another way: nan + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::Quorvel5, Shape::Plain, "write a value another way: sign + insert a line before \"END_DATA\" + insert \"#\" before"},
     {Layout::Quorvel5, Shape::Plain, "write a value another way: sign + insert a line before \"END_DATA_FORMAT\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel3, Shape::Plain, "break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\""},
@@ -1928,26 +1941,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel3, Shape::Plain, "write a value another way: 1e999 + insert a line before \"END_DATA\" + quote field"},
     {Layout::Quorvel3, Shape::Plain, "write a value another way: exponent + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Quorvel3, Shape::Plain, "write a value another way: inf + insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
-    {Layout::ColorMunki, Shape::Plain, "break the line inside"},
-    {Layout::ColorMunki, Shape::Plain, "empty"},
-    {Layout::ColorMunki, Shape::Plain, "insert a line before \"Name,L*,a*,b*,380 nm\""},
-    {Layout::ColorMunki, Shape::Plain, "insert an empty line before"},
-    {Layout::ColorMunki, Shape::Plain, "join to the next + add a field after the first"},
-    {Layout::ColorMunki, Shape::Plain, "join to the next + add a field after the first + drop field"},
-    {Layout::ColorMunki, Shape::Plain, "split before field + drop field"},
-    {Layout::ColorMunki, Shape::Plain, "split before field + join to the next + write a value another way: comma"},
-    {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next"},
-    {Layout::ColorMunki, Shape::Plain, "split in three, before fields + join to the next + drop field"},
-    {Layout::Murakami, Shape::Plain, "TAB inside field"},
-    {Layout::Murakami, Shape::Plain, "break the line inside"},
-    {Layout::Murakami, Shape::Plain, "empty"},
-    {Layout::Murakami, Shape::Plain, "insert an empty line before"},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + write a value another way: exponent"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
     {Layout::Murakami, Shape::Plain, "drop field + split in three, before fields + a blank inside the name and the line end lost:"},
     {Layout::Murakami, Shape::Plain, "drop field + write a value another way: inf + replace by a word"},
-    {Layout::Murakami, Shape::Plain, "join to the next + split before field + split before field"},
     {Layout::Murakami, Shape::Plain, "join to the next + split in three, before fields"},
     {Layout::Murakami, Shape::Plain, "join to the next + split in three, before fields + write a value another way: inf"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + drop field + split before field"},
@@ -1963,7 +1961,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Wide, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Wide, "insert a line before \"BEGIN_DATA\" + quote field + split before field"},
     {Layout::Cgats, Shape::Wide, "split before field + join to the next + split before field"},
-    {Layout::Quorvel3, Shape::Wide, "break the line inside"},
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel3, Shape::Wide, "insert a line before \"x\\t0.1\""},
@@ -1989,13 +1986,8 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: nan + insert a line before \"BEGIN_DATA\""},
     {Layout::Cgats, Shape::Plain, "replace by a word + drop field"},
-    {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + split before field"},
-    {Layout::ColorMunki, Shape::Plain, "split before field + add a field after the first + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
     {Layout::MeasureTool, Shape::Plain, "replace by a word + TAB inside field + insert a line before \"BEGIN_DATA\""},
-    {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + split before field"},
-    {Layout::Murakami, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
-    {Layout::Murakami, Shape::Plain, "split before field + drop field + a blank inside the name and the line end lost:"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + TAB inside field + write a value another way: 1e999"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + TAB inside field + write a value another way: sign"},
     {Layout::Quorvel3, Shape::Plain, "join to the next + insert a line before \"END_DATA\""},
