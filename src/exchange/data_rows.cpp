@@ -87,14 +87,22 @@ namespace {
 // quoted fields between them are closed by the line itself.
 // (1: it begins inside one, 2: it ends inside one.) A quote mark alone in
 // the first field closes one; alone in the last, opens one.
+// (Each end field scanned by hand from its end of the line: most are short.)
 [[gnu::noinline]] int BreaksQuote(QStringView t, QChar sep, bool converted) {
-  if (converted && t.endsWith(u'\t')) t.chop(1);
-  const qsizetype firstEnd = t.indexOf(sep);
-  const QStringView first = firstEnd < 0 ? t : t.first(firstEnd);
+  const char16_t* const u = reinterpret_cast<const char16_t*>(t.utf16());
+  qsizetype n = t.size();
+  if (converted && n > 0 && u[n - 1] == u'\t') --n;
+  const char16_t s = sep.unicode();
   int in = 0;
-  if (first == u"\"" || (!first.isEmpty() && first.front() != u'"' && first.contains(u'"'))) in |= 1;
-  const QStringView last = t.mid(t.lastIndexOf(sep) + 1);
-  if (last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'))) in |= 2;
+  qsizetype i = 0;
+  bool quote = false;
+  for (; i < n && u[i] != s; ++i) quote = quote || u[i] == u'"';
+  // [0, i): the first field.
+  if ((i == 1 && u[0] == u'"') || (i > 0 && u[0] != u'"' && quote)) in |= 1;
+  qsizetype j = n;
+  while (j > 0 && u[j - 1] != s) --j;
+  // [j, n): the last field.
+  if (j < n && u[j] == u'"' && (n - j == 1 || u[n - 1] != u'"')) in |= 2;
   return in;
 }
 }  // namespace
