@@ -111,7 +111,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.inQuote = false;
+      l.noRow = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -179,9 +179,9 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  // (A line as it stands holds no quote mark.)
-  if (!l.asItStands) l.inQuote = BreaksQuote(t, converted ? QChar(u'\t') : layout_.separator, converted);
-  l.whole = !l.inQuote && (l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1));
+  // (A line inside a quoted field holds no whole row: the rare tests below
+  // see to that, as such a line is never taken as it stands.)
+  l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
   if (!converted) [[unlikely]] {
     // An empty line that the layout makes a row of (RowLayout::HoldsNoField)
     // is a row by itself (Line::empty, which Gather clears as it reads the
