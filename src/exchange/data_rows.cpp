@@ -1204,9 +1204,22 @@ bool DataRows::Next(DataRow& row) {
           const std::int64_t at = in_.LineNumber();
           const RowsPast past = PastEndData();
           if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
-            if (past.rows > 0) f_.NoteRowsOutside(path_, past);
+            RowsPast outside = past;
             in_.Skip();
             aheadLine_ = -1;
+            // Where rows begin with a quoted identifier, a row short of its
+            // fields right before BEGIN_DATA, with a line after it that
+            // begins no row, goes on past it: the row is the block's, read
+            // from its own first line, and BEGIN_DATA a keyword line inside.
+            if (rowsQuoted_ && past.rows > 0 && !past.lastWhole && past.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
+                !Ahead().quoted && !Ahead().noField) {
+              --outside.rows;
+              outside.to = outside.toBefore;
+              in_.Rewind();
+              while (in_.LineNumber() + 1 < past.lastFrom && !in_.AtEnd()) in_.Skip();
+              aheadLine_ = -1;
+            }
+            if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
             endDataPassed_ = false;
             ended_ = End::Open;
             continue;
@@ -1347,7 +1360,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     }
     rest = false;
     if (past.rows++ == 0) past.from = row.firstLine;
+    past.toBefore = past.rows > 1 ? past.to : 0;
     past.to = row.lastLine;
+    past.lastFrom = row.firstLine;
+    past.lastWhole = row.whole;
     before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
   if (!held_.empty()) back = true;

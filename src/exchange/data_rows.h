@@ -279,6 +279,10 @@ class DataRows {
   // line of the END_DATA they stand after (0 where none).
   struct RowsPast {
     std::int64_t rows = 0, from = 0, to = 0, endLine = 0;
+    // The last row's first line, whether it is whole, and the last line of
+    // the row before it (or 0).
+    std::int64_t lastFrom = 0, toBefore = 0;
+    bool lastWhole = true;
   };
   // After the last row, where END_DATA ended the block or stands next (the
   // count ended it): reads past that END_DATA and past the whole rows after

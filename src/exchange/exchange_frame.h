@@ -289,6 +289,13 @@ class ImportFrame {
     outsideLayout_ = layout;
     outside_ = rows.EndDataPassed();
   }
+  // After a data format section, before any block: a row met before the
+  // BEGIN_DATA that opens one (the block's own lost to damage) stands
+  // outside every block, as one after a block's END_DATA does.
+  void BeforeBlock(const RowLayout& layout) {
+    outsideLayout_ = layout;
+    outside_ = true;
+  }
   // Adds the count a NUMBER_OF_SETS line gives in its field `text` (read as
   // every reader reads a number, truncated) to the rows announced so far
   // (never past the largest count). A count of 0 or less, or a field that

@@ -327,6 +327,7 @@ class Reader {
         if (valPos_ == 0) valPos_ = k;
       }
     }
+    if (!blockMet_) f_.BeforeBlock(Layout(true));
   }
 
   // ---- Data rows ----------------------------------------------------------------------

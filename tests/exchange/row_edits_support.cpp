@@ -1002,7 +1002,9 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   std::set<int> inBlock;      // rows with a line inside the block
   if (s.endMark && s.layout != Layout::Socs) {
     bool begun = false, in = false;
-    std::vector<bool> anyIn(R, false), anyOut(R, false);
+    // (A row before the first BEGIN_DATA, where the block's own was
+    // damaged and a later one opens it, stands outside every block too.)
+    std::vector<bool> anyIn(R, false), anyOut(R, false), anyBefore(R, false);
     for (std::size_t i = 0; i < e.lines.size(); ++i) {
       const Line& l = e.lines[i];
       const QByteArray first = l.text.trimmed().split('\t').front();
@@ -1016,9 +1018,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       for (int r : l.rows) {
         if (in) anyIn[r] = true;
         else if (begun) anyOut[r] = true;
+        else anyBefore[r] = true;
       }
     }
     for (int r = 0; r < R; ++r) {
+      if (begun && anyBefore[r]) anyOut[r] = true;
       if (anyIn[r]) inBlock.insert(r);
       if (anyOut[r] && !anyIn[r] && !rowLines[r].empty()) outside.insert(r);
     }
