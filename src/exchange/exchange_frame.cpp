@@ -568,13 +568,31 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   constexpr std::int64_t kLooks = 16;
   if (outsideMisses_ >= kLooks) return false;
   DataRows rows(*this, in, path, *outsideLayout_, 0);
-  const DataRows::RowsPast past = rows.PastRows(true);
+  DataRows::RowsPast past = rows.PastRows(true);
   if (past.rows == 0) {
     ++outsideMisses_;
     return false;
   }
-  NoteRowsOutside(path, past);
-  return true;
+  // Where rows begin with a quoted identifier, a row short of its fields
+  // right before BEGIN_DATA, with a line after it that begins no row, goes
+  // on past it: the block is read from that row's first line, BEGIN_DATA a
+  // keyword line inside it (as where it opens a block again, DataRows::Next).
+  if (outsideLayout_->quoteBeginsRow && !past.lastWhole && past.to == in.LineNumber() && !in.AtEnd() &&
+      CgatsText::FirstFieldIs(in.NextLine(), QLatin1String("BEGIN_DATA"))) {
+    in.Skip();
+    const QStringView after = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
+    const bool goesOn = !in.AtEnd() && !after.isEmpty() && !after.startsWith(u'"');
+    in.Rewind();
+    const std::int64_t stand = goesOn ? past.lastFrom - 1 : past.to;
+    while (in.LineNumber() < stand && !in.AtEnd()) in.Skip();
+    if (goesOn) {
+      --past.rows;
+      past.to = past.toBefore;
+      blockHere_ = true;
+    }
+  }
+  if (past.rows > 0) NoteRowsOutside(path, past);
+  return past.rows > 0;
 }
 
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {

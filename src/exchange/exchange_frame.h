@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -282,6 +283,9 @@ class ImportFrame {
   // word is a keyword line), reads past them and says them
   // (NoteRowsOutside); false, the source where it was, where it begins none.
   bool PassRowsOutside(CgatsText::LineSource& in, const QString& path);
+  // Whether PassRowsOutside left the source at the first line of a row that
+  // goes on past BEGIN_DATA, where the block is read from (once).
+  bool BlockHere() { return std::exchange(blockHere_, false); }
   // After a data block of `layout` was read (its rows noted): whether the
   // source stands past its END_DATA, outside every block, or its END_DATA
   // is yet to come, which PassRowsOutside then sees go by.
@@ -361,6 +365,7 @@ class ImportFrame {
   // The last data block's layout, and whether its END_DATA is past.
   std::optional<RowLayout> outsideLayout_;
   bool outside_ = false;
+  bool blockHere_ = false;
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.
   std::int64_t keywordLines_ = 0, keywordLine_ = 0;

@@ -106,6 +106,10 @@ class Reader {
         // A row after a block's END_DATA, before any next BEGIN_DATA, is
         // none of a block's: unread, but said with its lines.
         if (!refused_ && f_.PassRowsOutside(lines_, Path())) continue;
+        if (f_.BlockHere()) [[unlikely]] {
+          DataBlock();
+          continue;
+        }
         const QString line = ConvertLine(ReadLine());
         if (lines_.LastLineCut()) f_.NoteLongLine(Path(), LineNumber());
         if (!refused_) Keyword(line);
