@@ -90,13 +90,20 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       std::int64_t wanted = pendingRows;
       pendingRows = 0;
       // A row joined to the BEGIN_DATA line: not read, but named, never lost
-      // unsaid; it is one of the rows announced. (Fewer fields there than a
-      // row's are no row.)
-      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(fieldCount, 1)) {
+      // unsaid; it is one of the rows announced, and the block's notes count
+      // it. (Fewer fields there than a row's are a row short of its fields
+      // where they reach its first value, a number; otherwise no row.)
+      const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
+      double joinedValue = 0;
+      const bool joinedRow = joinedFields >= std::max<std::int64_t>(fieldCount, 1) ||
+                             (firstNmColumn > 0 && joinedFields >= firstNmColumn + 1 &&
+                              Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue));
+      std::int64_t joinedCounted = 0;  // 1 where it is one of the rows announced
+      if (joinedRow) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
         f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
-        if (wanted > 0) --wanted;
+        if (wanted > 0) --wanted, joinedCounted = 1;
       }
       const HeldTexts texts(held);  // no keyword line comes between the rows
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
@@ -109,6 +116,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         layout.wavelengths = pairCount;
       }
       Exchange::DataRows rows(f, in, path, layout, wanted);
+      rows.CountsAfter(joinedCounted);
       const std::int64_t madeBefore = f.Made();
       Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
       while (rows.Next(row)) {

@@ -1291,7 +1291,9 @@ bool DataRows::NoteRowsEnded() {
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, read_, announced_, past, cut_ > 0));
+  // (Counted as the file's count has them: the rows before the block too.)
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_, before_ + announced_, past,
+                                     cut_ > 0));
   return true;
 }
 
