@@ -724,7 +724,8 @@ void DataRows::CutInsideLines(const QString& run) {
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
-      // run, where they begin a run of their own or with a name.
+      // run, where they begin a run of their own (after a name, or without
+      // the one they lost) or with a name.
       const std::int64_t p = layout_.wavelengthField;
       const auto run = [&](std::int64_t after) {
         std::int64_t k = 0;
@@ -744,7 +745,7 @@ void DataRows::CutInsideLines(const QString& run) {
       if (namesTold_ && NumberLed(fields(need + 1))) continue;
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
-           (run(need) >= 2 ||
+           (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
             // after it go on with it.)
             (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
