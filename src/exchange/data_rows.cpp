@@ -393,11 +393,6 @@ QStringView LastField(QStringView line) {
   const qsizetype tab = line.lastIndexOf(u'\t');
   return tab < 0 ? line : line.mid(tab + 1);
 }
-// Whether a text begins as a number does: a digit, a sign, "." or ",".
-bool NumberLed(QStringView t) {
-  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
-  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
-}
 
 // Whether two texts, the end of one line and the start of the next, are the
 // pieces of one text field that a line break parts: neither empty, the first
@@ -1301,7 +1296,9 @@ bool DataRows::NoteRowsEnded() {
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, read_, announced_, past, cut_ > 0));
+  // (Counted as the file's count counts: with the rows before the block.)
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_, before_ + announced_, past,
+                                     cut_ > 0));
   return true;
 }
 
