@@ -2,6 +2,7 @@
 #include "exchange/xrite_exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,9 +143,13 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // value, a number; otherwise no row.)
       const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
       double joinedValue = 0;
+      // (Where rows are numbered, their running number alone begins one: its
+      // other fields may stand on the lines after.)
       if (joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
-           Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue))) {
+           Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
+          (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
+           joinedValue == std::trunc(joinedValue))) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         const std::int64_t at = in.LineNumber();

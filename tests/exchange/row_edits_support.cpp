@@ -1673,7 +1673,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + delete + insert a word before"},
     {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + delete"},
     {Layout::Socs, Shape::Plain, "write a value another way: comma + empty + delete"},
-    {Layout::XRite, Shape::Plain, "join to the next + replace by a word + split in three, before fields"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA\""},
 };
 
