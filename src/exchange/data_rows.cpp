@@ -80,6 +80,12 @@ bool RowLayout::HoldsNoField(const QString& line) const {
 }
 
 namespace {
+// Whether the line break after a row's line k (from its first) is read
+// inside a field, of a row's breaks `glue` (bit k). A row may span more
+// lines than the mask has bits: the breaks past them are read between
+// fields, as only a row's first few lines are tried glued.
+bool GluedAt(std::uint64_t glue, std::size_t k) { return k < 64 && ((glue >> k) & 1) != 0; }
+
 // Whether a line begins or ends inside a quoted field that a line break
 // parts: its first field holds a quote mark it does not begin with (the mark
 // closes what the line before opened), or its last field begins with one it
@@ -674,7 +680,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
     QStringView slice = QStringView(run).mid(r.from, r.to - r.from);
-    const bool gluedBefore = i > a && ((glue >> (i - 1 - a)) & 1) != 0, gluedAfter = i < b && ((glue >> (i - a)) & 1) != 0;
+    const bool gluedBefore = i > a && GluedAt(glue, i - 1 - a), gluedAfter = i < b && GluedAt(glue, i - a);
     if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
     if (!cells && gluedAfter && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
     t.append(slice);
@@ -1150,7 +1156,7 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
-      const bool glued = i > a && ((glues[g] >> (i - 1 - a)) & 1) != 0;
+      const bool glued = i > a && GluedAt(glues[g], i - 1 - a);
       const bool open = i > a && l.startsOpen;
       if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
         r.lineStarts.emplace_back(glued ? have : have + 1, l.line);
