@@ -90,16 +90,38 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       std::int64_t wanted = pendingRows;
       pendingRows = 0;
       // A row joined to the BEGIN_DATA line: not read, but named, never lost
-      // unsaid; it is one of the rows announced. (Fewer fields there than a
-      // row's are no row.)
-      if (CgatsText::FieldCount(line) - 2 >= std::max<std::int64_t>(fieldCount, 1)) {
+      // unsaid; it is one of the rows announced, and the block's notes count
+      // it. (Fewer fields there than a row's are a row short of its fields
+      // where they begin with a quoted name or reach its first value, a
+      // number; otherwise no row.) The lines after it that hold no more
+      // than the rest of its fields, none led by a quoted name, are its own:
+      // passed over with it, never named as rows.
+      const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
+      std::int64_t joinedFields = CgatsText::FieldCount(line) - (line.endsWith(u'\t') ? 2 : 1);
+      double joinedValue = 0;
+      const bool joinedRow = joinedFields >= need ||
+                             (joinedFields > 0 && Field(line, 2).startsWith(u'"')) ||
+                             (firstNmColumn > 0 && joinedFields > firstNmColumn &&
+                              Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue));
+      std::int64_t joinedCounted = 0;  // 1 where it is one of the rows announced
+      if (joinedRow) [[unlikely]] {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
-        f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
-        if (wanted > 0) --wanted;
+        const std::int64_t at = in.LineNumber();
+        while (joinedFields < need && !in.AtEnd()) {
+          const QString next = ConvertLine(in.NextLine());
+          const QStringView lead = CgatsText::TrimBlanksTabs(QStringView(next));
+          if (lead.isEmpty() || lead.startsWith(u'"') || lead.startsWith(u'#') || Is(Field(next, 1), "END_DATA"))
+            break;
+          const std::int64_t fields = CgatsText::FieldCount(next) - (next.endsWith(u'\t') ? 1 : 0);
+          if (joinedFields + fields > need) break;
+          joinedFields += fields;
+          in.Skip();
+        }
+        f.LeaveOutOnBeginData(*joined, at, in.LineNumber());
+        if (wanted > 0) --wanted, joinedCounted = 1;
       }
       const HeldTexts texts(held);  // no keyword line comes between the rows
-      const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
       auto layout = Exchange::RowLayout::Converted(need);
       layout.spansLines = true;
       layout.comments = true;
@@ -109,6 +131,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         layout.wavelengths = pairCount;
       }
       Exchange::DataRows rows(f, in, path, layout, wanted);
+      rows.CountsAfter(joinedCounted);
       const std::int64_t madeBefore = f.Made();
       Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
       while (rows.Next(row)) {

@@ -725,7 +725,8 @@ void DataRows::CutInsideLines(const QString& run) {
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
-      // run, where they begin a run of their own or with a name.
+      // run, where they begin a run of their own (after a name, or without
+      // the one they lost) or with a name.
       const std::int64_t p = layout_.wavelengthField;
       const auto run = [&](std::int64_t after) {
         std::int64_t k = 0;
@@ -745,7 +746,7 @@ void DataRows::CutInsideLines(const QString& run) {
       if (namesTold_ && NumberLed(fields(need + 1))) continue;
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
-           (run(need) >= 2 ||
+           (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
             // after it go on with it.)
             (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
@@ -1302,7 +1303,7 @@ bool DataRows::NoteRowsEnded() {
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  // (Counted as the file's count counts: with the rows before the block.)
+  // (Counted as the file's count has them: the rows before the block too.)
   f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_, before_ + announced_, past,
                                      cut_ > 0));
   return true;

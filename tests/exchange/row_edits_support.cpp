@@ -856,6 +856,17 @@ std::string Short(const QString& t) { return t.left(300).toStdString(); }
 // the line of each, and the count of values in force before it, as the
 // format reads it: its record's last NUMBER_OF_SETS, or the SPECTRAL_NM
 // names of a data format section after that (`format`).
+// A block's value as the file writes one, read or not: a decimal comma and
+// an exponent past a double's range are values too (the second is left out
+// as no number), so that a count of a block's values counts its rows.
+bool WrittenValue(const QByteArray& field) {
+  const QByteArray t = QByteArray(field).trimmed().replace(',', '.');
+  if (IsNumber(t)) return true;
+  const qsizetype e = t.toLower().indexOf('e');
+  bool ok = false;
+  return e > 0 && IsNumber(t.left(e)) && (t.mid(e + 1).toLongLong(&ok), ok);
+}
+
 struct SocsBlock {
   std::int64_t values = 0, sets = -1;
   bool format = false;
@@ -893,7 +904,7 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
     if (kw == "BEGIN_DATA") {
       in = true;
       blocks.push_back({0, sets, format, n, {}});
-    } else if (in && f.size() >= 2 && IsNumber(f[1])) {
+    } else if (in && f.size() >= 2 && WrittenValue(f[1])) {
       ++blocks.back().values;
       blocks.back().valueLines.push_back(n);
     }
@@ -1364,7 +1375,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       std::int64_t values = 0;
       for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
-        values += f.size() >= 2 && IsNumber(f[1]) ? 1 : 0;
+        values += f.size() >= 2 && WrittenValue(f[1]) ? 1 : 0;
       }
       if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
           b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
@@ -1541,31 +1552,16 @@ struct OpenClass {
 };
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "delete + join to the next + add a field at the end"},
     {Layout::Cgats, Shape::Plain, "delete + split before field + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "drop field + join to the next + write a value another way: sign"},
     {Layout::Cgats, Shape::Plain, "drop field + replace by a word"},
-    {Layout::Cgats, Shape::Plain, "drop field + split before field + join to the next"},
     {Layout::Cgats, Shape::Plain, "drop field + write a value another way: inf + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "drop field + write a value another way: sign + join to the next"},
     {Layout::Cgats, Shape::Plain, "insert a line before \"BEGIN_DATA\" + delete + join to the next"},
     {Layout::Cgats, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t13\" + write a value another way: sign + join to the next"},
-    {Layout::Cgats, Shape::Plain, "insert an empty line before + drop field + join to the next"},
     {Layout::Cgats, Shape::Plain, "join to the next + drop field + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + drop field + insert an empty line before"},
-    {Layout::Cgats, Shape::Plain, "join to the next + drop field + write a value another way: comma"},
     {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_SETS\\t9\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + replace by \"#\" + insert a line before \"END_DATA\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + split before field + TAB inside field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + split before field + empty"},
     {Layout::Cgats, Shape::Plain, "join to the next + split before field + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + write a value another way: inf + drop field"},
-    {Layout::Cgats, Shape::Plain, "replace by \"#\" + insert \"#\" before + join to the next"},
     {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + drop field"},
     {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::Cgats, Shape::Plain, "split before field + join to the next"},
-    {Layout::Cgats, Shape::Plain, "split before field + replace by \"#\" + join to the next"},
     {Layout::Cgats, Shape::Plain, "write a value another way: - + replace by a word + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
@@ -1585,27 +1581,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + write a value another way: - + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "insert an empty line before + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Socs, Shape::Plain, "TAB inside field + insert a word before + write a value another way: comma"},
-    {Layout::Socs, Shape::Plain, "add a field after the first + empty + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "add a field after the first + write a value another way: 1e999 + replace by \"#\""},
-    {Layout::Socs, Shape::Plain, "delete + insert \"#\" before + write a value another way: comma"},
-    {Layout::Socs, Shape::Plain, "drop field + write a value another way: comma + insert an empty line before"},
-    {Layout::Socs, Shape::Plain, "empty + add a field at the end + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "empty + write a value another way: 1e999 + write a value another way: -"},
-    {Layout::Socs, Shape::Plain, "insert \"#\" before + delete + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "join to the next + write a value another way: comma + drop field"},
-    {Layout::Socs, Shape::Plain, "join to the next + write a value another way: comma + write a value another way: inf"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + empty + write a value another way: comma"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + insert a word before + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + replace by a word + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "replace by a word + delete + write a value another way: 1e999"},
-    {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + replace by \"#\" + replace by a word"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + TAB inside field + insert \"#\" before"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + delete"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + drop field"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + empty + split before field"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + join to the next + delete"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + write a value another way: inf + delete"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t8\" + delete"},
     {Layout::MeasureTool, Shape::Plain, "split before field + add a field after the first + insert a word before"},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
@@ -1657,7 +1632,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "quote field + TAB inside field + insert a line before \"BEGIN_DATA\""},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::Cgats, Shape::Wide, "insert a line before \"BEGIN_DATA\" + quote field + split before field"},
-    {Layout::Cgats, Shape::Wide, "split before field + join to the next + split before field"},
     // Classes a ten-minute fuzzing run found on the one reading of runs.
     {Layout::Cgats, Shape::Plain, "empty + join to the next + insert a line before \"BEGIN_DATA\""},
     {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
@@ -1671,10 +1645,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a word before + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + delete + add a field at the end"},
-    {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + delete + insert a word before"},
-    {Layout::Socs, Shape::Plain, "write a value another way: 1e999 + delete"},
-    {Layout::Socs, Shape::Plain, "write a value another way: comma + empty + delete"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA\""},
 };
 
