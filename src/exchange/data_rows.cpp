@@ -399,11 +399,6 @@ QStringView LastField(QStringView line) {
   const qsizetype tab = line.lastIndexOf(u'\t');
   return tab < 0 ? line : line.mid(tab + 1);
 }
-// Whether a text begins as a number does: a digit, a sign, "." or ",".
-bool NumberLed(QStringView t) {
-  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
-  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
-}
 
 // Whether two texts, the end of one line and the start of the next, are the
 // pieces of one text field that a line break parts: neither empty, the first
@@ -933,11 +928,21 @@ void DataRows::ReadRun(DataRow& row) {
     // unread): a piece after it that begins with a number, where rows begin
     // with names, is the rest of its last cells (a row that a lost line end
     // joined on, then a line break), up to two rows' cells.
-    const bool overfull = !layout_.endData && runLines_[a].fields > wholeAt_;
+    // So, where rows end at END_DATA and their first field is marked (a
+    // running number, a name), is a line of more than a row's fields (two
+    // rows, the line end between them lost) with the lines after it that
+    // begin with no row's first field (the second row broken over lines):
+    // all of it is left out, named once by its first line, each row's.
+    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      if (multi && overfull && !NumberLed(fieldAt(b, false))) break;
+      if (multi && overfull) {
+        const QString head = fieldAt(b, false);
+        double v = 0;
+        if (!layout_.endData ? !NumberLed(head) : r.startsOpen || (Numbered() ? WholeNumber(head, v) : !NumberLed(head)))
+          break;
+      }
       if (multi) {
         // A row never goes on past a line that begins one for sure, and,
         // where rows stand on one line, a later line of it holds a number.

@@ -572,5 +572,10 @@ class SpectralFields {
 bool FieldNumber(QStringView field, double& value);
 // The same in the number format `fmt`, for a reader of many fields.
 bool FieldNumber(QStringView field, const Platform::NumberFormat& fmt, double& value);
+// Whether a text begins as a number does: a digit, a sign, "." or ",".
+inline bool NumberLed(QStringView t) {
+  const char16_t c = t.isEmpty() ? u'\0' : t.front().unicode();
+  return static_cast<unsigned>(c - u'+') <= unsigned{u'9' - u'+'} && c != u'/';
+}
 
 }  // namespace Exchange

@@ -1,6 +1,7 @@
 #include "exchange/exchange_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 
@@ -259,6 +260,28 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
                       : QStringLiteral("its fields stand on the BEGIN_DATA line, after the keyword, where no row "
                                        "begins, so it was not read, nor its lines up to line %1")
                             .arg(to));
+}
+
+std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
+                                         bool numbered, bool converted) {
+  while (have < need && !in.AtEnd()) {
+    const QString& next = in.NextLine();
+    if (CgatsText::HoldsNoField(next)) break;
+    const QString line = converted ? CgatsText::ConvertLine(next) : next;
+    const CgatsText::SplitRow fields(QStringView(line), QChar(u'\t'));
+    const QStringView first = CgatsText::TrimBlanksTabs(fields(1));
+    double v = 0;
+    // (A keyword line, END_DATA too, is none of a row's.)
+    if (!first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first)) break;
+    if (first.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0) break;
+    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) : !NumberLed(first)) break;
+    // (A line break inside a field: its pieces are one.)
+    const std::int64_t count = CgatsText::FieldCount(line) - (converted ? 1 : 0);
+    if (have + count - 1 > need) break;
+    have += count;
+    in.Skip();
+  }
+  return in.LineNumber();
 }
 
 void ImportFrame::LeaveOutNotANumber(const Specimen& s, std::int64_t line, const QString& what, QStringView text) {

@@ -155,6 +155,14 @@ class ImportFrame {
   // lost unsaid. `to`: the last of its lines, where it goes on past that
   // one (its lines read past with it), else `line`.
   void LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to);
+  // After a row joined to the BEGIN_DATA line that holds `have` of a row's
+  // `need` fields: reads past the lines after it that go on with it (each
+  // begins with no field a row begins with: a running number where rows are
+  // `numbered`, else a name; its fields within the row's) and gives the last
+  // of its lines, so that the row is named once, with them. `converted`:
+  // the layout's fields are parted by blanks too (CgatsText::ConvertLine).
+  static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
+                                     bool converted);
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would

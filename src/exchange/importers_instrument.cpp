@@ -238,7 +238,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           auto joined = ImportFrame::NewSpecimen();
           const QString name = Field(line, 3).trimmed();
           joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
-          f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
+          const std::int64_t at = in.LineNumber();
+          f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, formatFields, true, false));
           ++rowsRead;
         }
         auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
@@ -250,6 +251,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         layout.firstIsNumber = true;
         layout.announcedFields = declaredFields;
         Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
+        rows.CountsAfter(rowsRead);
         Exchange::DataRow row;
         while (rows.Next(row)) {
           const CgatsText::SplitRow& field = row.fields;

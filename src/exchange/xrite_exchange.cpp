@@ -2,6 +2,7 @@
 #include "exchange/xrite_exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,7 +135,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       if (nameColumn == 0) nameColumn = idColumn;
       numbered = idColumn == 1;
     } else if (Is(kw, "BEGIN_DATA")) {
-      std::int64_t wanted = pending;
+      std::int64_t wanted = pending, joinedRow = 0;
       pending = 0;
       // A row joined to the BEGIN_DATA line: not read, but named, never lost
       // unsaid; it is one of the rows announced. (Fewer fields there than a
@@ -142,13 +143,22 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // value, a number; otherwise no row.)
       const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
       double joinedValue = 0;
+      // (Where rows are numbered, their running number alone begins one: its
+      // other fields may stand on the lines after.)
       if (joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
-           Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue))) {
+           Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
+          (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
+           joinedValue == std::trunc(joinedValue))) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
-        f.LeaveOutOnBeginData(*joined, in.LineNumber(), in.LineNumber());
-        if (wanted > 0) --wanted;
+        const std::int64_t at = in.LineNumber();
+        const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
+        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true));
+        if (wanted > 0) {
+          --wanted;
+          joinedRow = 1;
+        }
       }
       auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
       layout.comments = true;
@@ -159,6 +169,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       }
       layout.firstIsNumber = numbered;
       Exchange::DataRows rows(f, in, path, layout, wanted);
+      rows.CountsAfter(joinedRow);  // (a row on the BEGIN_DATA line is one of the announced)
       Exchange::DataRow row;
       while (rows.Next(row)) {
         const CgatsText::SplitRow& field = row.fields;
