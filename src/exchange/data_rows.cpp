@@ -591,8 +591,11 @@ bool DataRows::Gather(DataRow& row) {
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
       if ((have_ < layout_.fields && have_ + l.fields > layout_.fields) ||
           !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
-        if (counting_) break;
-        f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        // (Where rows past a block are counted, a keyword line may begin the
+        // reader's next block or section and ends them; another line of
+        // words is passed over as the block's own rows pass it, unsaid.)
+        if (counting_ && l.keyword) break;
+        if (!counting_) f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
         continue;
       }

@@ -1686,6 +1686,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // A line of words among the lines of a row after it (the format's
+      // names again) is none of the rows there, and leaves that row whole.
+      {"Quorvel 5.0", "END_DATA after row 1, a line of names inside row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].contains("S04")) {
+             l.insert(i + 10, names);
+             return at;
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
