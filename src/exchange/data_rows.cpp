@@ -1233,6 +1233,13 @@ bool DataRows::Next(DataRow& row) {
               in_.Rewind();
               while (in_.LineNumber() + 1 < past.lastFrom && !in_.AtEnd()) in_.Skip();
               aheadLine_ = -1;
+            } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
+              // No row stood between: the lines after BEGIN_DATA up to the
+              // next that a quoted identifier (or a word) begins are the rest
+              // of the short row END_DATA cut, as the lines before it were,
+              // named with that row by its own first line, never as a row.
+              while (!in_.AtEnd() && (Ahead().noField || !Ahead().wordLed)) in_.Skip();
+              aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
             endDataPassed_ = false;

@@ -1700,6 +1700,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA among row 3's lines of pairs, BEGIN_DATA a few lines on: the
+      // lines of pairs either side of BEGIN_DATA are the rest of the row
+      // END_DATA cut, named with it by its own first line, never as a row.
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA among its lines after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 6, "BEGIN_DATA");
+         l.insert(i + 3, "END_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
