@@ -1746,6 +1746,31 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // Row 3's first two identifiers on the last line of pairs before it
+      // (the line end lost), its third on a line of its own: the quote-led
+      // line goes on with the identifiers the line before began, so both
+      // rows are whole.
+      {"Quorvel 5.0", "a row's first two identifiers on the line before, its third on its own line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 2, nullptr);
+         l[i - 1] += "\t" + l[i];
+         l.removeAt(i);
+         return static_cast<int>(i);
+       },
+       all, ""},
+      // A word and a number on a line of their own among row 3's lines of
+      // pairs, and again before its last pair: the first makes the row look
+      // whole before its last pair, so the second begins no row of its own.
+      {"Quorvel 5.0", "a line of a word and a number twice among a row's lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "x\t0.1");
+         l.insert(i + 1, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
