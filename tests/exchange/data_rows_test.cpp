@@ -1700,6 +1700,25 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
+      // the rows between stand outside, and the count is said once, of the
+      // rows of both blocks.
+      {"Quorvel 5.0", "END_DATA after rows 1 and 3, BEGIN_DATA before row 5",
+       [](QList<QByteArray>& l) {
+         const auto before = [&l](const char* name, const char* line) {
+           for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+             if (l[i].contains(name)) {
+               l.insert(i, line);
+               return;
+             }
+           throw std::logic_error(std::string("no row ") + name);
+         };
+         before("S05", "BEGIN_DATA");
+         before("S04", "END_DATA");
+         before("S02", "END_DATA");
+         return 0;
+       },
+       "S01 S05", "%1: END_DATA comes after 2 of the 5 data rows that NUMBER_OF_SETS announced.", "after 1 of the 5"},
       // END_DATA among row 3's lines of pairs, BEGIN_DATA a few lines on: the
       // lines of pairs either side of BEGIN_DATA are the rest of the row
       // END_DATA cut, named with it by its own first line, never as a row.
