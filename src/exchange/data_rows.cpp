@@ -876,8 +876,13 @@ void DataRows::ReadRun(DataRow& row) {
         const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
         if (NumberPiece(FirstWord(next))) first += FirstWord(next);
       }
+      // (A line of an odd count of fields ends with a wavelength, or with
+      // the head of one that the line's first field goes on with: only
+      // where the two make a whole number together.)
+      double glued = 0;
       if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size()) && runLines_[i - 1].fields >= 2 &&
-          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev))) &&
+          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
+           !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))

@@ -1790,6 +1790,22 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // A field put in on row 3's last line of pairs, and row 4's identifier
+      // line emptied: the wavelength that goes back on row 4's first line of
+      // pairs begins a row of its own, never the rest of row 3.
+      {"Quorvel 5.0", "a field put in on a row's last line, the next row's identifier line emptied",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j] = "";
+             l[j - 1].insert(l[j - 1].indexOf('\t'), "\t0.5");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", nullptr,
+       "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",

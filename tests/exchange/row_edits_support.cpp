@@ -1668,8 +1668,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "empty + add a field after the first"},
-    {Layout::Quorvel5, Shape::Plain, "quote field + replace by \"#\" + add a field after the first"},
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + replace by a word"},
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + replace by \"#\" + empty"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next"},
