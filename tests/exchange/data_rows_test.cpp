@@ -1806,6 +1806,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", nullptr,
        "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // Row 3's identifier line broken right after its opening quote mark,
+      // a line of a word and a number after it: the row before is whole, so
+      // row 3 is one row, left out and named by its first line.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a word and a number after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 1, "Quorvel\t5.0");
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
