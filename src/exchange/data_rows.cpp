@@ -791,6 +791,17 @@ void DataRows::CutInsideLines(const QString& run) {
   }
 }
 
+bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
+  const RunLine& r = runLines_[a];
+  if (layout_.formatSection || r.cut || r.startsOpen) return false;
+  const QStringView line = QStringView(run).mid(r.from, r.to - r.from);
+  // (A line that holds a quote mark may hold a quoted field's piece, which
+  // a line break parted from the rest of it.)
+  if (line.isEmpty() || !line.front().isLetter() || line.contains(u'"')) return false;
+  const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+  return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
+}
+
 void DataRows::ReadRun(DataRow& row) {
   // The run's lines are read in every way that keeps the layout's marks: a
   // row of lines a to b holds its fields with each line break read as a
@@ -825,6 +836,9 @@ void DataRows::ReadRun(DataRow& row) {
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(QStringView(run).mid(r.from, r.to - r.from), sep));
+  // The run's lines of words that fit no row (WordLineAt).
+  std::vector<char> wordLine(m, 0);
+  for (std::size_t i = 0; i < m; ++i) wordLine[i] = WordLineAt(run, i);
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -980,6 +994,15 @@ void DataRows::ReadRun(DataRow& row) {
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
       std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // A line of its own that begins with a word and holds none of a row's
+      // numbers where a row holds them (a header's line, a word and a
+      // number) is no row and no piece of one: it loses a row's marks once,
+      // as a row short of its fields does, never as a row that runs into
+      // another's fields, so that a whole row before it stays whole.
+      if (lost == 2 && !multi && wordLine[a]) lost = 1;
+      // Nor is a row that ends with such a line and loses a mark a reading:
+      // the line is no piece of it.
+      if (multi && wordLine[b] && lost > 0) continue;
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
@@ -1269,19 +1292,23 @@ bool DataRows::FitsNoRow(const DataRow& row) const {
   // (A line cut at its megabyte may hold its numbers past what was read; a
   // format section's names are words; a row in doubt is a run's.)
   if (layout_.formatSection || row.InDoubt() || row.longLine > 0 || row.Cut()) return false;
+  return FieldsFitNoRow(row.fields);
+}
+
+bool DataRows::FieldsFitNoRow(const CgatsText::SplitRow& fields) const {
   double v = 0;
-  if (FieldNumber(row.fields(1), v)) return false;  // ("inf", "nan")
+  if (FieldNumber(fields(1), v)) return false;  // ("inf", "nan")
   if (layout_.numbersFrom == 1) return true;
-  const std::int64_t n = row.Count();
-  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(row.fields(layout_.numberField), v))
+  const std::int64_t n = fields.Count();
+  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(fields(layout_.numberField), v))
     return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, n); ++j)
-      if (FieldNumber(row.fields(j), v)) return false;
+      if (FieldNumber(fields(j), v)) return false;
   const std::int64_t p = layout_.wavelengthField;
   if (p > 0)
     for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= n; ++k)
-      if (WholeNumber(row.fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(row.fields(p + 2 * k + 1), v)))
+      if (WholeNumber(fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(fields(p + 2 * k + 1), v)))
         return false;
   // Without a mark of where a row's numbers stand, nothing tells.
   return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;

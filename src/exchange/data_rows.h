@@ -417,6 +417,11 @@ class DataRows {
   // header's line, a heading of names, a word) is no row: Next passes over
   // it, not counted, and names it by its word, never as a specimen.
   [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
+  // The test of FitsNoRow on a row's fields alone.
+  bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
+  // Whether line a (from 0) of the run being read is such a line: it begins
+  // with a letter and its fields fit no row.
+  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
