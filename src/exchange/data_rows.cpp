@@ -1376,6 +1376,13 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // a row that begins with one is a row of its own, never that rest, and
     // one that begins otherwise begins no row.)
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
+    // A whole line of words that fits no row (the format's names again) is
+    // none of the rows, as it is none in a block: passed over, not counted.
+    if (row.whole && row.firstLine == row.lastLine && !row.fields(1).isEmpty() && row.fields(1).front().isLetter() &&
+        FitsNoRow(row)) [[unlikely]] {
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
