@@ -1274,7 +1274,17 @@ bool DataRows::Next(DataRow& row) {
     // rows: never counted, never a specimen, and a row whole before it stays
     // whole. (Most rows begin with a digit or a quote mark: one test.)
     const QStringView first = row.fields(1);
-    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
+    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter()) break;
+    // So is the rest of a line after a whole row that begins with a keyword
+    // of a header (its line end lost before the keyword's line): the keyword
+    // line it is, as where it stands on a line of its own.
+    if (!row.whole && !layout_.formatSection && !row.InDoubt() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+        !(layout_.recordKeyword && layout_.recordKeyword(FirstWord(first)))) [[unlikely]] {
+      --gathered_;
+      f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+      continue;
+    }
+    if (!FitsNoRow(row)) break;
     --gathered_;
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
