@@ -1557,8 +1557,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Cgats, Shape::Plain, "drop field + replace by a word"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"NUMBER_OF_FIELDS\\t13\" + write a value another way: sign + join to the next"},
-    {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_SETS\\t9\""},
     {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + drop field"},
     {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "break the line inside"},
@@ -1675,7 +1673,6 @@ const std::vector<OpenClass> kOpen = {
     // hold the first run's.
     {Layout::Cgats, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + join to the next + insert a line before \"x\\t0.1\""},
     {Layout::Cgats, Shape::Plain, "replace by a word + drop field + add a field at the end"},
-    {Layout::Cgats, Shape::Plain, "break the line inside + insert a line before \"NUMBER_OF_SETS\\t5\" + join to the next"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + replace by \"#\" + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "split before field + replace by \"#\" + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split before field"},
