@@ -88,6 +88,13 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       layout.wavelengthField = firstNmColumn;
       layout.wavelengths = pairCount;
     }
+    // Where SAMPLE_ID leads the rows, a block whose first row quotes it
+    // begins each row with a quoted identifier, as the program that wrote
+    // it writes every one.
+    if (formatOk && idColumn == 1) {
+      layout.quoteBeginsRow = true;
+      layout.identifiers = 1;
+    }
     return layout;
   };
 

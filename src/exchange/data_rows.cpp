@@ -802,6 +802,18 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
+bool DataRows::IdsLostAt(const QString& run, std::size_t a) const {
+  // Only where a row's fields after its identifiers carry a mark of their
+  // kind does a line of them tell so.
+  const std::int64_t ids = layout_.identifiers;
+  if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
+  const RunLine& r = runLines_[a];
+  QString t;
+  for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
+  t += QStringView(run).mid(r.from, r.to - r.from);
+  return Keeps(t, layout_.fields, false);
+}
+
 void DataRows::ReadRun(DataRow& row) {
   // The run's lines are read in every way that keeps the layout's marks: a
   // row of lines a to b holds its fields with each line break read as a
@@ -993,7 +1005,12 @@ void DataRows::ReadRun(DataRow& row) {
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
-      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // (A line that begins so and holds exactly the fields after a row's
+      // identifiers, each of its kind there, is a row that lost them, and
+      // takes nothing from another: it loses its marks as a row short of its
+      // fields does.)
+      const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
+      std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1466,7 +1483,7 @@ void DataRows::NoteRowsUnread() {
   // keyword too long to read), its rows are said as unannounced; the Quorvel
   // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.quoteBeginsRow))) return;
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows))) return;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing. The first that is not whole may be what
