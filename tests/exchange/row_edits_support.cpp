@@ -1605,11 +1605,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA\""},
     // Classes a ten-minute fuzzing run found once the line breaks, the foreign
     // lines and the spreadsheets' singles were held.
-    {Layout::Cgats, Shape::Plain, "drop field + break the line inside + break the line inside"},
-    {Layout::Cgats, Shape::Plain, "drop field + break the line inside"},
-    {Layout::Cgats, Shape::Plain, "break the line inside + break the line inside + drop field"},
-    {Layout::Cgats, Shape::Plain, "drop field + break the line inside + insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
-    {Layout::Cgats, Shape::Plain, "drop field + break the line inside + empty"},
     {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split before field + break the line inside"},
