@@ -117,7 +117,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = false;
+      l.noRow = l.endsQuoted = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -185,6 +185,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
+  if (layout_.quoteBeginsRow && !l.asItStands && !l.quoted) [[unlikely]] {
+    QStringView last = t;
+    if (last.endsWith(u'\t')) last.chop(1);
+    const qsizetype tab = last.lastIndexOf(u'\t');
+    l.endsQuoted = tab >= 0 && last.mid(tab + 1).startsWith(u'"');
+  }
   // (A line inside a quoted field holds no whole row: the rare tests below
   // see to that, as such a line is never taken as it stands.)
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -293,6 +299,16 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     cutLines_.clear();
   }
   const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
+  // Where rows begin with a quoted identifier, the quoted fields that end a
+  // line of values (the next row's identifiers, its line end lost).
+  std::int64_t quotedTail = 0;
+  if (ahead_.endsQuoted) [[unlikely]] {
+    const CgatsText::SplitRow all(QStringView(text), QChar(u'\t'));
+    std::int64_t j = ahead_.fields;
+    while (j > 1 && all(j).startsWith(QLatin1Char('"'))) --j;
+    if (NumberLed(all(j)) && !all(j).startsWith(QLatin1Char('"'))) quotedTail = ahead_.fields - j;
+  }
+  const bool continuesIds = !first && lastIdsOnly_;
   if (cells && !first) {
     // Cells of a row read over lines: the line broke at a separator, or
     // between two cells; the empty cells the break left are none.
@@ -315,8 +331,10 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
   std::int64_t fields = ahead_.fields;
   if (!record) {
     // A plain line of a row that spans lines: ReadRun finds it from the
-    // row's own record of its lines, where it reads the run.
-    lastIdsOnly_ = false;
+    // row's own record of its lines, where it reads the run. (One that ends
+    // with some of the next row's identifiers leaves the rest of them to
+    // the quote-led line after it.)
+    lastIdsOnly_ = quotedTail > 0 && quotedTail < layout_.identifiers;
   } else {
     RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
     if (cells) {
@@ -344,12 +362,23 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       r.idsOnly = true;
       for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
         r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
+    } else if (quotedTail > 0 && quotedTail < layout_.identifiers) [[unlikely]] {
+      // So does a line of values that ends with some of them.
+      r.idsOnly = true;
     }
     lastIdsOnly_ = r.idsOnly;
     fields = r.fields - (r.startsOpen ? 1 : 0);
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += fields;
+  if (layout_.quoteBeginsRow) {
+    if (first || (ahead_.quoted && !continuesIds))
+      rowHave_ = fields;
+    else if (quotedTail > 0)
+      rowHave_ = quotedTail;
+    else if (!ahead_.wordLed || ahead_.quoted)
+      rowHave_ += fields;
+  }
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
   row.lastLine = in_.LineNumber();
@@ -454,7 +483,7 @@ bool DataRows::SureStart(const Line& l) {
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
     // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || have_ >= layout_.fields) return true;
+    if (l.fields >= layout_.identifiers || rowHave_ >= layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -471,7 +500,7 @@ bool DataRows::SureStart(const Line& l) {
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
-  if (rowsQuoted_ && l.wordLed && have_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+  if (rowsQuoted_ && l.wordLed && rowHave_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
     return true;
   return false;
 }
@@ -589,10 +618,13 @@ bool DataRows::Gather(DataRow& row) {
       // the row lacks: a piece of its values, one written as text first,
       // holds no more.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if ((have_ < layout_.fields && have_ + l.fields > layout_.fields) ||
+      if ((rowHave_ < layout_.fields && rowHave_ + l.fields > layout_.fields) ||
           !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
-        if (counting_) break;
-        f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        // (Where rows past a block are counted, a keyword line may begin the
+        // reader's next block or section and ends them; another line of
+        // words is passed over as the block's own rows pass it, unsaid.)
+        if (counting_ && l.keyword) break;
+        if (!counting_) f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
         continue;
       }
@@ -1269,6 +1301,13 @@ bool DataRows::Next(DataRow& row) {
               outside.to = outside.toBefore;
               in_.Rewind();
               while (in_.LineNumber() + 1 < past.lastFrom && !in_.AtEnd()) in_.Skip();
+              aheadLine_ = -1;
+            } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
+              // No row stood between: the lines after BEGIN_DATA up to the
+              // next that a quoted identifier (or a word) begins are the rest
+              // of the short row END_DATA cut, as the lines before it were,
+              // named with that row by its own first line, never as a row.
+              while (!in_.AtEnd() && (Ahead().noField || !Ahead().wordLed)) in_.Skip();
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);

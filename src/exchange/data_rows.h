@@ -341,6 +341,11 @@ class DataRows {
     // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
     // whole, so that no row goes on over it.
     bool empty = false;
+    // Where rows begin with a quoted identifier: it begins otherwise and its
+    // last field begins with a quote mark (a row's last values, then the
+    // next row's identifiers, the line end between them lost). (Set only
+    // for a line not taken as it stands, which alone may hold a quote mark.)
+    bool endsQuoted = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -453,6 +458,11 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
+  // Where rows begin with a quoted identifier, the fields of the run's last
+  // row so far: those from its last quote-led field on, but for a line that
+  // begins with a word (a word and a number: a line put in among a row's
+  // lines as well as a piece of one), which tells no row whole.
+  std::int64_t rowHave_ = 0;
   // The rows gathered after the one handed out last, in order, handed out
   // next.
   // A deque, so that a row being gathered into it stays where it is while
