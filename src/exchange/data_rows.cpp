@@ -519,7 +519,6 @@ bool DataRows::Gather(DataRow& row) {
     return false;
   }
   const std::int64_t need = layout_.fields;
-  const bool wholeLine = ahead_.whole;
   if (!quotesKnown_) {
     // The first line that begins with a quote mark, or holds the
     // identifiers unquoted, tells whether the block's rows begin with one:
@@ -532,24 +531,24 @@ bool DataRows::Gather(DataRow& row) {
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
-  if (!numberedKnown_) [[unlikely]] {
-    // A row that begins with a whole number tells that the block's rows
-    // begin with a running number; a whole line that begins otherwise,
-    // that none is a mark. Till then none is.
+  // A row that begins with a whole number tells that the block's rows
+  // begin with a running number; a whole row that begins with a name (a
+  // letter leads it, a number stands where its values begin), that none is
+  // a mark. Till then none is. (A quoted number, a "#", a line of words,
+  // the format's names again, tell nothing.) Told by the line ahead.
+  const auto tellNumbered = [this] {
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
-    numberedKnown_ = number || wholeLine;
-    layout_.firstIsNumber = number || !wholeLine;
-    // (Only a name tells so: a letter leads it. A quoted number, a "#",
-    // tells nothing.)
-    // Nor does a whole line whose first value field holds no number (the
-    // format's names again, a line of words), which is no row.
     const QStringView first = FirstWord(t);
     const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
-    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
+    namesTold_ = !number && ahead_.whole && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
-  }
+    numberedKnown_ = number || namesTold_;
+    layout_.firstIsNumber = !namesTold_;
+  };
+  if (!numberedKnown_) [[unlikely]]
+    tellNumbered();
   if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
     // A spreadsheet's rows begin with names, never with a running number:
     // its first row tells whether they are words, and then a field that a
@@ -612,6 +611,11 @@ bool DataRows::Gather(DataRow& row) {
   const bool one = (stopAtCount_ && layout_.spansLines) ||
                    (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
+    // Where the run's first line told nothing, a whole row after it (the
+    // next sure start) tells, before the run is read.
+    if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+        !NoRow(ahead_)) [[unlikely]]
+      tellNumbered();
     ReadRun(row);
   } else {
     row.gathered = have_;
