@@ -466,8 +466,21 @@ bool DataRows::SureStart(const Line& l) {
   }
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
-      v == runNumber_ + 1)
-    return true;
+      v == runNumber_ + 1) {
+    // Unless it may be the rest of a number a line break parted: the run so
+    // far ends with a number's piece, and with the line, its first field
+    // the rest of that piece, holds a row's fields exactly. The reading
+    // tells which it is.
+    const std::int64_t joined = have_ + l.fields - 1;
+    if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
+        !NumberPiece(FirstWord(t)))
+      return true;
+    const RunLine& last = runLines_.back();
+    const QStringView run = QStringView(*runText_).mid(last.from, last.to - last.from);
+    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
+    return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
+  }
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
