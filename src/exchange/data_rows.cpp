@@ -662,9 +662,9 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) const {
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) const {
   const std::int64_t need = layout_.fields;
-  if (!emptyLast && (count < need || count > wholeAt_)) return false;
+  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_) return false;
   const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
@@ -1019,19 +1019,26 @@ void DataRows::ReadRun(DataRow& row) {
                 (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                at == layout_.numberField || (at == 1 && Numbered());
       };
-      if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
+      // (Where rows stand on one line, the glued row may be a field short,
+      // as a row of one line may: it then loses that mark alone; but not
+      // glued in its first field, which marks where a row begins: a word
+      // line before a short row is no piece of it.)
+      const std::int64_t fewest = layout_.spansLines ? need : need - 1;
+      bool shortGlued = false;
+      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          if (!pieces(g, numberAt(at))) continue;
-          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
+          if (!pieces(g, numberAt(at)) || (count - 1 < need && at <= 1)) continue;
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
             ++found;
             glue = std::uint64_t{1} << (g - a);
           }
         }
         if (found > 0) {
-          lost = 0;
+          shortGlued = count - 1 < need;
+          lost = shortGlued ? 1 : 0;
           fits = std::min(found, 2);
         }
       }
@@ -1075,7 +1082,8 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued)
+        continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
