@@ -495,8 +495,21 @@ bool DataRows::SureStart(const Line& l) {
   }
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
-      v == runNumber_ + 1)
-    return true;
+      v == runNumber_ + 1) {
+    // Unless it may be the rest of a number a line break parted: the run so
+    // far ends with a number's piece, and with the line, its first field
+    // the rest of that piece, holds a row's fields exactly. The reading
+    // tells which it is.
+    const std::int64_t joined = have_ + l.fields - 1;
+    if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
+        !NumberPiece(FirstWord(t)))
+      return true;
+    const RunLine& last = runLines_.back();
+    const QStringView run = QStringView(*runText_).mid(last.from, last.to - last.from);
+    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
+    return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
+  }
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
@@ -548,7 +561,6 @@ bool DataRows::Gather(DataRow& row) {
     return false;
   }
   const std::int64_t need = layout_.fields;
-  const bool wholeLine = ahead_.whole;
   if (!quotesKnown_) {
     // The first line that begins with a quote mark, or holds the
     // identifiers unquoted, tells whether the block's rows begin with one:
@@ -561,24 +573,24 @@ bool DataRows::Gather(DataRow& row) {
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
-  if (!numberedKnown_) [[unlikely]] {
-    // A row that begins with a whole number tells that the block's rows
-    // begin with a running number; a whole line that begins otherwise,
-    // that none is a mark. Till then none is.
+  // A row that begins with a whole number tells that the block's rows
+  // begin with a running number; a whole row that begins with a name (a
+  // letter leads it, a number stands where its values begin), that none is
+  // a mark. Till then none is. (A quoted number, a "#", a line of words,
+  // the format's names again, tell nothing.) Told by the line ahead.
+  const auto tellNumbered = [this] {
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
-    numberedKnown_ = number || wholeLine;
-    layout_.firstIsNumber = number || !wholeLine;
-    // (Only a name tells so: a letter leads it. A quoted number, a "#",
-    // tells nothing.)
-    // Nor does a whole line whose first value field holds no number (the
-    // format's names again, a line of words), which is no row.
     const QStringView first = FirstWord(t);
     const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
-    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
+    namesTold_ = !number && ahead_.whole && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
-  }
+    numberedKnown_ = number || namesTold_;
+    layout_.firstIsNumber = !namesTold_;
+  };
+  if (!numberedKnown_) [[unlikely]]
+    tellNumbered();
   if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
     // A spreadsheet's rows begin with names, never with a running number:
     // its first row tells whether they are words, and then a field that a
@@ -644,6 +656,11 @@ bool DataRows::Gather(DataRow& row) {
   const bool one = (stopAtCount_ && layout_.spansLines) ||
                    (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
+    // Where the run's first line told nothing, a whole row after it (the
+    // next sure start) tells, before the run is read.
+    if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+        !NoRow(ahead_)) [[unlikely]]
+      tellNumbered();
     ReadRun(row);
   } else {
     row.gathered = have_;
@@ -677,9 +694,9 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) const {
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) const {
   const std::int64_t need = layout_.fields;
-  if (!emptyLast && (count < need || count > wholeAt_)) return false;
+  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_) return false;
   const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
@@ -1074,19 +1091,26 @@ void DataRows::ReadRun(DataRow& row) {
                 (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                at == layout_.numberField || (at == 1 && Numbered());
       };
-      if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
+      // (Where rows stand on one line, the glued row may be a field short,
+      // as a row of one line may: it then loses that mark alone; but not
+      // glued in its first field, which marks where a row begins: a word
+      // line before a short row is no piece of it.)
+      const std::int64_t fewest = layout_.spansLines ? need : need - 1;
+      bool shortGlued = false;
+      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
         int found = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          if (!pieces(g, numberAt(at))) continue;
-          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
+          if (!pieces(g, numberAt(at)) || (count - 1 < need && at <= 1)) continue;
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
             ++found;
             glue = std::uint64_t{1} << (g - a);
           }
         }
         if (found > 0) {
-          lost = 0;
+          shortGlued = count - 1 < need;
+          lost = shortGlued ? 1 : 0;
           fits = std::min(found, 2);
         }
       }
@@ -1130,7 +1154,8 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued)
+        continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
