@@ -476,6 +476,28 @@ bool DataRows::SureStart(const Line& l) {
   return false;
 }
 
+void DataRows::TellNamesFurtherOn() {
+  // A piece of a row tells nothing of its row's name: the rest of a heading
+  // line a line break parted ("730 nm", "390"), a row's values after a lost
+  // line end. The block's first whole line does, wherever it stands; the
+  // source then goes back to the line ahead.
+  const std::int64_t at = in_.LineNumber();
+  Line l;
+  while (!in_.AtEnd()) {
+    const QString& raw = in_.NextLine();
+    Prepare(raw, l);
+    if (l.whole && !l.empty) {
+      namesTold_ = !NumberLed(FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text)));
+      break;
+    }
+    in_.Skip();
+  }
+  in_.Rewind();
+  while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+  aheadLine_ = -1;
+  Ahead();
+}
+
 bool DataRows::GoesOnRun(const Line& l) {
   // (Where the rows past a block are counted, a keyword line may begin the
   // reader's next block, and ends them; where rows are numbers or quoted
@@ -556,7 +578,10 @@ bool DataRows::Gather(DataRow& row) {
     // number leads is no row's name either (the rest of a row a line break
     // parted, a value).
     namesKnown_ = true;
-    namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+    if (ahead_.whole)
+      namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+    else
+      TellNamesFurtherOn();
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;

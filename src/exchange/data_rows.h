@@ -393,6 +393,9 @@ class DataRows {
   // Whether the run's first line begins with a running number (runNumber_),
   // read once when asked.
   bool RunNumbered();
+  // Where a spreadsheet's first line holds no whole row, its first whole
+  // line further on tells namesTold_.
+  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
