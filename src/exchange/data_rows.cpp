@@ -477,10 +477,11 @@ bool DataRows::SureStart(const Line& l) {
 }
 
 void DataRows::TellNamesFurtherOn() {
-  // A piece of a row tells nothing of its row's name: the rest of a heading
-  // line a line break parted ("730 nm", "390"), a row's values after a lost
-  // line end. The block's first whole line does, wherever it stands; the
-  // source then goes back to the line ahead.
+  // A piece of a row that a number leads tells nothing of its row's name:
+  // the rest of a heading line a line break parted ("730 nm", "390"), a
+  // row's values after a lost line end. The block's first whole line does,
+  // wherever it stands; the source then goes back to the line ahead. (A
+  // piece that a word leads is a name's head: it tells as a whole row does.)
   const std::int64_t at = in_.LineNumber();
   Line l;
   while (!in_.AtEnd()) {
@@ -496,6 +497,12 @@ void DataRows::TellNamesFurtherOn() {
   while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
   aheadLine_ = -1;
   Ahead();
+}
+
+bool DataRows::MayBeginRow(QStringView first) const {
+  double v = 0;
+  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
 }
 
 bool DataRows::GoesOnRun(const Line& l) {
@@ -578,10 +585,8 @@ bool DataRows::Gather(DataRow& row) {
     // number leads is no row's name either (the rest of a row a line break
     // parted, a value).
     namesKnown_ = true;
-    if (ahead_.whole)
-      namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
-    else
-      TellNamesFurtherOn();
+    namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+    if (!namesTold_ && !ahead_.whole) TellNamesFurtherOn();
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -1027,20 +1032,39 @@ void DataRows::ReadRun(DataRow& row) {
                 (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                at == layout_.numberField || (at == 1 && Numbered());
       };
+      // Where rows stand on one line, a text's pieces either side of a line
+      // break, where the line after it may begin a row by itself (its first field is what a row's first
+      // may be), read as well as a line of its own (a word) before a row:
+      // the row that takes that line's first field as the rest of a text
+      // keeps its marks only so far as the other reading does, one row that
+      // loses a mark, and where the two fit alike the rows are in doubt.
+      bool tailMayBegin = false;
       if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
-        int found = 0;
+        int found = 0, foundTail = 0;
+        std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          if (!pieces(g, numberAt(at))) continue;
+          const bool number = numberAt(at);
+          if (!pieces(g, number)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
-            ++found;
-            glue = std::uint64_t{1} << (g - a);
+            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+              ++foundTail;
+              tailGlue = std::uint64_t{1} << (g - a);
+            } else {
+              ++found;
+              glue = std::uint64_t{1} << (g - a);
+            }
           }
         }
         if (found > 0) {
           lost = 0;
           fits = std::min(found, 2);
+        } else if (foundTail > 0) {
+          lost = 1;
+          fits = std::min(foundTail, 2);
+          glue = tailGlue;
+          tailMayBegin = true;
         }
       }
       // Where rows begin with a quoted identifier and go on over lines, two
@@ -1083,7 +1107,8 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !tailMayBegin)
+        continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
