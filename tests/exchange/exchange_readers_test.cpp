@@ -629,8 +629,9 @@ TEST(InstrumentImport, MeasureToolFindsTheColourColumnsBeforeItsSpectrum) {
 // Lines of a spreadsheet that hold no whole row, beside rows a line break
 // parted: each row left out is named once, by its own first line, with its
 // lines, and no line is named as a row it is no part of. Before, the rest of
-// a heading line a line break left among the rows ("730 nm", "390") was
-// read as the head of the first row's name, which was then named by it.
+// a heading line a line break left among the rows ("730 nm", "390"), and a
+// word in a row's place, were read as the head of the next row's name,
+// which was then named by them.
 TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
   // A sheet's row `r` (from 1) as its own layout writes it.
   const auto munki = [](int r) {
@@ -679,6 +680,20 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
        {"line 4 (\"S01\"): its row is split over lines 4 and 5",
         "line 3 (\"390\"): its row holds 1 field where the file's layout has 37: 36 values are missing"},
        "390S01"},
+      // A word, or "#", in a row's place, then a row broken right after a
+      // separator: read as a name's head before that row's name, or as a
+      // line of its own before the row, the lines fit alike. Both rows are
+      // left out, each named by its own first line, the word never as the
+      // head of the next row's name.
+      {"Murakami: \"#\" in a row's place, then a row broken after a separator", InstrumentImport::ImportMurakamiExcel,
+       broken(sheetOf({"Murakami/Excel", "Sample\tNote\t390", murakami(1), "#", murakami(3), murakami(4)}), 4, 36),
+       "S01 S04",
+       {"line 4 (\"#\"): lines 4 to 6 hold pieces of rows", "line 5 (\"S03\"): lines 4 to 6 hold pieces of rows"},
+       "#S03"},
+      {"ColorMunki: a word in a row's place, then a row broken after a separator", InstrumentImport::ImportColorMunki,
+       broken(sheetOf({munkiHeading, munki(1), "abc", munki(3), munki(4)}), 3, 37), "S01 S04",
+       {"line 3 (\"abc\"): lines 3 to 5 hold pieces of rows", "line 4 (\"S03\"): lines 3 to 5 hold pieces of rows"},
+       "abcS03"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + "\n" + c.bytes.toStdString());
