@@ -964,9 +964,18 @@ void DataRows::ReadRun(DataRow& row) {
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    // Where rows stand on one line, whether each of the row's lines after
+    // its first may begin no row (MayBeginRow; one that begins with the
+    // separator begins none): such lines go on with the row before them,
+    // whatever it then lacks, as a row of them alone would lose its first
+    // mark as well. (From a line that may begin a row, or the run's first,
+    // which begins whatever the run holds: a line that may begin none, a
+    // word where rows begin with their running number, takes no lines on.)
+    bool goesOn = !layout_.spansLines && (a == 0 || MayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
@@ -1107,7 +1116,8 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !tailMayBegin)
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !tailMayBegin &&
+          !goesOn)
         continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
