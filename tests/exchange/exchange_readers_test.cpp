@@ -680,6 +680,18 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
        {"line 4 (\"S01\"): its row is split over lines 4 and 5",
         "line 3 (\"390\"): its row holds 1 field where the file's layout has 37: 36 values are missing"},
        "390S01"},
+      // The first row's line the heading's place (the two header lines
+      // joined), the rest of that row on two lines that a number leads,
+      // which begin no row where rows begin with names: one row, named once
+      // by its first line, never a row of each line named by a value.
+      {"Murakami: the header lines joined, the first row over three lines", InstrumentImport::ImportMurakamiExcel,
+       [&] {
+         const QList<QByteArray> f = murakami(1).split('\t');
+         return sheetOf({"Murakami/Excel\tSample\tNote\t390", f.mid(0, 12).join('\t'), f.mid(12, 12).join('\t'),
+                         f.mid(24).join('\t'), murakami(2), murakami(3)});
+       }(),
+       "S02 S03", {"line 3 (\"0.1100\"): its row is split over lines 3 and 4, each short of a row's fields"},
+       "line 4 ("},
       // A word, or "#", in a row's place, then a row broken right after a
       // separator: read as a name's head before that row's name, or as a
       // line of its own before the row, the lines fit alike. Both rows are
