@@ -518,6 +518,35 @@ bool DataRows::SureStart(const Line& l) {
   return false;
 }
 
+void DataRows::TellNamesFurtherOn() {
+  // A piece of a row that a number leads tells nothing of its row's name:
+  // the rest of a heading line a line break parted ("730 nm", "390"), a
+  // row's values after a lost line end. The block's first whole line does,
+  // wherever it stands; the source then goes back to the line ahead. (A
+  // piece that a word leads is a name's head: it tells as a whole row does.)
+  const std::int64_t at = in_.LineNumber();
+  Line l;
+  while (!in_.AtEnd()) {
+    const QString& raw = in_.NextLine();
+    Prepare(raw, l);
+    if (l.whole && !l.empty) {
+      namesTold_ = !NumberLed(FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text)));
+      break;
+    }
+    in_.Skip();
+  }
+  in_.Rewind();
+  while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+  aheadLine_ = -1;
+  Ahead();
+}
+
+bool DataRows::MayBeginRow(QStringView first) const {
+  double v = 0;
+  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
+}
+
 bool DataRows::GoesOnRun(const Line& l) {
   // (Where the rows past a block are counted, a keyword line may begin the
   // reader's next block, and ends them; where rows are numbers or quoted
@@ -598,6 +627,7 @@ bool DataRows::Gather(DataRow& row) {
     // parted, a value).
     namesKnown_ = true;
     namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+    if (!namesTold_ && !ahead_.whole) TellNamesFurtherOn();
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -1009,9 +1039,18 @@ void DataRows::ReadRun(DataRow& row) {
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    // Where rows stand on one line, whether each of the row's lines after
+    // its first may begin no row (MayBeginRow; one that begins with the
+    // separator begins none): such lines go on with the row before them,
+    // whatever it then lacks, as a row of them alone would lose its first
+    // mark as well. (From a line that may begin a row, or the run's first,
+    // which begins whatever the run holds: a line that may begin none, a
+    // word where rows begin with their running number, takes no lines on.)
+    bool goesOn = !layout_.spansLines && (a == 0 || MayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
@@ -1095,23 +1134,42 @@ void DataRows::ReadRun(DataRow& row) {
       // as a row of one line may: it then loses that mark alone; but not
       // glued in its first field, which marks where a row begins: a word
       // line before a short row is no piece of it.)
+      // Where rows stand on one line, a text's pieces either side of a line
+      // break, where the line after it may begin a row by itself (its first
+      // field is what a row's first may be), read as well as a line of its
+      // own (a word) before a row: the row that takes that line's first field
+      // as the rest of a text keeps its marks only so far as the other
+      // reading does, one row that loses a mark, and where the two fit alike
+      // the rows are in doubt.
       const std::int64_t fewest = layout_.spansLines ? need : need - 1;
-      bool shortGlued = false;
+      bool shortGlued = false, tailMayBegin = false;
       if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
-        int found = 0;
+        int found = 0, foundTail = 0;
+        std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          if (!pieces(g, numberAt(at)) || (count - 1 < need && at <= 1)) continue;
+          const bool number = numberAt(at);
+          if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
-            ++found;
-            glue = std::uint64_t{1} << (g - a);
+            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+              ++foundTail;
+              tailGlue = std::uint64_t{1} << (g - a);
+            } else {
+              ++found;
+              glue = std::uint64_t{1} << (g - a);
+            }
           }
         }
         if (found > 0) {
           shortGlued = count - 1 < need;
           lost = shortGlued ? 1 : 0;
           fits = std::min(found, 2);
+        } else if (foundTail > 0) {
+          lost = 1;
+          fits = std::min(foundTail, 2);
+          glue = tailGlue;
+          tailMayBegin = true;
         }
       }
       // Where rows begin with a quoted identifier and go on over lines, two
@@ -1154,7 +1212,8 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued)
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
+          !tailMayBegin && !goesOn)
         continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
