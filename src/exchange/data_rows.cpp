@@ -1253,6 +1253,11 @@ bool DataRows::Next(DataRow& row) {
     const QStringView first = row.fields(1);
     if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
     --gathered_;
+    // (Where its value stands, such a line may still hold one: read as a
+    // row, it would be a row that lost only its first number.)
+    double v = 0;
+    if (layout_.numberField > 1 && passedValueLine_ == 0 && FieldNumber(row.fields(layout_.numberField), v))
+      passedValueLine_ = row.firstLine;
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;
