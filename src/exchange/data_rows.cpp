@@ -1426,6 +1426,11 @@ bool DataRows::Next(DataRow& row) {
     }
     if (!FitsNoRow(row)) break;
     --gathered_;
+    // (Where its value stands, such a line may still hold one: read as a
+    // row, it would be a row that lost only its first number.)
+    double v = 0;
+    if (layout_.numberField > 1 && passedValueLine_ == 0 && FieldNumber(row.fields(layout_.numberField), v))
+      passedValueLine_ = row.firstLine;
     f_.NoteWordLine(path_, row.firstLine, FirstWord(first).toString());
   }
   ++read_;

@@ -259,6 +259,12 @@ class DataRows {
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
+  // The first line passed over as beginning with a word that still holds a
+  // number where a row's value stands (RowLayout::numberField), or 0. Read
+  // as a row, it would lose one mark, as a block short of a row does: where
+  // the block ends short of its rows, the two readings fit alike, and which
+  // of its lines are its rows cannot be told.
+  std::int64_t PassedValueLine() const { return passedValueLine_; }
   // The rows of the file among them: a row the end of the file cut short is
   // none of the rows the file holds.
   std::int64_t Held() const { return read_ - cut_; }
@@ -517,6 +523,7 @@ class DataRows {
   // words) yet.
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
+  std::int64_t passedValueLine_ = 0;  // PassedValueLine()
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).

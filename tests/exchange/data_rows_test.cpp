@@ -1987,6 +1987,29 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // record's SPECTRUM line ends its block, never read as its value.
       {"SOCS", "a value more announced, END_DATA gone", socsEndDataGone(6, "NUMBER_OF_SETS\t32", 1),
        "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, comes after 31 of the 32 values of its block"},
+      // A line that begins with a word where a wavelength stands but holds a
+      // value, in a record a value short: passed over, the block lacks a
+      // value; read, one of its values is no wavelength's. Which lines are
+      // its values cannot be told, and no count of them is true.
+      {"SOCS", "a word-led line with a value in a record a value short",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") - 1;
+         l[i + 10] = "abc";
+         l.insert(i + 20, "x\t0.1");
+         return static_cast<int>(i + 21);
+       },
+       "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
+       "where a wavelength stands, is one of them",
+       "values of its block"},
+      // The same line after a record's last value: no value its block holds
+      // past its count, as it is none within it.
+      {"SOCS", "a word-led line with a value after a record's values",
+       [](QList<QByteArray>& l) {
+         l.insert(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38, "x\t0.1");
+         return 0;
+       },
+       all, ""},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
