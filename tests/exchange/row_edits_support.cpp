@@ -1611,6 +1611,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"END_DATA\" + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
     {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"x\\t0.1\" + replace by \"#\""},
     {Layout::XRite, Shape::Plain, "add a field at the end + drop field + insert a line before \"x\\t0.1\""},
+    {Layout::XRite, Shape::Plain, "break the line inside"},
 };
 
 }  // namespace
