@@ -259,6 +259,12 @@ class DataRows {
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
+  // The first line passed over as beginning with a word that still holds a
+  // number where a row's value stands (RowLayout::numberField), or 0. Read
+  // as a row, it would lose one mark, as a block short of a row does: where
+  // the block ends short of its rows, the two readings fit alike, and which
+  // of its lines are its rows cannot be told.
+  std::int64_t PassedValueLine() const { return passedValueLine_; }
   // The rows of the file among them: a row the end of the file cut short is
   // none of the rows the file holds.
   std::int64_t Held() const { return read_ - cut_; }
@@ -403,12 +409,21 @@ class DataRows {
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0.
   std::int64_t QuotedTail() const;
+  // Where a spreadsheet's first line holds no whole row and a number leads
+  // it, its first whole line further on tells namesTold_.
+  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
   // Whether the row of `text` (fields `count`) keeps every mark of the
-  // layout: its field count and the kind of each field.
-  bool Keeps(const QString& text, std::int64_t count, bool emptyLast) const;
+  // layout: its field count and the kind of each field; with `shortByOne`,
+  // the kind of each field of a row a field short.
+  bool Keeps(const QString& text, std::int64_t count, bool shortByOne) const;
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
@@ -427,6 +442,15 @@ class DataRows {
   // header's line, a heading of names, a word) is no row: Next passes over
   // it, not counted, and names it by its word, never as a specimen.
   [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
+  // The test of FitsNoRow on a row's fields alone.
+  bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
+  // Whether line a (from 0) of the run being read is such a line: it begins
+  // with a letter and its fields fit no row.
+  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
+  // Whether line a (from 0) of the run being read holds the fields of a row
+  // after its identifiers, each of the kind the layout marks there: a row
+  // whose identifiers were lost (RowLayout::quoteBeginsRow).
+  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -501,6 +525,7 @@ class DataRows {
   // words) yet.
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
+  std::int64_t passedValueLine_ = 0;  // PassedValueLine()
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).
