@@ -949,16 +949,23 @@ void DataRows::ReadRun(DataRow& row) {
       // before it ends with that piece. A line that holds only the head of
       // a wavelength, its rest beginning the next line, begins with it.)
       QString first = FirstWord(line).toString();
+      // (A wavelength alone on its line, whose value begins the next, where
+      // the two make no whole number together, is one as well.)
+      bool alone = false;
       if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
-          runLines_[i + 1].fields >= 2 && runLines_[i + 1].line != runLines_[i].line) {
+          runLines_[i + 1].line != runLines_[i].line) {
         const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
-        if (NumberPiece(FirstWord(next))) first += FirstWord(next);
+        double v = 0;
+        if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next)))
+          first += FirstWord(next);
+        else
+          alone = NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
       }
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
       // where the two make a whole number together.)
       double glued = 0;
-      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size()) && runLines_[i - 1].fields >= 2 &&
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) && runLines_[i - 1].fields >= 2 &&
           (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
@@ -971,7 +978,8 @@ void DataRows::ReadRun(DataRow& row) {
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
-        if (runLines_[i - 2].fields >= 2 && WholeNumber(FirstWord(back), before) && now <= before &&
+        // (Or a wavelength alone on the line before it, the value its own.)
+        if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
           runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
       }

@@ -2052,6 +2052,31 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S03");
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with its first pair broken after the wavelength, or with the
+      // last pair of the row before broken so: a wavelength alone on its
+      // line that goes back on the one before begins the row all the same.
+      {"Quorvel 5.0", "a row without its identifier line, its first pair over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             SplitAfterField(l, i, 1, nullptr);
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", "a row without its identifier line after a last pair over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             SplitAfterField(l, i - 1, 1, nullptr);
+             return static_cast<int>(i + 2);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Two Quorvel rows joined on one line: the quote mark after a whole
       // row's fields begins the next row, so both are read, none lost.
       {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
