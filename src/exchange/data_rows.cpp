@@ -449,6 +449,15 @@ std::int64_t DataRows::RowHave() const {
   return n;
 }
 
+bool DataRows::HoldsWordLine(const DataRow& row) const {
+  const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+  for (std::size_t k = 1; k < row.lineStarts.size(); ++k) {
+    const QStringView first = all(row.lineStarts[k].first);
+    if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
+  }
+  return false;
+}
+
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted.
@@ -485,8 +494,9 @@ bool DataRows::SureStart(const Line& l) {
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
-    // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || RowHave() >= layout_.fields) return true;
+    // is none, unless the run holds a whole row before it, and no more (a
+    // row of more fields has lost a mark already: the run's reading tells).
+    if (l.fields >= layout_.identifiers || RowHave() == layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -1453,6 +1463,7 @@ bool DataRows::Next(DataRow& row) {
   }
   ++read_;
   lastShort_ = row.whole ? -1 : row.Count();
+  lastRow_ = &row;
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1536,7 +1547,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   bool back = false;
   // The rest of the row that END_DATA cut is the first row after it, and
   // holds no more fields than that row lacks.
-  bool rest = all && lastShort_ >= 0;
+  // (Where rows begin with a quoted identifier, so is a row whole only with
+  // a line of a word and a number among its lines, which may be none of
+  // its own.)
+  bool rest = all && (lastShort_ >= 0 || (rowsQuoted_ && lastRow_ && HoldsWordLine(*lastRow_)));
   // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
     if (!held_.empty()) {

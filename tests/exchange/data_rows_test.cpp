@@ -1719,6 +1719,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA before row 3's last pair, a word and a number among its
+      // lines before: that pair is the rest of row 3, no row after it.
+      {"Quorvel 5.0", "END_DATA before a row's last pair, a word and a number among its lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "END_DATA");
+         l.insert(i + 10, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
       // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
       // the rows between stand outside, and the count is said once, of the
       // rows of both blocks.
@@ -2077,6 +2087,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S03");
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with a wavelength of it quoted: a quote-led line of a pair
+      // begins no row where the lines before it hold more than a row.
+      {"Quorvel 5.0", "a row without its identifier line, a wavelength of it quoted",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             l[i + 2] = "\"" + l[i + 2].replace("\t", "\"\t");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // Two Quorvel rows joined on one line: the quote mark after a whole
       // row's fields begins the next row, so both are read, none lost.
       {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},

@@ -1585,7 +1585,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + quote field"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next"},
     {Layout::XRite, Shape::Plain, "cut the file inside field"},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
@@ -1598,8 +1597,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "delete + quote field + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
 };
 
