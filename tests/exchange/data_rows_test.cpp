@@ -2191,6 +2191,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no format names");
        },
        "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // The same with its END_DATA_FORMAT line emptied: the BEGIN_DATA after
+      // it is no name either.
+      {"Quorvel 3.0", "a format a name short, its END_DATA_FORMAT line empty",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             line.chop(qsizetype(sizeof "\tSPECTRAL_VAL") - 1);
+             l[LineIs(l, "END_DATA_FORMAT")] = "";
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
       // A second keyword block, as the export writes one for specimens of
       // another kind: NUMBER_OF_SETS counts the rows of both, and a note of
       // the second says what it announced after the rows before it.

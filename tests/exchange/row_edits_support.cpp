@@ -1562,7 +1562,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
     {Layout::Murakami, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + write a value another way: exponent"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
