@@ -977,7 +977,9 @@ void DataRows::ReadRun(DataRow& row) {
         // A line cut at its megabyte stands alone: its rest was never read.
         // (Where rows begin with a quoted identifier, the lines after it up
         // to the next one are its row's all the same.)
-        if (r.sure || r.cut || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        // Nor past a line of words that fits no row once it holds its fields:
+        // a row whole before such a line stays whole.
+        if (r.sure || r.cut || (wordLine[b] && count >= need) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
@@ -1015,8 +1017,9 @@ void DataRows::ReadRun(DataRow& row) {
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
       // as a row short of its fields does, never as a row that runs into
-      // another's fields, so that a whole row before it stays whole.
-      if (lost == 2 && !multi && wordLine[a]) lost = 1;
+      // another's fields or begins without the block's quote mark, so that
+      // a whole row before it stays whole.
+      if (lost >= 2 && !multi && wordLine[a]) lost = 1;
       // Nor is a row that ends with such a line and loses a mark a reading:
       // the line is no piece of it.
       if (multi && wordLine[b] && lost > 0) continue;
