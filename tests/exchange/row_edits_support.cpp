@@ -1556,7 +1556,6 @@ struct OpenClass {
 };
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "drop field + replace by a word"},
     {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + drop field"},
     {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "break the line inside"},
@@ -1599,7 +1598,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     // Classes a ten-minute fuzzing run found on the one reading of runs.
     {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::Cgats, Shape::Plain, "replace by a word + drop field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
     {Layout::MeasureTool, Shape::Plain, "replace by a word + TAB inside field + insert a line before \"BEGIN_DATA\""},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"BEGIN_DATA\""},
