@@ -695,7 +695,8 @@ void DataRows::CutInsideLines(const QString& run) {
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
-    const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
+    const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
+    const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
@@ -748,8 +749,13 @@ void DataRows::CutInsideLines(const QString& run) {
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
-            // after it go on with it.)
-            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
+            // after it go on with it; a line's last fields that are a line of
+            // words fitting no row, a word and a number, begin none: they are
+            // no row, and the row before them holds them past its count.)
+            (!FieldNumber(fields(need + 1), v) &&
+             (i + 1 < runLines_.size() ||
+              (r.fields > need + 1 &&
+               !FieldsFitNoRow(CgatsText::SplitRow(text.mid(fields(need + 1).data() - text.data()), sep))))))))
         at = need + 1;
     }
     if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
