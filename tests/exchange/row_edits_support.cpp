@@ -1664,7 +1664,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     // Classes a second ten-minute fuzzing run found, on the readers as they
     // hold the first run's.
-    {Layout::Cgats, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + join to the next + insert a line before \"x\\t0.1\""},
     {Layout::Cgats, Shape::Plain, "replace by a word + drop field + add a field at the end"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + replace by \"#\" + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "split before field + replace by \"#\" + break the line inside"},
