@@ -525,12 +525,14 @@ bool DataRows::Gather(DataRow& row) {
     // identifiers unquoted, tells whether the block's rows begin with one:
     // a "#" or a line of values where the first row's identifiers should
     // stand tells nothing, nor does a line of words past the identifiers
-    // (a heading of names: a row's fields after its identifiers are numbers).
+    // (a heading of names: a row's fields after its identifiers are numbers),
+    // nor a word alone (a word line, where a row's one identifier stands).
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                    (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+                    ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
+                     HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
   if (!numberedKnown_) [[unlikely]] {
     // A row that begins with a whole number tells that the block's rows
