@@ -1556,7 +1556,6 @@ struct OpenClass {
 };
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "replace by a word + replace by \"#\" + drop field"},
     {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\""},
@@ -1664,7 +1663,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "replace by a word + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     // Classes a second ten-minute fuzzing run found, on the readers as they
     // hold the first run's.
-    {Layout::Cgats, Shape::Plain, "replace by a word + drop field + add a field at the end"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + replace by \"#\" + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "split before field + replace by \"#\" + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split before field"},
