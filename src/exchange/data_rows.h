@@ -259,6 +259,12 @@ class DataRows {
   End Ended() const { return ended_; }
   // The rows handed out so far.
   std::int64_t Read() const { return read_; }
+  // The first line passed over as beginning with a word that still holds a
+  // number where a row's value stands (RowLayout::numberField), or 0. Read
+  // as a row, it would lose one mark, as a block short of a row does: where
+  // the block ends short of its rows, the two readings fit alike, and which
+  // of its lines are its rows cannot be told.
+  std::int64_t PassedValueLine() const { return passedValueLine_; }
   // The rows of the file among them: a row the end of the file cut short is
   // none of the rows the file holds.
   std::int64_t Held() const { return read_ - cut_; }
@@ -341,6 +347,11 @@ class DataRows {
     // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
     // whole, so that no row goes on over it.
     bool empty = false;
+    // Where rows begin with a quoted identifier: it begins otherwise and its
+    // last field begins with a quote mark (a row's last values, then the
+    // next row's identifiers, the line end between them lost). (Set only
+    // for a line not taken as it stands, which alone may hold a quote mark.)
+    bool endsQuoted = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -393,6 +404,14 @@ class DataRows {
   // Whether the run's first line begins with a running number (runNumber_),
   // read once when asked.
   bool RunNumbered();
+  // Where a spreadsheet's first line holds no whole row and a number leads
+  // it, its first whole line further on tells namesTold_.
+  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
@@ -418,6 +437,15 @@ class DataRows {
   // header's line, a heading of names, a word) is no row: Next passes over
   // it, not counted, and names it by its word, never as a specimen.
   [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
+  // The test of FitsNoRow on a row's fields alone.
+  bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
+  // Whether line a (from 0) of the run being read is such a line: it begins
+  // with a letter and its fields fit no row.
+  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
+  // Whether line a (from 0) of the run being read holds the fields of a row
+  // after its identifiers, each of the kind the layout marks there: a row
+  // whose identifiers were lost (RowLayout::quoteBeginsRow).
+  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -445,6 +473,11 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
+  // Where rows begin with a quoted identifier, the fields of the run's last
+  // row so far: those from its last quote-led field on, but for a line that
+  // begins with a word (a word and a number: a line put in among a row's
+  // lines as well as a piece of one), which tells no row whole.
+  std::int64_t rowHave_ = 0;
   // The rows gathered after the one handed out last, in order, handed out
   // next.
   // A deque, so that a row being gathered into it stays where it is while
@@ -490,6 +523,7 @@ class DataRows {
   // words) yet.
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
+  std::int64_t passedValueLine_ = 0;  // PassedValueLine()
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).

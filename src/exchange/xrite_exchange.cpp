@@ -328,7 +328,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     }
     if (past.block > 0) {
       // A value as a block reads it: in the second field, the first not read.
-      if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
+      // (A line that begins with a word, its wavelength's place, is none of
+      // the block's values, there as within the count.)
+      const bool wordLed = !kw.isEmpty() && kw.front().isLetter() && !Exchange::FieldNumber(kw, nm);
+      if (v = 0; !wordLed && Exchange::FieldNumber(Field(line, 2), v)) {
         if (past.values++ == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
       } else if (IsSocsKeyword(kw)) {
@@ -487,6 +490,16 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         f.LeaveOutNotANumber(*s, badLine, what(badValue), badText);
       else if (wideLine > 0)
         f.LeaveOutMiscounted(*s, wideLine, wideFields, fieldsAllowed);
+      else if (lines.Held() < wanted && lines.PassedValueLine() > 0)
+        // A line that begins with a word where a wavelength stands, but holds
+        // a value after it: passed over, the block is short of a value; read,
+        // it holds one value that is no wavelength's. Neither tells which of
+        // the lines are the block's values.
+        f.LeaveOut(*s, lines.PassedValueLine(),
+                   QStringLiteral("its block is short of the values announced for it unless line %1, which begins "
+                                  "with a word where a wavelength stands, is one of them: which of its lines hold "
+                                  "its values cannot be told")
+                       .arg(lines.PassedValueLine()));
       else if (lines.Held() < wanted && lines.Ended() == Exchange::DataRows::End::Record)
         // Named by a line of its own: the keyword line that ends it may be
         // the next record's.

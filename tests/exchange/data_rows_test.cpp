@@ -1705,6 +1705,50 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // A line of words among the lines of a row after it (the format's
+      // names again) is none of the rows there, and leaves that row whole.
+      {"Quorvel 5.0", "END_DATA after row 1, a line of names inside row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].contains("S04")) {
+             l.insert(i + 10, names);
+             return at;
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
+      // the rows between stand outside, and the count is said once, of the
+      // rows of both blocks.
+      {"Quorvel 5.0", "END_DATA after rows 1 and 3, BEGIN_DATA before row 5",
+       [](QList<QByteArray>& l) {
+         const auto before = [&l](const char* name, const char* line) {
+           for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+             if (l[i].contains(name)) {
+               l.insert(i, line);
+               return;
+             }
+           throw std::logic_error(std::string("no row ") + name);
+         };
+         before("S05", "BEGIN_DATA");
+         before("S04", "END_DATA");
+         before("S02", "END_DATA");
+         return 0;
+       },
+       "S01 S05", "%1: END_DATA comes after 2 of the 5 data rows that NUMBER_OF_SETS announced.", "after 1 of the 5"},
+      // END_DATA among row 3's lines of pairs, BEGIN_DATA a few lines on: the
+      // lines of pairs either side of BEGIN_DATA are the rest of the row
+      // END_DATA cut, named with it by its own first line, never as a row.
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA among its lines after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 6, "BEGIN_DATA");
+         l.insert(i + 3, "END_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
@@ -1740,6 +1784,31 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // Row 3's first two identifiers on the last line of pairs before it
+      // (the line end lost), its third on a line of its own: the quote-led
+      // line goes on with the identifiers the line before began, so both
+      // rows are whole.
+      {"Quorvel 5.0", "a row's first two identifiers on the line before, its third on its own line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 2, nullptr);
+         l[i - 1] += "\t" + l[i];
+         l.removeAt(i);
+         return static_cast<int>(i);
+       },
+       all, ""},
+      // A word and a number on a line of their own among row 3's lines of
+      // pairs, and again before its last pair: the first makes the row look
+      // whole before its last pair, so the second begins no row of its own.
+      {"Quorvel 5.0", "a line of a word and a number twice among a row's lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "x\t0.1");
+         l.insert(i + 1, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -1918,6 +1987,29 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // record's SPECTRUM line ends its block, never read as its value.
       {"SOCS", "a value more announced, END_DATA gone", socsEndDataGone(6, "NUMBER_OF_SETS\t32", 1),
        "S01 S02 S04 S05", "line %2 (\"S03\"): line ", nullptr, ", SPECTRUM, comes after 31 of the 32 values of its block"},
+      // A line that begins with a word where a wavelength stands but holds a
+      // value, in a record a value short: passed over, the block lacks a
+      // value; read, one of its values is no wavelength's. Which lines are
+      // its values cannot be told, and no count of them is true.
+      {"SOCS", "a word-led line with a value in a record a value short",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") - 1;
+         l[i + 10] = "abc";
+         l.insert(i + 20, "x\t0.1");
+         return static_cast<int>(i + 21);
+       },
+       "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
+       "where a wavelength stands, is one of them",
+       "values of its block"},
+      // The same line after a record's last value: no value its block holds
+      // past its count, as it is none within it.
+      {"SOCS", "a word-led line with a value after a record's values",
+       [](QList<QByteArray>& l) {
+         l.insert(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38, "x\t0.1");
+         return 0;
+       },
+       all, ""},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
