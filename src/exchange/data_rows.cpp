@@ -513,6 +513,12 @@ bool DataRows::SureStart(const Line& l) {
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
     return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
   }
+  // The file's last line, without its line end, after a whole row: where it
+  // holds the start of the next running number alone, the end of the file
+  // cut the next row there.
+  if (Numbered() && have_ >= layout_.fields && l.fields == 1 && !in_.NextLineEnded() && RunNumbered() &&
+      QString::number(runNumber_ + 1).startsWith(FirstWord(t)) && !FirstWord(t).isEmpty()) [[unlikely]]
+    return true;
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.

@@ -1557,7 +1557,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
     {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + drop field"},
@@ -1576,7 +1575,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + break the line inside"},
@@ -1584,7 +1582,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + quote field"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next"},
-    {Layout::XRite, Shape::Plain, "cut the file inside field"},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + drop field"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + insert a line before \"BEGIN_DATA_FORMAT\""},
@@ -1596,6 +1593,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "delete + quote field + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
+    {Layout::XRite, Shape::Plain, "break the line inside"},
 };
 
 }  // namespace
