@@ -1682,7 +1682,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "empty + add a field after the first"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\" + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel5, Shape::Plain, "quote field + replace by \"#\" + add a field after the first"},
-    {Layout::Socs, Shape::Plain, "TAB inside field + join to the next"},
     {Layout::XRite, Shape::Names, "drop field + replace by a word + split before field"},
     {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + replace by \"#\" + join to the next"},
     {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + replace by \"#\""},
