@@ -76,6 +76,27 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   bool truncatedNoted = false;
   bool namelessNoted = false;  // the specimens of a format without SAMPLE_ID were said to have no names
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
+  bool blockMet = false;    // a BEGIN_DATA was read
+  // How the block's rows stand over its lines, as the header and the format
+  // section before it tell.
+  const auto rowLayout = [&] {
+    auto layout = Exchange::RowLayout::Converted(std::max<std::int64_t>(fieldCount, 1));
+    layout.spansLines = true;
+    layout.comments = true;
+    layout.lastFieldText = formatOk && lastIsText;
+    if (formatOk && firstNmColumn > 0) {
+      layout.wavelengthField = firstNmColumn;
+      layout.wavelengths = pairCount;
+    }
+    // Where SAMPLE_ID leads the rows, a block whose first row quotes it
+    // begins each row with a quoted identifier, as the program that wrote
+    // it writes every one.
+    if (formatOk && idColumn == 1) {
+      layout.quoteBeginsRow = true;
+      layout.identifiers = 1;
+    }
+    return layout;
+  };
 
   while (!in.AtEnd()) {
     // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
@@ -122,14 +143,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         if (wanted > 0) --wanted, joinedCounted = 1;
       }
       const HeldTexts texts(held);  // no keyword line comes between the rows
-      auto layout = Exchange::RowLayout::Converted(need);
-      layout.spansLines = true;
-      layout.comments = true;
-      layout.lastFieldText = formatOk && lastIsText;
-      if (formatOk && firstNmColumn > 0) {
-        layout.wavelengthField = firstNmColumn;
-        layout.wavelengths = pairCount;
-      }
+      blockMet = true;
+      const Exchange::RowLayout layout = rowLayout();
       Exchange::DataRows rows(f, in, path, layout, wanted);
       rows.CountsAfter(joinedCounted);
       const std::int64_t madeBefore = f.Made();
@@ -263,6 +278,9 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           divisor = isPct ? 100 : 1;
         }
       }
+      // A row met before the BEGIN_DATA that opens the first block (the
+      // block's own lost to damage) stands outside every block: unread, said.
+      if (formatOk && !blockMet) f.BeforeBlock(rowLayout());
     } else if (Is(kw, "CREATED")) {
       held.created = GetQuotedString(line);
     } else if (Is(kw, "FILE_DESCRIPTOR")) {

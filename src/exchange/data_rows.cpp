@@ -117,7 +117,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = false;
+      l.noRow = l.endsQuoted = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -185,6 +185,12 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
+  if (layout_.quoteBeginsRow && !l.asItStands && !l.quoted) [[unlikely]] {
+    QStringView last = t;
+    if (last.endsWith(u'\t')) last.chop(1);
+    const qsizetype tab = last.lastIndexOf(u'\t');
+    l.endsQuoted = tab >= 0 && last.mid(tab + 1).startsWith(u'"');
+  }
   // (A line inside a quoted field holds no whole row: the rare tests below
   // see to that, as such a line is never taken as it stands.)
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -293,6 +299,16 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     cutLines_.clear();
   }
   const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
+  // Where rows begin with a quoted identifier, the quoted fields that end a
+  // line of values (the next row's identifiers, its line end lost).
+  std::int64_t quotedTail = 0;
+  if (ahead_.endsQuoted) [[unlikely]] {
+    const CgatsText::SplitRow all(QStringView(text), QChar(u'\t'));
+    std::int64_t j = ahead_.fields;
+    while (j > 1 && all(j).startsWith(QLatin1Char('"'))) --j;
+    if (NumberLed(all(j)) && !all(j).startsWith(QLatin1Char('"'))) quotedTail = ahead_.fields - j;
+  }
+  const bool continuesIds = !first && lastIdsOnly_;
   if (cells && !first) {
     // Cells of a row read over lines: the line broke at a separator, or
     // between two cells; the empty cells the break left are none.
@@ -315,8 +331,10 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
   std::int64_t fields = ahead_.fields;
   if (!record) {
     // A plain line of a row that spans lines: ReadRun finds it from the
-    // row's own record of its lines, where it reads the run.
-    lastIdsOnly_ = false;
+    // row's own record of its lines, where it reads the run. (One that ends
+    // with some of the next row's identifiers leaves the rest of them to
+    // the quote-led line after it.)
+    lastIdsOnly_ = quotedTail > 0 && quotedTail < layout_.identifiers;
   } else {
     RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
     if (cells) {
@@ -344,12 +362,23 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       r.idsOnly = true;
       for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
         r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
+    } else if (quotedTail > 0 && quotedTail < layout_.identifiers) [[unlikely]] {
+      // So does a line of values that ends with some of them.
+      r.idsOnly = true;
     }
     lastIdsOnly_ = r.idsOnly;
     fields = r.fields - (r.startsOpen ? 1 : 0);
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += fields;
+  if (layout_.quoteBeginsRow) {
+    if (first || (ahead_.quoted && !continuesIds))
+      rowHave_ = fields;
+    else if (quotedTail > 0)
+      rowHave_ = quotedTail;
+    else if (!ahead_.wordLed || ahead_.quoted)
+      rowHave_ += fields;
+  }
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
   row.lastLine = in_.LineNumber();
@@ -454,7 +483,7 @@ bool DataRows::SureStart(const Line& l) {
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
     // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || have_ >= layout_.fields) return true;
+    if (l.fields >= layout_.identifiers || rowHave_ >= layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -466,14 +495,56 @@ bool DataRows::SureStart(const Line& l) {
   }
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
-      v == runNumber_ + 1)
-    return true;
+      v == runNumber_ + 1) {
+    // Unless it may be the rest of a number a line break parted: the run so
+    // far ends with a number's piece, and with the line, its first field
+    // the rest of that piece, holds a row's fields exactly. The reading
+    // tells which it is.
+    const std::int64_t joined = have_ + l.fields - 1;
+    if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
+        !NumberPiece(FirstWord(t)))
+      return true;
+    const RunLine& last = runLines_.back();
+    const QStringView run = QStringView(*runText_).mid(last.from, last.to - last.from);
+    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
+    return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
+  }
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
-  if (rowsQuoted_ && l.wordLed && have_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+  if (rowsQuoted_ && l.wordLed && rowHave_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
     return true;
   return false;
+}
+
+void DataRows::TellNamesFurtherOn() {
+  // A piece of a row that a number leads tells nothing of its row's name:
+  // the rest of a heading line a line break parted ("730 nm", "390"), a
+  // row's values after a lost line end. The block's first whole line does,
+  // wherever it stands; the source then goes back to the line ahead. (A
+  // piece that a word leads is a name's head: it tells as a whole row does.)
+  const std::int64_t at = in_.LineNumber();
+  Line l;
+  while (!in_.AtEnd()) {
+    const QString& raw = in_.NextLine();
+    Prepare(raw, l);
+    if (l.whole && !l.empty) {
+      namesTold_ = !NumberLed(FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text)));
+      break;
+    }
+    in_.Skip();
+  }
+  in_.Rewind();
+  while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+  aheadLine_ = -1;
+  Ahead();
+}
+
+bool DataRows::MayBeginRow(QStringView first) const {
+  double v = 0;
+  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
 }
 
 bool DataRows::GoesOnRun(const Line& l) {
@@ -519,7 +590,6 @@ bool DataRows::Gather(DataRow& row) {
     return false;
   }
   const std::int64_t need = layout_.fields;
-  const bool wholeLine = ahead_.whole;
   if (!quotesKnown_) {
     // The first line that begins with a quote mark, or holds the
     // identifiers unquoted, tells whether the block's rows begin with one:
@@ -532,24 +602,24 @@ bool DataRows::Gather(DataRow& row) {
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
-  if (!numberedKnown_) [[unlikely]] {
-    // A row that begins with a whole number tells that the block's rows
-    // begin with a running number; a whole line that begins otherwise,
-    // that none is a mark. Till then none is.
+  // A row that begins with a whole number tells that the block's rows
+  // begin with a running number; a whole row that begins with a name (a
+  // letter leads it, a number stands where its values begin), that none is
+  // a mark. Till then none is. (A quoted number, a "#", a line of words,
+  // the format's names again, tell nothing.) Told by the line ahead.
+  const auto tellNumbered = [this] {
     const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
-    numberedKnown_ = number || wholeLine;
-    layout_.firstIsNumber = number || !wholeLine;
-    // (Only a name tells so: a letter leads it. A quoted number, a "#",
-    // tells nothing.)
-    // Nor does a whole line whose first value field holds no number (the
-    // format's names again, a line of words), which is no row.
     const QStringView first = FirstWord(t);
     const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
-    namesTold_ = !number && wholeLine && !first.isEmpty() && first.front().isLetter() &&
+    namesTold_ = !number && ahead_.whole && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
-  }
+    numberedKnown_ = number || namesTold_;
+    layout_.firstIsNumber = !namesTold_;
+  };
+  if (!numberedKnown_) [[unlikely]]
+    tellNumbered();
   if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
     // A spreadsheet's rows begin with names, never with a running number:
     // its first row tells whether they are words, and then a field that a
@@ -557,6 +627,7 @@ bool DataRows::Gather(DataRow& row) {
     // parted, a value).
     namesKnown_ = true;
     namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
+    if (!namesTold_ && !ahead_.whole) TellNamesFurtherOn();
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;
@@ -589,10 +660,13 @@ bool DataRows::Gather(DataRow& row) {
       // the row lacks: a piece of its values, one written as text first,
       // holds no more.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if ((have_ < layout_.fields && have_ + l.fields > layout_.fields) ||
+      if ((rowHave_ < layout_.fields && rowHave_ + l.fields > layout_.fields) ||
           !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
-        if (counting_) break;
-        f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        // (Where rows past a block are counted, a keyword line may begin the
+        // reader's next block or section and ends them; another line of
+        // words is passed over as the block's own rows pass it, unsaid.)
+        if (counting_ && l.keyword) break;
+        if (!counting_) f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
         continue;
       }
@@ -612,6 +686,11 @@ bool DataRows::Gather(DataRow& row) {
   const bool one = (stopAtCount_ && layout_.spansLines) ||
                    (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
+    // Where the run's first line told nothing, a whole row after it (the
+    // next sure start) tells, before the run is read.
+    if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+        !NoRow(ahead_)) [[unlikely]]
+      tellNumbered();
     ReadRun(row);
   } else {
     row.gathered = have_;
@@ -645,9 +724,9 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-bool DataRows::Keeps(const QString& text, std::int64_t count, bool emptyLast) const {
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) const {
   const std::int64_t need = layout_.fields;
-  if (!emptyLast && (count < need || count > wholeAt_)) return false;
+  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_) return false;
   const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
@@ -802,6 +881,29 @@ void DataRows::CutInsideLines(const QString& run) {
   }
 }
 
+bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
+  const RunLine& r = runLines_[a];
+  if (layout_.formatSection || r.cut || r.startsOpen) return false;
+  const QStringView line = QStringView(run).mid(r.from, r.to - r.from);
+  // (A line that holds a quote mark may hold a quoted field's piece, which
+  // a line break parted from the rest of it.)
+  if (line.isEmpty() || !line.front().isLetter() || line.contains(u'"')) return false;
+  const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+  return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
+}
+
+bool DataRows::IdsLostAt(const QString& run, std::size_t a) const {
+  // Only where a row's fields after its identifiers carry a mark of their
+  // kind does a line of them tell so.
+  const std::int64_t ids = layout_.identifiers;
+  if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
+  const RunLine& r = runLines_[a];
+  QString t;
+  for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
+  t += QStringView(run).mid(r.from, r.to - r.from);
+  return Keeps(t, layout_.fields, false);
+}
+
 void DataRows::ReadRun(DataRow& row) {
   // The run's lines are read in every way that keeps the layout's marks: a
   // row of lines a to b holds its fields with each line break read as a
@@ -836,6 +938,9 @@ void DataRows::ReadRun(DataRow& row) {
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(QStringView(run).mid(r.from, r.to - r.from), sep));
+  // The run's lines of words that fit no row (WordLineAt).
+  std::vector<char> wordLine(m, 0);
+  for (std::size_t i = 0; i < m; ++i) wordLine[i] = WordLineAt(run, i);
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -945,9 +1050,18 @@ void DataRows::ReadRun(DataRow& row) {
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    // Where rows stand on one line, whether each of the row's lines after
+    // its first may begin no row (MayBeginRow; one that begins with the
+    // separator begins none): such lines go on with the row before them,
+    // whatever it then lacks, as a row of them alone would lose its first
+    // mark as well. (From a line that may begin a row, or the run's first,
+    // which begins whatever the run holds: a line that may begin none, a
+    // word where rows begin with their running number, takes no lines on.)
+    bool goesOn = !layout_.spansLines && (a == 0 || MayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
@@ -990,7 +1104,21 @@ void DataRows::ReadRun(DataRow& row) {
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
-      std::int64_t lost = counted && !bad ? 0 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // (A line that begins so and holds exactly the fields after a row's
+      // identifiers, each of its kind there, is a row that lost them, and
+      // takes nothing from another: it loses its marks as a row short of its
+      // fields does.)
+      const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
+      std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // A line of its own that begins with a word and holds none of a row's
+      // numbers where a row holds them (a header's line, a word and a
+      // number) is no row and no piece of one: it loses a row's marks once,
+      // as a row short of its fields does, never as a row that runs into
+      // another's fields, so that a whole row before it stays whole.
+      if (lost == 2 && !multi && wordLine[a]) lost = 1;
+      // Nor is a row that ends with such a line and loses a mark a reading:
+      // the line is no piece of it.
+      if (multi && wordLine[b] && lost > 0) continue;
       int fits = 1;
       std::uint64_t glue = 0;  // the line breaks (from a) read inside a field
       // Whether two texts either side of a line break are a field's pieces:
@@ -1013,20 +1141,46 @@ void DataRows::ReadRun(DataRow& row) {
                 (at - layout_.wavelengthField) / 2 < layout_.wavelengths) ||
                at == layout_.numberField || (at == 1 && Numbered());
       };
-      if (multi && !counted && count - 1 >= need && count - 1 <= wholeAt_ && b - a < 64) {
-        int found = 0;
+      // (Where rows stand on one line, the glued row may be a field short,
+      // as a row of one line may: it then loses that mark alone; but not
+      // glued in its first field, which marks where a row begins: a word
+      // line before a short row is no piece of it.)
+      // Where rows stand on one line, a text's pieces either side of a line
+      // break, where the line after it may begin a row by itself (its first
+      // field is what a row's first may be), read as well as a line of its
+      // own (a word) before a row: the row that takes that line's first field
+      // as the rest of a text keeps its marks only so far as the other
+      // reading does, one row that loses a mark, and where the two fit alike
+      // the rows are in doubt.
+      const std::int64_t fewest = layout_.spansLines ? need : need - 1;
+      bool shortGlued = false, tailMayBegin = false;
+      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
+        int found = 0, foundTail = 0;
+        std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
-          if (!pieces(g, numberAt(at))) continue;
-          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, false)) {
-            ++found;
-            glue = std::uint64_t{1} << (g - a);
+          const bool number = numberAt(at);
+          if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
+            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+              ++foundTail;
+              tailGlue = std::uint64_t{1} << (g - a);
+            } else {
+              ++found;
+              glue = std::uint64_t{1} << (g - a);
+            }
           }
         }
         if (found > 0) {
-          lost = 0;
+          shortGlued = count - 1 < need;
+          lost = shortGlued ? 1 : 0;
           fits = std::min(found, 2);
+        } else if (foundTail > 0) {
+          lost = 1;
+          fits = std::min(foundTail, 2);
+          glue = tailGlue;
+          tailMayBegin = true;
         }
       }
       // Where rows begin with a quoted identifier and go on over lines, two
@@ -1069,7 +1223,9 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
-      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull) continue;
+      if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
+          !tailMayBegin && !goesOn)
+        continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
@@ -1241,6 +1397,13 @@ bool DataRows::Next(DataRow& row) {
               in_.Rewind();
               while (in_.LineNumber() + 1 < past.lastFrom && !in_.AtEnd()) in_.Skip();
               aheadLine_ = -1;
+            } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
+              // No row stood between: the lines after BEGIN_DATA up to the
+              // next that a quoted identifier (or a word) begins are the rest
+              // of the short row END_DATA cut, as the lines before it were,
+              // named with that row by its own first line, never as a row.
+              while (!in_.AtEnd() && (Ahead().noField || !Ahead().wordLed)) in_.Skip();
+              aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
             endDataPassed_ = false;
@@ -1262,7 +1425,17 @@ bool DataRows::Next(DataRow& row) {
     // rows: never counted, never a specimen, and a row whole before it stays
     // whole. (Most rows begin with a digit or a quote mark: one test.)
     const QStringView first = row.fields(1);
-    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter() || !FitsNoRow(row)) break;
+    if (row.firstLine != row.lastLine || first.isEmpty() || !first.front().isLetter()) break;
+    // So is the rest of a line after a whole row that begins with a keyword
+    // of a header (its line end lost before the keyword's line): the keyword
+    // line it is, as where it stands on a line of its own.
+    if (!row.whole && !layout_.formatSection && !row.InDoubt() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+        !(layout_.recordKeyword && layout_.recordKeyword(FirstWord(first)))) [[unlikely]] {
+      --gathered_;
+      f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+      continue;
+    }
+    if (!FitsNoRow(row)) break;
     --gathered_;
     // (Where its value stands, such a line may still hold one: read as a
     // row, it would be a row that lost only its first number.)
@@ -1285,19 +1458,23 @@ bool DataRows::FitsNoRow(const DataRow& row) const {
   // (A line cut at its megabyte may hold its numbers past what was read; a
   // format section's names are words; a row in doubt is a run's.)
   if (layout_.formatSection || row.InDoubt() || row.longLine > 0 || row.Cut()) return false;
+  return FieldsFitNoRow(row.fields);
+}
+
+bool DataRows::FieldsFitNoRow(const CgatsText::SplitRow& fields) const {
   double v = 0;
-  if (FieldNumber(row.fields(1), v)) return false;  // ("inf", "nan")
+  if (FieldNumber(fields(1), v)) return false;  // ("inf", "nan")
   if (layout_.numbersFrom == 1) return true;
-  const std::int64_t n = row.Count();
-  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(row.fields(layout_.numberField), v))
+  const std::int64_t n = fields.Count();
+  if (layout_.numberField > 1 && layout_.numberField <= n && FieldNumber(fields(layout_.numberField), v))
     return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, n); ++j)
-      if (FieldNumber(row.fields(j), v)) return false;
+      if (FieldNumber(fields(j), v)) return false;
   const std::int64_t p = layout_.wavelengthField;
   if (p > 0)
     for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k <= n; ++k)
-      if (WholeNumber(row.fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(row.fields(p + 2 * k + 1), v)))
+      if (WholeNumber(fields(p + 2 * k), v) || (p + 2 * k + 1 <= n && FieldNumber(fields(p + 2 * k + 1), v)))
         return false;
   // Without a mark of where a row's numbers stand, nothing tells.
   return layout_.numberField > 1 || layout_.numbersFrom > 0 || p > 0;
@@ -1365,6 +1542,13 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // a row that begins with one is a row of its own, never that rest, and
     // one that begins otherwise begins no row.)
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
+    // A whole line of words that fits no row (the format's names again) is
+    // none of the rows, as it is none in a block: passed over, not counted.
+    if (row.whole && row.firstLine == row.lastLine && !row.fields(1).isEmpty() && row.fields(1).front().isLetter() &&
+        FitsNoRow(row)) [[unlikely]] {
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
@@ -1438,7 +1622,7 @@ void DataRows::NoteRowsUnread() {
   // keyword too long to read), its rows are said as unannounced; the Quorvel
   // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.quoteBeginsRow))) return;
+  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows))) return;
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
   // as lines that change nothing. The first that is not whole may be what

@@ -347,6 +347,11 @@ class DataRows {
     // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
     // whole, so that no row goes on over it.
     bool empty = false;
+    // Where rows begin with a quoted identifier: it begins otherwise and its
+    // last field begins with a quote mark (a row's last values, then the
+    // next row's identifiers, the line end between them lost). (Set only
+    // for a line not taken as it stands, which alone may hold a quote mark.)
+    bool endsQuoted = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -399,12 +404,21 @@ class DataRows {
   // Whether the run's first line begins with a running number (runNumber_),
   // read once when asked.
   bool RunNumbered();
+  // Where a spreadsheet's first line holds no whole row and a number leads
+  // it, its first whole line further on tells namesTold_.
+  [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
   // Whether the row of `text` (fields `count`) keeps every mark of the
-  // layout: its field count and the kind of each field.
-  bool Keeps(const QString& text, std::int64_t count, bool emptyLast) const;
+  // layout: its field count and the kind of each field; with `shortByOne`,
+  // the kind of each field of a row a field short.
+  bool Keeps(const QString& text, std::int64_t count, bool shortByOne) const;
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
@@ -423,6 +437,15 @@ class DataRows {
   // header's line, a heading of names, a word) is no row: Next passes over
   // it, not counted, and names it by its word, never as a specimen.
   [[gnu::noinline, gnu::cold]] bool FitsNoRow(const DataRow& row) const;
+  // The test of FitsNoRow on a row's fields alone.
+  bool FieldsFitNoRow(const CgatsText::SplitRow& fields) const;
+  // Whether line a (from 0) of the run being read is such a line: it begins
+  // with a letter and its fields fit no row.
+  [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
+  // Whether line a (from 0) of the run being read holds the fields of a row
+  // after its identifiers, each of the kind the layout marks there: a row
+  // whose identifiers were lost (RowLayout::quoteBeginsRow).
+  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
@@ -450,6 +473,11 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
+  // Where rows begin with a quoted identifier, the fields of the run's last
+  // row so far: those from its last quote-led field on, but for a line that
+  // begins with a word (a word and a number: a line put in among a row's
+  // lines as well as a piece of one), which tells no row whole.
+  std::int64_t rowHave_ = 0;
   // The rows gathered after the one handed out last, in order, handed out
   // next.
   // A deque, so that a row being gathered into it stays where it is while

@@ -210,6 +210,19 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   double count = 0;
   std::string failingId;
   std::int64_t failingValue = 0;
+  bool blockMet = false;  // a BEGIN_DATA was read
+  // The rows of a block as the format line in force lays them out.
+  const auto rowLayout = [&] {
+    auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+    layout.numbersFrom = first;
+    // (Values up to the fields NUMBER_OF_FIELDS announces, where the
+    // format line names fewer.)
+    layout.numbersTo = std::max(formatFields, declaredFields);
+    // Its export numbers the rows in the first field.
+    layout.firstIsNumber = true;
+    layout.announcedFields = declaredFields;
+    return layout;
+  };
   try {
     in.Rewind();
     while (!in.AtEnd()) {
@@ -242,14 +255,8 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, formatFields, true, false));
           ++rowsRead;
         }
-        auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
-        layout.numbersFrom = first;
-        // (Values up to the fields NUMBER_OF_FIELDS announces, where the
-        // format line names fewer.)
-        layout.numbersTo = std::max(formatFields, declaredFields);
-        // Its export numbers the rows in the first field.
-        layout.firstIsNumber = true;
-        layout.announcedFields = declaredFields;
+        blockMet = true;
+        const auto layout = rowLayout();
         Exchange::DataRows rows(f, in, path, layout, n - rowsRead);
         rows.CountsAfter(rowsRead);
         Exchange::DataRow row;
@@ -354,6 +361,9 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         end = Int(Field(format, last).right(3));
         inc = second - start;
         count = inc == 0 ? HUGE_VAL : std::trunc(static_cast<double>(end - start) / static_cast<double>(inc) + 1.0);
+        // A row before the first BEGIN_DATA (the block's own lost to damage,
+        // a later one opening it) stands outside every block: unread, said.
+        if (!blockMet) f.BeforeBlock(rowLayout());
       } else if (Is(kw, "CREATED")) {
         const QStringList parts = MeasureToolQuoted(line).split(QLatin1Char('/'));
         auto pad = [](QString p) { return p.size() < 2 ? QStringLiteral("0") + p : p; };

@@ -181,6 +181,26 @@ class Reader {
 
   QString Path() const { return QString::fromStdString(w_.wcollectionfile); }
 
+  // Whether a BEGIN_DATA line stands from the source's next line on: the
+  // rows of a later block are the count's as well, so the count is said once
+  // the blocks end. The source stays where it stands (a pass over the lines
+  // before, as rare as an early END_DATA).
+  bool BlockLater() {
+    const std::int64_t at = LineNumber();
+    bool found = false;
+    while (!found && !lines_.AtEnd()) {
+      const QStringView t = CgatsText::TrimBlanksTabs(QStringView(lines_.NextLine()));
+      found = t.startsWith(u'B') || t.startsWith(u'b') ? SameWord(Field(ConvertLine(lines_.NextLine()), 1),
+                                                                   QLatin1StringView("BEGIN_DATA"))
+                                                        : false;
+      if (found) break;
+      lines_.Skip();
+    }
+    lines_.Rewind();
+    while (LineNumber() < at && !lines_.AtEnd()) lines_.Skip();
+    return found;
+  }
+
   // ---- Keyword lines -------------------------------------------------------------------
 
   void Keyword(const QString& line) {
@@ -403,7 +423,7 @@ class Reader {
     endedEarly_ = false;
     if (rows.Ended() == Exchange::DataRows::End::EndData && rows.Held() < announced) {
       const Exchange::DataRows::RowsPast past = rows.PastEndData();
-      const bool blockNext = !lines_.AtEnd() && SameWord(Field(ConvertLine(lines_.NextLine()), 1), QLatin1StringView("BEGIN_DATA"));
+      const bool blockNext = BlockLater();
       if (past.rows > 0 && !blockNext) {
         f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_, past));
       } else {

@@ -84,6 +84,19 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
   bool lastIsText = false;        // its last column holds a text, which a row may leave empty
   bool numbered = false;          // its first column is SAMPLE_ID, which X-Rite's programs number
   bool stopped = false, cutNoted = false;
+  bool blockMet = false;  // a BEGIN_DATA was read
+  // The rows of a block as the format section in force lays them out.
+  const auto rowLayout = [&] {
+    auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
+    layout.comments = true;
+    layout.lastFieldText = lastIsText;
+    if (firstColumn > 0) {
+      layout.numbersFrom = firstColumn;
+      layout.numbersTo = firstColumn + spectral - 1;
+    }
+    layout.firstIsNumber = numbered;
+    return layout;
+  };
   while (!in.AtEnd()) {
     // A row after a block's END_DATA, before any next BEGIN_DATA: unread, said.
     if (!stopped && f.PassRowsOutside(in, path)) continue;
@@ -101,8 +114,18 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_SETS")) {
       f.AddAnnouncedSets(pending, Field(line, 2), path);
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
+      const std::int64_t formatLine = in.LineNumber();
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
+        // A section that runs to the end of the file took in the lines after
+        // it as names: the rows among them, after a block's END_DATA, stand
+        // outside every block, and are said with their lines as such.
+        if (in.AtEnd()) {
+          in.Rewind();
+          while (in.LineNumber() < formatLine && !in.AtEnd()) in.Skip();
+          while (!in.AtEnd())
+            if (!f.PassRowsOutside(in, path)) in.Skip();
+        }
         stopped = true;
         continue;
       }
@@ -134,9 +157,13 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // as many programs name them.
       if (nameColumn == 0) nameColumn = idColumn;
       numbered = idColumn == 1;
+      // A row before the first BEGIN_DATA (the block's own lost to damage,
+      // a later one opening it) stands outside every block: unread, said.
+      if (!blockMet) f.BeforeBlock(rowLayout());
     } else if (Is(kw, "BEGIN_DATA")) {
       std::int64_t wanted = pending, joinedRow = 0;
       pending = 0;
+      blockMet = true;
       // A row joined to the BEGIN_DATA line: not read, but named, never lost
       // unsaid; it is one of the rows announced. (Fewer fields there than a
       // row's are a row short of its fields where they reach its first
@@ -160,14 +187,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           joinedRow = 1;
         }
       }
-      auto layout = Exchange::RowLayout::Converted(formatFields > 0 ? formatFields : fieldCount);
-      layout.comments = true;
-      layout.lastFieldText = lastIsText;
-      if (firstColumn > 0) {
-        layout.numbersFrom = firstColumn;
-        layout.numbersTo = firstColumn + spectral - 1;
-      }
-      layout.firstIsNumber = numbered;
+      const auto layout = rowLayout();
       Exchange::DataRows rows(f, in, path, layout, wanted);
       rows.CountsAfter(joinedRow);  // (a row on the BEGIN_DATA line is one of the announced)
       Exchange::DataRow row;

@@ -1532,6 +1532,25 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1);
     });
   };
+  // Row 3's value 10 written 0.804 and broken before its last digit, the
+  // next row's running number.
+  const Edit rest4 = [row3](QList<QByteArray>& l) {
+    const qsizetype i = row3(l);
+    QList<QByteArray> f = l[i].split('\t');
+    f[11] = "0.80";
+    f.insert(12, "4");
+    l[i] = f.mid(0, 12).join('\t');
+    l.insert(i + 1, f.mid(12).join('\t'));
+    return static_cast<int>(i + 1);
+  };
+  // The block's BEGIN_DATA line a word, a BEGIN_DATA before row 3: the
+  // line of row 1.
+  const Edit beginDataBeforeRow3 = [row3](QList<QByteArray>& l) {
+    const qsizetype b = LineIs(l, "BEGIN_DATA");
+    l[b] = "abc";
+    l.insert(row3(l), "BEGIN_DATA");
+    return static_cast<int>(b + 2);
+  };
   const char* const splitSaid = "line %2 (\"S03\"): its row is split over lines %2 and";
   const char* const keywordSaid = "%1: line %2 begins with the keyword ";
   const char* const moreRows = "rows, more than the";
@@ -1686,6 +1705,50 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // A line of words among the lines of a row after it (the format's
+      // names again) is none of the rows there, and leaves that row whole.
+      {"Quorvel 5.0", "END_DATA after row 1, a line of names inside row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].contains("S04")) {
+             l.insert(i + 10, names);
+             return at;
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
+      // the rows between stand outside, and the count is said once, of the
+      // rows of both blocks.
+      {"Quorvel 5.0", "END_DATA after rows 1 and 3, BEGIN_DATA before row 5",
+       [](QList<QByteArray>& l) {
+         const auto before = [&l](const char* name, const char* line) {
+           for (qsizetype i = LineIs(l, "BEGIN_DATA"); i < l.size(); ++i)
+             if (l[i].contains(name)) {
+               l.insert(i, line);
+               return;
+             }
+           throw std::logic_error(std::string("no row ") + name);
+         };
+         before("S05", "BEGIN_DATA");
+         before("S04", "END_DATA");
+         before("S02", "END_DATA");
+         return 0;
+       },
+       "S01 S05", "%1: END_DATA comes after 2 of the 5 data rows that NUMBER_OF_SETS announced.", "after 1 of the 5"},
+      // END_DATA among row 3's lines of pairs, BEGIN_DATA a few lines on: the
+      // lines of pairs either side of BEGIN_DATA are the rest of the row
+      // END_DATA cut, named with it by its own first line, never as a row.
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA among its lines after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 6, "BEGIN_DATA");
+         l.insert(i + 3, "END_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
@@ -1721,6 +1784,31 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // Row 3's first two identifiers on the last line of pairs before it
+      // (the line end lost), its third on a line of its own: the quote-led
+      // line goes on with the identifiers the line before began, so both
+      // rows are whole.
+      {"Quorvel 5.0", "a row's first two identifiers on the line before, its third on its own line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         SplitAfterField(l, i, 2, nullptr);
+         l[i - 1] += "\t" + l[i];
+         l.removeAt(i);
+         return static_cast<int>(i);
+       },
+       all, ""},
+      // A word and a number on a line of their own among row 3's lines of
+      // pairs, and again before its last pair: the first makes the row look
+      // whole before its last pair, so the second begins no row of its own.
+      {"Quorvel 5.0", "a line of a word and a number twice among a row's lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "x\t0.1");
+         l.insert(i + 1, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -2115,6 +2203,66 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        moreRows},
       {"ColorMunki", "a line break right after a separator", brokenAfter(',', 20), "S01 S02 S04 S05", splitSaid},
       {"Murakami", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid},
+      // A line break inside a value whose rest is the next row's running
+      // number: the two pieces hold a row's fields with it, one row split.
+      {"X-Rite", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
+       splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
+       splitSaid, moreRows},
+      // A format of a name more than the rows hold, a row broken before the
+      // quote mark that closes its name: the pieces hold a row's fields but
+      // that one, one row split, never a row of its own named by a value.
+      {"MeasureTool", "a format a name more, a row broken inside its name",
+       [row3](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT") + 1] += "\tnm740";
+         const qsizetype i = row3(l);
+         const qsizetype at = l[i].indexOf("S03") + 3;
+         l.insert(i + 1, l[i].mid(at));
+         l[i].truncate(at);
+         return static_cast<int>(i + 1);
+       },
+       "", splitSaid, "its row holds 37 fields",
+       "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
+      // outside every block, said with their lines.
+      {"X-Rite", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",
+       "%1: the 2 rows on lines %2 to 9 stand outside any data block, so they were not read."},
+      {"MeasureTool", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",
+       "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read."},
+      // A data format section after an early END_DATA that runs to the end
+      // of the file: the rows it takes in are said with their lines.
+      {"X-Rite", "END_DATA after row 1, a data format section begun before row 4",
+       [&](QList<QByteArray>& l) {
+         endDataAfterRow1(l);
+         const qsizetype i = LineIs(l, "END_DATA") + 3;
+         l.insert(i, "BEGIN_DATA_FORMAT");
+         return static_cast<int>(i + 2);
+       },
+       "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
+       "after it stand outside the data block, so they were not read."},
+      // Only a row's running number or its name tells whether the rows are
+      // numbered: a quoted number tells nothing, and a word line after it is
+      // no piece of the row after it.
+      {"X-Rite", "the first row's number quoted, a word in row 2's place",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace(0, 1, "\"1\"");
+         l[i + 1] = "abc";
+         return static_cast<int>(i + 2);
+       },
+       "S01 S03 S04 S05", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields"},
+      // So is a word line before a first row split over lines, whose
+      // numbering the whole row after it tells.
+      {"X-Rite", "a word line, then the first row split",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         SplitAfterField(l, i, 5, nullptr);
+         l.insert(i, "abc");
+         return static_cast<int>(i + 1);
+       },
+       "S02 S03 S04 S05", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields",
+       "over lines 8 and", "line 9 (\"S01\"): its row is split over lines 9 and 10"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

@@ -625,3 +625,98 @@ TEST(InstrumentImport, MeasureToolFindsTheColourColumnsBeforeItsSpectrum) {
     EXPECT_DOUBLE_EQ(r.w->spec(0)->DataOriginal(35), 0.60);
   }
 }
+
+// Lines of a spreadsheet that hold no whole row, beside rows a line break
+// parted: each row left out is named once, by its own first line, with its
+// lines, and no line is named as a row it is no part of. Before, the rest of
+// a heading line a line break left among the rows ("730 nm", "390"), and a
+// word in a row's place, were read as the head of the next row's name,
+// which was then named by them.
+TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
+  // A sheet's row `r` (from 1) as its own layout writes it.
+  const auto munki = [](int r) {
+    QByteArray row = "S0" + QByteArray::number(r) + ",50,-1.5,2.5";
+    for (int k = 0; k < 36; ++k) row += "," + QByteArray::number(0.1 * r + 0.001 * k, 'f', 4);
+    return row;
+  };
+  const auto murakami = [](int r) {
+    QByteArray row = "S0" + QByteArray::number(r) + "\tB0" + QByteArray::number(r);
+    for (int k = 0; k < 35; ++k) row += "\t" + QByteArray::number(0.1 * r + 0.001 * k, 'f', 4);
+    return row;
+  };
+  QByteArray munkiHeading = "Name,L*,a*,b*";
+  for (int k = 0; k < 36; ++k) munkiHeading += "," + QByteArray::number(380 + 10 * k) + " nm";
+  // Line `line` (from 0) broken before its byte `at` (right after a
+  // separator: its pieces hold a row's cells and one more, empty).
+  const auto broken = [](QByteArray sheet, int line, int at) {
+    qsizetype from = 0;
+    for (int i = 0; i < line; ++i) from = sheet.indexOf('\n', from) + 1;
+    return sheet.insert(from + at, "\r\n");
+  };
+  const auto sheetOf = [](std::initializer_list<QByteArray> lines) {
+    QByteArray b;
+    for (const QByteArray& l : lines) b += l + "\r\n";
+    return b;
+  };
+  struct Case {
+    const char* what;
+    Reader reader;
+    QByteArray bytes;
+    const char* kept;                 // the names kept, in order
+    std::vector<const char*> said;    // parts of the message
+    const char* notSaid = nullptr;
+  };
+  const Case cases[] = {
+      {"ColorMunki: the heading's last cell on a line of its own, then the first row broken in its values",
+       InstrumentImport::ImportColorMunki,
+       broken(sheetOf({munkiHeading.left(munkiHeading.lastIndexOf(',')), "730 nm", munki(1), munki(2)}), 2, 37),
+       "S02",
+       {"line 3 (\"S01\"): its row is split over lines 3 and 4",
+        "line 2 (\"730 nm\"): its row holds 1 field where the file's layout has 40: 39 values are missing"},
+       "730 nmS01"},
+      {"Murakami: the heading's wavelength on a line of its own, then the first row broken in its values",
+       InstrumentImport::ImportMurakamiExcel,
+       broken(sheetOf({"Murakami/Excel", "Sample\tNote", "390", murakami(1), murakami(2)}), 3, 36), "S02",
+       {"line 4 (\"S01\"): its row is split over lines 4 and 5",
+        "line 3 (\"390\"): its row holds 1 field where the file's layout has 37: 36 values are missing"},
+       "390S01"},
+      // The first row's line the heading's place (the two header lines
+      // joined), the rest of that row on two lines that a number leads,
+      // which begin no row where rows begin with names: one row, named once
+      // by its first line, never a row of each line named by a value.
+      {"Murakami: the header lines joined, the first row over three lines", InstrumentImport::ImportMurakamiExcel,
+       [&] {
+         const QList<QByteArray> f = murakami(1).split('\t');
+         return sheetOf({"Murakami/Excel\tSample\tNote\t390", f.mid(0, 12).join('\t'), f.mid(12, 12).join('\t'),
+                         f.mid(24).join('\t'), murakami(2), murakami(3)});
+       }(),
+       "S02 S03", {"line 3 (\"0.1100\"): its row is split over lines 3 and 4, each short of a row's fields"},
+       "line 4 ("},
+      // A word, or "#", in a row's place, then a row broken right after a
+      // separator: read as a name's head before that row's name, or as a
+      // line of its own before the row, the lines fit alike. Both rows are
+      // left out, each named by its own first line, the word never as the
+      // head of the next row's name.
+      {"Murakami: \"#\" in a row's place, then a row broken after a separator", InstrumentImport::ImportMurakamiExcel,
+       broken(sheetOf({"Murakami/Excel", "Sample\tNote\t390", murakami(1), "#", murakami(3), murakami(4)}), 4, 36),
+       "S01 S04",
+       {"line 4 (\"#\"): lines 4 to 6 hold pieces of rows", "line 5 (\"S03\"): lines 4 to 6 hold pieces of rows"},
+       "#S03"},
+      {"ColorMunki: a word in a row's place, then a row broken after a separator", InstrumentImport::ImportColorMunki,
+       broken(sheetOf({munkiHeading, munki(1), "abc", munki(3), munki(4)}), 3, 37), "S01 S04",
+       {"line 3 (\"abc\"): lines 3 to 5 hold pieces of rows", "line 4 (\"S03\"): lines 3 to 5 hold pieces of rows"},
+       "abcS03"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + "\n" + c.bytes.toStdString());
+    Result r = Read(c.reader, c.bytes);
+    QStringList kept;
+    for (std::int64_t i = 0; i < r.w->gnspec; ++i) kept << QString::fromStdString(r.w->spec(i)->Id1);
+    EXPECT_EQ(kept.join(u' ').toStdString(), c.kept);
+    const QString said = r.messages.join(u'\n');
+    for (const char* part : c.said) EXPECT_TRUE(said.contains(QString::fromUtf8(part))) << said.toStdString();
+    if (c.notSaid) {
+      EXPECT_FALSE(said.contains(QString::fromUtf8(c.notSaid))) << said.toStdString();
+    }
+  }
+}
