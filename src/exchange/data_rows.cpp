@@ -815,6 +815,17 @@ void DataRows::CutInsideLines(const QString& run) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
+    } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
+      // Where a row's value stands in a field of its own and its fields are
+      // numbers (SOCS), a whole row's fields more, each a number where a
+      // row holds one, are a row of their own (two rows on one line, the
+      // line end between them lost); a field put in on a row's line holds
+      // no row, and leaves it a row of too many fields.
+      double v = 0;
+      bool marked = layout_.numbersFrom > 0;
+      for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
+        marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
+      if (marked) at = need + 1;
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own

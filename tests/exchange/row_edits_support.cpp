@@ -1581,7 +1581,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + quote field"},
-    {Layout::Socs, Shape::Plain, "TAB inside field + join to the next"},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + drop field"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + insert a line before \"BEGIN_DATA_FORMAT\""},
