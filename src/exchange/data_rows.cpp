@@ -523,6 +523,12 @@ bool DataRows::SureStart(const Line& l) {
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
     return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
   }
+  // The file's last line, without its line end, after a whole row: where it
+  // holds the start of the next running number alone, the end of the file
+  // cut the next row there.
+  if (Numbered() && have_ >= layout_.fields && l.fields == 1 && !in_.NextLineEnded() && RunNumbered() &&
+      QString::number(runNumber_ + 1).startsWith(FirstWord(t)) && !FirstWord(t).isEmpty()) [[unlikely]]
+    return true;
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
@@ -608,12 +614,14 @@ bool DataRows::Gather(DataRow& row) {
     // identifiers unquoted, tells whether the block's rows begin with one:
     // a "#" or a line of values where the first row's identifiers should
     // stand tells nothing, nor does a line of words past the identifiers
-    // (a heading of names: a row's fields after its identifiers are numbers).
+    // (a heading of names: a row's fields after its identifiers are numbers),
+    // nor a word alone (a word line, where a row's one identifier stands).
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                    (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+                    ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
+                     HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
   // A row that begins with a whole number tells that the block's rows
   // begin with a running number; a whole row that begins with a name (a
@@ -789,7 +797,8 @@ void DataRows::CutInsideLines(const QString& run) {
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
-    const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
+    const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
+    const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
@@ -816,6 +825,17 @@ void DataRows::CutInsideLines(const QString& run) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
+    } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
+      // Where a row's value stands in a field of its own and its fields are
+      // numbers (SOCS), a whole row's fields more, each a number where a
+      // row holds one, are a row of their own (two rows on one line, the
+      // line end between them lost); a field put in on a row's line holds
+      // no row, and leaves it a row of too many fields.
+      double v = 0;
+      bool marked = layout_.numbersFrom > 0;
+      for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
+        marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
+      if (marked) at = need + 1;
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
@@ -842,8 +862,13 @@ void DataRows::CutInsideLines(const QString& run) {
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
-            // after it go on with it.)
-            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
+            // after it go on with it; a line's last fields that are a line of
+            // words fitting no row, a word and a number, begin none: they are
+            // no row, and the row before them holds them past its count.)
+            (!FieldNumber(fields(need + 1), v) &&
+             (i + 1 < runLines_.size() ||
+              (r.fields > need + 1 &&
+               !FieldsFitNoRow(CgatsText::SplitRow(text.mid(fields(need + 1).data() - text.data()), sep))))))))
         at = need + 1;
     }
     if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
@@ -1067,6 +1092,7 @@ void DataRows::ReadRun(DataRow& row) {
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (MayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
@@ -1093,7 +1119,9 @@ void DataRows::ReadRun(DataRow& row) {
         // A line cut at its megabyte stands alone: its rest was never read.
         // (Where rows begin with a quoted identifier, the lines after it up
         // to the next one are its row's all the same.)
-        if (r.sure || r.cut || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        // Nor past a line of words that fits no row once it holds its fields:
+        // a row whole before such a line stays whole.
+        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
@@ -1104,6 +1132,7 @@ void DataRows::ReadRun(DataRow& row) {
         std::int64_t j = first;
         for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
         count += std::max<std::int64_t>(0, r.fields - j + 1);
+        if (multi && wordLine[b]) wordFields += r.fields;
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
@@ -1131,8 +1160,9 @@ void DataRows::ReadRun(DataRow& row) {
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
       // as a row short of its fields does, never as a row that runs into
-      // another's fields, so that a whole row before it stays whole.
-      if (lost == 2 && !multi && wordLine[a]) lost = 1;
+      // another's fields or begins without the block's quote mark, so that
+      // a whole row before it stays whole.
+      if (lost >= 2 && !multi && wordLine[a]) lost = 1;
       // Nor is a row that ends with such a line and loses a mark a reading:
       // the line is no piece of it.
       if (multi && wordLine[b] && lost > 0) continue;

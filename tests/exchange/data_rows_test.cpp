@@ -2041,6 +2041,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "line %2 (\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
        "where a wavelength stands, is one of them",
        "values of its block"},
+      // Two SOCS value lines on one line, the line end between them lost:
+      // each a row of its own, the record read whole, never left out as a
+      // row of too many fields.
+      {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
       // The same line after a record's last value: no value its block holds
       // past its count, as it is none within it.
       {"SOCS", "a word-led line with a value after a record's values",
