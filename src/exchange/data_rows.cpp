@@ -1268,6 +1268,24 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      // Where rows begin with a quoted identifier and go on over lines, a
+      // row whose quoted text (an identifier) a line break parted is a row
+      // of the layout, read with that text whole: its identifiers quoted,
+      // its first wavelength one. It loses a mark as a row short of its
+      // fields, or one of whose values is none, does.
+      if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
+        for (std::size_t g = a; g < b; ++g) {
+          if (!pieces(g, false)) continue;
+          const QString glued = RowText(run, a, b, std::uint64_t{1} << (g - a));
+          const CgatsText::SplitRow f(glued, QChar(u'\t'));
+          bool row = f.Count() <= wholeAt_ + 1;
+          for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
+          double v = 0;
+          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          lost = 1;
+          glue = std::uint64_t{1} << (g - a);
+          break;
+        }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&

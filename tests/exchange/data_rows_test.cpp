@@ -1848,6 +1848,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // The same without that line, a value of row 3 gone: read with its
+      // identifier whole, row 3 is a row short of a value, which leaves the
+      // whole row before it in no doubt.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a value of it gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i + 10] = l[i + 10].left(l[i + 10].indexOf('\t'));
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"", "cannot be told"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",

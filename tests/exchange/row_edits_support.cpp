@@ -1579,7 +1579,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + drop field"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + insert a line before \"BEGIN_DATA_FORMAT\""},
@@ -1588,7 +1587,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
 };
 
 }  // namespace
