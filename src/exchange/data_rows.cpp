@@ -1595,10 +1595,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   bool back = false;
   // The rest of the row that END_DATA cut is the first row after it, and
   // holds no more fields than that row lacks.
+  bool rest = all && lastShort_ >= 0;
   // (Where rows begin with a quoted identifier, so is a row whole only with
   // a line of a word and a number among its lines, which may be none of
-  // its own.)
-  bool rest = all && (lastShort_ >= 0 || (rowsQuoted_ && lastRow_ && HoldsWordLine(*lastRow_)));
+  // its own: read when a row stands after it.)
+  bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
     if (!held_.empty()) {
@@ -1610,6 +1611,8 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // (Where rows begin with a quoted identifier, that mark tells it alone:
     // a row that begins with one is a row of its own, never that rest, and
     // one that begins otherwise begins no row.)
+    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
+    restOfWhole = false;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.

@@ -325,8 +325,11 @@ class Reader {
     // where that line is lost, the BEGIN_DATA after it: read so, every
     // column after the missing name would be read as the next one's (values
     // as wavelengths), so it is refused as a count that does not fit.
+    // (Its length looked at first: most names are neither word.)
     for (std::int64_t k = 1; k <= names.Count(); ++k)
-      if (SameWord(names(k), QLatin1StringView("END_DATA_FORMAT")) || SameWord(names(k), QLatin1StringView("BEGIN_DATA"))) {
+      if (const QStringView name = names(k);
+          (name.size() == 15 && SameWord(name, QLatin1StringView("END_DATA_FORMAT"))) ||
+          (name.size() == 10 && SameWord(name, QLatin1StringView("BEGIN_DATA")))) {
         Message(kFieldCountMismatch);
         refused_ = true;
         return;
