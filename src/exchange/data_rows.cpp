@@ -974,6 +974,21 @@ void DataRows::ReadRun(DataRow& row) {
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
   if (layout_.wavelengthField > 0) {
+    // The wavelength line k begins with where the line before it holds its
+    // head alone (a line break inside it): its rest alone goes back on the
+    // wavelength of the line before the head, the two together go on; or 0.
+    const auto HeadBefore = [&](std::size_t k) {
+      double v = 0, rest = 0, back = 0;
+      if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
+          runLines_[k - 1].line == runLines_[k].line)
+        return 0.0;
+      const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
+      const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
+      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
+                 ? v
+                 : 0.0;
+    };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
@@ -1005,7 +1020,8 @@ void DataRows::ReadRun(DataRow& row) {
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
-          WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
+          WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
+          !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is

@@ -2117,6 +2117,21 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // Or with the last wavelength of the row before broken after its first
+      // digit: the rest alone goes back, the two together go on, so the
+      // first wavelength of the row after goes back on them.
+      {"Quorvel 5.0", "a row's identifier line emptied after a last wavelength over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i] = "";
+             l.insert(i - 1, l[i - 1].left(1));
+             l[i] = l[i].mid(1);
+             return static_cast<int>(i + 3);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Two Quorvel rows joined on one line: the quote mark after a whole
       // row's fields begins the next row, so both are read, none lost.
       {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},

@@ -1577,7 +1577,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + empty + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + drop field"},
