@@ -531,8 +531,10 @@ bool DataRows::SureStart(const Line& l) {
     return true;
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
-  // whose quotes are lost): a row's other lines begin with numbers.
-  if (rowsQuoted_ && l.wordLed && RowHave() >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+  // whose quotes are lost): a row's other lines begin with numbers. (After
+  // more than a row's fields, a row has lost a mark already, or lines that
+  // begin one without its identifier stand before: the run's reading tells.)
+  if (rowsQuoted_ && l.wordLed && RowHave() == layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
     return true;
   return false;
 }

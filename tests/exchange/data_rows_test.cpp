@@ -2117,6 +2117,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // Or with a word and a number on a line among its lines of pairs: no
+      // row begins there, as the lines before it hold more than a row.
+      {"Quorvel 5.0", "a row without its identifier line, a word and a number among its lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             l.insert(i + 3, "x\t0.1");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // Or with the last wavelength of the row before broken after its first
       // digit: the rest alone goes back, the two together go on, so the
       // first wavelength of the row after goes back on them.
