@@ -2290,6 +2290,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01",
        "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines %2 to 14 "
        "after it stand outside the data block, so they were not read."},
+      // A data format section begun after an early END_DATA that runs to the
+      // end of the file says the rows it took in, with their lines.
+      {"CGATS.17 pairs", "END_DATA after row 1, a data format section begun before row 4",
+       [&](QList<QByteArray>& l) {
+         endDataAfterRow1(l);
+         const qsizetype i = LineIs(l, "END_DATA") + 3;
+         l.insert(i, "BEGIN_DATA_FORMAT");
+         return static_cast<int>(i + 2);
+       },
+       "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
+       "after it stand outside the data block, so they were not read."},
       // A keyword line joined to a row's line is that keyword's line, never a
       // specimen, and no row of the count.
       {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
