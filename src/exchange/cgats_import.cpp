@@ -214,7 +214,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         else if (formatOk && !row.whole)
           // Ended short by END_DATA or by a row after it that does not
           // continue it: its last values are not in the file.
-          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), need);
+          f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), need);
         else if (formatOk && row.Count() > formatFields && numbers.AllNumbers())
           // Surplus fields are ignored, but a name with a blank in it and no
           // quotes is two fields: its pairs are read a column late,
@@ -222,7 +222,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           f.TakeOverfullPairs(s, row, values, formatFields);
         else if (formatOk && row.Count() > formatFields)
           // Read a column late, a word of the name is no wavelength.
-          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields);
+          f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), formatFields);
         else if (!numbers.AllNumbers())
           numbers.LeaveOut(f, *s);
         else if (row.MaybeCut())

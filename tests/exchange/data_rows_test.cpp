@@ -2302,6 +2302,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
        "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
        "after it stand outside the data block, so they were not read."},
+      // A row left out over two lines is named by its own first line.
+      {"CGATS.17 pairs", "row 5 over two lines, its last value lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "END_DATA") - 1;
+         l[i].truncate(l[i].lastIndexOf('\t'));
+         SplitAfterField(l, i, 40, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03 S04",
+       "line %2 (\"S05\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
       // A keyword line joined to a row's line is that keyword's line, never a
       // specimen, and no row of the count.
       {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
