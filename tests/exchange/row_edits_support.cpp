@@ -1572,7 +1572,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
     {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
-    {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "cut the file inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
