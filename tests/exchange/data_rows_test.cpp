@@ -2370,6 +2370,20 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S03 S04",
        "line %2 (\"S05\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      // So are they where the format section is lost: a line of words alone
+      // is no row.
+      {"CGATS.17 pairs", "its format section lost, END_DATA before row 1, the format's names before row 4",
+       [](QList<QByteArray>& l) {
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "abc";
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l.insert(i, "END_DATA");
+         l.insert(i + 4, names);
+         return static_cast<int>(i + 2);
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
       // A keyword line joined to a row's line is that keyword's line, never a
       // specimen, and no row of the count.
       {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
