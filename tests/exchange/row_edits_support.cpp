@@ -1571,7 +1571,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
