@@ -1581,8 +1581,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
+    // (Where the layout marks no field's kind, a line without a number or a
+    // quoted field is one.)
     if (row.whole && row.firstLine == row.lastLine && !row.fields(1).isEmpty() && row.fields(1).front().isLetter() &&
-        FitsNoRow(row)) [[unlikely]] {
+        (FitsNoRow(row) || (!row.HoldsANumber() && !row.text.contains(u'"')))) [[unlikely]] {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }

@@ -2317,6 +2317,125 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S02 S03 S04 S05", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields",
        "over lines 8 and", "line 9 (\"S01\"): its row is split over lines 9 and 10"},
+      // CGATS.17 rows before a BEGIN_DATA lower down, the block's own lost,
+      // stand outside any block: said with their lines, never lost unsaid.
+      {"CGATS.17 pairs", "its BEGIN_DATA lost, one before row 4",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l.removeAt(i);
+         l.insert(i + 3, "BEGIN_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S04 S05", "%1: the 3 rows on lines %2 to 9 stand outside any data block, so they were not read."},
+      // A line of a word and a number after a row broken over two lines is
+      // no piece of it: the row stays whole, the line is named as a word's.
+      {"CGATS.17 pairs", "row 2 over two lines, a word and a number after it",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         SplitAfterField(l, i, 40, nullptr);
+         l.insert(i + 2, "x\t0.1");
+         return static_cast<int>(i + 3);
+       },
+       all, "%1: line %2, which begins with the word \"x\" and does not fit a row's fields", "more than the 5"},
+      // The format's names again after an early END_DATA are no row of those
+      // that stand outside the block.
+      {"CGATS.17 pairs", "END_DATA after row 1, the format's names before row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         l.insert(at + 2, l[LineIs(l, "BEGIN_DATA_FORMAT") + 1]);
+         return at + 1;
+       },
+       "S01",
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A data format section begun after an early END_DATA that runs to the
+      // end of the file says the rows it took in, with their lines.
+      {"CGATS.17 pairs", "END_DATA after row 1, a data format section begun before row 4",
+       [&](QList<QByteArray>& l) {
+         endDataAfterRow1(l);
+         const qsizetype i = LineIs(l, "END_DATA") + 3;
+         l.insert(i, "BEGIN_DATA_FORMAT");
+         return static_cast<int>(i + 2);
+       },
+       "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
+       "after it stand outside the data block, so they were not read."},
+      // A row left out over two lines is named by its own first line.
+      {"CGATS.17 pairs", "row 5 over two lines, its last value lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "END_DATA") - 1;
+         l[i].truncate(l[i].lastIndexOf('\t'));
+         SplitAfterField(l, i, 40, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03 S04",
+       "line %2 (\"S05\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      // So are they where the format section is lost: a line of words alone
+      // is no row.
+      {"CGATS.17 pairs", "its format section lost, END_DATA before row 1, the format's names before row 4",
+       [](QList<QByteArray>& l) {
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "abc";
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l.insert(i, "END_DATA");
+         l.insert(i + 4, names);
+         return static_cast<int>(i + 2);
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A keyword line joined to a row's line is that keyword's line, never a
+      // specimen, and no row of the count.
+      {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tNUMBER_OF_FIELDS\t73";
+         return static_cast<int>(i + 1);
+       },
+       all, "%1: line %2 begins with the keyword NUMBER_OF_FIELDS inside a data block", "left out"},
+      // Where the rows quote their identifiers, a line of a row's fields
+      // after its identifier is a row that lost it, named by its own line,
+      // never the rest of the row before it (whose last value broke).
+      {"CGATS.17 pairs", "row 2's last value broken, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l.insert(i + 1, l[i].right(2));
+         l[i].chop(2);
+         l[i + 2].remove(0, l[i + 2].indexOf('\t') + 1);
+         return static_cast<int>(i + 3);
+       },
+       "S01 S02 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
+      // A word in a row's place is no row, and the row after it that lost
+      // its identifier is named by its own line, never by the word's.
+      {"CGATS.17 pairs", "a word in row 2's place, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] = "abc";
+         l[i + 1].remove(0, l[i + 1].indexOf('\t') + 1);
+         return static_cast<int>(i + 2);
+       },
+       "S01 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
+      // A word and a number at the end of a whole row's line begin no row.
+      {"CGATS.17 pairs", "a word and a number at the end of row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tx\t0.1";
+         return 0;
+       },
+       all, "", "left out"},
+      // A word in the first row's place tells nothing of how the rows write
+      // their identifiers: the quoted ones after it do, and a short row
+      // after the word is named by its own line.
+      {"CGATS.17 pairs", "a word in row 1's place, row 2 a value short",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         l[i + 1].truncate(l[i + 1].lastIndexOf('\t'));
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

@@ -1556,7 +1556,6 @@ struct OpenClass {
 };
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Cgats, Shape::Plain, "split before field + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + drop field + drop field"},
@@ -1570,10 +1569,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "replace by a word + drop field + drop field"},
     {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
-    {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
-    {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
