@@ -449,6 +449,15 @@ std::int64_t DataRows::RowHave() const {
   return n;
 }
 
+bool DataRows::HoldsWordLine(const DataRow& row) const {
+  const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+  for (std::size_t k = 1; k < row.lineStarts.size(); ++k) {
+    const QStringView first = all(row.lineStarts[k].first);
+    if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
+  }
+  return false;
+}
+
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted.
@@ -485,8 +494,9 @@ bool DataRows::SureStart(const Line& l) {
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
-    // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || RowHave() >= layout_.fields) return true;
+    // is none, unless the run holds a whole row before it, and no more (a
+    // row of more fields has lost a mark already: the run's reading tells).
+    if (l.fields >= layout_.identifiers || RowHave() == layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -964,6 +974,21 @@ void DataRows::ReadRun(DataRow& row) {
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
   if (layout_.wavelengthField > 0) {
+    // The wavelength line k begins with where the line before it holds its
+    // head alone (a line break inside it): its rest alone goes back on the
+    // wavelength of the line before the head, the two together go on; or 0.
+    const auto HeadBefore = [&](std::size_t k) {
+      double v = 0, rest = 0, back = 0;
+      if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
+          runLines_[k - 1].line == runLines_[k].line)
+        return 0.0;
+      const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
+      const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
+      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
+                 ? v
+                 : 0.0;
+    };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
@@ -995,7 +1020,8 @@ void DataRows::ReadRun(DataRow& row) {
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
-          WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
+          WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
+          !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
@@ -1258,6 +1284,24 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      // Where rows begin with a quoted identifier and go on over lines, a
+      // row whose quoted text (an identifier) a line break parted is a row
+      // of the layout, read with that text whole: its identifiers quoted,
+      // its first wavelength one. It loses a mark as a row short of its
+      // fields, or one of whose values is none, does.
+      if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
+        for (std::size_t g = a; g < b; ++g) {
+          if (!pieces(g, false)) continue;
+          const QString glued = RowText(run, a, b, std::uint64_t{1} << (g - a));
+          const CgatsText::SplitRow f(glued, QChar(u'\t'));
+          bool row = f.Count() <= wholeAt_ + 1;
+          for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
+          double v = 0;
+          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          lost = 1;
+          glue = std::uint64_t{1} << (g - a);
+          break;
+        }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
@@ -1483,6 +1527,7 @@ bool DataRows::Next(DataRow& row) {
   }
   ++read_;
   lastShort_ = row.whole ? -1 : row.Count();
+  lastRow_ = &row;
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1567,6 +1612,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   // The rest of the row that END_DATA cut is the first row after it, and
   // holds no more fields than that row lacks.
   bool rest = all && lastShort_ >= 0;
+  // (Where rows begin with a quoted identifier, so is a row whole only with
+  // a line of a word and a number among its lines, which may be none of
+  // its own: read when a row stands after it.)
+  bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
     if (!held_.empty()) {
@@ -1578,6 +1627,8 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // (Where rows begin with a quoted identifier, that mark tells it alone:
     // a row that begins with one is a row of its own, never that rest, and
     // one that begins otherwise begins no row.)
+    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
+    restOfWhole = false;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.

@@ -405,6 +405,9 @@ class DataRows {
   // put in among a row's lines as well as a piece of one), which tell no
   // row whole. Read when asked, from the run's text: no line costs more.
   std::int64_t RowHave() const;
+  // Whether a line of the row after its first begins with a word (a word
+  // and a number), read from its text.
+  [[gnu::cold]] bool HoldsWordLine(const DataRow& row) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0.
@@ -530,6 +533,9 @@ class DataRows {
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).
   std::int64_t lastShort_ = -1;
+  // The last row handed out, in the reader's room (which it may change
+  // after: only its text and its lines' starts are read, by PastRows).
+  const DataRow* lastRow_ = nullptr;
 
  public:
   // Never reads on past the announced rows (a format section's names).

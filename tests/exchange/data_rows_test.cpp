@@ -1719,6 +1719,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA before row 3's last pair, a word and a number among its
+      // lines before: that pair is the rest of row 3, no row after it.
+      {"Quorvel 5.0", "END_DATA before a row's last pair, a word and a number among its lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "END_DATA");
+         l.insert(i + 10, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
       // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
       // the rows between stand outside, and the count is said once, of the
       // rows of both blocks.
@@ -1838,6 +1848,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // The same without that line, a value of row 3 gone: read with its
+      // identifier whole, row 3 is a row short of a value, which leaves the
+      // whole row before it in no doubt.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a value of it gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i + 10] = l[i + 10].left(l[i + 10].indexOf('\t'));
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"", "cannot be told"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -2081,6 +2103,35 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S03");
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with a wavelength of it quoted: a quote-led line of a pair
+      // begins no row where the lines before it hold more than a row.
+      {"Quorvel 5.0", "a row without its identifier line, a wavelength of it quoted",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             l[i + 2] = "\"" + l[i + 2].replace("\t", "\"\t");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
+      // Or with the last wavelength of the row before broken after its first
+      // digit: the rest alone goes back, the two together go on, so the
+      // first wavelength of the row after goes back on them.
+      {"Quorvel 5.0", "a row's identifier line emptied after a last wavelength over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i] = "";
+             l.insert(i - 1, l[i - 1].left(1));
+             l[i] = l[i].mid(1);
+             return static_cast<int>(i + 3);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Two Quorvel rows joined on one line: the quote mark after a whole
       // row's fields begins the next row, so both are read, none lost.
       {"Quorvel 3.0", "two rows joined on one line", joinedBefore("\"S03\""), all, ""},
@@ -2166,6 +2217,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
            if (line.startsWith("SAMPLE_ID1")) {
              const qsizetype at = line.indexOf("SPECTRAL_NM");
              line.remove(at, qsizetype(sizeof "SPECTRAL_NM"));
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // The same with its END_DATA_FORMAT line emptied: the BEGIN_DATA after
+      // it is no name either.
+      {"Quorvel 3.0", "a format a name short, its END_DATA_FORMAT line empty",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             line.chop(qsizetype(sizeof "\tSPECTRAL_VAL") - 1);
+             l[LineIs(l, "END_DATA_FORMAT")] = "";
              return 0;
            }
          throw std::logic_error("no format names");
