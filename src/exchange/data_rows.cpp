@@ -1060,7 +1060,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
-        if (!layout_.endData ? !NumberLed(head) : r.startsOpen || (Numbered() ? WholeNumber(head, v) : !NumberLed(head)))
+        // (Where rows begin with a running number, a line that begins with a
+        // name is a row that lost its number, no rest of the second row.)
+        if (!layout_.endData ? !NumberLed(head)
+                             : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
           break;
       }
       if (multi) {

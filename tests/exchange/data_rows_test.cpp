@@ -2219,6 +2219,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "", splitSaid, "its row holds 37 fields",
        "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // A row with a field too many, the row after it without its running
+      // number: each is a row of its own, named by its own line, never one
+      // piece of both.
+      {"X-Rite", "a field after row 1's number, row 2 without its number",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace(0, 1, "1\t0.5");
+         l[i + 1].remove(0, 2);
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"0.0700\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
+       "line 8 (\"0.5\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
       // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
       // outside every block, said with their lines.
       {"X-Rite", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",

@@ -1578,7 +1578,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "insert a line before \"SampleID\\tSAMPLE_NAM\" + insert a line before \"END_DATA\" + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "delete + split before field + drop field"},
@@ -1606,9 +1605,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "delete + quote field + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + drop field"},
-    {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"END_DATA\" + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
-    {Layout::XRite, Shape::Plain, "a blank inside the unquoted name: + insert a line before \"x\\t0.1\" + replace by \"#\""},
-    {Layout::XRite, Shape::Plain, "add a field at the end + drop field + insert a line before \"x\\t0.1\""},
     {Layout::XRite, Shape::Plain, "break the line inside"},
 };
 
