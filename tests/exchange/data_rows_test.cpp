@@ -1543,6 +1543,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.insert(i + 1, f.mid(12).join('\t'));
     return static_cast<int>(i + 1);
   };
+  // The rows numbered 10 to 14, row 3's line broken after the first digit
+  // of its number: the line of that digit.
+  const Edit numberBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype first = LineIs(l, "BEGIN_DATA") + 1;
+    for (qsizetype i = first; i < first + 5; ++i) l[i].replace(0, 1, QByteArray::number(i - first + 10));
+    const qsizetype i = row3(l);
+    l.insert(i + 1, l[i].mid(1));
+    l[i].truncate(1);
+    return static_cast<int>(i + 1);
+  };
   // The block's BEGIN_DATA line a word, a BEGIN_DATA before row 3: the
   // line of row 1.
   const Edit beginDataBeforeRow3 = [row3](QList<QByteArray>& l) {
@@ -2205,6 +2215,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        splitSaid, moreRows},
       {"MeasureTool", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
        splitSaid, moreRows},
+      // The rows numbered from 10, row 3 broken after the first digit of its
+      // number: the digit and the line after it are that row, never the
+      // last value of the row before and a row numbered 2.
+      {"X-Rite", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
       // A format of a name more than the rows hold, a row broken before the
       // quote mark that closes its name: the pieces hold a row's fields but
       // that one, one row split, never a row of its own named by a value.
