@@ -464,6 +464,22 @@ bool DataRows::SureStart(const Line& l) {
   if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
     return false;
   if (l.whole) {
+    // Where rows begin with a running number, a whole line whose first field
+    // goes on from a lone piece of a number after a whole row, the two the
+    // next running number, may be that row broken inside its number: the
+    // reading tells.
+    if (Numbered() && !runLines_.empty() && runLines_.back().fields == 1 && have_ - 1 >= layout_.fields &&
+        RunNumbered()) [[unlikely]] {
+      const RunLine& last = runLines_.back();
+      const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
+      const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
+      // (Written as a running number is, without a leading zero: a value's
+      // last digit before a row's number makes none.)
+      if (NumberPiece(lead) &&
+          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) ==
+              QString::number(runNumber_ + 1, 'f', 0))
+        return false;
+    }
     // Where rows stand on one line and begin with their names (texts before
     // the numbers, and no running number, nor one a row has yet to rule
     // out), a whole line right after a line of a row's names alone may be
@@ -1072,6 +1088,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
                       (namesTold_ && NumberLed(field))))
         bad = true;
+      // A row after the run's first runs its number on from the rows
+      // before it in the reading (a row between them may be gone).
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && v < runNumber_ + static_cast<double>(rows[a]))
+        bad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1124,7 +1144,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
-        if (!layout_.endData ? !NumberLed(head) : r.startsOpen || (Numbered() ? WholeNumber(head, v) : !NumberLed(head)))
+        // (Where rows begin with a running number, a line that begins with a
+        // name is a row that lost its number, no rest of the second row.)
+        if (!layout_.endData ? !NumberLed(head)
+                             : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
           break;
       }
       if (multi) {

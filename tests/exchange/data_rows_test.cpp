@@ -1543,6 +1543,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.insert(i + 1, f.mid(12).join('\t'));
     return static_cast<int>(i + 1);
   };
+  // The rows numbered 10 to 14, row 3's line broken after the first digit
+  // of its number: the line of that digit.
+  const Edit numberBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype first = LineIs(l, "BEGIN_DATA") + 1;
+    for (qsizetype i = first; i < first + 5; ++i) l[i].replace(0, 1, QByteArray::number(i - first + 10));
+    const qsizetype i = row3(l);
+    l.insert(i + 1, l[i].mid(1));
+    l[i].truncate(1);
+    return static_cast<int>(i + 1);
+  };
   // The block's BEGIN_DATA line a word, a BEGIN_DATA before row 3: the
   // line of row 1.
   const Edit beginDataBeforeRow3 = [row3](QList<QByteArray>& l) {
@@ -2327,6 +2337,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        splitSaid, moreRows},
       {"MeasureTool", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
        splitSaid, moreRows},
+      // The rows numbered from 10, row 3 broken after the first digit of its
+      // number: the digit and the line after it are that row, never the
+      // last value of the row before and a row numbered 2.
+      {"X-Rite", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
       // A format of a name more than the rows hold, a row broken before the
       // quote mark that closes its name: the pieces hold a row's fields but
       // that one, one row split, never a row of its own named by a value.
@@ -2341,6 +2356,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "", splitSaid, "its row holds 37 fields",
        "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // A row with a field too many, the row after it without its running
+      // number: each is a row of its own, named by its own line, never one
+      // piece of both.
+      {"X-Rite", "a field after row 1's number, row 2 without its number",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace(0, 1, "1\t0.5");
+         l[i + 1].remove(0, 2);
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"0.0700\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
+       "line 8 (\"0.5\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
       // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
       // outside every block, said with their lines.
       {"X-Rite", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",
