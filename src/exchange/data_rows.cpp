@@ -407,6 +407,32 @@ bool NumberPiece(QStringView t) {
   return true;
 }
 
+// Where a field that begins with a number (digits, a point, an exponent)
+// goes on with a word right after it: where that word begins, or 0.
+qsizetype WordAfterNumber(QStringView f) {
+  const auto digit = [&](qsizetype k) { return k < f.size() && f[k].isDigit(); };
+  qsizetype i = 0;
+  if (i < f.size() && (f[i] == u'+' || f[i] == u'-')) ++i;
+  const qsizetype from = i;
+  while (digit(i)) ++i;
+  bool digits = i > from;
+  if (i < f.size() && (f[i] == u'.' || f[i] == u',')) {
+    ++i;
+    digits = digits || digit(i);
+    while (digit(i)) ++i;
+  }
+  if (!digits) return 0;
+  if (i < f.size() && (f[i] == u'e' || f[i] == u'E')) {
+    qsizetype k = i + 1;
+    if (k < f.size() && (f[k] == u'+' || f[k] == u'-')) ++k;
+    if (digit(k)) {
+      i = k;
+      while (digit(i)) ++i;
+    }
+  }
+  return i < f.size() && f[i].isLetter() ? i : 0;
+}
+
 bool HoldsNumber(const CgatsText::SplitRow& fields) {
   for (const QStringView field : fields.Views()) {
     double v = 0;
@@ -773,6 +799,28 @@ void DataRows::CutInsideLines(const QString& run) {
   const QChar sep = cells ? layout_.separator : QChar(u'\t');
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
+    if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
+        i + 1 < runLines_.size()) {
+      // Where rows begin with names that are words and end with a value,
+      // a row's last cell that holds a number and then a word, with lines
+      // after it that go on the run, is that value and the next row's name,
+      // the line end between them lost: the next row begins at the word.
+      const CgatsText::SplitRow cellsOf(QStringView(run).mid(r.from, r.to - r.from), sep);
+      const QStringView last = cellsOf(need);
+      const qsizetype word = WordAfterNumber(last);
+      if (word > 0) {
+        const qsizetype cut = (last.data() - run.constData()) + word;
+        RunLine left = r, right = r;
+        left.to = cut;
+        right.from = cut;
+        right.fields = 1;
+        right.sure = right.inCell = true;
+        right.startsOpen = false;
+        runLines_[i] = left;
+        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+        continue;
+      }
+    }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
     const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
     std::int64_t at = 0;
@@ -1286,7 +1334,7 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure && !runLines_[a].inCell) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
       // unread (they stay the cells of the row before, below): so are the
       // lines that go on with them, and said.
@@ -1302,7 +1350,8 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
-    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure &&
+        !runLines_[parts[g + 1].first].inCell) {
       // A spreadsheet's row is its line, the cells past its last value column
       // that begin another row its own: read as its format reads them.
       const RunLine& past = runLines_[parts[g + 1].first];

@@ -393,6 +393,7 @@ class DataRows {
     std::int64_t fields = 0, line = 0;
     bool endsInTab = false, cut = false;
     bool sure = false;            // a row begins at it (a cut inside a line)
+    bool inCell = false;          // that cut stands inside a cell, after its value
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
     bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
