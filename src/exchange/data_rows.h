@@ -427,7 +427,10 @@ class DataRows {
   // marks fit best, handed out in order (the first into `row`, the rest held).
   void ReadRun(DataRow& row);
   // A line holding more than a row's fields, split where a field carries the
-  // mark a row begins with (two rows on one line).
+  // mark a row begins with (two rows on one line); and a sheet's line whose
+  // last value cell goes on with a word, which the run's lines after it go
+  // on with, split at that word (the next row's name, the line end before
+  // it lost).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a
