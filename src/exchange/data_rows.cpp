@@ -567,12 +567,6 @@ void DataRows::TellNamesFurtherOn() {
   Ahead();
 }
 
-bool DataRows::MayBeginRow(QStringView first) const {
-  double v = 0;
-  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
-         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
-}
-
 bool DataRows::GoesOnRun(const Line& l) {
   // (Where the rows past a block are counted, a keyword line may begin the
   // reader's next block, and ends them; where rows are numbers or quoted
@@ -1038,6 +1032,15 @@ void DataRows::ReadRun(DataRow& row) {
     const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  const auto mayBeginRow = [&](QStringView first) {
+    double v = 0;
+    return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+           !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
+  };
   // Each row that begins at line a, read on over the lines after it: its
   // fields' kinds judged as they come, the start of its own fields fixed.
   for (std::size_t a = 0; a < m; ++a) {
@@ -1088,17 +1091,17 @@ void DataRows::ReadRun(DataRow& row) {
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
     // Where rows stand on one line, whether each of the row's lines after
-    // its first may begin no row (MayBeginRow; one that begins with the
+    // its first may begin no row (mayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
     // whatever it then lacks, as a row of them alone would lose its first
     // mark as well. (From a line that may begin a row, or the run's first,
     // which begins whatever the run holds: a line that may begin none, a
     // word where rows begin with their running number, takes no lines on.)
-    bool goesOn = !layout_.spansLines && (a == 0 || MayBeginRow(fieldAt(a, false)));
+    bool goesOn = !layout_.spansLines && (a == 0 || mayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
+      if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
@@ -1200,7 +1203,7 @@ void DataRows::ReadRun(DataRow& row) {
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
-            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+            if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
             } else {

@@ -408,11 +408,6 @@ class DataRows {
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first whole line further on tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
-  // Whether a line whose first field is `first` may begin a row by itself:
-  // that field is what a row's first may be (the running number, a quoted
-  // identifier, a name that no number leads, where the block's rows begin
-  // so).
-  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
