@@ -481,6 +481,16 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
   const auto fiveAnnounced = [](QByteArray bytes) { return bytes.replace("NUMBER_OF_SETS\t3", "NUMBER_OF_SETS\t5"); };
   const auto insideThirdRow = [](const Made& m) { return m.bytes.left(m.insideThirdRow); };
   const auto afterThirdRow = [](const Made& m) { return WithoutEndData(m.bytes); };
+  // The rows numbered 11 on, the file cut after the first digit of the third
+  // row's number.
+  const auto insideThirdNumber = [](const Made& m) {
+    QByteArray b = m.bytes.left(m.afterSecondRow);
+    for (const char* sep : {" ", "\t"})
+      for (int r = 0; r < 2; ++r)
+        b.replace("\r\n" + QByteArray::number(r + 1) + sep + "S" + QByteArray::number(r),
+                  "\r\n" + QByteArray::number(r + 11) + sep + "S" + QByteArray::number(r));
+    return b + "1";
+  };
   struct Case {
     const char* format;
     std::function<QByteArray(const Made&)> cut;
@@ -497,6 +507,14 @@ TEST(ImportEndings, WhereAnnouncedRowsAreMissingTheMessageCountsTheRowsThere) {
       {"MeasureTool", insideThirdRow, 2,
        {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
         "line 9 (\"S2\"): the file ends before all its values"}},
+      // The end of the file cut the third row inside its running number:
+      // the second row stays whole, and kept.
+      {"CGATS.17 wavelength columns", insideThirdNumber, 2,
+       {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
+        "line 10 (\"\"): the file ends before all its values"}},
+      {"MeasureTool", insideThirdNumber, 2,
+       {"the file ends inside row 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing).",
+        "line 9 (\"\"): the file ends before all its values"}},
       // Whole rows: the file holds 3 of the 5.
       {"CGATS.17 pairs", afterThirdRow, 3,
        {"the file ends after 3 of the 5 data rows that NUMBER_OF_SETS announced (2 missing)."}},
