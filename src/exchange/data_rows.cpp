@@ -886,11 +886,13 @@ void DataRows::CutInsideLines(const QString& run) {
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
-      // row holds one, are a row of their own (two rows on one line, the
-      // line end between them lost); a field put in on a row's line holds
-      // no row, and leaves it a row of too many fields.
-      double v = 0;
-      bool marked = layout_.numbersFrom > 0;
+      // row holds one and its first above the row's before it (a block's
+      // wavelengths rise), are a row of their own (two rows on one line,
+      // the line end between them lost); fields put in on a row's line hold
+      // no row, and leave it a row of too many fields.
+      double v = 0, first = 0, next = 0;
+      bool marked = layout_.numbersFrom > 0 && FieldNumber(fields(1), first) &&
+                    FieldNumber(fields(need + 1), next) && next > first;
       for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
         marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
       if (marked) at = need + 1;

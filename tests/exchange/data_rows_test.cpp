@@ -2067,6 +2067,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // each a row of its own, the record read whole, never left out as a
       // row of too many fields.
       {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
+      // Two numbers put in after a SOCS value, the first below the line's
+      // wavelength: no value line of the block, so the line is a row of too
+      // many fields, never two rows that would read every value after it a
+      // wavelength late.
+      {"SOCS", "two numbers put in after a value", socsLine(3, 10, [](QByteArray& t) { t += "\t7\t8"; }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 4 fields where NUMBER_OF_FIELDS announces 2"},
       // The same line after a record's last value: no value its block holds
       // past its count, as it is none within it.
       {"SOCS", "a word-led line with a value after a record's values",
