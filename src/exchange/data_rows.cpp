@@ -378,6 +378,32 @@ bool NumberPiece(QStringView t) {
   return true;
 }
 
+// Where a field that begins with a number (digits, a point, an exponent)
+// goes on with a word right after it: where that word begins, or 0.
+qsizetype WordAfterNumber(QStringView f) {
+  const auto digit = [&](qsizetype k) { return k < f.size() && f[k].isDigit(); };
+  qsizetype i = 0;
+  if (i < f.size() && (f[i] == u'+' || f[i] == u'-')) ++i;
+  const qsizetype from = i;
+  while (digit(i)) ++i;
+  bool digits = i > from;
+  if (i < f.size() && (f[i] == u'.' || f[i] == u',')) {
+    ++i;
+    digits = digits || digit(i);
+    while (digit(i)) ++i;
+  }
+  if (!digits) return 0;
+  if (i < f.size() && (f[i] == u'e' || f[i] == u'E')) {
+    qsizetype k = i + 1;
+    if (k < f.size() && (f[k] == u'+' || f[k] == u'-')) ++k;
+    if (digit(k)) {
+      i = k;
+      while (digit(i)) ++i;
+    }
+  }
+  return i < f.size() && f[i].isLetter() ? i : 0;
+}
+
 bool HoldsNumber(const CgatsText::SplitRow& fields) {
   for (const QStringView field : fields.Views()) {
     double v = 0;
@@ -464,6 +490,22 @@ bool DataRows::SureStart(const Line& l) {
   if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
     return false;
   if (l.whole) {
+    // Where rows begin with a running number, a whole line whose first field
+    // goes on from a lone piece of a number after a whole row, the two the
+    // next running number, may be that row broken inside its number: the
+    // reading tells.
+    if (Numbered() && !runLines_.empty() && runLines_.back().fields == 1 && have_ - 1 >= layout_.fields &&
+        RunNumbered()) [[unlikely]] {
+      const RunLine& last = runLines_.back();
+      const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
+      const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
+      // (Written as a running number is, without a leading zero: a value's
+      // last digit before a row's number makes none.)
+      if (NumberPiece(lead) &&
+          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) ==
+              QString::number(runNumber_ + 1, 'f', 0))
+        return false;
+    }
     // Where rows stand on one line and begin with their names (texts before
     // the numbers, and no running number, nor one a row has yet to rule
     // out), a whole line right after a line of a row's names alone may be
@@ -560,12 +602,6 @@ void DataRows::TellNamesFurtherOn() {
   while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
   aheadLine_ = -1;
   Ahead();
-}
-
-bool DataRows::MayBeginRow(QStringView first) const {
-  double v = 0;
-  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
-         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
 }
 
 bool DataRows::GoesOnRun(const Line& l) {
@@ -798,6 +834,28 @@ void DataRows::CutInsideLines(const QString& run) {
   const QChar sep = cells ? layout_.separator : QChar(u'\t');
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
+    if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
+        i + 1 < runLines_.size()) {
+      // Where rows begin with names that are words and end with a value,
+      // a row's last cell that holds a number and then a word, with lines
+      // after it that go on the run, is that value and the next row's name,
+      // the line end between them lost: the next row begins at the word.
+      const CgatsText::SplitRow cellsOf(QStringView(run).mid(r.from, r.to - r.from), sep);
+      const QStringView last = cellsOf(need);
+      const qsizetype word = WordAfterNumber(last);
+      if (word > 0) {
+        const qsizetype cut = (last.data() - run.constData()) + word;
+        RunLine left = r, right = r;
+        left.to = cut;
+        right.from = cut;
+        right.fields = 1;
+        right.sure = right.inCell = true;
+        right.startsOpen = false;
+        runLines_[i] = left;
+        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+        continue;
+      }
+    }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
     const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
     const CgatsText::SplitRow fields(text, sep);
@@ -830,11 +888,13 @@ void DataRows::CutInsideLines(const QString& run) {
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
-      // row holds one, are a row of their own (two rows on one line, the
-      // line end between them lost); a field put in on a row's line holds
-      // no row, and leaves it a row of too many fields.
-      double v = 0;
-      bool marked = layout_.numbersFrom > 0;
+      // row holds one and its first above the row's before it (a block's
+      // wavelengths rise), are a row of their own (two rows on one line,
+      // the line end between them lost); fields put in on a row's line hold
+      // no row, and leave it a row of too many fields.
+      double v = 0, first = 0, next = 0;
+      bool marked = layout_.numbersFrom > 0 && FieldNumber(fields(1), first) &&
+                    FieldNumber(fields(need + 1), next) && next > first;
       for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
         marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
       if (marked) at = need + 1;
@@ -1061,6 +1121,15 @@ void DataRows::ReadRun(DataRow& row) {
     const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  const auto mayBeginRow = [&](QStringView first) {
+    double v = 0;
+    return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+           !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
+  };
   // Each row that begins at line a, read on over the lines after it: its
   // fields' kinds judged as they come, the start of its own fields fixed.
   for (std::size_t a = 0; a < m; ++a) {
@@ -1073,6 +1142,10 @@ void DataRows::ReadRun(DataRow& row) {
       double v = 0;
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
                       (namesTold_ && NumberLed(field))))
+        bad = true;
+      // A row after the run's first runs its number on from the rows
+      // before it in the reading (a row between them may be gone).
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && v < runNumber_ + static_cast<double>(rows[a]))
         bad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
@@ -1112,21 +1185,24 @@ void DataRows::ReadRun(DataRow& row) {
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
-    // its first may begin no row (MayBeginRow; one that begins with the
+    // its first may begin no row (mayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
     // whatever it then lacks, as a row of them alone would lose its first
     // mark as well. (From a line that may begin a row, or the run's first,
     // which begins whatever the run holds: a line that may begin none, a
     // word where rows begin with their running number, takes no lines on.)
-    bool goesOn = !layout_.spansLines && (a == 0 || MayBeginRow(fieldAt(a, false)));
+    bool goesOn = !layout_.spansLines && (a == 0 || mayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
+      if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
-        if (!layout_.endData ? !NumberLed(head) : r.startsOpen || (Numbered() ? WholeNumber(head, v) : !NumberLed(head)))
+        // (Where rows begin with a running number, a line that begins with a
+        // name is a row that lost its number, no rest of the second row.)
+        if (!layout_.endData ? !NumberLed(head)
+                             : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
           break;
       }
       if (multi) {
@@ -1228,7 +1304,7 @@ void DataRows::ReadRun(DataRow& row) {
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
-            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+            if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
             } else {
@@ -1380,7 +1456,7 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure && !runLines_[a].inCell) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
       // unread (they stay the cells of the row before, below): so are the
       // lines that go on with them, and said.
@@ -1396,7 +1472,8 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
-    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure &&
+        !runLines_[parts[g + 1].first].inCell) {
       // A spreadsheet's row is its line, the cells past its last value column
       // that begin another row its own: read as its format reads them.
       const RunLine& past = runLines_[parts[g + 1].first];
@@ -1634,8 +1711,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
+    // (Where the layout marks no field's kind, a line without a number or a
+    // quoted field is one.)
     if (row.whole && row.firstLine == row.lastLine && !row.fields(1).isEmpty() && row.fields(1).front().isLetter() &&
-        FitsNoRow(row)) [[unlikely]] {
+        (FitsNoRow(row) || (!row.HoldsANumber() && !row.text.contains(u'"')))) [[unlikely]] {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }

@@ -388,6 +388,7 @@ class DataRows {
     std::int64_t fields = 0, line = 0;
     bool endsInTab = false, cut = false;
     bool sure = false;            // a row begins at it (a cut inside a line)
+    bool inCell = false;          // that cut stands inside a cell, after its value
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
     bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
@@ -415,11 +416,6 @@ class DataRows {
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first whole line further on tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
-  // Whether a line whose first field is `first` may begin a row by itself:
-  // that field is what a row's first may be (the running number, a quoted
-  // identifier, a name that no number leads, where the block's rows begin
-  // so).
-  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
@@ -434,7 +430,10 @@ class DataRows {
   // marks fit best, handed out in order (the first into `row`, the rest held).
   void ReadRun(DataRow& row);
   // A line holding more than a row's fields, split where a field carries the
-  // mark a row begins with (two rows on one line).
+  // mark a row begins with (two rows on one line); and a sheet's line whose
+  // last value cell goes on with a word, which the run's lines after it go
+  // on with, split at that word (the next row's name, the line end before
+  // it lost).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a

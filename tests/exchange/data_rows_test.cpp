@@ -1543,6 +1543,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.insert(i + 1, f.mid(12).join('\t'));
     return static_cast<int>(i + 1);
   };
+  // The rows numbered 10 to 14, row 3's line broken after the first digit
+  // of its number: the line of that digit.
+  const Edit numberBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype first = LineIs(l, "BEGIN_DATA") + 1;
+    for (qsizetype i = first; i < first + 5; ++i) l[i].replace(0, 1, QByteArray::number(i - first + 10));
+    const qsizetype i = row3(l);
+    l.insert(i + 1, l[i].mid(1));
+    l[i].truncate(1);
+    return static_cast<int>(i + 1);
+  };
   // The block's BEGIN_DATA line a word, a BEGIN_DATA before row 3: the
   // line of row 1.
   const Edit beginDataBeforeRow3 = [row3](QList<QByteArray>& l) {
@@ -2057,6 +2067,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // each a row of its own, the record read whole, never left out as a
       // row of too many fields.
       {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
+      // Two numbers put in after a SOCS value, the first below the line's
+      // wavelength: no value line of the block, so the line is a row of too
+      // many fields, never two rows that would read every value after it a
+      // wavelength late.
+      {"SOCS", "two numbers put in after a value", socsLine(3, 10, [](QByteArray& t) { t += "\t7\t8"; }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 4 fields where NUMBER_OF_FIELDS announces 2"},
       // The same line after a record's last value: no value its block holds
       // past its count, as it is none within it.
       {"SOCS", "a word-led line with a value after a record's values",
@@ -2341,6 +2357,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        splitSaid, moreRows},
       {"MeasureTool", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
        splitSaid, moreRows},
+      // The rows numbered from 10, row 3 broken after the first digit of its
+      // number: the digit and the line after it are that row, never the
+      // last value of the row before and a row numbered 2.
+      {"X-Rite", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
       // A format of a name more than the rows hold, a row broken before the
       // quote mark that closes its name: the pieces hold a row's fields but
       // that one, one row split, never a row of its own named by a value.
@@ -2355,6 +2376,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "", splitSaid, "its row holds 37 fields",
        "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // A row with a field too many, the row after it without its running
+      // number: each is a row of its own, named by its own line, never one
+      // piece of both.
+      {"X-Rite", "a field after row 1's number, row 2 without its number",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace(0, 1, "1\t0.5");
+         l[i + 1].remove(0, 2);
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"0.0700\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
+       "line 8 (\"0.5\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
       // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
       // outside every block, said with their lines.
       {"X-Rite", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",
@@ -2395,6 +2428,125 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S02 S03 S04 S05", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields",
        "over lines 8 and", "line 9 (\"S01\"): its row is split over lines 9 and 10"},
+      // CGATS.17 rows before a BEGIN_DATA lower down, the block's own lost,
+      // stand outside any block: said with their lines, never lost unsaid.
+      {"CGATS.17 pairs", "its BEGIN_DATA lost, one before row 4",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l.removeAt(i);
+         l.insert(i + 3, "BEGIN_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S04 S05", "%1: the 3 rows on lines %2 to 9 stand outside any data block, so they were not read."},
+      // A line of a word and a number after a row broken over two lines is
+      // no piece of it: the row stays whole, the line is named as a word's.
+      {"CGATS.17 pairs", "row 2 over two lines, a word and a number after it",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         SplitAfterField(l, i, 40, nullptr);
+         l.insert(i + 2, "x\t0.1");
+         return static_cast<int>(i + 3);
+       },
+       all, "%1: line %2, which begins with the word \"x\" and does not fit a row's fields", "more than the 5"},
+      // The format's names again after an early END_DATA are no row of those
+      // that stand outside the block.
+      {"CGATS.17 pairs", "END_DATA after row 1, the format's names before row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         l.insert(at + 2, l[LineIs(l, "BEGIN_DATA_FORMAT") + 1]);
+         return at + 1;
+       },
+       "S01",
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A data format section begun after an early END_DATA that runs to the
+      // end of the file says the rows it took in, with their lines.
+      {"CGATS.17 pairs", "END_DATA after row 1, a data format section begun before row 4",
+       [&](QList<QByteArray>& l) {
+         endDataAfterRow1(l);
+         const qsizetype i = LineIs(l, "END_DATA") + 3;
+         l.insert(i, "BEGIN_DATA_FORMAT");
+         return static_cast<int>(i + 2);
+       },
+       "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
+       "after it stand outside the data block, so they were not read."},
+      // A row left out over two lines is named by its own first line.
+      {"CGATS.17 pairs", "row 5 over two lines, its last value lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "END_DATA") - 1;
+         l[i].truncate(l[i].lastIndexOf('\t'));
+         SplitAfterField(l, i, 40, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03 S04",
+       "line %2 (\"S05\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      // So are they where the format section is lost: a line of words alone
+      // is no row.
+      {"CGATS.17 pairs", "its format section lost, END_DATA before row 1, the format's names before row 4",
+       [](QList<QByteArray>& l) {
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "abc";
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l.insert(i, "END_DATA");
+         l.insert(i + 4, names);
+         return static_cast<int>(i + 2);
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A keyword line joined to a row's line is that keyword's line, never a
+      // specimen, and no row of the count.
+      {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tNUMBER_OF_FIELDS\t73";
+         return static_cast<int>(i + 1);
+       },
+       all, "%1: line %2 begins with the keyword NUMBER_OF_FIELDS inside a data block", "left out"},
+      // Where the rows quote their identifiers, a line of a row's fields
+      // after its identifier is a row that lost it, named by its own line,
+      // never the rest of the row before it (whose last value broke).
+      {"CGATS.17 pairs", "row 2's last value broken, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l.insert(i + 1, l[i].right(2));
+         l[i].chop(2);
+         l[i + 2].remove(0, l[i + 2].indexOf('\t') + 1);
+         return static_cast<int>(i + 3);
+       },
+       "S01 S02 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
+      // A word in a row's place is no row, and the row after it that lost
+      // its identifier is named by its own line, never by the word's.
+      {"CGATS.17 pairs", "a word in row 2's place, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] = "abc";
+         l[i + 1].remove(0, l[i + 1].indexOf('\t') + 1);
+         return static_cast<int>(i + 2);
+       },
+       "S01 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
+      // A word and a number at the end of a whole row's line begin no row.
+      {"CGATS.17 pairs", "a word and a number at the end of row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tx\t0.1";
+         return 0;
+       },
+       all, "", "left out"},
+      // A word in the first row's place tells nothing of how the rows write
+      // their identifiers: the quoted ones after it do, and a short row
+      // after the word is named by its own line.
+      {"CGATS.17 pairs", "a word in row 1's place, row 2 a value short",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         l[i + 1].truncate(l[i + 1].lastIndexOf('\t'));
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;
