@@ -2073,14 +2073,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // wavelength late.
       {"SOCS", "two numbers put in after a value", socsLine(3, 10, [](QByteArray& t) { t += "\t7\t8"; }),
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 4 fields where NUMBER_OF_FIELDS announces 2"},
-      // The same line after a record's last value: no value its block holds
-      // past its count, as it is none within it.
+      // The same line after a record's last value: by the block's marks no
+      // value past its count, by the format's second field one, so the line
+      // is said, and no count of the values after the block.
       {"SOCS", "a word-led line with a value after a record's values",
        [](QList<QByteArray>& l) {
-         l.insert(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38, "x\t0.1");
-         return 0;
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38;
+         l.insert(i, "x\t0.1");
+         return static_cast<int>(i + 1);
        },
-       all, ""},
+       all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
+       "more value"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.

@@ -1583,7 +1583,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a word before + quote field"},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + break the line inside + quote field"},
     {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field + quote field"},
@@ -1593,15 +1592,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + split before field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + drop field + quote field"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + add a field after the first + quote field"},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"BEGIN_DATA\" + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field + insert a word before"},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + insert \"#\" before + quote field"},
     {Layout::MeasureTool, Shape::Plain, "the separator inside the quoted name: + drop field + split before field"},
     {Layout::Cgats, Shape::Plain, "insert a word before + join to the next + break the line inside"},
-    {Layout::Socs, Shape::Plain, "TAB inside field + insert a line before \"x\\t0.1\" + quote field"},
 };
 
 }  // namespace
