@@ -2424,6 +2424,14 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, "", "left out"},
+      // So do the format's names joined to a whole row's line.
+      {"CGATS.17 pairs", "the format's names at the end of row 4's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 4;
+         l[i] += "\t" + l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         return 0;
+       },
+       all, ""},
       // A word in the first row's place tells nothing of how the rows write
       // their identifiers: the quoted ones after it do, and a short row
       // after the word is named by its own line.
