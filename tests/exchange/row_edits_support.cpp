@@ -1606,7 +1606,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + insert \"#\" before + quote field"},
     {Layout::MeasureTool, Shape::Plain, "the separator inside the quoted name: + drop field + split before field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"Quorvel\\t5.0\" + delete"},
-    {Layout::Cgats, Shape::Plain, "insert a word before + join to the next + break the line inside"},
     {Layout::Socs, Shape::Plain, "TAB inside field + insert a line before \"x\\t0.1\" + quote field"},
 };
 
