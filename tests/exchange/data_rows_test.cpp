@@ -1543,6 +1543,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.insert(i + 1, f.mid(12).join('\t'));
     return static_cast<int>(i + 1);
   };
+  // The rows numbered 10 to 14, row 3's line broken after the first digit
+  // of its number: the line of that digit.
+  const Edit numberBroken = [row3](QList<QByteArray>& l) {
+    const qsizetype first = LineIs(l, "BEGIN_DATA") + 1;
+    for (qsizetype i = first; i < first + 5; ++i) l[i].replace(0, 1, QByteArray::number(i - first + 10));
+    const qsizetype i = row3(l);
+    l.insert(i + 1, l[i].mid(1));
+    l[i].truncate(1);
+    return static_cast<int>(i + 1);
+  };
   // The block's BEGIN_DATA line a word, a BEGIN_DATA before row 3: the
   // line of row 1.
   const Edit beginDataBeforeRow3 = [row3](QList<QByteArray>& l) {
@@ -1719,6 +1729,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA before row 3's last pair, a word and a number among its
+      // lines before: that pair is the rest of row 3, no row after it.
+      {"Quorvel 5.0", "END_DATA before a row's last pair, a word and a number among its lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "END_DATA");
+         l.insert(i + 10, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
       // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
       // the rows between stand outside, and the count is said once, of the
       // rows of both blocks.
@@ -1838,6 +1858,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // The same without that line, a value of row 3 gone: read with its
+      // identifier whole, row 3 is a row short of a value, which leaves the
+      // whole row before it in no doubt.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a value of it gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i + 10] = l[i + 10].left(l[i + 10].indexOf('\t'));
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"", "cannot be told"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -2035,14 +2067,23 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // each a row of its own, the record read whole, never left out as a
       // row of too many fields.
       {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
-      // The same line after a record's last value: no value its block holds
-      // past its count, as it is none within it.
+      // Two numbers put in after a SOCS value, the first below the line's
+      // wavelength: no value line of the block, so the line is a row of too
+      // many fields, never two rows that would read every value after it a
+      // wavelength late.
+      {"SOCS", "two numbers put in after a value", socsLine(3, 10, [](QByteArray& t) { t += "\t7\t8"; }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 4 fields where NUMBER_OF_FIELDS announces 2"},
+      // The same line after a record's last value: by the block's marks no
+      // value past its count, by the format's second field one, so the line
+      // is said, and no count of the values after the block.
       {"SOCS", "a word-led line with a value after a record's values",
        [](QList<QByteArray>& l) {
-         l.insert(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38, "x\t0.1");
-         return 0;
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38;
+         l.insert(i, "x\t0.1");
+         return static_cast<int>(i + 1);
        },
-       all, ""},
+       all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
+       "more value"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
@@ -2077,6 +2118,35 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
              l.removeAt(i);
              SplitAfterField(l, i - 1, 1, nullptr);
              return static_cast<int>(i + 2);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with a wavelength of it quoted: a quote-led line of a pair
+      // begins no row where the lines before it hold more than a row.
+      {"Quorvel 5.0", "a row without its identifier line, a wavelength of it quoted",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             l[i + 2] = "\"" + l[i + 2].replace("\t", "\"\t");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
+      // Or with the last wavelength of the row before broken after its first
+      // digit: the rest alone goes back, the two together go on, so the
+      // first wavelength of the row after goes back on them.
+      {"Quorvel 5.0", "a row's identifier line emptied after a last wavelength over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i] = "";
+             l.insert(i - 1, l[i - 1].left(1));
+             l[i] = l[i].mid(1);
+             return static_cast<int>(i + 3);
            }
          throw std::logic_error("no row S03");
        },
@@ -2183,6 +2253,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no format names");
        },
        "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // The same with its END_DATA_FORMAT line emptied: the BEGIN_DATA after
+      // it is no name either.
+      {"Quorvel 3.0", "a format a name short, its END_DATA_FORMAT line empty",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             line.chop(qsizetype(sizeof "\tSPECTRAL_VAL") - 1);
+             l[LineIs(l, "END_DATA_FORMAT")] = "";
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
       // A second keyword block, as the export writes one for specimens of
       // another kind: NUMBER_OF_SETS counts the rows of both, and a note of
       // the second says what it announced after the rows before it.
@@ -2275,6 +2358,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        splitSaid, moreRows},
       {"MeasureTool", "a line break inside a value, its rest the next running number", rest4, "S01 S02 S04 S05",
        splitSaid, moreRows},
+      // The rows numbered from 10, row 3 broken after the first digit of its
+      // number: the digit and the line after it are that row, never the
+      // last value of the row before and a row numbered 2.
+      {"X-Rite", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
+      {"MeasureTool", "a line break inside a running number", numberBroken, "S01 S02 S04 S05", splitSaid, moreRows},
       // A format of a name more than the rows hold, a row broken before the
       // quote mark that closes its name: the pieces hold a row's fields but
       // that one, one row split, never a row of its own named by a value.
@@ -2289,6 +2377,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "", splitSaid, "its row holds 37 fields",
        "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // A row with a field too many, the row after it without its running
+      // number: each is a row of its own, named by its own line, never one
+      // piece of both.
+      {"X-Rite", "a field after row 1's number, row 2 without its number",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i].replace(0, 1, "1\t0.5");
+         l[i + 1].remove(0, 2);
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"0.0700\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
+       "line 8 (\"0.5\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
       // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
       // outside every block, said with their lines.
       {"X-Rite", "the block's BEGIN_DATA lost, another before row 3", beginDataBeforeRow3, "S03 S04 S05",
