@@ -129,14 +129,22 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
         const std::int64_t at = in.LineNumber();
+        // The last field taken so far: a line break inside a value leaves its
+        // pieces at the end of one line and the start of the next.
+        QString last = Field(line, joinedFields + 1);
         while (joinedFields < need && !in.AtEnd()) {
           const QString next = ConvertLine(in.NextLine());
           const QStringView lead = CgatsText::TrimBlanksTabs(QStringView(next));
           if (lead.isEmpty() || lead.startsWith(u'"') || lead.startsWith(u'#') || Is(Field(next, 1), "END_DATA"))
             break;
-          const std::int64_t fields = CgatsText::FieldCount(next) - (next.endsWith(u'\t') ? 1 : 0);
+          std::int64_t fields = CgatsText::FieldCount(next) - (next.endsWith(u'\t') ? 1 : 0);
+          double piece = 0;
+          if (joinedFields + fields == need + 1 && Exchange::FieldNumber(last, piece) &&
+              Exchange::NumberLed(lead) && !last.isEmpty() && (last.back().isDigit() || last.back() == u'.'))
+            --fields;  // (one value's two pieces)
           if (joinedFields + fields > need) break;
           joinedFields += fields;
+          last = Field(next, CgatsText::FieldCount(next) - (next.endsWith(u'\t') ? 1 : 0));
           in.Skip();
         }
         f.LeaveOutOnBeginData(*joined, at, in.LineNumber());

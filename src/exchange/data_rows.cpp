@@ -920,17 +920,20 @@ void DataRows::CutInsideLines(const QString& run) {
       // (Where the block's identifiers are names, a row begins with none
       // that a number leads.)
       if (namesTold_ && NumberLed(fields(need + 1))) continue;
+      // Fields after a whole row that are a line of words fitting no row (the
+      // format's names, a word and a number: its line end lost before them)
+      // begin none: they are no row, and the row holds them past its count.
+      if (r.fields - need >= 2) {
+        const QStringView rest = text.mid(fields(need + 1).data() - text.data());
+        if (rest.front().isLetter() && !rest.contains(u'"') && FieldsFitNoRow(CgatsText::SplitRow(rest, sep)))
+          continue;
+      }
       if (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
-            // after it go on with it; a line's last fields that are a line of
-            // words fitting no row, a word and a number, begin none: they are
-            // no row, and the row before them holds them past its count.)
-            (!FieldNumber(fields(need + 1), v) &&
-             (i + 1 < runLines_.size() ||
-              (r.fields > need + 1 &&
-               !FieldsFitNoRow(CgatsText::SplitRow(text.mid(fields(need + 1).data() - text.data()), sep))))))))
+            // after it go on with it.)
+            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
         at = need + 1;
     }
     if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {

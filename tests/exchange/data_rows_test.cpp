@@ -2218,6 +2218,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // The same in the other readers with blocks: named, never lost unsaid.
       {"CGATS.17 pairs", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
+      // Its lines after the BEGIN_DATA line are its own, a line break inside
+      // one of its values too: never named as a row.
+      {"CGATS.17 pairs", "a row on the BEGIN_DATA line, broken inside its first value",
+       [](QList<QByteArray>& l) {
+         const int line = JoinFirstRowToBeginData(l);
+         const qsizetype i = line - 1;
+         const qsizetype at = l[i].indexOf("\t0.06") + 5;
+         l.insert(i + 1, l[i].mid(at));
+         l[i].truncate(at);
+         return line;
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "line 8 ("},
       {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
@@ -2538,6 +2550,14 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, "", "left out"},
+      // So do the format's names joined to a whole row's line.
+      {"CGATS.17 pairs", "the format's names at the end of row 4's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 4;
+         l[i] += "\t" + l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         return 0;
+       },
+       all, ""},
       // A word in the first row's place tells nothing of how the rows write
       // their identifiers: the quoted ones after it do, and a short row
       // after the word is named by its own line.

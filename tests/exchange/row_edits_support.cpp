@@ -1556,7 +1556,6 @@ struct OpenClass {
 };
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
@@ -1580,23 +1579,18 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
+    {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a word before + quote field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field + quote field"},
-    {Layout::Cgats, Shape::Plain, "break the line inside + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside + insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + replace by \"#\" + insert a line before \"SAMPLE_ID\\tSPECTRAL_\""},
-    {Layout::Cgats, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID\\tSPECTRAL_\" + split before field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + drop field + quote field"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"BEGIN_DATA\" + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field + insert a word before"},
     {Layout::MeasureTool, Shape::Plain, "the separator inside the quoted name: + drop field + split before field"},
-    {Layout::Cgats, Shape::Plain, "insert a word before + join to the next + break the line inside"},
 };
 
 }  // namespace
