@@ -117,7 +117,7 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
   const bool converted = layout_.split == RowLayout::Split::Converted;
   l.fields = 0;
   l.endData = l.comment = l.quoted = l.endsInTab = l.whole = l.closeTab = l.asItStands = l.wordLed = l.keyword =
-      l.noRow = l.endsQuoted = false;
+      l.noRow = false;
   // (Where the header announces more fields than the format names, a line
   // is whole with as many: one of the format's fields may go on over the
   // next line.)
@@ -185,12 +185,6 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
   }
   l.quoted = t.startsWith(QLatin1Char('"'));
-  if (layout_.quoteBeginsRow && !l.asItStands && !l.quoted) [[unlikely]] {
-    QStringView last = t;
-    if (last.endsWith(u'\t')) last.chop(1);
-    const qsizetype tab = last.lastIndexOf(u'\t');
-    l.endsQuoted = tab >= 0 && last.mid(tab + 1).startsWith(u'"');
-  }
   // (A line inside a quoted field holds no whole row: the rare tests below
   // see to that, as such a line is never taken as it stands.)
   l.whole = l.fields >= need || (layout_.lastFieldText && l.endsInTab && l.fields == need - 1);
@@ -299,16 +293,6 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     cutLines_.clear();
   }
   const QString& text = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-  // Where rows begin with a quoted identifier, the quoted fields that end a
-  // line of values (the next row's identifiers, its line end lost).
-  std::int64_t quotedTail = 0;
-  if (ahead_.endsQuoted) [[unlikely]] {
-    const CgatsText::SplitRow all(QStringView(text), QChar(u'\t'));
-    std::int64_t j = ahead_.fields;
-    while (j > 1 && all(j).startsWith(QLatin1Char('"'))) --j;
-    if (NumberLed(all(j)) && !all(j).startsWith(QLatin1Char('"'))) quotedTail = ahead_.fields - j;
-  }
-  const bool continuesIds = !first && lastIdsOnly_;
   if (cells && !first) {
     // Cells of a row read over lines: the line broke at a separator, or
     // between two cells; the empty cells the break left are none.
@@ -331,10 +315,8 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
   std::int64_t fields = ahead_.fields;
   if (!record) {
     // A plain line of a row that spans lines: ReadRun finds it from the
-    // row's own record of its lines, where it reads the run. (One that ends
-    // with some of the next row's identifiers leaves the rest of them to
-    // the quote-led line after it.)
-    lastIdsOnly_ = quotedTail > 0 && quotedTail < layout_.identifiers;
+    // row's own record of its lines, where it reads the run.
+    lastIdsOnly_ = false;
   } else {
     RunLine& r = runLines_.emplace_back(from, row.text.size(), ahead_.fields, ahead_.endsInTab);
     if (cells) {
@@ -362,23 +344,12 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       r.idsOnly = true;
       for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
         r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
-    } else if (quotedTail > 0 && quotedTail < layout_.identifiers) [[unlikely]] {
-      // So does a line of values that ends with some of them.
-      r.idsOnly = true;
     }
     lastIdsOnly_ = r.idsOnly;
     fields = r.fields - (r.startsOpen ? 1 : 0);
   }
   row.lineStarts.emplace_back(have_ + 1, in_.LineNumber() + 1);
   have_ += fields;
-  if (layout_.quoteBeginsRow) {
-    if (first || (ahead_.quoted && !continuesIds))
-      rowHave_ = fields;
-    else if (quotedTail > 0)
-      rowHave_ = quotedTail;
-    else if (!ahead_.wordLed || ahead_.quoted)
-      rowHave_ += fields;
-  }
   endsInTab_ = ahead_.endsInTab;
   in_.Skip();
   row.lastLine = in_.LineNumber();
@@ -452,6 +423,32 @@ bool DataRows::RunNumbered() {
   return runNumbered_;
 }
 
+std::int64_t DataRows::QuotedTail() const {
+  // (The run's text: converted lines, each closed by a TAB.)
+  const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+  const std::int64_t from = runRow_->lineStarts.back().first;
+  std::int64_t j = have_;
+  while (j > from && all(j).startsWith(QLatin1Char('"'))) --j;
+  return j < have_ && NumberLed(all(j)) ? have_ - j : 0;
+}
+
+std::int64_t DataRows::RowHave() const {
+  const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+  // The row's first field: the first of the run's last quote-led fields
+  // (its identifiers, which may stand over lines), or the run's first.
+  std::int64_t p = have_;
+  while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
+  while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
+  std::int64_t n = have_ - p + 1;
+  const auto& starts = runRow_->lineStarts;
+  for (std::size_t k = starts.size(); k-- > 0 && starts[k].first > p;) {
+    const QStringView first = all(starts[k].first);
+    if (!NumberLed(first) && !first.startsWith(QLatin1Char('"')))
+      n -= (k + 1 < starts.size() ? starts[k + 1].first : have_ + 1) - starts[k].first;
+  }
+  return n;
+}
+
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted.
@@ -495,11 +492,17 @@ bool DataRows::SureStart(const Line& l) {
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
   if (rowsQuoted_ && l.quoted) {
     if (!runLines_.empty() && lastIdsOnly_) return false;
+    // So does one after a line of values that ends with some of the next
+    // row's identifiers (its line end lost), which it holds the rest of.
+    if (!runLines_.empty() && l.fields < layout_.identifiers) {
+      const std::int64_t tail = QuotedTail();
+      if (tail > 0 && tail + l.fields <= layout_.identifiers) return false;
+    }
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
     // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || rowHave_ >= layout_.fields) return true;
+    if (l.fields >= layout_.identifiers || RowHave() >= layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -535,7 +538,7 @@ bool DataRows::SureStart(const Line& l) {
   // Where rows begin with a quoted identifier, so does a line after a whole
   // row's that begins with a word and holds a number (an identifier line
   // whose quotes are lost): a row's other lines begin with numbers.
-  if (rowsQuoted_ && l.wordLed && rowHave_ >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+  if (rowsQuoted_ && l.wordLed && RowHave() >= layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
     return true;
   return false;
 }
@@ -617,12 +620,14 @@ bool DataRows::Gather(DataRow& row) {
     // identifiers unquoted, tells whether the block's rows begin with one:
     // a "#" or a line of values where the first row's identifiers should
     // stand tells nothing, nor does a line of words past the identifiers
-    // (a heading of names: a row's fields after its identifiers are numbers).
+    // (a heading of names: a row's fields after its identifiers are numbers),
+    // nor a word alone (a word line, where a row's one identifier stands).
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
     rowsQuoted_ = ahead_.quoted;
     quotesKnown_ = ahead_.quoted ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                    (ahead_.fields == layout_.identifiers || HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+                    ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
+                     HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
   }
   // A row that begins with a whole number tells that the block's rows
   // begin with a running number; a whole row that begins with a name (a
@@ -655,6 +660,7 @@ bool DataRows::Gather(DataRow& row) {
   runNumbered_ = false;
   runNumber_ = -1;
   runText_ = &row.text;
+  runRow_ = &row;
   // (An empty line that is a row is a run by itself.)
   const bool emptyRow = ahead_.empty;
   ahead_.empty = false;
@@ -682,7 +688,8 @@ bool DataRows::Gather(DataRow& row) {
       // the row lacks: a piece of its values, one written as text first,
       // holds no more.
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-      if ((rowHave_ < layout_.fields && rowHave_ + l.fields > layout_.fields) ||
+      const std::int64_t rowHave = RowHave();
+      if ((rowHave < layout_.fields && rowHave + l.fields > layout_.fields) ||
           !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
         // (Where rows past a block are counted, a keyword line may begin the
         // reader's next block or section and ends them; another line of
@@ -796,7 +803,8 @@ void DataRows::CutInsideLines(const QString& run) {
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
-    const CgatsText::SplitRow fields(QStringView(run).mid(r.from, r.to - r.from), sep);
+    const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
+    const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
@@ -823,6 +831,17 @@ void DataRows::CutInsideLines(const QString& run) {
         double now = 0, before = 0;
         if (WholeNumber(fields(j), now) && WholeNumber(fields(j - 2), before) && now <= before) at = j;
       }
+    } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
+      // Where a row's value stands in a field of its own and its fields are
+      // numbers (SOCS), a whole row's fields more, each a number where a
+      // row holds one, are a row of their own (two rows on one line, the
+      // line end between them lost); a field put in on a row's line holds
+      // no row, and leaves it a row of too many fields.
+      double v = 0;
+      bool marked = layout_.numbersFrom > 0;
+      for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
+        marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
+      if (marked) at = need + 1;
     } else if (!cells && layout_.endData && layout_.numberField == 0 && r.fields > need) {
       // A whole row's fields more are a row of its own; so, where rows hold
       // their wavelengths, are the fields after a row that keeps its own
@@ -849,8 +868,13 @@ void DataRows::CutInsideLines(const QString& run) {
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
-            // after it go on with it.)
-            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
+            // after it go on with it; a line's last fields that are a line of
+            // words fitting no row, a word and a number, begin none: they are
+            // no row, and the row before them holds them past its count.)
+            (!FieldNumber(fields(need + 1), v) &&
+             (i + 1 < runLines_.size() ||
+              (r.fields > need + 1 &&
+               !FieldsFitNoRow(CgatsText::SplitRow(text.mid(fields(need + 1).data() - text.data()), sep))))))))
         at = need + 1;
     }
     if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
@@ -966,13 +990,25 @@ void DataRows::ReadRun(DataRow& row) {
       // before it ends with that piece. A line that holds only the head of
       // a wavelength, its rest beginning the next line, begins with it.)
       QString first = FirstWord(line).toString();
+      // (A wavelength alone on its line, whose value begins the next, where
+      // the two make no whole number together, is one as well.)
+      bool alone = false;
       if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
-          runLines_[i + 1].fields >= 2 && runLines_[i + 1].line != runLines_[i].line) {
+          runLines_[i + 1].line != runLines_[i].line) {
         const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
-        if (NumberPiece(FirstWord(next))) first += FirstWord(next);
+        double v = 0;
+        if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next)))
+          first += FirstWord(next);
+        else
+          alone = NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
       }
-      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size()) && runLines_[i - 1].fields >= 2 &&
-          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev))) &&
+      // (A line of an odd count of fields ends with a wavelength, or with
+      // the head of one that the line's first field goes on with: only
+      // where the two make a whole number together.)
+      double glued = 0;
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) && runLines_[i - 1].fields >= 2 &&
+          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
+           !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
@@ -983,7 +1019,8 @@ void DataRows::ReadRun(DataRow& row) {
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
-        if (runLines_[i - 2].fields >= 2 && WholeNumber(FirstWord(back), before) && now <= before &&
+        // (Or a wavelength alone on the line before it, the value its own.)
+        if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
           runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
       }
@@ -1065,6 +1102,7 @@ void DataRows::ReadRun(DataRow& row) {
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (MayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
@@ -1094,7 +1132,9 @@ void DataRows::ReadRun(DataRow& row) {
         // A line cut at its megabyte stands alone: its rest was never read.
         // (Where rows begin with a quoted identifier, the lines after it up
         // to the next one are its row's all the same.)
-        if (r.sure || r.cut || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        // Nor past a line of words that fits no row once it holds its fields:
+        // a row whole before such a line stays whole.
+        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
@@ -1105,6 +1145,7 @@ void DataRows::ReadRun(DataRow& row) {
         std::int64_t j = first;
         for (; j <= r.fields && count <= wholeAt_; ++j) judge(f(j));
         count += std::max<std::int64_t>(0, r.fields - j + 1);
+        if (multi && wordLine[b]) wordFields += r.fields;
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
@@ -1132,8 +1173,9 @@ void DataRows::ReadRun(DataRow& row) {
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
       // as a row short of its fields does, never as a row that runs into
-      // another's fields, so that a whole row before it stays whole.
-      if (lost == 2 && !multi && wordLine[a]) lost = 1;
+      // another's fields or begins without the block's quote mark, so that
+      // a whole row before it stays whole.
+      if (lost >= 2 && !multi && wordLine[a]) lost = 1;
       // Nor is a row that ends with such a line and loses a mark a reading:
       // the line is no piece of it.
       if (multi && wordLine[b] && lost > 0) continue;

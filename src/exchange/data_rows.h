@@ -347,11 +347,6 @@ class DataRows {
     // An empty line that is a row of its own (RowLayout::emptyLineIsRow):
     // whole, so that no row goes on over it.
     bool empty = false;
-    // Where rows begin with a quoted identifier: it begins otherwise and its
-    // last field begins with a quote mark (a row's last values, then the
-    // next row's identifiers, the line end between them lost). (Set only
-    // for a line not taken as it stands, which alone may hold a quote mark.)
-    bool endsQuoted = false;
   };
   // Whether a line is none of any row: it holds no field, it is a comment,
   // or a keyword line (where the rows after the count are counted, a keyword
@@ -404,6 +399,16 @@ class DataRows {
   // Whether the run's first line begins with a running number (runNumber_),
   // read once when asked.
   bool RunNumbered();
+  // Where rows begin with a quoted identifier, the fields of the run's last
+  // row so far: those from its last quote-led fields (its identifiers) on,
+  // but for the lines that begin with a word (a word and a number: a line
+  // put in among a row's lines as well as a piece of one), which tell no
+  // row whole. Read when asked, from the run's text: no line costs more.
+  std::int64_t RowHave() const;
+  // The quote-led fields that end the run's last line after a number (a
+  // row's last values, then some of the next row's identifiers, the line
+  // end between them lost), or 0.
+  std::int64_t QuotedTail() const;
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first whole line further on tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
@@ -473,11 +478,7 @@ class DataRows {
   // ended in a TAB.
   std::int64_t have_ = 0;
   bool endsInTab_ = false;
-  // Where rows begin with a quoted identifier, the fields of the run's last
-  // row so far: those from its last quote-led field on, but for a line that
-  // begins with a word (a word and a number: a line put in among a row's
-  // lines as well as a piece of one), which tells no row whole.
-  std::int64_t rowHave_ = 0;
+
   // The rows gathered after the one handed out last, in order, handed out
   // next.
   // A deque, so that a row being gathered into it stays where it is while
@@ -493,6 +494,7 @@ class DataRows {
   bool lastIdsOnly_ = false;            // RunLine::idsOnly of its last line
   double runNumber_ = 0;
   const QString* runText_ = nullptr;  // the text the run's lines are read into
+  const DataRow* runRow_ = nullptr;   // the row they are read into
   bool runNumbered_ = false;
   // Where rows stand on one line: the most fields a row split over lines
   // may hold, past the layout's (RowLayout::announcedFields).

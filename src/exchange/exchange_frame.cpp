@@ -534,10 +534,6 @@ QString RowsOnLines(const DataRows::RowsPast& past) {
 }
 }  // namespace
 
-QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
-                                   const DataRows::RowsPast& past) {
-  return RowsEndedNote(path, fileEnds, there, announced, past, false);
-}
 
 QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
                                    const DataRows::RowsPast& past, bool insideLast) {

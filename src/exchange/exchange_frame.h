@@ -279,9 +279,7 @@ class ImportFrame {
   // With `insideLast`, the file ends inside the last of the `there` rows it
   // holds (which the end of the file cut): "ends inside row <there> of".
   static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
-                               const DataRows::RowsPast& past = {});
-  static QString RowsEndedNote(const QString& path, bool fileEnds, std::int64_t there, std::int64_t announced,
-                               const DataRows::RowsPast& past, bool insideLast);
+                               const DataRows::RowsPast& past = {}, bool insideLast = false);
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);

@@ -1819,6 +1819,35 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // A field put in on row 3's last line of pairs, and row 4's identifier
+      // line emptied: the wavelength that goes back on row 4's first line of
+      // pairs begins a row of its own, never the rest of row 3.
+      {"Quorvel 5.0", "a field put in on a row's last line, the next row's identifier line emptied",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         for (qsizetype j = i; j < l.size(); ++j)
+           if (l[j].contains("S04")) {
+             l[j] = "";
+             l[j - 1].insert(l[j - 1].indexOf('\t'), "\t0.5");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S04");
+       },
+       "S01 S02 S05", "line %2 (\"S03\"): its row holds 76 fields where NUMBER_OF_FIELDS announces 75", nullptr,
+       "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // Row 3's identifier line broken right after its opening quote mark,
+      // a line of a word and a number after it: the row before is whole, so
+      // row 3 is one row, left out and named by its first line.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a word and a number after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 1, "Quorvel\t5.0");
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -2012,6 +2041,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "line %2 (\"S03\"): its block is short of the values announced for it unless line %2, which begins with a word "
        "where a wavelength stands, is one of them",
        "values of its block"},
+      // Two SOCS value lines on one line, the line end between them lost:
+      // each a row of its own, the record read whole, never left out as a
+      // row of too many fields.
+      {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
       // The same line after a record's last value: no value its block holds
       // past its count, as it is none within it.
       {"SOCS", "a word-led line with a value after a record's values",
@@ -2029,6 +2062,31 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
            if (l[i].startsWith("\"S03\"")) {
              l.removeAt(i);
              return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with its first pair broken after the wavelength, or with the
+      // last pair of the row before broken so: a wavelength alone on its
+      // line that goes back on the one before begins the row all the same.
+      {"Quorvel 5.0", "a row without its identifier line, its first pair over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             SplitAfterField(l, i, 1, nullptr);
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      {"Quorvel 5.0", "a row without its identifier line after a last pair over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             SplitAfterField(l, i - 1, 1, nullptr);
+             return static_cast<int>(i + 2);
            }
          throw std::logic_error("no row S03");
        },
