@@ -1194,7 +1194,9 @@ void DataRows::ReadRun(DataRow& row) {
     // mark as well. (From a line that may begin a row, or the run's first,
     // which begins whatever the run holds: a line that may begin none, a
     // word where rows begin with their running number, takes no lines on.)
-    bool goesOn = !layout_.spansLines && (a == 0 || mayBeginRow(fieldAt(a, false)));
+    // (Where rows begin with a running number, the run's first line begins
+    // one only with a number: a word there takes no lines on either.)
+    bool goesOn = !layout_.spansLines && ((a == 0 && !Numbered()) || mayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;

@@ -2391,6 +2391,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "", splitSaid, "its row holds 37 fields",
        "line 13 (\"S01\"): its row holds 38 fields where its data format names 39: a value is missing"},
+      // Two "#" lines in place of the first rows, where "#" begins no
+      // comment: each is no row, never one row split over both.
+      {"MeasureTool", "two \"#\" lines in place of rows 1 and 2",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = l[i + 1] = "#";
+         return static_cast<int>(i + 1);
+       },
+       "S03 S04 S05", "%1: line %2, which is short of a row's fields and holds no name where a row holds one, and 1 more",
+       "split"},
       // A row with a field too many, the row after it without its running
       // number: each is a row of its own, named by its own line, never one
       // piece of both.

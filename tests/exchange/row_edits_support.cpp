@@ -1567,8 +1567,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
@@ -1590,7 +1588,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + insert a line before \"BEGIN_DATA\" + quote field"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + quote field + insert a word before"},
-    {Layout::MeasureTool, Shape::Plain, "the separator inside the quoted name: + drop field + split before field"},
 };
 
 }  // namespace
