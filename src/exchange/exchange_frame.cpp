@@ -349,7 +349,16 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
                                     std::int64_t declared) {
   // A step of 0 here is no spectrum the row lacks but one its shifted fields
   // made up (a name's word read as a wavelength, a value as the next one).
-  if (UnusableEntry(*s, row.lastLine).isEmpty() && s->SamplingProblem().empty())
+  bool fits = UnusableEntry(*s, row.lastLine).isEmpty() && s->SamplingProblem().empty();
+  // Only the first two wavelengths give the spectrum's; a surplus field
+  // among the pairs shifts those after it, so each pair read must still
+  // hold its own wavelength, or its values would be kept a column off.
+  for (std::int64_t k = 0; fits && k < s->NumData; ++k) {
+    double nm = 0;
+    fits = FieldNumber(row.fields(values.first - 1 + 2 * k), nm) &&
+           Platform::TruncToInt64(nm) == s->DataStart + k * s->DataInc;
+  }
+  if (fits)
     Take(s, row, values);
   else
     LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);

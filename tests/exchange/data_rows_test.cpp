@@ -395,6 +395,7 @@ enum class Shape {
   QuoteInName,            // a quote mark inside its quoted name
   BlankInName,            // a blank inside its unquoted name
   ValueAfterLast,         // one more value after its last
+  ValueAmongPairs,        // one more value after its fifth value, inside its pairs
   NoReading,              // Murakami: its value 6 "----.----"
   WavelengthNoNumber,     // its wavelength 6 "n/a" (Quorvel 3.0: its SPECTRAL_INC)
   OffStep,                // its wavelength 6 5 nm off the step of the first two
@@ -494,6 +495,7 @@ QList<QByteArray> SpectrumFields(const Sampling& s, int i, Shape shape, bool pai
                 : QByteArray::number(s.start + s.step * k + (k == 5 && shape == Shape::OffStep ? 5 : 0) +
                                      (k == 2 && shape == Shape::OffStepThird ? 5 : 0)));
     if ((shape == Shape::Short || shape == Shape::HashShort) && k == s.count - 1) break;
+    if (shape == Shape::ValueAmongPairs && k == 5) f << "7";
     f << ((k == 5 && shape == Shape::NoNumber) || ((k == 5 || k == 8) && shape == Shape::TwoNoNumbers)
               ? QByteArray("nan")
           : k == 5 && shape == Shape::NotFinite ? QByteArray("1e999")
@@ -952,6 +954,9 @@ TEST(DataRowsImport, OneBadLineAmongGoodRows) {
       {"CGATS.17 pairs", S::BlankInName, but5, Named::Line, "(\"S0\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header", 5},
       // Surplus fields after a row's pairs shift nothing: they are ignored.
       {"CGATS.17 pairs", S::ValueAfterLast, all, Named::None},
+      // One among them shifts the pairs after it: wavelengths would be read
+      // as values.
+      {"CGATS.17 pairs", S::ValueAmongPairs, but3, Named::Line, "(\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73: its fields do not fit the header"},
       // X-Rite: a row is one line.
       {"X-Rite", S::Whole, all, Named::None},
       {"X-Rite", S::Whole, all, Named::None, nullptr, 3, blank},
