@@ -214,7 +214,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         else if (formatOk && !row.whole)
           // Ended short by END_DATA or by a row after it that does not
           // continue it: its last values are not in the file.
-          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), need);
+          f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), need);
         else if (formatOk && row.Count() > formatFields && numbers.AllNumbers())
           // Surplus fields are ignored, but a name with a blank in it and no
           // quotes is two fields: its pairs are read a column late,
@@ -222,7 +222,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           f.TakeOverfullPairs(s, row, values, formatFields);
         else if (formatOk && row.Count() > formatFields)
           // Read a column late, a word of the name is no wavelength.
-          f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields);
+          f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), formatFields);
         else if (!numbers.AllNumbers())
           numbers.LeaveOut(f, *s);
         else if (row.MaybeCut())
@@ -245,8 +245,18 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         namelessNoted = true;
       }
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
+      const std::int64_t formatLine = in.LineNumber();
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
+        // A section that runs to the end of the file took in the lines after
+        // it as names: the rows among them, after a block's END_DATA, stand
+        // outside every block, and are said with their lines as such.
+        if (in.AtEnd()) {
+          in.Rewind();
+          while (in.LineNumber() < formatLine && !in.AtEnd()) in.Skip();
+          while (!in.AtEnd())
+            if (!f.PassRowsOutside(in, path)) in.Skip();
+        }
         stopped = true;
         continue;
       }

@@ -378,6 +378,32 @@ bool NumberPiece(QStringView t) {
   return true;
 }
 
+// Where a field that begins with a number (digits, a point, an exponent)
+// goes on with a word right after it: where that word begins, or 0.
+qsizetype WordAfterNumber(QStringView f) {
+  const auto digit = [&](qsizetype k) { return k < f.size() && f[k].isDigit(); };
+  qsizetype i = 0;
+  if (i < f.size() && (f[i] == u'+' || f[i] == u'-')) ++i;
+  const qsizetype from = i;
+  while (digit(i)) ++i;
+  bool digits = i > from;
+  if (i < f.size() && (f[i] == u'.' || f[i] == u',')) {
+    ++i;
+    digits = digits || digit(i);
+    while (digit(i)) ++i;
+  }
+  if (!digits) return 0;
+  if (i < f.size() && (f[i] == u'e' || f[i] == u'E')) {
+    qsizetype k = i + 1;
+    if (k < f.size() && (f[k] == u'+' || f[k] == u'-')) ++k;
+    if (digit(k)) {
+      i = k;
+      while (digit(i)) ++i;
+    }
+  }
+  return i < f.size() && f[i].isLetter() ? i : 0;
+}
+
 bool HoldsNumber(const CgatsText::SplitRow& fields) {
   for (const QStringView field : fields.Views()) {
     double v = 0;
@@ -449,6 +475,15 @@ std::int64_t DataRows::RowHave() const {
   return n;
 }
 
+bool DataRows::HoldsWordLine(const DataRow& row) const {
+  const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+  for (std::size_t k = 1; k < row.lineStarts.size(); ++k) {
+    const QStringView first = all(row.lineStarts[k].first);
+    if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
+  }
+  return false;
+}
+
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
   // none: it is the rest of a row a line break parted.
@@ -501,8 +536,9 @@ bool DataRows::SureStart(const Line& l) {
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field
     // that is no quoted text (a pair's quoted wavelength, then its value)
-    // is none, unless the run holds a whole row before it.
-    if (l.fields >= layout_.identifiers || RowHave() >= layout_.fields) return true;
+    // is none, unless the run holds a whole row before it, and no more (a
+    // row of more fields has lost a mark already: the run's reading tells).
+    if (l.fields >= layout_.identifiers || RowHave() == layout_.fields) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -564,12 +600,6 @@ void DataRows::TellNamesFurtherOn() {
   while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
   aheadLine_ = -1;
   Ahead();
-}
-
-bool DataRows::MayBeginRow(QStringView first) const {
-  double v = 0;
-  return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
-         !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
 }
 
 bool DataRows::GoesOnRun(const Line& l) {
@@ -802,6 +832,28 @@ void DataRows::CutInsideLines(const QString& run) {
   const QChar sep = cells ? layout_.separator : QChar(u'\t');
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
+    if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
+        i + 1 < runLines_.size()) {
+      // Where rows begin with names that are words and end with a value,
+      // a row's last cell that holds a number and then a word, with lines
+      // after it that go on the run, is that value and the next row's name,
+      // the line end between them lost: the next row begins at the word.
+      const CgatsText::SplitRow cellsOf(QStringView(run).mid(r.from, r.to - r.from), sep);
+      const QStringView last = cellsOf(need);
+      const qsizetype word = WordAfterNumber(last);
+      if (word > 0) {
+        const qsizetype cut = (last.data() - run.constData()) + word;
+        RunLine left = r, right = r;
+        left.to = cut;
+        right.from = cut;
+        right.fields = 1;
+        right.sure = right.inCell = true;
+        right.startsOpen = false;
+        runLines_[i] = left;
+        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+        continue;
+      }
+    }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
     const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
     const CgatsText::SplitRow fields(text, sep);
@@ -834,11 +886,13 @@ void DataRows::CutInsideLines(const QString& run) {
     } else if (!cells && layout_.endData && layout_.numberField > 0 && r.fields >= 2 * need) {
       // Where a row's value stands in a field of its own and its fields are
       // numbers (SOCS), a whole row's fields more, each a number where a
-      // row holds one, are a row of their own (two rows on one line, the
-      // line end between them lost); a field put in on a row's line holds
-      // no row, and leaves it a row of too many fields.
-      double v = 0;
-      bool marked = layout_.numbersFrom > 0;
+      // row holds one and its first above the row's before it (a block's
+      // wavelengths rise), are a row of their own (two rows on one line,
+      // the line end between them lost); fields put in on a row's line hold
+      // no row, and leave it a row of too many fields.
+      double v = 0, first = 0, next = 0;
+      bool marked = layout_.numbersFrom > 0 && FieldNumber(fields(1), first) &&
+                    FieldNumber(fields(need + 1), next) && next > first;
       for (std::int64_t j = layout_.numbersFrom; marked && j <= layout_.numbersTo; ++j)
         marked = FieldNumber(fields(j), v) && FieldNumber(fields(need + j), v);
       if (marked) at = need + 1;
@@ -980,6 +1034,21 @@ void DataRows::ReadRun(DataRow& row) {
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
   if (layout_.wavelengthField > 0) {
+    // The wavelength line k begins with where the line before it holds its
+    // head alone (a line break inside it): its rest alone goes back on the
+    // wavelength of the line before the head, the two together go on; or 0.
+    const auto HeadBefore = [&](std::size_t k) {
+      double v = 0, rest = 0, back = 0;
+      if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
+          runLines_[k - 1].line == runLines_[k].line)
+        return 0.0;
+      const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
+      const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
+      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
+                 ? v
+                 : 0.0;
+    };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
@@ -1011,7 +1080,8 @@ void DataRows::ReadRun(DataRow& row) {
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
-          WholeNumber(FirstWord(prev), before) && now <= before && !prev.contains(QLatin1Char('"')))
+          WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
+          !prev.contains(QLatin1Char('"')))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
@@ -1048,6 +1118,15 @@ void DataRows::ReadRun(DataRow& row) {
     const RunLine& r = runLines_[i];
     const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
     return (last ? f(r.fields) : f(1)).toString();
+  };
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
+  const auto mayBeginRow = [&](QStringView first) {
+    double v = 0;
+    return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+           !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
   // fields' kinds judged as they come, the start of its own fields fixed.
@@ -1104,7 +1183,7 @@ void DataRows::ReadRun(DataRow& row) {
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
-    // its first may begin no row (MayBeginRow; one that begins with the
+    // its first may begin no row (mayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
     // whatever it then lacks, as a row of them alone would lose its first
     // mark as well. (From a line that may begin a row, or the run's first,
@@ -1112,11 +1191,11 @@ void DataRows::ReadRun(DataRow& row) {
     // word where rows begin with their running number, takes no lines on.)
     // (Where rows begin with a running number, the run's first line begins
     // one only with a number: a word there takes no lines on either.)
-    bool goesOn = !layout_.spansLines && ((a == 0 && !Numbered()) || MayBeginRow(fieldAt(a, false)));
+    bool goesOn = !layout_.spansLines && ((a == 0 && !Numbered()) || mayBeginRow(fieldAt(a, false)));
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
-      if (multi && goesOn) goesOn = r.startsOpen || !MayBeginRow(fieldAt(b, false));
+      if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
         double v = 0;
@@ -1225,7 +1304,7 @@ void DataRows::ReadRun(DataRow& row) {
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
-            if (!number && !layout_.spansLines && MayBeginRow(fieldAt(g + 1, false))) {
+            if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
             } else {
@@ -1283,6 +1362,24 @@ void DataRows::ReadRun(DataRow& row) {
           fits = std::min(found, 2);
         }
       }
+      // Where rows begin with a quoted identifier and go on over lines, a
+      // row whose quoted text (an identifier) a line break parted is a row
+      // of the layout, read with that text whole: its identifiers quoted,
+      // its first wavelength one. It loses a mark as a row short of its
+      // fields, or one of whose values is none, does.
+      if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
+        for (std::size_t g = a; g < b; ++g) {
+          if (!pieces(g, false)) continue;
+          const QString glued = RowText(run, a, b, std::uint64_t{1} << (g - a));
+          const CgatsText::SplitRow f(glued, QChar(u'\t'));
+          bool row = f.Count() <= wholeAt_ + 1;
+          for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
+          double v = 0;
+          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          lost = 1;
+          glue = std::uint64_t{1} << (g - a);
+          break;
+        }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
@@ -1359,7 +1456,7 @@ void DataRows::ReadRun(DataRow& row) {
   };
   for (std::size_t g = 0; g < parts.size(); ++g) {
     const auto [a, b] = parts[g];
-    if (!layout_.endData && g > 0 && runLines_[a].sure) {
+    if (!layout_.endData && g > 0 && runLines_[a].sure && !runLines_[a].inCell) {
       // A spreadsheet reads its fixed columns and leaves the cells past them
       // unread (they stay the cells of the row before, below): so are the
       // lines that go on with them, and said.
@@ -1375,7 +1472,8 @@ void DataRows::ReadRun(DataRow& row) {
     }
     DataRow& r = g == 0 ? row : held_.emplace_back();
     r.text = RowText(run, a, b, glues[g]);
-    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure) {
+    if (!layout_.endData && g + 1 < parts.size() && runLines_[parts[g + 1].first].sure &&
+        !runLines_[parts[g + 1].first].inCell) {
       // A spreadsheet's row is its line, the cells past its last value column
       // that begin another row its own: read as its format reads them.
       const RunLine& past = runLines_[parts[g + 1].first];
@@ -1508,6 +1606,7 @@ bool DataRows::Next(DataRow& row) {
   }
   ++read_;
   lastShort_ = row.whole ? -1 : row.Count();
+  lastRow_ = &row;
   if (!row.whole) {
     ++shortRows_;
     if (row.Cut()) ++cut_;
@@ -1592,6 +1691,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   // The rest of the row that END_DATA cut is the first row after it, and
   // holds no more fields than that row lacks.
   bool rest = all && lastShort_ >= 0;
+  // (Where rows begin with a quoted identifier, so is a row whole only with
+  // a line of a word and a number among its lines, which may be none of
+  // its own: read when a row stands after it.)
+  bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   // (A run read into more rows than one holds the rest: each is counted.)
   for (;;) {
     if (!held_.empty()) {
@@ -1603,11 +1706,15 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // (Where rows begin with a quoted identifier, that mark tells it alone:
     // a row that begins with one is a row of its own, never that rest, and
     // one that begins otherwise begins no row.)
+    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
+    restOfWhole = false;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
+    // (Where the layout marks no field's kind, a line without a number or a
+    // quoted field is one.)
     if (row.whole && row.firstLine == row.lastLine && !row.fields(1).isEmpty() && row.fields(1).front().isLetter() &&
-        FitsNoRow(row)) [[unlikely]] {
+        (FitsNoRow(row) || (!row.HoldsANumber() && !row.text.contains(u'"')))) [[unlikely]] {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }

@@ -388,6 +388,7 @@ class DataRows {
     std::int64_t fields = 0, line = 0;
     bool endsInTab = false, cut = false;
     bool sure = false;            // a row begins at it (a cut inside a line)
+    bool inCell = false;          // that cut stands inside a cell, after its value
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
     bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
@@ -405,6 +406,9 @@ class DataRows {
   // put in among a row's lines as well as a piece of one), which tell no
   // row whole. Read when asked, from the run's text: no line costs more.
   std::int64_t RowHave() const;
+  // Whether a line of the row after its first begins with a word (a word
+  // and a number), read from its text.
+  [[gnu::cold]] bool HoldsWordLine(const DataRow& row) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0.
@@ -412,11 +416,6 @@ class DataRows {
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first whole line further on tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
-  // Whether a line whose first field is `first` may begin a row by itself:
-  // that field is what a row's first may be (the running number, a quoted
-  // identifier, a name that no number leads, where the block's rows begin
-  // so).
-  bool MayBeginRow(QStringView first) const;
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
   bool GoesOnRun(const Line& l);
@@ -431,7 +430,10 @@ class DataRows {
   // marks fit best, handed out in order (the first into `row`, the rest held).
   void ReadRun(DataRow& row);
   // A line holding more than a row's fields, split where a field carries the
-  // mark a row begins with (two rows on one line).
+  // mark a row begins with (two rows on one line); and a sheet's line whose
+  // last value cell goes on with a word, which the run's lines after it go
+  // on with, split at that word (the next row's name, the line end before
+  // it lost).
   void CutInsideLines(const QString& run);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a
@@ -530,6 +532,9 @@ class DataRows {
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).
   std::int64_t lastShort_ = -1;
+  // The last row handed out, in the reader's room (which it may change
+  // after: only its text and its lines' starts are read, by PastRows).
+  const DataRow* lastRow_ = nullptr;
 
  public:
   // Never reads on past the announced rows (a format section's names).

@@ -321,12 +321,15 @@ class Reader {
     }
     const CgatsText::SplitRow names(section.names);
     // A section of fewer names than NUMBER_OF_FIELDS, gathered to its count,
-    // took in its own END_DATA_FORMAT (and the lines after) as names: read
-    // so, every column after the missing name would be read as the next
-    // one's (values as wavelengths), so it is refused as a count that
-    // does not fit.
+    // took in its own END_DATA_FORMAT (and the lines after) as names, or,
+    // where that line is lost, the BEGIN_DATA after it: read so, every
+    // column after the missing name would be read as the next one's (values
+    // as wavelengths), so it is refused as a count that does not fit.
+    // (Its length looked at first: most names are neither word.)
     for (std::int64_t k = 1; k <= names.Count(); ++k)
-      if (SameWord(names(k), QLatin1StringView("END_DATA_FORMAT"))) {
+      if (const QStringView name = names(k);
+          (name.size() == 15 && SameWord(name, QLatin1StringView("END_DATA_FORMAT"))) ||
+          (name.size() == 10 && SameWord(name, QLatin1StringView("BEGIN_DATA")))) {
         Message(kFieldCountMismatch);
         refused_ = true;
         return;

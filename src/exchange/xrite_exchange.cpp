@@ -293,12 +293,27 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
   // After a block that its count ended, the values its lines still hold up
   // to the next line of another kind: not read, as the format reads them,
   // but said.
+  // (A line among them that begins with a word where a wavelength stands
+  // but holds a value after it, `wordLine`, is none of the block's values
+  // by its marks, and one as the format reads its second field: how many
+  // values the lines hold is then not said, only which lines they are.)
   struct {
-    std::int64_t block = 0, count = 0, values = 0, from = 0, to = 0;
+    std::int64_t block = 0, count = 0, values = 0, from = 0, to = 0, wordLine = 0;
     bool bySets = false;
   } past;
   const auto notePast = [&] {
-    if (past.values > 0)
+    if (past.wordLine > 0)
+      f.Note(QStringLiteral("%1: the data block of line %2 goes on after the %3 that %4 announced, on %5, not read: "
+                            "line %6 among them begins with a word where a wavelength stands, so how many values "
+                            "they hold cannot be told.")
+                 .arg(path)
+                 .arg(past.block)
+                 .arg(past.count)
+                 .arg(past.bySets ? QStringLiteral("NUMBER_OF_SETS") : QStringLiteral("its data format section"))
+                 .arg(past.from == past.to ? QStringLiteral("line %1").arg(past.from)
+                                           : QStringLiteral("lines %1 to %2").arg(past.from).arg(past.to))
+                 .arg(past.wordLine));
+    else if (past.values > 0)
       f.Note(QStringLiteral("%1: the data block of line %2 holds %3 after the %4 that %5 announced, on %6: %7 not "
                             "read.")
                  .arg(path)
@@ -329,11 +344,15 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
     if (past.block > 0) {
       // A value as a block reads it: in the second field, the first not read.
       // (A line that begins with a word, its wavelength's place, is none of
-      // the block's values, there as within the count.)
+      // the block's values by its marks: past.wordLine.)
       const bool wordLed = !kw.isEmpty() && kw.front().isLetter() && !Exchange::FieldNumber(kw, nm);
-      if (v = 0; !wordLed && Exchange::FieldNumber(Field(line, 2), v)) {
-        if (past.values++ == 0) past.from = in.LineNumber();
+      if (v = 0; !IsSocsKeyword(kw) && Exchange::FieldNumber(Field(line, 2), v)) {
+        if (past.values == 0 && past.wordLine == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
+        if (!wordLed)
+          ++past.values;
+        else if (past.wordLine == 0)
+          past.wordLine = in.LineNumber();
       } else if (IsSocsKeyword(kw)) {
         notePast();
       }

@@ -1729,6 +1729,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01", rowsAfterEarlyEnd, "missing", " to 195 after it stand outside the data block, so they were not read."},
+      // END_DATA before row 3's last pair, a word and a number among its
+      // lines before: that pair is the rest of row 3, no row after it.
+      {"Quorvel 5.0", "END_DATA before a row's last pair, a word and a number among its lines",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "END_DATA");
+         l.insert(i + 10, "x\t0.1");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
       // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
       // the rows between stand outside, and the count is said once, of the
       // rows of both blocks.
@@ -1848,6 +1858,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
+      // The same without that line, a value of row 3 gone: read with its
+      // identifier whole, row 3 is a row short of a value, which leaves the
+      // whole row before it in no doubt.
+      {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a value of it gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i + 10] = l[i + 10].left(l[i + 10].indexOf('\t'));
+         l.insert(i + 1, l[i].mid(1));
+         l[i] = "\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"", "cannot be told"},
       // A keyword line on a row's last line of pairs: its quoted text begins
       // no row.
       {"Quorvel 5.0", "a keyword line joined to a row's last pair",
@@ -2045,14 +2067,23 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // each a row of its own, the record read whole, never left out as a
       // row of too many fields.
       {"SOCS", "two value lines joined on one line", joinedBefore("500\t"), all, ""},
-      // The same line after a record's last value: no value its block holds
-      // past its count, as it is none within it.
+      // Two numbers put in after a SOCS value, the first below the line's
+      // wavelength: no value line of the block, so the line is a row of too
+      // many fields, never two rows that would read every value after it a
+      // wavelength late.
+      {"SOCS", "two numbers put in after a value", socsLine(3, 10, [](QByteArray& t) { t += "\t7\t8"; }),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 4 fields where NUMBER_OF_FIELDS announces 2"},
+      // The same line after a record's last value: by the block's marks no
+      // value past its count, by the format's second field one, so the line
+      // is said, and no count of the values after the block.
       {"SOCS", "a word-led line with a value after a record's values",
        [](QList<QByteArray>& l) {
-         l.insert(LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38, "x\t0.1");
-         return 0;
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38;
+         l.insert(i, "x\t0.1");
+         return static_cast<int>(i + 1);
        },
-       all, ""},
+       all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
+       "more value"},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
@@ -2087,6 +2118,35 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
              l.removeAt(i);
              SplitAfterField(l, i - 1, 1, nullptr);
              return static_cast<int>(i + 2);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
+      // The same with a wavelength of it quoted: a quote-led line of a pair
+      // begins no row where the lines before it hold more than a row.
+      {"Quorvel 5.0", "a row without its identifier line, a wavelength of it quoted",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l.removeAt(i);
+             l[i + 2] = "\"" + l[i + 2].replace("\t", "\"\t");
+             return static_cast<int>(i + 1);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds"},
+      // Or with the last wavelength of the row before broken after its first
+      // digit: the rest alone goes back, the two together go on, so the
+      // first wavelength of the row after goes back on them.
+      {"Quorvel 5.0", "a row's identifier line emptied after a last wavelength over two lines",
+       [](QList<QByteArray>& l) {
+         for (qsizetype i = 0; i < l.size(); ++i)
+           if (l[i].startsWith("\"S03\"")) {
+             l[i] = "";
+             l.insert(i - 1, l[i - 1].left(1));
+             l[i] = l[i].mid(1);
+             return static_cast<int>(i + 3);
            }
          throw std::logic_error("no row S03");
        },
@@ -2176,6 +2236,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
            if (line.startsWith("SAMPLE_ID1")) {
              const qsizetype at = line.indexOf("SPECTRAL_NM");
              line.remove(at, qsizetype(sizeof "SPECTRAL_NM"));
+             return 0;
+           }
+         throw std::logic_error("no format names");
+       },
+       "", "Unable to process the file because the NUMBER_OF_FIELDS does not equal the quantity in the format definition."},
+      // The same with its END_DATA_FORMAT line emptied: the BEGIN_DATA after
+      // it is no name either.
+      {"Quorvel 3.0", "a format a name short, its END_DATA_FORMAT line empty",
+       [](QList<QByteArray>& l) {
+         for (QByteArray& line : l)
+           if (line.startsWith("SAMPLE_ID1")) {
+             line.chop(qsizetype(sizeof "\tSPECTRAL_VAL") - 1);
+             l[LineIs(l, "END_DATA_FORMAT")] = "";
              return 0;
            }
          throw std::logic_error("no format names");
@@ -2354,6 +2427,125 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S02 S03 S04 S05", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields",
        "over lines 8 and", "line 9 (\"S01\"): its row is split over lines 9 and 10"},
+      // CGATS.17 rows before a BEGIN_DATA lower down, the block's own lost,
+      // stand outside any block: said with their lines, never lost unsaid.
+      {"CGATS.17 pairs", "its BEGIN_DATA lost, one before row 4",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA");
+         l.removeAt(i);
+         l.insert(i + 3, "BEGIN_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S04 S05", "%1: the 3 rows on lines %2 to 9 stand outside any data block, so they were not read."},
+      // A line of a word and a number after a row broken over two lines is
+      // no piece of it: the row stays whole, the line is named as a word's.
+      {"CGATS.17 pairs", "row 2 over two lines, a word and a number after it",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         SplitAfterField(l, i, 40, nullptr);
+         l.insert(i + 2, "x\t0.1");
+         return static_cast<int>(i + 3);
+       },
+       all, "%1: line %2, which begins with the word \"x\" and does not fit a row's fields", "more than the 5"},
+      // The format's names again after an early END_DATA are no row of those
+      // that stand outside the block.
+      {"CGATS.17 pairs", "END_DATA after row 1, the format's names before row 4",
+       [&](QList<QByteArray>& l) {
+         const int at = endDataAfterRow1(l);
+         l.insert(at + 2, l[LineIs(l, "BEGIN_DATA_FORMAT") + 1]);
+         return at + 1;
+       },
+       "S01",
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A data format section begun after an early END_DATA that runs to the
+      // end of the file says the rows it took in, with their lines.
+      {"CGATS.17 pairs", "END_DATA after row 1, a data format section begun before row 4",
+       [&](QList<QByteArray>& l) {
+         endDataAfterRow1(l);
+         const qsizetype i = LineIs(l, "END_DATA") + 3;
+         l.insert(i, "BEGIN_DATA_FORMAT");
+         return static_cast<int>(i + 2);
+       },
+       "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
+       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
+       "after it stand outside the data block, so they were not read."},
+      // A row left out over two lines is named by its own first line.
+      {"CGATS.17 pairs", "row 5 over two lines, its last value lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "END_DATA") - 1;
+         l[i].truncate(l[i].lastIndexOf('\t'));
+         SplitAfterField(l, i, 40, nullptr);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03 S04",
+       "line %2 (\"S05\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      // So are they where the format section is lost: a line of words alone
+      // is no row.
+      {"CGATS.17 pairs", "its format section lost, END_DATA before row 1, the format's names before row 4",
+       [](QList<QByteArray>& l) {
+         const QByteArray names = l[LineIs(l, "BEGIN_DATA_FORMAT") + 1];
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "abc";
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l.insert(i, "END_DATA");
+         l.insert(i + 4, names);
+         return static_cast<int>(i + 2);
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // A keyword line joined to a row's line is that keyword's line, never a
+      // specimen, and no row of the count.
+      {"CGATS.17 pairs", "NUMBER_OF_FIELDS joined to row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tNUMBER_OF_FIELDS\t73";
+         return static_cast<int>(i + 1);
+       },
+       all, "%1: line %2 begins with the keyword NUMBER_OF_FIELDS inside a data block", "left out"},
+      // Where the rows quote their identifiers, a line of a row's fields
+      // after its identifier is a row that lost it, named by its own line,
+      // never the rest of the row before it (whose last value broke).
+      {"CGATS.17 pairs", "row 2's last value broken, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l.insert(i + 1, l[i].right(2));
+         l[i].chop(2);
+         l[i + 2].remove(0, l[i + 2].indexOf('\t') + 1);
+         return static_cast<int>(i + 3);
+       },
+       "S01 S02 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73"},
+      // A word in a row's place is no row, and the row after it that lost
+      // its identifier is named by its own line, never by the word's.
+      {"CGATS.17 pairs", "a word in row 2's place, row 3's identifier lost",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] = "abc";
+         l[i + 1].remove(0, l[i + 1].indexOf('\t') + 1);
+         return static_cast<int>(i + 2);
+       },
+       "S01 S04 S05", "line %2 (\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
+      // A word and a number at the end of a whole row's line begin no row.
+      {"CGATS.17 pairs", "a word and a number at the end of row 2's line",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 2;
+         l[i] += "\tx\t0.1";
+         return 0;
+       },
+       all, "", "left out"},
+      // A word in the first row's place tells nothing of how the rows write
+      // their identifiers: the quoted ones after it do, and a short row
+      // after the word is named by its own line.
+      {"CGATS.17 pairs", "a word in row 1's place, row 2 a value short",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         l[i + 1].truncate(l[i + 1].lastIndexOf('\t'));
+         return static_cast<int>(i + 2);
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73", nullptr,
+       "which begins with the word \"abc\" and does not fit a row's fields"},
       {"Quorvel 3.0", "a row that announces 402 values",
        [](QList<QByteArray>& l) {
          const qsizetype i = LineIs(l, "BEGIN_DATA") + 3;

@@ -692,6 +692,18 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
        }(),
        "S02 S03", {"line 3 (\"0.1100\"): its row is split over lines 3 and 4, each short of a row's fields"},
        "line 4 ("},
+      // A row's line end lost right after its last value, the next row's
+      // name run into that cell, the rest of that row on the lines after:
+      // the row before is kept with its own last value, the next row is left
+      // out, named once by the line its name stands on, with its lines.
+      {"Murakami: the next row's name in a row's last cell, the rest of that row on two lines",
+       InstrumentImport::ImportMurakamiExcel,
+       [&] {
+         const QList<QByteArray> f = murakami(3).split('\t');
+         return sheetOf({"Murakami/Excel", "Sample\tNote\t390", murakami(1), murakami(2) + f[0], f[1],
+                         f.mid(2).join('\t'), murakami(4)});
+       }(),
+       "S01 S02 S04", {"line 4 (\"S03\"): its row is split over lines 4 to 6"}, "line 5 ("},
       // A word, or "#", in a row's place, then a row broken right after a
       // separator: read as a name's head before that row's name, or as a
       // line of its own before the row, the lines fit alike. Both rows are
