@@ -535,7 +535,7 @@ class Reader {
     s.DataInc = Platform::TruncToInt64(static_cast<double>(second) - static_cast<double>(s.DataStart));
     s.DataEnd = Platform::TruncToInt64(static_cast<double>(s.DataStart) +
                                        static_cast<double>(s.DataInc) * static_cast<double>(s.NumData - 1));
-    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(p + 1 + 2 * k, k);
+    for (std::int64_t k = 0, count = s.NumData; k < count; ++k) s.DataOriginal(k) = numbers.Value(p + 1 + 2 * k, k);
     // Two first wavelengths alike (fields that are no wavelengths, a row's
     // fields moved a column by a lost one) give no step: a specimen's step
     // of 0 would read as one without a spectrum, and be kept with values
@@ -612,7 +612,10 @@ class Reader {
       return {};
     }
     if (valPos_ < 1) return {};
-    for (std::int64_t k = 0; k < s.NumData; ++k) s.DataOriginal(k) = numbers.Value(valPos_ + k, k);
+    // (Read once: the call for each value could change either, for all the
+    // compiler knows, and would have both read again 401 times a row.)
+    const std::int64_t from = valPos_, count = s.NumData;
+    for (std::int64_t k = 0; k < count; ++k) s.DataOriginal(k) = numbers.Value(from + k, k);
     return {valPos_, 1};
   }
 
