@@ -609,7 +609,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       CgatsText::FirstFieldIs(in.NextLine(), QLatin1String("BEGIN_DATA"))) {
     in.Skip();
     const QStringView after = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
-    const bool goesOn = !in.AtEnd() && !after.isEmpty() && !after.startsWith(u'"');
+    const bool goesOn = !in.AtEnd() && NumberLed(after);
     in.Rewind();
     const std::int64_t stand = goesOn ? past.lastFrom - 1 : past.to;
     while (in.LineNumber() < stand && !in.AtEnd()) in.Skip();

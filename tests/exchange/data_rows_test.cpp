@@ -1788,6 +1788,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // line of the last pair before it, its identifier line gone, leaves
       // the row before whole; a row whose identifier line is split, with a
       // value more, is one row, named once.
+      // A row short of its fields before a BEGIN_DATA goes on past it only
+      // with a line a row's lines go on with (a number leads it): a word
+      // line is none, so the block begins at BEGIN_DATA, the quoted line
+      // before it said as outside, never read as a row of the block.
+      {"Quorvel 5.0", "END_DATA_FORMAT quoted, a word in place of row 1's identifier line",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "END_DATA_FORMAT")] = "\"END_DATA_FORMAT\"";
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         return static_cast<int>(i - 1);
+       },
+       "S02 S03 S04 S05", "%1: the row on line %2 stands outside any data block, so it was not read.",
+       "(\"END_DATA_FORMAT\")", "its row holds 73 fields where NUMBER_OF_FIELDS announces 75"},
       {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
