@@ -1106,6 +1106,9 @@ void DataRows::ReadRun(DataRow& row) {
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
   std::vector<std::int64_t> cost(m + 1, kNone), rows(m + 1, 0);
+  // The fewest rows of the readings that fit best: where two fit alike, the
+  // rows the file holds are no more than these, whatever the pieces named.
+  std::vector<std::int64_t> fewestRows(m + 1, 0);
   // How many readings fit so well (saturating: past kMany, "many").
   static constexpr std::int64_t kMany = std::int64_t{1} << 40;
   const auto times = [](std::int64_t x, std::int64_t y) { return x == 0 || y <= kMany / x ? std::min(kMany, x * y) : kMany; };
@@ -1401,8 +1404,10 @@ void DataRows::ReadRun(DataRow& row) {
         ways[k] = w;
         from[k] = a;
         rows[k] = rows[a] + 1;
+        fewestRows[k] = fewestRows[a] + 1;
         glueOf[k] = glue;
       } else if (c == cost[k]) {
+        fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + 1);
         // Alike: the reading of more rows (each named by its own first line),
         // then the one whose last row begins first, is handed out.
         ways[k] = std::min(kMany, ways[k] + w);
@@ -1441,6 +1446,7 @@ void DataRows::ReadRun(DataRow& row) {
   }
   std::reverse(parts.begin(), parts.end());
   std::reverse(glues.begin(), glues.end());
+  uncounted_ += rows[end] - fewestRows[end];
   // The readings of the run's last `end` lines from each line on, so well as
   // the best: a line break where every best reading ends a row is one that
   // ends a row for sure; a row between two such is in no doubt.

@@ -267,7 +267,7 @@ class DataRows {
   std::int64_t PassedValueLine() const { return passedValueLine_; }
   // The rows of the file among them: a row the end of the file cut short is
   // none of the rows the file holds.
-  std::int64_t Held() const { return read_ - cut_; }
+  std::int64_t Held() const { return read_ - cut_ - uncounted_; }
   // After the last row, when END_DATA or the end of the file came before the
   // announced rows: the note saying how many the block holds
   // (ImportFrame::RowsEndedNote); true when it said so.
@@ -465,6 +465,9 @@ class DataRows {
   std::int64_t before_ = 0;
   std::int64_t leftOutAtStart_;
   std::int64_t read_ = 0, cut_ = 0;
+  // Rows named in a run read in more than one way alike beyond the fewest
+  // any of those readings holds: pieces, not rows the file holds.
+  std::int64_t uncounted_ = 0;
   // Rows handed out short: each is left out (or passed over, and then not
   // counted here), so the block is read on.
   std::int64_t shortRows_ = 0;

@@ -1570,8 +1570,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
-    {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + drop field"},
-    {Layout::XRite, Shape::Plain, "quote field + insert a line before \"CGATS.17\" + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::XRite, Shape::Plain, "split before field + replace by a word + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split before field + break the line inside + drop field"},
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
