@@ -617,8 +617,10 @@ bool DataRows::GoesOnRun(const Line& l) {
   // Where the count ends the block whatever follows (a SOCS record's
   // values), a row before its last holds its line alone; a line after the
   // last is none of the block's rows, and goes on with that one or nowhere
-  // (the rest of its value, which a line break parted).
-  if (stopAtCount_ && gathered_ + 1 < announced_) return false;
+  // (the rest of its value, which a line break parted). (The rows the run
+  // holds so far are counted by its fields: a line may hold two rows, its
+  // line end lost, the last of them the block's last.)
+  if (stopAtCount_ && gathered_ + std::max<std::int64_t>(1, have_ / layout_.fields) < announced_) return false;
   // A line that holds no number (a word, a comment where "#" begins none)
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)

@@ -259,6 +259,36 @@ TEST(PlainTextImport, RecordsTypesAndTruncation) {
   EXPECT_TRUE(big.messages[0].contains(QStringLiteral("402 values")));
 }
 
+// A record's values, its last lines damaged: each file leaves the record out,
+// named by the line its damaged value begins on, and keeps none of its values.
+struct SocsDamage {
+  const char* what;
+  std::vector<const char*> values;  // the lines between BEGIN_DATA and END_DATA
+  const char* said;                 // what the message says of the record
+};
+
+TEST(SocsImport, DamagedLastValuesLeaveTheRecordOut) {
+  const SocsDamage cases[] = {
+      // Two values on one line, the last of them parted by a line break:
+      // the count is reached on that line, yet the line after it is the
+      // rest of its value, never a line past the block.
+      {"the last two values on one line, the last broken after its first digit",
+       {"400\t40.10", "410\t40.20", "420\t40.30", "430\t40.40", "440\t40.50\t450\t4", "0.60"},
+       "line 13 (\"S04\"): its value at 450 nm (value 6 of its spectrum) is missing"},
+  };
+  for (const SocsDamage& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray b = Lines({"SPECTRUM", "SAMPLE_LOC\t\"S04\"", "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT",
+                          "SPECTRAL_NM\tSPECTRAL_PCT", "END_DATA_FORMAT", "NUMBER_OF_SETS\t6", "BEGIN_DATA"});
+    for (const char* v : c.values) b += QByteArray(v) + "\r\n";
+    b += Lines({"END_DATA"});
+    Result r = Read(XRiteExchange::ImportSOCS, b);
+    EXPECT_EQ(r.w->gnspec, 0);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].contains(QString::fromUtf8(c.said))) << r.messages[0].toStdString();
+  }
+}
+
 TEST(SocsImport, WorkedExampleAndRecords) {
   QByteArray b = Lines({"SPECTRUM", "SAMPLE_LOC\t\"forearm\"", "SEX\t\"F\"", "POLARIZATION\t\"\"", "FILTER\t\"none\"",
                         "NUMBER_OF_FIELDS\t2", "BEGIN_DATA_FORMAT", "SPECTRAL_NM SPECTRAL_PCT", "END_DATA_FORMAT",

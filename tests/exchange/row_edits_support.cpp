@@ -1596,13 +1596,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "quote field + replace by \"#\" + join to the next"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::Socs, Shape::Plain, "join to the next + drop field + delete"},
-    {Layout::Socs, Shape::Plain, "join to the next + break the line inside + drop field"},
     {Layout::Socs, Shape::Plain, "join to the next + delete"},
     {Layout::Socs, Shape::Plain, "join to the next + delete + drop field"},
     {Layout::Socs, Shape::Plain, "delete + join to the next + drop field"},
     {Layout::Socs, Shape::Plain, "write a value another way: nan + join to the next + empty"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + write a value another way: exponent + split in three, before fields"},
-    {Layout::Socs, Shape::Plain, "join to the next + break the line inside + insert a word before"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + split before field"},
 };
 
