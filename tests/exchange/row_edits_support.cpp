@@ -867,6 +867,18 @@ bool WrittenValue(const QByteArray& field) {
   return e > 0 && IsNumber(t.left(e)) && (t.mid(e + 1).toLongLong(&ok), ok);
 }
 
+// The values a line of a SOCS block holds: one where its second field is a
+// value; two where it is two value lines whose line end between them was
+// lost (four values, the second wavelength past the first), which are two
+// of the block's rows all the same.
+std::int64_t SocsValuesOn(const QList<QByteArray>& f) {
+  if (f.size() < 2 || !WrittenValue(f[1])) return 0;
+  if (f.size() == 4 && WrittenValue(f[0]) && WrittenValue(f[2]) && WrittenValue(f[3]) &&
+      f[2].trimmed().toDouble() > f[0].trimmed().toDouble())
+    return 2;
+  return 1;
+}
+
 struct SocsBlock {
   std::int64_t values = 0, sets = -1;
   bool format = false;
@@ -904,9 +916,11 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
     if (kw == "BEGIN_DATA") {
       in = true;
       blocks.push_back({0, sets, format, n, {}});
-    } else if (in && f.size() >= 2 && WrittenValue(f[1])) {
-      ++blocks.back().values;
-      blocks.back().valueLines.push_back(n);
+    } else if (in) {
+      for (std::int64_t v = SocsValuesOn(f); v > 0; --v) {
+        ++blocks.back().values;
+        blocks.back().valueLines.push_back(n);
+      }
     }
   }
   return blocks;
@@ -1379,7 +1393,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
       std::int64_t values = 0;
       for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
-        values += f.size() >= 2 && WrittenValue(f[1]) ? 1 : 0;
+        values += SocsValuesOn(f);
       }
       if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
           b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
@@ -1575,33 +1589,20 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
-    {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::XRite, Shape::Names, "empty + break the line inside"},
-    {Layout::Socs, Shape::Plain, "delete + join to the next"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next"},
-    {Layout::Socs, Shape::Plain, "join to the next + delete + break the line inside"},
-    {Layout::Socs, Shape::Plain, "break the line inside + delete + join to the next"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split before field + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + TAB inside field + drop field"},
-    {Layout::Socs, Shape::Plain, "write a value another way: sign + join to the next + empty"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\""},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split in three, before fields + break the line inside"},
-    {Layout::Socs, Shape::Plain, "join to the next + insert a word before + replace by \"#\""},
-    {Layout::Socs, Shape::Plain, "add a field at the end + join to the next + delete"},
     {Layout::Socs, Shape::Plain, "delete + TAB inside field + quote field"},
-    {Layout::Socs, Shape::Plain, "quote field + replace by \"#\" + join to the next"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
-    {Layout::Socs, Shape::Plain, "join to the next + drop field + delete"},
-    {Layout::Socs, Shape::Plain, "join to the next + delete"},
-    {Layout::Socs, Shape::Plain, "join to the next + delete + drop field"},
-    {Layout::Socs, Shape::Plain, "delete + join to the next + drop field"},
-    {Layout::Socs, Shape::Plain, "write a value another way: nan + join to the next + empty"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + write a value another way: exponent + split in three, before fields"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + split before field"},
+    {Layout::XRite, Shape::Plain, "break the line inside"},
 };
 
 }  // namespace
