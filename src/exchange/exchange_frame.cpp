@@ -623,6 +623,13 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   return past.rows > 0;
 }
 
+void ImportFrame::PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine) {
+  in.Rewind();
+  while (in.LineNumber() < formatLine && !in.AtEnd()) in.Skip();
+  while (!in.AtEnd())
+    if (!PassRowsOutside(in, path)) in.Skip();
+}
+
 QString ImportFrame::NoCountSaid(QStringView text, const char* noun, const QString& where) {
   double number = 0;
   const bool isNumber = FieldNumber(text, number);

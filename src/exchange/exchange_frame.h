@@ -289,6 +289,12 @@ class ImportFrame {
   // word is a keyword line), reads past them and says them
   // (NoteRowsOutside); false, the source where it was, where it begins none.
   bool PassRowsOutside(CgatsText::LineSource& in, const QString& path);
+  // After a data format section that began on line `formatLine` and ran to
+  // the end of the file, taking in the lines after it as names: the rows
+  // among them, after a block's END_DATA, stand outside every block, and are
+  // said with their lines as such (PassRowsOutside). The source ends at the
+  // end of the file.
+  void PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine);
   // Whether PassRowsOutside left the source at the first line of a row that
   // goes on past BEGIN_DATA, where the block is read from (once).
   bool BlockHere() { return std::exchange(blockHere_, false); }

@@ -117,15 +117,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t formatLine = in.LineNumber();
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
       if (!format) {
-        // A section that runs to the end of the file took in the lines after
-        // it as names: the rows among them, after a block's END_DATA, stand
-        // outside every block, and are said with their lines as such.
-        if (in.AtEnd()) {
-          in.Rewind();
-          while (in.LineNumber() < formatLine && !in.AtEnd()) in.Skip();
-          while (!in.AtEnd())
-            if (!f.PassRowsOutside(in, path)) in.Skip();
-        }
+        if (in.AtEnd()) f.PassRowsSwallowed(in, path, formatLine);
         stopped = true;
         continue;
       }

@@ -1579,6 +1579,14 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       }
     throw std::logic_error("no row S02");
   };
+  // END_DATA after row 1, then a data format section begun before row 4 that
+  // runs to the end of the file: the line of row 4.
+  const Edit formatBeforeRow4AfterEarlyEnd = [&](QList<QByteArray>& l) {
+    endDataAfterRow1(l);
+    const qsizetype i = LineIs(l, "END_DATA") + 3;
+    l.insert(i, "BEGIN_DATA_FORMAT");
+    return static_cast<int>(i + 2);
+  };
   // Row 5's lines again after END_DATA: the first of them.
   const Edit rowAfterEndData = [](QList<QByteArray>& l) {
     const qsizetype end = LineIs(l, "END_DATA");
@@ -2451,12 +2459,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A data format section after an early END_DATA that runs to the end
       // of the file: the rows it takes in are said with their lines.
       {"X-Rite", "END_DATA after row 1, a data format section begun before row 4",
-       [&](QList<QByteArray>& l) {
-         endDataAfterRow1(l);
-         const qsizetype i = LineIs(l, "END_DATA") + 3;
-         l.insert(i, "BEGIN_DATA_FORMAT");
-         return static_cast<int>(i + 2);
-       },
+       formatBeforeRow4AfterEarlyEnd,
        "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
        "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
        "after it stand outside the data block, so they were not read."},
@@ -2516,12 +2519,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A data format section begun after an early END_DATA that runs to the
       // end of the file says the rows it took in, with their lines.
       {"CGATS.17 pairs", "END_DATA after row 1, a data format section begun before row 4",
-       [&](QList<QByteArray>& l) {
-         endDataAfterRow1(l);
-         const qsizetype i = LineIs(l, "END_DATA") + 3;
-         l.insert(i, "BEGIN_DATA_FORMAT");
-         return static_cast<int>(i + 2);
-       },
+       formatBeforeRow4AfterEarlyEnd,
        "S01", "%1: the 2 rows on lines %2 to 14 stand outside any data block, so they were not read.", nullptr,
        "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines 10 to 11 "
        "after it stand outside the data block, so they were not read."},
