@@ -428,6 +428,16 @@ void ImportFrame::NoteWordLine(const QString& path, std::int64_t line, const QSt
   word_ = word;
 }
 
+namespace {
+// "1 more line", "3 more such lines": the lines a note counts after the one
+// it names.
+QString MoreLines(std::int64_t n, const char* such) {
+  return QStringLiteral("%1 more%2 %3")
+      .arg(n)
+      .arg(QLatin1StringView(such), n == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+}  // namespace
+
 QStringList ImportFrame::Notes() const {
   QStringList parts = notes_;
   if (keywordLines_ == 1)
@@ -438,11 +448,12 @@ QStringList ImportFrame::Notes() const {
                      .arg(keyword_));
   else if (keywordLines_ > 1)
     parts.append(QStringLiteral("%1: line %2 begins with the keyword %3 inside a data block, where no row holds it, "
-                                "and %4 more lines begin with a keyword there: they are no rows, and were passed over.")
+                                "and %4 with a keyword there: they are no rows, and were passed over.")
                      .arg(keywordPath_)
                      .arg(keywordLine_)
                      .arg(keyword_)
-                     .arg(keywordLines_ - 1));
+                     .arg(MoreLines(keywordLines_ - 1, "") +
+                          (keywordLines_ == 2 ? QStringLiteral(" begins") : QStringLiteral(" begin"))));
   if (wordLines_ == 1)
     parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, is no "
                                 "row of its data block: it was passed over.")
@@ -451,11 +462,11 @@ QStringList ImportFrame::Notes() const {
                      .arg(Platform::QuotedExcerpt(word_)));
   else if (wordLines_ > 1)
     parts.append(QStringLiteral("%1: line %2, which begins with the word %3 and does not fit a row's fields, and %4 "
-                                "more such lines are no rows of their data blocks: they were passed over.")
+                                "are no rows of their data blocks: they were passed over.")
                      .arg(wordPath_)
                      .arg(wordLine_)
                      .arg(Platform::QuotedExcerpt(word_))
-                     .arg(wordLines_ - 1));
+                     .arg(MoreLines(wordLines_ - 1, " such")));
   if (noRows_ == 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
                                 "one, is no row of its data block: it was passed over.")
@@ -463,10 +474,10 @@ QStringList ImportFrame::Notes() const {
                      .arg(noRowLine_));
   else if (noRows_ > 1)
     parts.append(QStringLiteral("%1: line %2, which is short of a row's fields and holds no name where a row holds "
-                                "one, and %3 more such lines are no rows of their data blocks: they were passed over.")
+                                "one, and %3 are no rows of their data blocks: they were passed over.")
                      .arg(noRowPath_)
                      .arg(noRowLine_)
-                     .arg(noRows_ - 1));
+                     .arg(MoreLines(noRows_ - 1, " such")));
   return parts;
 }
 

@@ -267,7 +267,7 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // a row whole before it stays whole.
       {"a keyword line between whole rows", columns, {"a b c", "NUMBER_OF_FIELDS 13", "BEGIN_DATA", "d e f"}, kAll,
        {{"a|b|c", 1, 1, true}, {"d|e|f", 4, 4, true}}, End::FileEnd,
-       "line 2 begins with the keyword NUMBER_OF_FIELDS inside a data block, where no row holds it, and 1 more lines"},
+       "line 2 begins with the keyword NUMBER_OF_FIELDS inside a data block, where no row holds it, and 1 more line begins"},
       {"a keyword line between rows that span lines", pairs, {"a b c", "NUMBER_OF_FIELDS\t13", "d e f"}, kAll,
        {{"a|b|c", 1, 1, true}, {"d|e|f", 3, 3, true}}, End::FileEnd, "line 2 begins with the keyword NUMBER_OF_FIELDS"},
       {"a keyword line inside a row that spans lines", pairs, {"a b", "OBSERVER 2", "c", "d e f"}, kAll,
