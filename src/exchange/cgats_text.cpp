@@ -562,6 +562,11 @@ void LineSource::Skip() {
   Advance();
 }
 
+void LineSource::BackTo(qsizetype line) {
+  Rewind();
+  while (read_ < line && hasNext_) Skip();
+}
+
 qsizetype LineSource::Count() {
   if (!file_) return lines_.size();
   const qsizetype at = read_;
@@ -573,8 +578,7 @@ qsizetype LineSource::Count() {
     hasNext_ = file_->reader->NextBytes(raw);
   }
   file_->ThrowIfFailed();
-  Rewind();
-  while (read_ < at && hasNext_) ReadLine();
+  BackTo(at);
   return n;
 }
 

@@ -158,6 +158,9 @@ class LineSource {
   bool Open(const QString& path, QString* error = nullptr);
   // From the first line again (a new reading pass).
   void Rewind();
+  // From the first line again, read past up to line `line` (from 1), or to
+  // the end of the file where it holds fewer: a look ahead taken back.
+  void BackTo(qsizetype line);
   // The next line without its line end; an empty line once past the end.
   QString ReadLine();
   // Reads past the next line, as ReadLine does, without handing it out: once

@@ -598,8 +598,7 @@ void DataRows::TellNamesFurtherOn() {
     }
     in_.Skip();
   }
-  in_.Rewind();
-  while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+  in_.BackTo(at);
   aheadLine_ = -1;
   Ahead();
 }
@@ -1433,8 +1432,7 @@ void DataRows::ReadRun(DataRow& row) {
       }
     if (end < m) {
       const std::int64_t stand = runLines_[end - 1].line;
-      in_.Rewind();
-      while (in_.LineNumber() < stand && !in_.AtEnd()) in_.Skip();
+      in_.BackTo(stand);
       aheadLine_ = -1;
     }
   }
@@ -1567,8 +1565,7 @@ bool DataRows::Next(DataRow& row) {
                 !Ahead().quoted && !Ahead().noField) {
               --outside.rows;
               outside.to = outside.toBefore;
-              in_.Rewind();
-              while (in_.LineNumber() + 1 < past.lastFrom && !in_.AtEnd()) in_.Skip();
+              in_.BackTo(past.lastFrom - 1);
               aheadLine_ = -1;
             } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
               // No row stood between: the lines after BEGIN_DATA up to the
@@ -1584,8 +1581,7 @@ bool DataRows::Next(DataRow& row) {
             continue;
           }
           if (endDataPassed_) {
-            in_.Rewind();
-            while (in_.LineNumber() < at && !in_.AtEnd()) in_.Skip();
+            in_.BackTo(at);
             aheadLine_ = -1;
             endDataPassed_ = false;
           }
@@ -1769,8 +1765,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   ended_ = ended;
   gathered_ = gathered;
   if (back) {
-    in_.Rewind();
-    while (in_.LineNumber() < before && !in_.AtEnd()) in_.Skip();
+    in_.BackTo(before);
     aheadLine_ = -1;
   }
   return past;

@@ -621,9 +621,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
     in.Skip();
     const QStringView after = CgatsText::TrimBlanksTabs(QStringView(in.NextLine()));
     const bool goesOn = !in.AtEnd() && NumberLed(after);
-    in.Rewind();
-    const std::int64_t stand = goesOn ? past.lastFrom - 1 : past.to;
-    while (in.LineNumber() < stand && !in.AtEnd()) in.Skip();
+    in.BackTo(goesOn ? past.lastFrom - 1 : past.to);
     if (goesOn) {
       --past.rows;
       past.to = past.toBefore;
@@ -635,8 +633,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
 }
 
 void ImportFrame::PassRowsSwallowed(CgatsText::LineSource& in, const QString& path, std::int64_t formatLine) {
-  in.Rewind();
-  while (in.LineNumber() < formatLine && !in.AtEnd()) in.Skip();
+  in.BackTo(formatLine);
   while (!in.AtEnd())
     if (!PassRowsOutside(in, path)) in.Skip();
 }

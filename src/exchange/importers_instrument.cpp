@@ -345,8 +345,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // Without END_DATA_FORMAT the section took in the data rows: its
           // format is its first line of names, as such a file has always
           // been read, and the lines after that one are read on.
-          in.Rewind();
-          while (in.LineNumber() < section.beginLine) in.Skip();
+          in.BackTo(section.beginLine);
           section = Exchange::GatherFormat(f, in, path, layout, 1);
         }
         if (section.hashLine > 0) {

@@ -196,8 +196,7 @@ class Reader {
       if (found) break;
       lines_.Skip();
     }
-    lines_.Rewind();
-    while (LineNumber() < at && !lines_.AtEnd()) lines_.Skip();
+    lines_.BackTo(at);
     return found;
   }
 
