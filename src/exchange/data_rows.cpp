@@ -1181,8 +1181,9 @@ void DataRows::ReadRun(DataRow& row) {
     };
     // A spreadsheet's line of more than a row's cells is one row however
     // many it holds (left out for them, or its cells past its columns
-    // unread): a piece after it that begins with a number, where rows begin
-    // with names, is the rest of its last cells (a row that a lost line end
+    // unread): a piece after it that begins with a number, or with the
+    // separator (the line broke right before one), where rows begin with
+    // names, is the rest of its last cells (a row that a lost line end
     // joined on, then a line break), up to two rows' cells.
     // So, where rows end at END_DATA and their first field is marked (a
     // running number, a name), is a line of more than a row's fields (two
@@ -1210,7 +1211,7 @@ void DataRows::ReadRun(DataRow& row) {
         double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
-        if (!layout_.endData ? !NumberLed(head)
+        if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
           break;
       }
