@@ -700,6 +700,7 @@ bool DataRows::Gather(DataRow& row) {
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
+  row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
@@ -1512,6 +1513,7 @@ void DataRows::ReadRun(DataRow& row) {
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
     r.brokenInField = glues[g] != 0;
+    r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
@@ -1520,6 +1522,7 @@ void DataRows::ReadRun(DataRow& row) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.overfull = runLines_[a].fields > wholeAt_;
     }
     if (!sure(a) || !sure(b + 1)) {
       // In doubt: the lines between the line breaks round it that end a row
