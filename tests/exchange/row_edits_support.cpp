@@ -1615,7 +1615,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "drop field + add a field after the first + split before field"},
     {Layout::Cgats, Shape::Plain, "drop field + break the line inside + add a field after the first"},
     {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
-    {Layout::ColorMunki, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + quote field + insert a line before \"x\\t0.1\""},
