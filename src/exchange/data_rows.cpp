@@ -1185,13 +1185,26 @@ void DataRows::ReadRun(DataRow& row) {
     // unread): a piece after it that begins with a number, or with the
     // separator (the line broke right before one), where rows begin with
     // names, is the rest of its last cells (a row that a lost line end
-    // joined on, then a line break), up to two rows' cells.
+    // joined on, then a line break), up to two rows' cells. Where the
+    // sheet's names are words, only a line whose cells from its last value
+    // on hold that row's name, or its head (a word after the value's number,
+    // or a cell of its own), has a row joined on: surplus cells of numbers
+    // (a decimal comma, a separator inside a quoted name) are its own row's,
+    // and a piece after it is a row of its own, one that lost its name.
     // So, where rows end at END_DATA and their first field is marked (a
     // running number, a name), is a line of more than a row's fields (two
     // rows, the line end between them lost) with the lines after it that
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
-    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    const auto nameJoined = [&] {
+      const RunLine& r = runLines_[a];
+      const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+      for (std::int64_t j = need; j <= r.fields; ++j)
+        if (WordAfterNumber(f(j)) > 0 || (j > need && !f(j).isEmpty() && !NumberLed(f(j)))) return true;
+      return false;
+    };
+    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
+                          (layout_.endData || !namesTold_ || nameJoined());
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (mayBeginRow; one that begins with the
