@@ -486,9 +486,14 @@ bool DataRows::HoldsWordLine(const DataRow& row) const {
 
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
-  // none: it is the rest of a row a line break parted.
-  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
-    return false;
+  // none: it is the rest of a row a line break parted. So, in cells, is one
+  // that begins with the separator, its name cell empty: the line broke
+  // right before that separator.
+  if (namesTold_) [[unlikely]] {
+    const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (NumberLed(t) || (layout_.split == RowLayout::Split::AtSeparator && t.startsWith(layout_.separator)))
+      return false;
+  }
   if (l.whole) {
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -794,7 +799,8 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) c
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
-  if (namesTold_ && NumberLed(fields(1))) return false;
+  if (namesTold_ && (NumberLed(fields(1)) || (layout_.split == RowLayout::Split::AtSeparator && fields(1).isEmpty())))
+    return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -1149,7 +1155,7 @@ void DataRows::ReadRun(DataRow& row) {
       const std::int64_t at = ++count;
       double v = 0;
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
-                      (namesTold_ && NumberLed(field))))
+                      (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
         bad = true;
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
