@@ -786,9 +786,9 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) const {
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, bool overByOne) const {
   const std::int64_t need = layout_.fields;
-  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_) return false;
+  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_ + (overByOne ? 1 : 0)) return false;
   const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
@@ -1132,9 +1132,17 @@ void DataRows::ReadRun(DataRow& row) {
   // that field is what a row's first may be (the running number, a quoted
   // identifier, a name that no number leads, where the block's rows begin
   // so).
+  // Where rows begin with a running number, the number of the whole row
+  // that stands after the run (its next sure start): a line of the run that
+  // begins with a number as high or higher is no row of its own, as running
+  // numbers rise (a value's piece that a line break parted).
+  double nextNumber = std::numeric_limits<double>::infinity();
+  if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+      !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
+    nextNumber = std::numeric_limits<double>::infinity();
   const auto mayBeginRow = [&](QStringView first) {
     double v = 0;
-    return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+    return !first.isEmpty() && !(Numbered() && (!WholeNumber(first, v) || v >= nextNumber)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
@@ -1152,7 +1160,9 @@ void DataRows::ReadRun(DataRow& row) {
         bad = true;
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
-      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && v < runNumber_ + static_cast<double>(rows[a]))
+      // (And stays below the number of the whole row after the run.)
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
+          (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
         bad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
@@ -1211,7 +1221,8 @@ void DataRows::ReadRun(DataRow& row) {
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
         if (!layout_.endData ? !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
+                             : r.startsOpen || !NumberLed(head) ||
+                                   (Numbered() && WholeNumber(head, v) && v < nextNumber))
           break;
       }
       if (multi) {
@@ -1239,7 +1250,10 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_) &&
+      // (Where rows stand on one line, two over, a line break inside a field
+      // of a row one over: see below.)
+      if (multi &&
+          (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
           !(overfull && count - 1 <= 2 * wholeAt_))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
@@ -1258,7 +1272,16 @@ void DataRows::ReadRun(DataRow& row) {
       // takes nothing from another: it loses its marks as a row short of its
       // fields does.)
       const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
-      std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // Where rows stand on one line, a row read over lines whose fields are
+      // one more than a row's most (the block's rows hold one more than
+      // their format names, a line break right after a separator) loses that
+      // mark alone, as one a field short does: it takes no other row's.
+      const bool oneOver = multi && !layout_.spansLines && count == wholeAt_ + 1 && !bad && !noRun;
+      std::int64_t lost = counted && !bad ? 0
+                          : idsLost       ? 1
+                          : unquoted      ? 3
+                          : noRun || noSpectrum || (count > wholeAt_ && !oneOver) ? 2
+                                                                                  : 1;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1303,8 +1326,9 @@ void DataRows::ReadRun(DataRow& row) {
       // reading does, one row that loses a mark, and where the two fit alike
       // the rows are in doubt.
       const std::int64_t fewest = layout_.spansLines ? need : need - 1;
-      bool shortGlued = false, tailMayBegin = false;
-      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
+      bool shortGlued = false, overGlued = false, tailMayBegin = false;
+      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ + (layout_.spansLines ? 0 : 1) &&
+          b - a < 64) {
         int found = 0, foundTail = 0;
         std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
@@ -1312,7 +1336,8 @@ void DataRows::ReadRun(DataRow& row) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
-          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
+                    count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
@@ -1324,7 +1349,8 @@ void DataRows::ReadRun(DataRow& row) {
         }
         if (found > 0) {
           shortGlued = count - 1 < need;
-          lost = shortGlued ? 1 : 0;
+          overGlued = count - 1 > wholeAt_;
+          lost = shortGlued || overGlued ? 1 : 0;
           fits = std::min(found, 2);
         } else if (foundTail > 0) {
           lost = 1;

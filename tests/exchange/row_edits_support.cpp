@@ -1571,7 +1571,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
@@ -1585,10 +1584,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "split before field + replace by a word + insert a line before \"END_DATA\""},
-    {Layout::MeasureTool, Shape::Plain, "split before field + break the line inside + drop field"},
-    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
     {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
