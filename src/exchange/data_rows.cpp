@@ -507,8 +507,8 @@ bool DataRows::SureStart(const Line& l) {
         return false;
     }
     // Where rows stand on one line and begin with their names (texts before
-    // the numbers, and no running number, nor one a row has yet to rule
-    // out), a whole line right after a line of a row's names alone may be
+    // the numbers, and no running number a row told of: an X-Rite SAMPLE_ID
+    // may hold names), a whole line right after a line of a row's names alone may be
     // the rest of that line: a line break inside a name, or right after it,
     // leaves a line whose first field is a piece of the name (one that
     // begins with a digit, where the name ran into its digits) or none (the
@@ -516,7 +516,7 @@ bool DataRows::SureStart(const Line& l) {
     // the run's reading tells, and a row it reads over two lines is left
     // out, named by its first line.
     if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
-        layout_.firstIsNumber)
+        Numbered())
       return true;
     const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
     return !first.isEmpty() && !first.front().isDigit();
@@ -1705,9 +1705,11 @@ bool DataRows::NoteRowsEnded() {
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  // (Counted as the file's count has them: the rows before the block too.)
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_, before_ + announced_, past,
-                                     cut_ > 0));
+  // (Counted as the file's count has them: the rows before the block too;
+  // of a run read in more than one way alike, the fewest rows any of those
+  // readings holds, as the file holds no more.)
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_ - uncounted_,
+                                     before_ + announced_, past, cut_ > 0));
   return true;
 }
 
@@ -1777,8 +1779,13 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       }
     }
     rest = false;
-    if (past.rows++ == 0) past.from = row.firstLine;
-    past.toBefore = past.rows > 1 ? past.to : 0;
+    const bool firstPast = past.rows == 0;
+    if (firstPast) past.from = row.firstLine;
+    // (A piece of two rows' fields or more holds as many rows, whose
+    // running number a lost line end ran into a value: the rows the file
+    // holds are counted, never the pieces.)
+    past.rows += std::max<std::int64_t>(1, row.Count() / layout_.fields);
+    past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
     past.lastWhole = row.whole;
