@@ -443,7 +443,11 @@ bool TextPieces(QStringView left, QStringView right) {
 bool DataRows::RunNumbered() {
   if (runNumber_ < 0 && !runNumbered_) {
     double v = 0;
-    runNumbered_ = WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.front().from)), v);
+    // (A running number between quote marks is that number, as a quoted
+    // SAMPLE_ID is its text: the rows after it run on from it.)
+    QStringView first = FirstWord(QStringView(*runText_).mid(runLines_.front().from));
+    if (first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"')) first = first.sliced(1, first.size() - 2);
+    runNumbered_ = WholeNumber(first, v);
     runNumber_ = runNumbered_ ? v : 0;
   }
   return runNumbered_;

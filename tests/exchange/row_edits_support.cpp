@@ -1594,7 +1594,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + write a value another way: exponent + split in three, before fields"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + split before field"},
-    {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
     {Layout::Socs, Shape::Plain, "join to the next + quote field + TAB inside field"},
     {Layout::Quorvel5, Shape::Plain, "split before field + delete + break the line inside"},
