@@ -1579,7 +1579,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "replace by a word + drop field + drop field"},
     {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
-    {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
@@ -1609,7 +1608,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
-    {Layout::MeasureTool, Shape::Plain, "drop field + drop field + drop field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + quote field + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel3, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
@@ -1625,9 +1623,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + drop field + quote field"},
-    {Layout::XRite, Shape::Names, "drop field + break the line inside"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + insert a line before \"END_DATA\""},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + quote field + insert a line before \"END_DATA\""},
 };
 
 }  // namespace
