@@ -2110,6 +2110,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
        "more value"},
+      // Two values on one line after a record's count, the line end between
+      // them lost: counted as the block reads them, two values.
+      {"SOCS", "two values on one line after a record's values",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38;
+         l.insert(i, "710\t0.1\t720\t0.2");
+         return static_cast<int>(i + 1);
+       },
+       all, "holds 2 more values after the 31 that NUMBER_OF_SETS announced, on line %2: they were not read."},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
