@@ -2604,6 +2604,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, ""},
+      // A keyword line and BEGIN_DATA among the rows past the count, before
+      // END_DATA: lines of the block, no header; the rows after the keyword
+      // line are the block's, said as unread, never lost to a second count.
+      {"CGATS.17 pairs", "NUMBER_OF_SETS and BEGIN_DATA among the rows past the count",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         l[LineIs(l, "NUMBER_OF_SETS\t5")] = "NUMBER_OF_SETS\t3";
+         l.insert(LineIs(l, "END_DATA"), "BEGIN_DATA");
+         l.insert(b + 5, "NUMBER_OF_SETS\t5");
+         return static_cast<int>(b + 6);
+       },
+       "S01 S02 S03", "line %2 begins with the keyword NUMBER_OF_SETS inside a data block", "0 of the 5",
+       "holds 2 more whole rows after the 3 that NUMBER_OF_SETS announced"},
       // A word in the first row's place tells nothing of how the rows write
       // their identifiers: the quoted ones after it do, and a short row
       // after the word is named by its own line.
