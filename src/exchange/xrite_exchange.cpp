@@ -350,6 +350,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // the next record's header where its SPECTRUM line is gone) are none
       // of it.
       recordBlock = false;
+    } else if (strayLine > 0 && !valueLine && IsSocsKeyword(kw)) [[unlikely]] {
+      // So do values outside a block: a keyword line after them ends their
+      // record's, and values after it are another record's, named by its own.
+      nameStray();
     }
     if (past.block > 0) {
       // A value as a block reads it: in the second field, the first not read.

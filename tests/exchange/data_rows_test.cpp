@@ -2110,6 +2110,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
        "more value"},
+      // Two records' values outside any block (each BEGIN_DATA gone, and the
+      // SPECTRUM line between them): each record's are named by its own.
+      {"SOCS", "two records' values in no data block",
+       [](QList<QByteArray>& l) {
+         const qsizetype two = LineIs(l, "SAMPLE_LOC\t\"S02\""), three = LineIs(l, "SAMPLE_LOC\t\"S03\"");
+         l[two + 6] = "";
+         l[three - 1] = "#";
+         l[three + 6] = "";
+         return static_cast<int>(three + 8);
+       },
+       "S01 S04 S05", "line %2 (\"S03\"): its values stand in no data block", nullptr,
+       "(\"S02\"): its values stand in no data block"},
       // Two values on one line after a record's count, the line end between
       // them lost: counted as the block reads them, two values.
       {"SOCS", "two values on one line after a record's values",
