@@ -2616,6 +2616,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, ""},
+      // A field put in where row 3's first wavelength stands, row 4 without
+      // its identifier: the two lines hold two rows' fields, never one row
+      // that takes the next one's line on; each is named by its own line,
+      // and no count of the block's rows is false.
+      {"CGATS.17 pairs", "a field where a row's first wavelength stands, the next row without its identifier",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         QByteArray& three = l[b + 3];
+         three.insert(three.indexOf('\t'), "\t0.5");
+         l[b + 4] = l[b + 4].mid(l[b + 4].indexOf('\t') + 1);
+         return static_cast<int>(b + 4);
+       },
+       "S01 S02 S05", "line %2 (\"S03\"): lines %2 to ", "data rows that NUMBER_OF_SETS announced", "(\"380\"): lines %2 to "},
       // A keyword line and BEGIN_DATA among the rows past the count, before
       // END_DATA: lines of the block, no header; the rows after the keyword
       // line are the block's, said as unread, never lost to a second count.
