@@ -2629,6 +2629,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(b + 4);
        },
        "S01 S02 S05", "line %2 (\"S03\"): lines %2 to ", "data rows that NUMBER_OF_SETS announced", "(\"380\"): lines %2 to "},
+      // A number put in among row 3's pairs, and its line broken inside its
+      // last value: the row over two lines is named by its own first line.
+      {"CGATS.17 pairs", "a number among a row's pairs, its line broken inside its last value",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         QByteArray& three = l[b + 3];
+         three.insert(three.indexOf('\t', three.indexOf('\t', three.indexOf('\t') + 1) + 1), "\t5");
+         const qsizetype cut = three.size() - 2;
+         l.insert(b + 4, three.mid(cut));
+         three.truncate(cut);
+         return static_cast<int>(b + 4);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds", "line 11"},
       // A keyword line and BEGIN_DATA among the rows past the count, before
       // END_DATA: lines of the block, no header; the rows after the keyword
       // line are the block's, said as unread, never lost to a second count.

@@ -1606,7 +1606,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + a blank inside the name and the line end lost:"},
     {Layout::Quorvel5, Shape::Plain, "add a field after the first + delete + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + drop field + quote field"},
-    {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field + drop field"},
