@@ -1569,7 +1569,6 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
