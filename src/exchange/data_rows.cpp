@@ -1307,6 +1307,10 @@ void DataRows::ReadRun(DataRow& row) {
                           : unquoted      ? 3
                           : noRun || noSpectrum || (count > wholeAt_ && !oneOver) ? 2
                                                                                   : 1;
+      // A row over lines that runs past its count by more than a line break
+      // inside a field explains, and loses a mark of its own fields as well,
+      // loses both: it takes no lines of another row on for nothing.
+      if (multi && bad && count - 1 > wholeAt_) ++lost;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1794,6 +1798,18 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
+        // Inside the block, a keyword line with a whole row of it right
+        // after stands among its rows, as one inside the count does: named
+        // as what it is, no row, and the rows after it still the block's.
+        // Only one that no row follows is the reader's own (the next
+        // block's header, this one's END_DATA lost).
+        if (!all && !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+            row.firstLine == row.lastLine && held_.empty() && !in_.AtEnd() && Ahead().whole && !Ahead().endData &&
+            !Ahead().keyword) [[unlikely]] {
+          f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          before = in_.LineNumber();
+          continue;
+        }
         back = true;
         break;
       }
@@ -1859,14 +1875,16 @@ void DataRows::NoteRowsUnread() {
   // keyword too long to read), its rows are said as unannounced; the Quorvel
   // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows))) return;
+  if (ended_ != End::Count) return;
+  const bool countSays = announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows);
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
-  // as lines that change nothing. The first that is not whole may be what
-  // the reader reads on with (a keyword of a block whose END_DATA is
-  // missing).
+  // as lines that change nothing, and the lines among them are the block's,
+  // never the reader's header. The first that is not whole may be what the
+  // reader reads on with (a keyword of a block whose END_DATA is missing).
   const RowsPast past = PastRows();
-  if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  if (past.rows > 0 && !countSays)
+    f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
   noteOutside();
 }
 

@@ -362,7 +362,7 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
   if (fits)
     Take(s, row, values);
   else
-    LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);
+    LeaveOutMiscounted(*s, row.firstLine, row.Count(), declared);
 }
 
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {

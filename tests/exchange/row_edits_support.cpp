@@ -1569,9 +1569,6 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
     {Layout::Murakami, Shape::Plain, "drop field + write a value another way: inf + replace by a word"},
@@ -1592,18 +1589,9 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "delete + TAB inside field + quote field"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + write a value another way: exponent + split in three, before fields"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
-    {Layout::Socs, Shape::Plain, "join to the next + quote field + TAB inside field"},
     {Layout::Quorvel5, Shape::Plain, "split before field + delete + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "add a field after the first + delete + break the line inside"},
-    {Layout::Socs, Shape::Plain, "empty + empty + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + drop field + quote field"},
-    {Layout::Cgats, Shape::Plain, "drop field + split before field + add a field after the first"},
-    {Layout::Cgats, Shape::Plain, "drop field + add a field after the first + break the line inside"},
-    {Layout::Cgats, Shape::Plain, "drop field + add a field after the first + insert a line before \"END_DATA\""},
-    {Layout::Cgats, Shape::Plain, "drop field + add a field after the first + write a value another way: exponent"},
-    {Layout::Cgats, Shape::Plain, "drop field + add a field after the first + split before field"},
-    {Layout::Cgats, Shape::Plain, "drop field + break the line inside + add a field after the first"},
-    {Layout::Cgats, Shape::Plain, "insert a word before + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + quote field + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"x\\t0.1\""},
@@ -1613,13 +1601,8 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + insert \"#\" before"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + quote field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word"},
-    {Layout::Socs, Shape::Plain, "delete + join to the next + replace by \"#\""},
-    {Layout::Socs, Shape::Plain, "insert an empty line before + join to the next + drop field"},
-    {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + replace by \"#\""},
-    {Layout::Socs, Shape::Plain, "drop field + join to the next + drop field"},
     {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + drop field + quote field"},
 };
 
 }  // namespace
