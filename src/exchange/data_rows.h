@@ -426,8 +426,9 @@ class DataRows {
   bool GoesOnRun(const Line& l);
   // Whether the row of `text` (fields `count`) keeps every mark of the
   // layout: its field count and the kind of each field; with `shortByOne`,
-  // the kind of each field of a row a field short.
-  bool Keeps(const QString& text, std::int64_t count, bool shortByOne) const;
+  // the kind of each field of a row a field short, with `overByOne`, of one
+  // a field over its most (the field past it not judged).
+  bool Keeps(const QString& text, std::int64_t count, bool shortByOne, bool overByOne = false) const;
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;
