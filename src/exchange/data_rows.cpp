@@ -560,6 +560,13 @@ bool DataRows::SureStart(const Line& l) {
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
       v == runNumber_ + 1) {
+    // Unless a line of the run after its first begins with that number
+    // already: which of the two begins its row, the reading tells.
+    for (std::size_t k = 1; k < runLines_.size(); ++k) [[unlikely]] {
+      const RunLine& r = runLines_[k];
+      double w = 0;
+      if (WholeNumber(FirstWord(QStringView(*runText_).mid(r.from, r.to - r.from)), w) && w == v) return false;
+    }
     // Unless it may be the rest of a number a line break parted: the run so
     // far ends with a number's piece, and with the line, its first field
     // the rest of that piece, holds a row's fields exactly. The reading
