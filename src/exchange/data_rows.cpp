@@ -1255,10 +1255,13 @@ void DataRows::ReadRun(DataRow& row) {
         const QString head = fieldAt(b, false);
         double v = 0;
         // (Where rows begin with a running number, a line that begins with a
-        // name is a row that lost its number, no rest of the second row.)
+        // name is a row that lost its number, no rest of the second row; so
+        // is one that begins with a number between the run's first and the
+        // next row's, as running numbers rise.)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
-                                   (Numbered() && WholeNumber(head, v) && v < nextNumber))
+                                   (Numbered() && WholeNumber(head, v) && v < nextNumber &&
+                                    !(runNumbered_ && v <= runNumber_)))
           break;
       }
       if (multi) {
