@@ -561,11 +561,19 @@ bool DataRows::SureStart(const Line& l) {
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
       v == runNumber_ + 1) {
     // Unless a line of the run after its first begins with that number
-    // already: which of the two begins its row, the reading tells.
-    for (std::size_t k = 1; k < runLines_.size(); ++k) [[unlikely]] {
+    // already, or a line of more than a row's fields holds it at a row's
+    // count or a field from it (two rows on one line, the line end between
+    // them lost): which of the two begins its row, the reading tells.
+    for (std::size_t k = 0; k < runLines_.size(); ++k) [[unlikely]] {
       const RunLine& r = runLines_[k];
+      const QStringView text = QStringView(*runText_).mid(r.from, r.to - r.from);
       double w = 0;
-      if (WholeNumber(FirstWord(QStringView(*runText_).mid(r.from, r.to - r.from)), w) && w == v) return false;
+      if (k > 0 && WholeNumber(FirstWord(text), w) && w == v) return false;
+      if (r.fields > wholeAt_) {
+        const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+        for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)
+          if (WholeNumber(fields(j), w) && w == v) return false;
+      }
     }
     // Unless it may be the rest of a number a line break parted: the run so
     // far ends with a number's piece, and with the line, its first field
@@ -1256,12 +1264,13 @@ void DataRows::ReadRun(DataRow& row) {
         double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row; so
-        // is one that begins with a number between the run's first and the
-        // next row's, as running numbers rise.)
+        // is one that begins with a number below the next row's, unless that
+        // is no running number: one no higher than the run's own (running
+        // numbers rise), or one written with a leading zero (a value's rest).)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
                                    (Numbered() && WholeNumber(head, v) && v < nextNumber &&
-                                    !(runNumbered_ && v <= runNumber_)))
+                                    !(runNumbered_ && v <= runNumber_) && head == QString::number(v, 'f', 0)))
           break;
       }
       if (multi) {
