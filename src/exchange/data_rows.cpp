@@ -1180,7 +1180,7 @@ void DataRows::ReadRun(DataRow& row) {
   for (std::size_t a = 0; a < m; ++a) {
     if (cost[a] == kNone) continue;
     std::int64_t count = 0;
-    bool bad = false, noRun = false;
+    bool bad = false, noRun = false, outOfTurn = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1193,7 +1193,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
           (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
-        bad = true;
+        bad = outOfTurn = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1387,7 +1387,9 @@ void DataRows::ReadRun(DataRow& row) {
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
-          if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
+          // (A row whose running number is out of turn keeps no mark glued
+          // past it: its first field is a value's piece, or a number's.)
+          if (!pieces(g, number) || (count - 1 < need && at <= 1) || (outOfTurn && at > 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
