@@ -274,7 +274,11 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // (A keyword line, END_DATA too, is none of a row's.)
     if (!first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first)) break;
     if (first.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0) break;
-    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) : !NumberLed(first)) break;
+    // (A running number is written without a leading zero: one with it is
+    // a value's rest.)
+    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && first == QString::number(v, 'f', 0)
+                 : !NumberLed(first))
+      break;
     // (A line break inside a field: its pieces are one.)
     const std::int64_t count = CgatsText::FieldCount(line) - (converted ? 1 : 0);
     if (have + count - 1 > need) break;
