@@ -264,7 +264,9 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
 
 std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
                                          bool numbered, bool converted) {
-  while (have < need && !in.AtEnd()) {
+  // (One that holds all its fields may still go on with the line after it:
+  // a line break inside its last value.)
+  for (bool atFirst = true; (have < need || (atFirst && have == need)) && !in.AtEnd(); atFirst = false) {
     const QString& next = in.NextLine();
     if (CgatsText::HoldsNoField(next)) break;
     const QString line = converted ? CgatsText::ConvertLine(next) : next;

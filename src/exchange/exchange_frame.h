@@ -159,7 +159,8 @@ class ImportFrame {
   // `need` fields: reads past the lines after it that go on with it (each
   // begins with no field a row begins with: a running number where rows are
   // `numbered`, else a name; its fields within the row's) and gives the last
-  // of its lines, so that the row is named once, with them. `converted`:
+  // of its lines, so that the row is named once, with them (one that holds
+  // `need` already, with a line of a value's rest). `converted`:
   // the layout's fields are parted by blanks too (CgatsText::ConvertLine).
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
                                      bool converted);
