@@ -564,6 +564,13 @@ bool DataRows::SureStart(const Line& l) {
     // already, or a line of more than a row's fields holds it at a row's
     // count or a field from it (two rows on one line, the line end between
     // them lost): which of the two begins its row, the reading tells.
+    // So where the run holds more than a row's fields (two rows, the line
+    // end between them lost) and ends with a field that is no number, where
+    // a row ends with a value: its last row goes on past the line.
+    if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields && !runLines_.empty()) [[unlikely]] {
+      const RunLine& last = runLines_.back();
+      if (!NumberLed(LastField(QStringView(*runText_).mid(last.from, last.to - last.from)))) return false;
+    }
     for (std::size_t k = 0; k < runLines_.size(); ++k) [[unlikely]] {
       const RunLine& r = runLines_[k];
       const QStringView text = QStringView(*runText_).mid(r.from, r.to - r.from);
@@ -1266,11 +1273,14 @@ void DataRows::ReadRun(DataRow& row) {
         // name is a row that lost its number, no rest of the second row; so
         // is one that begins with a number below the next row's, unless that
         // is no running number: one no higher than the run's own (running
-        // numbers rise), or one written with a leading zero (a value's rest).)
+        // numbers rise), or one written with a leading zero (a value's rest),
+        // or one after a line that ends with a name's piece where a row ends
+        // with a value (the row goes on past its line).)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
                                    (Numbered() && WholeNumber(head, v) && v < nextNumber &&
-                                    !(runNumbered_ && v <= runNumber_) && head == QString::number(v, 'f', 0)))
+                                    !(runNumbered_ && v <= runNumber_) && head == QString::number(v, 'f', 0) &&
+                                    NumberLed(fieldAt(b - 1, true))))
           break;
       }
       if (multi) {
