@@ -1861,8 +1861,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     if (firstPast) past.from = row.firstLine;
     // (A piece of two rows' fields or more holds as many rows, whose
     // running number a lost line end ran into a value: the rows the file
-    // holds are counted, never the pieces.)
-    past.rows += std::max<std::int64_t>(1, row.Count() / layout_.fields);
+    // holds are counted, never the pieces. Each such line end leaves the
+    // piece a field fewer: n numbered rows hold n times their fields less
+    // n - 1.)
+    const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
+    past.rows += std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
