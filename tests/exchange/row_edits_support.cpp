@@ -1606,23 +1606,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
     {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + quote field"},
     {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field"},
-    {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + add a field at the end"},
-    {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + drop field"},
-    {Layout::XRite, Shape::Plain, "write a value another way: inf + break the line inside + drop field"},
-    {Layout::XRite, Shape::Plain, "break the line inside + insert a line before \"CGATS.17\" + drop field"},
-    {Layout::XRite, Shape::Plain, "drop field + break the line inside"},
-    {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + join to the next"},
-    {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost:"},
-    {Layout::XRite, Shape::Plain, "break the line inside + insert a word before + a blank inside the name and the line end lost:"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + a blank inside the name and the line end lost:"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + add a field after the first + break the line inside"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
-    {Layout::XRite, Shape::Plain, "break the line inside + drop field + join to the next"},
-    {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::XRite, Shape::Plain, "drop field + break the line inside + join to the next"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + break the line inside"},
 };
 
 }  // namespace
