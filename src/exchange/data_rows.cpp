@@ -563,23 +563,26 @@ bool DataRows::SureStart(const Line& l) {
     // Unless a line of the run after its first begins with that number
     // already, or a line of more than a row's fields holds it at a row's
     // count or a field from it (two rows on one line, the line end between
-    // them lost): which of the two begins its row, the reading tells.
-    // So where the run holds more than a row's fields (two rows, the line
-    // end between them lost) and ends with a field that is no number, where
-    // a row ends with a value: its last row goes on past the line.
-    if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields && !runLines_.empty()) [[unlikely]] {
+    // them lost): which of the two begins its row, the reading tells. So
+    // where the run holds more than a row's fields and ends with a field
+    // that is no number, where a row ends with a value: its last row goes on
+    // past the line. (A run of one row's line alone holds neither.)
+    if (!runLines_.empty() && (runLines_.size() > 1 || have_ > wholeAt_)) [[unlikely]] {
+      const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
       const RunLine& last = runLines_.back();
-      if (!NumberLed(LastField(QStringView(*runText_).mid(last.from, last.to - last.from)))) return false;
-    }
-    for (std::size_t k = 0; k < runLines_.size(); ++k) [[unlikely]] {
-      const RunLine& r = runLines_[k];
-      const QStringView text = QStringView(*runText_).mid(r.from, r.to - r.from);
-      double w = 0;
-      if (k > 0 && WholeNumber(FirstWord(text), w) && w == v) return false;
-      if (r.fields > wholeAt_) {
-        const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
-        for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)
-          if (WholeNumber(fields(j), w) && w == v) return false;
+      if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields &&
+          !NumberLed(LastField(QStringView(*runText_).mid(last.from, last.to - last.from))))
+        return false;
+      for (std::size_t k = 0; k < runLines_.size(); ++k) {
+        const RunLine& r = runLines_[k];
+        const QStringView text = QStringView(*runText_).mid(r.from, r.to - r.from);
+        double w = 0;
+        if (k > 0 && WholeNumber(FirstWord(text), w) && w == v) return false;
+        if (r.fields > wholeAt_) {
+          const CgatsText::SplitRow fields(text, sep);
+          for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)
+            if (WholeNumber(fields(j), w) && w == v) return false;
+        }
       }
     }
     // Unless it may be the rest of a number a line break parted: the run so
