@@ -278,7 +278,9 @@ class DataRows {
   // left unread, as a reader leaves the lines after its block, but said:
   // how many and on which lines, or, where the block announced none after a
   // block that was read, that the file holds a second block not read
-  // (ImportFrame::NoteRowsUnread). The source stands after them.
+  // (ImportFrame::NoteRowsUnread). The source stands after them. A block
+  // that announces none before any block was read has its rows read past
+  // so too, unsaid: its count's note says that none was read.
   void NoteRowsUnread();
   // Whole rows that stand where no block reads them (after the announced
   // ones, or after the block's END_DATA): how many, their lines, and the
@@ -305,6 +307,8 @@ class DataRows {
   // the file and counted as well, but for the rest of the row that END_DATA
   // cut (the first after it, where the block's last row handed out was
   // short by as many fields or more). The source stands after them.
+  // (Without `all`, inside the block, a keyword line with a whole row right
+  // after it stands among the rows: noted as what it is, passed over.)
   RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
