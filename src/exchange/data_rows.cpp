@@ -1258,11 +1258,19 @@ void DataRows::ReadRun(DataRow& row) {
       // takes nothing from another: it loses its marks as a row short of its
       // fields does.)
       const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
-      std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
-      // A row over lines that runs past its count by more than a line break
-      // inside a field explains, and loses a mark of its own fields as well,
-      // loses both: it takes no lines of another row on for nothing.
-      if (multi && bad && count - 1 > wholeAt_) ++lost;
+      // Where rows span lines, a line of its own past the count takes no
+      // other row's fields: it loses its count alone; and a row over lines
+      // that runs past its count by more than a line break inside a field
+      // explains takes another row's fields, and loses that beside its own
+      // marks: it takes no lines of another row on for nothing. (Where rows
+      // stand on one line, a row over lines is one split, named so.)
+      const bool spans = layout_.spansLines;
+      std::int64_t lost = counted && !bad ? 0
+                          : idsLost       ? 1
+                          : unquoted      ? 3
+                          : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans)) ? 2
+                                                                                          : 1;
+      if (spans && multi && count - 1 > wholeAt_) ++lost;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
