@@ -127,7 +127,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
       std::int64_t idColumn = 0;
       for (std::int64_t i = 1; i <= fieldCount; ++i) {
-        const QString name = Field(names, i);
+        // A name between quote marks is that name, as a quoted field of a row
+        // is its text: the marks are no part of it.
+        const QString written = Field(names, i);
+        const QString name = written.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(written) : written;
         if (Is(name, "SAMPLE_NAME")) {
           nameColumn = i;
         } else if (Is(name, "SAMPLE_ID")) {

@@ -2389,9 +2389,21 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S03 S04 S05", "line %2 (\"S\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
-      // SAMPLE_ID quoted in the format (no running number to begin a row),
-      // a word line before a row: the two lines read as one row or two
-      // alike, and are left out, yet the block holds the rows it announced.
+      // A first column of the format that is no SAMPLE_ID (no running
+      // number to begin a row), a word line before a row: the two lines read
+      // as one row or two alike, and are left out, yet the block holds the
+      // rows it announced.
+      {"X-Rite", "a word line before a row, no SAMPLE_ID in the format",
+       [row3](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT") + 1].replace("SAMPLE_ID", "SAMPLE_NO");
+         const qsizetype i = row3(l);
+         l.insert(i, "CGATS.17");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"\"): lines %2 to", moreRows},
+      // SAMPLE_ID quoted in the format is SAMPLE_ID, its running number a
+      // mark where a row begins: the word line is no row, the row after it
+      // whole.
       {"X-Rite", "a word line before a row, SAMPLE_ID quoted in the format",
        [row3](QList<QByteArray>& l) {
          l[LineIs(l, "BEGIN_DATA_FORMAT") + 1].replace("SAMPLE_ID", "\"SAMPLE_ID\"");
@@ -2399,7 +2411,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l.insert(i, "CGATS.17");
          return static_cast<int>(i + 1);
        },
-       "S01 S02 S04 S05", "line %2 (\"\"): lines %2 to", moreRows},
+       all, "line %2, which begins with the word \"CGATS.17\" and does not fit a row's fields, is no row"},
       // A line break after the leading digit of a row's last value: one row
       // split, never kept with that digit as its value.
       {"X-Rite", "a line break inside a row's last value", lastValueBroken, "S01 S02 S04 S05",
