@@ -1374,8 +1374,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with a quoted identifier and go on over lines, a
       // row whose quoted text (an identifier) a line break parted is a row
       // of the layout, read with that text whole: its identifiers quoted,
-      // its first wavelength one. It loses a mark as a row short of its
-      // fields, or one of whose values is none, does.
+      // its first wavelength one, where it holds one (a row that ends
+      // before its spectrum is short of it, not in another's). It loses a
+      // mark as a row short of its fields, or one of whose values is none,
+      // does.
       if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
         for (std::size_t g = a; g < b; ++g) {
           if (!pieces(g, false)) continue;
@@ -1384,7 +1386,9 @@ void DataRows::ReadRun(DataRow& row) {
           bool row = f.Count() <= wholeAt_ + 1;
           for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
           double v = 0;
-          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          if (!row || (layout_.wavelengthField > 0 && count - 1 >= layout_.wavelengthField &&
+                       !WholeNumber(f(layout_.wavelengthField), v)))
+            continue;
           lost = 1;
           glue = std::uint64_t{1} << (g - a);
           break;

@@ -1596,7 +1596,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "empty + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split before field + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + TAB inside field + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\""},
     {Layout::ColorMunki, Shape::Plain, "break the line inside + split in three, before fields + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + TAB inside field + quote field"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
