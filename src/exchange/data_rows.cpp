@@ -987,15 +987,14 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-bool DataRows::IdsLostAt(const QString& run, std::size_t a) const {
+bool DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
   // Only where a row's fields after its identifiers carry a mark of their
-  // kind does a line of them tell so.
+  // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
-  const RunLine& r = runLines_[a];
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
-  t += QStringView(run).mid(r.from, r.to - r.from);
+  t += RowText(run, a, b, 0);
   return Keeps(t, layout_.fields, false);
 }
 
@@ -1050,7 +1049,10 @@ void DataRows::ReadRun(DataRow& row) {
         return 0.0;
       const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
       const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
-      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+      // (A wavelength in whole nm begins with no 0: a head that does is the
+      // rest of a value the line before ends with.)
+      return NumberPiece(head) && !head.startsWith(u'0') && WholeNumber(tail, rest) &&
+             WholeNumber(FirstWord(text(k - 2)), back) &&
                      rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
                  ? v
                  : 0.0;
@@ -1253,11 +1255,11 @@ void DataRows::ReadRun(DataRow& row) {
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
-      // (A line that begins so and holds exactly the fields after a row's
-      // identifiers, each of its kind there, is a row that lost them, and
-      // takes nothing from another: it loses its marks as a row short of its
+      // (Lines that begin so and hold exactly the fields after a row's
+      // identifiers, each of its kind there, are a row that lost them, and
+      // take nothing from another: it loses its marks as a row short of its
       // fields does.)
-      const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
+      const bool idsLost = unquoted && count == need - layout_.identifiers && IdsLostAt(run, a, b);
       std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a

@@ -1604,9 +1604,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
     {Layout::Socs, Shape::Plain, "join to the next + quote field + TAB inside field"},
-    {Layout::Quorvel5, Shape::Plain, "split before field + delete + break the line inside"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + a blank inside the name and the line end lost:"},
-    {Layout::Quorvel5, Shape::Plain, "add a field after the first + delete + break the line inside"},
     {Layout::Socs, Shape::Plain, "empty + empty + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + drop field + quote field"},
 };
