@@ -1041,21 +1041,33 @@ void DataRows::ReadRun(DataRow& row) {
   if (layout_.wavelengthField > 0) {
     // The wavelength line k begins with where the line before it holds its
     // head alone (a line break inside it): its rest alone goes back on the
-    // wavelength of the line before the head, the two together go on; or 0.
+    // wavelength of the line before the head, the two together go on, a
+    // step on where the pair line before that tells the step; or 0.
     const auto HeadBefore = [&](std::size_t k) {
-      double v = 0, rest = 0, back = 0;
+      double v = 0, rest = 0, back = 0, before = 0;
       if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
           runLines_[k - 1].line == runLines_[k].line)
         return 0.0;
       const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
       const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
-      // (A wavelength in whole nm begins with no 0: a head that does is the
-      // rest of a value the line before ends with.)
-      return NumberPiece(head) && !head.startsWith(u'0') && WholeNumber(tail, rest) &&
-             WholeNumber(FirstWord(text(k - 2)), back) &&
-                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
-                 ? v
-                 : 0.0;
+      if (!(NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+            rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back))
+        return 0.0;
+      const bool stepTold = k >= 3 && runLines_[k - 3].fields >= 2 && !text(k - 3).contains(u'"') &&
+                            WholeNumber(FirstWord(text(k - 3)), before) && before < back;
+      return !stepTold || v == back + (back - before) ? v : 0.0;
+    };
+    // Whether line j holds a wavelength alone, a step on from the pair line
+    // before it, whose own line before tells the step: a whole wavelength
+    // (its value lost), no head of one nor a value.
+    const auto OnStep = [&](std::size_t j) {
+      const auto text = [&](std::size_t x) { return QStringView(run).mid(runLines_[x].from, runLines_[x].to - runLines_[x].from); };
+      double v = 0, back = 0, before = 0;
+      return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
+             runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
+             !text(j - 1).contains(u'"') && !text(j - 2).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
+             WholeNumber(FirstWord(text(j - 1)), back) && WholeNumber(FirstWord(text(j - 2)), before) &&
+             before < back && v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
@@ -1082,9 +1094,14 @@ void DataRows::ReadRun(DataRow& row) {
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
       // where the two make a whole number together.)
+      // (So does a wavelength alone on the step of the line before's run,
+      // where the line after it is a pair, no value and then a wavelength.)
       double glued = 0;
-      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) && runLines_[i - 1].fields >= 2 &&
-          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
+      const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
+                             !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
+          (runLines_[i - 1].fields >= 2 || stepAlone) &&
+          (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
