@@ -655,9 +655,11 @@ bool DataRows::Gather(DataRow& row) {
     // stand tells nothing, nor does a line of words past the identifiers
     // (a heading of names: a row's fields after its identifiers are numbers),
     // nor a word alone (a word line, where a row's one identifier stands).
+    // (A quote mark alone that begins the block's first row opens its
+    // identifier, which a line break parted: no quote stands open before.)
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-    rowsQuoted_ = ahead_.quoted;
-    quotesKnown_ = ahead_.quoted ||
+    rowsQuoted_ = ahead_.quoted || t.startsWith(QLatin1Char('"'));
+    quotesKnown_ = rowsQuoted_ ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
                      HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));

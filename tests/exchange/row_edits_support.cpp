@@ -1589,7 +1589,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "empty + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::XRite, Shape::Names, "empty + break the line inside"},
