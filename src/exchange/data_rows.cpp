@@ -462,11 +462,23 @@ std::int64_t DataRows::RowHave() const {
   const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
   // The row's first field: the first of the run's last quote-led fields
   // (its identifiers, which may stand over lines), or the run's first.
-  std::int64_t p = have_;
-  while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
-  while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
-  std::int64_t n = have_ - p + 1;
   const auto& starts = runRow_->lineStarts;
+  const auto groupAt = [&](std::int64_t from) {
+    std::int64_t p = from;
+    while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
+    while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
+    return p;
+  };
+  std::int64_t p = groupAt(have_);
+  // (Quote-led fields inside a line, fewer than a row's fields after the
+  // row's own identifiers before them, are its values quoted, not the next
+  // row's identifiers.)
+  while (p > 1 && std::none_of(starts.begin(), starts.end(), [&](const auto& s) { return s.first == p; })) {
+    const std::int64_t q = groupAt(p - 1);
+    if (!all(q).startsWith(QLatin1Char('"')) || p - q >= layout_.fields) break;
+    p = q;
+  }
+  std::int64_t n = have_ - p + 1;
   for (std::size_t k = starts.size(); k-- > 0 && starts[k].first > p;) {
     const QStringView first = all(starts[k].first);
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"')))

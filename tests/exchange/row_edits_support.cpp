@@ -1600,11 +1600,9 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "break the line inside + write a value another way: exponent + split in three, before fields"},
     {Layout::ColorMunki, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + split before field"},
     {Layout::XRite, Shape::Plain, "break the line inside"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
     {Layout::Socs, Shape::Plain, "join to the next + quote field + TAB inside field"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + a blank inside the name and the line end lost:"},
     {Layout::Socs, Shape::Plain, "empty + empty + join to the next"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + drop field + quote field"},
 };
 
 }  // namespace
