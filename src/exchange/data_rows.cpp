@@ -1749,12 +1749,17 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     } else if (!Gather(row)) {
       break;
     }
-    // (Where rows begin with a quoted identifier, that mark tells it alone:
-    // a row that begins with one is a row of its own, never that rest, and
-    // one that begins otherwise begins no row.)
+    // (Where rows begin with a quoted identifier, a row that begins with one
+    // is a row of its own, never that rest; one that begins otherwise and
+    // holds, past the fields the cut row lacks, a row's fields after its
+    // identifiers holds the next row, whose identifiers were lost, as well:
+    // it is a row of the file.)
     if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
     restOfWhole = false;
-    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
+    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
+                                      (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
+                                                                                         layout_.identifiers)
+                                : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
     // (Where the layout marks no field's kind, a line without a number or a
