@@ -938,9 +938,13 @@ void DataRows::CutInsideLines(const QString& run) {
       // Fields after a whole row that are a line of words fitting no row (the
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
+      // (Where rows' fields are numbers or quoted texts, words without a
+      // number fit none.)
       if (r.fields - need >= 2) {
         const QStringView rest = text.mid(fields(need + 1).data() - text.data());
-        if (rest.front().isLetter() && !rest.contains(u'"') && FieldsFitNoRow(CgatsText::SplitRow(rest, sep)))
+        const CgatsText::SplitRow words(rest, sep);
+        if (rest.front().isLetter() && !rest.contains(u'"') &&
+            (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
       if (r.fields - need >= need ||

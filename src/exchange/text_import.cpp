@@ -366,6 +366,9 @@ class Reader {
     Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
+    // The field a row's quoted identifier stands in: SAMPLE_ID1's, or, where
+    // the format names none, the first of its identifiers.
+    const std::int64_t idField = id1Pos_ >= 1 ? id1Pos_ : layout.identifiers >= 1 ? 1 : 0;
     while (rows.Next(row)) {
       // Our exports end every data block with END_DATA on a line of its
       // own: a row that the end of the file reaches short of its fields is a
@@ -387,7 +390,7 @@ class Reader {
       // it, and no row before it goes on with it. A short row's lines of
       // values are a row's, and it is left out as one; so is one too long to
       // read whole, whose identifier may lie past what was read.
-      if (!row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"') &&
+      if (!row.InDoubt() && row.longLine == 0 && idField >= 1 && !row.fields(idField).contains(u'"') &&
           (!row.HoldsANumber() || (!row.whole && WordAlone(row)))) {
         rows.PassOver(row);
         continue;

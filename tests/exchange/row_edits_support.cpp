@@ -1613,8 +1613,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field + drop field"},
-    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"x\\t0.1\""},
-    {Layout::Quorvel3, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + join to the next + replace by \"#\""},
     {Layout::Socs, Shape::Plain, "insert an empty line before + join to the next + drop field"},
