@@ -1128,14 +1128,20 @@ void DataRows::ReadRun(DataRow& row) {
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
-      // the next row's first where the lines before it hold a whole row.)
+      // the next row's first where the lines before it hold a whole row,
+      // unless it may be the rest of the value the line before ends with (a
+      // line break inside that number): then the line after it is.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        const QString joined = LastField(back).toString() + FirstWord(prev).toString();
+        const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
+                                 NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
+                                 runLines_[i - 1].line != runLines_[i - 2].line;
         // (Or a wavelength alone on the line before it, the value its own.)
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue ? i - 1 : i].sure = true;
       }
       since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }

@@ -1613,7 +1613,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + join to the next + replace by \"#\""},
     {Layout::Socs, Shape::Plain, "insert an empty line before + join to the next + drop field"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + replace by \"#\""},
