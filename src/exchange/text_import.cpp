@@ -209,7 +209,14 @@ class Reader {
       w_.Description = GetQuotedString(line);
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_SETS"))) {
       // Slots are made as rows arrive; the declared total only bounds them.
-      f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
+      // Inside a data block the line is none of the header's: it is no
+      // count, and named as a keyword line there.
+      if (inBlock_)
+        f_.NoteKeywordLine(Path(), LineNumber(), QStringLiteral("NUMBER_OF_SETS"));
+      else
+        f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
+    } else if (SameWord(k, QLatin1StringView("END_DATA"))) {
+      inBlock_ = false;
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_FIELDS"))) {
       expectedFields_ = Integer(Field(line, 2));
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
@@ -437,6 +444,7 @@ class Reader {
       }
     }
     rows.NoteRowsUnread();
+    inBlock_ = !rows.EndDataPassed();
     f_.AfterBlock(layout, rows);
     if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
       // Read as the format reads, without names; but said, never left for
@@ -690,6 +698,9 @@ class Reader {
   // no row after it.
   bool endedEarly_ = false;
   bool blockMet_ = false;  // a BEGIN_DATA was read
+  // The source stands inside a data block (its BEGIN_DATA read, its END_DATA
+  // not yet), whose rows it has not read (a block that announces none).
+  bool inBlock_ = false;
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {

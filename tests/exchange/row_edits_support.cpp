@@ -1572,7 +1572,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Cgats, Shape::Plain, "add a field after the first + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a line before \"BEGIN_DATA\""},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + insert a line before \"NUMBER_OF_SETS\\t8\" + insert a line before \"BEGIN_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split in three, before fields + quote field + drop field"},
-    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t9\""},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
     {Layout::Murakami, Shape::Plain, "drop field + write a value another way: inf + replace by a word"},
