@@ -1581,7 +1581,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "drop field + drop field"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "join to the next + insert a line before \"BEGIN_DATA\" + delete"},
     {Layout::XRite, Shape::Plain, "split before field + replace by a word + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "split before field + break the line inside + drop field"},
