@@ -443,7 +443,11 @@ bool TextPieces(QStringView left, QStringView right) {
 bool DataRows::RunNumbered() {
   if (runNumber_ < 0 && !runNumbered_) {
     double v = 0;
-    runNumbered_ = WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.front().from)), v);
+    // (A running number between quote marks is that number, as a quoted
+    // SAMPLE_ID is its text: the rows after it run on from it.)
+    QStringView first = FirstWord(QStringView(*runText_).mid(runLines_.front().from));
+    if (first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"')) first = first.sliced(1, first.size() - 2);
+    runNumbered_ = WholeNumber(first, v);
     runNumber_ = runNumbered_ ? v : 0;
   }
   return runNumbered_;
@@ -498,9 +502,14 @@ bool DataRows::HoldsWordLine(const DataRow& row) const {
 
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
-  // none: it is the rest of a row a line break parted.
-  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
-    return false;
+  // none: it is the rest of a row a line break parted. So, in cells, is one
+  // that begins with the separator, its name cell empty: the line broke
+  // right before that separator.
+  if (namesTold_) [[unlikely]] {
+    const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (NumberLed(t) || (layout_.split == RowLayout::Split::AtSeparator && t.startsWith(layout_.separator)))
+      return false;
+  }
   if (l.whole) {
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -519,8 +528,8 @@ bool DataRows::SureStart(const Line& l) {
         return false;
     }
     // Where rows stand on one line and begin with their names (texts before
-    // the numbers, and no running number, nor one a row has yet to rule
-    // out), a whole line right after a line of a row's names alone may be
+    // the numbers, and no running number a row told of: an X-Rite SAMPLE_ID
+    // may hold names), a whole line right after a line of a row's names alone may be
     // the rest of that line: a line break inside a name, or right after it,
     // leaves a line whose first field is a piece of the name (one that
     // begins with a digit, where the name ran into its digits) or none (the
@@ -528,7 +537,7 @@ bool DataRows::SureStart(const Line& l) {
     // the run's reading tells, and a row it reads over two lines is left
     // out, named by its first line.
     if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
-        layout_.firstIsNumber)
+        Numbered())
       return true;
     const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
     return !first.isEmpty() && !first.front().isDigit();
@@ -714,6 +723,7 @@ bool DataRows::Gather(DataRow& row) {
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
+  row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
@@ -807,14 +817,15 @@ bool DataRows::Gather(DataRow& row) {
   }
 }
 
-bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne) const {
+bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, bool overByOne) const {
   const std::int64_t need = layout_.fields;
-  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_) return false;
+  if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_ + (overByOne ? 1 : 0)) return false;
   const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
-  if (namesTold_ && NumberLed(fields(1))) return false;
+  if (namesTold_ && (NumberLed(fields(1)) || (layout_.split == RowLayout::Split::AtSeparator && fields(1).isEmpty())))
+    return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -1182,9 +1193,17 @@ void DataRows::ReadRun(DataRow& row) {
   // that field is what a row's first may be (the running number, a quoted
   // identifier, a name that no number leads, where the block's rows begin
   // so).
+  // Where rows begin with a running number, the number of the whole row
+  // that stands after the run (its next sure start): a line of the run that
+  // begins with a number as high or higher is no row of its own, as running
+  // numbers rise (a value's piece that a line break parted).
+  double nextNumber = std::numeric_limits<double>::infinity();
+  if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+      !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
+    nextNumber = std::numeric_limits<double>::infinity();
   const auto mayBeginRow = [&](QStringView first) {
     double v = 0;
-    return !first.isEmpty() && !(Numbered() && !WholeNumber(first, v)) &&
+    return !first.isEmpty() && !(Numbered() && (!WholeNumber(first, v) || v >= nextNumber)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
@@ -1198,11 +1217,13 @@ void DataRows::ReadRun(DataRow& row) {
       const std::int64_t at = ++count;
       double v = 0;
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
-                      (namesTold_ && NumberLed(field))))
+                      (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
         bad = true;
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
-      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && v < runNumber_ + static_cast<double>(rows[a]))
+      // (And stays below the number of the whole row after the run.)
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
+          (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
         bad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
@@ -1231,15 +1252,29 @@ void DataRows::ReadRun(DataRow& row) {
     };
     // A spreadsheet's line of more than a row's cells is one row however
     // many it holds (left out for them, or its cells past its columns
-    // unread): a piece after it that begins with a number, where rows begin
-    // with names, is the rest of its last cells (a row that a lost line end
-    // joined on, then a line break), up to two rows' cells.
+    // unread): a piece after it that begins with a number, or with the
+    // separator (the line broke right before one), where rows begin with
+    // names, is the rest of its last cells (a row that a lost line end
+    // joined on, then a line break), up to two rows' cells. Where the
+    // sheet's names are words, only a line whose cells from its last value
+    // on hold that row's name, or its head (a word after the value's number,
+    // or a cell of its own), has a row joined on: surplus cells of numbers
+    // (a decimal comma, a separator inside a quoted name) are its own row's,
+    // and a piece after it is a row of its own, one that lost its name.
     // So, where rows end at END_DATA and their first field is marked (a
     // running number, a name), is a line of more than a row's fields (two
     // rows, the line end between them lost) with the lines after it that
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
-    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    const auto nameJoined = [&] {
+      const RunLine& r = runLines_[a];
+      const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+      for (std::int64_t j = need; j <= r.fields; ++j)
+        if (WordAfterNumber(f(j)) > 0 || (j > need && !f(j).isEmpty() && !NumberLed(f(j)))) return true;
+      return false;
+    };
+    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
+                          (layout_.endData || !namesTold_ || nameJoined());
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (mayBeginRow; one that begins with the
@@ -1260,8 +1295,9 @@ void DataRows::ReadRun(DataRow& row) {
         double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
-        if (!layout_.endData ? !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head) || (Numbered() && WholeNumber(head, v)))
+        if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
+                             : r.startsOpen || !NumberLed(head) ||
+                                   (Numbered() && WholeNumber(head, v) && v < nextNumber))
           break;
       }
       if (multi) {
@@ -1289,7 +1325,10 @@ void DataRows::ReadRun(DataRow& row) {
       }
       // (At most one field over a row's most, a line break inside a field;
       // where rows begin with a quote mark, their lines up to the next one.)
-      if (multi && (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - 1 > wholeAt_) &&
+      // (Where rows stand on one line, two over, a line break inside a field
+      // of a row one over: see below.)
+      if (multi &&
+          (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
           !(overfull && count - 1 <= 2 * wholeAt_))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
@@ -1308,7 +1347,20 @@ void DataRows::ReadRun(DataRow& row) {
       // take nothing from another: it loses its marks as a row short of its
       // fields does.)
       const bool idsLost = unquoted && count == need - layout_.identifiers && IdsLostAt(run, a, b);
-      std::int64_t lost = counted && !bad ? 0 : idsLost ? 1 : unquoted ? 3 : noRun || noSpectrum || count > wholeAt_ ? 2 : 1;
+      // Where rows stand on one line, a row read over lines whose fields are
+      // one more than a row's most (the block's rows hold one more than
+      // their format names, a line break right after a separator) loses that
+      // mark alone, as one a field short does: it takes no other row's.
+      const bool oneOver = multi && !layout_.spansLines && count == wholeAt_ + 1 && !bad && !noRun;
+      std::int64_t lost = counted && !bad ? 0
+                          : idsLost       ? 1
+                          : unquoted      ? 3
+                          : noRun || noSpectrum || (count > wholeAt_ && !oneOver) ? 2
+                                                                                  : 1;
+      // A row over lines that runs past its count by more than a line break
+      // inside a field explains, and loses a mark of its own fields as well,
+      // loses both: it takes no lines of another row on for nothing.
+      if (multi && bad && count - 1 > wholeAt_) ++lost;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1353,8 +1405,9 @@ void DataRows::ReadRun(DataRow& row) {
       // reading does, one row that loses a mark, and where the two fit alike
       // the rows are in doubt.
       const std::int64_t fewest = layout_.spansLines ? need : need - 1;
-      bool shortGlued = false, tailMayBegin = false;
-      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ && b - a < 64) {
+      bool shortGlued = false, overGlued = false, tailMayBegin = false;
+      if (multi && lost > 0 && count - 1 >= fewest && count - 1 <= wholeAt_ + (layout_.spansLines ? 0 : 1) &&
+          b - a < 64) {
         int found = 0, foundTail = 0;
         std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
@@ -1362,7 +1415,8 @@ void DataRows::ReadRun(DataRow& row) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
-          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need)) {
+          if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
+                    count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
@@ -1374,7 +1428,8 @@ void DataRows::ReadRun(DataRow& row) {
         }
         if (found > 0) {
           shortGlued = count - 1 < need;
-          lost = shortGlued ? 1 : 0;
+          overGlued = count - 1 > wholeAt_;
+          lost = shortGlued || overGlued ? 1 : 0;
           fits = std::min(found, 2);
         } else if (foundTail > 0) {
           lost = 1;
@@ -1424,10 +1479,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with a quoted identifier and go on over lines, a
       // row whose quoted text (an identifier) a line break parted is a row
       // of the layout, read with that text whole: its identifiers quoted,
-      // its first wavelength one, where it holds one (a row that ends
-      // before its spectrum is short of it, not in another's). It loses a
-      // mark as a row short of its fields, or one of whose values is none,
-      // does.
+      // its first wavelength one, or, where the run ends with it, none (a
+      // row that ends before its spectrum is short of it, not in another's).
+      // It loses a mark as a row short of its fields, or one of whose values
+      // is none, does.
       if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
         for (std::size_t g = a; g < b; ++g) {
           if (!pieces(g, false)) continue;
@@ -1436,8 +1491,9 @@ void DataRows::ReadRun(DataRow& row) {
           bool row = f.Count() <= wholeAt_ + 1;
           for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
           double v = 0;
-          if (!row || (layout_.wavelengthField > 0 && count - 1 >= layout_.wavelengthField &&
-                       !WholeNumber(f(layout_.wavelengthField), v)))
+          if (!row || (layout_.wavelengthField > 0 && (count - 1 >= layout_.wavelengthField
+                                                            ? !WholeNumber(f(layout_.wavelengthField), v)
+                                                            : b + 1 < m)))
             continue;
           lost = 1;
           glue = std::uint64_t{1} << (g - a);
@@ -1565,6 +1621,7 @@ void DataRows::ReadRun(DataRow& row) {
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
     r.brokenInField = glues[g] != 0;
+    r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
@@ -1573,6 +1630,7 @@ void DataRows::ReadRun(DataRow& row) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.overfull = runLines_[a].fields > wholeAt_;
     }
     if (!sure(a) || !sure(b + 1)) {
       // In doubt: the lines between the line breaks round it that end a row
@@ -1733,9 +1791,11 @@ bool DataRows::NoteRowsEnded() {
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
   const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
-  // (Counted as the file's count has them: the rows before the block too.)
-  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_, before_ + announced_, past,
-                                     cut_ > 0));
+  // (Counted as the file's count has them: the rows before the block too;
+  // of a run read in more than one way alike, the fewest rows any of those
+  // readings holds, as the file holds no more.)
+  f_.Note(ImportFrame::RowsEndedNote(path_, ended_ == End::FileEnd, before_ + read_ - uncounted_,
+                                     before_ + announced_, past, cut_ > 0));
   return true;
 }
 
@@ -1798,6 +1858,18 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
+        // Inside the block, a keyword line with a whole row of it right
+        // after stands among its rows, as one inside the count does: named
+        // as what it is, no row, and the rows after it still the block's.
+        // Only one that no row follows is the reader's own (the next
+        // block's header, this one's END_DATA lost).
+        if (!all && !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+            row.firstLine == row.lastLine && held_.empty() && !in_.AtEnd() && Ahead().whole && !Ahead().endData &&
+            !Ahead().keyword) [[unlikely]] {
+          f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          before = in_.LineNumber();
+          continue;
+        }
         back = true;
         break;
       }
@@ -1810,8 +1882,13 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       }
     }
     rest = false;
-    if (past.rows++ == 0) past.from = row.firstLine;
-    past.toBefore = past.rows > 1 ? past.to : 0;
+    const bool firstPast = past.rows == 0;
+    if (firstPast) past.from = row.firstLine;
+    // (A piece of two rows' fields or more holds as many rows, whose
+    // running number a lost line end ran into a value: the rows the file
+    // holds are counted, never the pieces.)
+    past.rows += std::max<std::int64_t>(1, row.Count() / layout_.fields);
+    past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
     past.lastWhole = row.whole;
@@ -1858,14 +1935,16 @@ void DataRows::NoteRowsUnread() {
   // keyword too long to read), its rows are said as unannounced; the Quorvel
   // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows))) return;
+  if (ended_ != End::Count) return;
+  const bool countSays = announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows);
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
-  // as lines that change nothing. The first that is not whole may be what
-  // the reader reads on with (a keyword of a block whose END_DATA is
-  // missing).
+  // as lines that change nothing, and the lines among them are the block's,
+  // never the reader's header. The first that is not whole may be what the
+  // reader reads on with (a keyword of a block whose END_DATA is missing).
   const RowsPast past = PastRows();
-  if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  if (past.rows > 0 && !countSays)
+    f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
   noteOutside();
 }
 

@@ -182,6 +182,10 @@ struct DataRow {
   // Split: a line break stands inside one of its fields (a number's), whose
   // pieces end one line and begin the next.
   bool brokenInField = false;
+  // Split: its first line holds more than a row's fields by itself (a row
+  // that a lost line end joined on), the lines after it the rest of its
+  // last ones: no line of it is short.
+  bool overfull = false;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
   // It ended short before a line that begins with a quote mark
@@ -421,8 +425,9 @@ class DataRows {
   bool GoesOnRun(const Line& l);
   // Whether the row of `text` (fields `count`) keeps every mark of the
   // layout: its field count and the kind of each field; with `shortByOne`,
-  // the kind of each field of a row a field short.
-  bool Keeps(const QString& text, std::int64_t count, bool shortByOne) const;
+  // the kind of each field of a row a field short, with `overByOne`, of one
+  // a field over its most (the field past it not judged).
+  bool Keeps(const QString& text, std::int64_t count, bool shortByOne, bool overByOne = false) const;
   // The text of the row of run lines a to b (from 0), with the line breaks
   // of `glue` read inside a field (bit k: the break after line a + k).
   QString RowText(const QString& run, std::size_t a, std::size_t b, std::uint64_t glue) const;

@@ -322,11 +322,12 @@ void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
   }
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
-             QStringLiteral("its row is split over lines %1 %2 %3, each short of a row's fields, where a row of "
-                            "this file stands on one line")
+             QStringLiteral("its row is split over lines %1 %2 %3, %4, where a row of this file stands on one line")
                  .arg(row.doubtFrom)
                  .arg(row.lineStarts.size() > 2 ? QStringLiteral("to") : QStringLiteral("and"))
-                 .arg(row.doubtTo));
+                 .arg(row.doubtTo)
+                 .arg(row.overfull ? QStringLiteral("its first holding more than a row's fields by itself")
+                                   : QStringLiteral("each short of a row's fields")));
     return;
   }
   if (row.doubt == DataRow::Doubt::Pieces) {
@@ -361,7 +362,7 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
   if (fits)
     Take(s, row, values);
   else
-    LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);
+    LeaveOutMiscounted(*s, row.firstLine, row.Count(), declared);
 }
 
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {
@@ -599,7 +600,25 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
   if (next.front().isLetter()) {
     qsizetype word = 0;
     while (word < next.size() && next[word] != u'\t' && next[word] != u' ') ++word;
-    if (CgatsText::IsHeaderKeyword(next.first(word))) return false;
+    if (CgatsText::IsHeaderKeyword(next.first(word))) {
+      // Unless it goes on, after its keyword's value, with a whole row of
+      // the layout (the line end before that row lost): the row stands
+      // outside every block as well, said with its line; the keyword is the
+      // reader's to read.
+      const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
+      const QString line = cells ? next.toString() : CgatsText::ConvertLine(next.toString());
+      const QChar sep = cells ? outsideLayout_->separator : QChar(u'\t');
+      const QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
+      double v = 0;
+      if (!after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
+          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v))) {
+        DataRows::RowsPast past;
+        past.rows = 1;
+        past.from = past.to = past.lastFrom = in.LineNumber() + 1;
+        NoteRowsOutside(path, past);
+      }
+      return false;
+    }
   }
   // A line that begins no whole row sends the source back to where it
   // stood, a pass over the lines before: a few such lines are looked at, so

@@ -310,6 +310,11 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             // More cells than the format names: a TAB inside its name moved
             // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
+          else if (declaredFields > formatFields && row.Count() < declaredFields)
+            // A format of fewer names than NUMBER_OF_FIELDS announces: a row
+            // of the format's fields alone lacks one of those announced, and
+            // which one (its name, a value) its fields cannot tell.
+            f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), declaredFields, "NUMBER_OF_FIELDS announces");
           else if (unclosed)
             // As many cells as a format of one name more (a TAB inside one
             // of its names too): the name's quote closes cells later, and
