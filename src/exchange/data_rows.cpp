@@ -466,11 +466,23 @@ std::int64_t DataRows::RowHave() const {
   const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
   // The row's first field: the first of the run's last quote-led fields
   // (its identifiers, which may stand over lines), or the run's first.
-  std::int64_t p = have_;
-  while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
-  while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
-  std::int64_t n = have_ - p + 1;
   const auto& starts = runRow_->lineStarts;
+  const auto groupAt = [&](std::int64_t from) {
+    std::int64_t p = from;
+    while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
+    while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
+    return p;
+  };
+  std::int64_t p = groupAt(have_);
+  // (Quote-led fields inside a line, fewer than a row's fields after the
+  // row's own identifiers before them, are its values quoted, not the next
+  // row's identifiers.)
+  while (p > 1 && std::none_of(starts.begin(), starts.end(), [&](const auto& s) { return s.first == p; })) {
+    const std::int64_t q = groupAt(p - 1);
+    if (!all(q).startsWith(QLatin1Char('"')) || p - q >= layout_.fields) break;
+    p = q;
+  }
+  std::int64_t n = have_ - p + 1;
   for (std::size_t k = starts.size(); k-- > 0 && starts[k].first > p;) {
     const QStringView first = all(starts[k].first);
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"')))
@@ -668,9 +680,11 @@ bool DataRows::Gather(DataRow& row) {
     // stand tells nothing, nor does a line of words past the identifiers
     // (a heading of names: a row's fields after its identifiers are numbers),
     // nor a word alone (a word line, where a row's one identifier stands).
+    // (A quote mark alone that begins the block's first row opens its
+    // identifier, which a line break parted: no quote stands open before.)
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-    rowsQuoted_ = ahead_.quoted;
-    quotesKnown_ = ahead_.quoted ||
+    rowsQuoted_ = ahead_.quoted || t.startsWith(QLatin1Char('"'));
+    quotesKnown_ = rowsQuoted_ ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
                      HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
@@ -723,7 +737,14 @@ bool DataRows::Gather(DataRow& row) {
                         !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
   while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
-    if (l.endData) break;
+    if (l.endData) {
+      // Past the block's END_DATA, where no block is open, an END_DATA ends
+      // nothing: a quote-led row short of its fields before it goes on past
+      // it (as it would past BEGIN_DATA), the line no piece of it.
+      if (!(counting_ && endDataPassed_ && rowsQuoted_ && RowHave() < need)) break;
+      in_.Skip();
+      continue;
+    }
     if (NoRow(l)) {
       Skip();
       continue;
@@ -939,9 +960,13 @@ void DataRows::CutInsideLines(const QString& run) {
       // Fields after a whole row that are a line of words fitting no row (the
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
+      // (Where rows' fields are numbers or quoted texts, words without a
+      // number fit none.)
       if (r.fields - need >= 2) {
         const QStringView rest = text.mid(fields(need + 1).data() - text.data());
-        if (rest.front().isLetter() && !rest.contains(u'"') && FieldsFitNoRow(CgatsText::SplitRow(rest, sep)))
+        const CgatsText::SplitRow words(rest, sep);
+        if (rest.front().isLetter() && !rest.contains(u'"') &&
+            (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
       if (r.fields - need >= need ||
@@ -1002,15 +1027,14 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-bool DataRows::IdsLostAt(const QString& run, std::size_t a) const {
+bool DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
   // Only where a row's fields after its identifiers carry a mark of their
-  // kind does a line of them tell so.
+  // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
-  const RunLine& r = runLines_[a];
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
-  t += QStringView(run).mid(r.from, r.to - r.from);
+  t += RowText(run, a, b, 0);
   return Keeps(t, layout_.fields, false);
 }
 
@@ -1057,18 +1081,33 @@ void DataRows::ReadRun(DataRow& row) {
   if (layout_.wavelengthField > 0) {
     // The wavelength line k begins with where the line before it holds its
     // head alone (a line break inside it): its rest alone goes back on the
-    // wavelength of the line before the head, the two together go on; or 0.
+    // wavelength of the line before the head, the two together go on, a
+    // step on where the pair line before that tells the step; or 0.
     const auto HeadBefore = [&](std::size_t k) {
-      double v = 0, rest = 0, back = 0;
+      double v = 0, rest = 0, back = 0, before = 0;
       if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
           runLines_[k - 1].line == runLines_[k].line)
         return 0.0;
       const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
       const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
-      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
-                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
-                 ? v
-                 : 0.0;
+      if (!(NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+            rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back))
+        return 0.0;
+      const bool stepTold = k >= 3 && runLines_[k - 3].fields >= 2 && !text(k - 3).contains(u'"') &&
+                            WholeNumber(FirstWord(text(k - 3)), before) && before < back;
+      return !stepTold || v == back + (back - before) ? v : 0.0;
+    };
+    // Whether line j holds a wavelength alone, a step on from the pair line
+    // before it, whose own line before tells the step: a whole wavelength
+    // (its value lost), no head of one nor a value.
+    const auto OnStep = [&](std::size_t j) {
+      const auto text = [&](std::size_t x) { return QStringView(run).mid(runLines_[x].from, runLines_[x].to - runLines_[x].from); };
+      double v = 0, back = 0, before = 0;
+      return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
+             runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
+             !text(j - 1).contains(u'"') && !text(j - 2).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
+             WholeNumber(FirstWord(text(j - 1)), back) && WholeNumber(FirstWord(text(j - 2)), before) &&
+             before < back && v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
@@ -1095,9 +1134,14 @@ void DataRows::ReadRun(DataRow& row) {
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
       // where the two make a whole number together.)
+      // (So does a wavelength alone on the step of the line before's run,
+      // where the line after it is a pair, no value and then a wavelength.)
       double glued = 0;
-      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) && runLines_[i - 1].fields >= 2 &&
-          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
+      const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
+                             !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
+          (runLines_[i - 1].fields >= 2 || stepAlone) &&
+          (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
@@ -1106,14 +1150,20 @@ void DataRows::ReadRun(DataRow& row) {
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
-      // the next row's first where the lines before it hold a whole row.)
+      // the next row's first where the lines before it hold a whole row,
+      // unless it may be the rest of the value the line before ends with (a
+      // line break inside that number): then the line after it is.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        const QString joined = LastField(back).toString() + FirstWord(prev).toString();
+        const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
+                                 NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
+                                 runLines_[i - 1].line != runLines_[i - 2].line;
         // (Or a wavelength alone on the line before it, the value its own.)
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue ? i - 1 : i].sure = true;
       }
       since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }
@@ -1296,11 +1346,11 @@ void DataRows::ReadRun(DataRow& row) {
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
-      // (A line that begins so and holds exactly the fields after a row's
-      // identifiers, each of its kind there, is a row that lost them, and
-      // takes nothing from another: it loses its marks as a row short of its
+      // (Lines that begin so and hold exactly the fields after a row's
+      // identifiers, each of its kind there, are a row that lost them, and
+      // take nothing from another: it loses its marks as a row short of its
       // fields does.)
-      const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
+      const bool idsLost = unquoted && count == need - layout_.identifiers && IdsLostAt(run, a, b);
       // Where rows span lines, a line of its own past the count takes no
       // other row's fields: it loses its count alone; and a row over lines
       // that runs past its count by more than a line break inside a field
@@ -1437,8 +1487,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with a quoted identifier and go on over lines, a
       // row whose quoted text (an identifier) a line break parted is a row
       // of the layout, read with that text whole: its identifiers quoted,
-      // its first wavelength one. It loses a mark as a row short of its
-      // fields, or one of whose values is none, does.
+      // its first wavelength one, or, where the run ends with it, none (a
+      // row that ends before its spectrum is short of it, not in another's).
+      // It loses a mark as a row short of its fields, or one of whose values
+      // is none, does.
       if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
         for (std::size_t g = a; g < b; ++g) {
           if (!pieces(g, false)) continue;
@@ -1447,7 +1499,10 @@ void DataRows::ReadRun(DataRow& row) {
           bool row = f.Count() <= wholeAt_ + 1;
           for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
           double v = 0;
-          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          if (!row || (layout_.wavelengthField > 0 && (count - 1 >= layout_.wavelengthField
+                                                            ? !WholeNumber(f(layout_.wavelengthField), v)
+                                                            : b + 1 < m)))
+            continue;
           lost = 1;
           glue = std::uint64_t{1} << (g - a);
           break;
@@ -1779,12 +1834,17 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     } else if (!Gather(row)) {
       break;
     }
-    // (Where rows begin with a quoted identifier, that mark tells it alone:
-    // a row that begins with one is a row of its own, never that rest, and
-    // one that begins otherwise begins no row.)
+    // (Where rows begin with a quoted identifier, a row that begins with one
+    // is a row of its own, never that rest; one that begins otherwise and
+    // holds, past the fields the cut row lacks, a row's fields after its
+    // identifiers holds the next row, whose identifiers were lost, as well:
+    // it is a row of the file.)
     if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
     restOfWhole = false;
-    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
+    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
+                                      (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
+                                                                                         layout_.identifiers)
+                                : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
     // (Where the layout marks no field's kind, a line without a number or a

@@ -459,10 +459,10 @@ class DataRows {
   // Whether line a (from 0) of the run being read is such a line: it begins
   // with a letter and its fields fit no row.
   [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
-  // Whether line a (from 0) of the run being read holds the fields of a row
-  // after its identifiers, each of the kind the layout marks there: a row
-  // whose identifiers were lost (RowLayout::quoteBeginsRow).
-  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a) const;
+  // Whether lines a to b (from 0) of the run being read hold the fields of a
+  // row after its identifiers, each of the kind the layout marks there: a
+  // row whose identifiers were lost (RowLayout::quoteBeginsRow).
+  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 
