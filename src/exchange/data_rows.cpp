@@ -504,10 +504,13 @@ bool DataRows::SureStart(const Line& l) {
       const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
       const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
       // (Written as a running number is, without a leading zero: a value's
-      // last digit before a row's number makes none.)
-      if (NumberPiece(lead) &&
-          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) ==
-              QString::number(runNumber_ + 1, 'f', 0))
+      // last digit before a row's number makes none. The number of a row of
+      // the run after its first: the run may hold rows before it.)
+      const QString joined =
+          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)));
+      double v = 0;
+      if (NumberPiece(lead) && !joined.startsWith(u'0') && WholeNumber(joined, v) && v > runNumber_ &&
+          v <= runNumber_ + static_cast<double>(runLines_.size()))
         return false;
     }
     // Where rows stand on one line and begin with their names (texts before
@@ -1154,7 +1157,9 @@ void DataRows::ReadRun(DataRow& row) {
   for (std::size_t a = 0; a < m; ++a) {
     if (cost[a] == kNone) continue;
     std::int64_t count = 0;
-    bool bad = false, noRun = false;
+    // (seqBad: its running number does not run on from the rows before it,
+    // a mark no reading of a line break after its first field mends.)
+    bool bad = false, noRun = false, seqBad = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1167,7 +1172,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
           (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
-        bad = true;
+        bad = seqBad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1340,6 +1345,7 @@ void DataRows::ReadRun(DataRow& row) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
+          if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {

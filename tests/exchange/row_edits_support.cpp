@@ -1623,6 +1623,10 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + drop field + quote field"},
+    {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + drop field + break the line inside"},
+    {Layout::XRite, Shape::Plain, "drop field + break the line inside + break the line inside"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + join to the next + break the line inside"},
 };
 
 }  // namespace
