@@ -490,9 +490,14 @@ bool DataRows::HoldsWordLine(const DataRow& row) const {
 
 bool DataRows::SureStart(const Line& l) {
   // Where the block's identifiers are names, a line led by a number holds
-  // none: it is the rest of a row a line break parted.
-  if (namesTold_ && NumberLed(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) [[unlikely]]
-    return false;
+  // none: it is the rest of a row a line break parted. So, in cells, is one
+  // that begins with the separator, its name cell empty: the line broke
+  // right before that separator.
+  if (namesTold_) [[unlikely]] {
+    const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+    if (NumberLed(t) || (layout_.split == RowLayout::Split::AtSeparator && t.startsWith(layout_.separator)))
+      return false;
+  }
   if (l.whole) {
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -707,6 +712,7 @@ bool DataRows::Gather(DataRow& row) {
   Append(row, true);
   row.doubt = DataRow::Doubt::None;
   row.brokenInField = false;
+  row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
   // The run: the lines after the first up to the next that begins a row for
@@ -800,7 +806,8 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, b
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
-  if (namesTold_ && NumberLed(fields(1))) return false;
+  if (namesTold_ && (NumberLed(fields(1)) || (layout_.split == RowLayout::Split::AtSeparator && fields(1).isEmpty())))
+    return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
@@ -1165,7 +1172,7 @@ void DataRows::ReadRun(DataRow& row) {
       const std::int64_t at = ++count;
       double v = 0;
       if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
-                      (namesTold_ && NumberLed(field))))
+                      (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
         bad = true;
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
@@ -1200,15 +1207,29 @@ void DataRows::ReadRun(DataRow& row) {
     };
     // A spreadsheet's line of more than a row's cells is one row however
     // many it holds (left out for them, or its cells past its columns
-    // unread): a piece after it that begins with a number, where rows begin
-    // with names, is the rest of its last cells (a row that a lost line end
-    // joined on, then a line break), up to two rows' cells.
+    // unread): a piece after it that begins with a number, or with the
+    // separator (the line broke right before one), where rows begin with
+    // names, is the rest of its last cells (a row that a lost line end
+    // joined on, then a line break), up to two rows' cells. Where the
+    // sheet's names are words, only a line whose cells from its last value
+    // on hold that row's name, or its head (a word after the value's number,
+    // or a cell of its own), has a row joined on: surplus cells of numbers
+    // (a decimal comma, a separator inside a quoted name) are its own row's,
+    // and a piece after it is a row of its own, one that lost its name.
     // So, where rows end at END_DATA and their first field is marked (a
     // running number, a name), is a line of more than a row's fields (two
     // rows, the line end between them lost) with the lines after it that
     // begin with no row's first field (the second row broken over lines):
     // all of it is left out, named once by its first line, each row's.
-    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_);
+    const auto nameJoined = [&] {
+      const RunLine& r = runLines_[a];
+      const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+      for (std::int64_t j = need; j <= r.fields; ++j)
+        if (WordAfterNumber(f(j)) > 0 || (j > need && !f(j).isEmpty() && !NumberLed(f(j)))) return true;
+      return false;
+    };
+    const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
+                          (layout_.endData || !namesTold_ || nameJoined());
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (mayBeginRow; one that begins with the
@@ -1229,7 +1250,7 @@ void DataRows::ReadRun(DataRow& row) {
         double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
-        if (!layout_.endData ? !NumberLed(head)
+        if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
                                    (Numbered() && WholeNumber(head, v) && v < nextNumber))
           break;
@@ -1291,6 +1312,10 @@ void DataRows::ReadRun(DataRow& row) {
                           : unquoted      ? 3
                           : noRun || noSpectrum || (count > wholeAt_ && !oneOver) ? 2
                                                                                   : 1;
+      // A row over lines that runs past its count by more than a line break
+      // inside a field explains, and loses a mark of its own fields as well,
+      // loses both: it takes no lines of another row on for nothing.
+      if (multi && bad && count - 1 > wholeAt_) ++lost;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1547,6 +1572,7 @@ void DataRows::ReadRun(DataRow& row) {
       if (runLines_[i].cut) r.longLine = runLines_[i].line;
     r.doubt = DataRow::Doubt::None;
     r.brokenInField = glues[g] != 0;
+    r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
@@ -1555,6 +1581,7 @@ void DataRows::ReadRun(DataRow& row) {
       r.doubt = DataRow::Doubt::Split;
       r.doubtFrom = r.firstLine;
       r.doubtTo = r.lastLine;
+      r.overfull = runLines_[a].fields > wholeAt_;
     }
     if (!sure(a) || !sure(b + 1)) {
       // In doubt: the lines between the line breaks round it that end a row
@@ -1777,6 +1804,18 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
+        // Inside the block, a keyword line with a whole row of it right
+        // after stands among its rows, as one inside the count does: named
+        // as what it is, no row, and the rows after it still the block's.
+        // Only one that no row follows is the reader's own (the next
+        // block's header, this one's END_DATA lost).
+        if (!all && !first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(FirstWord(first)) &&
+            row.firstLine == row.lastLine && held_.empty() && !in_.AtEnd() && Ahead().whole && !Ahead().endData &&
+            !Ahead().keyword) [[unlikely]] {
+          f_.NoteKeywordLine(path_, row.firstLine, FirstWord(first).toString());
+          before = in_.LineNumber();
+          continue;
+        }
         back = true;
         break;
       }
@@ -1842,14 +1881,16 @@ void DataRows::NoteRowsUnread() {
   // keyword too long to read), its rows are said as unannounced; the Quorvel
   // texts, whose rows begin with a quote mark, then hold no specimens.
   if (ended_ == End::EndData && Held() >= announced_) noteOutside();
-  if (ended_ != End::Count || (announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows))) return;
+  if (ended_ != End::Count) return;
+  const bool countSays = announced_ == 0 && !readBefore && (f_.SetsRead() || layout_.wordsEndRows);
   // The whole rows up to the first that is not whole, END_DATA or the end of
   // the file are read past: they are rows, which the reader would read past
-  // as lines that change nothing. The first that is not whole may be what
-  // the reader reads on with (a keyword of a block whose END_DATA is
-  // missing).
+  // as lines that change nothing, and the lines among them are the block's,
+  // never the reader's header. The first that is not whole may be what the
+  // reader reads on with (a keyword of a block whose END_DATA is missing).
   const RowsPast past = PastRows();
-  if (past.rows > 0) f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
+  if (past.rows > 0 && !countSays)
+    f_.NoteRowsUnread(path_, past.rows, announced_ + before_, past.from, past.to, announced_ == 0);
   noteOutside();
 }
 

@@ -182,6 +182,10 @@ struct DataRow {
   // Split: a line break stands inside one of its fields (a number's), whose
   // pieces end one line and begin the next.
   bool brokenInField = false;
+  // Split: its first line holds more than a row's fields by itself (a row
+  // that a lost line end joined on), the lines after it the rest of its
+  // last ones: no line of it is short.
+  bool overfull = false;
   // The fields its lines hold (an empty last text field not counted).
   std::int64_t gathered = 0;
   // It ended short before a line that begins with a quote mark

@@ -322,11 +322,12 @@ void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
   }
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
-             QStringLiteral("its row is split over lines %1 %2 %3, each short of a row's fields, where a row of "
-                            "this file stands on one line")
+             QStringLiteral("its row is split over lines %1 %2 %3, %4, where a row of this file stands on one line")
                  .arg(row.doubtFrom)
                  .arg(row.lineStarts.size() > 2 ? QStringLiteral("to") : QStringLiteral("and"))
-                 .arg(row.doubtTo));
+                 .arg(row.doubtTo)
+                 .arg(row.overfull ? QStringLiteral("its first holding more than a row's fields by itself")
+                                   : QStringLiteral("each short of a row's fields")));
     return;
   }
   if (row.doubt == DataRow::Doubt::Pieces) {
@@ -361,7 +362,7 @@ void ImportFrame::TakeOverfullPairs(const std::shared_ptr<Specimen>& s, const Da
   if (fits)
     Take(s, row, values);
   else
-    LeaveOutMiscounted(*s, row.lastLine, row.Count(), declared);
+    LeaveOutMiscounted(*s, row.firstLine, row.Count(), declared);
 }
 
 void ImportFrame::TakeMaybeCut(const std::shared_ptr<Specimen>& s, const DataRow& row, ValueColumns values) {

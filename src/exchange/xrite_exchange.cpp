@@ -248,6 +248,24 @@ bool IsSocsKeyword(QStringView field) {
     if (field.compare(QLatin1StringView(k), Qt::CaseInsensitive) == 0) return true;
   return false;
 }
+
+// The values a converted line of a data block holds, as the block reads its
+// lines: one, or, where the line ends between values were lost, each
+// wavelength and its value on it (every field a number, each wavelength
+// past the one before), as many rows of two fields as it holds.
+std::int64_t SocsValuesOn(const QString& line) {
+  const std::int64_t n = CgatsText::FieldCount(line) - (line.endsWith(u'\t') ? 1 : 0);
+  if (n < 4 || n % 2 != 0) return 1;
+  double before = 0;
+  for (std::int64_t k = 1; k < n; k += 2) {
+    double nm = 0, v = 0;
+    if (!Exchange::FieldNumber(Field(line, k), nm) || !Exchange::FieldNumber(Field(line, k + 1), v) ||
+        (k > 1 && nm <= before))
+      return 1;
+    before = nm;
+  }
+  return n / 2;
+}
 }  // namespace
 
 void ImportSOCS(ImportFrame& f, const QString& path) {
@@ -335,6 +353,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       // the next record's header where its SPECTRUM line is gone) are none
       // of it.
       recordBlock = false;
+    } else if (strayLine > 0 && !valueLine && IsSocsKeyword(kw)) [[unlikely]] {
+      // So do values outside a block: a keyword line after them ends their
+      // record's, and values after it are another record's, named by its own.
+      nameStray();
     }
     if (past.block > 0) {
       // A value as a block reads it: in the second field, the first not read.
@@ -345,7 +367,7 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         if (past.values == 0 && past.wordLine == 0) past.from = in.LineNumber();
         past.to = in.LineNumber();
         if (!wordLed)
-          ++past.values;
+          past.values += SocsValuesOn(line);
         else if (past.wordLine == 0)
           past.wordLine = in.LineNumber();
       } else if (IsSocsKeyword(kw)) {

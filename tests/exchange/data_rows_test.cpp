@@ -2110,6 +2110,27 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        all, "announced, on line %2, not read: line %2 among them begins with a word where a wavelength stands",
        "more value"},
+      // Two records' values outside any block (each BEGIN_DATA gone, and the
+      // SPECTRUM line between them): each record's are named by its own.
+      {"SOCS", "two records' values in no data block",
+       [](QList<QByteArray>& l) {
+         const qsizetype two = LineIs(l, "SAMPLE_LOC\t\"S02\""), three = LineIs(l, "SAMPLE_LOC\t\"S03\"");
+         l[two + 6] = "";
+         l[three - 1] = "#";
+         l[three + 6] = "";
+         return static_cast<int>(three + 8);
+       },
+       "S01 S04 S05", "line %2 (\"S03\"): its values stand in no data block", nullptr,
+       "(\"S02\"): its values stand in no data block"},
+      // Two values on one line after a record's count, the line end between
+      // them lost: counted as the block reads them, two values.
+      {"SOCS", "two values on one line after a record's values",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 38;
+         l.insert(i, "710\t0.1\t720\t0.2");
+         return static_cast<int>(i + 1);
+       },
+       all, "holds 2 more values after the 31 that NUMBER_OF_SETS announced, on line %2: they were not read."},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
@@ -2607,6 +2628,45 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, ""},
+      // A field put in where row 3's first wavelength stands, row 4 without
+      // its identifier: the two lines hold two rows' fields, never one row
+      // that takes the next one's line on; each is named by its own line,
+      // and no count of the block's rows is false.
+      {"CGATS.17 pairs", "a field where a row's first wavelength stands, the next row without its identifier",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         QByteArray& three = l[b + 3];
+         three.insert(three.indexOf('\t'), "\t0.5");
+         l[b + 4] = l[b + 4].mid(l[b + 4].indexOf('\t') + 1);
+         return static_cast<int>(b + 4);
+       },
+       "S01 S02 S05", "line %2 (\"S03\"): lines %2 to ", "data rows that NUMBER_OF_SETS announced", "(\"380\"): lines %2 to "},
+      // A number put in among row 3's pairs, and its line broken inside its
+      // last value: the row over two lines is named by its own first line.
+      {"CGATS.17 pairs", "a number among a row's pairs, its line broken inside its last value",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         QByteArray& three = l[b + 3];
+         three.insert(three.indexOf('\t', three.indexOf('\t', three.indexOf('\t') + 1) + 1), "\t5");
+         const qsizetype cut = three.size() - 2;
+         l.insert(b + 4, three.mid(cut));
+         three.truncate(cut);
+         return static_cast<int>(b + 4);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds", "line 11"},
+      // A keyword line and BEGIN_DATA among the rows past the count, before
+      // END_DATA: lines of the block, no header; the rows after the keyword
+      // line are the block's, said as unread, never lost to a second count.
+      {"CGATS.17 pairs", "NUMBER_OF_SETS and BEGIN_DATA among the rows past the count",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         l[LineIs(l, "NUMBER_OF_SETS\t5")] = "NUMBER_OF_SETS\t3";
+         l.insert(LineIs(l, "END_DATA"), "BEGIN_DATA");
+         l.insert(b + 5, "NUMBER_OF_SETS\t5");
+         return static_cast<int>(b + 6);
+       },
+       "S01 S02 S03", "line %2 begins with the keyword NUMBER_OF_SETS inside a data block", "0 of the 5",
+       "holds 2 more whole rows after the 3 that NUMBER_OF_SETS announced"},
       // A word in the first row's place tells nothing of how the rows write
       // their identifiers: the quoted ones after it do, and a short row
       // after the word is named by its own line.

@@ -748,6 +748,18 @@ TEST(InstrumentImport, SpreadsheetLinesThatHoldNoWholeRow) {
        broken(sheetOf({munkiHeading, munki(1), "abc", munki(3), munki(4)}), 3, 37), "S01 S04",
        {"line 3 (\"abc\"): lines 3 to 5 hold pieces of rows", "line 4 (\"S03\"): lines 3 to 5 hold pieces of rows"},
        "abcS03"},
+      // Two rows on one line (the line end between them lost), that line
+      // broken right before a separator among the second row's values: the
+      // piece after the break, which begins with the separator, is the rest
+      // of that line's last cells, never a row without a name.
+      {"ColorMunki: two rows on one line, broken right before a separator", InstrumentImport::ImportColorMunki,
+       [&] {
+         const QByteArray joined = munki(2) + munki(3);
+         return broken(sheetOf({munkiHeading, munki(1), joined, munki(4)}), 2, static_cast<int>(joined.lastIndexOf(',')));
+       }(),
+       "S01 S04",
+       {"line 3 (\"S02\"): its row is split over lines 3 and 4, its first holding more than a row's fields by itself"},
+       "line 4 ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + "\n" + c.bytes.toStdString());
