@@ -274,9 +274,13 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // (A keyword line, END_DATA too, is none of a row's.)
     if (!first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first)) break;
     if (first.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0) break;
-    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) : !NumberLed(first)) break;
     // (A line break inside a field: its pieces are one.)
     const std::int64_t count = CgatsText::FieldCount(line) - (converted ? 1 : 0);
+    // Where rows are numbered, a whole number begins the next row, unless
+    // the line, no whole row itself, holds exactly the fields the joined row
+    // lacks: the rest of a value a line break parted, or the values after it.
+    const bool rest = count < need && (have + count - 1 == need || have + count == need);
+    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
     if (have + count - 1 > need) break;
     have += count;
     in.Skip();
