@@ -1452,8 +1452,16 @@ void DataRows::ReadRun(DataRow& row) {
         }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
+      // (So, where rows begin with a running number, does one a field over,
+      // read with a line break inside a value, where the line after that
+      // break begins with no number the row after this one would have: it
+      // may begin no row of its own.)
+      double nextRow = 0;
+      const bool overRest = overGlued && Numbered() && runNumbered_ &&
+                            !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
+                              nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn)
+          !tailMayBegin && !goesOn && !overRest)
         continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
