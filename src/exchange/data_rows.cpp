@@ -567,6 +567,16 @@ bool DataRows::SureStart(const Line& l) {
     // far ends with a number's piece, and with the line, its first field
     // the rest of that piece, holds a row's fields exactly. The reading
     // tells which it is.
+    // So may a line after a short one that begins with that same number:
+    // the short line is the head of that row (a line break inside a name or
+    // a value after its number), which the line goes on with.
+    double w = 0;
+    if (!runLines_.empty() && runLines_.back().fields < layout_.fields &&
+        WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.back().from,
+                                                         runLines_.back().to - runLines_.back().from)),
+                    w) &&
+        w == v) [[unlikely]]
+      return false;
     const std::int64_t joined = have_ + l.fields - 1;
     if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
         !NumberPiece(FirstWord(t)))

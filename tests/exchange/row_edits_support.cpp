@@ -1603,7 +1603,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word"},
     {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
-    {Layout::XRite, Shape::Plain, "drop field + break the line inside + break the line inside"},
 };
 
 }  // namespace
