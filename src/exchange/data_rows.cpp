@@ -608,15 +608,19 @@ void DataRows::TellNamesFurtherOn() {
   // the rest of a heading line a line break parted ("730 nm", "390"), a
   // row's values after a lost line end. The block's first whole line does,
   // wherever it stands; the source then goes back to the line ahead. (A
-  // piece that a word leads is a name's head: it tells as a whole row does.)
+  // piece that a word leads is a name's head: it tells as a whole row does,
+  // as it would as the block's first line.)
   const std::int64_t at = in_.LineNumber();
   Line l;
   while (!in_.AtEnd()) {
     const QString& raw = in_.NextLine();
     Prepare(raw, l);
-    if (l.whole && !l.empty) {
-      namesTold_ = !NumberLed(FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text)));
-      break;
+    if (!l.noField && !l.empty) {
+      const QStringView first = FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text));
+      if (l.whole || (!first.isEmpty() && !NumberLed(first))) {
+        namesTold_ = !NumberLed(first);
+        break;
+      }
     }
     in_.Skip();
   }

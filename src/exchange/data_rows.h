@@ -418,7 +418,8 @@ class DataRows {
   // end between them lost), or 0.
   std::int64_t QuotedTail() const;
   // Where a spreadsheet's first line holds no whole row and a number leads
-  // it, its first whole line further on tells namesTold_.
+  // it, its first line further on that is whole, or that a word leads,
+  // tells namesTold_.
   [[gnu::noinline, gnu::cold]] void TellNamesFurtherOn();
   // Whether the line ahead may go on the run: a piece of a row, no block end,
   // no sure start.
