@@ -1168,9 +1168,15 @@ void DataRows::ReadRun(DataRow& row) {
   if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
       !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
     nextNumber = std::numeric_limits<double>::infinity();
-  const auto mayBeginRow = [&](QStringView first) {
+  // Whether a field is a running number as the layout's writer writes one:
+  // a whole number below the next row's, without a leading zero (a value's
+  // piece that a line break parted may begin with one).
+  const auto runningNumber = [&](QStringView field) {
     double v = 0;
-    return !first.isEmpty() && !(Numbered() && (!WholeNumber(first, v) || v >= nextNumber)) &&
+    return WholeNumber(field, v) && v < nextNumber && !(field.size() > 1 && field.front() == u'0');
+  };
+  const auto mayBeginRow = [&](QStringView first) {
+    return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
@@ -1261,12 +1267,11 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
-        double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
-                                   (Numbered() && WholeNumber(head, v) && v < nextNumber))
+                                   (Numbered() && runningNumber(head)))
           break;
       }
       if (multi) {
