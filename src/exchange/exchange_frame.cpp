@@ -609,9 +609,15 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // the layout (the line end before that row lost): the row stands
       // outside every block as well, said with its line; the keyword is the
       // reader's to read.
+      // (Only a line of as many parting characters is converted: a keyword
+      // line of its own costs a count of them.)
       const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
-      const QString line = cells ? next.toString() : CgatsText::ConvertLine(next.toString());
       const QChar sep = cells ? outsideLayout_->separator : QChar(u'\t');
+      qsizetype parts = 0;
+      for (const QChar c : next) parts += c == sep || (!cells && c == u' ') ? 1 : 0;
+      const QString line = parts < outsideLayout_->fields ? QString()
+                           : cells                        ? next.toString()
+                                                          : CgatsText::ConvertLine(next.toString());
       const QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
       double v = 0;
       if (!after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
