@@ -521,10 +521,13 @@ bool DataRows::SureStart(const Line& l) {
       const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
       const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
       // (Written as a running number is, without a leading zero: a value's
-      // last digit before a row's number makes none.)
-      if (NumberPiece(lead) &&
-          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) ==
-              QString::number(runNumber_ + 1, 'f', 0))
+      // last digit before a row's number makes none. The number of a row of
+      // the run after its first: the run may hold rows before it.)
+      const QString joined =
+          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)));
+      double v = 0;
+      if (NumberPiece(lead) && !joined.startsWith(u'0') && WholeNumber(joined, v) && v > runNumber_ &&
+          v <= runNumber_ + static_cast<double>(runLines_.size()))
         return false;
     }
     // Where rows stand on one line and begin with their names (texts before
@@ -576,6 +579,16 @@ bool DataRows::SureStart(const Line& l) {
     // far ends with a number's piece, and with the line, its first field
     // the rest of that piece, holds a row's fields exactly. The reading
     // tells which it is.
+    // So may a line after a short one that begins with that same number:
+    // the short line is the head of that row (a line break inside a name or
+    // a value after its number), which the line goes on with.
+    double w = 0;
+    if (!runLines_.empty() && runLines_.back().fields < layout_.fields &&
+        WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.back().from,
+                                                         runLines_.back().to - runLines_.back().from)),
+                    w) &&
+        w == v) [[unlikely]]
+      return false;
     const std::int64_t joined = have_ + l.fields - 1;
     if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
         !NumberPiece(FirstWord(t)))
@@ -1205,9 +1218,15 @@ void DataRows::ReadRun(DataRow& row) {
   if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
       !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
     nextNumber = std::numeric_limits<double>::infinity();
-  const auto mayBeginRow = [&](QStringView first) {
+  // Whether a field is a running number as the layout's writer writes one:
+  // a whole number below the next row's, without a leading zero (a value's
+  // piece that a line break parted may begin with one).
+  const auto runningNumber = [&](QStringView field) {
     double v = 0;
-    return !first.isEmpty() && !(Numbered() && (!WholeNumber(first, v) || v >= nextNumber)) &&
+    return WholeNumber(field, v) && v < nextNumber && !(field.size() > 1 && field.front() == u'0');
+  };
+  const auto mayBeginRow = [&](QStringView first) {
+    return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
@@ -1215,7 +1234,9 @@ void DataRows::ReadRun(DataRow& row) {
   for (std::size_t a = 0; a < m; ++a) {
     if (cost[a] == kNone) continue;
     std::int64_t count = 0;
-    bool bad = false, noRun = false;
+    // (seqBad: its running number does not run on from the rows before it,
+    // a mark no reading of a line break after its first field mends.)
+    bool bad = false, noRun = false, seqBad = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1228,7 +1249,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
           (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
-        bad = true;
+        bad = seqBad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1296,12 +1317,11 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
-        double v = 0;
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row.)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
-                                   (Numbered() && WholeNumber(head, v) && v < nextNumber))
+                                   (Numbered() && runningNumber(head)))
           break;
       }
       if (multi) {
@@ -1423,6 +1443,7 @@ void DataRows::ReadRun(DataRow& row) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
+          if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
@@ -1509,8 +1530,16 @@ void DataRows::ReadRun(DataRow& row) {
         }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
+      // (So, where rows begin with a running number, does one a field over,
+      // read with a line break inside a value, where the line after that
+      // break begins with no number the row after this one would have: it
+      // may begin no row of its own.)
+      double nextRow = 0;
+      const bool overRest = overGlued && Numbered() && runNumbered_ &&
+                            !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
+                              nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn)
+          !tailMayBegin && !goesOn && !overRest)
         continue;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
