@@ -2277,6 +2277,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return line;
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "line 8 ("},
+      // So is its line after a line break inside its quoted name, which the
+      // quote mark that leads that line closes: no row of the block's count.
+      {"CGATS.17 pairs", "a row on the BEGIN_DATA line, broken inside its name",
+       [](QList<QByteArray>& l) {
+         const int line = JoinFirstRowToBeginData(l);
+         const qsizetype i = line - 1;
+         const qsizetype at = l[i].indexOf("\"S01") + 4;
+         l.insert(i + 1, l[i].mid(at));
+         l[i].truncate(at);
+         return line;
+       },
+       "S02 S03 S04 S05", "line %2 (\"\"): its fields stand on the BEGIN_DATA line", "more whole row",
+       "nor its lines up to line"},
       {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",

@@ -1600,8 +1600,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word"},
     {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
     {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + empty + drop field"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
     {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + quote field"},
