@@ -1311,9 +1311,18 @@ void DataRows::ReadRun(DataRow& row) {
     // (Where rows begin with a running number, the run's first line begins
     // one only with a number: a word there takes no lines on either.)
     bool goesOn = !layout_.spansLines && ((a == 0 && !Numbered()) || mayBeginRow(fieldAt(a, false)));
+    // The marks the row lost over its lines up to the first that held its
+    // fields, or -1; and whether the line after them holds a row of its own
+    // but for its identifiers (IdsLostAt).
+    std::int64_t lostWhole = -1;
+    std::size_t wholeLine = 0;
+    bool takesRow = false;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      // (A line of words that fits no row is no piece of it: its fields are
+      // none of the row's.)
+      const std::int64_t countBefore = count - wordFields;
       if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
@@ -1541,6 +1550,20 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
           !tailMayBegin && !goesOn && !overRest)
         continue;
+      // Where rows begin with a quoted identifier, a row whose lines held its
+      // fields before a line that holds a row of its own but for its
+      // identifiers takes that row's fields: it loses the marks it lost
+      // without them and two more, its count and that row, so that the row
+      // of that line, which loses one, stands as the file's row it is.
+      if (rowsQuoted_ && multi && countBefore >= need && lostWhole >= 0 && lost >= 2 &&
+          count - wordFields > wholeAt_) [[unlikely]] {
+        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b);
+        if (takesRow) lost = std::max(lost, lostWhole + 2);
+      }
+      if (countBefore < need || !multi) {
+        lostWhole = count - wordFields >= need ? lost : -1;
+        wholeLine = b;
+      }
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});

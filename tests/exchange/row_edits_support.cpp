@@ -1586,8 +1586,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + add a field at the end"},
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
