@@ -1557,7 +1557,7 @@ void DataRows::ReadRun(DataRow& row) {
       // of that line, which loses one, stands as the file's row it is.
       if (rowsQuoted_ && multi && countBefore >= need && lostWhole >= 0 && lost >= 2 &&
           count - wordFields > wholeAt_) [[unlikely]] {
-        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b);
+        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b, b);
         if (takesRow) lost = std::max(lost, lostWhole + 2);
       }
       if (countBefore < need || !multi) {
