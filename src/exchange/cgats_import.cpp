@@ -135,12 +135,19 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         while (joinedFields < need && !in.AtEnd()) {
           const QString next = ConvertLine(in.NextLine());
           const QStringView lead = CgatsText::TrimBlanksTabs(QStringView(next));
-          if (lead.isEmpty() || lead.startsWith(u'"') || lead.startsWith(u'#') || Is(Field(next, 1), "END_DATA"))
+          // (A quote mark that leads the line may close the quoted text the
+          // last field opened: a line break inside a name parted its pieces.)
+          const QString head = Field(next, 1);
+          const bool closes = last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"')) &&
+                              head.endsWith(u'"') && (head.size() == 1 || !head.startsWith(u'"'));
+          if (lead.isEmpty() || (lead.startsWith(u'"') && !closes) || lead.startsWith(u'#') || Is(head, "END_DATA"))
             break;
           std::int64_t fields = CgatsText::FieldCount(next) - (next.endsWith(u'\t') ? 1 : 0);
           double piece = 0;
-          if (joinedFields + fields == need + 1 && Exchange::FieldNumber(last, piece) &&
-              Exchange::NumberLed(lead) && !last.isEmpty() && (last.back().isDigit() || last.back() == u'.'))
+          if (closes)
+            --fields;  // (one quoted text's two pieces)
+          else if (joinedFields + fields == need + 1 && Exchange::FieldNumber(last, piece) &&
+                   Exchange::NumberLed(lead) && !last.isEmpty() && (last.back().isDigit() || last.back() == u'.'))
             --fields;  // (one value's two pieces)
           if (joinedFields + fields > need) break;
           joinedFields += fields;

@@ -466,11 +466,23 @@ std::int64_t DataRows::RowHave() const {
   const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
   // The row's first field: the first of the run's last quote-led fields
   // (its identifiers, which may stand over lines), or the run's first.
-  std::int64_t p = have_;
-  while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
-  while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
-  std::int64_t n = have_ - p + 1;
   const auto& starts = runRow_->lineStarts;
+  const auto groupAt = [&](std::int64_t from) {
+    std::int64_t p = from;
+    while (p > 1 && !all(p).startsWith(QLatin1Char('"'))) --p;
+    while (p > 1 && all(p - 1).startsWith(QLatin1Char('"'))) --p;
+    return p;
+  };
+  std::int64_t p = groupAt(have_);
+  // (Quote-led fields inside a line, fewer than a row's fields after the
+  // row's own identifiers before them, are its values quoted, not the next
+  // row's identifiers.)
+  while (p > 1 && std::none_of(starts.begin(), starts.end(), [&](const auto& s) { return s.first == p; })) {
+    const std::int64_t q = groupAt(p - 1);
+    if (!all(q).startsWith(QLatin1Char('"')) || p - q >= layout_.fields) break;
+    p = q;
+  }
+  std::int64_t n = have_ - p + 1;
   for (std::size_t k = starts.size(); k-- > 0 && starts[k].first > p;) {
     const QStringView first = all(starts[k].first);
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"')))
@@ -509,10 +521,13 @@ bool DataRows::SureStart(const Line& l) {
       const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
       const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
       // (Written as a running number is, without a leading zero: a value's
-      // last digit before a row's number makes none.)
-      if (NumberPiece(lead) &&
-          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text))) ==
-              QString::number(runNumber_ + 1, 'f', 0))
+      // last digit before a row's number makes none. The number of a row of
+      // the run after its first: the run may hold rows before it.)
+      const QString joined =
+          lead.toString().append(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)));
+      double v = 0;
+      if (NumberPiece(lead) && !joined.startsWith(u'0') && WholeNumber(joined, v) && v > runNumber_ &&
+          v <= runNumber_ + static_cast<double>(runLines_.size()))
         return false;
     }
     // Where rows stand on one line and begin with their names (texts before
@@ -589,6 +604,16 @@ bool DataRows::SureStart(const Line& l) {
     // far ends with a number's piece, and with the line, its first field
     // the rest of that piece, holds a row's fields exactly. The reading
     // tells which it is.
+    // So may a line after a short one that begins with that same number:
+    // the short line is the head of that row (a line break inside a name or
+    // a value after its number), which the line goes on with.
+    double w = 0;
+    if (!runLines_.empty() && runLines_.back().fields < layout_.fields &&
+        WholeNumber(FirstWord(QStringView(*runText_).mid(runLines_.back().from,
+                                                         runLines_.back().to - runLines_.back().from)),
+                    w) &&
+        w == v) [[unlikely]]
+      return false;
     const std::int64_t joined = have_ + l.fields - 1;
     if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
         !NumberPiece(FirstWord(t)))
@@ -693,9 +718,11 @@ bool DataRows::Gather(DataRow& row) {
     // stand tells nothing, nor does a line of words past the identifiers
     // (a heading of names: a row's fields after its identifiers are numbers),
     // nor a word alone (a word line, where a row's one identifier stands).
+    // (A quote mark alone that begins the block's first row opens its
+    // identifier, which a line break parted: no quote stands open before.)
     const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-    rowsQuoted_ = ahead_.quoted;
-    quotesKnown_ = ahead_.quoted ||
+    rowsQuoted_ = ahead_.quoted || t.startsWith(QLatin1Char('"'));
+    quotesKnown_ = rowsQuoted_ ||
                    (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                     ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
                      HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
@@ -748,7 +775,14 @@ bool DataRows::Gather(DataRow& row) {
                         !layout_.lastFieldText && layout_.split == RowLayout::Split::Converted;
   while (!emptyRow && !in_.AtEnd()) {
     const Line& l = Ahead();
-    if (l.endData) break;
+    if (l.endData) {
+      // Past the block's END_DATA, where no block is open, an END_DATA ends
+      // nothing: a quote-led row short of its fields before it goes on past
+      // it (as it would past BEGIN_DATA), the line no piece of it.
+      if (!(counting_ && endDataPassed_ && rowsQuoted_ && RowHave() < need)) break;
+      in_.Skip();
+      continue;
+    }
     if (NoRow(l)) {
       Skip();
       continue;
@@ -964,9 +998,13 @@ void DataRows::CutInsideLines(const QString& run) {
       // Fields after a whole row that are a line of words fitting no row (the
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
+      // (Where rows' fields are numbers or quoted texts, words without a
+      // number fit none.)
       if (r.fields - need >= 2) {
         const QStringView rest = text.mid(fields(need + 1).data() - text.data());
-        if (rest.front().isLetter() && !rest.contains(u'"') && FieldsFitNoRow(CgatsText::SplitRow(rest, sep)))
+        const CgatsText::SplitRow words(rest, sep);
+        if (rest.front().isLetter() && !rest.contains(u'"') &&
+            (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
       if (r.fields - need >= need ||
@@ -1027,15 +1065,14 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-bool DataRows::IdsLostAt(const QString& run, std::size_t a) const {
+bool DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
   // Only where a row's fields after its identifiers carry a mark of their
-  // kind does a line of them tell so.
+  // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
   if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
-  const RunLine& r = runLines_[a];
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
-  t += QStringView(run).mid(r.from, r.to - r.from);
+  t += RowText(run, a, b, 0);
   return Keeps(t, layout_.fields, false);
 }
 
@@ -1082,18 +1119,33 @@ void DataRows::ReadRun(DataRow& row) {
   if (layout_.wavelengthField > 0) {
     // The wavelength line k begins with where the line before it holds its
     // head alone (a line break inside it): its rest alone goes back on the
-    // wavelength of the line before the head, the two together go on; or 0.
+    // wavelength of the line before the head, the two together go on, a
+    // step on where the pair line before that tells the step; or 0.
     const auto HeadBefore = [&](std::size_t k) {
-      double v = 0, rest = 0, back = 0;
+      double v = 0, rest = 0, back = 0, before = 0;
       if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
           runLines_[k - 1].line == runLines_[k].line)
         return 0.0;
       const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
       const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
-      return NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
-                     rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back
-                 ? v
-                 : 0.0;
+      if (!(NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
+            rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back))
+        return 0.0;
+      const bool stepTold = k >= 3 && runLines_[k - 3].fields >= 2 && !text(k - 3).contains(u'"') &&
+                            WholeNumber(FirstWord(text(k - 3)), before) && before < back;
+      return !stepTold || v == back + (back - before) ? v : 0.0;
+    };
+    // Whether line j holds a wavelength alone, a step on from the pair line
+    // before it, whose own line before tells the step: a whole wavelength
+    // (its value lost), no head of one nor a value.
+    const auto OnStep = [&](std::size_t j) {
+      const auto text = [&](std::size_t x) { return QStringView(run).mid(runLines_[x].from, runLines_[x].to - runLines_[x].from); };
+      double v = 0, back = 0, before = 0;
+      return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
+             runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
+             !text(j - 1).contains(u'"') && !text(j - 2).contains(u'"') && WholeNumber(FirstWord(text(j)), v) &&
+             WholeNumber(FirstWord(text(j - 1)), back) && WholeNumber(FirstWord(text(j - 2)), before) &&
+             before < back && v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
@@ -1120,9 +1172,14 @@ void DataRows::ReadRun(DataRow& row) {
       // (A line of an odd count of fields ends with a wavelength, or with
       // the head of one that the line's first field goes on with: only
       // where the two make a whole number together.)
+      // (So does a wavelength alone on the step of the line before's run,
+      // where the line after it is a pair, no value and then a wavelength.)
       double glued = 0;
-      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) && runLines_[i - 1].fields >= 2 &&
-          (runLines_[i - 1].fields % 2 == 0 || !NumberPiece(LastField(prev)) ||
+      const bool stepAlone = runLines_[i].fields >= 2 && OnStep(i - 1) &&
+                             !WholeNumber(CgatsText::SplitRow(line, sep)(2), glued);
+      if ((runLines_[i].fields >= 2 || first.size() > FirstWord(line).size() || alone) &&
+          (runLines_[i - 1].fields >= 2 || stepAlone) &&
+          (runLines_[i - 1].fields % 2 == 0 || stepAlone || !NumberPiece(LastField(prev)) ||
            !WholeNumber(LastField(prev).toString() + first, glued)) &&
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
@@ -1131,14 +1188,20 @@ void DataRows::ReadRun(DataRow& row) {
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
-      // the next row's first where the lines before it hold a whole row.)
+      // the next row's first where the lines before it hold a whole row,
+      // unless it may be the rest of the value the line before ends with (a
+      // line break inside that number): then the line after it is.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        const QString joined = LastField(back).toString() + FirstWord(prev).toString();
+        const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
+                                 NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
+                                 runLines_[i - 1].line != runLines_[i - 2].line;
         // (Or a wavelength alone on the line before it, the value its own.)
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= need ? i - 1 : i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue ? i - 1 : i].sure = true;
       }
       since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }
@@ -1180,9 +1243,15 @@ void DataRows::ReadRun(DataRow& row) {
   if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
       !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
     nextNumber = std::numeric_limits<double>::infinity();
-  const auto mayBeginRow = [&](QStringView first) {
+  // Whether a field is a running number as the layout's writer writes one:
+  // a whole number below the next row's, without a leading zero (a value's
+  // piece that a line break parted may begin with one).
+  const auto runningNumber = [&](QStringView field) {
     double v = 0;
-    return !first.isEmpty() && !(Numbered() && (!WholeNumber(first, v) || v >= nextNumber)) &&
+    return WholeNumber(field, v) && v < nextNumber && !(field.size() > 1 && field.front() == u'0');
+  };
+  const auto mayBeginRow = [&](QStringView first) {
+    return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
   // Each row that begins at line a, read on over the lines after it: its
@@ -1190,7 +1259,9 @@ void DataRows::ReadRun(DataRow& row) {
   for (std::size_t a = 0; a < m; ++a) {
     if (cost[a] == kNone) continue;
     std::int64_t count = 0;
-    bool bad = false, noRun = false, outOfTurn = false;
+    // (seqBad: its running number does not run on from the rows before it,
+    // a mark no reading of a line break after its first field mends.)
+    bool bad = false, noRun = false, seqBad = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1203,7 +1274,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
           (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
-        bad = outOfTurn = true;
+        bad = seqBad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1265,9 +1336,18 @@ void DataRows::ReadRun(DataRow& row) {
     // (Where rows begin with a running number, the run's first line begins
     // one only with a number: a word there takes no lines on either.)
     bool goesOn = !layout_.spansLines && ((a == 0 && !Numbered()) || mayBeginRow(fieldAt(a, false)));
+    // The marks the row lost over its lines up to the first that held its
+    // fields, or -1; and whether the line after them holds a row of its own
+    // but for its identifiers (IdsLostAt).
+    std::int64_t lostWhole = -1;
+    std::size_t wholeLine = 0;
+    bool takesRow = false;
     for (std::size_t b = a; b < m; ++b) {
       const RunLine& r = runLines_[b];
       const bool multi = b > a;
+      // (A line of words that fits no row is no piece of it: its fields are
+      // none of the row's.)
+      const std::int64_t countBefore = count - wordFields;
       if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
@@ -1281,9 +1361,8 @@ void DataRows::ReadRun(DataRow& row) {
         // with a value (the row goes on past its line).)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
                              : r.startsOpen || !NumberLed(head) ||
-                                   (Numbered() && WholeNumber(head, v) && v < nextNumber &&
-                                    !(runNumbered_ && v <= runNumber_) && head == QString::number(v, 'f', 0) &&
-                                    NumberLed(fieldAt(b - 1, true))))
+                                   (Numbered() && runningNumber(head) && WholeNumber(head, v) &&
+                                    !(runNumbered_ && v <= runNumber_) && NumberLed(fieldAt(b - 1, true))))
           break;
       }
       if (multi) {
@@ -1328,25 +1407,29 @@ void DataRows::ReadRun(DataRow& row) {
       // (Where rows begin with a quoted identifier, one that ends before its
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
-      // (A line that begins so and holds exactly the fields after a row's
-      // identifiers, each of its kind there, is a row that lost them, and
-      // takes nothing from another: it loses its marks as a row short of its
+      // (Lines that begin so and hold exactly the fields after a row's
+      // identifiers, each of its kind there, are a row that lost them, and
+      // take nothing from another: it loses its marks as a row short of its
       // fields does.)
-      const bool idsLost = unquoted && !multi && count == need - layout_.identifiers && IdsLostAt(run, a);
-      // Where rows stand on one line, a row read over lines whose fields are
-      // one more than a row's most (the block's rows hold one more than
-      // their format names, a line break right after a separator) loses that
-      // mark alone, as one a field short does: it takes no other row's.
-      const bool oneOver = multi && !layout_.spansLines && count == wholeAt_ + 1 && !bad && !noRun;
+      const bool idsLost = unquoted && count == need - layout_.identifiers && IdsLostAt(run, a, b);
+      // Where rows span lines, a line of its own past the count takes no
+      // other row's fields: it loses its count alone; and a row over lines
+      // that runs past its count by more than a line break inside a field
+      // explains takes another row's fields, and loses that beside its own
+      // marks: it takes no lines of another row on for nothing. Where rows
+      // stand on one line, a row read over lines whose fields are one more
+      // than a row's most (the block's rows hold one more than their format
+      // names, a line break right after a separator) loses that mark alone,
+      // as one a field short does: it takes no other row's; one that runs
+      // further past and loses a mark of its own fields as well loses both.
+      const bool spans = layout_.spansLines;
+      const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost       ? 1
                           : unquoted      ? 3
-                          : noRun || noSpectrum || (count > wholeAt_ && !oneOver) ? 2
-                                                                                  : 1;
-      // A row over lines that runs past its count by more than a line break
-      // inside a field explains, and loses a mark of its own fields as well,
-      // loses both: it takes no lines of another row on for nothing.
-      if (multi && bad && count - 1 > wholeAt_) ++lost;
+                          : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
+                                                                                                      : 1;
+      if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1400,9 +1483,8 @@ void DataRows::ReadRun(DataRow& row) {
         for (std::size_t g = a; g < b; ++g) {
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
-          // (A row whose running number is out of turn keeps no mark glued
-          // past it: its first field is a value's piece, or a number's.)
-          if (!pieces(g, number) || (count - 1 < need && at <= 1) || (outOfTurn && at > 1)) continue;
+          if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
+          if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
             if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
@@ -1467,8 +1549,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with a quoted identifier and go on over lines, a
       // row whose quoted text (an identifier) a line break parted is a row
       // of the layout, read with that text whole: its identifiers quoted,
-      // its first wavelength one. It loses a mark as a row short of its
-      // fields, or one of whose values is none, does.
+      // its first wavelength one, or, where the run ends with it, none (a
+      // row that ends before its spectrum is short of it, not in another's).
+      // It loses a mark as a row short of its fields, or one of whose values
+      // is none, does.
       if (multi && lost > 1 && rowsQuoted_ && layout_.spansLines && b - a < 64)
         for (std::size_t g = a; g < b; ++g) {
           if (!pieces(g, false)) continue;
@@ -1477,16 +1561,41 @@ void DataRows::ReadRun(DataRow& row) {
           bool row = f.Count() <= wholeAt_ + 1;
           for (std::int64_t j = 1; j <= layout_.identifiers && row; ++j) row = f(j).startsWith(QLatin1Char('"'));
           double v = 0;
-          if (!row || (layout_.wavelengthField > 0 && !WholeNumber(f(layout_.wavelengthField), v))) continue;
+          if (!row || (layout_.wavelengthField > 0 && (count - 1 >= layout_.wavelengthField
+                                                            ? !WholeNumber(f(layout_.wavelengthField), v)
+                                                            : b + 1 < m)))
+            continue;
           lost = 1;
           glue = std::uint64_t{1} << (g - a);
           break;
         }
       // Where rows stand on one line, a row read over lines keeps its marks,
       // or is short of one field only (a row a field short as well).
+      // (So, where rows begin with a running number, does one a field over,
+      // read with a line break inside a value, where the line after that
+      // break begins with no number the row after this one would have: it
+      // may begin no row of its own.)
+      double nextRow = 0;
+      const bool overRest = overGlued && Numbered() && runNumbered_ &&
+                            !(WholeNumber(fieldAt(a + 1, false), nextRow) &&
+                              nextRow == runNumber_ + static_cast<double>(rows[a]) + 1);
       if (multi && !layout_.spansLines && lost > 0 && !(count == need - 1 && !bad) && !overfull && !shortGlued &&
-          !tailMayBegin && !goesOn)
+          !tailMayBegin && !goesOn && !overRest)
         continue;
+      // Where rows begin with a quoted identifier, a row whose lines held its
+      // fields before a line that holds a row of its own but for its
+      // identifiers takes that row's fields: it loses the marks it lost
+      // without them and two more, its count and that row, so that the row
+      // of that line, which loses one, stands as the file's row it is.
+      if (rowsQuoted_ && multi && countBefore >= need && lostWhole >= 0 && lost >= 2 &&
+          count - wordFields > wholeAt_) [[unlikely]] {
+        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b, b);
+        if (takesRow) lost = std::max(lost, lostWhole + 2);
+      }
+      if (countBefore < need || !multi) {
+        lostWhole = count - wordFields >= need ? lost : -1;
+        wholeLine = b;
+      }
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
@@ -1809,12 +1918,17 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     } else if (!Gather(row)) {
       break;
     }
-    // (Where rows begin with a quoted identifier, that mark tells it alone:
-    // a row that begins with one is a row of its own, never that rest, and
-    // one that begins otherwise begins no row.)
+    // (Where rows begin with a quoted identifier, a row that begins with one
+    // is a row of its own, never that rest; one that begins otherwise and
+    // holds, past the fields the cut row lacks, a row's fields after its
+    // identifiers holds the next row, whose identifiers were lost, as well:
+    // it is a row of the file.)
     if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
     restOfWhole = false;
-    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') : lastShort_ + row.Count() <= wholeAt_);
+    rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
+                                      (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -
+                                                                                         layout_.identifiers)
+                                : lastShort_ + row.Count() <= wholeAt_);
     // A whole line of words that fits no row (the format's names again) is
     // none of the rows, as it is none in a block: passed over, not counted.
     // (Where the layout marks no field's kind, a line without a number or a

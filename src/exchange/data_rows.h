@@ -282,7 +282,9 @@ class DataRows {
   // left unread, as a reader leaves the lines after its block, but said:
   // how many and on which lines, or, where the block announced none after a
   // block that was read, that the file holds a second block not read
-  // (ImportFrame::NoteRowsUnread). The source stands after them.
+  // (ImportFrame::NoteRowsUnread). The source stands after them. A block
+  // that announces none before any block was read has its rows read past
+  // so too, unsaid: its count's note says that none was read.
   void NoteRowsUnread();
   // Whole rows that stand where no block reads them (after the announced
   // ones, or after the block's END_DATA): how many, their lines, and the
@@ -309,6 +311,8 @@ class DataRows {
   // the file and counted as well, but for the rest of the row that END_DATA
   // cut (the first after it, where the block's last row handed out was
   // short by as many fields or more). The source stands after them.
+  // (Without `all`, inside the block, a keyword line with a whole row right
+  // after it stands among the rows: noted as what it is, passed over.)
   RowsPast PastRows(bool all = false);
   // The row just handed out is no row of the block: a line short of a row's
   // fields that holds no name where the layout's rows hold theirs (a line
@@ -455,10 +459,10 @@ class DataRows {
   // Whether line a (from 0) of the run being read is such a line: it begins
   // with a letter and its fields fit no row.
   [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
-  // Whether line a (from 0) of the run being read holds the fields of a row
-  // after its identifiers, each of the kind the layout marks there: a row
-  // whose identifiers were lost (RowLayout::quoteBeginsRow).
-  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a) const;
+  // Whether lines a to b (from 0) of the run being read hold the fields of a
+  // row after its identifiers, each of the kind the layout marks there: a
+  // row whose identifiers were lost (RowLayout::quoteBeginsRow).
+  [[gnu::noinline]] bool IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
 

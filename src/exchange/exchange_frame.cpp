@@ -276,13 +276,13 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // (A keyword line, END_DATA too, is none of a row's.)
     if (!first.isEmpty() && first.front().isLetter() && CgatsText::IsHeaderKeyword(first)) break;
     if (first.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0) break;
-    // (A running number is written without a leading zero: one with it is
-    // a value's rest.)
-    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && first == QString::number(v, 'f', 0)
-                 : !NumberLed(first))
-      break;
     // (A line break inside a field: its pieces are one.)
     const std::int64_t count = CgatsText::FieldCount(line) - (converted ? 1 : 0);
+    // Where rows are numbered, a whole number begins the next row, unless
+    // the line, no whole row itself, holds exactly the fields the joined row
+    // lacks: the rest of a value a line break parted, or the values after it.
+    const bool rest = count < need && (have + count - 1 == need || have + count == need);
+    if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
     if (have + count - 1 > need) break;
     have += count;
     in.Skip();
@@ -611,9 +611,15 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // the layout (the line end before that row lost): the row stands
       // outside every block as well, said with its line; the keyword is the
       // reader's to read.
+      // (Only a line of as many parting characters is converted: a keyword
+      // line of its own costs a count of them.)
       const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
-      const QString line = cells ? next.toString() : CgatsText::ConvertLine(next.toString());
       const QChar sep = cells ? outsideLayout_->separator : QChar(u'\t');
+      qsizetype parts = 0;
+      for (const QChar c : next) parts += c == sep || (!cells && c == u' ') ? 1 : 0;
+      const QString line = parts < outsideLayout_->fields ? QString()
+                           : cells                        ? next.toString()
+                                                          : CgatsText::ConvertLine(next.toString());
       const QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
       double v = 0;
       if (!after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&

@@ -209,7 +209,14 @@ class Reader {
       w_.Description = GetQuotedString(line);
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_SETS"))) {
       // Slots are made as rows arrive; the declared total only bounds them.
-      f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
+      // Inside a data block the line is none of the header's: it is no
+      // count, and named as a keyword line there.
+      if (inBlock_)
+        f_.NoteKeywordLine(Path(), LineNumber(), QStringLiteral("NUMBER_OF_SETS"));
+      else
+        f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
+    } else if (SameWord(k, QLatin1StringView("END_DATA"))) {
+      inBlock_ = false;
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_FIELDS"))) {
       expectedFields_ = Integer(Field(line, 2));
     } else if (SameWord(k, QLatin1StringView("BEGIN_DATA_FORMAT"))) {
@@ -366,6 +373,9 @@ class Reader {
     Exchange::DataRows rows(f_, lines_, Path(), layout, announced);
     rows.CountsAfter(std::min(made_, declaredTotal_));
     Exchange::DataRow row;  // each row's text and fields, in the room the last row's took
+    // The field a row's quoted identifier stands in: SAMPLE_ID1's, or, where
+    // the format names none, the first of its identifiers.
+    const std::int64_t idField = id1Pos_ >= 1 ? id1Pos_ : layout.identifiers >= 1 ? 1 : 0;
     while (rows.Next(row)) {
       // Our exports end every data block with END_DATA on a line of its
       // own: a row that the end of the file reaches short of its fields is a
@@ -387,7 +397,7 @@ class Reader {
       // it, and no row before it goes on with it. A short row's lines of
       // values are a row's, and it is left out as one; so is one too long to
       // read whole, whose identifier may lie past what was read.
-      if (!row.InDoubt() && row.longLine == 0 && id1Pos_ >= 1 && !row.fields(id1Pos_).contains(u'"') &&
+      if (!row.InDoubt() && row.longLine == 0 && idField >= 1 && !row.fields(idField).contains(u'"') &&
           (!row.HoldsANumber() || (!row.whole && WordAlone(row)))) {
         rows.PassOver(row);
         continue;
@@ -434,6 +444,7 @@ class Reader {
       }
     }
     rows.NoteRowsUnread();
+    inBlock_ = !rows.EndDataPassed();
     f_.AfterBlock(layout, rows);
     if (id1Pos_ == 0 && f_.Made() > keptBefore && !namelessNoted_) {
       // Read as the format reads, without names; but said, never left for
@@ -687,6 +698,9 @@ class Reader {
   // no row after it.
   bool endedEarly_ = false;
   bool blockMet_ = false;  // a BEGIN_DATA was read
+  // The source stands inside a data block (its BEGIN_DATA read, its END_DATA
+  // not yet), whose rows it has not read (a block that announces none).
+  bool inBlock_ = false;
 };
 
 void ImportFile(Exchange::ImportFrame& f, const QString& path, bool v5) {

@@ -2277,6 +2277,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return line;
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "line 8 ("},
+      // So is its line after a line break inside its quoted name, which the
+      // quote mark that leads that line closes: no row of the block's count.
+      {"CGATS.17 pairs", "a row on the BEGIN_DATA line, broken inside its name",
+       [](QList<QByteArray>& l) {
+         const int line = JoinFirstRowToBeginData(l);
+         const qsizetype i = line - 1;
+         const qsizetype at = l[i].indexOf("\"S01") + 4;
+         l.insert(i + 1, l[i].mid(at));
+         l[i].truncate(at);
+         return line;
+       },
+       "S02 S03 S04 S05", "line %2 (\"\"): its fields stand on the BEGIN_DATA line", "more whole row",
+       "nor its lines up to line"},
       {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
@@ -2631,7 +2644,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A field put in where row 3's first wavelength stands, row 4 without
       // its identifier: the two lines hold two rows' fields, never one row
       // that takes the next one's line on; each is named by its own line,
-      // and no count of the block's rows is false.
+      // for the fields it holds, and no count of the block's rows is false.
       {"CGATS.17 pairs", "a field where a row's first wavelength stands, the next row without its identifier",
        [](QList<QByteArray>& l) {
          const qsizetype b = LineIs(l, "BEGIN_DATA");
@@ -2640,7 +2653,21 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l[b + 4] = l[b + 4].mid(l[b + 4].indexOf('\t') + 1);
          return static_cast<int>(b + 4);
        },
-       "S01 S02 S05", "line %2 (\"S03\"): lines %2 to ", "data rows that NUMBER_OF_SETS announced", "(\"380\"): lines %2 to "},
+       "S01 S02 S05", "line %2 (\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73",
+       "data rows that NUMBER_OF_SETS announced",
+       "(\"380\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 73: a value is missing"},
+      // The same where row 5 is gone: the block holds 4 rows, and says so.
+      {"CGATS.17 pairs", "a field where a row's first wavelength stands, the next row without its identifier, the last row gone",
+       [](QList<QByteArray>& l) {
+         const qsizetype b = LineIs(l, "BEGIN_DATA");
+         QByteArray& three = l[b + 3];
+         three.insert(three.indexOf('\t'), "\t0.5");
+         l[b + 4] = l[b + 4].mid(l[b + 4].indexOf('\t') + 1);
+         l.removeAt(b + 5);
+         return static_cast<int>(b + 4);
+       },
+       "S01 S02", "line %2 (\"S03\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 73",
+       "whichever way they are joined", "END_DATA comes after 4 of the 5 data rows that NUMBER_OF_SETS announced"},
       // A number put in among row 3's pairs, and its line broken inside its
       // last value: the row over two lines is named by its own first line.
       {"CGATS.17 pairs", "a number among a row's pairs, its line broken inside its last value",

@@ -916,7 +916,9 @@ std::vector<SocsBlock> SocsBlocks(const Edited& e) {
     if (kw == "BEGIN_DATA") {
       in = true;
       blocks.push_back({0, sets, format, n, {}});
-    } else if (in) {
+    } else if (in && !l.foreign) {
+      // (A line an edit put in, or whose fields it took away, holds none of
+      // the block's values, whatever its text: a word and a number.)
       for (std::int64_t v = SocsValuesOn(f); v > 0; --v) {
         ++blocks.back().values;
         blocks.back().valueLines.push_back(n);
@@ -1314,7 +1316,10 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
   for (auto it = kNoRow.globalMatch(said); it.hasNext();) {
     const std::int64_t n = it.next().captured(1).toLongLong();
     const Line* l = rowOfLine(n);
-    if (l && !l->foreign && l->role == Role::Row && !l->rows.empty())
+    // (A SOCS record's keyword lines are its lines but hold none of its
+    // block's values: one named as no value line of the block is named
+    // truly.)
+    if (l && !l->foreign && !l->keywords && l->role == Role::Row && !l->rows.empty())
       bad.push_back("names line " + std::to_string(n) + ", a line of a row, as no row");
   }
   static const QRegularExpression kComment(QStringLiteral("\\bline (\\d+), which begins with \"#\""));
@@ -1392,6 +1397,7 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         if (x.line == at) b = &x;
       std::int64_t values = 0;
       for (std::int64_t n = from; n <= to && n <= static_cast<std::int64_t>(e.lines.size()); ++n) {
+        if (e.lines[n - 1].foreign) continue;
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
         values += SocsValuesOn(f);
       }
@@ -1577,35 +1583,19 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
     {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "delete + drop field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
-    {Layout::Quorvel5, Shape::Plain, "quote field + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
-    {Layout::Socs, Shape::Plain, "delete + TAB inside field + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\""},
-    {Layout::Socs, Shape::Plain, "delete + TAB inside field + quote field"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "split before field + delete + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "add a field after the first + delete + break the line inside"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"x\\t0.1\" + drop field + quote field"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
-    {Layout::Quorvel3, Shape::Plain, "break the line inside + quote field + insert a line before \"x\\t0.1\""},
-    {Layout::Quorvel3, Shape::Plain, "quote field + insert a line before \"x\\t0.1\""},
-    {Layout::Quorvel3, Shape::Plain, "join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"NUMBER_OF_SETS\\t13\" + replace by \"#\""},
-    {Layout::Quorvel5, Shape::Plain, "replace by \"#\" + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + insert \"#\" before"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + replace by a word"},
-    {Layout::Socs, Shape::Plain, "insert an empty line before + TAB inside field + join to the next"},
-    {Layout::Socs, Shape::Plain, "TAB inside field + join to the next + join to the next"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + empty + drop field"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
-    {Layout::Quorvel3, Shape::Plain, "drop field + insert a line before \"x\\t0.1\" + quote field"},
-    {Layout::Socs, Shape::Plain, "insert a line before \"x\\t0.1\" + TAB inside field"},
+    {Layout::Quorvel3, Shape::Plain, "add a field at the end + split before field + insert a line before \"Quorvel\\t3.0\""},
+    {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + quote field"},
+    {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\" + insert a line before \"Quorvel\\t5.0\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + empty"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "quote field + add a field at the end + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + insert a line before \"x\\t0.1\""},
 };
 
 }  // namespace
