@@ -1191,8 +1191,10 @@ void DataRows::ReadRun(DataRow& row) {
       // the next row's first where the lines before it hold a whole row,
       // unless it may be the rest of the value the line before ends with (a
       // line break inside that number): then the line after it is.)
+      // (A value: the head of a quoted text alone on its line, which a line
+      // break inside it parted, is none.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
-          !WholeNumber(FirstWord(prev), before) && WholeNumber(FirstWord(line), now)) {
+          !WholeNumber(FirstWord(prev), before) && NumberPiece(FirstWord(prev)) && WholeNumber(FirstWord(line), now)) {
         const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
         const QString joined = LastField(back).toString() + FirstWord(prev).toString();
         const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&

@@ -1590,8 +1590,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel3, Shape::Plain, "add a field at the end + split before field + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + quote field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\" + insert a line before \"Quorvel\\t5.0\""},
-    {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + empty"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "quote field + add a field at the end + break the line inside"},
