@@ -1623,6 +1623,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + break the line inside"},
     {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + insert a line before \"NUMBER_OF_FIELDS\\t8\" + break the line inside"},
+    {Layout::MeasureTool, Shape::Plain, "join to the next + break the line inside"},
+    {Layout::Socs, Shape::Plain, "delete + join to the next"},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"CGATS.17\" + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "empty + break the line inside"},
+    {Layout::XRite, Shape::Plain, "replace by \"#\" + break the line inside + break the line inside"},
 };
 
 }  // namespace
