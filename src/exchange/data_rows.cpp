@@ -583,7 +583,7 @@ bool DataRows::SureStart(const Line& l) {
     // that is no number, where a row ends with a value: its last row goes on
     // past the line. (A run of one row's line alone holds neither.)
     if (!runLines_.empty() && (runLines_.size() > 1 || have_ > wholeAt_)) [[unlikely]] {
-      const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+      const QChar sep = layout_.FieldSeparator();
       const RunLine& last = runLines_.back();
       if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields &&
           !NumberLed(LastField(QStringView(*runText_).mid(last.from, last.to - last.from))))
@@ -620,7 +620,7 @@ bool DataRows::SureStart(const Line& l) {
       return true;
     const RunLine& last = runLines_.back();
     const QStringView run = QStringView(*runText_).mid(last.from, last.to - last.from);
-    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    const QChar sep = layout_.FieldSeparator();
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
     return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
   }
@@ -687,7 +687,7 @@ bool DataRows::GoesOnRun(const Line& l) {
   // is no piece of a row's values.
   if (layout_.numbersFrom > 0 && l.fields < layout_.numbersFrom) return true;  // (a name's piece, perhaps)
   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-  return HoldsNumber(CgatsText::SplitRow(t, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t')));
+  return HoldsNumber(CgatsText::SplitRow(t, layout_.FieldSeparator()));
 }
 
 bool DataRows::Gather(DataRow& row) {
@@ -737,7 +737,7 @@ bool DataRows::Gather(DataRow& row) {
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
     const QStringView first = FirstWord(t);
-    const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+    const QChar sep = layout_.FieldSeparator();
     namesTold_ = !number && ahead_.whole && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
     numberedKnown_ = number || namesTold_;
@@ -862,7 +862,7 @@ bool DataRows::Gather(DataRow& row) {
 bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, bool overByOne) const {
   const std::int64_t need = layout_.fields;
   if (count < need - (shortByOne ? 1 : 0) || count > wholeAt_ + (overByOne ? 1 : 0)) return false;
-  const CgatsText::SplitRow fields(text, layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t'));
+  const CgatsText::SplitRow fields(text, layout_.FieldSeparator());
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
   if (Numbered() && !WholeNumber(fields(1), v)) return false;
@@ -906,7 +906,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
 void DataRows::CutInsideLines(const QString& run) {
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
-  const QChar sep = cells ? layout_.separator : QChar(u'\t');
+  const QChar sep = layout_.FieldSeparator();
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
     if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
@@ -1061,7 +1061,7 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   // (A line that holds a quote mark may hold a quoted field's piece, which
   // a line break parted from the rest of it.)
   if (line.isEmpty() || !line.front().isLetter() || line.contains(u'"')) return false;
-  const QChar sep = layout_.split == RowLayout::Split::AtSeparator ? layout_.separator : QChar(u'\t');
+  const QChar sep = layout_.FieldSeparator();
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
@@ -1105,7 +1105,7 @@ void DataRows::ReadRun(DataRow& row) {
   const bool runAtEnd = row.atEnd, runEnded = row.lastLineEnded;
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
-  const QChar sep = cells ? layout_.separator : QChar(u'\t');
+  const QChar sep = layout_.FieldSeparator();
   CutInsideLines(run);
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)

@@ -38,6 +38,9 @@ struct RowLayout {
   };
   Split split = Split::Converted;
   QChar separator = QLatin1Char('\t');
+  // The character a line's fields stand between once the reader has cut it:
+  // the separator of cells, or the TAB a converted line is written with.
+  QChar FieldSeparator() const { return split == Split::AtSeparator ? separator : QChar(u'\t'); }
   // The fields a whole row holds: what the header announces
   // (NUMBER_OF_FIELDS), or the layout's own columns. Empty fields after
   // them (a spreadsheet's trailing cells) are no fields.

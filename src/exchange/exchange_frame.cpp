@@ -614,7 +614,7 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
       // (Only a line of as many parting characters is converted: a keyword
       // line of its own costs a count of them.)
       const bool cells = outsideLayout_->split == RowLayout::Split::AtSeparator;
-      const QChar sep = cells ? outsideLayout_->separator : QChar(u'\t');
+      const QChar sep = outsideLayout_->FieldSeparator();
       qsizetype parts = 0;
       for (const QChar c : next) parts += c == sep || (!cells && c == u' ') ? 1 : 0;
       const QString line = parts < outsideLayout_->fields ? QString()
