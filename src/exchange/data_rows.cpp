@@ -332,7 +332,7 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
     }
     if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields <= layout_.identifiers) {
       r.idsOnly = true;
-      const CgatsText::SplitRow ids(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+      const CgatsText::SplitRow ids(r.In(row.text), QChar(u'\t'));
       for (const QStringView field : ids.Views())
         r.idsOnly = r.idsOnly && (field.isEmpty() || field.startsWith(QLatin1Char('"')));
     } else if (layout_.quoteBeginsRow && ahead_.quoted && ahead_.fields > layout_.fields &&
@@ -340,7 +340,7 @@ void DataRows::Append(DataRow& row, bool first, bool record) {
       // So does a whole row's line that goes on with the next row's
       // identifiers (its line end lost, then one after them): the next
       // quote-led line may hold the rest of them.
-      const CgatsText::SplitRow all(QStringView(row.text).mid(r.from, r.to - r.from), QChar(u'\t'));
+      const CgatsText::SplitRow all(r.In(row.text), QChar(u'\t'));
       r.idsOnly = true;
       for (std::int64_t j = layout_.fields + 1; j <= all.Count(); ++j)
         r.idsOnly = r.idsOnly && (all(j).isEmpty() || all(j).startsWith(QLatin1Char('"')));
@@ -518,7 +518,7 @@ bool DataRows::SureStart(const Line& l) {
     if (Numbered() && !runLines_.empty() && runLines_.back().fields == 1 && have_ - 1 >= layout_.fields &&
         RunNumbered()) [[unlikely]] {
       const RunLine& last = runLines_.back();
-      const QStringView piece = QStringView(*runText_).mid(last.from, last.to - last.from);
+      const QStringView piece = last.In(*runText_);
       const QStringView lead = piece.endsWith(u'\t') ? piece.chopped(1) : piece;
       // (Written as a running number is, without a leading zero: a value's
       // last digit before a row's number makes none. The number of a row of
@@ -586,11 +586,11 @@ bool DataRows::SureStart(const Line& l) {
       const QChar sep = layout_.FieldSeparator();
       const RunLine& last = runLines_.back();
       if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields &&
-          !NumberLed(LastField(QStringView(*runText_).mid(last.from, last.to - last.from))))
+          !NumberLed(LastField(last.In(*runText_))))
         return false;
       for (std::size_t k = 0; k < runLines_.size(); ++k) {
         const RunLine& r = runLines_[k];
-        const QStringView text = QStringView(*runText_).mid(r.from, r.to - r.from);
+        const QStringView text = r.In(*runText_);
         double w = 0;
         if (k > 0 && WholeNumber(FirstWord(text), w) && w == v) return false;
         if (r.fields > wholeAt_) {
@@ -619,7 +619,7 @@ bool DataRows::SureStart(const Line& l) {
         !NumberPiece(FirstWord(t)))
       return true;
     const RunLine& last = runLines_.back();
-    const QStringView run = QStringView(*runText_).mid(last.from, last.to - last.from);
+    const QStringView run = last.In(*runText_);
     const QChar sep = layout_.FieldSeparator();
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
     return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
@@ -894,7 +894,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   QString t;
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
-    QStringView slice = QStringView(run).mid(r.from, r.to - r.from);
+    QStringView slice = r.In(run);
     const bool gluedBefore = i > a && GluedAt(glue, i - 1 - a), gluedAfter = i < b && GluedAt(glue, i - a);
     if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
     if (!cells && gluedAfter && slice.endsWith(QLatin1Char('\t'))) slice.chop(1);
@@ -915,7 +915,7 @@ void DataRows::CutInsideLines(const QString& run) {
       // a row's last cell that holds a number and then a word, with lines
       // after it that go on the run, is that value and the next row's name,
       // the line end between them lost: the next row begins at the word.
-      const CgatsText::SplitRow cellsOf(QStringView(run).mid(r.from, r.to - r.from), sep);
+      const CgatsText::SplitRow cellsOf(r.In(run), sep);
       const QStringView last = cellsOf(need);
       const qsizetype word = WordAfterNumber(last);
       if (word > 0) {
@@ -932,7 +932,7 @@ void DataRows::CutInsideLines(const QString& run) {
       }
     }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
-    const QStringView text = QStringView(run).mid(r.from, r.to - r.from);
+    const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
@@ -1057,7 +1057,7 @@ void DataRows::CutInsideLines(const QString& run) {
 bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   const RunLine& r = runLines_[a];
   if (layout_.formatSection || r.cut || r.startsOpen) return false;
-  const QStringView line = QStringView(run).mid(r.from, r.to - r.from);
+  const QStringView line = r.In(run);
   // (A line that holds a quote mark may hold a quoted field's piece, which
   // a line break parted from the rest of it.)
   if (line.isEmpty() || !line.front().isLetter() || line.contains(u'"')) return false;
@@ -1109,7 +1109,7 @@ void DataRows::ReadRun(DataRow& row) {
   CutInsideLines(run);
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
-    r.holdsNumber = HoldsNumber(CgatsText::SplitRow(QStringView(run).mid(r.from, r.to - r.from), sep));
+    r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
   // The run's lines of words that fit no row (WordLineAt).
   std::vector<char> wordLine(m, 0);
   for (std::size_t i = 0; i < m; ++i) wordLine[i] = WordLineAt(run, i);
@@ -1126,7 +1126,7 @@ void DataRows::ReadRun(DataRow& row) {
       if (k < 2 || runLines_[k - 1].fields != 1 || runLines_[k - 2].fields < 2 ||
           runLines_[k - 1].line == runLines_[k].line)
         return 0.0;
-      const auto text = [&](std::size_t j) { return QStringView(run).mid(runLines_[j].from, runLines_[j].to - runLines_[j].from); };
+      const auto text = [&](std::size_t j) { return runLines_[j].In(run); };
       const QStringView head = FirstWord(text(k - 1)), tail = FirstWord(text(k));
       if (!(NumberPiece(head) && WholeNumber(tail, rest) && WholeNumber(FirstWord(text(k - 2)), back) &&
             rest <= back && WholeNumber(head.toString() + tail.toString(), v) && v > back))
@@ -1139,7 +1139,7 @@ void DataRows::ReadRun(DataRow& row) {
     // before it, whose own line before tells the step: a whole wavelength
     // (its value lost), no head of one nor a value.
     const auto OnStep = [&](std::size_t j) {
-      const auto text = [&](std::size_t x) { return QStringView(run).mid(runLines_[x].from, runLines_[x].to - runLines_[x].from); };
+      const auto text = [&](std::size_t x) { return runLines_[x].In(run); };
       double v = 0, back = 0, before = 0;
       return j >= 2 && runLines_[j].fields == 1 && runLines_[j - 1].fields >= 2 && runLines_[j - 2].fields >= 2 &&
              runLines_[j - 1].line != runLines_[j].line && runLines_[j - 2].line != runLines_[j - 1].line &&
@@ -1149,8 +1149,8 @@ void DataRows::ReadRun(DataRow& row) {
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
     for (std::size_t i = 1; i < m; ++i) {
-      const QStringView line = QStringView(run).mid(runLines_[i].from, runLines_[i].to - runLines_[i].from);
-      const QStringView prev = QStringView(run).mid(runLines_[i - 1].from, runLines_[i - 1].to - runLines_[i - 1].from);
+      const QStringView line = runLines_[i].In(run);
+      const QStringView prev = runLines_[i - 1].In(run);
       double now = 0, before = 0;
       // (Both lines of whole pairs: a line that holds a piece of one, which
       // a line break cut, begins with no wavelength of its own, and the line
@@ -1162,7 +1162,7 @@ void DataRows::ReadRun(DataRow& row) {
       bool alone = false;
       if (runLines_[i].fields == 1 && i + 1 < m && NumberPiece(first) && !runLines_[i + 1].startsOpen &&
           runLines_[i + 1].line != runLines_[i].line) {
-        const QStringView next = QStringView(run).mid(runLines_[i + 1].from, runLines_[i + 1].to - runLines_[i + 1].from);
+        const QStringView next = runLines_[i + 1].In(run);
         double v = 0;
         if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next)))
           first += FirstWord(next);
@@ -1195,7 +1195,7 @@ void DataRows::ReadRun(DataRow& row) {
       // break inside it parted, is none.)
       if (rowsQuoted_ && i >= 2 && !runLines_[i].sure && runLines_[i].fields >= 2 && runLines_[i - 1].fields == 1 &&
           !WholeNumber(FirstWord(prev), before) && NumberPiece(FirstWord(prev)) && WholeNumber(FirstWord(line), now)) {
-        const QStringView back = QStringView(run).mid(runLines_[i - 2].from, runLines_[i - 2].to - runLines_[i - 2].from);
+        const QStringView back = runLines_[i - 2].In(run);
         const QString joined = LastField(back).toString() + FirstWord(prev).toString();
         const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
                                  NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
@@ -1230,7 +1230,7 @@ void DataRows::ReadRun(DataRow& row) {
   ways[0] = 1;
   const auto fieldAt = [&](std::size_t i, bool last) {
     const RunLine& r = runLines_[i];
-    const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+    const CgatsText::SplitRow f(r.In(run), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
   // Whether a line whose first field is `first` may begin a row by itself:
@@ -1320,7 +1320,7 @@ void DataRows::ReadRun(DataRow& row) {
     // all of it is left out, named once by its first line, each row's.
     const auto nameJoined = [&] {
       const RunLine& r = runLines_[a];
-      const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+      const CgatsText::SplitRow f(r.In(run), sep);
       for (std::int64_t j = need; j <= r.fields; ++j)
         if (WordAfterNumber(f(j)) > 0 || (j > need && !f(j).isEmpty() && !NumberLed(f(j)))) return true;
       return false;
@@ -1382,7 +1382,7 @@ void DataRows::ReadRun(DataRow& row) {
           break;
       }
       {
-        const CgatsText::SplitRow f(QStringView(run).mid(r.from, r.to - r.from), sep);
+        const CgatsText::SplitRow f(r.In(run), sep);
         const qsizetype first = multi && r.startsOpen ? 2 : 1;
         // (A field past a row's most is none of a row's: no more is judged.)
         std::int64_t j = first;

@@ -396,6 +396,8 @@ class DataRows {
   struct RunLine {
     RunLine(qsizetype f, qsizetype t, std::int64_t n, bool tab) : from(f), to(t), fields(n), endsInTab(tab) {}
     qsizetype from = 0, to = 0;  // its text (a converted line with its closing TAB; cells without their separator)
+    // Its text in the run's text `run`.
+    QStringView In(QStringView run) const { return run.mid(from, to - from); }
     std::int64_t fields = 0, line = 0;
     bool endsInTab = false, cut = false;
     bool sure = false;            // a row begins at it (a cut inside a line)
