@@ -1821,6 +1821,8 @@ bool DataRows::Next(DataRow& row) {
   }
   ++read_;
   lastShort_ = row.whole ? -1 : row.Count();
+  row.numberLost = !row.whole && Numbered() && row.Count() == layout_.fields - 1 && !row.fields(1).isEmpty() &&
+                   !NumberLed(row.fields(1));
   lastRow_ = &row;
   if (!row.whole) {
     ++shortRows_;

@@ -196,6 +196,10 @@ struct DataRow {
   bool endsBeforeQuote = false;
   // It is an empty line, a row of its own (RowLayout::emptyLineIsRow).
   bool emptyLine = false;
+  // Where the block's rows begin with a running number, it holds a field
+  // fewer than a row and its first holds no number: it lost its number, so
+  // each of its fields stands a column before its own (its name among them).
+  bool numberLost = false;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }

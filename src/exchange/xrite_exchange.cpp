@@ -190,7 +190,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const CgatsText::SplitRow& field = row.fields;
         Exchange::SpectralFields numbers(row);
         auto s = ImportFrame::NewSpecimen();
-        s->Id1 = nameColumn > 0 ? field(nameColumn).toString().toStdString() : std::string();
+        // (A row that lost its running number holds its name a column early.)
+        const std::int64_t nameAt = nameColumn - (row.numberLost && nameColumn > 1 ? 1 : 0);
+        s->Id1 = nameColumn > 0 ? field(nameAt).toString().toStdString() : std::string();
         const Exchange::SpectralPart part = Exchange::PartThatFits(start, end, inc, spectral);
         s->DataStart = part.start;
         s->DataEnd = part.end;

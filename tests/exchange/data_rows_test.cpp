@@ -2494,7 +2494,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l[i + 1].remove(0, 2);
          return static_cast<int>(i + 2);
        },
-       "S03 S04 S05", "line %2 (\"0.0700\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
+       "S03 S04 S05", "line %2 (\"S02\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38", nullptr,
        "line 8 (\"0.5\"): its row holds 39 fields where NUMBER_OF_FIELDS announces 38"},
       // Rows before a BEGIN_DATA lower down, the block's own lost: they stand
       // outside every block, said with their lines.
