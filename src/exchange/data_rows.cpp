@@ -903,7 +903,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   return t;
 }
 
-void DataRows::CutInsideLines(const QString& run) {
+void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   const QChar sep = layout_.FieldSeparator();
@@ -939,7 +939,7 @@ void DataRows::CutInsideLines(const QString& run) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;
-        if (WholeNumber(fields(j), v) && v == runNumber_ + 1) {
+        if (WholeNumber(fields(j), v) && v == runNumber_ + 1 && v < nextNumber) {
           at = at == 0 ? j : -1;
         }
       }
@@ -1106,7 +1106,16 @@ void DataRows::ReadRun(DataRow& row) {
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   const QChar sep = layout_.FieldSeparator();
-  CutInsideLines(run);
+  // Where rows begin with a running number, the number of the whole row
+  // that stands after the run (its next sure start): a line of the run that
+  // begins with a number as high or higher is no row of its own, nor is a
+  // field inside a line that holds one, as running numbers rise (a value's
+  // piece that a line break parted, a count's a lost line end joined on).
+  double nextNumber = std::numeric_limits<double>::infinity();
+  if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
+      !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
+    nextNumber = std::numeric_limits<double>::infinity();
+  CutInsideLines(run, nextNumber);
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
@@ -1237,14 +1246,6 @@ void DataRows::ReadRun(DataRow& row) {
   // that field is what a row's first may be (the running number, a quoted
   // identifier, a name that no number leads, where the block's rows begin
   // so).
-  // Where rows begin with a running number, the number of the whole row
-  // that stands after the run (its next sure start): a line of the run that
-  // begins with a number as high or higher is no row of its own, as running
-  // numbers rise (a value's piece that a line break parted).
-  double nextNumber = std::numeric_limits<double>::infinity();
-  if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
-      !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
-    nextNumber = std::numeric_limits<double>::infinity();
   // Whether a field is a running number as the layout's writer writes one:
   // a whole number below the next row's, without a leading zero (a value's
   // piece that a line break parted may begin with one).

@@ -452,8 +452,9 @@ class DataRows {
   // mark a row begins with (two rows on one line); and a sheet's line whose
   // last value cell goes on with a word, which the run's lines after it go
   // on with, split at that word (the next row's name, the line end before
-  // it lost).
-  void CutInsideLines(const QString& run);
+  // it lost). (Where rows begin with a running number, one below
+  // `nextNumber`, the whole row's after the run, begins a row.)
+  void CutInsideLines(const QString& run, double nextNumber);
   bool ReadOn() const;
   // Whether a row of one line, as the run's reading gave it, begins with a
   // word (a letter, no number) and fits no row of the layout: read from its
