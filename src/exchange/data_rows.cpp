@@ -1354,18 +1354,12 @@ void DataRows::ReadRun(DataRow& row) {
       if (multi && goesOn) goesOn = r.startsOpen || !mayBeginRow(fieldAt(b, false));
       if (multi && overfull) {
         const QString head = fieldAt(b, false);
-        double v = 0;
         // (Where rows begin with a running number, a line that begins with a
-        // name is a row that lost its number, no rest of the second row; so
-        // is one that begins with a number below the next row's, unless that
-        // is no running number: one no higher than the run's own (running
-        // numbers rise), or one written with a leading zero (a value's rest),
-        // or one after a line that ends with a name's piece where a row ends
-        // with a value (the row goes on past its line).)
+        // name is a row that lost its number, no rest of the second row; one
+        // that begins with a number may be either, a value's rest or a row
+        // of its own: the reading tells, by the marks each way loses.)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head) ||
-                                   (Numbered() && runningNumber(head) && WholeNumber(head, v) &&
-                                    !(runNumbered_ && v <= runNumber_) && NumberLed(fieldAt(b - 1, true))))
+                             : r.startsOpen || !NumberLed(head))
           break;
       }
       if (multi) {

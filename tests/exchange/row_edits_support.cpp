@@ -1610,7 +1610,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SPECTRUM_TYPE\\t\"Refl\" + insert a line before \"NUMBER_OF_SETS\\t7\" + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t10\" + insert a line before \"BEGIN_DATA\" + replace by a word"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + insert an empty line before"},
     {Layout::XRite, Shape::Plain, "drop field + write a value another way: nan + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + break the line inside"},
