@@ -1484,7 +1484,13 @@ void DataRows::ReadRun(DataRow& row) {
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
-            if (!number && !layout_.spansLines && mayBeginRow(fieldAt(g + 1, false))) {
+            // (So may one that begins with a word and holds a row's fields
+            // but one, where rows begin with a running number: a row that
+            // lost its number.)
+            const QString tail = fieldAt(g + 1, false);
+            if (!number && !layout_.spansLines &&
+                (mayBeginRow(tail) ||
+                 (Numbered() && !NumberLed(tail) && runLines_[g + 1].fields == need - 1))) {
               ++foundTail;
               tailGlue = std::uint64_t{1} << (g - a);
             } else {

@@ -1611,7 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t10\" + insert a line before \"BEGIN_DATA\" + replace by a word"},
     {Layout::XRite, Shape::Plain, "drop field + write a value another way: nan + break the line inside"},
-    {Layout::XRite, Shape::Plain, "drop field + break the line inside + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + join to the next"},
