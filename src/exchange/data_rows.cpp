@@ -1247,11 +1247,13 @@ void DataRows::ReadRun(DataRow& row) {
   // identifier, a name that no number leads, where the block's rows begin
   // so).
   // Whether a field is a running number as the layout's writer writes one:
-  // a whole number below the next row's, without a leading zero (a value's
-  // piece that a line break parted may begin with one).
+  // a whole number below the next row's and not below the run's first row's
+  // (running numbers rise), without a leading zero (a value's piece that a
+  // line break parted may begin with one).
   const auto runningNumber = [&](QStringView field) {
     double v = 0;
-    return WholeNumber(field, v) && v < nextNumber && !(field.size() > 1 && field.front() == u'0');
+    return WholeNumber(field, v) && v < nextNumber && !(runNumbered_ && v < runNumber_) &&
+           !(field.size() > 1 && field.front() == u'0');
   };
   const auto mayBeginRow = [&](QStringView first) {
     return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&

@@ -1610,7 +1610,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SPECTRUM_TYPE\\t\"Refl\" + insert a line before \"NUMBER_OF_SETS\\t7\" + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t10\" + insert a line before \"BEGIN_DATA\" + replace by a word"},
-    {Layout::XRite, Shape::Plain, "drop field + write a value another way: nan + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + join to the next"},
@@ -1635,8 +1634,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + split before field"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next"},
     {Layout::XRite, Shape::Plain, "break the line inside + join to the next + split in three, before fields"},
-    {Layout::XRite, Shape::Plain, "break the line inside + drop field + break the line inside"},
-    {Layout::XRite, Shape::Plain, "break the line inside + drop field"},
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
 };
