@@ -572,9 +572,12 @@ bool DataRows::SureStart(const Line& l) {
     }
     return true;
   }
+  // (The next running number, written as the layout's writer writes one:
+  // without a leading zero, which a value's rest that a line break parted
+  // may begin with.)
   double v = 0;
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
-      v == runNumber_ + 1) {
+      v == runNumber_ + 1 && !t.startsWith(u'0')) {
     // Unless a line of the run after its first begins with that number
     // already, or a line of more than a row's fields holds it at a row's
     // count or a field from it (two rows on one line, the line end between
