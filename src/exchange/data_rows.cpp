@@ -414,6 +414,13 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether a field is a running number as the layout's writer writes one: a
+// whole number without a leading zero (a value's rest that a line break
+// parted may begin with one).
+bool RunningNumber(QStringView field, double& v) {
+  return WholeNumber(field, v) && !(field.size() > 1 && field.front() == u'0');
+}
+
 // Whether a field is the tail of a quoted text that a line break cut: it
 // closes a quote that it does not open (a lone quote mark does).
 bool ClosesQuote(QStringView field) {
@@ -572,12 +579,9 @@ bool DataRows::SureStart(const Line& l) {
     }
     return true;
   }
-  // (The next running number, written as the layout's writer writes one:
-  // without a leading zero, which a value's rest that a line break parted
-  // may begin with.)
   double v = 0;
-  if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && WholeNumber(FirstWord(t), v) &&
-      v == runNumber_ + 1 && !t.startsWith(u'0')) {
+  if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && RunningNumber(FirstWord(t), v) &&
+      v == runNumber_ + 1) {
     // Unless a line of the run after its first begins with that number
     // already, or a line of more than a row's fields holds it at a row's
     // count or a field from it (two rows on one line, the line end between
@@ -868,7 +872,7 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, b
   const CgatsText::SplitRow fields(text, layout_.FieldSeparator());
   double v = 0;
   if (layout_.numberField > 0 && !FieldNumber(fields(layout_.numberField), v)) return false;
-  if (Numbered() && !WholeNumber(fields(1), v)) return false;
+  if (Numbered() && !RunningNumber(fields(1), v)) return false;
   if (namesTold_ && (NumberLed(fields(1)) || (layout_.split == RowLayout::Split::AtSeparator && fields(1).isEmpty())))
     return false;
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
@@ -1249,14 +1253,11 @@ void DataRows::ReadRun(DataRow& row) {
   // that field is what a row's first may be (the running number, a quoted
   // identifier, a name that no number leads, where the block's rows begin
   // so).
-  // Whether a field is a running number as the layout's writer writes one:
-  // a whole number below the next row's and not below the run's first row's
-  // (running numbers rise), without a leading zero (a value's piece that a
-  // line break parted may begin with one).
+  // Whether a field is a running number (RunningNumber) below the next
+  // row's and not below the run's first row's (running numbers rise).
   const auto runningNumber = [&](QStringView field) {
     double v = 0;
-    return WholeNumber(field, v) && v < nextNumber && !(runNumbered_ && v < runNumber_) &&
-           !(field.size() > 1 && field.front() == u'0');
+    return RunningNumber(field, v) && v < nextNumber && !(runNumbered_ && v < runNumber_);
   };
   const auto mayBeginRow = [&](QStringView first) {
     return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
@@ -1274,7 +1275,7 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && ((Numbered() && !WholeNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+      if (at == 1 && ((Numbered() && !RunningNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
                       (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
         bad = true;
       // A row after the run's first runs its number on from the rows
