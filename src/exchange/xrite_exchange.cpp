@@ -112,7 +112,12 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
     } else if (Is(kw, "NUMBER_OF_FIELDS")) {
       fieldCount = Int(Field(line, 2));
     } else if (Is(kw, "NUMBER_OF_SETS")) {
-      f.AddAnnouncedSets(pending, Field(line, 2), path);
+      // A block's count is the last NUMBER_OF_SETS before its BEGIN_DATA: a
+      // second one (the line again, a header put in twice) counts the same
+      // rows, never more of them.
+      std::int64_t count = 0;
+      f.AddAnnouncedSets(count, Field(line, 2), path);
+      if (count > 0) pending = count;
     } else if (Is(kw, "BEGIN_DATA_FORMAT")) {
       const std::int64_t formatLine = in.LineNumber();
       const std::optional<QString> format = Exchange::CgatsFormatNames(f, in, path, fieldCount);
