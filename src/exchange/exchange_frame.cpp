@@ -263,7 +263,7 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
 }
 
 std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
-                                         bool numbered, bool converted) {
+                                         bool numbered, bool converted, double number) {
   // (One that holds all its fields may still go on with the line after it:
   // a line break inside its last value.)
   for (bool atFirst = true; (have < need || (atFirst && have == need)) && !in.AtEnd(); atFirst = false) {
@@ -281,7 +281,8 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
     // Where rows are numbered, a whole number begins the next row, unless
     // the line, no whole row itself, holds exactly the fields the joined row
     // lacks: the rest of a value a line break parted, or the values after it.
-    const bool rest = count < need && (have + count - 1 == need || have + count == need);
+    const bool rest = count < need && (have + count - 1 == need || have + count == need) &&
+                      !(have >= need && number >= 0 && FieldNumber(first, v) && v == number + 1);
     if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
     if (have + count - 1 > need) break;
     have += count;

@@ -160,10 +160,12 @@ class ImportFrame {
   // begins with no field a row begins with: a running number where rows are
   // `numbered`, else a name; its fields within the row's) and gives the last
   // of its lines, so that the row is named once, with them (one that holds
-  // `need` already, with a line of a value's rest). `converted`:
-  // the layout's fields are parted by blanks too (CgatsText::ConvertLine).
+  // `need` already, with a line of a value's rest, but for one that begins
+  // with the running number after the joined row's `number`, where that is
+  // known, which begins the next row). `converted`: the layout's fields are
+  // parted by blanks too (CgatsText::ConvertLine).
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
-                                     bool converted);
+                                     bool converted, double number = -1);
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would

@@ -181,7 +181,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         const std::int64_t at = in.LineNumber();
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
-        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true));
+        double number = -1;
+        if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number));
         if (wanted > 0) {
           --wanted;
           joinedRow = 1;

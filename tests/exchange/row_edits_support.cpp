@@ -1630,7 +1630,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + quote field"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + split before field"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next"},
-    {Layout::XRite, Shape::Plain, "break the line inside + join to the next + split in three, before fields"},
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + a blank inside the name and the line end lost:"},
 };
