@@ -414,6 +414,12 @@ bool HoldsNumber(const CgatsText::SplitRow& fields) {
 
 bool WholeNumber(QStringView field, double& v) { return FieldNumber(field, v) && v == std::trunc(v); }
 
+// Whether a field holds a value as a writer writes one: a number, and no
+// head of one that ends at its decimal point (a line break right after it).
+bool WrittenValue(QStringView field, double& v) {
+  return FieldNumber(field, v) && !field.endsWith(u'.') && !field.endsWith(u',');
+}
+
 // Whether a field is a running number as the layout's writer writes one: a
 // whole number without a leading zero (a value's rest that a line break
 // parted may begin with one).
@@ -878,7 +884,7 @@ bool DataRows::Keeps(const QString& text, std::int64_t count, bool shortByOne, b
   if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"'))) return false;
   if (layout_.numbersFrom > 0)
     for (std::int64_t j = layout_.numbersFrom; j <= std::min(layout_.numbersTo, count); ++j)
-      if (!FieldNumber(fields(j), v)) return false;
+      if (!WrittenValue(fields(j), v)) return false;
   const std::int64_t p = layout_.wavelengthField;
   if (p > 0) {
     // A row's wavelengths are its own even run: whole nm, the start and the
@@ -1259,6 +1265,12 @@ void DataRows::ReadRun(DataRow& row) {
     double v = 0;
     return RunningNumber(field, v) && v < nextNumber && !(runNumbered_ && v < runNumber_);
   };
+  // The highest running number a row of the count may have, the run's first
+  // row numbered as it is (where the rows past the count are read, none).
+  const std::int64_t leftOfCount = announced_ - (gathered_ - 1);
+  const double highestNumber = !stopAtCount_ && !counting_ && leftOfCount >= 1 && announced_ > 0
+                                   ? runNumber_ + static_cast<double>(leftOfCount - 1)
+                                   : std::numeric_limits<double>::infinity();
   const auto mayBeginRow = [&](QStringView first) {
     return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
@@ -1281,15 +1293,17 @@ void DataRows::ReadRun(DataRow& row) {
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
       // (And stays below the number of the whole row after the run.)
+      // (Nor past the rows the count leaves the block: rows may be gone
+      // between two, never more than it announced.)
       if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
-          (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber))
+          (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber || v > highestNumber))
         bad = seqBad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
       if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) bad = noRun = true;
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
-      if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
+      if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !WrittenValue(field, v))
         bad = true;
       const std::int64_t p = layout_.wavelengthField;
       if (p > 0 && at >= p && (at - p) / 2 < layout_.wavelengths) {
