@@ -1780,6 +1780,29 @@ bool DataRows::Next(DataRow& row) {
           // own. Otherwise the source goes back to END_DATA.
           const std::int64_t at = in_.LineNumber();
           const RowsPast past = PastEndData();
+          // (A line of words that fits no row and is no keyword of a header,
+          // which changes nothing for the reader (the file's identifier line
+          // again), ends none of that: the rows after it stand outside too.)
+          const auto wordLineAhead = [this] {
+            const Line& l = Ahead();
+            if (l.noField || l.endData || l.keyword || l.whole || l.comment) return false;
+            const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+            return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
+                   FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));
+          };
+          std::vector<RowsPast> further;
+          while (endDataPassed_ && !in_.AtEnd() && wordLineAhead()) {
+            in_.Skip();
+            aheadLine_ = -1;
+            const std::int64_t lastShort = lastShort_;
+            const DataRow* lastRow = lastRow_;
+            lastShort_ = -1;
+            lastRow_ = nullptr;
+            const RowsPast more = PastRows(true);
+            lastShort_ = lastShort;
+            lastRow_ = lastRow;
+            if (more.rows > 0) further.push_back(more);
+          }
           if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
             RowsPast outside = past;
             in_.Skip();
@@ -1803,6 +1826,7 @@ bool DataRows::Next(DataRow& row) {
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
+            for (const RowsPast& more : further) f_.NoteRowsOutside(path_, more);
             endDataPassed_ = false;
             ended_ = End::Open;
             continue;

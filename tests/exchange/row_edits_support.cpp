@@ -1611,7 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Socs, Shape::Plain, "delete + join to the next"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"CGATS.17\" + insert a line before \"END_DATA\""},
     {Layout::Cgats, Shape::Plain, "quote field + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + drop field"},
