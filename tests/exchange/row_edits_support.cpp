@@ -1628,7 +1628,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"CGATS.17\" + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "empty + break the line inside"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + break the line inside + break the line inside"},
-    {Layout::Cgats, Shape::Plain, "quote field + drop field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + drop field"},
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside"},
