@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
@@ -76,6 +77,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   bool truncatedNoted = false;
   bool namelessNoted = false;  // the specimens of a format without SAMPLE_ID were said to have no names
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
+  bool firstIsSpectral = false;  // the format's first column holds a wavelength or a value
   bool blockMet = false;    // a BEGIN_DATA was read
   // How the block's rows stand over its lines, as the header and the format
   // section before it tell.
@@ -88,10 +90,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       layout.wavelengthField = firstNmColumn;
       layout.wavelengths = pairCount;
     }
-    // Where SAMPLE_ID leads the rows, a block whose first row quotes it
-    // begins each row with a quoted identifier, as the program that wrote
-    // it writes every one.
-    if (formatOk && idColumn == 1) {
+    // Where SAMPLE_ID (or a column of no kind we know: a text) leads the
+    // rows, a block whose first row quotes it begins each row with a quoted
+    // field, as the program that wrote it writes every one.
+    if (formatOk && !firstIsSpectral) {
       layout.quoteBeginsRow = true;
       layout.identifiers = 1;
     }
@@ -120,7 +122,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
       std::int64_t joinedFields = CgatsText::FieldCount(line) - (line.endsWith(u'\t') ? 2 : 1);
       double joinedValue = 0;
-      const bool joinedRow = joinedFields >= need ||
+      // (A line of words where a row's wavelength and value stand, the
+      // format's names again, is none, whatever its count.)
+      const bool wordsOnly = firstNmColumn > 0 && !Field(line, 2).startsWith(u'"') &&
+                             !Exchange::FieldNumber(Field(line, firstNmColumn + 1), joinedValue) &&
+                             !Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue);
+      const bool joinedRow = (joinedFields >= need && !wordsOnly) ||
                              (joinedFields > 0 && Field(line, 2).startsWith(u'"')) ||
                              (firstNmColumn > 0 && joinedFields > firstNmColumn &&
                               Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue));
@@ -132,7 +139,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // The last field taken so far: a line break inside a value leaves its
         // pieces at the end of one line and the start of the next.
         QString last = Field(line, joinedFields + 1);
-        while (joinedFields < need && !in.AtEnd()) {
+        // (A row of all its fields may still lack the rest of its last
+        // value, broken off onto the next line: once.)
+        bool restLooked = false;
+        while ((joinedFields < need || (joinedFields == need && !std::exchange(restLooked, true))) && !in.AtEnd()) {
           const QString next = ConvertLine(in.NextLine());
           const QStringView lead = CgatsText::TrimBlanksTabs(QStringView(next));
           // (A quote mark that leads the line may close the quoted text the
@@ -182,6 +192,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Type = 3;
         const std::int64_t pairs = formatOk ? pairCount : 0;
         ImportFrame::ValueColumns values{firstNmColumn + 1, 2};
+        bool noStep = false;  // the first two wavelengths alike: no spectrum's
         if (firstNmColumn > 0 && pairs > 0) {
           // Worked out in floating point: the wavelengths of a damaged file
           // can be any number, and whole numbers of nm come out exact.
@@ -203,6 +214,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           s->DataInc = inc;
           s->DataEnd = part.end;
           s->NumData = part.count;
+          // (Fields that are no wavelengths, a format whose names a damage
+          // moved a column, give no step: kept, its values would stand at
+          // no wavelength, as a specimen without a spectrum.)
+          noStep = pairs > 1 && inc == 0;
           values.first = firstNmColumn + 1 + 2 * part.skip;
           for (std::int64_t k = 0; k < part.count; ++k)
             s->DataOriginal(k) = numbers.Value(values.first + 2 * k, part.skip + k) / divisor;
@@ -240,6 +255,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), formatFields);
         else if (!numbers.AllNumbers())
           numbers.LeaveOut(f, *s);
+        else if (noStep) [[unlikely]]
+          f.LeaveOut(*s, row.firstLine,
+                     QString::fromStdString(Specimen::SamplingProblem(s->DataStart, s->DataEnd, s->DataInc,
+                                                                      pairs, s->DataOriginal.Count())));
         else if (row.MaybeCut())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as
@@ -271,6 +290,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
+      firstIsSpectral = Is(Field(names, 1), "SPECTRAL_NM") || Is(Field(names, 1), "SPECTRAL_PCT") ||
+                        Is(Field(names, 1), "SPECTRAL_DEC");
       bool pct = false, dec = false;
       divisor = 1;  // a format naming neither kind is read as fractions
       formatOk = true;
