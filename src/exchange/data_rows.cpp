@@ -745,19 +745,18 @@ bool DataRows::Gather(DataRow& row) {
   // letter leads it, a number stands where its values begin), that none is
   // a mark. Till then none is. (A quoted number, a "#", a line of words,
   // the format's names again, tell nothing.) Told by the line ahead.
-  const auto tellNumbered = [this] {
-    const QStringView t = ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text);
+  const auto tellNumberedBy = [this](QStringView t, bool whole) {
     double v = 0;
     const bool number = WholeNumber(FirstWord(t), v);
     const QStringView first = FirstWord(t);
     const QChar sep = layout_.FieldSeparator();
-    namesTold_ = !number && ahead_.whole && !first.isEmpty() && first.front().isLetter() &&
+    namesTold_ = !number && whole && !first.isEmpty() && first.front().isLetter() &&
                  (layout_.numbersFrom == 0 || FieldNumber(CgatsText::Field(t.toString(), layout_.numbersFrom, sep), v));
     numberedKnown_ = number || namesTold_;
     layout_.firstIsNumber = !namesTold_;
   };
   if (!numberedKnown_) [[unlikely]]
-    tellNumbered();
+    tellNumberedBy(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text), ahead_.whole);
   if (!namesKnown_ && !ahead_.empty) [[unlikely]] {
     // A spreadsheet's rows begin with names, never with a running number:
     // its first row tells whether they are words, and then a field that a
@@ -834,11 +833,24 @@ bool DataRows::Gather(DataRow& row) {
   const bool one = (stopAtCount_ && layout_.spansLines) ||
                    (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
   if (!one) {
-    // Where the run's first line told nothing, a whole row after it (the
-    // next sure start) tells, before the run is read.
-    if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
-        !NoRow(ahead_)) [[unlikely]]
-      tellNumbered();
+    // Where the run's first line told nothing, the first whole row after
+    // the run that tells (its next sure start, or one further on: a line of
+    // the run may be a name's piece and the rest of it, which tells nothing
+    // of the rows) tells, before the run is read; the source then goes back.
+    if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1) [[unlikely]] {
+      const std::int64_t at = in_.LineNumber();
+      Line l;
+      while (!numberedKnown_ && !in_.AtEnd()) {
+        const QString& raw = in_.NextLine();
+        Prepare(raw, l);
+        if (l.endData) break;
+        if (l.whole && !NoRow(l)) tellNumberedBy(l.asItStands ? QStringView(raw) : QStringView(l.text), true);
+        in_.Skip();
+      }
+      in_.BackTo(at);
+      aheadLine_ = -1;
+      Ahead();
+    }
     ReadRun(row);
   } else {
     row.gathered = have_;

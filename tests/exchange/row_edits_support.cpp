@@ -1645,9 +1645,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "empty + replace by \"#\" + join to the next"},
     {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
     {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + insert a word before"},
-    {Layout::XRite, Shape::Plain, "quote field + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a word before"},
-    {Layout::XRite, Shape::Plain, "quote field + insert a word before"},
-    {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + add a field after the first"},
 };
 
 }  // namespace
