@@ -175,6 +175,18 @@ class Reader {
         layout.wavelengthField = nmPos_;
         layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
       }
+      // A version-3 row's fields after its identifiers are its sampling and
+      // its values, each a number: a line of words there (the product line,
+      // a word and a number) holds none of them.
+      if (!v5_) {
+        std::int64_t first = 0;
+        for (const std::int64_t pos : {startPos_, endPos_, incPos_, valPos_})
+          if (pos >= 1 && (first == 0 || pos < first)) first = pos;
+        if (first > layout.identifiers) {
+          layout.numbersFrom = first;
+          layout.numbersTo = expectedFields_;
+        }
+      }
     }
     return layout;
   }

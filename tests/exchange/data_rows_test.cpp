@@ -2439,10 +2439,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"ColorMunki", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
       {"Murakami", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
       // Where rows span lines, the number's two pieces are one field: the row
-      // is whole, with its own values. A quote-led row is named by its first line.
+      // is whole, with its own values (a version-3 row's values are numbers
+      // as a row of pairs' are).
       {"CGATS.17 pairs", "a line break inside a value", valueBroken(20), all, ""},
-      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05",
-       "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42"},
+      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), all, ""},
       // A line break right after a separator: the pieces hold a row's fields
       // and an empty one more, one row split.
       {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
