@@ -818,8 +818,20 @@ bool DataRows::Gather(DataRow& row) {
   // rows stand on one line, a row's or one fewer): no other reading holds as
   // few rows that lose a mark.
   // (A format section's names are one row, however many.)
+  // Where rows begin with a quoted identifier, lines that begin with no
+  // mark of a row's start (neither that quote mark nor a word and a number,
+  // an identifier line whose quotes are lost) lose a mark as one row: they
+  // are read as every run is, where a line of words among them is no piece
+  // of a row and the rest may be a row that lost its identifiers. (Told
+  // only as the run ends, where the block's first lines told nothing.)
+  const auto unmarked = [&] {
+    const QStringView first = runLines_.front().In(row.text);
+    return !first.startsWith(QLatin1Char('"')) &&
+           !(!NumberLed(first) && HoldsNumber(CgatsText::SplitRow(first, QChar(u'\t'))));
+  };
   const bool one = (stopAtCount_ && layout_.spansLines) ||
-                   (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+                   ((runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need) &&
+                    !(rowsQuoted_ && row.lineStarts.size() > 1 && unmarked()));
   if (!one) {
     // Where the run's first line told nothing, a whole row after it (the
     // next sure start) tells, before the run is read.

@@ -1799,7 +1799,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A row short of its fields before a BEGIN_DATA goes on past it only
       // with a line a row's lines go on with (a number leads it): a word
       // line is none, so the block begins at BEGIN_DATA, the quoted line
-      // before it said as outside, never read as a row of the block.
+      // before it said as outside, never read as a row of the block; the
+      // word is named as what it is, never as a specimen, and the row's
+      // pairs after it as a row that lost its identifiers.
       {"Quorvel 5.0", "END_DATA_FORMAT quoted, a word in place of row 1's identifier line",
        [](QList<QByteArray>& l) {
          l[LineIs(l, "END_DATA_FORMAT")] = "\"END_DATA_FORMAT\"";
@@ -1808,7 +1810,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i - 1);
        },
        "S02 S03 S04 S05", "%1: the row on line %2 stands outside any data block, so it was not read.",
-       "(\"END_DATA_FORMAT\")", "its row holds 73 fields where NUMBER_OF_FIELDS announces 75"},
+       "(\"END_DATA_FORMAT\")",
+       "begins with the word \"abc\" and does not fit a row's fields, is no row of its data block: it was passed "
+       "over.\n\n%1: This specimen was left out:\nline 10 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS "
+       "announces 75"},
       {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
