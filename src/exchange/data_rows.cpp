@@ -1954,6 +1954,14 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
+    // The rest of the row END_DATA cut may hold a row's fields with a line
+    // among them that is none of a row's (a word and a number): it is that
+    // rest all the same, no row.
+    if (rest && row.whole && !row.InDoubt()) [[unlikely]] {
+      rest = false;
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
