@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "colour/specimen.h"
 #include "exchange/exchange_frame.h"
@@ -908,6 +906,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   QString t;
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
+    if (i > a && r.words) continue;
     QStringView slice = r.In(run);
     const bool gluedBefore = i > a && GluedAt(glue, i - 1 - a), gluedAfter = i < b && GluedAt(glue, i - a);
     if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
@@ -946,9 +945,34 @@ void DataRows::CutInsideLines(const QString& run) {
       }
     }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
+    if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
+    if (layout_.wordsEndRows && rowsQuoted_ && !r.cut && fields(1).startsWith(QLatin1Char('"'))) {
+      // Where a line of words is no piece of a row, so are words after a
+      // row's identifiers on its line that fit no row read from the first
+      // of them (the format's names, the product line, a keyword line, its
+      // line end lost before them): the row goes on past them. (A line cut
+      // at its megabyte may hold its numbers past what was read.)
+      std::int64_t ids = 0;
+      while (ids < layout_.identifiers && ids < r.fields && fields(ids + 1).startsWith(QLatin1Char('"'))) ++ids;
+      if (ids < r.fields && !fields(ids + 1).isEmpty() && fields(ids + 1).front().isLetter()) {
+        const QStringView rest = text.mid(fields(ids + 1).data() - text.data());
+        if (FieldsFitNoRow(CgatsText::SplitRow(rest, sep))) {
+          const qsizetype cut = r.from + (fields(ids + 1).data() - (run.constData() + r.from));
+          RunLine left = r, right = r;
+          left.to = cut;
+          left.fields = ids;
+          right.from = cut;
+          right.fields = r.fields - ids;
+          right.words = true;
+          runLines_[i] = left;
+          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          continue;
+        }
+      }
+    }
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
@@ -1126,7 +1150,10 @@ void DataRows::ReadRun(DataRow& row) {
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
   // The run's lines of words that fit no row (WordLineAt).
   std::vector<char> wordLine(m, 0);
-  for (std::size_t i = 0; i < m; ++i) wordLine[i] = WordLineAt(run, i);
+  for (std::size_t i = 0; i < m; ++i) {
+    wordLine[i] = runLines_[i].words || WordLineAt(run, i);
+    runLines_[i].words = wordLine[i] && layout_.wordsEndRows;
+  }
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -1395,6 +1422,9 @@ void DataRows::ReadRun(DataRow& row) {
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
+      // (Where a line of words is no piece of a row, the row goes on past it
+      // without it: it holds none of the row's fields, and no row ends there.)
+      if (multi && r.words) continue;
       {
         const CgatsText::SplitRow f(r.In(run), sep);
         const qsizetype first = multi && r.startsOpen ? 2 : 1;
@@ -1462,7 +1492,7 @@ void DataRows::ReadRun(DataRow& row) {
       // a number's, or a text's (where rows span lines, only a quoted text
       // the line leaves open goes on past it).
       const auto pieces = [&](std::size_t g, bool number) {
-        if (runLines_[g + 1].startsOpen) return false;
+        if (runLines_[g + 1].startsOpen || runLines_[g].words || runLines_[g + 1].words) return false;
         const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
         return number ? NumberPiece(left) && NumberPiece(right)
                       : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
@@ -1497,6 +1527,7 @@ void DataRows::ReadRun(DataRow& row) {
         std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
+          if (g > a && runLines_[g].words) continue;
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
@@ -1542,6 +1573,7 @@ void DataRows::ReadRun(DataRow& row) {
           // the breaks before it stand.
           std::int64_t at = 0, glued = 0;
           for (std::size_t g = a; g < b; ++g) {
+            if (g > a && runLines_[g].words) continue;
             at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
             if (((some >> (g - a)) & 1) == 0) continue;
             if (!pieces(g, numberAt(at - glued))) return;
@@ -1713,6 +1745,12 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
+      if (i > a && l.words) {
+        // Named as what it is, where it is a line of its own.
+        if (!counting_ && (i == 0 || runLines_[i - 1].line != l.line))
+          f_.NoteWordLine(path_, l.line, FirstWord(l.In(run)).toString());
+        continue;
+      }
       const bool glued = i > a && GluedAt(glues[g], i - 1 - a);
       const bool open = i > a && l.startsOpen;
       if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
@@ -2005,8 +2043,12 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // holds are counted, never the pieces. Each such line end leaves the
     // piece a field fewer: n numbered rows hold n times their fields less
     // n - 1.)
+    // (Where rows begin with a quoted identifier, a row on another's line
+    // begins with its own, where the run's reading cut it off: a row past
+    // its count holds fields that are none of a row's, a line of words its
+    // line end lost ran into.)
     const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    past.rows += rowsQuoted_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

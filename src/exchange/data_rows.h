@@ -405,6 +405,11 @@ class DataRows {
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
     bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
+    // A line of words that fits no row (WordLineAt), or such words after a
+    // row's identifiers on its line (its line end lost before them), where
+    // a line of words is no piece of a row (RowLayout::wordsEndRows): a
+    // row goes on past it, without it.
+    bool words = false;
   };
   // Whether the line ahead begins a row for sure, after the run's lines so
   // far (a mark of the layout: a whole row by itself, a quote-led identifier,

@@ -1849,8 +1849,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        all, ""},
       // A word and a number on a line of their own among row 3's lines of
-      // pairs, and again before its last pair: the first makes the row look
-      // whole before its last pair, so the second begins no row of its own.
+      // pairs, and again before its last pair: neither is a piece of the row,
+      // which goes on past each without it, whole with its own values, and
+      // neither begins a row of its own: both are named as what they are.
       {"Quorvel 5.0", "a line of a word and a number twice among a row's lines",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
@@ -1858,7 +1859,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l.insert(i + 1, "x\t0.1");
          return static_cast<int>(i + 1);
        },
-       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
+       all,
+       "begins with the word \"x\" and does not fit a row's fields, and 1 more such line are no rows of their data "
+       "blocks: they were passed over.",
        "the data block holds"},
       // A field put in on row 3's last line of pairs, and row 4's identifier
       // line emptied: the wavelength that goes back on row 4's first line of
@@ -1878,7 +1881,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Row 3's identifier line broken right after its opening quote mark,
       // a line of a word and a number after it: the row before is whole, so
-      // row 3 is one row, left out and named by its first line.
+      // row 3 is one row, its identifier's pieces one quoted text, and the
+      // word line no piece of it: it is whole, with its own values, and the
+      // line is named as what it is.
       {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a word and a number after it",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
@@ -1887,7 +1892,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l[i] = "\"";
          return static_cast<int>(i + 1);
        },
-       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
+       all, "begins with the word \"Quorvel\" and does not fit a row's fields, is no row of its data block",
        "the data block holds"},
       // The same without that line, a value of row 3 gone: read with its
       // identifier whole, row 3 is a row short of a value, which leaves the
@@ -2189,7 +2194,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
       // Or with a word and a number on a line among its lines of pairs: no
-      // row begins there, as the lines before it hold more than a row.
+      // row begins there, and the line is no piece of the row, which goes
+      // on past it; the line is named as what it is.
       {"Quorvel 5.0", "a row without its identifier line, a word and a number among its lines",
        [](QList<QByteArray>& l) {
          for (qsizetype i = 0; i < l.size(); ++i)
@@ -2200,8 +2206,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
            }
          throw std::logic_error("no row S03");
        },
-       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
-       "the data block holds"},
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds", "begins with the word \"x\" and does not fit a row's fields, is no row"},
       // Or with the last wavelength of the row before broken after its first
       // digit: the rest alone goes back, the two together go on, so the
       // first wavelength of the row after goes back on them.
