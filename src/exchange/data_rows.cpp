@@ -562,7 +562,18 @@ bool DataRows::SureStart(const Line& l) {
     // that is no quoted text (a pair's quoted wavelength, then its value)
     // is none, unless the run holds a whole row before it, and no more (a
     // row of more fields has lost a mark already: the run's reading tells).
-    if (l.fields >= layout_.identifiers || RowHave() == layout_.fields) return true;
+    if (l.fields >= layout_.identifiers) return true;
+    if (RowHave() == layout_.fields) {
+      // (Whole as it keeps its marks: pieces of a number a line break parted
+      // may make a row's count of fields with a pair short.)
+      const auto& starts = runRow_->lineStarts;
+      const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+      std::size_t k = starts.size();
+      while (k > 0 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
+      if (k == 0) return true;
+      const QString last = QStringView(*runText_).mid(all(starts[k - 1].first).data() - runText_->constData()).toString();
+      if (Keeps(last, have_ - starts[k - 1].first + 1, false)) return true;
+    }
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -1305,6 +1316,10 @@ void DataRows::ReadRun(DataRow& row) {
     // (seqBad: its running number does not run on from the rows before it,
     // a mark no reading of a line break after its first field mends.)
     bool bad = false, noRun = false, seqBad = false;
+    // (idsRunOn: its identifier fields run into values on its first line, a
+    // line of a quoted value and a number, no row's start: it takes its
+    // fields from the row before as a row without the quote mark does.)
+    bool idsRunOn = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1321,7 +1336,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
-      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) bad = noRun = true;
+      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) {
+        bad = noRun = true;
+        idsRunOn = idsRunOn || at <= runLines_[a].fields;
+      }
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !FieldNumber(field, v))
         bad = true;
@@ -1472,7 +1490,7 @@ void DataRows::ReadRun(DataRow& row) {
       const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost       ? 1
-                          : unquoted      ? 3
+                          : unquoted || idsRunOn ? 3
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
