@@ -250,7 +250,9 @@ class Reader {
         const std::int64_t at = LineNumber();
         const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
         std::int64_t have = CgatsText::FieldCount(line) - 2;  // the keyword, and the TAB that ends the line
-        while (!lines_.AtEnd()) {
+        // (Once it holds its fields, the lines after it are another row's,
+        // one that lost its identifier line: the block's.)
+        while (!lines_.AtEnd() && have < expectedFields_) {
           const QString& next = lines_.NextLine();
           if (CgatsText::HoldsNoField(next)) {
             lines_.Skip();

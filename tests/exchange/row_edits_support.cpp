@@ -1587,7 +1587,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::MeasureTool, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA_FORMAT\" + insert an empty line before"},
-    {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + empty"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "delete + split before field + split before field"},
