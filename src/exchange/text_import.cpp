@@ -117,11 +117,14 @@ class Reader {
     } catch (const EndsInsideRow& e) {
       // Where a row was due, the message also says how many of the rows
       // NUMBER_OF_SETS announced the file holds.
+      // (Rows said to stand outside a block are none of those missing.)
+      Exchange::DataRows::RowsPast outside;
+      outside.rows = f_.RowsSaidOutside();
       if (e.started)
         Stopped(kEndsInsideRow);
       else
         Stopped(kEndsBeforeEndData, Exchange::ImportFrame::RowsEndedNote(QString::fromStdString(w_.wcollectionfile),
-                                                                          true, made_, declaredTotal_)
+                                                                          true, made_, declaredTotal_, outside)
                                         .toStdString());
       return;
     } catch (const NilObjectException& e) {

@@ -1591,7 +1591,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "delete + split before field + split before field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + empty + insert a line before \"END_DATA\""},
     {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t10\" + insert a line before \"BEGIN_DATA\" + replace by a word"},
     {Layout::XRite, Shape::Plain, "add a field after the first + split before field + a blank inside the name and the line end lost:"},
     {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + insert an empty line before"},
