@@ -731,12 +731,35 @@ bool DataRows::Gather(DataRow& row) {
     // nor a word alone (a word line, where a row's one identifier stands).
     // (A quote mark alone that begins the block's first row opens its
     // identifier, which a line break parted: no quote stands open before.)
-    const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-    rowsQuoted_ = ahead_.quoted || t.startsWith(QLatin1Char('"'));
-    quotesKnown_ = rowsQuoted_ ||
-                   (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                    ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
-                     HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+    const auto tell = [this](const Line& l, const QString& t) {
+      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"'));
+      quotesKnown_ = rowsQuoted_ ||
+                     (l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
+                      ((l.fields == layout_.identifiers && l.fields > 1) ||
+                       HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+    };
+    tell(ahead_, ahead_.asItStands ? in_.NextLine() : ahead_.text);
+    if (!quotesKnown_ && !quotesLookedFor_) [[unlikely]] {
+      // Where the block's first lines tell nothing (a word, a row's pairs
+      // without its identifier line), the first line further on that tells
+      // does, before these are read: a line of words among them is no piece
+      // of a row where rows begin with a quoted identifier. The source then
+      // goes back to the line ahead. (Looked for once a block.)
+      quotesLookedFor_ = true;
+      const std::int64_t at = in_.LineNumber();
+      Line l;
+      in_.Skip();
+      while (!quotesKnown_ && !in_.AtEnd()) {
+        const QString& raw = in_.NextLine();
+        Prepare(raw, l);
+        if (l.endData) break;
+        if (!l.noRow) tell(l, l.asItStands ? raw : l.text);
+        in_.Skip();
+      }
+      in_.BackTo(at);
+      aheadLine_ = -1;
+      Ahead();
+    }
   }
   // A row that begins with a whole number tells that the block's rows
   // begin with a running number; a whole row that begins with a name (a
@@ -812,7 +835,12 @@ bool DataRows::Gather(DataRow& row) {
         // reader's next block or section and ends them; another line of
         // words is passed over as the block's own rows pass it, unsaid.)
         if (counting_ && l.keyword) break;
-        if (!counting_) f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        // (One that holds a row's fields, the format's names again, is named
+        // by its word: it is short of none.)
+        if (!counting_ && l.fields >= need && !t.isEmpty() && t.front().isLetter())
+          f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+        else if (!counting_)
+          f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
         continue;
       }

@@ -534,8 +534,10 @@ class DataRows {
   // as its first row that shows its identifiers does: a file whose first
   // identifier stands unquoted marks no row so.
   bool rowsQuoted_ = false;
-  // Whether a line has told rowsQuoted_ yet.
+  // Whether a line has told rowsQuoted_ yet, and whether the lines after
+  // the block's first were looked at for one that tells.
   bool quotesKnown_ = true;
+  bool quotesLookedFor_ = false;
   // Whether a row has told yet whether the block's rows begin with a
   // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
   // may hold names.

@@ -1814,6 +1814,22 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "begins with the word \"abc\" and does not fit a row's fields, is no row of its data block: it was passed "
        "over.\n\n%1: This specimen was left out:\nline 10 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS "
        "announces 75"},
+      // The same in a block whose first lines tell nothing of how its rows
+      // begin, with the format's names among row 1's pairs: the rows after
+      // tell that they begin with a quoted identifier, so neither line of
+      // words is a row or a piece of one, each is named by its word, and the
+      // pairs are one row that lost its identifiers.
+      {"Quorvel 5.0", "a word in place of row 1's identifier line, the format's names among its pairs",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         l.insert(i + 3, l[LineIs(l, "BEGIN_DATA_FORMAT") + 1]);
+         return static_cast<int>(i + 4);
+       },
+       "S02 S03 S04 S05",
+       "line %2, which begins with the word \"SAMPLE_ID1\" and does not fit a row's fields, and 1 more such line are "
+       "no rows",
+       nullptr, "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);

@@ -1614,7 +1614,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + drop field"},
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + split before field + replace by a word"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + add a field after the first"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + add a field at the end"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + break the line inside"},
