@@ -253,9 +253,19 @@ class Reader {
         const std::int64_t at = LineNumber();
         const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
         std::int64_t have = CgatsText::FieldCount(line) - 2;  // the keyword, and the TAB that ends the line
+        // Whether a converted line ends inside a quoted text (its last field
+        // opens a quote mark it does not close): a line break parted that
+        // text, whose rest begins the next line, a line of this row however
+        // it begins.
+        const auto endsOpen = [](QStringView t) {
+          if (t.endsWith(u'\t')) t.chop(1);
+          const QStringView last = t.mid(t.lastIndexOf(u'\t') + 1);
+          return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
+        };
+        bool open = endsOpen(line);
         // (Once it holds its fields, the lines after it are another row's,
         // one that lost its identifier line: the block's.)
-        while (!lines_.AtEnd() && have < expectedFields_) {
+        while (!lines_.AtEnd() && (have < expectedFields_ || open)) {
           const QString& next = lines_.NextLine();
           if (CgatsText::HoldsNoField(next)) {
             lines_.Skip();
@@ -264,8 +274,10 @@ class Reader {
           const QString converted = ConvertLine(next);
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
-          if (CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_)) break;
-          have += fields;
+          if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_))
+            break;
+          have += open ? fields - 1 : fields;
+          open = endsOpen(converted);
           lines_.Skip();
         }
         f_.LeaveOutOnBeginData(*joined, at, LineNumber());
