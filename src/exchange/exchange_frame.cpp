@@ -574,7 +574,10 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
   // Where the file ends, the rows it lacks are missing; END_DATA may stand
   // before rows of the file, which are then said with their lines, or
   // before another block: it says nothing of rows it cannot see.
-  if (fileEnds) return ended + QStringLiteral(" (%1 missing).").arg(announced - there);
+  if (fileEnds) {
+    const std::int64_t missing = announced - there - past.rows;
+    return missing > 0 ? ended + QStringLiteral(" (%1 missing).").arg(missing) : ended + u'.';
+  }
   if (past.rows == 0) return ended + u'.';
   return ended + QStringLiteral(": %1 after it %2 outside the data block, so %3 not read.")
                      .arg(RowsOnLines(past), past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
@@ -582,6 +585,7 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
 }
 
 void ImportFrame::NoteRowsOutside(const QString& path, const DataRows::RowsPast& past) {
+  rowsSaidOutside_ += past.rows;
   Note(QStringLiteral("%1: %2%3 %4 outside any data block, so %5 not read.")
            .arg(path, RowsOnLines(past),
                 past.endLine > 0 ? QStringLiteral(", after END_DATA on line %1,").arg(past.endLine) : QString(),
