@@ -246,8 +246,12 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // first value, a number; otherwise no row.)
         const qsizetype joinedFields = line.count(QLatin1Char('\t'));
         double joinedValue = 0;
+        // (Its running number alone begins one, as the export numbers its
+        // rows: its other fields may stand on the lines after.)
         if (formatFields > 0 && (joinedFields >= formatFields ||
-                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)))) {
+                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
+                                 (joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
+                                  joinedValue == std::trunc(joinedValue)))) {
           auto joined = ImportFrame::NewSpecimen();
           const QString name = Field(line, 3).trimmed();
           joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
