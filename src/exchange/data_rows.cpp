@@ -768,6 +768,7 @@ bool DataRows::Gather(DataRow& row) {
   row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
+  row.rowsAfterOnLine = 0;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
@@ -1718,6 +1719,9 @@ void DataRows::ReadRun(DataRow& row) {
     r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
+    r.rowsAfterOnLine = 0;
+    for (std::size_t h = g + 1; h < parts.size() && runLines_[parts[h].first].line == r.lastLine; ++h)
+      ++r.rowsAfterOnLine;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {

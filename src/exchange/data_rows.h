@@ -196,6 +196,10 @@ struct DataRow {
   bool endsBeforeQuote = false;
   // It is an empty line, a row of its own (RowLayout::emptyLineIsRow).
   bool emptyLine = false;
+  // The rows that begin after it on its last line (two rows on one line,
+  // the line end between them lost): a block that stops at its count (a
+  // SOCS record's values) stops inside that line, and they are past it.
+  std::int64_t rowsAfterOnLine = 0;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
