@@ -356,6 +356,14 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // been read, and the lines after that one are read on.
           in.BackTo(section.beginLine);
           section = Exchange::GatherFormat(f, in, path, layout, 1);
+          // A line of a row's values there is no line of names: the section
+          // holds none, the format in force stays, and that line is read on
+          // as the rows are.
+          double value = 0;
+          if (section.count > first && Exchange::FieldNumber(Field(section.names, first), value)) {
+            in.BackTo(section.beginLine);
+            continue;
+          }
         }
         if (section.hashLine > 0) {
           ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));
