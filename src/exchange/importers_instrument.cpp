@@ -278,7 +278,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // The sample name as the MeasureTool export writes it, between
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
-          QString name = field(2).trimmed().toString();
+          // (A quoted first field before a value is the name of a row that
+          // lost its running number.)
+          const bool numberLost = field(1).startsWith(QLatin1Char('"')) && Exchange::NumberLed(field(2));
+          QString name = (numberLost ? field(1) : field(2)).trimmed().toString();
           // (A line too long to read whole lost the closing one.) A quote
           // mark its cell does not close is no name as the export writes it.
           bool unclosed = false;

@@ -1585,7 +1585,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "drop field + a blank inside the name and the line end lost: + split before field"},
     {Layout::Quorvel3, Shape::Plain, "add a field at the end + split before field + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + quote field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"END_DATA\" + insert a line before \"Quorvel\\t5.0\""},
