@@ -367,6 +367,21 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             in.BackTo(section.beginLine);
             continue;
           }
+          // The lines of names right after it (each field a word), up to the
+          // first line that is none (a keyword's, a row's), are the rest of
+          // a format written over lines.
+          while (!in.AtEnd()) {
+            const QString next = in.NextLine().trimmed();
+            const CgatsText::SplitRow words(QStringView(next), kTabChar);
+            bool names = !next.isEmpty() && !CgatsText::IsHeaderKeyword(words(1));
+            for (std::int64_t j = 1; names && j <= words.Count(); ++j)
+              names = !words(j).isEmpty() && words(j).front().isLetter();
+            if (!names) break;
+            section.names += kTabChar + next;
+            section.count += words.Count();
+            section.endLine = in.LineNumber() + 1;
+            in.Skip();
+          }
         }
         if (section.hashLine > 0) {
           ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));

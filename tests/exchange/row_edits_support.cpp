@@ -1593,7 +1593,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "quote field + add a field at the end + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + insert a line before \"x\\t0.1\""},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + TAB inside field"},
-    {Layout::MeasureTool, Shape::Plain, "delete + split before field + split before field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert \"#\" before + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert a line before \"x\\t0.1\" + insert a line before \"Quorvel\\t3.0\""},
