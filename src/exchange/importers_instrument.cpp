@@ -213,14 +213,19 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   bool blockMet = false;  // a BEGIN_DATA was read
   // The rows of a block as the format line in force lays them out.
   const auto rowLayout = [&] {
-    auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+    // (Where NUMBER_OF_FIELDS announces fewer fields than the format line
+    // names, a TAB inside a name of it, a row of those fewer is whole as
+    // the rows stand, one of the format's fields too: each ends where the
+    // next row's running number begins.)
+    const bool formatOver = declaredFields > 0 && declaredFields < formatFields;
+    auto layout = Exchange::RowLayout::Cells(kTabChar, formatOver ? declaredFields : formatFields);
     layout.numbersFrom = first;
     // (Values up to the fields NUMBER_OF_FIELDS announces, where the
     // format line names fewer.)
     layout.numbersTo = std::max(formatFields, declaredFields);
     // Its export numbers the rows in the first field.
     layout.firstIsNumber = true;
-    layout.announcedFields = declaredFields;
+    layout.announcedFields = formatOver ? formatFields : declaredFields;
     return layout;
   };
   try {
@@ -313,7 +318,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             f.LeaveOutCut(*s, row.lastLine);
           else if (row.InDoubt())
             f.LeaveOutLinesInDoubt(*s, row);
-          else if (!row.whole || row.Count() > formatFields)
+          else if (!row.whole || row.Count() != formatFields)
             // More cells than the format names: a TAB inside its name moved
             // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");

@@ -1592,7 +1592,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "quote field + add a field at the end + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + insert a line before \"x\\t0.1\""},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + TAB inside field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert \"#\" before + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert a line before \"x\\t0.1\" + insert a line before \"Quorvel\\t3.0\""},
