@@ -1361,9 +1361,10 @@ void DataRows::ReadRun(DataRow& row) {
         // is no running number: one no higher than the run's own (running
         // numbers rise), or one written with a leading zero (a value's rest),
         // or one after a line that ends with a name's piece where a row ends
-        // with a value (the row goes on past its line).)
+        // with a value (the row goes on past its line). A line that begins
+        // with the separator, broken right before it, goes on in any layout.)
         if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head) ||
+                             : (!r.startsOpen && !NumberLed(head)) ||
                                    (Numbered() && runningNumber(head) && WholeNumber(head, v) &&
                                     !(runNumbered_ && v <= runNumber_) && NumberLed(fieldAt(b - 1, true))))
           break;
