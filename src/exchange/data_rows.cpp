@@ -944,6 +944,37 @@ void DataRows::CutInsideLines(const QString& run) {
           at = at == 0 ? j : -1;
         }
       }
+      // Or a row's last value that the next running number runs on (the
+      // line end between them lost, nothing in its place), before a field
+      // that no number leads, where a row's second stands, and a row's
+      // fields from it: the next row begins inside that value.
+      if (at == 0) {
+        const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+        qsizetype inside = -1;
+        std::int64_t within = 0;
+        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
+          const QStringView value = fields(j);
+          double v = 0;
+          if (value.size() > number.size() && value.endsWith(number) &&
+              FieldNumber(value.chopped(number.size()), v) && !NumberLed(fields(j + 1)) &&
+              r.fields - j + 1 >= need) {
+            inside = inside < 0 ? (value.data() - run.constData()) + value.size() - number.size() : -2;
+            within = j;
+          }
+        }
+        if (inside >= 0) {
+          RunLine left = r, right = r;
+          left.to = inside;
+          left.fields = within;
+          right.from = inside;
+          right.fields = r.fields - within + 1;
+          right.sure = true;
+          right.startsOpen = false;
+          runLines_[i] = left;
+          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          continue;
+        }
+      }
     } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
       // A quote-led field after the line's own identifiers and a field that
       // is none (a row's last pair, then the next row's identifier line).

@@ -1624,7 +1624,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "empty + break the line inside"},
     {Layout::XRite, Shape::Plain, "replace by \"#\" + break the line inside + break the line inside"},
     {Layout::Cgats, Shape::Plain, "quote field + drop field + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + drop field"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + join to the next + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::Quorvel3, Shape::Plain, "TAB inside field + write a value another way: sign + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert a line before \"x\\t0.1\""},
