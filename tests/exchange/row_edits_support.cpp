@@ -1575,14 +1575,6 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::Murakami, Shape::Plain, "drop field + replace by a word + drop field"},
-    {Layout::Murakami, Shape::Plain, "drop field + replace by a word + split before field"},
-    {Layout::Murakami, Shape::Plain, "drop field + write a value another way: inf + replace by a word"},
-    {Layout::Murakami, Shape::Plain, "replace by \"#\" + drop field + split before field"},
-    {Layout::Murakami, Shape::Plain, "replace by a word + drop field + drop field"},
-    {Layout::Murakami, Shape::Plain, "split before field + replace by \"#\" + drop field"},
-    {Layout::XRite, Shape::Names, "split before field + drop field + replace by a word"},
-    {Layout::Murakami, Shape::Plain, "drop field + replace by a word"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
     {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "add a field at the end + split before field + insert a line before \"Quorvel\\t3.0\""},
@@ -1592,7 +1584,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "quote field + add a field at the end + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + break the line inside + insert a line before \"x\\t0.1\""},
-    {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert \"#\" before + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert a line before \"x\\t0.1\" + insert a line before \"Quorvel\\t3.0\""},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"Quorvel\\t3.0\""},
