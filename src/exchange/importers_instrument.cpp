@@ -216,8 +216,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
     // (Where NUMBER_OF_FIELDS announces fewer fields than the format line
     // names, a TAB inside a name of it, a row of those fewer is whole as
     // the rows stand, one of the format's fields too: each ends where the
-    // next row's running number begins.)
-    const bool formatOver = declaredFields > 0 && declaredFields < formatFields;
+    // next row's running number begins. Not where the format names as many
+    // again: a row of so few is no row of it.)
+    const bool formatOver =
+        declaredFields > 0 && declaredFields < formatFields && formatFields <= 2 * declaredFields - 1;
     auto layout = Exchange::RowLayout::Cells(kTabChar, formatOver ? declaredFields : formatFields);
     layout.numbersFrom = first;
     // (Values up to the fields NUMBER_OF_FIELDS announces, where the
