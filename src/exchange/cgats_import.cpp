@@ -76,6 +76,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
   bool truncatedNoted = false;
   bool namelessNoted = false;  // the specimens of a format without SAMPLE_ID were said to have no names
   bool lastIsText = false;  // the format's last column holds a text (its rows may leave it empty)
+  bool firstIsSpectral = false;  // the format's first column holds a wavelength or a value
   bool blockMet = false;    // a BEGIN_DATA was read
   // How the block's rows stand over its lines, as the header and the format
   // section before it tell.
@@ -88,10 +89,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       layout.wavelengthField = firstNmColumn;
       layout.wavelengths = pairCount;
     }
-    // Where SAMPLE_ID leads the rows, a block whose first row quotes it
-    // begins each row with a quoted identifier, as the program that wrote
-    // it writes every one.
-    if (formatOk && idColumn == 1) {
+    // Where SAMPLE_ID (or a column of no kind we know: a text) leads the
+    // rows, a block whose first row quotes it begins each row with a quoted
+    // field, as the program that wrote it writes every one.
+    if (formatOk && !firstIsSpectral) {
       layout.quoteBeginsRow = true;
       layout.identifiers = 1;
     }
@@ -271,6 +272,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       // Each format block describes its own columns.
       idColumn = firstNmColumn = pairCount = 0;
       lastIsText = CgatsText::NamesTextColumn(Field(names, fieldCount));
+      firstIsSpectral = Is(Field(names, 1), "SPECTRAL_NM") || Is(Field(names, 1), "SPECTRAL_PCT") ||
+                        Is(Field(names, 1), "SPECTRAL_DEC");
       bool pct = false, dec = false;
       divisor = 1;  // a format naming neither kind is read as fractions
       formatOk = true;
