@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "exchange/cgats_exchange.h"
 #include "exchange/cgats_text.h"
@@ -121,7 +122,12 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       const std::int64_t need = std::max<std::int64_t>(fieldCount, 1);
       std::int64_t joinedFields = CgatsText::FieldCount(line) - (line.endsWith(u'\t') ? 2 : 1);
       double joinedValue = 0;
-      const bool joinedRow = joinedFields >= need ||
+      // (A line of words where a row's wavelength and value stand, the
+      // format's names again, is none, whatever its count.)
+      const bool wordsOnly = firstNmColumn > 0 && !Field(line, 2).startsWith(u'"') &&
+                             !Exchange::FieldNumber(Field(line, firstNmColumn + 1), joinedValue) &&
+                             !Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue);
+      const bool joinedRow = (joinedFields >= need && !wordsOnly) ||
                              (joinedFields > 0 && Field(line, 2).startsWith(u'"')) ||
                              (firstNmColumn > 0 && joinedFields > firstNmColumn &&
                               Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue));
@@ -133,7 +139,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // The last field taken so far: a line break inside a value leaves its
         // pieces at the end of one line and the start of the next.
         QString last = Field(line, joinedFields + 1);
-        while (joinedFields < need && !in.AtEnd()) {
+        // (A row of all its fields may still lack the rest of its last
+        // value, broken off onto the next line: once.)
+        bool restLooked = false;
+        while ((joinedFields < need || (joinedFields == need && !std::exchange(restLooked, true))) && !in.AtEnd()) {
           const QString next = ConvertLine(in.NextLine());
           const QStringView lead = CgatsText::TrimBlanksTabs(QStringView(next));
           // (A quote mark that leads the line may close the quoted text the
@@ -183,6 +192,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         s->Type = 3;
         const std::int64_t pairs = formatOk ? pairCount : 0;
         ImportFrame::ValueColumns values{firstNmColumn + 1, 2};
+        bool noStep = false;  // the first two wavelengths alike: no spectrum's
         if (firstNmColumn > 0 && pairs > 0) {
           // Worked out in floating point: the wavelengths of a damaged file
           // can be any number, and whole numbers of nm come out exact.
@@ -204,6 +214,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           s->DataInc = inc;
           s->DataEnd = part.end;
           s->NumData = part.count;
+          // (Fields that are no wavelengths, a format whose names a damage
+          // moved a column, give no step: kept, its values would stand at
+          // no wavelength, as a specimen without a spectrum.)
+          noStep = pairs > 1 && inc == 0;
           values.first = firstNmColumn + 1 + 2 * part.skip;
           for (std::int64_t k = 0; k < part.count; ++k)
             s->DataOriginal(k) = numbers.Value(values.first + 2 * k, part.skip + k) / divisor;
@@ -241,6 +255,10 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           f.LeaveOutMiscounted(*s, row.firstLine, row.Count(), formatFields);
         else if (!numbers.AllNumbers())
           numbers.LeaveOut(f, *s);
+        else if (noStep) [[unlikely]]
+          f.LeaveOut(*s, row.firstLine,
+                     QString::fromStdString(Specimen::SamplingProblem(s->DataStart, s->DataEnd, s->DataInc,
+                                                                      pairs, s->DataOriginal.Count())));
         else if (row.MaybeCut())
           // Other programs' files need not end with END_DATA: a last row
           // without its line end may be whole, so it is kept, and named as

@@ -1933,7 +1933,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   // Counted the one way rows are gathered, up to the first line that fits
   // no row; the source goes back to before that one, which costs a pass
   // over the lines before, as rare as it is.
-  const std::int64_t gathered = gathered_;
+  const std::int64_t gathered = gathered_, uncounted = uncounted_;
   const End ended = ended_;
   counting_ = true;
   aheadLine_ = -1;  // (a line ahead is prepared again: a keyword line ends the count)
@@ -2033,6 +2033,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   aheadLine_ = -1;
   ended_ = ended;
   gathered_ = gathered;
+  // (A run read in more than one way alike holds the fewest rows any of
+  // them reads: the file holds no more. Those rows are none of the block's.)
+  past.rows -= uncounted_ - uncounted;
+  uncounted_ = uncounted;
   if (back) {
     in_.BackTo(before);
     aheadLine_ = -1;
