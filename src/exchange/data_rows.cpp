@@ -815,6 +815,7 @@ bool DataRows::Gather(DataRow& row) {
   row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
+  row.rowsAfterOnLine = 0;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
@@ -1031,6 +1032,37 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         double v = 0;
         if (WholeNumber(fields(j), v) && v == runNumber_ + 1 && v < nextNumber) {
           at = at == 0 ? j : -1;
+        }
+      }
+      // Or a row's last value that the next running number runs on (the
+      // line end between them lost, nothing in its place), before a field
+      // that no number leads, where a row's second stands, and a row's
+      // fields from it: the next row begins inside that value.
+      if (at == 0) {
+        const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+        qsizetype inside = -1;
+        std::int64_t within = 0;
+        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
+          const QStringView value = fields(j);
+          double v = 0;
+          if (value.size() > number.size() && value.endsWith(number) &&
+              FieldNumber(value.chopped(number.size()), v) && !NumberLed(fields(j + 1)) &&
+              r.fields - j + 1 >= need) {
+            inside = inside < 0 ? (value.data() - run.constData()) + value.size() - number.size() : -2;
+            within = j;
+          }
+        }
+        if (inside >= 0) {
+          RunLine left = r, right = r;
+          left.to = inside;
+          left.fields = within;
+          right.from = inside;
+          right.fields = r.fields - within + 1;
+          right.sure = true;
+          right.startsOpen = false;
+          runLines_[i] = left;
+          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          continue;
         }
       }
     } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
@@ -1464,9 +1496,10 @@ void DataRows::ReadRun(DataRow& row) {
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row; one
         // that begins with a number may be either, a value's rest or a row
-        // of its own: the reading tells, by the marks each way loses.)
-        if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head))
+        // of its own: the reading tells, by the marks each way loses. A line
+        // that begins with the separator, broken right before it, goes on in
+        // any layout.)
+        if (!r.startsOpen && !NumberLed(head))
           break;
       }
       if (multi) {
@@ -1837,6 +1870,9 @@ void DataRows::ReadRun(DataRow& row) {
     r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
+    r.rowsAfterOnLine = 0;
+    for (std::size_t h = g + 1; h < parts.size() && runLines_[parts[h].first].line == r.lastLine; ++h)
+      ++r.rowsAfterOnLine;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {

@@ -200,6 +200,10 @@ struct DataRow {
   // fewer than a row and its first holds no number: it lost its number, so
   // each of its fields stands a column before its own (its name among them).
   bool numberLost = false;
+  // The rows that begin after it on its last line (two rows on one line,
+  // the line end between them lost): a block that stops at its count (a
+  // SOCS record's values) stops inside that line, and they are past it.
+  std::int64_t rowsAfterOnLine = 0;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }

@@ -2157,6 +2157,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        all, "holds 2 more values after the 31 that NUMBER_OF_SETS announced, on line %2: they were not read."},
+      // A value past the count on the line of a record's last value read,
+      // the line end between them lost: counted among those not read, from
+      // that line on.
+      {"SOCS", "a value past the count on the line of a record's last value",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 37;
+         l[i] += "\t710\t0.1";
+         return static_cast<int>(i + 1);
+       },
+       all, "holds 1 more value after the 31 that NUMBER_OF_SETS announced, on line %2: it was not read."},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
