@@ -575,7 +575,18 @@ bool DataRows::SureStart(const Line& l) {
     // that is no quoted text (a pair's quoted wavelength, then its value)
     // is none, unless the run holds a whole row before it, and no more (a
     // row of more fields has lost a mark already: the run's reading tells).
-    if (l.fields >= layout_.identifiers || RowHave() == layout_.fields) return true;
+    if (l.fields >= layout_.identifiers) return true;
+    if (RowHave() == layout_.fields) {
+      // (Whole as it keeps its marks: pieces of a number a line break parted
+      // may make a row's count of fields with a pair short.)
+      const auto& starts = runRow_->lineStarts;
+      const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+      std::size_t k = starts.size();
+      while (k > 0 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
+      if (k == 0) return true;
+      const QString last = QStringView(*runText_).mid(all(starts[k - 1].first).data() - runText_->constData()).toString();
+      if (Keeps(last, have_ - starts[k - 1].first + 1, false)) return true;
+    }
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -733,12 +744,35 @@ bool DataRows::Gather(DataRow& row) {
     // nor a word alone (a word line, where a row's one identifier stands).
     // (A quote mark alone that begins the block's first row opens its
     // identifier, which a line break parted: no quote stands open before.)
-    const QString& t = ahead_.asItStands ? in_.NextLine() : ahead_.text;
-    rowsQuoted_ = ahead_.quoted || t.startsWith(QLatin1Char('"'));
-    quotesKnown_ = rowsQuoted_ ||
-                   (ahead_.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
-                    ((ahead_.fields == layout_.identifiers && ahead_.fields > 1) ||
-                     HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+    const auto tell = [this](const Line& l, const QString& t) {
+      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"'));
+      quotesKnown_ = rowsQuoted_ ||
+                     (l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
+                      ((l.fields == layout_.identifiers && l.fields > 1) ||
+                       HoldsNumber(CgatsText::SplitRow(QStringView(t), QChar(u'\t')))));
+    };
+    tell(ahead_, ahead_.asItStands ? in_.NextLine() : ahead_.text);
+    if (!quotesKnown_ && !quotesLookedFor_) [[unlikely]] {
+      // Where the block's first lines tell nothing (a word, a row's pairs
+      // without its identifier line), the first line further on that tells
+      // does, before these are read: a line of words among them is no piece
+      // of a row where rows begin with a quoted identifier. The source then
+      // goes back to the line ahead. (Looked for once a block.)
+      quotesLookedFor_ = true;
+      const std::int64_t at = in_.LineNumber();
+      Line l;
+      in_.Skip();
+      while (!quotesKnown_ && !in_.AtEnd()) {
+        const QString& raw = in_.NextLine();
+        Prepare(raw, l);
+        if (l.endData) break;
+        if (!l.noRow) tell(l, l.asItStands ? raw : l.text);
+        in_.Skip();
+      }
+      in_.BackTo(at);
+      aheadLine_ = -1;
+      Ahead();
+    }
   }
   // A row that begins with a whole number tells that the block's rows
   // begin with a running number; a whole row that begins with a name (a
@@ -780,6 +814,7 @@ bool DataRows::Gather(DataRow& row) {
   row.overfull = false;
   row.endsBeforeQuote = false;
   row.emptyLine = emptyRow;
+  row.rowsAfterOnLine = 0;
   // The run: the lines after the first up to the next that begins a row for
   // sure, END_DATA, or a line no row holds; lines without fields, comments
   // and keyword lines among them are passed over (noted).
@@ -813,7 +848,12 @@ bool DataRows::Gather(DataRow& row) {
         // reader's next block or section and ends them; another line of
         // words is passed over as the block's own rows pass it, unsaid.)
         if (counting_ && l.keyword) break;
-        if (!counting_) f_.NoteNoRow(path_, in_.LineNumber() + 1);
+        // (One that holds a row's fields, the format's names again, is named
+        // by its word: it is short of none.)
+        if (!counting_ && l.fields >= need && !t.isEmpty() && t.front().isLetter())
+          f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+        else if (!counting_)
+          f_.NoteNoRow(path_, in_.LineNumber() + 1);
         Skip();
         continue;
       }
@@ -830,8 +870,20 @@ bool DataRows::Gather(DataRow& row) {
   // rows stand on one line, a row's or one fewer): no other reading holds as
   // few rows that lose a mark.
   // (A format section's names are one row, however many.)
+  // Where rows begin with a quoted identifier, lines that begin with no
+  // mark of a row's start (neither that quote mark nor a word and a number,
+  // an identifier line whose quotes are lost) lose a mark as one row: they
+  // are read as every run is, where a line of words among them is no piece
+  // of a row and the rest may be a row that lost its identifiers. (Told
+  // only as the run ends, where the block's first lines told nothing.)
+  const auto unmarked = [&] {
+    const QStringView first = runLines_.front().In(row.text);
+    return !first.startsWith(QLatin1Char('"')) &&
+           !(!NumberLed(first) && HoldsNumber(CgatsText::SplitRow(first, QChar(u'\t'))));
+  };
   const bool one = (stopAtCount_ && layout_.spansLines) ||
-                   (runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need);
+                   ((runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need) &&
+                    !(rowsQuoted_ && row.lineStarts.size() > 1 && unmarked()));
   if (!one) {
     // Where the run's first line told nothing, the first whole row after
     // the run that tells (its next sure start, or one further on: a line of
@@ -919,6 +971,7 @@ QString DataRows::RowText(const QString& run, std::size_t a, std::size_t b, std:
   QString t;
   for (std::size_t i = a; i <= b; ++i) {
     const RunLine& r = runLines_[i];
+    if (i > a && r.words) continue;
     QStringView slice = r.In(run);
     const bool gluedBefore = i > a && GluedAt(glue, i - 1 - a), gluedAfter = i < b && GluedAt(glue, i - a);
     if (cells && i > a && !r.startsOpen && !gluedBefore) t.append(layout_.separator);
@@ -957,15 +1010,71 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       }
     }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
+    if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
     std::int64_t at = 0;
+    if (layout_.wordsEndRows && rowsQuoted_ && !r.cut && fields(1).startsWith(QLatin1Char('"'))) {
+      // Where a line of words is no piece of a row, so are words after a
+      // row's identifiers on its line that fit no row read from the first
+      // of them (the format's names, the product line, a keyword line, its
+      // line end lost before them): the row goes on past them. (A line cut
+      // at its megabyte may hold its numbers past what was read.)
+      std::int64_t ids = 0;
+      while (ids < layout_.identifiers && ids < r.fields && fields(ids + 1).startsWith(QLatin1Char('"'))) ++ids;
+      if (ids < r.fields && !fields(ids + 1).isEmpty() && fields(ids + 1).front().isLetter()) {
+        const QStringView rest = text.mid(fields(ids + 1).data() - text.data());
+        if (FieldsFitNoRow(CgatsText::SplitRow(rest, sep))) {
+          const qsizetype cut = r.from + (fields(ids + 1).data() - (run.constData() + r.from));
+          RunLine left = r, right = r;
+          left.to = cut;
+          left.fields = ids;
+          right.from = cut;
+          right.fields = r.fields - ids;
+          right.words = true;
+          runLines_[i] = left;
+          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          continue;
+        }
+      }
+    }
     if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;
         if (WholeNumber(fields(j), v) && v == runNumber_ + 1 && v < nextNumber) {
           at = at == 0 ? j : -1;
+        }
+      }
+      // Or a row's last value that the next running number runs on (the
+      // line end between them lost, nothing in its place), before a field
+      // that no number leads, where a row's second stands, and a row's
+      // fields from it: the next row begins inside that value.
+      if (at == 0) {
+        const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+        qsizetype inside = -1;
+        std::int64_t within = 0;
+        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
+          const QStringView value = fields(j);
+          double v = 0;
+          if (value.size() > number.size() && value.endsWith(number) &&
+              FieldNumber(value.chopped(number.size()), v) && !NumberLed(fields(j + 1)) &&
+              r.fields - j + 1 >= need) {
+            inside = inside < 0 ? (value.data() - run.constData()) + value.size() - number.size() : -2;
+            within = j;
+          }
+        }
+        if (inside >= 0) {
+          RunLine left = r, right = r;
+          left.to = inside;
+          left.fields = within;
+          right.from = inside;
+          right.fields = r.fields - within + 1;
+          right.sure = true;
+          right.startsOpen = false;
+          runLines_[i] = left;
+          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          continue;
         }
       }
     } else if (rowsQuoted_ && !fields(1).startsWith(QLatin1Char('"')) && !ClosesQuote(fields(1))) {
@@ -1146,7 +1255,10 @@ void DataRows::ReadRun(DataRow& row) {
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
   // The run's lines of words that fit no row (WordLineAt).
   std::vector<char> wordLine(m, 0);
-  for (std::size_t i = 0; i < m; ++i) wordLine[i] = WordLineAt(run, i);
+  for (std::size_t i = 0; i < m; ++i) {
+    wordLine[i] = runLines_[i].words || WordLineAt(run, i);
+    runLines_[i].words = wordLine[i] && layout_.wordsEndRows;
+  }
   // A row's wavelengths rise: a line of a pair whose wavelength goes back on
   // the line's before begins a row of its own (not after a line that ends
   // with the next row's quoted identifiers).
@@ -1295,6 +1407,10 @@ void DataRows::ReadRun(DataRow& row) {
     // (seqBad: its running number does not run on from the rows before it,
     // a mark no reading of a line break after its first field mends.)
     bool bad = false, noRun = false, seqBad = false;
+    // (idsRunOn: its identifier fields run into values on its first line, a
+    // line of a quoted value and a number, no row's start: it takes its
+    // fields from the row before as a row without the quote mark does.)
+    bool idsRunOn = false;
     double start = 0, step = 0;
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
@@ -1313,7 +1429,10 @@ void DataRows::ReadRun(DataRow& row) {
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
-      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) bad = noRun = true;
+      if (at >= 2 && at <= layout_.identifiers && rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) {
+        bad = noRun = true;
+        idsRunOn = idsRunOn || at <= runLines_[a].fields;
+      }
       if (at == layout_.numberField && !FieldNumber(field, v)) bad = true;
       if (layout_.numbersFrom > 0 && at >= layout_.numbersFrom && at <= layout_.numbersTo && !WrittenValue(field, v))
         bad = true;
@@ -1389,9 +1508,10 @@ void DataRows::ReadRun(DataRow& row) {
         // (Where rows begin with a running number, a line that begins with a
         // name is a row that lost its number, no rest of the second row; one
         // that begins with a number may be either, a value's rest or a row
-        // of its own: the reading tells, by the marks each way loses.)
-        if (!layout_.endData ? !r.startsOpen && !NumberLed(head)
-                             : r.startsOpen || !NumberLed(head))
+        // of its own: the reading tells, by the marks each way loses. A line
+        // that begins with the separator, broken right before it, goes on in
+        // any layout.)
+        if (!r.startsOpen && !NumberLed(head))
           break;
       }
       if (multi) {
@@ -1408,6 +1528,9 @@ void DataRows::ReadRun(DataRow& row) {
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
+      // (Where a line of words is no piece of a row, the row goes on past it
+      // without it: it holds none of the row's fields, and no row ends there.)
+      if (multi && r.words) continue;
       {
         const CgatsText::SplitRow f(r.In(run), sep);
         const qsizetype first = multi && r.startsOpen ? 2 : 1;
@@ -1455,7 +1578,7 @@ void DataRows::ReadRun(DataRow& row) {
       const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost       ? 1
-                          : unquoted      ? 3
+                          : unquoted || idsRunOn ? 3
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
@@ -1475,7 +1598,7 @@ void DataRows::ReadRun(DataRow& row) {
       // a number's, or a text's (where rows span lines, only a quoted text
       // the line leaves open goes on past it).
       const auto pieces = [&](std::size_t g, bool number) {
-        if (runLines_[g + 1].startsOpen) return false;
+        if (runLines_[g + 1].startsOpen || runLines_[g].words || runLines_[g + 1].words) return false;
         const QString left = fieldAt(g, true), right = fieldAt(g + 1, false);
         return number ? NumberPiece(left) && NumberPiece(right)
                       : TextPieces(left, right) && !(layout_.spansLines && !left.startsWith(u'"'));
@@ -1510,6 +1633,7 @@ void DataRows::ReadRun(DataRow& row) {
         std::uint64_t tailGlue = 0;
         std::int64_t at = 0;  // the field the line break at g stands in
         for (std::size_t g = a; g < b; ++g) {
+          if (g > a && runLines_[g].words) continue;
           at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
@@ -1561,6 +1685,7 @@ void DataRows::ReadRun(DataRow& row) {
           // the breaks before it stand.
           std::int64_t at = 0, glued = 0;
           for (std::size_t g = a; g < b; ++g) {
+            if (g > a && runLines_[g].words) continue;
             at += runLines_[g].fields - (g > a && runLines_[g].startsOpen ? 1 : 0);
             if (((some >> (g - a)) & 1) == 0) continue;
             if (!pieces(g, numberAt(at - glued))) return;
@@ -1732,6 +1857,12 @@ void DataRows::ReadRun(DataRow& row) {
     std::int64_t have = 0;
     for (std::size_t i = a; i <= b; ++i) {
       const RunLine& l = runLines_[i];
+      if (i > a && l.words) {
+        // Named as what it is, where it is a line of its own.
+        if (!counting_ && (i == 0 || runLines_[i - 1].line != l.line))
+          f_.NoteWordLine(path_, l.line, FirstWord(l.In(run)).toString());
+        continue;
+      }
       const bool glued = i > a && GluedAt(glues[g], i - 1 - a);
       const bool open = i > a && l.startsOpen;
       if (r.lineStarts.empty() || r.lineStarts.back().second != l.line)
@@ -1751,6 +1882,9 @@ void DataRows::ReadRun(DataRow& row) {
     r.overfull = false;
     r.endsBeforeQuote = false;
     r.emptyLine = false;
+    r.rowsAfterOnLine = 0;
+    for (std::size_t h = g + 1; h < parts.size() && runLines_[parts[h].first].line == r.lastLine; ++h)
+      ++r.rowsAfterOnLine;
     const bool emptyLast = layout_.lastFieldText && runLines_[b].endsInTab && have == need - 1;
     Close(r, emptyLast);
     if (r.firstLine != r.lastLine && !layout_.spansLines) {
@@ -1999,6 +2133,14 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       before = held_.empty() ? in_.LineNumber() : row.lastLine;
       continue;
     }
+    // The rest of the row END_DATA cut may hold a row's fields with a line
+    // among them that is none of a row's (a word and a number): it is that
+    // rest all the same, no row.
+    if (rest && row.whole && !row.InDoubt()) [[unlikely]] {
+      rest = false;
+      before = held_.empty() ? in_.LineNumber() : row.lastLine;
+      continue;
+    }
     // (A row whose lines the file cannot tell from its neighbour's is one of
     // its rows all the same.)
     if (!row.whole && !row.InDoubt()) {
@@ -2042,8 +2184,12 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // holds are counted, never the pieces. Each such line end leaves the
     // piece a field fewer: n numbered rows hold n times their fields less
     // n - 1.)
+    // (Where rows begin with a quoted identifier, a row on another's line
+    // begins with its own, where the run's reading cut it off: a row past
+    // its count holds fields that are none of a row's, a line of words its
+    // line end lost ran into.)
     const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    past.rows += rowsQuoted_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

@@ -200,6 +200,10 @@ struct DataRow {
   // fewer than a row and its first holds no number: it lost its number, so
   // each of its fields stands a column before its own (its name among them).
   bool numberLost = false;
+  // The rows that begin after it on its last line (two rows on one line,
+  // the line end between them lost): a block that stops at its count (a
+  // SOCS record's values) stops inside that line, and they are past it.
+  std::int64_t rowsAfterOnLine = 0;
 
   std::int64_t Count() const { return fields.Count(); }
   bool InDoubt() const { return doubt != Doubt::None; }
@@ -409,6 +413,11 @@ class DataRows {
     bool holdsNumber = false;     // one of its fields begins with a number
     bool startsOpen = false;      // cells that begin with the separator
     bool idsOnly = false;         // quoted fields only, no more than a row's identifiers
+    // A line of words that fits no row (WordLineAt), or such words after a
+    // row's identifiers on its line (its line end lost before them), where
+    // a line of words is no piece of a row (RowLayout::wordsEndRows): a
+    // row goes on past it, without it.
+    bool words = false;
   };
   // Whether the line ahead begins a row for sure, after the run's lines so
   // far (a mark of the layout: a whole row by itself, a quote-led identifier,
@@ -534,8 +543,10 @@ class DataRows {
   // as its first row that shows its identifiers does: a file whose first
   // identifier stands unquoted marks no row so.
   bool rowsQuoted_ = false;
-  // Whether a line has told rowsQuoted_ yet.
+  // Whether a line has told rowsQuoted_ yet, and whether the lines after
+  // the block's first were looked at for one that tells.
   bool quotesKnown_ = true;
+  bool quotesLookedFor_ = false;
   // Whether a row has told yet whether the block's rows begin with a
   // running number (RowLayout::firstIsNumber): an X-Rite SAMPLE_ID column
   // may hold names.

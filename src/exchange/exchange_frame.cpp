@@ -327,6 +327,22 @@ void ImportFrame::LeaveOutLinesInDoubt(const Specimen& s, const DataRow& row) {
                  .arg(row.doubtTo));
     return;
   }
+  if (row.doubt == DataRow::Doubt::Split && row.lineStarts.size() == 2 && row.lineStarts[1].first == 2 &&
+      !NumberLed(row.fields(1))) [[unlikely]] {
+    // A field alone on a line that no number leads carries no mark of a
+    // row's start, as a running number does: it is the name of the row on
+    // the line after it, that row's line broken after its name, or a line
+    // of its own (a word) before a row that lacks a field. The two fit
+    // alike, and either way the row is left out: each line is named by
+    // itself, in words true of both.
+    LeaveOut(s, row.firstLine,
+             QStringLiteral("it holds one field alone, no number: the name of a row whose line broke after it, the "
+                            "rest on line %1 (%2 fields), or a line of its own before a row on that line that lacks "
+                            "a field; which, cannot be told, where a row of this file stands on one line")
+                 .arg(row.doubtTo)
+                 .arg(row.Count() - 1));
+    return;
+  }
   if (row.doubt == DataRow::Doubt::Split) {
     LeaveOut(s, row.firstLine,
              QStringLiteral("its row is split over lines %1 %2 %3, %4, where a row of this file stands on one line")
@@ -574,7 +590,10 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
   // Where the file ends, the rows it lacks are missing; END_DATA may stand
   // before rows of the file, which are then said with their lines, or
   // before another block: it says nothing of rows it cannot see.
-  if (fileEnds) return ended + QStringLiteral(" (%1 missing).").arg(announced - there);
+  if (fileEnds) {
+    const std::int64_t missing = announced - there - past.rows;
+    return missing > 0 ? ended + QStringLiteral(" (%1 missing).").arg(missing) : ended + u'.';
+  }
   if (past.rows == 0) return ended + u'.';
   return ended + QStringLiteral(": %1 after it %2 outside the data block, so %3 not read.")
                      .arg(RowsOnLines(past), past.rows == 1 ? QStringLiteral("stands") : QStringLiteral("stand"),
@@ -582,6 +601,7 @@ QString ImportFrame::RowsEndedNote(const QString& path, bool fileEnds, std::int6
 }
 
 void ImportFrame::NoteRowsOutside(const QString& path, const DataRows::RowsPast& past) {
+  rowsSaidOutside_ += past.rows;
   Note(QStringLiteral("%1: %2%3 %4 outside any data block, so %5 not read.")
            .arg(path, RowsOnLines(past),
                 past.endLine > 0 ? QStringLiteral(", after END_DATA on line %1,").arg(past.endLine) : QString(),

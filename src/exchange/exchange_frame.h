@@ -277,7 +277,9 @@ class ImportFrame {
   // announces no <noun>[: it is no number]".
   static QString NoCountSaid(QStringView text, const char* noun, const QString& where = {});
   // "<path>: the file ends after <there> of the <announced> data rows that
-  // NUMBER_OF_SETS announced (<n> missing)."; or "END_DATA comes after" them,
+  // NUMBER_OF_SETS announced (<n> missing)." (the rows `past` holds, which
+  // stand outside a block, said so, are none of those missing); or
+  // "END_DATA comes after" them,
   // with the rows that stand after it (`past`), unread, and their lines.
   // With `insideLast`, the file ends inside the last of the `there` rows it
   // holds (which the end of the file cut): "ends inside row <there> of".
@@ -286,6 +288,9 @@ class ImportFrame {
   // Notes the whole rows that stand after a block's END_DATA, outside any
   // data block (DataRows::PastEndData): unread, said with their lines.
   void NoteRowsOutside(const QString& path, const DataRows::RowsPast& past);
+  // The rows NoteRowsOutside said so far: rows of the file, unread, none of
+  // them missing.
+  std::int64_t RowsSaidOutside() const { return rowsSaidOutside_; }
   // In a reader's loop over its lines outside the data blocks, once a
   // block's END_DATA is past (AfterBlock): where the source's next line
   // begins whole rows of that block's layout (a line that begins with a
@@ -380,6 +385,7 @@ class ImportFrame {
   // The last data block's layout, and whether its END_DATA is past.
   std::optional<RowLayout> outsideLayout_;
   bool outside_ = false;
+  std::int64_t rowsSaidOutside_ = 0;  // RowsSaidOutside()
   bool blockHere_ = false;
   QString noRowPath_;
   // Keyword lines inside data blocks: how many, and the first.

@@ -213,14 +213,21 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
   bool blockMet = false;  // a BEGIN_DATA was read
   // The rows of a block as the format line in force lays them out.
   const auto rowLayout = [&] {
-    auto layout = Exchange::RowLayout::Cells(kTabChar, formatFields);
+    // (Where NUMBER_OF_FIELDS announces fewer fields than the format line
+    // names, a TAB inside a name of it, a row of those fewer is whole as
+    // the rows stand, one of the format's fields too: each ends where the
+    // next row's running number begins. Not where the format names as many
+    // again: a row of so few is no row of it.)
+    const bool formatOver =
+        declaredFields > 0 && declaredFields < formatFields && formatFields <= 2 * declaredFields - 1;
+    auto layout = Exchange::RowLayout::Cells(kTabChar, formatOver ? declaredFields : formatFields);
     layout.numbersFrom = first;
     // (Values up to the fields NUMBER_OF_FIELDS announces, where the
     // format line names fewer.)
     layout.numbersTo = std::max(formatFields, declaredFields);
     // Its export numbers the rows in the first field.
     layout.firstIsNumber = true;
-    layout.announcedFields = declaredFields;
+    layout.announcedFields = formatOver ? formatFields : declaredFields;
     return layout;
   };
   try {
@@ -246,8 +253,12 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
         // first value, a number; otherwise no row.)
         const qsizetype joinedFields = line.count(QLatin1Char('\t'));
         double joinedValue = 0;
+        // (Its running number alone begins one, as the export numbers its
+        // rows: its other fields may stand on the lines after.)
         if (formatFields > 0 && (joinedFields >= formatFields ||
-                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)))) {
+                                 (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
+                                 (joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
+                                  joinedValue == std::trunc(joinedValue)))) {
           auto joined = ImportFrame::NewSpecimen();
           const QString name = Field(line, 3).trimmed();
           joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
@@ -274,7 +285,10 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // The sample name as the MeasureTool export writes it, between
           // quote marks, a quote mark inside doubled: the marks around it are
           // no part of the name.
-          QString name = field(2).trimmed().toString();
+          // (A quoted first field before a value is the name of a row that
+          // lost its running number.)
+          const bool numberLost = field(1).startsWith(QLatin1Char('"')) && Exchange::NumberLed(field(2));
+          QString name = (numberLost ? field(1) : field(2)).trimmed().toString();
           // (A line too long to read whole lost the closing one.) A quote
           // mark its cell does not close is no name as the export writes it.
           bool unclosed = false;
@@ -306,7 +320,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
             f.LeaveOutCut(*s, row.lastLine);
           else if (row.InDoubt())
             f.LeaveOutLinesInDoubt(*s, row);
-          else if (!row.whole || row.Count() > formatFields)
+          else if (!row.whole || row.Count() != formatFields)
             // More cells than the format names: a TAB inside its name moved
             // every value after it one wavelength on.
             f.LeaveOutMiscounted(*s, row.lastLine, row.Count(), formatFields, "its data format names");
@@ -352,6 +366,29 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           // been read, and the lines after that one are read on.
           in.BackTo(section.beginLine);
           section = Exchange::GatherFormat(f, in, path, layout, 1);
+          // A line of a row's values there is no line of names: the section
+          // holds none, the format in force stays, and that line is read on
+          // as the rows are.
+          double value = 0;
+          if (section.count > first && Exchange::FieldNumber(Field(section.names, first), value)) {
+            in.BackTo(section.beginLine);
+            continue;
+          }
+          // The lines of names right after it (each field a word), up to the
+          // first line that is none (a keyword's, a row's), are the rest of
+          // a format written over lines.
+          while (!in.AtEnd()) {
+            const QString next = in.NextLine().trimmed();
+            const CgatsText::SplitRow words(QStringView(next), kTabChar);
+            bool names = !next.isEmpty() && !CgatsText::IsHeaderKeyword(words(1));
+            for (std::int64_t j = 1; names && j <= words.Count(); ++j)
+              names = !words(j).isEmpty() && words(j).front().isLetter();
+            if (!names) break;
+            section.names += kTabChar + next;
+            section.count += words.Count();
+            section.endLine = in.LineNumber() + 1;
+            in.Skip();
+          }
         }
         if (section.hashLine > 0) {
           ImportFrame::Message(Exchange::FormatRefusal(path, section, -1));

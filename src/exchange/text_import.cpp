@@ -117,11 +117,14 @@ class Reader {
     } catch (const EndsInsideRow& e) {
       // Where a row was due, the message also says how many of the rows
       // NUMBER_OF_SETS announced the file holds.
+      // (Rows said to stand outside a block are none of those missing.)
+      Exchange::DataRows::RowsPast outside;
+      outside.rows = f_.RowsSaidOutside();
       if (e.started)
         Stopped(kEndsInsideRow);
       else
         Stopped(kEndsBeforeEndData, Exchange::ImportFrame::RowsEndedNote(QString::fromStdString(w_.wcollectionfile),
-                                                                          true, made_, declaredTotal_)
+                                                                          true, made_, declaredTotal_, outside)
                                         .toStdString());
       return;
     } catch (const NilObjectException& e) {
@@ -174,6 +177,18 @@ class Reader {
       if (v5_ && nmPos_ >= 1) {
         layout.wavelengthField = nmPos_;
         layout.wavelengths = (expectedFields_ - nmPos_ + 1) / 2;
+      }
+      // A version-3 row's fields after its identifiers are its sampling and
+      // its values, each a number: a line of words there (the product line,
+      // a word and a number) holds none of them.
+      if (!v5_) {
+        std::int64_t first = 0;
+        for (const std::int64_t pos : {startPos_, endPos_, incPos_, valPos_})
+          if (pos >= 1 && (first == 0 || pos < first)) first = pos;
+        if (first > layout.identifiers) {
+          layout.numbersFrom = first;
+          layout.numbersTo = expectedFields_;
+        }
       }
     }
     return layout;
@@ -238,7 +253,19 @@ class Reader {
         const std::int64_t at = LineNumber();
         const std::int64_t ids = std::max({id1Pos_, id2Pos_, id3Pos_});
         std::int64_t have = CgatsText::FieldCount(line) - 2;  // the keyword, and the TAB that ends the line
-        while (!lines_.AtEnd()) {
+        // Whether a converted line ends inside a quoted text (its last field
+        // opens a quote mark it does not close): a line break parted that
+        // text, whose rest begins the next line, a line of this row however
+        // it begins.
+        const auto endsOpen = [](QStringView t) {
+          if (t.endsWith(u'\t')) t.chop(1);
+          const QStringView last = t.mid(t.lastIndexOf(u'\t') + 1);
+          return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
+        };
+        bool open = endsOpen(line);
+        // (Once it holds its fields, the lines after it are another row's,
+        // one that lost its identifier line: the block's.)
+        while (!lines_.AtEnd() && (have < expectedFields_ || open)) {
           const QString& next = lines_.NextLine();
           if (CgatsText::HoldsNoField(next)) {
             lines_.Skip();
@@ -247,8 +274,10 @@ class Reader {
           const QString converted = ConvertLine(next);
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
-          if (CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_)) break;
-          have += fields;
+          if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_))
+            break;
+          have += open ? fields - 1 : fields;
+          open = endsOpen(converted);
           lines_.Skip();
         }
         f_.LeaveOutOnBeginData(*joined, at, LineNumber());

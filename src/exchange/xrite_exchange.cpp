@@ -477,8 +477,13 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
       bool maybeCut = false;  // the last line read is the file's, without its line end
       const std::int64_t fieldsAllowed = std::max<std::int64_t>(2, fieldCount);
       std::int64_t wideLine = 0, wideFields = 0;  // the first line of more fields than that
+      // The values on the last row's line after it, and that line: past the
+      // count, they are the first of those not read.
+      std::int64_t restOnLine = 0, lastLine = 0;
       while (lines.Next(row)) {
         const std::int64_t k = lines.Read() - 1;
+        restOnLine = row.rowsAfterOnLine;
+        lastLine = row.lastLine;
         maybeCut = row.MaybeCut();
         if (row.longLine > 0 && longLine == 0) longLine = row.longLine;
         if (!row.whole) {
@@ -570,6 +575,10 @@ void ImportSOCS(ImportFrame& f, const QString& path) {
         past.block = blockLine;
         past.count = wanted;
         past.bySets = setsLine > 0;
+        if (restOnLine > 0) {
+          past.from = past.to = lastLine;
+          past.values = restOnLine;
+        }
       }
       if (held.sampleLoc.isEmpty() && !namelessNoted && f.Made() > madeBefore) {
         // Read as the format reads, without a name: but said, never left

@@ -1799,7 +1799,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // A row short of its fields before a BEGIN_DATA goes on past it only
       // with a line a row's lines go on with (a number leads it): a word
       // line is none, so the block begins at BEGIN_DATA, the quoted line
-      // before it said as outside, never read as a row of the block.
+      // before it said as outside, never read as a row of the block; the
+      // word is named as what it is, never as a specimen, and the row's
+      // pairs after it as a row that lost its identifiers.
       {"Quorvel 5.0", "END_DATA_FORMAT quoted, a word in place of row 1's identifier line",
        [](QList<QByteArray>& l) {
          l[LineIs(l, "END_DATA_FORMAT")] = "\"END_DATA_FORMAT\"";
@@ -1808,7 +1810,26 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i - 1);
        },
        "S02 S03 S04 S05", "%1: the row on line %2 stands outside any data block, so it was not read.",
-       "(\"END_DATA_FORMAT\")", "its row holds 73 fields where NUMBER_OF_FIELDS announces 75"},
+       "(\"END_DATA_FORMAT\")",
+       "begins with the word \"abc\" and does not fit a row's fields, is no row of its data block: it was passed "
+       "over.\n\n%1: This specimen was left out:\nline 10 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS "
+       "announces 75"},
+      // The same in a block whose first lines tell nothing of how its rows
+      // begin, with the format's names among row 1's pairs: the rows after
+      // tell that they begin with a quoted identifier, so neither line of
+      // words is a row or a piece of one, each is named by its word, and the
+      // pairs are one row that lost its identifiers.
+      {"Quorvel 5.0", "a word in place of row 1's identifier line, the format's names among its pairs",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+         l[i] = "abc";
+         l.insert(i + 3, l[LineIs(l, "BEGIN_DATA_FORMAT") + 1]);
+         return static_cast<int>(i + 4);
+       },
+       "S02 S03 S04 S05",
+       "line %2, which begins with the word \"SAMPLE_ID1\" and does not fit a row's fields, and 1 more such line are "
+       "no rows",
+       nullptr, "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       {"Quorvel 5.0", "a row's first pair on the row before's last line, its identifier line gone",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
@@ -1844,8 +1865,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        all, ""},
       // A word and a number on a line of their own among row 3's lines of
-      // pairs, and again before its last pair: the first makes the row look
-      // whole before its last pair, so the second begins no row of its own.
+      // pairs, and again before its last pair: neither is a piece of the row,
+      // which goes on past each without it, whole with its own values, and
+      // neither begins a row of its own: both are named as what they are.
       {"Quorvel 5.0", "a line of a word and a number twice among a row's lines",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
@@ -1853,7 +1875,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l.insert(i + 1, "x\t0.1");
          return static_cast<int>(i + 1);
        },
-       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 79 fields where NUMBER_OF_FIELDS announces 75",
+       all,
+       "begins with the word \"x\" and does not fit a row's fields, and 1 more such line are no rows of their data "
+       "blocks: they were passed over.",
        "the data block holds"},
       // A field put in on row 3's last line of pairs, and row 4's identifier
       // line emptied: the wavelength that goes back on row 4's first line of
@@ -1873,7 +1897,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "(\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75"},
       // Row 3's identifier line broken right after its opening quote mark,
       // a line of a word and a number after it: the row before is whole, so
-      // row 3 is one row, left out and named by its first line.
+      // row 3 is one row, its identifier's pieces one quoted text, and the
+      // word line no piece of it: it is whole, with its own values, and the
+      // line is named as what it is.
       {"Quorvel 5.0", "a row's identifier line broken after its quote mark, a word and a number after it",
        [row3](QList<QByteArray>& l) {
          const qsizetype i = row3(l);
@@ -1882,7 +1908,7 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l[i] = "\"";
          return static_cast<int>(i + 1);
        },
-       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 78 fields where NUMBER_OF_FIELDS announces 75",
+       all, "begins with the word \"Quorvel\" and does not fit a row's fields, is no row of its data block",
        "the data block holds"},
       // The same without that line, a value of row 3 gone: read with its
       // identifier whole, row 3 is a row short of a value, which leaves the
@@ -2131,6 +2157,16 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        all, "holds 2 more values after the 31 that NUMBER_OF_SETS announced, on line %2: they were not read."},
+      // A value past the count on the line of a record's last value read,
+      // the line end between them lost: counted among those not read, from
+      // that line on.
+      {"SOCS", "a value past the count on the line of a record's last value",
+       [](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "SAMPLE_LOC\t\"S03\"") + 37;
+         l[i] += "\t710\t0.1";
+         return static_cast<int>(i + 1);
+       },
+       all, "holds 1 more value after the 31 that NUMBER_OF_SETS announced, on line %2: it was not read."},
       // A Quorvel 5.0 row's identifier line gone: its lines of pairs begin a
       // run of their own, so they are no part of the row before, which is
       // kept whole; they are named as a row left out.
@@ -2184,7 +2220,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
        "the data block holds"},
       // Or with a word and a number on a line among its lines of pairs: no
-      // row begins there, as the lines before it hold more than a row.
+      // row begins there, and the line is no piece of the row, which goes
+      // on past it; the line is named as what it is.
       {"Quorvel 5.0", "a row without its identifier line, a word and a number among its lines",
        [](QList<QByteArray>& l) {
          for (qsizetype i = 0; i < l.size(); ++i)
@@ -2195,8 +2232,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
            }
          throw std::logic_error("no row S03");
        },
-       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 74 fields where NUMBER_OF_FIELDS announces 75",
-       "the data block holds"},
+       "S01 S02 S04 S05", "line %2 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS announces 75",
+       "the data block holds", "begins with the word \"x\" and does not fit a row's fields, is no row"},
       // Or with the last wavelength of the row before broken after its first
       // digit: the rest alone goes back, the two together go on, so the
       // first wavelength of the row after goes back on them.
@@ -2439,10 +2476,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"ColorMunki", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
       {"Murakami", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05", splitSaid},
       // Where rows span lines, the number's two pieces are one field: the row
-      // is whole, with its own values. A quote-led row is named by its first line.
+      // is whole, with its own values (a version-3 row's values are numbers
+      // as a row of pairs' are).
       {"CGATS.17 pairs", "a line break inside a value", valueBroken(20), all, ""},
-      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), "S01 S02 S04 S05",
-       "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42"},
+      {"Quorvel 3.0", "a line break inside a value", valueBroken(20), all, ""},
       // A line break right after a separator: the pieces hold a row's fields
       // and an empty one more, one row split.
       {"MeasureTool", "a line break right after a separator", brokenAfter('\t', 20), "S01 S02 S04 S05", splitSaid,
