@@ -551,9 +551,10 @@ bool DataRows::SureStart(const Line& l) {
     // begins with a digit, where the name ran into its digits) or none (the
     // line begins with the separator). Such a line begins no row for sure:
     // the run's reading tells, and a row it reads over two lines is left
-    // out, named by its first line.
+    // out, named by its first line. (A line that a number leads holds no
+    // name's piece, but a row's values: the line after it begins a row.)
     if (!namesLead_ || runLines_.empty() || runLines_.back().fields >= layout_.numbersFrom || l.empty ||
-        Numbered())
+        Numbered() || NumberLed(runLines_.back().In(*runText_)))
       return true;
     const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
     return !first.isEmpty() && !first.front().isDigit();

@@ -1597,7 +1597,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Socs, Shape::Plain, "empty + drop field + join to the next"},
     {Layout::Socs, Shape::Plain, "empty + replace by \"#\" + join to the next"},
     {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
-    {Layout::XRite, Shape::Plain, "break the line inside + break the line inside + insert a word before"},
 };
 
 }  // namespace
