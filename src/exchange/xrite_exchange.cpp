@@ -172,7 +172,11 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       double joinedValue = 0;
       // (Where rows are numbered, their running number alone begins one: its
       // other fields may stand on the lines after.)
-      if (joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) ||
+      // (A line of words where a row's values stand, the format's names
+      // again, is none, whatever its count.)
+      const bool wordsOnly = firstColumn > 0 && !Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue) &&
+                             !Exchange::FieldNumber(Field(line, firstColumn + 2), joinedValue);
+      if ((joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) && !wordsOnly) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
            Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
           (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&

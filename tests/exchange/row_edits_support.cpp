@@ -1605,8 +1605,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + add a field after the first"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::XRite, Shape::Names, "break the line inside + join to the next + split in three, before fields"},
-    {Layout::XRite, Shape::Plain, "insert \"#\" before + join to the next + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
-    {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t5\" + join to the next + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
 };
 
 }  // namespace
