@@ -1592,7 +1592,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + delete + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\" + break the line inside + break the line inside"},
     {Layout::Socs, Shape::Plain, "empty + drop field + join to the next"},
     {Layout::Socs, Shape::Plain, "empty + replace by \"#\" + join to the next"},
     {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
