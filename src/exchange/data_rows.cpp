@@ -769,7 +769,10 @@ bool DataRows::Gather(DataRow& row) {
         const QString& raw = in_.NextLine();
         Prepare(raw, l);
         if (l.endData) break;
-        if (!l.noRow) tell(l, l.asItStands ? raw : l.text);
+        // (Only a quote mark tells there: a line of pairs a field put in
+        // on holds as many fields as a row's identifiers unquoted.)
+        if (!l.noRow && (l.quoted || (!l.asItStands && l.text.startsWith(QLatin1Char('"')))))
+          rowsQuoted_ = quotesKnown_ = true;
         in_.Skip();
       }
       in_.BackTo(at);
