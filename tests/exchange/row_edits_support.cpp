@@ -1600,6 +1600,16 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "quote field + insert a line before \"NUMBER_OF_SETS\\t5\" + insert a word before"},
     {Layout::XRite, Shape::Plain, "quote field + insert a word before"},
     {Layout::XRite, Shape::Plain, "a blank inside the name and the line end lost: + break the line inside + add a field after the first"},
+    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + break the line inside"},
+    {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
+    {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + insert \"#\" before + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + add a field after the first"},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
+    {Layout::XRite, Shape::Names, "break the line inside + join to the next + split in three, before fields"},
+    {Layout::XRite, Shape::Plain, "insert \"#\" before + join to the next + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"NUMBER_OF_SETS\\t5\" + join to the next + insert a line before \"SAMPLE_ID\\tSAMPLE_NA\""},
 };
 
 }  // namespace
