@@ -45,6 +45,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
@@ -252,6 +253,22 @@ const DataRows::Line& DataRows::Ahead() {
   if (aheadLine_ != next) {
     Prepare(in_.NextLine(), ahead_);
     aheadLine_ = next;
+    if (next == headingLine_) [[unlikely]] {
+      // The heading's line: only its cells past the heading's are a line of
+      // the block.
+      const QString& raw = in_.NextLine();
+      qsizetype at = 0;
+      for (std::int64_t k = 0; k < layout_.headingCells && at >= 0; ++k) {
+        at = raw.indexOf(layout_.separator, at);
+        if (at >= 0) ++at;
+      }
+      const QString rest = at < 0 ? QString() : raw.mid(at);
+      Prepare(rest, ahead_);
+      if (ahead_.asItStands) {
+        ahead_.text = rest;
+        ahead_.asItStands = false;
+      }
+    }
   }
   return ahead_;
 }

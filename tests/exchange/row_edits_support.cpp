@@ -1575,7 +1575,6 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
     {Layout::Socs, Shape::Plain, "delete + join to the next"},
     {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + add a field after the first"},
