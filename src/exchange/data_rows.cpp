@@ -45,6 +45,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
+  if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
@@ -252,6 +253,22 @@ const DataRows::Line& DataRows::Ahead() {
   if (aheadLine_ != next) {
     Prepare(in_.NextLine(), ahead_);
     aheadLine_ = next;
+    if (next == headingLine_) [[unlikely]] {
+      // The heading's line: only its cells past the heading's are a line of
+      // the block.
+      const QString& raw = in_.NextLine();
+      qsizetype at = 0;
+      for (std::int64_t k = 0; k < layout_.headingCells && at >= 0; ++k) {
+        at = raw.indexOf(layout_.separator, at);
+        if (at >= 0) ++at;
+      }
+      const QString rest = at < 0 ? QString() : raw.mid(at);
+      Prepare(rest, ahead_);
+      if (ahead_.asItStands) {
+        ahead_.text = rest;
+        ahead_.asItStands = false;
+      }
+    }
   }
   return ahead_;
 }
@@ -559,6 +576,18 @@ bool DataRows::SureStart(const Line& l) {
     const QStringView first = FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text));
     return !first.isEmpty() && !first.front().isDigit();
   }
+  // Where rows begin with a quoted identifier, whether the run's last row so
+  // far is whole as it keeps its marks, not by its count alone: pieces of
+  // fields a line break parted may make a row's count with a pair short.
+  const auto lastRowKeeps = [this] {
+    const auto& starts = runRow_->lineStarts;
+    const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
+    std::size_t k = starts.size();
+    while (k > 0 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
+    if (k == 0) return true;
+    const QString last = QStringView(*runText_).mid(all(starts[k - 1].first).data() - runText_->constData()).toString();
+    return Keeps(last, have_ - starts[k - 1].first + 1, false);
+  };
   // A line that begins inside a quoted field goes on with the line before.
   if (!l.asItStands && l.quoteGoesOn) return false;
   if (!quotesKnown_ && l.quoted) rowsQuoted_ = quotesKnown_ = true;
@@ -577,17 +606,7 @@ bool DataRows::SureStart(const Line& l) {
     // is none, unless the run holds a whole row before it, and no more (a
     // row of more fields has lost a mark already: the run's reading tells).
     if (l.fields >= layout_.identifiers) return true;
-    if (RowHave() == layout_.fields) {
-      // (Whole as it keeps its marks: pieces of a number a line break parted
-      // may make a row's count of fields with a pair short.)
-      const auto& starts = runRow_->lineStarts;
-      const CgatsText::SplitRow all(QStringView(*runText_), QChar(u'\t'));
-      std::size_t k = starts.size();
-      while (k > 0 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
-      if (k == 0) return true;
-      const QString last = QStringView(*runText_).mid(all(starts[k - 1].first).data() - runText_->constData()).toString();
-      if (Keeps(last, have_ - starts[k - 1].first + 1, false)) return true;
-    }
+    if (RowHave() == layout_.fields && lastRowKeeps()) return true;
     qsizetype at = 0;
     for (std::int64_t j = 1; j <= l.fields && at < t.size(); ++j) {
       if (t[at] != u'"') return false;
@@ -660,7 +679,8 @@ bool DataRows::SureStart(const Line& l) {
   // whose quotes are lost): a row's other lines begin with numbers. (After
   // more than a row's fields, a row has lost a mark already, or lines that
   // begin one without its identifier stand before: the run's reading tells.)
-  if (rowsQuoted_ && l.wordLed && RowHave() == layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))))
+  if (rowsQuoted_ && l.wordLed && RowHave() == layout_.fields && HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t'))) &&
+      lastRowKeeps())
     return true;
   return false;
 }
@@ -767,7 +787,10 @@ bool DataRows::Gather(DataRow& row) {
         const QString& raw = in_.NextLine();
         Prepare(raw, l);
         if (l.endData) break;
-        if (!l.noRow) tell(l, l.asItStands ? raw : l.text);
+        // (Only a quote mark tells there: a line of pairs a field put in
+        // on holds as many fields as a row's identifiers unquoted.)
+        if (!l.noRow && (l.quoted || (!l.asItStands && l.text.startsWith(QLatin1Char('"')))))
+          rowsQuoted_ = quotesKnown_ = true;
         in_.Skip();
       }
       in_.BackTo(at);
@@ -1481,6 +1504,11 @@ void DataRows::ReadRun(DataRow& row) {
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
                           (layout_.endData || !namesTold_ || nameJoined());
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
+    // The marks the row lost over its lines so far (where a line of words is
+    // no piece of a row, a row goes on past one unless it holds its fields
+    // keeping them: a line break inside a field may leave it a row's count
+    // before the line of words and the rest of its fields after it).
+    std::int64_t lostBefore = -1;
     // Where rows stand on one line, whether each of the row's lines after
     // its first may begin no row (mayBeginRow; one that begins with the
     // separator begins none): such lines go on with the row before them,
@@ -1525,7 +1553,7 @@ void DataRows::ReadRun(DataRow& row) {
         // to the next one are its row's all the same.)
         // Nor past a line of words that fits no row once it holds its fields:
         // a row whole before such a line stays whole.
-        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }
@@ -1760,6 +1788,7 @@ void DataRows::ReadRun(DataRow& row) {
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
+      lostBefore = lost;
       const std::int64_t w = times(ways[a], fits);
       if (c < cost[k]) {
         cost[k] = c;

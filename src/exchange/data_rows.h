@@ -96,6 +96,11 @@ struct RowLayout {
   // line that ends in a TAB one field short holds that field empty, and its
   // row is whole.
   bool lastFieldText = false;
+  // The block's first line is the layout's heading, whose first
+  // `headingCells` cells name its columns, or 0: the cells after them (a
+  // row's head that a lost line end joined on) are read as a line of the
+  // block, the heading's own cells as none (a ColorMunki heading line).
+  std::int64_t headingCells = 0;
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.
   bool endData = true;
@@ -562,6 +567,7 @@ class DataRows {
   bool namesKnown_ = true;
   bool endDataPassed_ = false;
   std::int64_t passedValueLine_ = 0;  // PassedValueLine()
+  std::int64_t headingLine_ = 0;      // the heading's line (RowLayout::headingCells), or 0
   // The fields of the last row handed out where it was short of a row's, or
   // -1 (PastRows(true): the rest of a row END_DATA cut holds no more than
   // the fields it lacks).

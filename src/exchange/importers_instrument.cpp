@@ -648,8 +648,15 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
     std::int64_t line = 0;
     for (in.Rewind(); !in.AtEnd(); ++line) {
       const QString l = in.ReadLine();
-      if (line == 0 && fmt.colorMunki)
-        headingCells = std::max(headingCells, CellsNamed(CgatsText::SplitRow(l, fmt.separator)));
+      if (line == 0 && fmt.colorMunki) {
+        const CgatsText::SplitRow cells(l, fmt.separator);
+        const std::int64_t named = CellsNamed(cells);
+        headingCells = std::max(headingCells, named);
+        // Cells after its names are a row's head that a lost line end
+        // joined on: read as a line of the rows, the lines after it may go
+        // on with it.
+        if (named > 0 && CellsHeld(cells) > named) layout.headingCells = named;
+      }
       if (line >= fmt.headerLines && !layout.HoldsNoField(l)) ++n;
     }
   }
@@ -660,7 +667,7 @@ void ImportSheet(ImportFrame& f, const QString& path, const SheetFormat& fmt) {
   WithCatchAll(f, path, [&] {
     f.SetCount(n);
     in.Rewind();
-    for (std::int64_t i = 0; i < fmt.headerLines; ++i) in.ReadLine();
+    for (std::int64_t i = layout.headingCells > 0 ? 1 : 0; i < fmt.headerLines; ++i) in.ReadLine();
     // Every row of the file, to its end.
     Exchange::DataRows rows(f, in, path, layout, std::numeric_limits<std::int64_t>::max());
     Exchange::DataRow row;

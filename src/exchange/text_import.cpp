@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -138,8 +140,19 @@ class Reader {
       return;
     }
     // (A refused format leaves the rest of the file unread: of its rows it says nothing.)
-    if (endedEarly_ && !refused_ && made_ < declaredTotal_)
-      f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_));
+    if (endedEarly_ && !refused_ && made_ < declaredTotal_) {
+      // Where more than one NUMBER_OF_SETS line announced rows, the file
+      // does not tell whether a later one counts a later block's rows or
+      // the file's again: the note says what each announced, no total that
+      // one of the two readings makes false.
+      if (counts_.size() > 1)
+        f_.Note(QStringLiteral("%1: END_DATA comes after %2 of the data rows that NUMBER_OF_SETS announced (%3).")
+                    .arg(Path())
+                    .arg(made_)
+                    .arg(CountsSaid()));
+      else
+        f_.Note(Exchange::ImportFrame::RowsEndedNote(Path(), false, made_, declaredTotal_));
+    }
     Recalculate();
     f_.Finish();
   }
@@ -196,6 +209,14 @@ class Reader {
 
   QString Path() const { return QString::fromStdString(w_.wcollectionfile); }
 
+  // What each NUMBER_OF_SETS line announced, with its line: "5 on line 2,
+  // 5 on line 13".
+  QString CountsSaid() const {
+    QStringList parts;
+    for (const auto& [line, count] : counts_) parts.append(QStringLiteral("%1 on line %2").arg(count).arg(line));
+    return parts.join(QStringLiteral(", "));
+  }
+
   // Whether a BEGIN_DATA line stands from the source's next line on: the
   // rows of a later block are the count's as well, so the count is said once
   // the blocks end. The source stays where it stands (a pass over the lines
@@ -226,10 +247,13 @@ class Reader {
       // Slots are made as rows arrive; the declared total only bounds them.
       // Inside a data block the line is none of the header's: it is no
       // count, and named as a keyword line there.
-      if (inBlock_)
+      if (inBlock_) {
         f_.NoteKeywordLine(Path(), LineNumber(), QStringLiteral("NUMBER_OF_SETS"));
-      else
+      } else {
+        const std::int64_t before = declaredTotal_;
         f_.AddAnnouncedSets(declaredTotal_, Field(line, 2), Path());
+        if (declaredTotal_ > before) counts_.emplace_back(LineNumber(), declaredTotal_ - before);
+      }
     } else if (SameWord(k, QLatin1StringView("END_DATA"))) {
       inBlock_ = false;
     } else if (SameWord(k, QLatin1StringView("NUMBER_OF_FIELDS"))) {
@@ -713,6 +737,8 @@ class Reader {
   const bool v5_;
 
   std::int64_t declaredTotal_ = 0;
+  // The NUMBER_OF_SETS lines that announced rows: their lines and counts.
+  std::vector<std::pair<std::int64_t, std::int64_t>> counts_;
   std::int64_t made_ = 0;  // rows read, the kept and the left out
   std::int64_t rowLine_ = 0;  // the last line of the row being read, 0 between rows
   std::int64_t expectedFields_ = 0;

@@ -1981,6 +1981,24 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 0;
        },
        all, ""},
+      // The heading line's end lost, a row's cells joined on after its
+      // names: the row is read, or, where the line after goes on with it (a
+      // line break inside its name), left out and named by the heading's
+      // line, never read from its rest alone.
+      {"ColorMunki", "a row joined on after the heading's names",
+       [](QList<QByteArray>& l) {
+         l[0] += "," + l[1];
+         l.removeAt(1);
+         return 0;
+       },
+       all, ""},
+      {"ColorMunki", "a row's name begun after the heading's names",
+       [](QList<QByteArray>& l) {
+         l[0] += "," + l[1].left(1);
+         l[1] = l[1].mid(1);
+         return 1;
+       },
+       "S02 S03 S04 S05", "line %2 (\"S01\"): its row is split over lines 1 and 2 by a line break inside"},
       // A name that keeps its quote marks (X-Rite's SAMPLE_NAME), shortened
       // in the message: one quote mark on each side.
       {"X-Rite", "a quoted name of 5002 characters in a short row",

@@ -1401,6 +1401,11 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
         const QList<QByteArray> f = e.lines[n - 1].text.trimmed().split('\t');
         values += SocsValuesOn(f);
       }
+      // (The first of those lines may hold values within the count as well,
+      // before the first past it: those are none of the N.)
+      if (b)
+        for (std::size_t i = 0; i < b->valueLines.size() && static_cast<std::int64_t>(i) < sets; ++i)
+          if (b->valueLines[i] == from) --values;
       if (!b || b->sets != sets || static_cast<std::int64_t>(b->valueLines.size()) <= sets ||
           b->valueLines[static_cast<std::size_t>(sets)] != from || values != more || to > b->valueLines.back())
         bad.push_back("says the data block of line " + std::to_string(at) + " holds " + std::to_string(more) +
@@ -1575,34 +1580,15 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_SETS\\t5\""},
-    {Layout::ColorMunki, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + insert a line before \"NUMBER_OF_FIELDS\\t15\" + join to the next"},
-    {Layout::Socs, Shape::Plain, "delete + join to the next"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + add a field after the first"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + add a field at the end"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + break the line inside"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + insert an empty line before"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + insert a word before"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + quote field"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next + split before field"},
-    {Layout::Socs, Shape::Plain, "replace by \"#\" + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "empty + split before field + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "empty + split before field + split before field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + add a field after the first"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + delete + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\" + break the line inside + break the line inside"},
-    {Layout::Socs, Shape::Plain, "empty + drop field + join to the next"},
-    {Layout::Socs, Shape::Plain, "empty + replace by \"#\" + join to the next"},
-    {Layout::Socs, Shape::Plain, "empty + join to the next + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "add a field after the first + replace by a word + add a field after the first"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + insert \"#\" before + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + add a field after the first"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
     {Layout::XRite, Shape::Names, "break the line inside + join to the next + split in three, before fields"},
 };
