@@ -138,21 +138,37 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     l.fields = tabs + (l.closeTab ? 1 : 0);
     hash = line.startsWith(QLatin1Char('#'));
   } else {
-    l.noField = layout_.HoldsNoField(raw);
+    // The heading's line (RowLayout::headingCells), as the source holds it:
+    // only its cells past the heading's are a line of the block. (Looked
+    // for on this path alone, which a line that converts to itself never
+    // takes: the heading's is a sheet's line.)
+    QString rest;
+    const bool heading =
+        headingLine_ != 0 && &raw == &in_.NextLine() && in_.LineNumber() + 1 == headingLine_;
+    if (heading) [[unlikely]] {
+      qsizetype at = 0;
+      for (std::int64_t k = 0; k < layout_.headingCells && at >= 0; ++k) {
+        at = raw.indexOf(layout_.separator, at);
+        if (at >= 0) ++at;
+      }
+      if (at >= 0) rest = raw.mid(at);
+    }
+    const QString& src = heading ? rest : raw;
+    l.noField = layout_.HoldsNoField(src);
     l.noRow = l.noField;
     if (l.noField) return;
     // A blank at the end of a line would be one more, empty, field.
-    const QStringView line = converted ? CgatsText::TrimTrailingBlanks(raw) : CgatsText::TrimTrailingSpaces(raw);
+    const QStringView line = converted ? CgatsText::TrimTrailingBlanks(src) : CgatsText::TrimTrailingSpaces(src);
     l.endsInTab = line.endsWith(QLatin1Char('\t'));
     qsizetype i = 0;
     while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t'))) ++i;
     hash = i < line.size() && line[i] == QLatin1Char('#');
     if (converted) {
-      l.text = line.size() == raw.size() ? CgatsText::ConvertOtherLine(raw, tabs)
+      l.text = line.size() == src.size() ? CgatsText::ConvertOtherLine(src, tabs)
                                           : CgatsText::ConvertLine(line.toString(), tabs);
       l.fields = tabs;  // a converted line ends with a TAB, which opens no field
     } else {
-      l.text = line.size() == raw.size() ? raw : line.toString();
+      l.text = line.size() == src.size() ? src : line.toString();
       // Counted over the UTF-16 units as they stand, which the compiler
       // vectorises: QString::count takes a character at a time, and a sheet
       // of hundreds of cells a row spent more on the count than on its split.
@@ -253,22 +269,6 @@ const DataRows::Line& DataRows::Ahead() {
   if (aheadLine_ != next) {
     Prepare(in_.NextLine(), ahead_);
     aheadLine_ = next;
-    if (next == headingLine_) [[unlikely]] {
-      // The heading's line: only its cells past the heading's are a line of
-      // the block.
-      const QString& raw = in_.NextLine();
-      qsizetype at = 0;
-      for (std::int64_t k = 0; k < layout_.headingCells && at >= 0; ++k) {
-        at = raw.indexOf(layout_.separator, at);
-        if (at >= 0) ++at;
-      }
-      const QString rest = at < 0 ? QString() : raw.mid(at);
-      Prepare(rest, ahead_);
-      if (ahead_.asItStands) {
-        ahead_.text = rest;
-        ahead_.asItStands = false;
-      }
-    }
   }
   return ahead_;
 }
