@@ -541,6 +541,13 @@ bool DataRows::SureStart(const Line& l) {
       return false;
   }
   if (l.whole) {
+    // Where rows begin with a quoted identifier and hold pairs, a line that
+    // a number leads holds a row's values, never its start, whatever its
+    // count (a pair line that a lost line end joined to a line of words):
+    // the run's reading tells which row it goes on.
+    if (rowsQuoted_ && layout_.wavelengthField > 0 && !l.quoted) [[unlikely]] {
+      if (NumberLed(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)))) return false;
+    }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
     // next running number, may be that row broken inside its number: the
