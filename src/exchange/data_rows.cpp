@@ -772,8 +772,17 @@ bool DataRows::Gather(DataRow& row) {
     // nor a word alone (a word line, where a row's one identifier stands).
     // (A quote mark alone that begins the block's first row opens its
     // identifier, which a line break parted: no quote stands open before.)
-    const auto tell = [this](const Line& l, const QString& t) {
-      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"'));
+    // So does a line of values with a quote-led field past where a row's
+    // identifiers stand: the next row's identifiers, its line end lost.
+    const auto quotedPastIds = [this](const QString& t) {
+      const CgatsText::SplitRow fields(QStringView(t), QChar(u'\t'));
+      for (std::int64_t j = layout_.identifiers + 1; j <= fields.Count(); ++j)
+        if (fields(j).startsWith(QLatin1Char('"'))) return true;
+      return false;
+    };
+    const auto tell = [this, &quotedPastIds](const Line& l, const QString& t) {
+      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"')) ||
+                    (!l.asItStands && layout_.identifiers > 0 && quotedPastIds(t));
       quotesKnown_ = rowsQuoted_ ||
                      (l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                       ((l.fields == layout_.identifiers && l.fields > 1) ||
