@@ -1568,8 +1568,15 @@ void DataRows::ReadRun(DataRow& row) {
         // (Where rows begin with a quoted identifier, the lines after it up
         // to the next one are its row's all the same.)
         // Nor past a line of words that fits no row once it holds its fields:
-        // a row whole before such a line stays whole.
-        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        // a row whole before such a line stays whole. Nor, where rows begin
+        // with a quoted identifier, does a row that begins without one, at a
+        // lone field (a value's rest, which a line break parted), go on past
+        // a line passed over (a word, a keyword): the lines after it begin a
+        // row of their own as much.
+        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
+            (layout_.wordsEndRows && rowsQuoted_ && r.line > runLines_[b - 1].line + 1 && !runLines_[a].sure &&
+             runLines_[a].fields == 1 && b == a + 1 &&
+             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'))) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }

@@ -1580,8 +1580,6 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + add a field after the first"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
