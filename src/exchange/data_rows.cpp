@@ -541,6 +541,13 @@ bool DataRows::SureStart(const Line& l) {
       return false;
   }
   if (l.whole) {
+    // Where rows begin with a quoted identifier and hold pairs, a line that
+    // a number leads holds a row's values, never its start, whatever its
+    // count (a pair line that a lost line end joined to a line of words):
+    // the run's reading tells which row it goes on.
+    if (rowsQuoted_ && layout_.wavelengthField > 0 && !l.quoted) [[unlikely]] {
+      if (NumberLed(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)))) return false;
+    }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
     // next running number, may be that row broken inside its number: the
@@ -765,8 +772,17 @@ bool DataRows::Gather(DataRow& row) {
     // nor a word alone (a word line, where a row's one identifier stands).
     // (A quote mark alone that begins the block's first row opens its
     // identifier, which a line break parted: no quote stands open before.)
-    const auto tell = [this](const Line& l, const QString& t) {
-      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"'));
+    // So does a line of values with a quote-led field past where a row's
+    // identifiers stand: the next row's identifiers, its line end lost.
+    const auto quotedPastIds = [this](const QString& t) {
+      const CgatsText::SplitRow fields(QStringView(t), QChar(u'\t'));
+      for (std::int64_t j = layout_.identifiers + 1; j <= fields.Count(); ++j)
+        if (fields(j).startsWith(QLatin1Char('"'))) return true;
+      return false;
+    };
+    const auto tell = [this, &quotedPastIds](const Line& l, const QString& t) {
+      rowsQuoted_ = l.quoted || t.startsWith(QLatin1Char('"')) ||
+                    (!l.asItStands && layout_.identifiers > 0 && quotedPastIds(t));
       quotesKnown_ = rowsQuoted_ ||
                      (l.fields >= layout_.identifiers && !t.startsWith(QLatin1Char('#')) &&
                       ((l.fields == layout_.identifiers && l.fields > 1) ||
@@ -1552,8 +1568,15 @@ void DataRows::ReadRun(DataRow& row) {
         // (Where rows begin with a quoted identifier, the lines after it up
         // to the next one are its row's all the same.)
         // Nor past a line of words that fits no row once it holds its fields:
-        // a row whole before such a line stays whole.
-        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
+        // a row whole before such a line stays whole. Nor, where rows begin
+        // with a quoted identifier, does a row that begins without one, at a
+        // lone field (a value's rest, which a line break parted), go on past
+        // a line passed over (a word, a keyword): the lines after it begin a
+        // row of their own as much.
+        if (r.sure || r.cut || (wordLine[b] && count - wordFields >= need && (!layout_.wordsEndRows || lostBefore == 0)) ||
+            (layout_.wordsEndRows && rowsQuoted_ && r.line > runLines_[b - 1].line + 1 && !runLines_[a].sure &&
+             runLines_[a].fields == 1 && b == a + 1 &&
+             !QStringView(run).mid(runLines_[a].from).startsWith(QLatin1Char('"'))) || (runLines_[b - 1].cut && !rowsQuoted_) || (!layout_.spansLines && !r.holdsNumber &&
                        !(layout_.numbersFrom > 0 && count + r.fields < layout_.numbersFrom)))
           break;
       }

@@ -300,6 +300,11 @@ class Reader {
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
           if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_))
             break;
+          // A line that ends with the next row's identifiers (its line end
+          // lost) ends this row inside it: the gatherer reads it on from them.
+          if (!open && have < expectedFields_ && have + fields > expectedFields_ &&
+              Field(converted, expectedFields_ - have + 1).startsWith(u'"'))
+            break;
           have += open ? fields - 1 : fields;
           open = endsOpen(converted);
           lines_.Skip();
