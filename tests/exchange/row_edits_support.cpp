@@ -1585,12 +1585,10 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + replace by a word + insert a line before \"END_DATA\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + delete + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SAMPLE_ID1\\tSAMPLE_I\" + insert \"#\" before + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "join to the next + break the line inside + insert a line before \"SAMPLE_ID1\\tSAMPLE_I\""},
-    {Layout::XRite, Shape::Names, "break the line inside + join to the next + split in three, before fields"},
 };
 
 }  // namespace
