@@ -177,8 +177,9 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       const bool wordsOnly = firstColumn > 0 && !Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue) &&
                              !Exchange::FieldNumber(Field(line, firstColumn + 2), joinedValue);
       // (Where the identifiers are names, a name there, short of the values,
-      // begins one as well, unless the line after holds a whole row itself:
-      // then the name is a word of its own before the block's first row.)
+      // begins one as well, unless the line after holds a whole row itself
+      // or begins with a running number: then the name is a word of its own
+      // before the block's first row.)
       const auto nameBegins = [&] {
         if (!numbered || joinedFields < 1 || (firstColumn > 0 && joinedFields >= firstColumn) || in.AtEnd())
           return false;
@@ -190,8 +191,11 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const QString next = CgatsText::ConvertLine(in.NextLine());
         const QString nextField = Field(next, 1);
         const QStringView nextFirst = CgatsText::TrimBlanksTabs(QStringView(nextField));
+        // (A running number there begins the block's first row itself.)
+        double number = 0;
         if (nextFirst.isEmpty() || CgatsText::IsHeaderKeyword(nextFirst) ||
-            nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0)
+            nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0 ||
+            (Exchange::FieldNumber(nextFirst, number) && number == std::trunc(number)))
           return false;
         return CgatsText::FieldCount(next) - 1 < std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
       };
