@@ -1049,6 +1049,31 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
+    if (r.fields == need && i + 1 < runLines_.size() && !r.words && Numbered() && !runLines_[i + 1].sure &&
+        !runLines_[i + 1].words && !NumberLed(FirstWord(runLines_[i + 1].In(run))) && RunNumbered() &&
+        runNumber_ + 1 < nextNumber) [[unlikely]] {
+      // A row's line that holds its fields, and the lines after it the rest
+      // of a row that lacks its running number (no number leads them, where
+      // a row's second field stands): the next running number may run on
+      // its last value, the line end between them lost. The row begins
+      // inside that value; the reading of the run tells which holds.
+      const CgatsText::SplitRow fieldsOf(r.In(run), sep);
+      const QStringView value = fieldsOf(need);
+      const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+      double v = 0;
+      if (value.size() > number.size() && value.endsWith(number) && FieldNumber(value.chopped(number.size()), v)) {
+        const qsizetype inside = (value.data() - run.constData()) + value.size() - number.size();
+        RunLine left = r, right = r;
+        left.to = inside;
+        right.from = inside;
+        right.fields = 1;
+        right.sure = true;
+        right.startsOpen = false;
+        runLines_[i] = left;
+        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+        continue;
+      }
+    }
     if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);

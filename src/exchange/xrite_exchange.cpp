@@ -176,11 +176,35 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // again, is none, whatever its count.)
       const bool wordsOnly = firstColumn > 0 && !Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue) &&
                              !Exchange::FieldNumber(Field(line, firstColumn + 2), joinedValue);
+      // (Where the identifiers are names, a name there, short of the values,
+      // begins one as well, unless the line after holds a whole row itself
+      // or begins with a running number: then the name is a word of its own
+      // before the block's first row.)
+      const auto nameBegins = [&] {
+        if (!numbered || joinedFields < 1 || (firstColumn > 0 && joinedFields >= firstColumn) || in.AtEnd())
+          return false;
+        const QString idField = Field(line, 2);
+        const QStringView id = CgatsText::TrimBlanksTabs(QStringView(idField));
+        if (id.isEmpty() || !id.front().isLetter() || CgatsText::IsHeaderKeyword(id) ||
+            id.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0)
+          return false;
+        const QString next = CgatsText::ConvertLine(in.NextLine());
+        const QString nextField = Field(next, 1);
+        const QStringView nextFirst = CgatsText::TrimBlanksTabs(QStringView(nextField));
+        // (A running number there begins the block's first row itself.)
+        double number = 0;
+        if (nextFirst.isEmpty() || CgatsText::IsHeaderKeyword(nextFirst) ||
+            nextFirst.compare(QLatin1StringView("END_DATA"), Qt::CaseInsensitive) == 0 ||
+            (Exchange::FieldNumber(nextFirst, number) && number == std::trunc(number)))
+          return false;
+        return CgatsText::FieldCount(next) - 1 < std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
+      };
       if ((joinedFields >= std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1) && !wordsOnly) ||
           (firstColumn > 0 && joinedFields >= firstColumn &&
            Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue)) ||
           (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
-           joinedValue == std::trunc(joinedValue))) {
+           joinedValue == std::trunc(joinedValue)) ||
+          nameBegins()) {
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         const std::int64_t at = in.LineNumber();

@@ -1580,10 +1580,8 @@ struct OpenClass {
   const char* kinds;
 };
 const std::vector<OpenClass> kOpen = {
-    {Layout::MeasureTool, Shape::Plain, "a blank inside the name and the line end lost: + split in three, before fields + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
-    {Layout::XRite, Shape::Names, "break the line inside + join to the next + split in three, before fields"},
 };
 
 }  // namespace
