@@ -1281,7 +1281,8 @@ std::vector<std::string> Check(const Sound& s, const Edited& e, const Outcome& o
                             l->text.startsWith('"') && l->text.mid(1).startsWith(quoted.toUtf8() + '"');
       // (A SOCS record is named as its header values stand, which a record
       // takes from the one before where it sets none.)
-      if (l->rows.size() == 1 && rowLines[r].front() != n && quoted != name && !quoteLed &&
+      // (A row whose lines all stand in a sheet's heading is named by it.)
+      if (l->rows.size() == 1 && !rowLines[r].empty() && rowLines[r].front() != n && quoted != name && !quoteLed &&
           s.layout != Layout::Socs) {
         bool number = false;
         quoted.toDouble(&number);
