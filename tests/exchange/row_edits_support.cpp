@@ -1583,6 +1583,10 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "break the line inside + break the line inside + delete"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"SPECTRUM_TYPE\\t\"Refl\" + join to the next + replace by a word"},
+    {Layout::Quorvel5, Shape::Plain, "write a value another way: - + delete + break the line inside"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\" + join to the next + quote field"},
 };
 
 }  // namespace
