@@ -1025,6 +1025,27 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   const std::int64_t need = layout_.fields;
   const bool cells = layout_.split == RowLayout::Split::AtSeparator;
   const QChar sep = layout_.FieldSeparator();
+  // Parts line i of the run in two: its text to `leftTo` keeps
+  // `leftFields`, its text from `rightFrom` is a line of the run of its
+  // own, of `rightFields`, handed back for its marks.
+  const auto part = [this](std::size_t i, qsizetype leftTo, qsizetype rightFrom, std::int64_t leftFields,
+                           std::int64_t rightFields) -> RunLine& {
+    RunLine right = runLines_[i];
+    runLines_[i].to = leftTo;
+    runLines_[i].fields = leftFields;
+    right.from = rightFrom;
+    right.fields = rightFields;
+    return *runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+  };
+  // Where in the run the next running number begins that runs on a value
+  // (the line end between them lost, nothing in its place), or -1.
+  const auto fusedNumber = [&](QStringView value) -> qsizetype {
+    const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
+    double v = 0;
+    if (value.size() <= number.size() || !value.endsWith(number) || !FieldNumber(value.chopped(number.size()), v))
+      return -1;
+    return (value.data() - run.constData()) + value.size() - number.size();
+  };
   for (std::size_t i = 0; i < runLines_.size(); ++i) {
     const RunLine r = runLines_[i];
     if (cells && namesTold_ && !Numbered() && r.fields == need && layout_.numbersTo >= need && !r.sure &&
@@ -1038,14 +1059,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       const qsizetype word = WordAfterNumber(last);
       if (word > 0) {
         const qsizetype cut = (last.data() - run.constData()) + word;
-        RunLine left = r, right = r;
-        left.to = cut;
-        right.from = cut;
-        right.fields = 1;
+        RunLine& right = part(i, cut, cut, r.fields, 1);
         right.sure = right.inCell = true;
         right.startsOpen = false;
-        runLines_[i] = left;
-        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
         continue;
       }
     }
@@ -1058,19 +1074,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // its last value, the line end between them lost. The row begins
       // inside that value; the reading of the run tells which holds.
       const CgatsText::SplitRow fieldsOf(r.In(run), sep);
-      const QStringView value = fieldsOf(need);
-      const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
-      double v = 0;
-      if (value.size() > number.size() && value.endsWith(number) && FieldNumber(value.chopped(number.size()), v)) {
-        const qsizetype inside = (value.data() - run.constData()) + value.size() - number.size();
-        RunLine left = r, right = r;
-        left.to = inside;
-        right.from = inside;
-        right.fields = 1;
+      if (const qsizetype inside = fusedNumber(fieldsOf(need)); inside >= 0) {
+        RunLine& right = part(i, inside, inside, r.fields, 1);
         right.sure = true;
         right.startsOpen = false;
-        runLines_[i] = left;
-        runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
         continue;
       }
     }
@@ -1091,14 +1098,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         const QStringView rest = text.mid(fields(ids + 1).data() - text.data());
         if (FieldsFitNoRow(CgatsText::SplitRow(rest, sep))) {
           const qsizetype cut = r.from + (fields(ids + 1).data() - (run.constData() + r.from));
-          RunLine left = r, right = r;
-          left.to = cut;
-          left.fields = ids;
-          right.from = cut;
-          right.fields = r.fields - ids;
-          right.words = true;
-          runLines_[i] = left;
-          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
+          part(i, cut, cut, ids, r.fields - ids).words = true;
           continue;
         }
       }
@@ -1116,29 +1116,19 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // that no number leads, where a row's second stands, and a row's
       // fields from it: the next row begins inside that value.
       if (at == 0) {
-        const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
         qsizetype inside = -1;
         std::int64_t within = 0;
         for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
-          const QStringView value = fields(j);
-          double v = 0;
-          if (value.size() > number.size() && value.endsWith(number) &&
-              FieldNumber(value.chopped(number.size()), v) && !NumberLed(fields(j + 1)) &&
-              r.fields - j + 1 >= need) {
-            inside = inside < 0 ? (value.data() - run.constData()) + value.size() - number.size() : -2;
+          const qsizetype at = fusedNumber(fields(j));
+          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + 1 >= need) {
+            inside = inside < 0 ? at : -2;
             within = j;
           }
         }
         if (inside >= 0) {
-          RunLine left = r, right = r;
-          left.to = inside;
-          left.fields = within;
-          right.from = inside;
-          right.fields = r.fields - within + 1;
+          RunLine& right = part(i, inside, inside, within, r.fields - within + 1);
           right.sure = true;
           right.startsOpen = false;
-          runLines_[i] = left;
-          runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
           continue;
         }
       }
@@ -1241,15 +1231,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     }
     if (at <= 1) continue;
     const qsizetype cut = r.from + (fields(at).data() - (run.constData() + r.from));
-    RunLine left = r, right = r;
-    left.to = cells ? cut - 1 : cut;
-    left.fields = at - 1;
-    right.from = cut;
-    right.fields = r.fields - (at - 1);
+    RunLine& right = part(i, cells ? cut - 1 : cut, cut, at - 1, r.fields - (at - 1));
     right.sure = true;
     right.startsOpen = false;
-    runLines_[i] = left;
-    runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
   }
 }
 
