@@ -1248,7 +1248,7 @@ bool DataRows::WordLineAt(const QString& run, std::size_t a) const {
   return FieldsFitNoRow(CgatsText::SplitRow(line, sep));
 }
 
-bool DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
+int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const {
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
@@ -1256,7 +1256,22 @@ bool DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, 0);
-  return Keeps(t, layout_.fields, false);
+  if (Keeps(t, layout_.fields, false)) return 1;
+  // A value written another way ("-", a word) is a mark lost beside the
+  // identifiers: the row still begins at its own first wavelength, where no
+  // other reading of the lines begins one.
+  const std::int64_t p = layout_.wavelengthField;
+  if (p <= ids) return 0;
+  const CgatsText::SplitRow f(QStringView(t), QChar(u'\t'));
+  double v = 0;
+  for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k + 1 <= f.Count(); ++k) {
+    const QStringView value = f(p + 2 * k + 1);
+    if (FieldNumber(value, v)) continue;
+    const qsizetype at = value.data() - t.constData();
+    t.replace(at, value.size(), QLatin1Char('0'));
+    return Keeps(t, layout_.fields, false) ? 2 : 0;
+  }
+  return 0;
 }
 
 void DataRows::ReadRun(DataRow& row) {
@@ -1359,9 +1374,11 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i + 1].line != runLines_[i].line) {
         const QStringView next = runLines_[i + 1].In(run);
         double v = 0;
-        if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next)))
-          first += FirstWord(next);
-        else
+        // (No wavelength is written with a leading zero: a lone piece that
+        // begins with one is a value's rest, which a line break parted.)
+        if (runLines_[i + 1].fields >= 2 && NumberPiece(FirstWord(next))) {
+          if (!first.startsWith(u'0')) first += FirstWord(next);
+        } else
           alone = NumberPiece(FirstWord(next)) && !WholeNumber(first + FirstWord(next).toString(), v);
       }
       // (A line of an odd count of fields ends with a wavelength, or with
@@ -1395,10 +1412,13 @@ void DataRows::ReadRun(DataRow& row) {
         const bool restOfValue = runLines_[i - 2].fields % 2 == 0 && NumberPiece(LastField(back)) &&
                                  NumberPiece(FirstWord(prev)) && joined.count(u'.') + joined.count(u',') <= 1 &&
                                  runLines_[i - 1].line != runLines_[i - 2].line;
-        // (Or a wavelength alone on the line before it, the value its own.)
+        // (Or a wavelength alone on the line before it, the value its own:
+        // a row ends with a value, never with a wavelength, whatever count
+        // the lines before it make with a number's pieces.)
+        const bool wavelengthAlone = runLines_[i - 2].fields == 1;
         if (WholeNumber(FirstWord(back), before) && now <= before &&
             !back.contains(QLatin1Char('"')))
-          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue ? i - 1 : i].sure = true;
+          runLines_[since - runLines_[i - 1].fields >= need && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
       }
       since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
     }
@@ -1624,7 +1644,7 @@ void DataRows::ReadRun(DataRow& row) {
       // identifiers, each of its kind there, are a row that lost them, and
       // take nothing from another: it loses its marks as a row short of its
       // fields does.)
-      const bool idsLost = unquoted && count == need - layout_.identifiers && IdsLostAt(run, a, b);
+      const int idsLost = unquoted && count == need - layout_.identifiers ? IdsLostAt(run, a, b) : 0;
       // Where rows span lines, a line of its own past the count takes no
       // other row's fields: it loses its count alone; and a row over lines
       // that runs past its count by more than a line break inside a field
@@ -1638,7 +1658,7 @@ void DataRows::ReadRun(DataRow& row) {
       const bool spans = layout_.spansLines;
       const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
-                          : idsLost       ? 1
+                          : idsLost > 0   ? idsLost
                           : unquoted || idsRunOn ? 3
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
@@ -1810,7 +1830,7 @@ void DataRows::ReadRun(DataRow& row) {
       // of that line, which loses one, stands as the file's row it is.
       if (rowsQuoted_ && multi && countBefore >= need && lostWhole >= 0 && lost >= 2 &&
           count - wordFields > wholeAt_) [[unlikely]] {
-        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b, b);
+        if (b == wholeLine + 1) takesRow = r.fields == need - layout_.identifiers && IdsLostAt(run, b, b) == 1;
         if (takesRow) lost = std::max(lost, lostWhole + 2);
       }
       if (countBefore < need || !multi) {
