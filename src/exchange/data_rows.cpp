@@ -1139,8 +1139,17 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // that begins with the tail of a quoted text a line break cut is the
       // rest of an identifier line, whose quoted fields are its own row's;
       // a quoted text after a word, a keyword's, begins none.)
+      // (An identifier line holds its identifiers quoted, each of them that
+      // the line holds: a quoted field before a number there is a value
+      // written another way, a quoted wavelength, no row's start.)
+      const auto quotedIds = [&](std::int64_t j) {
+        for (std::int64_t k = j; k < j + layout_.identifiers && k <= r.fields; ++k)
+          if (!fields(k).startsWith(QLatin1Char('"'))) return false;
+        return true;
+      };
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
-        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1))) at = j;
+        if (fields(j).startsWith(QLatin1Char('"')) && r.fields != 2 && NumberPiece(fields(j - 1)) && quotedIds(j))
+          at = j;
       // Where rows hold pairs, a wavelength that goes back on the one a pair
       // before it on the line begins the next row's run (a row's last pair,
       // then the next row's first, its identifier line lost). (Its value on
@@ -1252,7 +1261,7 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
   // Only where a row's fields after its identifiers carry a mark of their
   // kind do lines of them tell so.
   const std::int64_t ids = layout_.identifiers;
-  if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return false;
+  if (layout_.wavelengthField <= ids && layout_.numbersFrom <= ids) return 0;
   QString t;
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, 0);

@@ -298,6 +298,13 @@ class Reader {
           const QString converted = ConvertLine(next);
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
+          // A header's keyword line among them holds none of its fields: no
+          // row holds one. Passed over, and said as what it is.
+          if (!open && fields < expectedFields_ && CgatsText::IsHeaderKeyword(Field(converted, 1))) [[unlikely]] {
+            f_.NoteKeywordLine(Path(), LineNumber() + 1, Field(converted, 1).toString());
+            lines_.Skip();
+            continue;
+          }
           if (!open && CgatsText::TrimBlanksTabs(next).startsWith(u'"') && (have > ids || have + fields > expectedFields_))
             break;
           // A line that ends with the next row's identifiers (its line end

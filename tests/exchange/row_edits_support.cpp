@@ -1583,8 +1583,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"SPECTRUM_TYPE\\t\"Refl\" + join to the next + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\" + join to the next + quote field"},
     {Layout::ColorMunki, Shape::Plain, "drop field + add a field at the end"},
     {Layout::ColorMunki, Shape::Plain, "drop field + break the line inside + add a field at the end"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + split before field + join to the next"},
