@@ -1266,19 +1266,45 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, 0);
   if (Keeps(t, layout_.fields, false)) return 1;
-  // A value written another way ("-", a word) is a mark lost beside the
-  // identifiers: the row still begins at its own first wavelength, where no
-  // other reading of the lines begins one.
+  // A value written another way ("-", a word), or lost (a pair's line that
+  // holds its wavelength alone), is a mark lost beside the identifiers: the
+  // row still begins at its own first wavelength, where no other reading of
+  // the lines begins one.
   const std::int64_t p = layout_.wavelengthField;
   if (p <= ids) return 0;
-  const CgatsText::SplitRow f(QStringView(t), QChar(u'\t'));
+  CgatsText::SplitRow f(QStringView(t), QChar(u'\t'));
+  f.DropTrailingEmpty();
   double v = 0;
-  for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k + 1 <= f.Count(); ++k) {
-    const QStringView value = f(p + 2 * k + 1);
-    if (FieldNumber(value, v)) continue;
-    const qsizetype at = value.data() - t.constData();
-    t.replace(at, value.size(), QLatin1Char('0'));
-    return Keeps(t, layout_.fields, false) ? 2 : 0;
+  if (f.Count() == layout_.fields) {
+    for (std::int64_t k = 0; k < layout_.wavelengths && p + 2 * k + 1 <= f.Count(); ++k) {
+      const QStringView value = f(p + 2 * k + 1);
+      if (FieldNumber(value, v)) continue;
+      const qsizetype at = value.data() - t.constData();
+      t.replace(at, value.size(), QLatin1Char('0'));
+      return Keeps(t, layout_.fields, false) ? 2 : 0;
+    }
+    return 0;
+  }
+  if (f.Count() != layout_.fields - 1) return 0;
+  // (The value lost stands after the wavelength of the pair before the one
+  // where the row's run first stops, whose wavelength field then holds a
+  // value; or after the last, where the run never stops.)
+  std::int64_t k = 0;
+  double start = 0, step = 0;
+  for (; k < layout_.wavelengths && p + 2 * k <= f.Count(); ++k) {
+    double nm = 0;
+    if (!WholeNumber(f(p + 2 * k), nm) || (k == 1 && (step = nm - start) <= 0) ||
+        (k >= 2 && nm != start + static_cast<double>(k) * step) ||
+        (p + 2 * k + 1 <= f.Count() && !FieldNumber(f(p + 2 * k + 1), v)))
+      break;
+    if (k == 0) start = nm;
+  }
+  for (const std::int64_t at : {k - 1, k}) {
+    if (at < 0 || p + 2 * at > f.Count()) continue;
+    const QStringView nm = f(p + 2 * at);
+    QString with = t;
+    with.insert(nm.data() + nm.size() - t.constData(), QStringLiteral("\t0"));
+    if (Keeps(with, layout_.fields, false)) return 2;
   }
   return 0;
 }
@@ -1650,10 +1676,13 @@ void DataRows::ReadRun(DataRow& row) {
       // first wavelength holds none: the lines after it are its own.)
       const bool noSpectrum = rowsQuoted_ && layout_.wavelengthField > 0 && count < layout_.wavelengthField;
       // (Lines that begin so and hold exactly the fields after a row's
-      // identifiers, each of its kind there, are a row that lost them, and
-      // take nothing from another: it loses its marks as a row short of its
-      // fields does.)
-      const int idsLost = unquoted && count == need - layout_.identifiers ? IdsLostAt(run, a, b) : 0;
+      // identifiers, each of its kind there, or but one value, are a row
+      // that lost them, and take nothing from another: it loses its marks
+      // as a row short of its fields does, and the value's beside them.)
+      const int idsLost =
+          unquoted && count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers
+              ? IdsLostAt(run, a, b)
+              : 0;
       // Where rows span lines, a line of its own past the count takes no
       // other row's fields: it loses its count alone; and a row over lines
       // that runs past its count by more than a line break inside a field

@@ -487,7 +487,7 @@ class DataRows {
   // row after its identifiers, each of the kind the layout marks there: a
   // row whose identifiers were lost (RowLayout::quoteBeginsRow). The marks
   // such a row loses: 1, its identifiers; 2, where one of its values holds
-  // no number as well; or 0, no such row.
+  // no number or is lost as well; or 0, no such row.
   [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();

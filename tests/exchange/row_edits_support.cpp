@@ -1593,7 +1593,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "replace by a word + empty + drop field"},
     {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
 };
 
