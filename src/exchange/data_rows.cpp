@@ -602,10 +602,16 @@ bool DataRows::SureStart(const Line& l) {
   if (rowsQuoted_ && l.quoted) {
     if (!runLines_.empty() && lastIdsOnly_) return false;
     // So does one after a line of values that ends with some of the next
-    // row's identifiers (its line end lost), which it holds the rest of.
-    if (!runLines_.empty() && l.fields < layout_.identifiers) {
+    // row's identifiers (its line end lost), which it holds the rest of, or
+    // the rest of them and of that row (a line break after one of them),
+    // no more than a row's fields with them. (A line of a row's identifiers
+    // exactly, as every identifier line is written, is looked at no further.)
+    if (!runLines_.empty() &&
+        (l.fields < layout_.identifiers || (l.fields > layout_.identifiers && l.fields < wholeAt_))) [[unlikely]] {
       const std::int64_t tail = QuotedTail();
-      if (tail > 0 && tail + l.fields <= layout_.identifiers) return false;
+      if (tail > 0 && (tail + l.fields <= layout_.identifiers ||
+                       (tail < layout_.identifiers && tail + l.fields <= wholeAt_)))
+        return false;
     }
     // An identifier line holds the row's identifiers, or fewer, each quoted
     // (one whose line end came early): a line short of them with a field

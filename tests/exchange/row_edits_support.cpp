@@ -1592,7 +1592,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
     {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
 };
 
