@@ -892,8 +892,30 @@ bool DataRows::Gather(DataRow& row) {
           !HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) {
         // (Where rows past a block are counted, a keyword line may begin the
         // reader's next block or section and ends them; another line of
-        // words is passed over as the block's own rows pass it, unsaid.)
-        if (counting_ && l.keyword) break;
+        // words is passed over as the block's own rows pass it, unsaid. So
+        // is a keyword line inside a row short of its fields whose next line
+        // is a piece of a row's values, led by a number: no header holds
+        // such a line, so the keyword begins none. BEGIN_DATA begins a
+        // block, whatever follows.)
+        if (counting_ && l.keyword) {
+          bool inRow = false;
+          if (rowHave < layout_.fields && !FirstWord(t).startsWith(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive))
+              [[unlikely]] {
+            const std::int64_t at = in_.LineNumber();
+            Line next;
+            in_.Skip();
+            while (!in_.AtEnd()) {
+              Prepare(in_.NextLine(), next);
+              if (!next.noField) break;
+              in_.Skip();
+            }
+            inRow = !in_.AtEnd() && !next.wordLed && !next.endData && !next.noRow;
+            in_.BackTo(at);
+            aheadLine_ = -1;
+            Ahead();
+          }
+          if (!inRow) break;
+        }
         // (One that holds a row's fields, the format's names again, is named
         // by its word: it is short of none.)
         if (!counting_ && l.fields >= need && !t.isEmpty() && t.front().isLetter())
