@@ -2298,7 +2298,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       const QStringView first = row.fields(1);
       // (Where a row's fields are numbers or quoted texts, a word begins none.)
       const bool marks = layout_.numberField > 1 || layout_.numbersFrom > 0 || layout_.wavelengthField > 0;
-      if (first.isEmpty() || first.front() == u'#' || row.Cut() ||
+      // (Where rows begin with a quoted identifier, a row that begins with
+      // one and that the end of the file cut is a row of the file as well,
+      // where all are counted: no reader reads on with it.)
+      const bool cutRow = row.Cut() && !(all && rowsQuoted_ && first.startsWith(u'"'));
+      if (first.isEmpty() || first.front() == u'#' || cutRow ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         // Inside the block, a keyword line with a whole row of it right
