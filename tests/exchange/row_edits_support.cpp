@@ -1594,7 +1594,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + break the line inside + a blank inside the name and the line end lost:"},
-    {Layout::XRite, Shape::Plain, "drop field + write a value another way: exponent + break the line inside"},
     {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + TAB inside field + TAB inside field"},
 };
 
