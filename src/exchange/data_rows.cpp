@@ -44,6 +44,9 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       layout_(layout),
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
+  // (A layout whose header gave no count tells no row's end from its
+  // fields: each line is a row, however many it holds.)
+  countGiven_ = layout_.fields > 0;
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
   // Only converted lines are joined: each ends with the TAB that parts its
@@ -1298,7 +1301,7 @@ void DataRows::ReadRun(DataRow& row) {
   if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
       !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
     nextNumber = std::numeric_limits<double>::infinity();
-  CutInsideLines(run, nextNumber);
+  if (countGiven_) CutInsideLines(run, nextNumber);
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
@@ -2139,7 +2142,10 @@ bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
-  const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  // Where the file ends, the rows said to stand outside a block (before
+  // it, where its BEGIN_DATA came late) are none of those missing.
+  RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  if (ended_ == End::FileEnd) past.rows = f_.RowsSaidOutside();
   // (Counted as the file's count has them: the rows before the block too;
   // of a run read in more than one way alike, the fewest rows any of those
   // readings holds, as the file holds no more.)
@@ -2251,7 +2257,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // its count holds fields that are none of a row's, a line of words its
     // line end lost ran into.)
     const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += rowsQuoted_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

@@ -1595,8 +1595,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: inf"},
     {Layout::XRite, Shape::Names, "split in three, before fields + split before field + join to the next"},
     {Layout::XRite, Shape::Names, "join to the next + drop field + split in three, before fields"},
-    {Layout::XRite, Shape::Plain, "delete + replace by \"#\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + join to the next"},
 };
 
 }  // namespace
