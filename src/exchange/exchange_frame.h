@@ -163,9 +163,13 @@ class ImportFrame {
   // `need` already, with a line of a value's rest, but for one that begins
   // with the running number after the joined row's `number`, where that is
   // known, which begins the next row). `converted`: the layout's fields are
-  // parted by blanks too (CgatsText::ConvertLine).
+  // parted by blanks too (CgatsText::ConvertLine). `values`: the columns
+  // (from 1, first and last) that hold numbers, or none: a line that no
+  // number leads, where the joined row's next field or the rest of its last
+  // would stand in one of them, goes on with no row of it.
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
-                                     bool converted, double number = -1);
+                                     bool converted, double number = -1,
+                                     std::pair<std::int64_t, std::int64_t> values = {0, 0});
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would

@@ -211,7 +211,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
-        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number));
+        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
+                                                                         {firstColumn, firstColumn + spectral - 1}));
         if (wanted > 0) {
           --wanted;
           joinedRow = 1;

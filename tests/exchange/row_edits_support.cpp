@@ -1593,8 +1593,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + insert a line before \"NUMBER_OF_SETS\\t14\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: comma"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: inf"},
-    {Layout::XRite, Shape::Names, "split in three, before fields + split before field + join to the next"},
-    {Layout::XRite, Shape::Names, "join to the next + drop field + split in three, before fields"},
 };
 
 }  // namespace
