@@ -551,6 +551,17 @@ bool DataRows::SureStart(const Line& l) {
     if (rowsQuoted_ && layout_.wavelengthField > 0 && !l.quoted) [[unlikely]] {
       if (NumberLed(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)))) return false;
     }
+    // Where rows begin with a running number, a whole line after a row's
+    // that a zero, a point or a sign leads begins with no running number
+    // (none is written so, nor runs on to 0 from a row before): it begins
+    // with a value's rest, a line break inside that value, and so no row
+    // for sure; the run's reading tells which row it goes on.
+    if (Numbered() && !runLines_.empty()) {
+      const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+      const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
+      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+') [[unlikely]]
+        return false;
+    }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
     // next running number, may be that row broken inside its number: the
@@ -1608,9 +1619,12 @@ void DataRows::ReadRun(DataRow& row) {
       // where rows begin with a quote mark, their lines up to the next one.)
       // (Where rows stand on one line, two over, a line break inside a field
       // of a row one over: see below.)
+      // (A line of more than a row's fields goes on up to two rows' fields:
+      // where the header announces more fields than its format names, two
+      // rows of those, as its rows may hold them.)
       if (multi &&
           (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
-          !(overfull && count - 1 <= 2 * wholeAt_))
+          !(overfull && count - 1 <= 2 * std::max(wholeAt_, layout_.announcedFields)))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
