@@ -1592,11 +1592,9 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + insert a line before \"NUMBER_OF_SETS\\t14\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: comma"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: inf"},
-    {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + empty + drop field"},
-    {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
 };
 
 }  // namespace
