@@ -174,8 +174,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // other fields may stand on the lines after.)
       // (A line of words where a row's values stand, the format's names
       // again, is none, whatever its count.)
-      const bool wordsOnly = firstColumn > 0 && !Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue) &&
-                             !Exchange::FieldNumber(Field(line, firstColumn + 2), joinedValue);
+      const bool wordsOnly = ImportFrame::JoinedWordsOnly(line, firstColumn);
       // (Where the identifiers are names, a name there, short of the values,
       // begins one as well, unless the line after holds a whole row itself
       // or begins with a running number: then the name is a word of its own
