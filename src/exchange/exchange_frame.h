@@ -174,8 +174,10 @@ class ImportFrame {
   // whatever its count.
   static bool JoinedWordsOnly(const QString& line, std::int64_t column);
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
-                                     bool converted, double number = -1,
-                                     std::pair<std::int64_t, std::int64_t> values = {0, 0});
+                                     bool converted, double number, std::pair<std::int64_t, std::int64_t> values);
+  // The same where the value columns are not told.
+  static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
+                                     bool converted, double number = -1);
   // Leaves out a specimen whose row holds a spectral value or wavelength
   // field in which the readers' conversion finds no number at its start
   // ("nan", "inf", "n/a", "-", a word, an empty field): read as 0, it would

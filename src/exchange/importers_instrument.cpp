@@ -263,8 +263,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
           const QString name = Field(line, 3).trimmed();
           joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
           const std::int64_t at = in.LineNumber();
-          f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, formatFields, true, false, -1,
-                                                                         {first, std::max(formatFields, declaredFields)}));
+          f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, formatFields, true, false));
           ++rowsRead;
         }
         blockMet = true;
