@@ -1099,7 +1099,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
-    if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
+    // (Where the header announces a field more than a row's, a line of no
+    // more than that may hold the next row's head as well: where the run's
+    // lines after it go on with that row's rest.)
+    std::int64_t later = 0;  // the fields of the run's lines after this one, up to a sure start
+    if (Numbered() && r.fields > need && r.fields <= wholeAt_)
+      for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) later += runLines_[k].fields;
+    if (r.fields <= wholeAt_ && !rowsQuoted_ && later == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
@@ -1121,7 +1127,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
       }
     }
-    if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
+    if (Numbered() && (r.fields > wholeAt_ || later > 0) && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;
@@ -1138,7 +1144,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         std::int64_t within = 0;
         for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
           const qsizetype at = fusedNumber(fields(j));
-          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + 1 >= need) {
+          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + later >= need) {
             inside = inside < 0 ? at : -2;
             within = j;
           }

@@ -1595,7 +1595,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + empty + drop field"},
-    {Layout::MeasureTool, Shape::Plain, "TAB inside field + break the line inside + a blank inside the name and the line end lost:"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + insert a line before \"SPECTRUM_TYPE\\t\"Refl\""},
     {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + insert a line before \"END_DATA\""},
 };
