@@ -124,9 +124,7 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
       double joinedValue = 0;
       // (A line of words where a row's wavelength and value stand, the
       // format's names again, is none, whatever its count.)
-      const bool wordsOnly = firstNmColumn > 0 && !Field(line, 2).startsWith(u'"') &&
-                             !Exchange::FieldNumber(Field(line, firstNmColumn + 1), joinedValue) &&
-                             !Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue);
+      const bool wordsOnly = !Field(line, 2).startsWith(u'"') && ImportFrame::JoinedWordsOnly(line, firstNmColumn);
       const bool joinedRow = (joinedFields >= need && !wordsOnly) ||
                              (joinedFields > 0 && Field(line, 2).startsWith(u'"')) ||
                              (firstNmColumn > 0 && joinedFields > firstNmColumn &&

@@ -44,6 +44,9 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       layout_(layout),
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
+  // (A layout whose header gave no count tells no row's end from its
+  // fields: each line is a row, however many it holds.)
+  countGiven_ = layout_.fields > 0;
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
   // Only converted lines are joined: each ends with the TAB that parts its
@@ -547,6 +550,17 @@ bool DataRows::SureStart(const Line& l) {
     // the run's reading tells which row it goes on.
     if (rowsQuoted_ && layout_.wavelengthField > 0 && !l.quoted) [[unlikely]] {
       if (NumberLed(FirstWord(l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text)))) return false;
+    }
+    // Where rows begin with a running number, a whole line after a row's
+    // that a zero, a point or a sign leads begins with no running number
+    // (none is written so, nor runs on to 0 from a row before): it begins
+    // with a value's rest, a line break inside that value, and so no row
+    // for sure; the run's reading tells which row it goes on.
+    if (Numbered() && !runLines_.empty()) {
+      const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+      const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
+      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+') [[unlikely]]
+        return false;
     }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
@@ -1113,7 +1127,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         continue;
       }
     }
-    if (r.fields <= wholeAt_ && !rowsQuoted_) continue;
+    // (Where the header announces a field more than a row's, a line of no
+    // more than that may hold the next row's head as well: where the run's
+    // lines after it go on with that row's rest.)
+    std::int64_t later = 0;  // the fields of the run's lines after this one, up to a sure start
+    if (Numbered() && r.fields > need && r.fields <= wholeAt_)
+      for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) later += runLines_[k].fields;
+    if (r.fields <= wholeAt_ && !rowsQuoted_ && later == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
@@ -1135,7 +1155,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
       }
     }
-    if (Numbered() && r.fields > wholeAt_ && RunNumbered()) {
+    if (Numbered() && (r.fields > wholeAt_ || later > 0) && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;
@@ -1152,7 +1172,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         std::int64_t within = 0;
         for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
           const qsizetype at = fusedNumber(fields(j));
-          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + 1 >= need) {
+          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + later >= need) {
             inside = inside < 0 ? at : -2;
             within = j;
           }
@@ -1380,7 +1400,7 @@ void DataRows::ReadRun(DataRow& row) {
   if (Numbered() && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1 && ahead_.whole && !ahead_.endData &&
       !WholeNumber(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)), nextNumber))
     nextNumber = std::numeric_limits<double>::infinity();
-  CutInsideLines(run, nextNumber);
+  if (countGiven_) CutInsideLines(run, nextNumber);
   const std::size_t m = runLines_.size();
   for (RunLine& r : runLines_)
     r.holdsNumber = HoldsNumber(CgatsText::SplitRow(r.In(run), sep));
@@ -1692,9 +1712,12 @@ void DataRows::ReadRun(DataRow& row) {
       // where rows begin with a quote mark, their lines up to the next one.)
       // (Where rows stand on one line, two over, a line break inside a field
       // of a row one over: see below.)
+      // (A line of more than a row's fields goes on up to two rows' fields:
+      // where the header announces more fields than its format names, two
+      // rows of those, as its rows may hold them.)
       if (multi &&
           (rowsQuoted_ ? count - wholeAt_ > wholeAt_ : count - (layout_.spansLines ? 1 : 2) > wholeAt_) &&
-          !(overfull && count - 1 <= 2 * wholeAt_))
+          !(overfull && count - 1 <= 2 * std::max(wholeAt_, layout_.announcedFields)))
         break;
       const bool emptyLast = layout_.lastFieldText && r.endsInTab && count == need - 1;
       const bool counted = (count >= need && count <= wholeAt_) || emptyLast;
@@ -2229,7 +2252,10 @@ bool DataRows::NoteRowsEnded() {
   if ((ended_ != End::EndData && ended_ != End::FileEnd) || read_ >= announced_) return false;
   // The rows after an early END_DATA are not missing: they stand in the
   // file, outside the block, unread, and are said so with their lines.
-  const RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  // Where the file ends, the rows said to stand outside a block (before
+  // it, where its BEGIN_DATA came late) are none of those missing.
+  RowsPast past = ended_ == End::EndData ? PastEndData() : RowsPast{};
+  if (ended_ == End::FileEnd) past.rows = f_.RowsSaidOutside();
   // (Counted as the file's count has them: the rows before the block too;
   // of a run read in more than one way alike, the fewest rows any of those
   // readings holds, as the file holds no more.)
@@ -2345,7 +2371,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // its count holds fields that are none of a row's, a line of words its
     // line end lost ran into.)
     const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += rowsQuoted_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

@@ -540,6 +540,9 @@ class DataRows {
   // Where rows stand on one line: the most fields a row split over lines
   // may hold, past the layout's (RowLayout::announcedFields).
   std::int64_t widest_ = 0;
+  // The layout gave a row's field count (RowLayout::fields above 0): without
+  // one, each line is a row.
+  bool countGiven_ = true;
   // Rows stand on one line and begin with texts, their numbers from
   // RowLayout::numbersFrom on (SureStart).
   bool namesLead_ = false;

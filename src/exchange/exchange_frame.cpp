@@ -264,6 +264,21 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
 
 std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
                                          bool numbered, bool converted, double number) {
+  return PassJoinedRest(in, have, need, numbered, converted, number, {0, 0});
+}
+
+bool ImportFrame::JoinedWordsOnly(const QString& line, std::int64_t column) {
+  double v = 0;
+  return column > 0 && !FieldNumber(CgatsText::Field(line, column + 1), v) &&
+         !FieldNumber(CgatsText::Field(line, column + 2), v);
+}
+
+std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
+                                         bool numbered, bool converted, double number,
+                                         std::pair<std::int64_t, std::int64_t> values) {
+  const auto valueAt = [&](std::int64_t column) {
+    return column > need || (values.first > 0 && column >= values.first && column <= values.second);
+  };
   // (One that holds all its fields may still go on with the line after it:
   // a line break inside its last value.)
   for (bool atFirst = true; (have < need || (atFirst && have == need)) && !in.AtEnd(); atFirst = false) {
@@ -285,6 +300,10 @@ std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t
                       !(have >= need && number >= 0 && FieldNumber(first, v) && v == number + 1);
     if (numbered ? FieldNumber(first, v) && v == std::trunc(v) && !rest : !NumberLed(first)) break;
     if (have + count - 1 > need) break;
+    // (A word is no value, nor the rest of one: where the row's next field
+    // and the rest of its last both stand where values do, it begins the
+    // next row, a name its line break parted from its values.)
+    if (!NumberLed(first) && valueAt(have) && valueAt(have + 1)) break;
     have += count;
     in.Skip();
   }

@@ -163,7 +163,19 @@ class ImportFrame {
   // `need` already, with a line of a value's rest, but for one that begins
   // with the running number after the joined row's `number`, where that is
   // known, which begins the next row). `converted`: the layout's fields are
-  // parted by blanks too (CgatsText::ConvertLine).
+  // parted by blanks too (CgatsText::ConvertLine). `values`: the columns
+  // (from 1, first and last) that hold numbers, or none: a line that no
+  // number leads, where the joined row's next field or the rest of its last
+  // would stand in one of them, goes on with no row of it.
+  // Whether a converted BEGIN_DATA line holds words only where a row's
+  // first two spectral fields would stand, after its keyword (`column`, the
+  // first of them, from 1 as in a row, or 0 where the format names none):
+  // such a line (the format's names again) holds no row joined on,
+  // whatever its count.
+  static bool JoinedWordsOnly(const QString& line, std::int64_t column);
+  static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
+                                     bool converted, double number, std::pair<std::int64_t, std::int64_t> values);
+  // The same where the value columns are not told.
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
                                      bool converted, double number = -1);
   // Leaves out a specimen whose row holds a spectral value or wavelength

@@ -174,8 +174,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // other fields may stand on the lines after.)
       // (A line of words where a row's values stand, the format's names
       // again, is none, whatever its count.)
-      const bool wordsOnly = firstColumn > 0 && !Exchange::FieldNumber(Field(line, firstColumn + 1), joinedValue) &&
-                             !Exchange::FieldNumber(Field(line, firstColumn + 2), joinedValue);
+      const bool wordsOnly = ImportFrame::JoinedWordsOnly(line, firstColumn);
       // (Where the identifiers are names, a name there, short of the values,
       // begins one as well, unless the line after holds a whole row itself
       // or begins with a running number: then the name is a word of its own
@@ -211,7 +210,8 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
-        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number));
+        f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
+                                                                         {firstColumn, firstColumn + spectral - 1}));
         if (wanted > 0) {
           --wanted;
           joinedRow = 1;

@@ -1585,16 +1585,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::ColorMunki, Shape::Plain, "drop field + add a field at the end"},
     {Layout::ColorMunki, Shape::Plain, "drop field + break the line inside + add a field at the end"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + split before field + join to the next"},
-    {Layout::XRite, Shape::Names, "split in three, before fields + split before field + join to the next"},
-    {Layout::XRite, Shape::Names, "join to the next + drop field + split in three, before fields"},
-    {Layout::XRite, Shape::Plain, "delete + replace by \"#\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
-    {Layout::MeasureTool, Shape::Plain, "TAB inside field + break the line inside + a blank inside the name and the line end lost:"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + TAB inside field + TAB inside field"},
 };
 
 }  // namespace
