@@ -1587,8 +1587,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"SPECTRUM_TYPE\\t\"Refl\" + join to the next + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "write a value another way: - + delete + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"Quorvel\\t5.0\" + join to the next + quote field"},
-    {Layout::ColorMunki, Shape::Plain, "drop field + add a field at the end"},
-    {Layout::ColorMunki, Shape::Plain, "drop field + break the line inside + add a field at the end"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + split before field + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + insert a line before \"NUMBER_OF_SETS\\t14\""},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + delete + write a value another way: comma"},
