@@ -1595,6 +1595,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Names, "join to the next + drop field + split in three, before fields"},
     {Layout::XRite, Shape::Plain, "delete + replace by \"#\" + insert a line before \"BEGIN_DATA\""},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + drop field + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "join to the next + split before field + break the line inside"},
+    {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
+    {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "replace by a word + empty + drop field"},
+    {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
 };
 
 }  // namespace
