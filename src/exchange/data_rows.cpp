@@ -1060,11 +1060,15 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     return *runLines_.insert(runLines_.begin() + static_cast<std::ptrdiff_t>(i) + 1, right);
   };
   // Where in the run the next running number begins that runs on a value
-  // (the line end between them lost, nothing in its place), or -1.
+  // (the line end between them lost, nothing in its place), or -1. Digits
+  // after an exponent's mark are the exponent's own: a writer gives it its
+  // full width, so a number cut from them would leave a value of another
+  // magnitude, never the one written.
   const auto fusedNumber = [&](QStringView value) -> qsizetype {
     const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
     double v = 0;
-    if (value.size() <= number.size() || !value.endsWith(number) || !FieldNumber(value.chopped(number.size()), v))
+    if (value.size() <= number.size() || !value.endsWith(number) ||
+        value.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !FieldNumber(value.chopped(number.size()), v))
       return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };

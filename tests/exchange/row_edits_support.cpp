@@ -1600,6 +1600,10 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel3, Shape::Plain, "break the line inside + join to the next + join to the next"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + empty + drop field"},
     {Layout::XRite, Shape::Plain, "empty + insert a line before \"END_DATA\" + delete"},
+    {Layout::MeasureTool, Shape::Plain, "TAB inside field + break the line inside + a blank inside the name and the line end lost:"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + insert a line before \"SPECTRUM_TYPE\\t\"Refl\""},
+    {Layout::Quorvel5, Shape::Plain, "join to the next + replace by a word + insert a line before \"END_DATA\""},
+    {Layout::XRite, Shape::Plain, "insert a line before \"BEGIN_DATA\" + TAB inside field + TAB inside field"},
 };
 
 }  // namespace
