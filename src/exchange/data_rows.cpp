@@ -158,6 +158,17 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     }
     const QString& src = heading ? rest : raw;
     l.noField = layout_.HoldsNoField(src);
+    // Those cells are a row's head only where they begin as a row does, or
+    // hold a row's numbers (a row that lost its name too): where the
+    // block's names are words, fewer cells that a number or an empty cell
+    // leads are the heading's own, which its format ignores (a cell put on
+    // after its last name).
+    if (heading && namesTold_ && !l.noField && (NumberLed(src) || src.startsWith(layout_.separator))) [[unlikely]] {
+      const CgatsText::SplitRow cells(QStringView(src), layout_.separator);
+      std::int64_t held = cells.Count();
+      while (held > 0 && CgatsText::TrimBlanksTabs(cells(held)).isEmpty()) --held;
+      l.noField = held < layout_.fields - layout_.numbersFrom + 1;
+    }
     l.noRow = l.noField;
     if (l.noField) return;
     // A blank at the end of a line would be one more, empty, field.
@@ -723,6 +734,8 @@ void DataRows::TellNamesFurtherOn() {
   Line l;
   while (!in_.AtEnd()) {
     const QString& raw = in_.NextLine();
+    // (Prepare sets Line::empty, and only Gather clears it.)
+    l.empty = false;
     Prepare(raw, l);
     if (!l.noField && !l.empty) {
       const QStringView first = FirstWord(l.asItStands ? QStringView(raw) : QStringView(l.text));
@@ -859,6 +872,15 @@ bool DataRows::Gather(DataRow& row) {
     namesKnown_ = true;
     namesTold_ = !NumberLed(FirstWord(ahead_.asItStands ? QStringView(in_.NextLine()) : QStringView(ahead_.text)));
     if (!namesTold_ && !ahead_.whole) TellNamesFurtherOn();
+    // The heading's cells past its names, read again once told, may be the
+    // heading's own.
+    if (namesTold_ && headingLine_ != 0 && aheadLine_ == headingLine_) [[unlikely]] {
+      aheadLine_ = -1;
+      if (NoRow(Ahead())) {
+        Skip();
+        return Gather(row);
+      }
+    }
   }
   // (The run's running number is read when a line after its first asks.)
   runNumbered_ = false;

@@ -100,6 +100,8 @@ struct RowLayout {
   // `headingCells` cells name its columns, or 0: the cells after them (a
   // row's head that a lost line end joined on) are read as a line of the
   // block, the heading's own cells as none (a ColorMunki heading line).
+  // Where the rows' names are words, cells after them that begin no name
+  // and hold fewer than a row's numbers are the heading's own too.
   std::int64_t headingCells = 0;
   // END_DATA ends the block. The spreadsheet layouts have none: their rows
   // run to the end of the file.

@@ -1622,7 +1622,9 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     const char* reader;
     const char* what;
     Edit edit;
-    const char* kept;   // the names kept, in order ("_3": row 3, without a name), or "" for none
+    // the names kept, in order ("_3": row 3, without a name; "=": an empty
+    // line's specimen), or "" for none
+    const char* kept;
     const char* said;   // part of the message (%1: the file, %2: the line the edit names), or "" for none
     const char* notSaid = nullptr;  // what the message must not say
     const char* alsoSaid = "";      // another part of it
@@ -1999,6 +2001,45 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return 1;
        },
        "S02 S03 S04 S05", "line %2 (\"S01\"): its row is split over lines 1 and 2 by a line break inside"},
+      // A cell put on after the heading's names that begins no row (a
+      // number, where the rows' names are words) is the heading's own: its
+      // format ignores it, and the first row stays the first line's, named
+      // by it where it is damaged. Cells that hold a row's numbers are a
+      // row that a lost line end joined on, its name lost with it.
+      {"ColorMunki", "a number put on after the heading's names",
+       [](QList<QByteArray>& l) {
+         l[0] += ",0.5";
+         return 0;
+       },
+       all, ""},
+      {"ColorMunki", "an empty cell and a number put on after the heading's names",
+       [](QList<QByteArray>& l) {
+         l[0] += ",,0.5";
+         return 0;
+       },
+       all, ""},
+      {"ColorMunki", "a number put on after the heading's names, the first row's name lost",
+       [](QList<QByteArray>& l) {
+         l[0] += ",0.5";
+         l[1] = l[1].mid(l[1].indexOf(',') + 1);
+         return 2;
+       },
+       "S02 S03 S04 S05", "line %2 (\"50\"): its row holds 39 fields where the file's layout has 40", "(\"0.5\")"},
+      {"ColorMunki", "a number put on after the heading's names, an empty line, then the first row without its name",
+       [](QList<QByteArray>& l) {
+         l[0] += ",0.5";
+         l[1] = l[1].mid(l[1].indexOf(',') + 1);
+         l.insert(1, "");
+         return 3;
+       },
+       "= S02 S03 S04 S05", "line %2 (\"50\"): its row holds 39 fields where the file's layout has 40", "(\"0.5\")"},
+      {"ColorMunki", "a row without its name joined on after the heading's names",
+       [](QList<QByteArray>& l) {
+         l[0] += "," + l[1].mid(l[1].indexOf(',') + 1);
+         l.removeAt(1);
+         return 1;
+       },
+       "S02 S03 S04 S05", "line %2 (\"50\"): its row holds 39 fields where the file's layout has 40"},
       // A name that keeps its quote marks (X-Rite's SAMPLE_NAME), shortened
       // in the message: one quote mark on each side.
       {"X-Rite", "a quoted name of 5002 characters in a short row",
@@ -2783,6 +2824,12 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     ASSERT_EQ(r.w->gnspec, kept.size()) << r.said.toStdString();
     for (qsizetype n = 0; n < kept.size(); ++n) {
       const Specimen& s = *r.w->RowSpecimen(n);
+      if (kept[n] == u'=') {
+        // The empty specimen a spreadsheet's empty line makes: no name, its values 0.
+        EXPECT_EQ(s.Id1, std::string());
+        for (int k = 0; k < s.NumData; ++k) EXPECT_EQ(s.DataOriginal(k), 0.0) << "value " << k;
+        continue;
+      }
       EXPECT_EQ(s.Id1, kept[n].startsWith(u'_') ? std::string() : kept[n].toStdString());
       const int i = kept[n].right(1).toInt();
       EXPECT_EQ(s.DataStart, reader.sampling.start);

@@ -1583,8 +1583,6 @@ struct OpenClass {
 const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
-    {Layout::ColorMunki, Shape::Plain, "drop field + add a field at the end"},
-    {Layout::ColorMunki, Shape::Plain, "drop field + break the line inside + add a field at the end"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
 };
 
