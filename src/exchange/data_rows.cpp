@@ -2354,7 +2354,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // one and that the end of the file cut is a row of the file as well,
       // where all are counted: no reader reads on with it.)
       const bool cutRow = row.Cut() && !(all && rowsQuoted_ && first.startsWith(u'"'));
-      if (first.isEmpty() || first.front() == u'#' || cutRow ||
+      // (A keyword alone on its line in quote marks, after rows, is that
+      // keyword, where they end (END_DATA's), no row of its name.)
+      const bool quotedKeyword = past.rows > 0 && row.Count() == 1 && first.size() > 2 && first.startsWith(u'"') &&
+                                 first.endsWith(u'"') && CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+      if (first.isEmpty() || first.front() == u'#' || cutRow || quotedKeyword ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {
         // Inside the block, a keyword line with a whole row of it right
