@@ -2354,9 +2354,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // one and that the end of the file cut is a row of the file as well,
       // where all are counted: no reader reads on with it.)
       const bool cutRow = row.Cut() && !(all && rowsQuoted_ && first.startsWith(u'"'));
-      // (A keyword alone on its line in quote marks, after rows, is that
-      // keyword, where they end (END_DATA's), no row of its name.)
-      const bool quotedKeyword = past.rows > 0 && row.Count() == 1 && first.size() > 2 && first.startsWith(u'"') &&
+      // (A keyword alone on its line in quote marks is that keyword, no row
+      // of its name: where rows are counted past END_DATA it ends them, as
+      // the bare keyword does, and outside a block it is none to say.)
+      const bool quotedKeyword = row.Count() == 1 && first.size() > 2 && first.startsWith(u'"') &&
                                  first.endsWith(u'"') && CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
       if (first.isEmpty() || first.front() == u'#' || cutRow || quotedKeyword ||
           (first.front().isLetter() &&

@@ -1579,6 +1579,13 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       }
     throw std::logic_error("no row S02");
   };
+  // END_DATA after row 1, and the file's last line END_DATA in quote marks:
+  // the line of the early END_DATA.
+  const Edit quotedEndAfterEarlyEnd = [&](QList<QByteArray>& l) {
+    const int at = endDataAfterRow1(l);
+    l.append("\"END_DATA\"");
+    return at;
+  };
   // END_DATA after row 1, then a data format section begun before row 4 that
   // runs to the end of the file: the line of row 4.
   const Edit formatBeforeRow4AfterEarlyEnd = [&](QList<QByteArray>& l) {
@@ -1730,6 +1737,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
+      // END_DATA in quote marks after those rows is that keyword: it ends
+      // them, no row of them nor one outside a block.
+      {"CGATS.17 pairs", "END_DATA after row 1, END_DATA quoted after the rows", quotedEndAfterEarlyEnd, "S01",
+       rowsAfterEarlyEnd, "stands outside any data block", " to 13 after it stand outside the data block, so they were not read."},
       // A line of words among the lines of a row after it (the format's
       // names again) is none of the rows there, and leaves that row whole.
       {"Quorvel 5.0", "END_DATA after row 1, a line of names inside row 4",
@@ -1800,10 +1811,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // value more, is one row, named once.
       // A row short of its fields before a BEGIN_DATA goes on past it only
       // with a line a row's lines go on with (a number leads it): a word
-      // line is none, so the block begins at BEGIN_DATA, the quoted line
-      // before it said as outside, never read as a row of the block; the
-      // word is named as what it is, never as a specimen, and the row's
-      // pairs after it as a row that lost its identifiers.
+      // line is none, so the block begins at BEGIN_DATA; the quoted keyword
+      // before it is that keyword, never said as a row outside a block nor
+      // read as one of the block; the word is named as what it is, never as
+      // a specimen, and the row's pairs after it as a row that lost its
+      // identifiers.
       {"Quorvel 5.0", "END_DATA_FORMAT quoted, a word in place of row 1's identifier line",
        [](QList<QByteArray>& l) {
          l[LineIs(l, "END_DATA_FORMAT")] = "\"END_DATA_FORMAT\"";
@@ -1811,11 +1823,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          l[i] = "abc";
          return static_cast<int>(i - 1);
        },
-       "S02 S03 S04 S05", "%1: the row on line %2 stands outside any data block, so it was not read.",
-       "(\"END_DATA_FORMAT\")",
+       "S02 S03 S04 S05",
        "begins with the word \"abc\" and does not fit a row's fields, is no row of its data block: it was passed "
        "over.\n\n%1: This specimen was left out:\nline 10 (\"\"): its row holds 72 fields where NUMBER_OF_FIELDS "
-       "announces 75"},
+       "announces 75",
+       "stands outside any data block"},
       // The same in a block whose first lines tell nothing of how its rows
       // begin, with the format's names among row 1's pairs: the rows after
       // tell that they begin with a quoted identifier, so neither line of
