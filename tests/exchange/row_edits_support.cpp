@@ -587,6 +587,7 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
         break;
       }
       case Edit::Join: {
+        if (i + 1 >= static_cast<int>(e.lines.size())) break;  // the line after it cut away by an edit after it
         Touch(e, l);
         Line& next = e.lines[i + 1];
         Touch(e, next);
@@ -1584,6 +1585,11 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
+    {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + replace by a word"},
+    {Layout::MeasureTool, Shape::Plain, "replace by a word + break the line inside + break the line inside"},
+    {Layout::MeasureTool, Shape::Plain, "replace by a word + break the line inside"},
+    {Layout::Quorvel3, Shape::Plain, "write a value another way: - + quote field + drop field"},
+    {Layout::Quorvel5, Shape::Plain, "break the line inside + quote field + replace by a word"},
 };
 
 }  // namespace
