@@ -1269,6 +1269,17 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // (Where the block's identifiers are names, a row begins with none
       // that a number leads.)
       if (namesTold_ && NumberLed(fields(need + 1))) continue;
+      // (Where rows begin with a running number, and the run has told none
+      // yet, the fields after a row's begin one only at such a number, at a
+      // row's count or a field from it: a value there is none, and the line
+      // stays one row too many fields long, left out.)
+      if (Numbered()) {
+        for (const std::int64_t j : {need + 1, need, need + 2})
+          if (j >= 2 && j <= r.fields && RunningNumber(fields(j), v) && v < nextNumber) {
+            at = at == 0 ? j : -1;
+          }
+        if (at <= 1) continue;
+      }
       // Fields after a whole row that are a line of words fitting no row (the
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
@@ -1281,12 +1292,12 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
             (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
-      if (r.fields - need >= need ||
+      if (at == 0 && (r.fields - need >= need ||
           (p > 1 && run(0) == std::min(layout_.wavelengths, (need - p) / 2 + 1) &&
            (run(need) >= 2 || run(need - 1) >= 2 ||
             // (A name alone at the line's end begins a row only where lines
             // after it go on with it.)
-            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size())))))
+            (!FieldNumber(fields(need + 1), v) && (r.fields > need + 1 || i + 1 < runLines_.size()))))))
         at = need + 1;
     }
     if (at == 0 && rowsQuoted_ && r.fields > wholeAt_ && fields(1).startsWith(QLatin1Char('"'))) {
