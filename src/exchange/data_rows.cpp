@@ -1668,8 +1668,25 @@ void DataRows::ReadRun(DataRow& row) {
         if (WordAfterNumber(f(j)) > 0 || (j > need && !f(j).isEmpty() && !NumberLed(f(j)))) return true;
       return false;
     };
+    // (Where rows begin with a running number, a line holds the next row's
+    // head only where one stands at a row's count or a field from it, or
+    // runs on its last value: a line one field over without it is one row,
+    // a blank in its name, whatever lines follow it.)
+    const auto numberJoined = [&] {
+      const RunLine& r = runLines_[a];
+      const CgatsText::SplitRow f(r.In(run), sep);
+      double v = 0, first = 0;
+      if (!RunningNumber(f(1), first)) return true;
+      for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
+        if (RunningNumber(f(j), v) && v > first) return true;
+        for (qsizetype d = 1; d < f(j).size(); ++d)
+          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber) return true;
+      }
+      return false;
+    };
     const bool overfull = runLines_[a].fields > wholeAt_ && (!layout_.endData || Numbered() || namesTold_) &&
-                          (layout_.endData || !namesTold_ || nameJoined());
+                          (layout_.endData || !namesTold_ || nameJoined()) &&
+                          (!Numbered() || runLines_[a].fields > wholeAt_ + 1 || numberJoined());
     std::int64_t wordFields = 0;  // the fields of its lines of words (wordLine) after its first
     // The marks the row lost over its lines so far (where a line of words is
     // no piece of a row, a row goes on past one unless it holds its fields
