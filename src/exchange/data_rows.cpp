@@ -1194,9 +1194,17 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       if (at == 0) {
         qsizetype inside = -1;
         std::int64_t within = 0;
-        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j < fields.Count(); ++j) {
+        // (Its last field too, where the lines after it go on with the row.)
+        const std::int64_t rest = [&] {
+          std::int64_t n = 0;
+          for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) n += runLines_[k].fields;
+          return n;
+        }();
+        for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
           const qsizetype at = fusedNumber(fields(j));
-          if (at >= 0 && !NumberLed(fields(j + 1)) && r.fields - j + later >= need) {
+          if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + later >= need
+                                             : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
+                                                   1 + rest >= need)) {
             inside = inside < 0 ? at : -2;
             within = j;
           }

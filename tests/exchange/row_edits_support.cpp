@@ -1596,7 +1596,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + write a value another way: nan"},
     {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + write a value another way: -"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\" + join to the next + replace by a word"},
-    {Layout::XRite, Shape::Plain, "split in three, before fields + a blank inside the name and the line end lost: + insert an empty line before"},
 };
 
 }  // namespace
