@@ -503,7 +503,14 @@ std::int64_t DataRows::QuotedTail() const {
   const std::int64_t from = runRow_->lineStarts.back().first;
   std::int64_t j = have_;
   while (j > from && all(j).startsWith(QLatin1Char('"'))) --j;
-  return j < have_ && NumberLed(all(j)) ? have_ - j : 0;
+  if (j == have_ || !NumberLed(all(j))) return 0;
+  // Only past a whole row: where the row those fields end (from its own
+  // quote-led line on) is short of its fields without them, they are its
+  // last values, quoted, and the next line begins the next row.
+  const auto& starts = runRow_->lineStarts;
+  std::size_t k = starts.size();
+  while (k > 1 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
+  return j - starts[k - 1].first + 1 < layout_.fields ? 0 : have_ - j;
 }
 
 std::int64_t DataRows::RowHave() const {
