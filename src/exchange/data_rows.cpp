@@ -458,6 +458,14 @@ bool RunningNumber(QStringView field, double& v) {
   return WholeNumber(field, v) && !(field.size() > 1 && field.front() == u'0');
 }
 
+// Whether a row's one field is a keyword of a header in quote marks: a
+// keyword line alone, no row of its name.
+bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
+  const QStringView first = fields(1);
+  return fields.Count() == 1 && first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"') &&
+         CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+}
+
 // Whether a field is the tail of a quoted text that a line break cut: it
 // closes a quote that it does not open (a lone quote mark does).
 bool ClosesQuote(QStringView field) {
@@ -2220,8 +2228,20 @@ bool DataRows::Next(DataRow& row) {
                    !NumberLed(row.fields(1));
   lastRow_ = &row;
   if (!row.whole) {
+    if (row.Cut()) {
+      // A keyword alone on the file's last line in quote marks (END_DATA
+      // quoted), where the block reads on past its count, is that keyword's
+      // line, no row the end of the file cut: never counted, never named as
+      // a specimen.
+      if (row.firstLine == row.lastLine && QuotedKeywordAlone(row.fields)) [[unlikely]] {
+        --read_;
+        --gathered_;
+        f_.NoteKeywordLine(path_, row.firstLine, row.fields(1).mid(1, row.fields(1).size() - 2).toString());
+        return Next(row);
+      }
+      ++cut_;
+    }
     ++shortRows_;
-    if (row.Cut()) ++cut_;
   }
   return true;
 }
@@ -2364,8 +2384,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
-      const bool quotedKeyword = row.Count() == 1 && first.size() > 2 && first.startsWith(u'"') &&
-                                 first.endsWith(u'"') && CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+      const bool quotedKeyword = QuotedKeywordAlone(row.fields);
       if (first.isEmpty() || first.front() == u'#' || cutRow || quotedKeyword ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {

@@ -1588,7 +1588,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "break the line inside + break the line inside + replace by a word"},
     {Layout::MeasureTool, Shape::Plain, "replace by a word + break the line inside + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "replace by a word + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + quote field + replace by a word"},
 };
 
 }  // namespace
