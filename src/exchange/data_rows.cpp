@@ -229,8 +229,10 @@ void DataRows::Prepare(const QString& raw, Line& l) const {
     // and its empty last cell is where the next line's first stands.
     if (l.fields == need && layout_.numbersTo >= need && t.endsWith(layout_.separator)) l.whole = false;
     // So do cells that begin with the separator where a row begins with its
-    // running number: the line broke right before it.
-    if (Numbered() && t.startsWith(layout_.separator)) l.whole = false;
+    // running number: the line broke right before it. (Before a row told
+    // that the rows begin with one, too: a line of words that no row's
+    // shape fits may stand first, and an empty first cell is no row's name.)
+    if (layout_.firstIsNumber && t.startsWith(layout_.separator)) l.whole = false;
     l.keyword = !l.endData && !t.isEmpty() && static_cast<unsigned>((t.front().unicode() | 0x20) - u'a') < 26u &&
                 KeywordLine(t);
   }
