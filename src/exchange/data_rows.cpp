@@ -1233,9 +1233,18 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // (An identifier line holds its identifiers quoted, each of them that
       // the line holds: a quoted field before a number there is a value
       // written another way, a quoted wavelength, no row's start.)
+      // (A quoted text that a TAB inside it parts is one identifier over
+      // the fields up to the one that closes its quote.)
       const auto quotedIds = [&](std::int64_t j) {
-        for (std::int64_t k = j; k < j + layout_.identifiers && k <= r.fields; ++k)
-          if (!fields(k).startsWith(QLatin1Char('"'))) return false;
+        std::int64_t k = j;
+        for (std::int64_t n = 0; n < layout_.identifiers && k <= r.fields; ++n, ++k) {
+          const QStringView f = fields(k);
+          if (!f.startsWith(QLatin1Char('"'))) return false;
+          if (f.size() >= 2 && f.endsWith(QLatin1Char('"'))) continue;
+          std::int64_t m = k + 1;
+          while (m <= r.fields && !fields(m).contains(QLatin1Char('"'))) ++m;
+          if (m <= r.fields && ClosesQuote(fields(m))) k = m;
+        }
         return true;
       };
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
