@@ -460,6 +460,14 @@ bool RunningNumber(QStringView field, double& v) {
   return WholeNumber(field, v) && !(field.size() > 1 && field.front() == u'0');
 }
 
+// Whether a row's one field is a keyword of a header in quote marks: a
+// keyword line alone, no row of its name.
+bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
+  const QStringView first = fields(1);
+  return fields.Count() == 1 && first.size() > 2 && first.startsWith(u'"') && first.endsWith(u'"') &&
+         CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+}
+
 // Whether a field is the tail of a quoted text that a line break cut: it
 // closes a quote that it does not open (a lone quote mark does).
 bool ClosesQuote(QStringView field) {
@@ -505,7 +513,14 @@ std::int64_t DataRows::QuotedTail() const {
   const std::int64_t from = runRow_->lineStarts.back().first;
   std::int64_t j = have_;
   while (j > from && all(j).startsWith(QLatin1Char('"'))) --j;
-  return j < have_ && NumberLed(all(j)) ? have_ - j : 0;
+  if (j == have_ || !NumberLed(all(j))) return 0;
+  // Only past a whole row: where the row those fields end (from its own
+  // quote-led line on) is short of its fields without them, they are its
+  // last values, quoted, and the next line begins the next row.
+  const auto& starts = runRow_->lineStarts;
+  std::size_t k = starts.size();
+  while (k > 1 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
+  return j - starts[k - 1].first + 1 < layout_.fields ? 0 : have_ - j;
 }
 
 std::int64_t DataRows::RowHave() const {
@@ -1226,9 +1241,18 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // (An identifier line holds its identifiers quoted, each of them that
       // the line holds: a quoted field before a number there is a value
       // written another way, a quoted wavelength, no row's start.)
+      // (A quoted text that a TAB inside it parts is one identifier over
+      // the fields up to the one that closes its quote.)
       const auto quotedIds = [&](std::int64_t j) {
-        for (std::int64_t k = j; k < j + layout_.identifiers && k <= r.fields; ++k)
-          if (!fields(k).startsWith(QLatin1Char('"'))) return false;
+        std::int64_t k = j;
+        for (std::int64_t n = 0; n < layout_.identifiers && k <= r.fields; ++n, ++k) {
+          const QStringView f = fields(k);
+          if (!f.startsWith(QLatin1Char('"'))) return false;
+          if (f.size() >= 2 && f.endsWith(QLatin1Char('"'))) continue;
+          std::int64_t m = k + 1;
+          while (m <= r.fields && !fields(m).contains(QLatin1Char('"'))) ++m;
+          if (m <= r.fields && ClosesQuote(fields(m))) k = m;
+        }
         return true;
       };
       for (std::int64_t j = 2; j <= r.fields && at == 0; ++j)
@@ -2251,8 +2275,20 @@ bool DataRows::Next(DataRow& row) {
                    !NumberLed(row.fields(1));
   lastRow_ = &row;
   if (!row.whole) {
+    if (row.Cut()) {
+      // A keyword alone on the file's last line in quote marks (END_DATA
+      // quoted), where the block reads on past its count, is that keyword's
+      // line, no row the end of the file cut: never counted, never named as
+      // a specimen.
+      if (row.firstLine == row.lastLine && QuotedKeywordAlone(row.fields)) [[unlikely]] {
+        --read_;
+        --gathered_;
+        f_.NoteKeywordLine(path_, row.firstLine, row.fields(1).mid(1, row.fields(1).size() - 2).toString());
+        return Next(row);
+      }
+      ++cut_;
+    }
     ++shortRows_;
-    if (row.Cut()) ++cut_;
   }
   return true;
 }
@@ -2395,8 +2431,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       // (A keyword alone on its line in quote marks is that keyword, no row
       // of its name: where rows are counted past END_DATA it ends them, as
       // the bare keyword does, and outside a block it is none to say.)
-      const bool quotedKeyword = row.Count() == 1 && first.size() > 2 && first.startsWith(u'"') &&
-                                 first.endsWith(u'"') && CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
+      const bool quotedKeyword = QuotedKeywordAlone(row.fields);
       if (first.isEmpty() || first.front() == u'#' || cutRow || quotedKeyword ||
           (first.front().isLetter() &&
            (!marks || layout_.wordsEndRows || CgatsText::IsHeaderKeyword(FirstWord(first)) || FitsNoRow(row)))) {

@@ -444,7 +444,8 @@ class DataRows {
   [[gnu::cold]] bool HoldsWordLine(const DataRow& row) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
-  // end between them lost), or 0.
+  // end between them lost), or 0: none where the row they end is short of
+  // its fields without them (its own last values, quoted).
   std::int64_t QuotedTail() const;
   // Where a spreadsheet's first line holds no whole row and a number leads
   // it, its first line further on that is whole, or that a word leads,

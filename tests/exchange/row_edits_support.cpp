@@ -1585,16 +1585,8 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::Quorvel3, Shape::Plain, "write a value another way: - + quote field + drop field"},
-    {Layout::Quorvel5, Shape::Plain, "break the line inside + quote field + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"BEGIN_DATA\" + quote field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + join to the next + insert a line before \"BEGIN_DATA_FORMAT\""},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + insert an empty line before"},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + insert a line before \"NUMBER_OF_SETS\\t7\""},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + write a value another way: nan"},
-    {Layout::Quorvel5, Shape::Plain, "TAB inside field + join to the next + write a value another way: -"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\" + join to the next + replace by a word"},
 };
 
