@@ -1169,9 +1169,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
     // (Where the header announces a field more than a row's, a line of no
     // more than that may hold the next row's head as well: where the run's
     // lines after it go on with that row's rest.)
-    std::int64_t later = 0;  // the fields of the run's lines after this one, up to a sure start
-    if (Numbered() && r.fields > need && r.fields <= wholeAt_)
-      for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) later += runLines_[k].fields;
+    // (The fields of the run's lines after this one, up to a sure start.)
+    const auto fieldsAfter = [&] {
+      std::int64_t n = 0;
+      for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) n += runLines_[k].fields;
+      return n;
+    };
+    const std::int64_t later = Numbered() && r.fields > need && r.fields <= wholeAt_ ? fieldsAfter() : 0;
     if (r.fields <= wholeAt_ && !rowsQuoted_ && later == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
@@ -1210,11 +1214,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         qsizetype inside = -1;
         std::int64_t within = 0;
         // (Its last field too, where the lines after it go on with the row.)
-        const std::int64_t rest = [&] {
-          std::int64_t n = 0;
-          for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) n += runLines_[k].fields;
-          return n;
-        }();
+        const std::int64_t rest = fieldsAfter();
         for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
           const qsizetype at = fusedNumber(fields(j));
           if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + later >= need

@@ -262,15 +262,15 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
                             .arg(to));
 }
 
-std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
-                                         bool numbered, bool converted, double number) {
-  return PassJoinedRest(in, have, need, numbered, converted, number, {0, 0});
-}
-
 bool ImportFrame::JoinedWordsOnly(const QString& line, std::int64_t column) {
   double v = 0;
   return column > 0 && !FieldNumber(CgatsText::Field(line, column + 1), v) &&
          !FieldNumber(CgatsText::Field(line, column + 2), v);
+}
+
+std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,
+                                         bool numbered, bool converted, double number) {
+  return PassJoinedRest(in, have, need, numbered, converted, number, {0, 0});
 }
 
 std::int64_t ImportFrame::PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need,

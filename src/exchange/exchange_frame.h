@@ -155,6 +155,12 @@ class ImportFrame {
   // lost unsaid. `to`: the last of its lines, where it goes on past that
   // one (its lines read past with it), else `line`.
   void LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to);
+  // Whether a converted BEGIN_DATA line holds words only where a row's
+  // first two spectral fields would stand, after its keyword (`column`, the
+  // first of them, from 1 as in a row, or 0 where the format names none):
+  // such a line (the format's names again) holds no row joined on,
+  // whatever its count.
+  static bool JoinedWordsOnly(const QString& line, std::int64_t column);
   // After a row joined to the BEGIN_DATA line that holds `have` of a row's
   // `need` fields: reads past the lines after it that go on with it (each
   // begins with no field a row begins with: a running number where rows are
@@ -167,12 +173,6 @@ class ImportFrame {
   // (from 1, first and last) that hold numbers, or none: a line that no
   // number leads, where the joined row's next field or the rest of its last
   // would stand in one of them, goes on with no row of it.
-  // Whether a converted BEGIN_DATA line holds words only where a row's
-  // first two spectral fields would stand, after its keyword (`column`, the
-  // first of them, from 1 as in a row, or 0 where the format names none):
-  // such a line (the format's names again) holds no row joined on,
-  // whatever its count.
-  static bool JoinedWordsOnly(const QString& line, std::int64_t column);
   static std::int64_t PassJoinedRest(CgatsText::LineSource& in, std::int64_t have, std::int64_t need, bool numbered,
                                      bool converted, double number, std::pair<std::int64_t, std::int64_t> values);
   // The same where the value columns are not told.
