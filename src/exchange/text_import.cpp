@@ -288,16 +288,33 @@ class Reader {
         };
         bool open = endsOpen(line);
         // (Once it holds its fields, the lines after it are another row's,
-        // one that lost its identifier line: the block's.)
-        while (!lines_.AtEnd() && (have < expectedFields_ || open)) {
+        // one that lost its identifier line: the block's. Only a line of one
+        // number's piece goes on with it then: the rest of its last value,
+        // a line break inside that value.)
+        while (!lines_.AtEnd() && (have <= expectedFields_ || open)) {
           const QString& next = lines_.NextLine();
+          const bool holds = !open && have >= expectedFields_;
           if (CgatsText::HoldsNoField(next)) {
+            if (holds) break;
             lines_.Skip();
             continue;
           }
           const QString converted = ConvertLine(next);
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
+          const QStringView lead = Field(converted, 1);
+          if (holds) [[unlikely]] {
+            if (fields != 1 || !Exchange::NumberLed(lead)) break;
+            lines_.Skip();
+            continue;
+          }
+          // A line that begins with neither a number nor a quote mark (a word
+          // and a number, free text) holds none of a row's fields: the row
+          // goes on past it, without it, as a block's rows do.
+          if (!open && !Exchange::NumberLed(lead) && !lead.startsWith(u'"') && !CgatsText::IsHeaderKeyword(lead)) {
+            lines_.Skip();
+            continue;
+          }
           // A header's keyword line among them holds none of its fields: no
           // row holds one. Passed over, and said as what it is.
           if (!open && fields < expectedFields_ && CgatsText::IsHeaderKeyword(Field(converted, 1))) [[unlikely]] {
