@@ -1587,7 +1587,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "TAB inside field + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::XRite, Shape::Plain, "delete + break the line inside + break the line inside"},
-    {Layout::Quorvel3, Shape::Plain, "drop field + join to the next + break the line inside"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + quote field"},
 };
 
