@@ -121,6 +121,10 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   valued.numbersTo = 4;
   RowLayout numbered = valued;  // and a running number in field 1
   numbered.firstIsNumber = true;
+  RowLayout numberedColumns = Converted(4);  // rows of one line, a running number, numbers in fields 3 and 4 (X-Rite)
+  numberedColumns.numbersFrom = 3;
+  numberedColumns.numbersTo = 4;
+  numberedColumns.firstIsNumber = true;
   RowLayout announcing = numbered;  // a header that announces a field more than its format
   announcing.announcedFields = 5;
   RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
@@ -188,6 +192,20 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // completed by the next line: the line's own row is its first fields.
       {"fields past a whole row's begin the row the next line completes", numbered,
        {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // The same where the next running number runs on the row's last value
+      // (the line end between them lost, nothing in its place).
+      {"the next running number on a row's last value begins the row the next line completes", numbered,
+       {"1\ta\t5\t62\tb\t7", "8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // A value's lone rest, read with the running number that begins the
+      // next line, makes a number that runs on from no row before it (15,
+      // where 6 stands after the run): no row begins at that rest, which is
+      // the rest of the row before, and each split row is named by its own
+      // lines.
+      {"a value's rest before a split row makes no running number with it", numberedColumns,
+       {"3\tc\t0.5\t0.6", "1", "5\te\t0.5", "0.6", "6\tf\t0.5\t0.6", "END_DATA"}, kAll,
+       {{"3|c|0.5|0.61", 1, 2, false, 'S'}, {"5|e|0.5|0.6", 3, 4, false, 'S'}, {"6|f|0.5|0.6", 5, 5, true}},
        End::EndData, ""},
       // A spreadsheet's row is its line, the cells past its last column with
       // it (its reader reads its columns and judges the rest); the line that

@@ -1588,9 +1588,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "break the line inside + insert a line before \"BEGIN_DATA\" + quote field"},
     {Layout::Quorvel5, Shape::Plain, "break the line inside + join to the next + insert a line before \"BEGIN_DATA_FORMAT\""},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\" + join to the next + replace by a word"},
-    {Layout::MeasureTool, Shape::Plain, "TAB inside field + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + quote field"},
-    {Layout::XRite, Shape::Plain, "delete + break the line inside + break the line inside"},
     {Layout::Quorvel3, Shape::Plain, "drop field + join to the next + break the line inside"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + quote field"},
 };
