@@ -2054,8 +2054,11 @@ void DataRows::ReadRun(DataRow& row) {
   // ends the block whole there is the file's, and the lines after it are
   // none of the block's.
   const std::int64_t left = announced_ - (gathered_ - 1);
-  // (The count tells two readings apart; it never undoes the one best.)
-  if (!ReadOn() && left >= 1 && rows[m] > left && ways[m] > 1 && !layout_.formatSection) {
+  // (The count tells two readings apart; it never undoes the one best.
+  // Rows counted past the block stand in no block, so no count ends them:
+  // where two readings fit alike there, the file holds the fewest rows of
+  // either, never the more a cut at the count would make of a row's pieces.)
+  if (!ReadOn() && !counting_ && left >= 1 && rows[m] > left && ways[m] > 1 && !layout_.formatSection) {
     for (std::size_t k = m; k-- > 1;)
       if (cost[k] == 0 && ways[k] == 1 && rows[k] == left && runLines_[k].line > runLines_[k - 1].line) {
         end = k;

@@ -1751,6 +1751,29 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 13 after it stand outside the data block, so they were not read."},
       {"MeasureTool", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 18 after it stand outside the data block, so they were not read."},
+      // END_DATA before every row, the format's keyword quoted, so that no
+      // column marks where a row's numbers stand, and the last row broken
+      // right after the point of its last value: its two lines may be one
+      // row or a row and a piece alike, and count as the one row they are
+      // at least, the block's count no mark there.
+      {"X-Rite", "END_DATA before row 1, the format unread, the last row broken inside its last value",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "\"BEGIN_DATA_FORMAT\"";
+         l.removeAt(LineIs(l, "END_DATA"));
+         const qsizetype begin = LineIs(l, "BEGIN_DATA");
+         l.insert(begin + 1, "END_DATA");
+         for (qsizetype i = begin; i < l.size(); ++i)
+           if (l[i].contains("S05")) {
+             const qsizetype cut = l[i].lastIndexOf('.') + 1;
+             l.insert(i + 1, l[i].mid(cut));
+             l[i].truncate(cut);
+             return static_cast<int>(begin + 3);
+           }
+         throw std::logic_error("no row S05");
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
