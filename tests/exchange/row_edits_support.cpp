@@ -1591,6 +1591,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + quote field"},
     {Layout::Quorvel3, Shape::Plain, "drop field + join to the next + break the line inside"},
     {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + quote field"},
+    {Layout::MeasureTool, Shape::Plain, "split before field + join to the next + insert a line before \"END_DATA\""},
 };
 
 }  // namespace
