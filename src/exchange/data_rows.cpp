@@ -2483,8 +2483,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // begins with its own, where the run's reading cut it off: a row past
     // its count holds fields that are none of a row's, a line of words its
     // line end lost ran into.)
-    const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    // (Where the header announces more fields than its format names, a row
+    // may hold as many: a line holds several rows only past them.)
+    const std::int64_t most = std::max(layout_.fields, layout_.announcedFields);
+    const std::int64_t perRow = Numbered() && most >= 2 ? most - 1 : most;
+    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

@@ -1751,6 +1751,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 13 after it stand outside the data block, so they were not read."},
       {"MeasureTool", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 18 after it stand outside the data block, so they were not read."},
+      // The format's names but its last 6 on the BEGIN_DATA_FORMAT line, so
+      // that it names 6 of the 38 fields NUMBER_OF_FIELDS announces: a row
+      // may hold as many as that announces, so each line after END_DATA is
+      // one of the rows there, however many of the format's fields it holds.
+      {"MeasureTool", "the format naming 6 of the 38 fields announced, END_DATA after row 1",
+       [&](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA_FORMAT");
+         const QList<QByteArray> names = l[i + 1].split('\t');
+         l[i] += '\t' + names.mid(0, 32).join('\t');
+         l[i + 1] = names.mid(32).join('\t');
+         return endDataAfterRow1(l);
+       },
+       "", rowsAfterEarlyEnd, "missing", " to 18 after it stand outside the data block, so they were not read."},
       // END_DATA before every row, the format's keyword quoted, so that no
       // column marks where a row's numbers stand, and the last row broken
       // right after the point of its last value: its two lines may be one

@@ -1590,7 +1590,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"x\\t0.1\" + join to the next + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + quote field"},
     {Layout::Quorvel3, Shape::Plain, "drop field + join to the next + break the line inside"},
-    {Layout::MeasureTool, Shape::Plain, "split before field + join to the next + insert a line before \"END_DATA\""},
     {Layout::MeasureTool, Shape::Plain, "drop field + split before field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
