@@ -1219,7 +1219,8 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // Or a row's last value that the next running number runs on (the
       // line end between them lost, nothing in its place), before a field
       // that no number leads, where a row's second stands, and a row's
-      // fields from it: the next row begins inside that value.
+      // fields from it, on the line or on the run's lines after it (a line
+      // break in that row as well): the next row begins inside that value.
       if (at == 0) {
         qsizetype inside = -1;
         std::int64_t within = 0;
@@ -1227,7 +1228,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         const std::int64_t rest = fieldsAfter();
         for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
           const qsizetype at = fusedNumber(fields(j));
-          if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + later >= need
+          if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + 1 + rest >= need
                                              : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
                                                    1 + rest >= need)) {
             inside = inside < 0 ? at : -2;
@@ -1645,6 +1646,11 @@ void DataRows::ReadRun(DataRow& row) {
     // fields from the row before as a row without the quote mark does.)
     bool idsRunOn = false;
     double start = 0, step = 0;
+    // Whether a row's running number runs on from the rows before it in the
+    // reading, below the whole row's after the run and within the count.
+    const auto runsOn = [&](double v) {
+      return v >= runNumber_ + static_cast<double>(rows[a]) && v < nextNumber && v <= highestNumber;
+    };
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
@@ -1656,9 +1662,7 @@ void DataRows::ReadRun(DataRow& row) {
       // (And stays below the number of the whole row after the run.)
       // (Nor past the rows the count leaves the block: rows may be gone
       // between two, never more than it announced.)
-      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad &&
-          (v < runNumber_ + static_cast<double>(rows[a]) || v >= nextNumber || v > highestNumber))
-        bad = seqBad = true;
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1906,6 +1910,12 @@ void DataRows::ReadRun(DataRow& row) {
           const bool number = numberAt(at);
           if (!pieces(g, number) || (count - 1 < need && at <= 1)) continue;
           if (seqBad && (g > a || runLines_[a].fields > 1)) continue;
+          // (A line break inside the running number itself: the number its
+          // pieces make runs on as one written whole does.)
+          if (g == a && a > 0 && runLines_[a].fields == 1 && runNumbered_ && Numbered()) {
+            double v = 0;
+            if (!RunningNumber(fieldAt(a, true) + fieldAt(a + 1, false), v) || !runsOn(v)) continue;
+          }
           if (Keeps(RowText(run, a, b, std::uint64_t{1} << (g - a)), count - 1, count - 1 < need,
                     count - 1 > wholeAt_)) {
             // (So may one that begins with a word and holds a row's fields
@@ -2054,8 +2064,11 @@ void DataRows::ReadRun(DataRow& row) {
   // ends the block whole there is the file's, and the lines after it are
   // none of the block's.
   const std::int64_t left = announced_ - (gathered_ - 1);
-  // (The count tells two readings apart; it never undoes the one best.)
-  if (!ReadOn() && left >= 1 && rows[m] > left && ways[m] > 1 && !layout_.formatSection) {
+  // (The count tells two readings apart; it never undoes the one best.
+  // Rows counted past the block stand in no block, so no count ends them:
+  // where two readings fit alike there, the file holds the fewest rows of
+  // either, never the more a cut at the count would make of a row's pieces.)
+  if (!ReadOn() && !counting_ && left >= 1 && rows[m] > left && ways[m] > 1 && !layout_.formatSection) {
     for (std::size_t k = m; k-- > 1;)
       if (cost[k] == 0 && ways[k] == 1 && rows[k] == left && runLines_[k].line > runLines_[k - 1].line) {
         end = k;
@@ -2488,8 +2501,11 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // begins with its own, where the run's reading cut it off: a row past
     // its count holds fields that are none of a row's, a line of words its
     // line end lost ran into.)
-    const std::int64_t perRow = Numbered() && layout_.fields >= 2 ? layout_.fields - 1 : layout_.fields;
-    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < layout_.fields ? 1 : 0)) / perRow);
+    // (Where the header announces more fields than its format names, a row
+    // may hold as many: a line holds several rows only past them.)
+    const std::int64_t most = std::max(layout_.fields, layout_.announcedFields);
+    const std::int64_t perRow = Numbered() && most >= 2 ? most - 1 : most;
+    past.rows += rowsQuoted_ || !countGiven_ ? 1 : std::max<std::int64_t>(1, (row.Count() - (perRow < most ? 1 : 0)) / perRow);
     past.toBefore = firstPast ? 0 : past.to;
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;

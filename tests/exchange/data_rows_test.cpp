@@ -121,6 +121,10 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   valued.numbersTo = 4;
   RowLayout numbered = valued;  // and a running number in field 1
   numbered.firstIsNumber = true;
+  RowLayout numberedColumns = Converted(4);  // rows of one line, a running number, numbers in fields 3 and 4 (X-Rite)
+  numberedColumns.numbersFrom = 3;
+  numberedColumns.numbersTo = 4;
+  numberedColumns.firstIsNumber = true;
   RowLayout announcing = numbered;  // a header that announces a field more than its format
   announcing.announcedFields = 5;
   RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
@@ -188,6 +192,20 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // completed by the next line: the line's own row is its first fields.
       {"fields past a whole row's begin the row the next line completes", numbered,
        {"1\ta\t5\t6\t2\tb", "7\t8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // The same where the next running number runs on the row's last value
+      // (the line end between them lost, nothing in its place).
+      {"the next running number on a row's last value begins the row the next line completes", numbered,
+       {"1\ta\t5\t62\tb\t7", "8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
+      // A value's lone rest, read with the running number that begins the
+      // next line, makes a number that runs on from no row before it (15,
+      // where 6 stands after the run): no row begins at that rest, which is
+      // the rest of the row before, and each split row is named by its own
+      // lines.
+      {"a value's rest before a split row makes no running number with it", numberedColumns,
+       {"3\tc\t0.5\t0.6", "1", "5\te\t0.5", "0.6", "6\tf\t0.5\t0.6", "END_DATA"}, kAll,
+       {{"3|c|0.5|0.61", 1, 2, false, 'S'}, {"5|e|0.5|0.6", 3, 4, false, 'S'}, {"6|f|0.5|0.6", 5, 5, true}},
        End::EndData, ""},
       // A spreadsheet's row is its line, the cells past its last column with
       // it (its reader reads its columns and judges the rest); the line that
@@ -1733,6 +1751,42 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        " to 13 after it stand outside the data block, so they were not read."},
       {"MeasureTool", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 18 after it stand outside the data block, so they were not read."},
+      // The format's names but its last 6 on the BEGIN_DATA_FORMAT line, so
+      // that it names 6 of the 38 fields NUMBER_OF_FIELDS announces: a row
+      // may hold as many as that announces, so each line after END_DATA is
+      // one of the rows there, however many of the format's fields it holds.
+      {"MeasureTool", "the format naming 6 of the 38 fields announced, END_DATA after row 1",
+       [&](QList<QByteArray>& l) {
+         const qsizetype i = LineIs(l, "BEGIN_DATA_FORMAT");
+         const QList<QByteArray> names = l[i + 1].split('\t');
+         l[i] += '\t' + names.mid(0, 32).join('\t');
+         l[i + 1] = names.mid(32).join('\t');
+         return endDataAfterRow1(l);
+       },
+       "", rowsAfterEarlyEnd, "missing", " to 18 after it stand outside the data block, so they were not read."},
+      // END_DATA before every row, the format's keyword quoted, so that no
+      // column marks where a row's numbers stand, and the last row broken
+      // right after the point of its last value: its two lines may be one
+      // row or a row and a piece alike, and count as the one row they are
+      // at least, the block's count no mark there.
+      {"X-Rite", "END_DATA before row 1, the format unread, the last row broken inside its last value",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "\"BEGIN_DATA_FORMAT\"";
+         l.removeAt(LineIs(l, "END_DATA"));
+         const qsizetype begin = LineIs(l, "BEGIN_DATA");
+         l.insert(begin + 1, "END_DATA");
+         for (qsizetype i = begin; i < l.size(); ++i)
+           if (l[i].contains("S05")) {
+             const qsizetype cut = l[i].lastIndexOf('.') + 1;
+             l.insert(i + 1, l[i].mid(cut));
+             l[i].truncate(cut);
+             return static_cast<int>(begin + 3);
+           }
+         throw std::logic_error("no row S05");
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",

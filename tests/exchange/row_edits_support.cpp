@@ -1585,9 +1585,12 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "TAB inside field + a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::XRite, Shape::Plain, "delete + break the line inside + break the line inside"},
-    {Layout::XRite, Shape::Plain, "insert a line before \"END_DATA\" + break the line inside + quote field"},
+    {Layout::MeasureTool, Shape::Plain, "drop field + split before field + break the line inside"},
+    {Layout::MeasureTool, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
+    {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"x\\t0.1\""},
+    {Layout::Quorvel5, Shape::Plain, "drop field + delete + quote field"},
+    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"x\\t0.1\" + insert a line before \"BEGIN_DATA\""},
 };
 
 }  // namespace
