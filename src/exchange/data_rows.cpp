@@ -1647,10 +1647,12 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && Numbered() && !RunningNumber(field, v)) bad = numberLost = true;
-      if (at == 1 && ((rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
-                      (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
-        bad = true;
+      if (at == 1) {
+        if (Numbered() && !RunningNumber(field, v)) bad = numberLost = true;
+        if ((rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+            (namesTold_ && (NumberLed(field) || (cells && field.isEmpty()))))
+          bad = true;
+      }
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
       // (And stays below the number of the whole row after the run.)
