@@ -2229,13 +2229,16 @@ bool DataRows::Next(DataRow& row) {
             // fields right before BEGIN_DATA, with a line after it that
             // begins no row, goes on past it: the row is the block's, read
             // from its own first line, and BEGIN_DATA a keyword line inside.
-            if (rowsQuoted_ && past.rows > 0 && !past.lastWhole && past.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
+            // (That row is the last of the rows passed, after a word line
+            // among them too.)
+            RowsPast& last = further.empty() ? outside : further.back();
+            if (rowsQuoted_ && last.rows > 0 && !last.lastWhole && last.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField) {
-              --outside.rows;
-              outside.to = outside.toBefore;
-              in_.BackTo(past.lastFrom - 1);
+              --last.rows;
+              last.to = last.toBefore;
+              in_.BackTo(last.lastFrom - 1);
               aheadLine_ = -1;
-            } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
+            } else if (rowsQuoted_ && past.rows == 0 && further.empty() && lastShort_ >= 0) {
               // No row stood between: the lines after BEGIN_DATA up to the
               // next that a quoted identifier (or a word) begins are the rest
               // of the short row END_DATA cut, as the lines before it were,
@@ -2244,7 +2247,8 @@ bool DataRows::Next(DataRow& row) {
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
-            for (const RowsPast& more : further) f_.NoteRowsOutside(path_, more);
+            for (const RowsPast& more : further)
+              if (more.rows > 0) f_.NoteRowsOutside(path_, more);
             endDataPassed_ = false;
             ended_ = End::Open;
             continue;

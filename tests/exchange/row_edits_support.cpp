@@ -1593,9 +1593,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "drop field + split before field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel5, Shape::Plain, "drop field + delete + quote field"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"x\\t0.1\" + insert a line before \"BEGIN_DATA\""},
 };
 
 }  // namespace
