@@ -1386,6 +1386,20 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, 0);
   if (Keeps(t, layout_.fields, false)) return 1;
+  // (Its first wavelength in quote marks, where its lines begin: read
+  // without them, as the field they mark.)
+  const qsizetype head = 3 * ids;
+  if (t.size() > head && t[head] == u'"') [[unlikely]] {
+    const qsizetype close = t.indexOf(u'"', head + 1);
+    double nm = 0;
+    if (close > head && (close + 1 == t.size() || t[close + 1] == u'\t') &&
+        WholeNumber(QStringView(t).mid(head + 1, close - head - 1), nm)) {
+      t.remove(close, 1);
+      t.remove(head, 1);
+      if (Keeps(t, layout_.fields, false)) return 1;
+    }
+    return 0;
+  }
   // A value written another way ("-", a word), or lost (a pair's line that
   // holds its wavelength alone), is a mark lost beside the identifiers: the
   // row still begins at its own first wavelength, where no other reading of
@@ -1840,7 +1854,18 @@ void DataRows::ReadRun(DataRow& row) {
       const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost > 0   ? idsLost
-                          : unquoted || idsRunOn ? 3
+                          : unquoted ? 3
+                          // (A row that begins with a quoted wavelength, its
+                          // value after it, and holds the fields after a
+                          // row's identifiers is one that lost them as well:
+                          // the quote mark is where its own lines begin.)
+                          : idsRunOn ? [&] {
+                              const int lostIds =
+                                  count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers
+                                      ? IdsLostAt(run, a, b)
+                                      : 0;
+                              return lostIds > 0 ? lostIds : 3;
+                            }()
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;

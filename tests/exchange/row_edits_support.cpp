@@ -1593,7 +1593,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "drop field + split before field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "replace by \"#\" + break the line inside + drop field"},
     {Layout::Murakami, Shape::Plain, "replace by \"#\" + break the line inside + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "drop field + delete + quote field"},
 };
 
 }  // namespace
