@@ -468,6 +468,16 @@ bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
          CgatsText::IsHeaderKeyword(first.mid(1, first.size() - 2));
 }
 
+// Whether a row is a line of a header's keyword alone, bare (its first word)
+// or in quote marks: no reading makes a row of it.
+bool KeywordAlone(const DataRow& row) {
+  if (row.firstLine != row.lastLine) return false;
+  const QStringView first = row.fields(1);
+  qsizetype n = 0;
+  while (n < first.size() && first[n] != u' ') ++n;
+  return CgatsText::IsHeaderKeyword(first.first(n)) || QuotedKeywordAlone(row.fields);
+}
+
 // Whether a field is the tail of a quoted text that a line break cut: it
 // closes a quote that it does not open (a lone quote mark does).
 bool ClosesQuote(QStringView field) {
@@ -2317,19 +2327,19 @@ bool DataRows::Next(DataRow& row) {
                    !NumberLed(row.fields(1));
   lastRow_ = &row;
   if (!row.whole) {
-    if (row.Cut()) {
-      // A keyword alone on the file's last line in quote marks (END_DATA
-      // quoted), where the block reads on past its count, is that keyword's
-      // line, no row the end of the file cut: never counted, never named as
-      // a specimen.
-      if (row.firstLine == row.lastLine && QuotedKeywordAlone(row.fields)) [[unlikely]] {
-        --read_;
-        --gathered_;
-        f_.NoteKeywordLine(path_, row.firstLine, row.fields(1).mid(1, row.fields(1).size() - 2).toString());
-        return Next(row);
-      }
-      ++cut_;
+    // A keyword alone on its line in quote marks (BEGIN_DATA quoted, or
+    // END_DATA on the file's last line, where the block reads on past its
+    // count) is that keyword's line, no row, nor one the end of the file
+    // cut: never counted, never named as a specimen. (Among a format
+    // section's names it is a name, but where the file ends there.)
+    if (row.firstLine == row.lastLine && (row.Cut() || (!layout_.formatSection && !stopAtCount_)) &&
+        QuotedKeywordAlone(row.fields)) [[unlikely]] {
+      --read_;
+      --gathered_;
+      f_.NoteKeywordLine(path_, row.firstLine, row.fields(1).mid(1, row.fields(1).size() - 2).toString());
+      return Next(row);
     }
+    if (row.Cut()) ++cut_;
     ++shortRows_;
   }
   return true;
@@ -2422,12 +2432,15 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   // its own: read when a row stands after it.)
   bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   // (A run read into more rows than one holds the rest: each is counted.)
+  // (What the readings of the run being read left uncounted before it.)
+  std::int64_t uncountedBefore = uncounted_;
   for (;;) {
     if (!held_.empty()) {
       std::swap(row, held_.front());
       held_.pop_front();
-    } else if (!Gather(row)) {
-      break;
+    } else {
+      uncountedBefore = uncounted_;
+      if (!Gather(row)) break;
     }
     // (Where rows begin with a quoted identifier, a row that begins with one
     // is a row of its own, never that rest; one that begins otherwise and
@@ -2458,8 +2471,10 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
       continue;
     }
     // (A row whose lines the file cannot tell from its neighbour's is one of
-    // its rows all the same.)
-    if (!row.whole && !row.InDoubt()) {
+    // its rows all the same; but a keyword line alone, which a reading of
+    // the run put in doubt with the rows beside it, is still no row: it ends
+    // them as where no doubt stands.)
+    if (!row.whole && (!row.InDoubt() || KeywordAlone(row))) {
       // A line of words (a keyword) is where the rows end; but where the
       // layout tells where a row's numbers stand, a row that begins with a
       // word and holds them there is one.
@@ -2489,6 +2504,9 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
           before = in_.LineNumber();
           continue;
         }
+        // (A keyword line in doubt ends the rows inside its run: the rows of
+        // that run from it on are none counted, nor left uncounted.)
+        if (row.InDoubt()) uncounted_ = uncountedBefore;
         back = true;
         break;
       }

@@ -287,17 +287,56 @@ class Reader {
           return last.startsWith(u'"') && (last.size() == 1 || !last.endsWith(u'"'));
         };
         bool open = endsOpen(line);
+        // A converted line's last field, before the TAB that ends it.
+        const auto lastField = [](QStringView t) {
+          if (t.endsWith(u'\t')) t.chop(1);
+          return t.mid(t.lastIndexOf(u'\t') + 1).toString();
+        };
+        // Whether two pieces a line break parted are one number as written:
+        // digits, and one decimal point at most between them.
+        const auto onePiece = [](const QString& left, QStringView right) {
+          qsizetype points = 0, digits = 0;
+          for (const QStringView t : {QStringView(left), right})
+            for (const QChar c : t) {
+              if (c == u'.' || c == u',') ++points;
+              else if (c.isDigit()) ++digits;
+              else return false;
+            }
+          return digits > 0 && points <= 1;
+        };
+        QString lastValue = lastField(line);
+        // Lines of words were passed over since the row's last line.
+        bool afterWords = false;
         // (Once it holds its fields, the lines after it are another row's,
-        // one that lost its identifier line: the block's.)
-        while (!lines_.AtEnd() && (have < expectedFields_ || open)) {
+        // one that lost its identifier line: the block's. Only the rest of
+        // its last value goes on with it then, a line break inside that
+        // value: a line of one number's piece that makes one number with it.)
+        while (!lines_.AtEnd() && (have <= expectedFields_ || open)) {
           const QString& next = lines_.NextLine();
+          const bool holds = !open && have >= expectedFields_;
           if (CgatsText::HoldsNoField(next)) {
+            if (holds) break;
             lines_.Skip();
             continue;
           }
           const QString converted = ConvertLine(next);
           if (SameWord(Field(converted, 1), QLatin1StringView("END_DATA"))) break;
           const std::int64_t fields = CgatsText::FieldCount(converted) - 1;
+          const QStringView lead = Field(converted, 1);
+          if (holds) [[unlikely]] {
+            if (fields != 1 || !onePiece(lastValue, lead)) break;
+            lastValue += lead;
+            lines_.Skip();
+            continue;
+          }
+          // A line that begins with neither a number nor a quote mark (a word
+          // and a number, free text) holds none of a row's fields: the row
+          // goes on past it, without it, as a block's rows do.
+          if (!open && !Exchange::NumberLed(lead) && !lead.startsWith(u'"') && !CgatsText::IsHeaderKeyword(lead)) {
+            afterWords = true;
+            lines_.Skip();
+            continue;
+          }
           // A header's keyword line among them holds none of its fields: no
           // row holds one. Passed over, and said as what it is.
           if (!open && fields < expectedFields_ && CgatsText::IsHeaderKeyword(Field(converted, 1))) [[unlikely]] {
@@ -312,8 +351,13 @@ class Reader {
           if (!open && have < expectedFields_ && have + fields > expectedFields_ &&
               Field(converted, expectedFields_ - have + 1).startsWith(u'"'))
             break;
+          // So does a line after words that holds more than the row lacks:
+          // it begins the next row, whose identifiers the words stand for.
+          if (!open && afterWords && have + fields > expectedFields_) break;
           have += open ? fields - 1 : fields;
           open = endsOpen(converted);
+          lastValue = lastField(converted);
+          afterWords = false;
           lines_.Skip();
         }
         f_.LeaveOutOnBeginData(*joined, at, LineNumber());
