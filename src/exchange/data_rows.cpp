@@ -1655,6 +1655,9 @@ void DataRows::ReadRun(DataRow& row) {
     // (seqBad: its running number does not run on from the rows before it,
     // a mark no reading of a line break after its first field mends.)
     bool bad = false, noRun = false, seqBad = false;
+    // (numberLost: where rows begin with a running number, its first field
+    // is none, or none that runs on from the rows before it.)
+    bool numberLost = false;
     // (idsRunOn: its identifier fields run into values on its first line, a
     // line of a quoted value and a number, no row's start: it takes its
     // fields from the row before as a row without the quote mark does.)
@@ -1668,15 +1671,18 @@ void DataRows::ReadRun(DataRow& row) {
     const auto judge = [&](QStringView field) {
       const std::int64_t at = ++count;
       double v = 0;
-      if (at == 1 && ((Numbered() && !RunningNumber(field, v)) || (rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
-                      (namesTold_ && (NumberLed(field) || (cells && field.isEmpty())))))
-        bad = true;
+      if (at == 1) {
+        if (Numbered() && !RunningNumber(field, v)) bad = numberLost = true;
+        if ((rowsQuoted_ && !field.startsWith(QLatin1Char('"'))) ||
+            (namesTold_ && (NumberLed(field) || (cells && field.isEmpty()))))
+          bad = true;
+      }
       // A row after the run's first runs its number on from the rows
       // before it in the reading (a row between them may be gone).
       // (And stays below the number of the whole row after the run.)
       // (Nor past the rows the count leaves the block: rows may be gone
       // between two, never more than it announced.)
-      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = true;
+      if (at == 1 && a > 0 && runNumbered_ && Numbered() && !bad && !runsOn(v)) bad = seqBad = numberLost = true;
       // Where rows begin with quoted identifiers, a row whose identifier
       // fields run into values is no row of the layout: it begins at one of
       // another row's identifiers, split from it over lines.
@@ -1879,6 +1885,13 @@ void DataRows::ReadRun(DataRow& row) {
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
+      // Where rows stand on one line and begin with a running number, a line
+      // of its own that begins with none that runs on and is short of more
+      // than that number (a row that lost its number holds the rest) is no
+      // row that lost one mark: it lost its number and its count, so that
+      // the row it may be the rest of (a line break inside its last value,
+      // or right before a separator), one over, reads as well.
+      if (!multi && !spans && numberLost && count < need - 1 && lost == 1) lost = 2;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -1964,7 +1977,10 @@ void DataRows::ReadRun(DataRow& row) {
           lost = shortGlued || overGlued ? 1 : 0;
           fits = std::min(found, 2);
         } else if (foundTail > 0) {
-          lost = 1;
+          // (A text's rest that may begin a row loses the mark a line of
+          // its own before a row does; read so and still a field over its
+          // count, the row loses that one as well.)
+          lost = count - 1 > wholeAt_ ? 2 : 1;
           fits = std::min(foundTail, 2);
           glue = tailGlue;
           tailMayBegin = true;
