@@ -1249,7 +1249,11 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
         if (inside >= 0) {
           RunLine& right = part(i, inside, inside, within, r.fields - within + 1);
-          right.sure = true;
+          // (Where the value is the line's last field and the row before it
+          // stays a field over without that number, the number may as well
+          // be the value's own last digit, the lines after it a row that
+          // lost its number: the reading of the run tells, no cut for sure.)
+          right.sure = within <= need || within < r.fields;
           right.startsOpen = false;
           continue;
         }
@@ -2087,6 +2091,14 @@ void DataRows::ReadRun(DataRow& row) {
         lostWhole = count - wordFields >= need ? lost : -1;
         wholeLine = b;
       }
+      // Where rows stand on one line, a row that begins inside a line, at a
+      // running number that may as well be the value's last digit, and goes
+      // on over the line end, is split over lines: it loses that mark, as
+      // the row after does where the number is the value's own and it lost
+      // its number.
+      if (multi && !spans && lost == 0 && a > 0 && !runLines_[a].sure && !runLines_[a].words &&
+          runLines_[a].line == runLines_[a - 1].line) [[unlikely]]
+        lost = 1;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
       candidates.push_back({a, b, lost, fits});
@@ -2103,8 +2115,11 @@ void DataRows::ReadRun(DataRow& row) {
         fewestRows[k] = std::min(fewestRows[k], fewestRows[a] + 1);
         // Alike: the reading of more rows (each named by its own first line),
         // then the one whose last row begins first, is handed out.
+        // (Of as many rows, one that begins at its line's start, where the
+        // other begins inside a line: each row is named by a line it begins.)
         ways[k] = std::min(kMany, ways[k] + w);
-        if (rows[a] + 1 > rows[k]) {
+        const auto inside = [&](std::size_t x) { return x > 0 && runLines_[x].line == runLines_[x - 1].line; };
+        if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && inside(from[k]) && !inside(a))) {
           from[k] = a;
           rows[k] = rows[a] + 1;
           glueOf[k] = glue;

@@ -203,6 +203,15 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // row a field over, the next a row that lost its number.
       {"a value's digit after its point is no running number", numbered, {"1\ta\t5\t6\t0.2", "b\t7\t8", "END_DATA"},
        3, {{"1|a|5|6|0.2", 1, 1, true}, {"b|7|8", 2, 2, false}}, End::EndData, ""},
+      // Where what stays of the value is one as written (0.4 of 0.42), the
+      // lines read as a row a field over with the next running number run
+      // on its last value, the next line that row's rest, as well as a row
+      // a field over and a row that lost its number: as many rows lose a
+      // mark either way, so neither row is kept, each named by its own
+      // first line.
+      {"a running number that may run on a row's last value or be its digit", numbered,
+       {"1\ta\t5\t6\t0.42", "b\t7\t8", "END_DATA"}, 3,
+       {{"1|a|5|6|0.42", 1, 1, false, 'P'}, {"b|7|8", 2, 2, false, 'P'}}, End::EndData, ""},
       // A value's lone rest, read with the running number that begins the
       // next line, makes a number that runs on from no row before it (15,
       // where 6 stands after the run): no row begins at that rest, which is
