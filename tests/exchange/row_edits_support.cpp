@@ -1588,7 +1588,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\" + insert a line before \"x\\t0.1\""},
     {Layout::Quorvel5, Shape::Plain, "drop field + delete + quote field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + insert a line before \"x\\t0.1\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field + break the line inside"},
     {Layout::XRite, Shape::Plain, "write a value another way: sign + insert a line before \"END_DATA\" + insert a word before"},
     {Layout::XRite, Shape::Plain, "drop field + add a field at the end + break the line inside"},
     {Layout::XRite, Shape::Plain, "drop field + add a field at the end + insert an empty line before"},
