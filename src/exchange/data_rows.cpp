@@ -1405,6 +1405,20 @@ int DataRows::IdsLostAt(const QString& run, std::size_t a, std::size_t b) const 
   for (std::int64_t k = 0; k < ids; ++k) t += QStringLiteral("\"\"\t");
   t += RowText(run, a, b, 0);
   if (Keeps(t, layout_.fields, false)) return 1;
+  // (Its first wavelength in quote marks, where its lines begin: read
+  // without them, as the field they mark.)
+  const qsizetype head = 3 * ids;
+  if (t.size() > head && t[head] == u'"') [[unlikely]] {
+    const qsizetype close = t.indexOf(u'"', head + 1);
+    double nm = 0;
+    if (close > head && (close + 1 == t.size() || t[close + 1] == u'\t') &&
+        WholeNumber(QStringView(t).mid(head + 1, close - head - 1), nm)) {
+      t.remove(close, 1);
+      t.remove(head, 1);
+      if (Keeps(t, layout_.fields, false)) return 1;
+    }
+    return 0;
+  }
   // A value written another way ("-", a word), or lost (a pair's line that
   // holds its wavelength alone), is a mark lost beside the identifiers: the
   // row still begins at its own first wavelength, where no other reading of
@@ -1865,7 +1879,18 @@ void DataRows::ReadRun(DataRow& row) {
       const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost > 0   ? idsLost
-                          : unquoted || idsRunOn ? 3
+                          : unquoted ? 3
+                          // (A row that begins with a quoted wavelength, its
+                          // value after it, and holds the fields after a
+                          // row's identifiers is one that lost them as well:
+                          // the quote mark is where its own lines begin.)
+                          : idsRunOn ? [&] {
+                              const int lostIds =
+                                  count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers
+                                      ? IdsLostAt(run, a, b)
+                                      : 0;
+                              return lostIds > 0 ? lostIds : 3;
+                            }()
                           : noRun || noSpectrum || (count > wholeAt_ && (multi || !spans) && !oneOver) ? 2
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
@@ -2264,13 +2289,16 @@ bool DataRows::Next(DataRow& row) {
             // fields right before BEGIN_DATA, with a line after it that
             // begins no row, goes on past it: the row is the block's, read
             // from its own first line, and BEGIN_DATA a keyword line inside.
-            if (rowsQuoted_ && past.rows > 0 && !past.lastWhole && past.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
+            // (That row is the last of the rows passed, after a word line
+            // among them too.)
+            RowsPast& last = further.empty() ? outside : further.back();
+            if (rowsQuoted_ && last.rows > 0 && !last.lastWhole && last.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField) {
-              --outside.rows;
-              outside.to = outside.toBefore;
-              in_.BackTo(past.lastFrom - 1);
+              --last.rows;
+              last.to = last.toBefore;
+              in_.BackTo(last.lastFrom - 1);
               aheadLine_ = -1;
-            } else if (rowsQuoted_ && past.rows == 0 && lastShort_ >= 0) {
+            } else if (rowsQuoted_ && past.rows == 0 && further.empty() && lastShort_ >= 0) {
               // No row stood between: the lines after BEGIN_DATA up to the
               // next that a quoted identifier (or a word) begins are the rest
               // of the short row END_DATA cut, as the lines before it were,
@@ -2279,7 +2307,8 @@ bool DataRows::Next(DataRow& row) {
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
-            for (const RowsPast& more : further) f_.NoteRowsOutside(path_, more);
+            for (const RowsPast& more : further)
+              if (more.rows > 0) f_.NoteRowsOutside(path_, more);
             endDataPassed_ = false;
             ended_ = End::Open;
             continue;

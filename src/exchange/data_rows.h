@@ -490,9 +490,10 @@ class DataRows {
   [[gnu::noinline]] bool WordLineAt(const QString& run, std::size_t a) const;
   // Whether lines a to b (from 0) of the run being read hold the fields of a
   // row after its identifiers, each of the kind the layout marks there: a
-  // row whose identifiers were lost (RowLayout::quoteBeginsRow). The marks
-  // such a row loses: 1, its identifiers; 2, where one of its values holds
-  // no number or is lost as well; or 0, no such row.
+  // row whose identifiers were lost (RowLayout::quoteBeginsRow), its first
+  // field in quote marks too (where its lines begin). The marks such a row
+  // loses: 1, its identifiers; 2, where one of its values holds no number
+  // or is lost as well; or 0, no such row.
   [[gnu::noinline]] int IdsLostAt(const QString& run, std::size_t a, std::size_t b) const;
   // At the block's end, after a read on past the announced rows.
   void NoteReadOn();
