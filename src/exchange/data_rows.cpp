@@ -1029,13 +1029,23 @@ bool DataRows::Gather(DataRow& row) {
     // the run that tells (its next sure start, or one further on: a line of
     // the run may be a name's piece and the rest of it, which tells nothing
     // of the rows) tells, before the run is read; the source then goes back.
+    // Rows that an early END_DATA leaves outside the block are written as
+    // the block's, and tell as well (up to a keyword line after it, which
+    // may begin another block of other rows): a run before that END_DATA
+    // has no row after it inside.
     if (!numberedKnown_ && !in_.AtEnd() && aheadLine_ == in_.LineNumber() + 1) [[unlikely]] {
       const std::int64_t at = in_.LineNumber();
       Line l;
+      bool pastEnd = false;
       while (!numberedKnown_ && !in_.AtEnd()) {
         const QString& raw = in_.NextLine();
         Prepare(raw, l);
-        if (l.endData) break;
+        if (l.endData || (pastEnd && l.keyword)) {
+          if (pastEnd) break;
+          pastEnd = true;
+          in_.Skip();
+          continue;
+        }
         if (l.whole && !NoRow(l)) tellNumberedBy(l.asItStands ? QStringView(raw) : QStringView(l.text), true);
         in_.Skip();
       }

@@ -1639,6 +1639,15 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       }
     throw std::logic_error("no row S01");
   };
+  // END_DATA after row 1, and `text` on a line before row 1: that line.
+  const auto lineBeforeRow1AfterEarlyEnd = [&](const char* text) {
+    return Edit([&endDataAfterRow1, text](QList<QByteArray>& l) {
+      endDataAfterRow1(l);
+      const qsizetype i = LineIs(l, "BEGIN_DATA") + 1;
+      l.insert(i, text);
+      return static_cast<int>(i + 1);
+    });
+  };
   const char* const rowsAfterEarlyEnd =
       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
   const char* const rowOutside = "%1: the row on line %2";
@@ -1789,6 +1798,11 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "after it stand outside the data block, so they were not read."},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},
+      // A line no row holds before row 1, END_DATA after it: no row inside
+      // the block after it tells how the rows begin, those outside do (a
+      // running number), so row 1 is whole and the line named as what it is.
+      {"X-Rite", "a word before row 1, END_DATA after row 1", lineBeforeRow1AfterEarlyEnd("abc"), "S01",
+       rowsAfterEarlyEnd, "(\"\")", "%1: line %2, which begins with the word \"abc\" and does not fit a row's fields"},
       {"Quorvel 3.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 14 after it stand outside the data block, so they were not read."},
       // END_DATA in quote marks after those rows is that keyword: it ends
