@@ -1151,12 +1151,14 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   // (the line end between them lost, nothing in its place), or -1. Digits
   // after an exponent's mark are the exponent's own: a writer gives it its
   // full width, so a number cut from them would leave a value of another
-  // magnitude, never the one written.
+  // magnitude, never the one written. What stays of the value is one as
+  // a writer writes it: a number that ends at its decimal point is none, so
+  // the digit after that point is the value's own (0.5 holds no 5).
   const auto fusedNumber = [&](QStringView value) -> qsizetype {
     const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
     double v = 0;
     if (value.size() <= number.size() || !value.endsWith(number) ||
-        value.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !FieldNumber(value.chopped(number.size()), v))
+        value.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !WrittenValue(value.chopped(number.size()), v))
       return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };

@@ -198,6 +198,11 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       {"the next running number on a row's last value begins the row the next line completes", numbered,
        {"1\ta\t5\t62\tb\t7", "8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
        End::EndData, ""},
+      // Not where a value's digit after its point would be that number: a
+      // writer writes no value that ends at its point, so the line is one
+      // row a field over, the next a row that lost its number.
+      {"a value's digit after its point is no running number", numbered, {"1\ta\t5\t6\t0.2", "b\t7\t8", "END_DATA"},
+       3, {{"1|a|5|6|0.2", 1, 1, true}, {"b|7|8", 2, 2, false}}, End::EndData, ""},
       // A value's lone rest, read with the running number that begins the
       // next line, makes a number that runs on from no row before it (15,
       // where 6 stands after the run): no row begins at that rest, which is

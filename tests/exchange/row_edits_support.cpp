@@ -1585,11 +1585,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + break the line inside"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + insert an empty line before"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + insert a word before"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + write a value another way: 1e999"},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end"},
 };
 
 }  // namespace
