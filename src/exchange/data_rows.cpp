@@ -562,13 +562,22 @@ std::int64_t DataRows::RowHave() const {
   return n;
 }
 
-bool DataRows::HoldsWordLine(const DataRow& row) const {
+bool DataRows::WholeOnlyByCount(const DataRow& row, std::int64_t after) const {
   const CgatsText::SplitRow all(QStringView(row.text), QChar(u'\t'));
+  // (A pair's wavelength begins each of a quote-led row's lines after its
+  // identifiers' line: one that begins inside a pair follows a line break or
+  // a TAB inside a field, each a field more, so its count tells the row
+  // whole no more; its rest is what stands after it, unless that holds a
+  // further row's values besides.)
+  bool parted = false;
+  const bool pairs = layout_.wavelengthField > 0 && row.fields(1).startsWith(QLatin1Char('"')) &&
+                     row.Count() + after < wholeAt_ + layout_.fields - layout_.identifiers;
   for (std::size_t k = 1; k < row.lineStarts.size(); ++k) {
     const QStringView first = all(row.lineStarts[k].first);
     if (!NumberLed(first) && !first.startsWith(QLatin1Char('"'))) return true;
+    parted = parted || (pairs && (row.lineStarts[k].first - layout_.wavelengthField) % 2 != 0);
   }
-  return false;
+  return parted;
 }
 
 bool DataRows::SureStart(const Line& l) {
@@ -2472,7 +2481,8 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
   bool rest = all && lastShort_ >= 0;
   // (Where rows begin with a quoted identifier, so is a row whole only with
   // a line of a word and a number among its lines, which may be none of
-  // its own: read when a row stands after it.)
+  // its own, or with a line that begins inside a pair, its fields moved by
+  // a piece: read when a row stands after it.)
   bool restOfWhole = all && !rest && rowsQuoted_ && lastRow_;
   // (A run read into more rows than one holds the rest: each is counted.)
   // (What the readings of the run being read left uncounted before it.)
@@ -2490,7 +2500,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     // holds, past the fields the cut row lacks, a row's fields after its
     // identifiers holds the next row, whose identifiers were lost, as well:
     // it is a row of the file.)
-    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = HoldsWordLine(*lastRow_);
+    if (restOfWhole && !row.fields(1).startsWith(u'"')) rest = WholeOnlyByCount(*lastRow_, row.Count());
     restOfWhole = false;
     rest = rest && (rowsQuoted_ ? !row.fields(1).startsWith(u'"') &&
                                       (lastShort_ < 0 || lastShort_ + row.Count() < wholeAt_ + layout_.fields -

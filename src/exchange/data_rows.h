@@ -439,9 +439,11 @@ class DataRows {
   // put in among a row's lines as well as a piece of one), which tell no
   // row whole. Read when asked, from the run's text: no line costs more.
   std::int64_t RowHave() const;
-  // Whether a line of the row after its first begins with a word (a word
-  // and a number), read from its text.
-  [[gnu::cold]] bool HoldsWordLine(const DataRow& row) const;
+  // Whether a row whose count tells it whole may still lack fields, so that
+  // the `after` fields standing next are its rest: a line of it after its
+  // first begins with a word (a word and a number), or, where its fields
+  // are pairs, inside a pair. Read from its text.
+  [[gnu::cold]] bool WholeOnlyByCount(const DataRow& row, std::int64_t after) const;
   // The quote-led fields that end the run's last line after a number (a
   // row's last values, then some of the next row's identifiers, the line
   // end between them lost), or 0: none where the row they end is short of

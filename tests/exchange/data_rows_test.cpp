@@ -1847,6 +1847,33 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
+      // Row 3 whole by its count only, a TAB inside its name and a line break
+      // inside a value making up for the pair END_DATA cut off: that pair is
+      // its rest, no row; but the pairs of a row whose identifier line is
+      // gone, after a row that one break left a field over, hold more than
+      // such a rest: they are a row of the file.
+      {"Quorvel 5.0", "END_DATA before a row's last pair, a TAB inside its name, a value broken",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 36, "END_DATA");
+         const qsizetype cut = l[i + 5].indexOf('\t') + 2;
+         l.insert(i + 6, l[i + 5].mid(cut));
+         l[i + 5].truncate(cut);
+         l[i].replace("\"S03\"", "\"S\t03\"");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
+      {"Quorvel 5.0", "END_DATA after a row a value of which is broken, the next row's identifier line gone",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.removeAt(i + 37);
+         l.insert(i + 37, "END_DATA");
+         const qsizetype cut = l[i + 5].indexOf('\t') + 2;
+         l.insert(i + 6, l[i + 5].mid(cut));
+         l[i + 5].truncate(cut);
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S03", "%1: END_DATA comes after 3 of the 5 data rows that NUMBER_OF_SETS announced: the 2 rows on lines "},
       // END_DATA after row 1 and again after row 3, BEGIN_DATA before row 5:
       // the rows between stand outside, and the count is said once, of the
       // rows of both blocks.

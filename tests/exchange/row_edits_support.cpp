@@ -1585,7 +1585,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"END_DATA\" + TAB inside field + break the line inside"},
 };
 
 }  // namespace
