@@ -1911,12 +1911,15 @@ void DataRows::ReadRun(DataRow& row) {
                                                                                                       : 1;
       if (multi && (spans || bad) && count - 1 > wholeAt_) ++lost;
       // Where rows stand on one line and begin with a running number, a line
-      // of its own that begins with none that runs on and is short of more
+      // (or lines) that begins with none that runs on and is short of more
       // than that number (a row that lost its number holds the rest) is no
       // row that lost one mark: it lost its number and its count, so that
       // the row it may be the rest of (a line break inside its last value,
-      // or right before a separator), one over, reads as well.
-      if (!multi && !spans && numberLost && count < need - 1 && lost == 1) lost = 2;
+      // or right before a separator), one over, reads as well. (Over lines
+      // too: a value's rest and a line after it are no surer a row than the
+      // rest alone, so that the whole row before them is kept no surer than
+      // the one they would make whole.)
+      if (!spans && numberLost && count < need - 1 && lost == 1) lost = 2;
       // A line of its own that begins with a word and holds none of a row's
       // numbers where a row holds them (a header's line, a word and a
       // number) is no row and no piece of one: it loses a row's marks once,
@@ -2128,7 +2131,11 @@ void DataRows::ReadRun(DataRow& row) {
         // other begins inside a line: each row is named by a line it begins.)
         ways[k] = std::min(kMany, ways[k] + w);
         const auto inside = [&](std::size_t x) { return x > 0 && runLines_[x].line == runLines_[x - 1].line; };
-        if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && inside(from[k]) && !inside(a))) {
+        // (Nor one whose last row begins at a line the other reads as the
+        // rest of a value on the line before it: a line a row's reading
+        // glues on begins none in the other alike.)
+        const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]);
+        if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && ((inside(from[k]) && !inside(a)) || restBefore))) {
           from[k] = a;
           rows[k] = rows[a] + 1;
           glueOf[k] = glue;

@@ -445,6 +445,8 @@ enum class Shape {
   TwoLastPairsGone,       // its last pair gone, and the next row's too
   SplitAfterEachId,       // the row split after its first identifier and after its second
   ShortThenWord,          // the row's last value missing, then a line `word` after it
+  LastValueBroken,        // a line break inside its last value, before that value's last three digits
+  BrokenThenWord,         // the row broken so, the row after it a line `word` instead, the next split
   TabInName,              // a TAB inside its quoted name
   ShortThenTwoSplit,      // the row's last value missing, the next two split right after their first field
   SplitThree,             // the row over three lines
@@ -496,6 +498,8 @@ struct Spot {
   Shape At(int i) const {
     if (shape == Shape::TwoLastPairsGone) return i == at || i == at + 1 ? Shape::TwoLastPairsGone : Shape::Whole;
     if (shape == Shape::ShortThenWord) return i == at ? Shape::Short : Shape::Whole;
+    if (shape == Shape::BrokenThenWord)
+      return i == at ? Shape::LastValueBroken : i == at + 2 ? Shape::Split : Shape::Whole;
     if (shape == Shape::SplitBeforeLastThenGap)
       return i == at ? Shape::SplitBeforeLast : i == at + 1 ? Shape::WavelengthGone : Shape::Whole;
     if (shape == Shape::SplitThenEight) return i == at ? Shape::Split : i == at + 1 ? Shape::FirstEight : Shape::Whole;
@@ -558,6 +562,12 @@ void AddRow(Made& m, const QList<QByteArray>& fields, const QByteArray& sep, Sha
     m.Add(fields.mid(0, 8).join(sep));
     return;
   }
+  if (shape == Shape::LastValueBroken) {
+    const QByteArray& last = fields.back();
+    m.Add((fields.mid(0, fields.size() - 1) + QList<QByteArray>{last.chopped(3)}).join(sep));
+    m.Add(last.right(3));
+    return;
+  }
   if (!split) {
     m.Add(fields.join(sep));
     return;
@@ -592,6 +602,8 @@ void AddRows(Made& m, const Spot& spot, const QByteArray& cells, AddRowI&& row) 
     m.rowFirst[i] = m.lines + 1;
     if (spot.At(i) == Shape::FreeText)
       m.Add("this is a line of free text");
+    else if (spot.shape == Shape::BrokenThenWord && i == spot.at + 1)
+      m.Add(spot.word);
     else
       row(i, spot.At(i));
     m.rowLast[i] = m.lines;
@@ -1260,6 +1272,11 @@ TEST(DataRowsImport, RowsWhereTheyMeet) {
       // split over the two.
       {"X-Rite", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where NUMBER_OF_FIELDS announces 38: a value is missing", "begins with the word \"Notes\""}, false, {0, 0, 0}, "Notes", "split"},
       {"MeasureTool", S::ShortThenWord, 3, "1 2 4 5", {{3, 1}, {3}}, {"(\"S03\"): its row holds 37 fields where its data format names 38: a value is missing"}, false, {0, 0, 0}, "# a comment", "split"},
+      // A row broken inside its last value, the row after it a "#" line: the
+      // row's first line holds a row's count, but its rest and the "#" make
+      // no surer a row than the rest glued back on; the row is left out,
+      // never kept with its last value cut.
+      {"MeasureTool", S::BrokenThenWord, 3, "1 2", {{3}, {3, 2}, {5}}, {"(\"S03\"): lines 15 to 17 hold pieces of rows"}, false, {0, 0, 0}, "#"},
       // A row of more cells than its format is never read shifted.
       {"MeasureTool", S::TabInName, 3, "1 2 4 5", {{3}}, {"its row holds 39 fields where its data format names 38: its fields do not fit the header"}},
       // A row over three lines where rows stand on one: one row, named once.
