@@ -2284,7 +2284,7 @@ bool DataRows::Next(DataRow& row) {
           // again: the block goes on there, the rows after it among its
           // own. Otherwise the source goes back to END_DATA.
           const std::int64_t at = in_.LineNumber();
-          const RowsPast past = PastEndData();
+          RowsPast past = PastEndData();
           // (A line of words that fits no row and is no keyword of a header,
           // which changes nothing for the reader (the file's identifier line
           // again), ends none of that: the rows after it stand outside too.)
@@ -2295,18 +2295,35 @@ bool DataRows::Next(DataRow& row) {
             return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
                    FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));
           };
+          // (Nor does a keyword line of a header other than BEGIN_DATA right
+          // after a row short of its fields, where rows begin with a quoted
+          // identifier: the lines after it up to the next row are that row's
+          // rest, the keyword line inside it.)
+          const auto keywordInShortRowAhead = [this, &past](const std::vector<RowsPast>& further) {
+            const RowsPast& last = further.empty() ? past : further.back();
+            if (!rowsQuoted_ || last.rows == 0 || last.lastWhole || last.to != in_.LineNumber()) return false;
+            const Line& l = Ahead();
+            return l.keyword && !l.endData && !CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"));
+          };
           std::vector<RowsPast> further;
-          while (endDataPassed_ && !in_.AtEnd() && wordLineAhead()) {
+          bool inShortRow = false;
+          while (endDataPassed_ && !in_.AtEnd() && (wordLineAhead() || (inShortRow = keywordInShortRowAhead(further)))) {
             in_.Skip();
             aheadLine_ = -1;
             const std::int64_t lastShort = lastShort_;
             const DataRow* lastRow = lastRow_;
-            lastShort_ = -1;
+            lastShort_ = inShortRow ? 0 : -1;
             lastRow_ = nullptr;
             const RowsPast more = PastRows(true);
             lastShort_ = lastShort;
             lastRow_ = lastRow;
-            if (more.rows > 0) further.push_back(more);
+            if (more.rows > 0) {
+              further.push_back(more);
+            } else if (inShortRow) {
+              // (The rest read past is the short row's: it ends there.)
+              (further.empty() ? past : further.back()).to = in_.LineNumber();
+            }
+            inShortRow = false;
           }
           if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
             RowsPast outside = past;
