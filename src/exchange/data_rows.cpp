@@ -1762,7 +1762,9 @@ void DataRows::ReadRun(DataRow& row) {
     // (Where rows begin with a running number, a line holds the next row's
     // head only where one stands at a row's count or a field from it, or
     // runs on its last value: a line one field over without it is one row,
-    // a blank in its name, whatever lines follow it.)
+    // a blank in its name, whatever lines follow it. What stays of a value
+    // the number runs on is one as a writer writes it, as where the run is
+    // cut: 0.5 holds no 5, and an exponent's digits are its own.)
     const auto numberJoined = [&] {
       const RunLine& r = runLines_[a];
       const CgatsText::SplitRow f(r.In(run), sep);
@@ -1770,8 +1772,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (!RunningNumber(f(1), first)) return true;
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
         if (RunningNumber(f(j), v) && v > first) return true;
+        if (f(j).contains(QLatin1Char('e'), Qt::CaseInsensitive)) continue;
         for (qsizetype d = 1; d < f(j).size(); ++d)
-          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber) return true;
+          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && WrittenValue(f(j).chopped(d), v))
+            return true;
       }
       return false;
     };
