@@ -1762,7 +1762,9 @@ void DataRows::ReadRun(DataRow& row) {
     // (Where rows begin with a running number, a line holds the next row's
     // head only where one stands at a row's count or a field from it, or
     // runs on its last value: a line one field over without it is one row,
-    // a blank in its name, whatever lines follow it.)
+    // a blank in its name, whatever lines follow it. What stays of a value
+    // the number runs on is one as a writer writes it, as where the run is
+    // cut: 0.5 holds no 5, and an exponent's digits are its own.)
     const auto numberJoined = [&] {
       const RunLine& r = runLines_[a];
       const CgatsText::SplitRow f(r.In(run), sep);
@@ -1770,8 +1772,10 @@ void DataRows::ReadRun(DataRow& row) {
       if (!RunningNumber(f(1), first)) return true;
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
         if (RunningNumber(f(j), v) && v > first) return true;
+        if (f(j).contains(QLatin1Char('e'), Qt::CaseInsensitive)) continue;
         for (qsizetype d = 1; d < f(j).size(); ++d)
-          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber) return true;
+          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && WrittenValue(f(j).chopped(d), v))
+            return true;
       }
       return false;
     };
@@ -2291,7 +2295,7 @@ bool DataRows::Next(DataRow& row) {
           // again: the block goes on there, the rows after it among its
           // own. Otherwise the source goes back to END_DATA.
           const std::int64_t at = in_.LineNumber();
-          const RowsPast past = PastEndData();
+          RowsPast past = PastEndData();
           // (A line of words that fits no row and is no keyword of a header,
           // which changes nothing for the reader (the file's identifier line
           // again), ends none of that: the rows after it stand outside too.)
@@ -2302,18 +2306,35 @@ bool DataRows::Next(DataRow& row) {
             return !t.isEmpty() && t.front().isLetter() && !CgatsText::IsHeaderKeyword(FirstWord(t)) &&
                    FieldsFitNoRow(CgatsText::SplitRow(t, layout_.FieldSeparator()));
           };
+          // (Nor does a keyword line of a header other than BEGIN_DATA right
+          // after a row short of its fields, where rows begin with a quoted
+          // identifier: the lines after it up to the next row are that row's
+          // rest, the keyword line inside it.)
+          const auto keywordInShortRowAhead = [this, &past](const std::vector<RowsPast>& further) {
+            const RowsPast& last = further.empty() ? past : further.back();
+            if (!rowsQuoted_ || last.rows == 0 || last.lastWhole || last.to != in_.LineNumber()) return false;
+            const Line& l = Ahead();
+            return l.keyword && !l.endData && !CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"));
+          };
           std::vector<RowsPast> further;
-          while (endDataPassed_ && !in_.AtEnd() && wordLineAhead()) {
+          bool inShortRow = false;
+          while (endDataPassed_ && !in_.AtEnd() && (wordLineAhead() || (inShortRow = keywordInShortRowAhead(further)))) {
             in_.Skip();
             aheadLine_ = -1;
             const std::int64_t lastShort = lastShort_;
             const DataRow* lastRow = lastRow_;
-            lastShort_ = -1;
+            lastShort_ = inShortRow ? 0 : -1;
             lastRow_ = nullptr;
             const RowsPast more = PastRows(true);
             lastShort_ = lastShort;
             lastRow_ = lastRow;
-            if (more.rows > 0) further.push_back(more);
+            if (more.rows > 0) {
+              further.push_back(more);
+            } else if (inShortRow) {
+              // (The rest read past is the short row's: it ends there.)
+              (further.empty() ? past : further.back()).to = in_.LineNumber();
+            }
+            inShortRow = false;
           }
           if (endDataPassed_ && !in_.AtEnd() && CgatsText::FirstFieldIs(in_.NextLine(), QLatin1String("BEGIN_DATA"))) {
             RowsPast outside = past;

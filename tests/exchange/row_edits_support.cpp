@@ -1586,8 +1586,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + replace by \"#\" + break the line inside"},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA_FORMAT\" + insert a line before \"END_DATA\" + insert a line before \"BEGIN_DATA\""},
-    {Layout::XRite, Shape::Plain, "drop field + add a field at the end + delete"},
 };
 
 }  // namespace
