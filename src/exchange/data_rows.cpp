@@ -460,6 +460,14 @@ bool RunningNumber(QStringView field, double& v) {
   return WholeNumber(field, v) && !(field.size() > 1 && field.front() == u'0');
 }
 
+// Whether a value's last `digits` characters may be a running number run
+// onto it, its line end lost: what stays is a value as a writer writes one
+// (0.5 holds no 5), and a value written with an exponent keeps its digits.
+bool LeavesWrittenValue(QStringView value, qsizetype digits) {
+  double v = 0;
+  return !value.contains(QLatin1Char('e'), Qt::CaseInsensitive) && WrittenValue(value.chopped(digits), v);
+}
+
 // Whether a row's one field is a keyword of a header in quote marks: a
 // keyword line alone, no row of its name.
 bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
@@ -1156,9 +1164,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   // the digit after that point is the value's own (0.5 holds no 5).
   const auto fusedNumber = [&](QStringView value) -> qsizetype {
     const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
-    double v = 0;
-    if (value.size() <= number.size() || !value.endsWith(number) ||
-        value.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !WrittenValue(value.chopped(number.size()), v))
+    if (value.size() <= number.size() || !value.endsWith(number) || !LeavesWrittenValue(value, number.size()))
       return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };
@@ -1772,9 +1778,8 @@ void DataRows::ReadRun(DataRow& row) {
       if (!RunningNumber(f(1), first)) return true;
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= r.fields; ++j) {
         if (RunningNumber(f(j), v) && v > first) return true;
-        if (f(j).contains(QLatin1Char('e'), Qt::CaseInsensitive)) continue;
         for (qsizetype d = 1; d < f(j).size(); ++d)
-          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && WrittenValue(f(j).chopped(d), v))
+          if (RunningNumber(f(j).right(d), v) && v > first && v < nextNumber && LeavesWrittenValue(f(j), d))
             return true;
       }
       return false;
