@@ -1901,7 +1901,10 @@ void DataRows::ReadRun(DataRow& row) {
       // as one a field short does: it takes no other row's; one that runs
       // further past and loses a mark of its own fields as well loses both.
       const bool spans = layout_.spansLines;
-      const bool oneOver = multi && !spans && count == wholeAt_ + 1 && !bad && !noRun;
+      // (So does a line of its own one over, where rows begin with a running
+      // number and no field past its count holds one the row after might
+      // have (overfull): a field added to it, none of another row's.)
+      const bool oneOver = !spans && count == wholeAt_ + 1 && (multi || (Numbered() && !overfull)) && !bad && !noRun;
       std::int64_t lost = counted && !bad ? 0
                           : idsLost > 0   ? idsLost
                           : unquoted ? 3
