@@ -225,8 +225,16 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const CgatsText::SplitRow& field = row.fields;
         Exchange::SpectralFields numbers(row);
         auto s = ImportFrame::NewSpecimen();
-        // (A row that lost its running number holds its name a column early.)
-        const std::int64_t nameAt = nameColumn - (row.numberLost && nameColumn > 1 ? 1 : 0);
+        // (A row that lost its running number holds its name a column early;
+        // so does one a field short whose value stands where its name would
+        // and a word before it: it lost the identifier before its name.)
+        const std::int64_t rowFields = formatFields > 0 ? formatFields : fieldCount;
+        const bool idLost = row.numberLost || (row.Count() == rowFields - 1 && nameColumn > 1 &&
+                                               firstColumn == nameColumn + 1 &&
+                                               Exchange::NumberLed(field(nameColumn)) &&
+                                               !field(nameColumn - 1).isEmpty() &&
+                                               !Exchange::NumberLed(field(nameColumn - 1)));
+        const std::int64_t nameAt = nameColumn - (idLost && nameColumn > 1 ? 1 : 0);
         s->Id1 = nameColumn > 0 ? field(nameAt).toString().toStdString() : std::string();
         const Exchange::SpectralPart part = Exchange::PartThatFits(start, end, inc, spectral);
         s->DataStart = part.start;
