@@ -1658,10 +1658,6 @@ void DataRows::ReadRun(DataRow& row) {
     const CgatsText::SplitRow f(r.In(run), sep);
     return (last ? f(r.fields) : f(1)).toString();
   };
-  // Whether a line whose first field is `first` may begin a row by itself:
-  // that field is what a row's first may be (the running number, a quoted
-  // identifier, a name that no number leads, where the block's rows begin
-  // so).
   // Whether a field is a running number (RunningNumber) below the next
   // row's and not below the run's first row's (running numbers rise).
   const auto runningNumber = [&](QStringView field) {
@@ -1674,10 +1670,16 @@ void DataRows::ReadRun(DataRow& row) {
   const double highestNumber = !stopAtCount_ && !counting_ && leftOfCount >= 1 && announced_ > 0
                                    ? runNumber_ + static_cast<double>(leftOfCount - 1)
                                    : std::numeric_limits<double>::infinity();
+  // Whether a line whose first field is `first` may begin a row by itself:
+  // that field is what a row's first may be (the running number, a quoted
+  // identifier, a name that no number leads, where the block's rows begin
+  // so).
   const auto mayBeginRow = [&](QStringView first) {
     return !first.isEmpty() && !(Numbered() && !runningNumber(first)) &&
            !(rowsQuoted_ && !first.startsWith(QLatin1Char('"'))) && !(namesTold_ && NumberLed(first));
   };
+  // Whether the run's line x begins inside a line of the file (a cut).
+  const auto inside = [&](std::size_t x) { return x > 0 && runLines_[x].line == runLines_[x - 1].line; };
   // Each row that begins at line a, read on over the lines after it: its
   // fields' kinds judged as they come, the start of its own fields fixed.
   for (std::size_t a = 0; a < m; ++a) {
@@ -2120,8 +2122,7 @@ void DataRows::ReadRun(DataRow& row) {
       // on over the line end, is split over lines: it loses that mark, as
       // the row after does where the number is the value's own and it lost
       // its number.
-      if (multi && !spans && lost == 0 && a > 0 && !runLines_[a].sure && !runLines_[a].words &&
-          runLines_[a].line == runLines_[a - 1].line) [[unlikely]]
+      if (multi && !spans && lost == 0 && !runLines_[a].sure && !runLines_[a].words && inside(a)) [[unlikely]]
         lost = 1;
       const std::size_t k = b + 1;
       const std::int64_t c = cost[a] + lost;
@@ -2142,7 +2143,6 @@ void DataRows::ReadRun(DataRow& row) {
         // (Of as many rows, one that begins at its line's start, where the
         // other begins inside a line: each row is named by a line it begins.)
         ways[k] = std::min(kMany, ways[k] + w);
-        const auto inside = [&](std::size_t x) { return x > 0 && runLines_[x].line == runLines_[x - 1].line; };
         // (Nor one whose last row begins at a line the other reads as the
         // rest of a value on the line before it: a line a row's reading
         // glues on begins none in the other alike.)
