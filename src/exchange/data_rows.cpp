@@ -45,7 +45,10 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   // (A layout whose header gave no count tells no row's end from its
-  // fields: each line is a row, however many it holds.)
+  // fields: each line is a row, however many it holds. Where its format
+  // names none (its section lost) but the header announces a count of its
+  // own, that count is a row's: a row split over lines is still one row.)
+  if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
   countGiven_ = layout_.fields > 0;
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;

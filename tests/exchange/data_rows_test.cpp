@@ -1841,6 +1841,27 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "",
        "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
        "after it stand outside the data block, so they were not read."},
+      // END_DATA before every row, BEGIN_DATA_FORMAT lost, so that no format
+      // names a row's fields and only NUMBER_OF_FIELDS counts them, and row
+      // 3 broken inside a value: its two lines are the one row they hold.
+      {"MeasureTool", "END_DATA before row 1, the format unread, row 3 broken inside a value",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#";
+         l.removeAt(LineIs(l, "END_DATA"));
+         const qsizetype begin = LineIs(l, "BEGIN_DATA");
+         l.insert(begin + 1, "END_DATA");
+         for (qsizetype i = begin; i < l.size(); ++i)
+           if (l[i].contains("S03")) {
+             const qsizetype cut = l[i].indexOf('.', l[i].size() / 2) + 2;
+             l.insert(i + 1, l[i].mid(cut));
+             l[i].truncate(cut);
+             return static_cast<int>(begin + 3);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 19 "
+       "after it stand outside the data block, so they were not read."},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},
       // A line no row holds before row 1, END_DATA after it: no row inside
