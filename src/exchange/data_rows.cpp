@@ -49,6 +49,12 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // names none (its section lost) but the header announces a count of its
   // own, that count is a row's: a row split over lines is still one row.)
   if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
+  // A count a header gave may be any number (NUMBER_OF_FIELDS 1e300); no
+  // file holds a row of more fields than this, and the sums and doubles of
+  // a count the reading makes stay inside an int64 below it.
+  constexpr std::int64_t kMostFields = std::int64_t{1} << 40;
+  layout_.fields = std::min(layout_.fields, kMostFields);
+  layout_.announcedFields = std::min(layout_.announcedFields, kMostFields);
   countGiven_ = layout_.fields > 0;
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
@@ -63,11 +69,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // are: a line of fewer, where the block's rows hold them, is a piece of a
   // row, never whole, which the run's reading joins to the rest of its row.
   wholeAt_ = std::max(layout_.fields, layout_.announcedFields);
-  // (Twice a count the header gave may be past what an int64 holds: a line
-  // holds fewer than two rows' fields whatever the count.)
-  oneRowTo_ = layout_.fields > std::numeric_limits<std::int64_t>::max() / 2
-                  ? wholeAt_
-                  : std::min(wholeAt_, 2 * layout_.fields - 1);
+  oneRowTo_ = std::min(wholeAt_, 2 * layout_.fields - 1);
   namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
   namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
