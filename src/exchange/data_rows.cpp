@@ -45,22 +45,29 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
       announced_(std::max<std::int64_t>(0, announced)),
       leftOutAtStart_(f.LeftOut()) {
   // (A layout whose header gave no count tells no row's end from its
-  // fields: each line is a row, however many it holds.)
+  // fields: each line is a row, however many it holds. Where its format
+  // names none (its section lost) but the header announces a count of its
+  // own, that count is a row's: a row split over lines is still one row.)
+  if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
   countGiven_ = layout_.fields > 0;
   layout_.fields = std::max<std::int64_t>(1, layout_.fields);
   if (layout_.headingCells > 0) headingLine_ = in_.LineNumber() + 1;
   // Only converted lines are joined: each ends with the TAB that parts its
   // last field from the next line's first.
   layout_.spansLines = layout_.spansLines && layout_.split == RowLayout::Split::Converted;
-  // Never two rows' fields; only where rows stand on one line.
+  // Only where rows stand on one line.
   if (layout_.spansLines || layout_.formatSection || layout_.announcedFields <= layout_.fields)
     layout_.announcedFields = 0;
-  // (Twice a count the header gave may be past what an int64 holds: a row
-  // split over lines holds fewer than two rows' fields whatever the count.)
-  widest_ = layout_.fields > std::numeric_limits<std::int64_t>::max() / 2
-                ? layout_.announcedFields
-                : std::min(layout_.announcedFields, 2 * layout_.fields - 1);
-  wholeAt_ = std::max(layout_.fields, widest_);
+  // A line of the fields the header announces is whole by itself, and a row
+  // over lines may hold as many, however many more than the layout's they
+  // are: a line of fewer, where the block's rows hold them, is a piece of a
+  // row, never whole, which the run's reading joins to the rest of its row.
+  wholeAt_ = std::max(layout_.fields, layout_.announcedFields);
+  // (Twice a count the header gave may be past what an int64 holds: a line
+  // holds fewer than two rows' fields whatever the count.)
+  oneRowTo_ = layout_.fields > std::numeric_limits<std::int64_t>::max() / 2
+                  ? wholeAt_
+                  : std::min(wholeAt_, 2 * layout_.fields - 1);
   namesLead_ = !layout_.spansLines && !layout_.formatSection && layout_.numbersFrom > 1;
   namesKnown_ = !(namesLead_ && !layout_.endData && !layout_.firstIsNumber);
   quotesKnown_ = !layout_.quoteBeginsRow;
@@ -711,10 +718,10 @@ bool DataRows::SureStart(const Line& l) {
     // than a row's fields and ends with a field that is no number, where a
     // row ends with a value: its last row goes on past the line. (A run of
     // one row's line alone holds neither.)
-    if (!runLines_.empty() && (runLines_.size() > 1 || have_ > wholeAt_)) [[unlikely]] {
+    if (!runLines_.empty() && (runLines_.size() > 1 || have_ > oneRowTo_)) [[unlikely]] {
       const QChar sep = layout_.FieldSeparator();
       const RunLine& last = runLines_.back();
-      if (have_ > wholeAt_ && layout_.numbersTo >= layout_.fields &&
+      if (have_ > oneRowTo_ && layout_.numbersTo >= layout_.fields &&
           !NumberLed(LastField(last.In(*runText_))))
         return false;
       for (std::size_t k = 0; k < runLines_.size(); ++k) {
@@ -722,7 +729,7 @@ bool DataRows::SureStart(const Line& l) {
         const QStringView text = r.In(*runText_);
         double w = 0;
         if (k > 0 && WholeNumber(FirstWord(text), w) && w >= v) return false;
-        if (r.fields > wholeAt_) {
+        if (r.fields > oneRowTo_) {
           const CgatsText::SplitRow fields(text, sep);
           for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)
             if (WholeNumber(fields(j), w) && w == v) return false;
@@ -1033,7 +1040,7 @@ bool DataRows::Gather(DataRow& row) {
            !(!NumberLed(first) && HoldsNumber(CgatsText::SplitRow(first, QChar(u'\t'))));
   };
   const bool one = (stopAtCount_ && layout_.spansLines) ||
-                   ((runLines_.size() == 1 ? total <= wholeAt_ : layout_.spansLines && total <= need) &&
+                   ((runLines_.size() == 1 ? total <= oneRowTo_ : layout_.spansLines && total <= need) &&
                     !(rowsQuoted_ && row.lineStarts.size() > 1 && unmarked()));
   if (!one) {
     // Where the run's first line told nothing, the first whole row after
@@ -1215,8 +1222,8 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       for (std::size_t k = i + 1; k < runLines_.size() && !runLines_[k].sure; ++k) n += runLines_[k].fields;
       return n;
     };
-    const std::int64_t later = Numbered() && r.fields > need && r.fields <= wholeAt_ ? fieldsAfter() : 0;
-    if (r.fields <= wholeAt_ && !rowsQuoted_ && later == 0) continue;
+    const std::int64_t later = Numbered() && r.fields > need && r.fields <= oneRowTo_ ? fieldsAfter() : 0;
+    if (r.fields <= oneRowTo_ && !rowsQuoted_ && later == 0) continue;
     if (r.words) continue;
     const QStringView text = r.In(run);
     const CgatsText::SplitRow fields(text, sep);
@@ -1238,7 +1245,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         }
       }
     }
-    if (Numbered() && (r.fields > wholeAt_ || later > 0) && RunNumbered()) {
+    if (Numbered() && (r.fields > oneRowTo_ || later > 0) && RunNumbered()) {
       // The next running number, at a row's count or a field from it.
       for (std::int64_t j = std::max<std::int64_t>(2, need); j <= need + 2 && j <= fields.Count(); ++j) {
         double v = 0;

@@ -543,18 +543,22 @@ class DataRows {
   const QString* runText_ = nullptr;  // the text the run's lines are read into
   const DataRow* runRow_ = nullptr;   // the row they are read into
   bool runNumbered_ = false;
-  // Where rows stand on one line: the most fields a row split over lines
-  // may hold, past the layout's (RowLayout::announcedFields).
-  std::int64_t widest_ = 0;
   // The layout gave a row's field count (RowLayout::fields above 0): without
   // one, each line is a row.
   bool countGiven_ = true;
   // Rows stand on one line and begin with texts, their numbers from
   // RowLayout::numbersFrom on (SureStart).
   bool namesLead_ = false;
-  // The fields a line holds to be whole by itself: the layout's, or more
-  // where the header announces more (RowLayout::announcedFields).
+  // The fields a line holds to be whole by itself, and the most a row holds:
+  // the layout's, or more where the header announces more
+  // (RowLayout::announcedFields), as a row split over lines may hold them.
   std::int64_t wholeAt_ = 1;
+  // The most fields a line holds that is read as one row without a look
+  // for a second row's start inside it: wholeAt_, but never two rows' of
+  // the layout's own count (a header that announces as many or more: such
+  // a line may as well be two rows, the line end between them lost, which
+  // the mark of a row's start tells).
+  std::int64_t oneRowTo_ = 1;
   // The block's rows begin with a quote mark (RowLayout::quoteBeginsRow),
   // as its first row that shows its identifiers does: a file whose first
   // identifier stands unquoted marks no row so.

@@ -127,6 +127,9 @@ TEST(DataRows, EachLineShapeInEachLayout) {
   numberedColumns.firstIsNumber = true;
   RowLayout announcing = numbered;  // a header that announces a field more than its format
   announcing.announcedFields = 5;
+  RowLayout announcingMore = numbered;  // a header that announces two rows' fields of its format and more
+  announcingMore.numbersTo = 9;
+  announcingMore.announcedFields = 9;
   RowLayout valuedSheet = valued;  // at commas, no END_DATA (ColorMunki)
   valuedSheet.separator = QLatin1Char(',');
   valuedSheet.endData = false;
@@ -229,6 +232,17 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       // Whole by the format, short of the fields the header announces.
       {"a row of the fields the header announces, split", announcing, {"1\ta\t5\t6", "7", "END_DATA"}, 3,
        {{"1|a|5|6|7", 1, 2, false, 'S'}}, End::EndData, ""},
+      // Where the header announces two rows' fields of the format and more,
+      // a row of them is whole, and its pieces (one holds more than the
+      // format's fields, fewer than announced) are one row split; a line of
+      // two rows of the format is still read for the second's running number.
+      {"a row of more fields the header announces, split", announcingMore,
+       {"1\ta\t5\t6\t7\t8\t9\t1\t2", "2\tb", "5\t6\t7\t8\t9\t1\t2", "3\tc\t5\t6\t7\t8\t9\t1\t2", "END_DATA"}, 3,
+       {{"1|a|5|6|7|8|9|1|2", 1, 1, true}, {"2|b|5|6|7|8|9|1|2", 2, 3, false, 'S'}, {"3|c|5|6|7|8|9|1|2", 4, 4, true}},
+       End::EndData, ""},
+      {"two rows of the format on one line, where the header announces more", announcingMore,
+       {"1\ta\t5\t6", "2\tb\t5\t6\t3\tc\t5\t6", "END_DATA"}, 3,
+       {{"1|a|5|6", 1, 1, true}, {"2|b|5|6", 2, 2, true}, {"3|c|5|6", 2, 2, true}}, End::Count, ""},
       // END_DATA is the whole first field, in a line as it stands and in one
       // converted.
       {"a first field that begins with END_DATA is a row", columns, {"END_DATAX\tb\tc", "END_DATA_2 b c", "END_DATA"},
@@ -1826,6 +1840,27 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "",
        "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 14 "
+       "after it stand outside the data block, so they were not read."},
+      // END_DATA before every row, BEGIN_DATA_FORMAT lost, so that no format
+      // names a row's fields and only NUMBER_OF_FIELDS counts them, and row
+      // 3 broken inside a value: its two lines are the one row they hold.
+      {"MeasureTool", "END_DATA before row 1, the format unread, row 3 broken inside a value",
+       [](QList<QByteArray>& l) {
+         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#";
+         l.removeAt(LineIs(l, "END_DATA"));
+         const qsizetype begin = LineIs(l, "BEGIN_DATA");
+         l.insert(begin + 1, "END_DATA");
+         for (qsizetype i = begin; i < l.size(); ++i)
+           if (l[i].contains("S03")) {
+             const qsizetype cut = l[i].indexOf('.', l[i].size() / 2) + 2;
+             l.insert(i + 1, l[i].mid(cut));
+             l[i].truncate(cut);
+             return static_cast<int>(begin + 3);
+           }
+         throw std::logic_error("no row S03");
+       },
+       "",
+       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 19 "
        "after it stand outside the data block, so they were not read."},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},

@@ -1585,6 +1585,8 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
+    {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
+    {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
 };
 
 }  // namespace
