@@ -711,12 +711,15 @@ bool DataRows::SureStart(const Line& l) {
   if (Numbered() && RunNumbered() && !t.startsWith(layout_.separator) && RunningNumber(FirstWord(t), v) &&
       v == runNumber_ + 1) {
     // Unless a line of the run after its first begins with that number
-    // already, or a line of more than a row's fields holds it at a row's
-    // count or a field from it (two rows on one line, the line end between
-    // them lost): which of the two begins its row, the reading tells. So
-    // where the run holds more than a row's fields and ends with a field
-    // that is no number, where a row ends with a value: its last row goes on
-    // past the line. (A run of one row's line alone holds neither.)
+    // already, or with a later one (running numbers only run up: one that
+    // comes after a later row's may be a value's rest that a line break
+    // parted, where the row of that number stands missing), or a line of
+    // more than a row's fields holds it at a row's count or a field from it
+    // (two rows on one line, the line end between them lost): which of the
+    // two begins its row, the reading tells. So where the run holds more
+    // than a row's fields and ends with a field that is no number, where a
+    // row ends with a value: its last row goes on past the line. (A run of
+    // one row's line alone holds neither.)
     if (!runLines_.empty() && (runLines_.size() > 1 || have_ > oneRowTo_)) [[unlikely]] {
       const QChar sep = layout_.FieldSeparator();
       const RunLine& last = runLines_.back();
@@ -727,7 +730,7 @@ bool DataRows::SureStart(const Line& l) {
         const RunLine& r = runLines_[k];
         const QStringView text = r.In(*runText_);
         double w = 0;
-        if (k > 0 && WholeNumber(FirstWord(text), w) && w == v) return false;
+        if (k > 0 && WholeNumber(FirstWord(text), w) && w >= v) return false;
         if (r.fields > oneRowTo_) {
           const CgatsText::SplitRow fields(text, sep);
           for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)

@@ -1585,7 +1585,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside"},
     {Layout::Murakami, Shape::Plain, "join to the next + break the line inside + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
-    {Layout::MeasureTool, Shape::Plain, "break the line inside + replace by \"#\" + break the line inside"},
     {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Quorvel5, Shape::Plain, "drop field + break the line inside + break the line inside"},
