@@ -2581,6 +2581,23 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S02 S03 S04 S05", "line %2 (\"\"): its fields stand on the BEGIN_DATA line", "more whole row",
        "nor its lines up to line"},
+      // Two rows on it, the second broken inside a value: each is named, the
+      // second with the line its break put its rest on, which is no row;
+      // nor are they rows outside the block.
+      {"CGATS.17 pairs", "two rows on the BEGIN_DATA line, the second broken inside a value",
+       [](QList<QByteArray>& l) {
+         const int line = JoinFirstRowToBeginData(l);
+         const qsizetype i = line - 1;
+         l[i] += "\t" + l[i + 1];
+         l.removeAt(i + 1);
+         const qsizetype at = l[i].indexOf(u'\t', l[i].indexOf("\"S02\"") + 40) + 2;
+         l.insert(i + 1, l[i].mid(at));
+         l[i].truncate(at);
+         return line;
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+       "begins, so it was not read, nor its lines up to line 8", "outside any data block",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
       {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
