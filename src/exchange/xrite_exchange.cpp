@@ -168,7 +168,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // unsaid; it is one of the rows announced. (Fewer fields there than a
       // row's are a row short of its fields where they reach its first
       // value, a number; otherwise no row.)
-      const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
+      std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
       double joinedValue = 0;
       // (Where rows are numbered, their running number alone begins one: its
       // other fields may stand on the lines after.)
@@ -204,18 +204,32 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
            joinedValue == std::trunc(joinedValue)) ||
           nameBegins()) {
-        auto joined = ImportFrame::NewSpecimen();
-        joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         const std::int64_t at = in.LineNumber();
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+        // Where rows are numbered, the line may hold more rows than one,
+        // each a row's fields long and the next running number after it:
+        // each is named, and the last of them, short of its fields, goes on
+        // with the lines after it.
+        std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
+        std::int64_t joinedRows = 1;
+        for (double next = 0; number >= 0 && joinedFields > need &&
+                              Exchange::FieldNumber(Field(line, lastFrom + need), next) && next == number + 1;
+             number = next) {
+          auto whole = ImportFrame::NewSpecimen();
+          whole->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
+          f.LeaveOutOnBeginData(*whole, at, at);
+          lastFrom += need;
+          joinedFields -= need;
+          ++joinedRows;
+        }
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
         f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
                                                                          {firstColumn, firstColumn + spectral - 1}));
-        if (wanted > 0) {
-          --wanted;
-          joinedRow = 1;
-        }
+        joinedRow = std::min(std::max<std::int64_t>(wanted, 0), joinedRows);
+        wanted -= joinedRow;
       }
       const auto layout = rowLayout();
       Exchange::DataRows rows(f, in, path, layout, wanted);
