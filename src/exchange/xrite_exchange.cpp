@@ -208,15 +208,20 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
-        // Where rows are numbered, the line may hold more rows than one,
-        // each a row's fields long and the next running number after it:
-        // each is named, and the last of them, short of its fields, goes on
-        // with the lines after it.
+        // The line may hold more rows than one, each a row's fields long and
+        // the next begun as the first: with the next running number where
+        // the first holds one, else with a field that holds no number, as
+        // the first's identifier (a name) holds none. Each is named, and the
+        // last of them, short of its fields, goes on with the lines after it.
         std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
         std::int64_t joinedRows = 1;
-        for (double next = 0; number >= 0 && joinedFields > need &&
-                              Exchange::FieldNumber(Field(line, lastFrom + need), next) && next == number + 1;
-             number = next) {
+        const auto nextBegins = [&](double& next) {
+          const QString begins = Field(line, lastFrom + need);
+          if (number >= 0) return Exchange::FieldNumber(begins, next) && next == number + 1;
+          return !CgatsText::TrimBlanksTabs(QStringView(begins)).isEmpty() &&
+                 !Exchange::FieldNumber(begins, next) && !Exchange::FieldNumber(Field(line, 2), next);
+        };
+        for (double next = 0; joinedFields > need && nextBegins(next); number = number >= 0 ? next : number) {
           auto whole = ImportFrame::NewSpecimen();
           whole->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
           f.LeaveOutOnBeginData(*whole, at, at);

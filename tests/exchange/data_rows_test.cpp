@@ -2606,6 +2606,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
        "begins, so it was not read, nor its lines up to line", "its row holds",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same where the identifiers are names, which no running number
+      // begins: the next row begins with a field that holds no number.
+      {"X-Rite", "two rows named R01, R02 on the BEGIN_DATA line, the second broken inside a value",
+       [&](QList<QByteArray>& l) {
+         for (qsizetype i = LineIs(l, "BEGIN_DATA") + 1; i < l.size() && !l[i].startsWith("END_DATA"); ++i)
+           l[i] = "R0" + l[i];
+         return twoOnBeginDataBroken(l);
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+       "begins, so it was not read, nor its lines up to line", "its row holds",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
       {"MeasureTool", "two rows on the BEGIN_DATA line, the second broken inside a value", twoOnBeginDataBroken,
        "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
        "begins, so it was not read, nor its lines up to line", "its row holds",
