@@ -1370,11 +1370,13 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
       // (Where rows' fields are numbers or quoted texts, words without a
-      // number fit none.)
+      // number fit none. A quoted text among them may be the next row's
+      // identifier, but not after a header's keyword: there it is the
+      // keyword's value, as SPECTRUM_TYPE's is.)
       if (r.fields - need >= 2) {
         const QStringView rest = text.mid(fields(need + 1).data() - text.data());
         const CgatsText::SplitRow words(rest, sep);
-        if (rest.front().isLetter() && !rest.contains(u'"') &&
+        if (rest.front().isLetter() && (!rest.contains(u'"') || KeywordLine(rest)) &&
             (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
