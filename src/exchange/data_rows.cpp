@@ -1370,13 +1370,11 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // format's names, a word and a number: its line end lost before them)
       // begin none: they are no row, and the row holds them past its count.
       // (Where rows' fields are numbers or quoted texts, words without a
-      // number fit none. A quoted text among them may be the next row's
-      // identifier, but not after a header's keyword: there it is the
-      // keyword's value, as SPECTRUM_TYPE's is.)
+      // number fit none.)
       if (r.fields - need >= 2) {
         const QStringView rest = text.mid(fields(need + 1).data() - text.data());
         const CgatsText::SplitRow words(rest, sep);
-        if (rest.front().isLetter() && (!rest.contains(u'"') || KeywordLine(rest)) &&
+        if (rest.front().isLetter() && !rest.contains(u'"') &&
             (FieldsFitNoRow(words) || (layout_.wordsEndRows && !HoldsNumber(words))))
           continue;
       }
@@ -1392,8 +1390,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // A row's line of more than a row's fields, where rows begin with a
       // quoted identifier: one at a row's count, or a field from it, begins
       // the next row (two rows on one line, the line end between them lost).
+      // (A quoted text after a header's keyword is that keyword's value.)
       for (const std::int64_t j : {need + 1, need, need + 2})
-        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"'))) {
+        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"')) &&
+            !(!fields(j - 1).isEmpty() && fields(j - 1).front().isLetter() && KeywordLine(fields(j - 1)))) {
           at = j;
           break;
         }
