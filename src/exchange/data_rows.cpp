@@ -1618,7 +1618,7 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
-          !prev.contains(QLatin1Char('"')))
+          !prev.contains(QLatin1Char('"')) && !(rowsQuoted_ && since < need))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
