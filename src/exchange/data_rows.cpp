@@ -2378,7 +2378,9 @@ bool DataRows::Next(DataRow& row) {
               // next that a quoted identifier (or a word) begins are the rest
               // of the short row END_DATA cut, as the lines before it were,
               // named with that row by its own first line, never as a row.
-              while (!in_.AtEnd() && (Ahead().noField || !Ahead().wordLed)) in_.Skip();
+              // (A keyword line among them is no row's and ends none: named
+              // as what it is, as inside a block.)
+              while (!in_.AtEnd() && (Ahead().noRow || !Ahead().wordLed)) Skip();
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);

@@ -1978,6 +1978,18 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
+      // So are they past a keyword line among them, which is named as what it
+      // is and ends none of that rest.
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a keyword line among its lines after it",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l.insert(i + 8, "END_DATA_FORMAT");
+         l.insert(i + 6, "BEGIN_DATA");
+         l.insert(i + 3, "END_DATA");
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
+       "begins with the keyword END_DATA_FORMAT inside a data block"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
