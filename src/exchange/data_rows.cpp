@@ -2378,9 +2378,21 @@ bool DataRows::Next(DataRow& row) {
               // next that a quoted identifier (or a word) begins are the rest
               // of the short row END_DATA cut, as the lines before it were,
               // named with that row by its own first line, never as a row.
-              // (A keyword line among them is no row's and ends none: named
-              // as what it is, as inside a block.)
-              while (!in_.AtEnd() && (Ahead().noRow || !Ahead().wordLed)) Skip();
+              // (A keyword line among them, or a line of words that holds
+              // no number, is no row's and ends none: named as what it is,
+              // as inside a block.)
+              while (!in_.AtEnd()) {
+                const Line& l = Ahead();
+                if (!l.noRow && l.wordLed) {
+                  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                  if (l.quoted || l.endData || HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) break;
+                  if (l.fields >= layout_.fields && t.front().isLetter())
+                    f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+                  else
+                    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+                }
+                Skip();
+              }
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);
