@@ -2378,18 +2378,23 @@ bool DataRows::Next(DataRow& row) {
               // next that a quoted identifier (or a word) begins are the rest
               // of the short row END_DATA cut, as the lines before it were,
               // named with that row by its own first line, never as a row.
-              // (A keyword line among them, or a line of words that holds
-              // no number, is no row's and ends none: named as what it is,
-              // as inside a block.)
+              // (A keyword line among them, a line of words that holds no
+              // number, or one whose fields fit no row (a word and a number),
+              // is no row's and ends none: named as what it is, as inside a
+              // block.)
               while (!in_.AtEnd()) {
                 const Line& l = Ahead();
                 if (!l.noRow && l.wordLed) {
+                  if (l.quoted || l.endData) break;
                   const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
-                  if (l.quoted || l.endData || HoldsNumber(CgatsText::SplitRow(t, QChar(u'\t')))) break;
-                  if (l.fields >= layout_.fields && t.front().isLetter())
+                  const CgatsText::SplitRow fields(t, QChar(u'\t'));
+                  const bool letter = !t.isEmpty() && t.front().isLetter();
+                  if (!HoldsNumber(fields) && !(l.fields >= layout_.fields && letter))
+                    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+                  else if (letter && !t.contains(u'"') && (!HoldsNumber(fields) || FieldsFitNoRow(fields)))
                     f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
                   else
-                    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+                    break;
                 }
                 Skip();
               }

@@ -1989,8 +1989,8 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
-      // So are they past a keyword line or a "#" among them, each named as
-      // what it is and ending none of that rest.
+      // So are they past a keyword line, a "#" or a word and a number among
+      // them, each named as what it is and ending none of that rest.
       {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a keyword line among its lines after it",
        endDataInRow3With("END_DATA_FORMAT"), "S01 S02 S04 S05",
        "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
@@ -1998,6 +1998,10 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a \"#\" among its lines after it", endDataInRow3With("#"),
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
        "which is short of a row's fields and holds no name where a row holds "},
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a word and a number among its lines after it",
+       endDataInRow3With("x\t0.1"), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
+       "which begins with the word \"x\" and does not fit a row's fields"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
