@@ -1390,8 +1390,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // A row's line of more than a row's fields, where rows begin with a
       // quoted identifier: one at a row's count, or a field from it, begins
       // the next row (two rows on one line, the line end between them lost).
+      // (A quoted text after a header's keyword is that keyword's value.)
       for (const std::int64_t j : {need + 1, need, need + 2})
-        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"'))) {
+        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"')) &&
+            !(!fields(j - 1).isEmpty() && fields(j - 1).front().isLetter() && KeywordLine(fields(j - 1)))) {
           at = j;
           break;
         }
@@ -1618,7 +1620,12 @@ void DataRows::ReadRun(DataRow& row) {
           runLines_[i].line != runLines_[i - 1].line &&
           WholeNumber(first, now) &&
           WholeNumber(FirstWord(prev), before) && now <= std::max(before, HeadBefore(i - 1)) &&
-          !prev.contains(QLatin1Char('"')))
+          !prev.contains(QLatin1Char('"')) &&
+          // (Where rows begin with a quoted identifier and the lines since
+          // the last one hold fewer than a row's fields, the line may as well
+          // be the rest of that short row (a value's last digits, then a pair
+          // that lost its wavelength): the reading of the run tells.)
+          !(rowsQuoted_ && since < need))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
@@ -2375,10 +2382,31 @@ bool DataRows::Next(DataRow& row) {
               aheadLine_ = -1;
             } else if (rowsQuoted_ && past.rows == 0 && further.empty() && lastShort_ >= 0) {
               // No row stood between: the lines after BEGIN_DATA up to the
-              // next that a quoted identifier (or a word) begins are the rest
-              // of the short row END_DATA cut, as the lines before it were,
-              // named with that row by its own first line, never as a row.
-              while (!in_.AtEnd() && (Ahead().noField || !Ahead().wordLed)) in_.Skip();
+              // next that a quoted identifier (or a word a row may begin
+              // with, an identifier line whose quotes are lost) begins are
+              // the rest of the short row END_DATA cut, as the lines before
+              // it were, named with that row by its own first line, never as
+              // a row.
+              // (A keyword line among them, a line of words that holds no
+              // number, or one whose fields fit no row (a word and a number),
+              // is no row's and ends none: named as what it is, as inside a
+              // block.)
+              while (!in_.AtEnd()) {
+                const Line& l = Ahead();
+                if (!l.noRow && l.wordLed) {
+                  if (l.quoted || l.endData) break;
+                  const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
+                  const CgatsText::SplitRow fields(t, QChar(u'\t'));
+                  const bool letter = !t.isEmpty() && t.front().isLetter();
+                  if (!HoldsNumber(fields) && !(l.fields >= layout_.fields && letter))
+                    f_.NoteNoRow(path_, in_.LineNumber() + 1);
+                  else if (letter && !t.contains(u'"') && (!HoldsNumber(fields) || FieldsFitNoRow(fields)))
+                    f_.NoteWordLine(path_, in_.LineNumber() + 1, FirstWord(t).toString());
+                  else
+                    break;
+                }
+                Skip();
+              }
               aheadLine_ = -1;
             }
             if (outside.rows > 0) f_.NoteRowsOutside(path_, outside);

@@ -1706,6 +1706,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return static_cast<int>(i + 1);
     });
   };
+  // END_DATA after row 3's second pair, BEGIN_DATA after its fifth, and
+  // `text` on a line after its seventh: the line of row 3.
+  const auto endDataInRow3With = [row3](const char* text) {
+    return Edit([row3, text](QList<QByteArray>& l) {
+      const qsizetype i = row3(l);
+      l.insert(i + 8, text);
+      l.insert(i + 6, "BEGIN_DATA");
+      l.insert(i + 3, "END_DATA");
+      return static_cast<int>(i + 1);
+    });
+  };
   const char* const rowsAfterEarlyEnd =
       "%1: END_DATA comes after 1 of the 5 data rows that NUMBER_OF_SETS announced: the 4 rows on lines ";
   const char* const rowOutside = "%1: the row on line %2";
@@ -1991,6 +2002,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          return static_cast<int>(i + 1);
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")"},
+      // So are they past a keyword line, a "#" or a word and a number among
+      // them, each named as what it is and ending none of that rest.
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a keyword line among its lines after it",
+       endDataInRow3With("END_DATA_FORMAT"), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
+       "begins with the keyword END_DATA_FORMAT inside a data block"},
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a \"#\" among its lines after it", endDataInRow3With("#"),
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
+       "which is short of a row's fields and holds no name where a row holds "},
+      {"Quorvel 5.0", "END_DATA inside row 3, BEGIN_DATA and a word and a number among its lines after it",
+       endDataInRow3With("x\t0.1"), "S01 S02 S04 S05",
+       "line %2 (\"S03\"): its row holds 7 fields where NUMBER_OF_FIELDS announces 75", "(\"\")",
+       "which begins with the word \"x\" and does not fit a row's fields"},
       // The rest of the row END_DATA cut is no row after it: the whole rows
       // after it are said, S01 named as short.
       {"Quorvel 5.0", "END_DATA inside row 1", endDataInsideRow1, "",
@@ -2145,6 +2169,24 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 77 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // The same on a row's one line: the keyword's quoted value begins no
+      // row either.
+      {"Quorvel 3.0", "a keyword line joined to a row's line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] += "\tSPECTRUM_TYPE\t\"Reflective\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 44 fields where NUMBER_OF_FIELDS announces 42", moreRows},
+      // The same on a row's line a value short, so that the keyword's
+      // value stands at a row's count.
+      {"Quorvel 3.0", "a keyword line joined to a row's line a value short",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] = l[i].left(l[i].lastIndexOf('\t')) + "\tSPECTRUM_TYPE\t\"Reflective\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42", moreRows},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
