@@ -135,17 +135,14 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
         // Where a quoted name begins each row, the line may hold more rows
         // than one, each a row's fields long: each is named, and the last
         // of them, short of its fields, goes on with the lines after it.
-        std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
-        std::int64_t joinedRows = 1;
-        if (Field(line, 2).startsWith(u'"'))
-          while (joinedFields > need && Field(line, lastFrom + need).startsWith(u'"')) {
-            auto whole = ImportFrame::NewSpecimen();
-            whole->Id1 = idColumn > 0 ? Identifier(Field(line, lastFrom + idColumn - 1)) : std::string();
-            f.LeaveOutOnBeginData(*whole, at, at);
-            lastFrom += need;
-            joinedFields -= need;
-            ++joinedRows;
-          }
+        const bool quotedFirst = Field(line, 2).startsWith(u'"');
+        const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
+            line, at, joinedFields, need,
+            [&](std::int64_t from) { return quotedFirst && Field(line, from).startsWith(u'"'); }, idColumn,
+            [](const QString& field) { return Identifier(field); });
+        const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
+        const std::int64_t joinedRows = whole.whole + 1;
+        joinedFields -= whole.whole * need;
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = idColumn > 0 ? Identifier(Field(line, lastFrom + idColumn - 1)) : std::string();
         // The last field taken so far: a line break inside a value leaves its

@@ -262,6 +262,19 @@ void ImportFrame::LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std:
                             .arg(to));
 }
 
+ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
+    const QString& line, std::int64_t at, std::int64_t have, std::int64_t need,
+    const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
+    const std::function<std::string(const QString&)>& nameOf) {
+  JoinedRows rows;
+  for (; have > need && nextBegins(rows.lastFrom + need); rows.lastFrom += need, have -= need, ++rows.whole) {
+    auto whole = NewSpecimen();
+    whole->Id1 = nameColumn > 0 ? nameOf(CgatsText::Field(line, rows.lastFrom + nameColumn - 1)) : std::string();
+    LeaveOutOnBeginData(*whole, at, at);
+  }
+  return rows;
+}
+
 bool ImportFrame::JoinedWordsOnly(const QString& line, std::int64_t column) {
   double v = 0;
   return column > 0 && !FieldNumber(CgatsText::Field(line, column + 1), v) &&

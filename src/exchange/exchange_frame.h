@@ -155,6 +155,21 @@ class ImportFrame {
   // lost unsaid. `to`: the last of its lines, where it goes on past that
   // one (its lines read past with it), else `line`.
   void LeaveOutOnBeginData(const Specimen& s, std::int64_t line, std::int64_t to);
+  // Where the BEGIN_DATA line (numbered `at`) holds more rows than one, each
+  // `need` fields long, of its `have` after the keyword: leaves out each row
+  // but the last, named with that line, while the one after it begins where
+  // `nextBegins` (given the line's field it would begin with) says so. Its
+  // identifier is `nameOf` of its field `nameColumn` (from 1, as in a row),
+  // or none where the format names no such column. Gives the line's field
+  // the last row begins with (2 where no row was left out) and how many
+  // rows were left out; the last, short of its fields, goes on with the
+  // lines after it, the reader's own to pass.
+  struct JoinedRows {
+    std::int64_t lastFrom = 2, whole = 0;
+  };
+  JoinedRows LeaveOutWholeOnBeginData(const QString& line, std::int64_t at, std::int64_t have, std::int64_t need,
+                                      const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
+                                      const std::function<std::string(const QString&)>& nameOf);
   // Whether a converted BEGIN_DATA line holds words only where a row's
   // first two spectral fields would stand, after its keyword (`column`, the
   // first of them, from 1 as in a row, or 0 where the format names none):

@@ -213,22 +213,23 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         // the first holds one, else with a field that holds no number, as
         // the first's identifier (a name) holds none. Each is named, and the
         // last of them, short of its fields, goes on with the lines after it.
-        std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
-        std::int64_t joinedRows = 1;
-        const auto nextBegins = [&](double& next) {
-          const QString begins = Field(line, lastFrom + need);
-          if (number >= 0) return Exchange::FieldNumber(begins, next) && next == number + 1;
+        const auto nextBegins = [&](std::int64_t from) {
+          const QString begins = Field(line, from);
+          double next = 0;
+          if (number >= 0) {
+            if (!Exchange::FieldNumber(begins, next) || next != number + 1) return false;
+            number = next;
+            return true;
+          }
           return !CgatsText::TrimBlanksTabs(QStringView(begins)).isEmpty() &&
                  !Exchange::FieldNumber(begins, next) && !Exchange::FieldNumber(Field(line, 2), next);
         };
-        for (double next = 0; joinedFields > need && nextBegins(next); number = number >= 0 ? next : number) {
-          auto whole = ImportFrame::NewSpecimen();
-          whole->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
-          f.LeaveOutOnBeginData(*whole, at, at);
-          lastFrom += need;
-          joinedFields -= need;
-          ++joinedRows;
-        }
+        const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
+            line, at, joinedFields, need, nextBegins, nameColumn,
+            [](const QString& field) { return field.toStdString(); });
+        const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
+        const std::int64_t joinedRows = whole.whole + 1;
+        joinedFields -= whole.whole * need;
         auto joined = ImportFrame::NewSpecimen();
         joined->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
         f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
