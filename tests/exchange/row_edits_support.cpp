@@ -1587,7 +1587,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
-    {Layout::Cgats, Shape::Plain, "join to the next + break the line inside + join to the next"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field + break the line inside"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field + split before field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field"},
