@@ -2374,7 +2374,8 @@ bool DataRows::Next(DataRow& row) {
             // (That row is the last of the rows passed, after a word line
             // among them too.)
             RowsPast& last = further.empty() ? outside : further.back();
-            if (rowsQuoted_ && last.rows > 0 && !last.lastWhole && last.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
+            if (rowsQuoted_ && last.rows > 0 && (!last.lastWhole || last.lastWholeByCount) &&
+                last.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField) {
               --last.rows;
               last.to = last.toBefore;
@@ -2668,6 +2669,7 @@ DataRows::RowsPast DataRows::PastRows(bool all) {
     past.to = row.lastLine;
     past.lastFrom = row.firstLine;
     past.lastWhole = row.whole;
+    past.lastWholeByCount = rowsQuoted_ && row.whole && row.lineStarts.size() > 1 && WholeOnlyByCount(row, 0);
     before = held_.empty() ? in_.LineNumber() : row.lastLine;
   }
   if (!held_.empty()) back = true;

@@ -313,6 +313,11 @@ class DataRows {
     // the row before it (or 0).
     std::int64_t lastFrom = 0, toBefore = 0;
     bool lastWhole = true;
+    // Where rows begin with a quoted identifier: whether the last row is
+    // whole only by its count, a line of words among its lines after its
+    // first (a keyword line, a word and a number), which holds none of its
+    // fields.
+    bool lastWholeByCount = false;
   };
   // After the last row, where END_DATA ended the block or stands next (the
   // count ended it): reads past that END_DATA and past the whole rows after

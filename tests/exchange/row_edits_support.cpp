@@ -1592,8 +1592,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::MeasureTool, Shape::Plain, "break the line inside + TAB inside field"},
     {Layout::MeasureTool, Shape::Plain, "break the line inside + drop field + drop field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"7\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"x\\t0.1\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\""},
 };
 
