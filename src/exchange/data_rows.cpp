@@ -2162,8 +2162,10 @@ void DataRows::ReadRun(DataRow& row) {
         ways[k] = std::min(kMany, ways[k] + w);
         // (Nor one whose last row begins at a line the other reads as the
         // rest of a value on the line before it: a line a row's reading
-        // glues on begins none in the other alike.)
-        const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]);
+        // glues on begins none in the other alike. Where each glues on the
+        // line the other's last row begins with, that tells neither.)
+        const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]) &&
+                                !GluedAt(glueOf[k], a - 1 - from[k]);
         if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && ((inside(from[k]) && !inside(a)) || restBefore))) {
           from[k] = a;
           rows[k] = rows[a] + 1;
