@@ -1392,8 +1392,10 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
       // A row's line of more than a row's fields, where rows begin with a
       // quoted identifier: one at a row's count, or a field from it, begins
       // the next row (two rows on one line, the line end between them lost).
+      // (A quoted text after a header's keyword is that keyword's value.)
       for (const std::int64_t j : {need + 1, need, need + 2})
-        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"'))) {
+        if (j >= 2 && j <= r.fields && fields(j).startsWith(QLatin1Char('"')) &&
+            !(!fields(j - 1).isEmpty() && fields(j - 1).front().isLetter() && KeywordLine(fields(j - 1)))) {
           at = j;
           break;
         }

@@ -2156,6 +2156,24 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
          throw std::logic_error("no row S04");
        },
        "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 77 fields where NUMBER_OF_FIELDS announces 75", moreRows},
+      // The same on a row's one line: the keyword's quoted value begins no
+      // row either.
+      {"Quorvel 3.0", "a keyword line joined to a row's line",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] += "\tSPECTRUM_TYPE\t\"Reflective\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 44 fields where NUMBER_OF_FIELDS announces 42", moreRows},
+      // The same on a row's line a value short, so that the keyword's
+      // value stands at a row's count.
+      {"Quorvel 3.0", "a keyword line joined to a row's line a value short",
+       [row3](QList<QByteArray>& l) {
+         const qsizetype i = row3(l);
+         l[i] = l[i].left(l[i].lastIndexOf('\t')) + "\tSPECTRUM_TYPE\t\"Reflective\"";
+         return static_cast<int>(i + 1);
+       },
+       "S01 S02 S04 S05", "line %2 (\"S03\"): its row holds 43 fields where NUMBER_OF_FIELDS announces 42", moreRows},
       // A row after the block's END_DATA, before any next BEGIN_DATA: not
       // read, but said with its lines.
       {"CGATS.17 pairs", "a row after END_DATA", rowAfterEndData, all, rowOutside, nullptr, rowOutsideEnd},
