@@ -129,14 +129,28 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
                              (joinedFields > 0 && Field(line, 2).startsWith(u'"')) ||
                              (firstNmColumn > 0 && joinedFields > firstNmColumn &&
                               Exchange::FieldNumber(Field(line, firstNmColumn + 2), joinedValue));
-      std::int64_t joinedCounted = 0;  // 1 where it is one of the rows announced
+      std::int64_t joinedCounted = 0;  // the rows of it that are of the rows announced
       if (joinedRow) [[unlikely]] {
-        auto joined = ImportFrame::NewSpecimen();
-        joined->Id1 = idColumn > 0 ? Identifier(Field(line, idColumn + 1)) : std::string();
         const std::int64_t at = in.LineNumber();
+        // Where a quoted name begins each row, the line may hold more rows
+        // than one, each a row's fields long: each is named, and the last
+        // of them, short of its fields, goes on with the lines after it.
+        std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
+        std::int64_t joinedRows = 1;
+        if (Field(line, 2).startsWith(u'"'))
+          while (joinedFields > need && Field(line, lastFrom + need).startsWith(u'"')) {
+            auto whole = ImportFrame::NewSpecimen();
+            whole->Id1 = idColumn > 0 ? Identifier(Field(line, lastFrom + idColumn - 1)) : std::string();
+            f.LeaveOutOnBeginData(*whole, at, at);
+            lastFrom += need;
+            joinedFields -= need;
+            ++joinedRows;
+          }
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = idColumn > 0 ? Identifier(Field(line, lastFrom + idColumn - 1)) : std::string();
         // The last field taken so far: a line break inside a value leaves its
         // pieces at the end of one line and the start of the next.
-        QString last = Field(line, joinedFields + 1);
+        QString last = Field(line, lastFrom + joinedFields - 1);
         // (A row of all its fields may still lack the rest of its last
         // value, broken off onto the next line: once.)
         bool restLooked = false;
@@ -163,7 +177,8 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
           in.Skip();
         }
         f.LeaveOutOnBeginData(*joined, at, in.LineNumber());
-        if (wanted > 0) --wanted, joinedCounted = 1;
+        joinedCounted = std::min(std::max<std::int64_t>(wanted, 0), joinedRows);
+        wanted -= joinedCounted;
       }
       const HeldTexts texts(held);  // no keyword line comes between the rows
       blockMet = true;

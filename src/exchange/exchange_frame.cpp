@@ -662,8 +662,11 @@ bool ImportFrame::PassRowsOutside(CgatsText::LineSource& in, const QString& path
                                                           : CgatsText::ConvertLine(next.toString());
       const QString after = CgatsText::TrimBlanksTabs(line.section(sep, 2));
       double v = 0;
+      // (Not BEGIN_DATA's: it opens the block, whose reader names the rows
+      // joined to it.)
       if (!after.isEmpty() && CgatsText::FieldCount(after, sep) >= outsideLayout_->fields &&
-          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v))) {
+          (!outsideLayout_->firstIsNumber || FieldNumber(CgatsText::Field(after, 1, sep), v)) &&
+          next.first(word).compare(QLatin1StringView("BEGIN_DATA"), Qt::CaseInsensitive) != 0) {
         DataRows::RowsPast past;
         past.rows = 1;
         past.from = past.to = past.lastFrom = in.LineNumber() + 1;

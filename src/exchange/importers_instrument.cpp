@@ -259,11 +259,32 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                                  (joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
                                   joinedValue == std::trunc(joinedValue)))) {
-          auto joined = ImportFrame::NewSpecimen();
-          const QString name = Field(line, 3).trimmed();
-          joined->Id1 = (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
           const std::int64_t at = in.LineNumber();
-          f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, formatFields, true, false));
+          const auto nameAt = [&](std::int64_t from) {
+            const QString name = Field(line, from + 1).trimmed();
+            return (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
+          };
+          // The line may hold more rows than one, each a row's fields long
+          // and the next running number after it: each is named, and the
+          // last of them, short of its fields, goes on with the lines after it.
+          std::int64_t have = joinedFields, lastFrom = 2;  // the line's field the last of its rows begins with
+          double number = -1;
+          if (!Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+          for (double next = 0; number >= 0 && have > formatFields &&
+                                Exchange::FieldNumber(Field(line, lastFrom + formatFields), next) && next == number + 1;
+               number = next) {
+            auto whole = ImportFrame::NewSpecimen();
+            whole->Id1 = nameAt(lastFrom);
+            f.LeaveOutOnBeginData(*whole, at, at);
+            lastFrom += formatFields;
+            have -= formatFields;
+            ++rowsRead;
+          }
+          auto joined = ImportFrame::NewSpecimen();
+          joined->Id1 = nameAt(lastFrom);
+          const std::int64_t to =
+              ImportFrame::PassJoinedRest(in, have, formatFields, true, false, lastFrom > 2 ? number : -1);
+          f.LeaveOutOnBeginData(*joined, at, to);
           ++rowsRead;
         }
         blockMet = true;

@@ -168,7 +168,7 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
       // unsaid; it is one of the rows announced. (Fewer fields there than a
       // row's are a row short of its fields where they reach its first
       // value, a number; otherwise no row.)
-      const std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
+      std::int64_t joinedFields = CgatsText::FieldCount(line) - 2;
       double joinedValue = 0;
       // (Where rows are numbered, their running number alone begins one: its
       // other fields may stand on the lines after.)
@@ -204,18 +204,37 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
           (numbered && joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
            joinedValue == std::trunc(joinedValue)) ||
           nameBegins()) {
-        auto joined = ImportFrame::NewSpecimen();
-        joined->Id1 = nameColumn > 0 ? Field(line, nameColumn + 1).toStdString() : std::string();
         const std::int64_t at = in.LineNumber();
         const std::int64_t need = std::max<std::int64_t>(formatFields > 0 ? formatFields : fieldCount, 1);
         double number = -1;
         if (!numbered || !Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+        // The line may hold more rows than one, each a row's fields long and
+        // the next begun as the first: with the next running number where
+        // the first holds one, else with a field that holds no number, as
+        // the first's identifier (a name) holds none. Each is named, and the
+        // last of them, short of its fields, goes on with the lines after it.
+        std::int64_t lastFrom = 2;  // the line's field the last of its rows begins with
+        std::int64_t joinedRows = 1;
+        const auto nextBegins = [&](double& next) {
+          const QString begins = Field(line, lastFrom + need);
+          if (number >= 0) return Exchange::FieldNumber(begins, next) && next == number + 1;
+          return !CgatsText::TrimBlanksTabs(QStringView(begins)).isEmpty() &&
+                 !Exchange::FieldNumber(begins, next) && !Exchange::FieldNumber(Field(line, 2), next);
+        };
+        for (double next = 0; joinedFields > need && nextBegins(next); number = number >= 0 ? next : number) {
+          auto whole = ImportFrame::NewSpecimen();
+          whole->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
+          f.LeaveOutOnBeginData(*whole, at, at);
+          lastFrom += need;
+          joinedFields -= need;
+          ++joinedRows;
+        }
+        auto joined = ImportFrame::NewSpecimen();
+        joined->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
         f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
                                                                          {firstColumn, firstColumn + spectral - 1}));
-        if (wanted > 0) {
-          --wanted;
-          joinedRow = 1;
-        }
+        joinedRow = std::min(std::max<std::int64_t>(wanted, 0), joinedRows);
+        wanted -= joinedRow;
       }
       const auto layout = rowLayout();
       Exchange::DataRows rows(f, in, path, layout, wanted);

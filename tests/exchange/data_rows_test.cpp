@@ -1512,6 +1512,19 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
     l.removeAt(LineIs(l, "NUMBER_OF_SETS\t5"));
     return static_cast<int>(LineIs(l, "BEGIN_DATA") + 2);
   };
+  // The first two rows joined to the BEGIN_DATA line, the second broken
+  // inside one of its values; the line's number.
+  const Edit twoOnBeginDataBroken = [](QList<QByteArray>& l) {
+    const int line = JoinFirstRowToBeginData(l);
+    const qsizetype i = line - 1;
+    const qsizetype second = l[i].size() + 1;
+    l[i] += "\t" + l[i + 1];
+    l.removeAt(i + 1);
+    const qsizetype at = l[i].indexOf(u'\t', second + 40) + 2;
+    l.insert(i + 1, l[i].mid(at));
+    l[i].truncate(at);
+    return line;
+  };
   // The line that begins with `start` joined to the line before it.
   const auto joinedBefore = [](const char* start) {
     return Edit([start](QList<QByteArray>& l) {
@@ -2623,6 +2636,33 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
        },
        "S02 S03 S04 S05", "line %2 (\"\"): its fields stand on the BEGIN_DATA line", "more whole row",
        "nor its lines up to line"},
+      // Two rows on it, the second broken inside a value: each is named, the
+      // second with the line its break put its rest on, which is no row;
+      // nor are they rows outside the block.
+      {"CGATS.17 pairs", "two rows on the BEGIN_DATA line, the second broken inside a value",
+       twoOnBeginDataBroken, "S03 S04 S05",
+       "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row begins, so it "
+       "was not read, nor its lines up to line 8",
+       "outside any data block", "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      {"X-Rite", "two rows on the BEGIN_DATA line, the second broken inside a value", twoOnBeginDataBroken,
+       "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+       "begins, so it was not read, nor its lines up to line", "its row holds",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      // The same where the identifiers are names, which no running number
+      // begins: the next row begins with a field that holds no number.
+      {"X-Rite", "two rows named R01, R02 on the BEGIN_DATA line, the second broken inside a value",
+       [&](QList<QByteArray>& l) {
+         for (qsizetype i = LineIs(l, "BEGIN_DATA") + 1; i < l.size() && !l[i].startsWith("END_DATA"); ++i)
+           l[i] = "R0" + l[i];
+         return twoOnBeginDataBroken(l);
+       },
+       "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+       "begins, so it was not read, nor its lines up to line", "its row holds",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
+      {"MeasureTool", "two rows on the BEGIN_DATA line, the second broken inside a value", twoOnBeginDataBroken,
+       "S03 S04 S05", "line %2 (\"S02\"): its fields stand on the BEGIN_DATA line, after the keyword, where no row "
+       "begins, so it was not read, nor its lines up to line", "its row holds",
+       "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line"},
       {"X-Rite", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
        "line %2 (\"S01\"): its fields stand on the BEGIN_DATA line", "END_DATA comes"},
       {"MeasureTool", "a row on the BEGIN_DATA line", JoinFirstRowToBeginData, "S02 S03 S04 S05",
