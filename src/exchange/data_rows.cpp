@@ -619,11 +619,13 @@ bool DataRows::SureStart(const Line& l) {
     // that a zero, a point or a sign leads begins with no running number
     // (none is written so, nor runs on to 0 from a row before): it begins
     // with a value's rest, a line break inside that value, and so no row
-    // for sure; the run's reading tells which row it goes on.
+    // for sure; the run's reading tells which row it goes on. (So does one
+    // that a quote mark leads: a name, its row's number on the line before,
+    // or a row that lost its number.)
     if (Numbered() && !runLines_.empty()) {
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
       const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
-      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+') [[unlikely]]
+      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"') [[unlikely]]
         return false;
     }
     // Where rows begin with a running number, a whole line whose first field
@@ -2164,8 +2166,10 @@ void DataRows::ReadRun(DataRow& row) {
         ways[k] = std::min(kMany, ways[k] + w);
         // (Nor one whose last row begins at a line the other reads as the
         // rest of a value on the line before it: a line a row's reading
-        // glues on begins none in the other alike.)
-        const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]);
+        // glues on begins none in the other alike. Where each glues on the
+        // line the other's last row begins with, that tells neither.)
+        const bool restBefore = from[k] < a && from[a] < from[k] && GluedAt(glueOf[a], from[k] - 1 - from[a]) &&
+                                !GluedAt(glueOf[k], a - 1 - from[k]);
         if (rows[a] + 1 > rows[k] || (rows[a] + 1 == rows[k] && ((inside(from[k]) && !inside(a)) || restBefore))) {
           from[k] = a;
           rows[k] = rows[a] + 1;
