@@ -1481,6 +1481,27 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       return between ? static_cast<int>(i + 2) : 0;
     });
   };
+  // END_DATA before every row, a header line changed by `header`, and row 3
+  // broken inside a value: its two lines are the one row they hold.
+  const auto endDataFirstRow3Broken = [](void (*header)(QList<QByteArray>&)) {
+    return Edit([header](QList<QByteArray>& l) {
+      header(l);
+      l.removeAt(LineIs(l, "END_DATA"));
+      const qsizetype begin = LineIs(l, "BEGIN_DATA");
+      l.insert(begin + 1, "END_DATA");
+      for (qsizetype i = begin; i < l.size(); ++i)
+        if (l[i].contains("S03")) {
+          const qsizetype cut = l[i].indexOf('.', l[i].size() / 2) + 2;
+          l.insert(i + 1, l[i].mid(cut));
+          l[i].truncate(cut);
+          return static_cast<int>(begin + 3);
+        }
+      throw std::logic_error("no row S03");
+    });
+  };
+  const char* const rowsOutsideRow3Broken =
+      "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 19 "
+      "after it stand outside the data block, so they were not read.";
   // Row 3's name (SOCS: its record's SAMPLE_LOC) a megabyte long: its line
   // is longer than a line may hold.
   const Edit longName = [](QList<QByteArray>& l) {
@@ -1869,45 +1890,17 @@ TEST(DataRowsImport, TheLinesAroundTheDataBlock) {
       // names a row's fields and only NUMBER_OF_FIELDS counts them, and row
       // 3 broken inside a value: its two lines are the one row they hold.
       {"MeasureTool", "END_DATA before row 1, the format unread, row 3 broken inside a value",
-       [](QList<QByteArray>& l) {
-         l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#";
-         l.removeAt(LineIs(l, "END_DATA"));
-         const qsizetype begin = LineIs(l, "BEGIN_DATA");
-         l.insert(begin + 1, "END_DATA");
-         for (qsizetype i = begin; i < l.size(); ++i)
-           if (l[i].contains("S03")) {
-             const qsizetype cut = l[i].indexOf('.', l[i].size() / 2) + 2;
-             l.insert(i + 1, l[i].mid(cut));
-             l[i].truncate(cut);
-             return static_cast<int>(begin + 3);
-           }
-         throw std::logic_error("no row S03");
-       },
-       "",
-       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 19 "
-       "after it stand outside the data block, so they were not read."},
+       endDataFirstRow3Broken([](QList<QByteArray>& l) { l[LineIs(l, "BEGIN_DATA_FORMAT")] = "#"; }), "",
+       rowsOutsideRow3Broken},
       // The same with the format read and NUMBER_OF_FIELDS past any count a
       // row may hold: the reading of the broken row's pieces runs past no
       // int64 (the sanitizers' build tells).
       {"MeasureTool", "END_DATA before row 1, NUMBER_OF_FIELDS 1e300, row 3 broken inside a value",
-       [](QList<QByteArray>& l) {
+       endDataFirstRow3Broken([](QList<QByteArray>& l) {
          for (QByteArray& line : l)
            if (line.startsWith("NUMBER_OF_FIELDS")) line = "NUMBER_OF_FIELDS\t1e300";
-         l.removeAt(LineIs(l, "END_DATA"));
-         const qsizetype begin = LineIs(l, "BEGIN_DATA");
-         l.insert(begin + 1, "END_DATA");
-         for (qsizetype i = begin; i < l.size(); ++i)
-           if (l[i].contains("S03")) {
-             const qsizetype cut = l[i].indexOf('.', l[i].size() / 2) + 2;
-             l.insert(i + 1, l[i].mid(cut));
-             l[i].truncate(cut);
-             return static_cast<int>(begin + 3);
-           }
-         throw std::logic_error("no row S03");
-       },
-       "",
-       "%1: END_DATA comes after 0 of the 5 data rows that NUMBER_OF_SETS announced: the 5 rows on lines %2 to 19 "
-       "after it stand outside the data block, so they were not read."},
+       }),
+       "", rowsOutsideRow3Broken},
       {"Quorvel 5.0", "END_DATA after row 1", endDataAfterRow1, "S01", rowsAfterEarlyEnd, "missing",
        " to 194 after it stand outside the data block, so they were not read."},
       // A line no row holds before row 1, END_DATA after it: no row inside
