@@ -171,6 +171,39 @@ QString NextNonBlank(LineSource& in) {
   }
   return {};
 }
+// The rows joined to a block's BEGIN_DATA line, the first at its second
+// field: left out and named, never lost unsaid, the last with the lines that
+// go on with it; gives how many rows they are. (Apart from the reader's loop
+// over the block's rows, so that its rare work costs that loop nothing.)
+[[gnu::noinline, gnu::cold]] std::int64_t LeaveOutJoinedRows(ImportFrame& f, LineSource& in, const QString& line,
+                                                            std::int64_t joinedFields, std::int64_t formatFields) {
+  const std::int64_t at = in.LineNumber();
+  const auto nameOf = [](const QString& field) {
+    const QString name = field.trimmed();
+    return (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
+  };
+  // The line may hold more rows than one, each a row's fields long and the
+  // next running number after it: each is named, and the last of them,
+  // short of its fields, goes on with the lines after it.
+  double number = -1;
+  if (!Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
+  const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
+      line, at, joinedFields, formatFields,
+      [&](std::int64_t from) {
+        double next = 0;
+        if (number < 0 || !Exchange::FieldNumber(Field(line, from), next) || next != number + 1) return false;
+        number = next;
+        return true;
+      },
+      2, nameOf);
+  const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
+  const std::int64_t have = joinedFields - whole.whole * formatFields;
+  auto joined = ImportFrame::NewSpecimen();
+  joined->Id1 = nameOf(Field(line, lastFrom + 1));
+  const std::int64_t to = ImportFrame::PassJoinedRest(in, have, formatFields, true, false, lastFrom > 2 ? number : -1);
+  f.LeaveOutOnBeginData(*joined, at, to);
+  return whole.whole + 1;
+}
 }  // namespace
 
 void ImportMeasureTool(ImportFrame& f, const QString& path) {
@@ -259,34 +292,7 @@ void ImportMeasureTool(ImportFrame& f, const QString& path) {
                                  (joinedFields >= first && Exchange::FieldNumber(Field(line, first + 1), joinedValue)) ||
                                  (joinedFields >= 1 && Exchange::FieldNumber(Field(line, 2), joinedValue) &&
                                   joinedValue == std::trunc(joinedValue)))) {
-          const std::int64_t at = in.LineNumber();
-          const auto nameOf = [](const QString& field) {
-            const QString name = field.trimmed();
-            return (name.startsWith(QLatin1Char('"')) ? CgatsText::QuotedOrRest(name) : name).toStdString();
-          };
-          // The line may hold more rows than one, each a row's fields long
-          // and the next running number after it: each is named, and the
-          // last of them, short of its fields, goes on with the lines after it.
-          double number = -1;
-          if (!Exchange::FieldNumber(Field(line, 2), number) || number != std::trunc(number)) number = -1;
-          const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
-              line, at, joinedFields, formatFields,
-              [&](std::int64_t from) {
-                double next = 0;
-                if (number < 0 || !Exchange::FieldNumber(Field(line, from), next) || next != number + 1) return false;
-                number = next;
-                return true;
-              },
-              2, nameOf);
-          const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
-          const std::int64_t have = joinedFields - whole.whole * formatFields;
-          rowsRead += whole.whole;
-          auto joined = ImportFrame::NewSpecimen();
-          joined->Id1 = nameOf(Field(line, lastFrom + 1));
-          const std::int64_t to =
-              ImportFrame::PassJoinedRest(in, have, formatFields, true, false, lastFrom > 2 ? number : -1);
-          f.LeaveOutOnBeginData(*joined, at, to);
-          ++rowsRead;
+          rowsRead += LeaveOutJoinedRows(f, in, line, joinedFields, formatFields);
         }
         blockMet = true;
         const auto layout = rowLayout();
