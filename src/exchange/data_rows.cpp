@@ -1909,8 +1909,22 @@ void DataRows::ReadRun(DataRow& row) {
       // identifiers, each of its kind there, or but one value, are a row
       // that lost them, and take nothing from another: it loses its marks
       // as a row short of its fields does, and the value's beside them.)
+      // (Not where the lines before them since the last quote-led one end
+      // before its first pair is whole, a field alone after its identifiers:
+      // that row holds no spectrum, and the lines after it are its own, as
+      // a row of them alone begins with no mark of a row's start.)
+      const auto noSpectrumBefore = [&] {
+        if (layout_.wavelengthField <= 0) return false;
+        std::int64_t held = 0;
+        for (std::size_t j = a; j-- > 0;) {
+          held += runLines_[j].fields;
+          if (QStringView(run).mid(runLines_[j].from).startsWith(QLatin1Char('"')))
+            return held == layout_.wavelengthField;
+        }
+        return false;
+      };
       const int idsLost =
-          unquoted && count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers
+          unquoted && count >= need - layout_.identifiers - 1 && count <= need - layout_.identifiers && !noSpectrumBefore()
               ? IdsLostAt(run, a, b)
               : 0;
       // Where rows span lines, a line of its own past the count takes no
