@@ -1589,7 +1589,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"7\" + insert a line before \"END_DATA\""},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\""},
-    {Layout::Quorvel5, Shape::Plain, "empty + drop field + replace by a word"},
 };
 
 }  // namespace
