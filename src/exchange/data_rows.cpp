@@ -1626,8 +1626,9 @@ void DataRows::ReadRun(DataRow& row) {
           // (Where rows begin with a quoted identifier and the lines since
           // the last one hold fewer than a row's fields, the line may as well
           // be the rest of that short row (a value's last digits, then a pair
-          // that lost its wavelength): the reading of the run tells.)
-          !(rowsQuoted_ && since < need))
+          // that lost its wavelength): the reading of the run tells. Not past
+          // a line passed over: a value's rest follows its head.)
+          !(rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
