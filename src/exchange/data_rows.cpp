@@ -1919,7 +1919,7 @@ void DataRows::ReadRun(DataRow& row) {
         std::int64_t held = 0;
         for (std::size_t j = a; j-- > 0;) {
           held += runLines_[j].fields;
-          if (QStringView(run).mid(runLines_[j].from).startsWith(QLatin1Char('"')))
+          if (runLines_[j].In(run).startsWith(QLatin1Char('"')))
             return held == layout_.wavelengthField;
         }
         return false;
