@@ -1587,6 +1587,7 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + break the line inside + join to the next"},
     {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
+    {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\""},
 };
 
