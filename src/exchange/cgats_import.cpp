@@ -142,9 +142,9 @@ void ImportCGATS17(ImportFrame& f, const QString& path) {
             [](const QString& field) { return Identifier(field); });
         const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
         const std::int64_t joinedRows = whole.whole + 1;
-        joinedFields -= whole.whole * need;
+        joinedFields = whole.have;
         auto joined = ImportFrame::NewSpecimen();
-        joined->Id1 = idColumn > 0 ? Identifier(Field(line, lastFrom + idColumn - 1)) : std::string();
+        joined->Id1 = whole.lastName;
         // The last field taken so far: a line break inside a value leaves its
         // pieces at the end of one line and the start of the next.
         QString last = Field(line, lastFrom + joinedFields - 1);

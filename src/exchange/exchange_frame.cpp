@@ -267,11 +267,16 @@ ImportFrame::JoinedRows ImportFrame::LeaveOutWholeOnBeginData(
     const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,
     const std::function<std::string(const QString&)>& nameOf) {
   JoinedRows rows;
+  const auto name = [&] {
+    return nameColumn > 0 ? nameOf(CgatsText::Field(line, rows.lastFrom + nameColumn - 1)) : std::string();
+  };
   for (; have > need && nextBegins(rows.lastFrom + need); rows.lastFrom += need, have -= need, ++rows.whole) {
     auto whole = NewSpecimen();
-    whole->Id1 = nameColumn > 0 ? nameOf(CgatsText::Field(line, rows.lastFrom + nameColumn - 1)) : std::string();
+    whole->Id1 = name();
     LeaveOutOnBeginData(*whole, at, at);
   }
+  rows.have = have;
+  rows.lastName = name();
   return rows;
 }
 

@@ -161,11 +161,13 @@ class ImportFrame {
   // `nextBegins` (given the line's field it would begin with) says so. Its
   // identifier is `nameOf` of its field `nameColumn` (from 1, as in a row),
   // or none where the format names no such column. Gives the line's field
-  // the last row begins with (2 where no row was left out) and how many
-  // rows were left out; the last, short of its fields, goes on with the
-  // lines after it, the reader's own to pass.
+  // the last row begins with (2 where no row was left out), how many rows
+  // were left out, and the last row's fields on the line and its name; the
+  // last, short of its fields, goes on with the lines after it, the
+  // reader's own to pass.
   struct JoinedRows {
-    std::int64_t lastFrom = 2, whole = 0;
+    std::int64_t lastFrom = 2, whole = 0, have = 0;
+    std::string lastName;
   };
   JoinedRows LeaveOutWholeOnBeginData(const QString& line, std::int64_t at, std::int64_t have, std::int64_t need,
                                       const std::function<bool(std::int64_t)>& nextBegins, std::int64_t nameColumn,

@@ -197,9 +197,9 @@ QString NextNonBlank(LineSource& in) {
       },
       2, nameOf);
   const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
-  const std::int64_t have = joinedFields - whole.whole * formatFields;
+  const std::int64_t have = whole.have;
   auto joined = ImportFrame::NewSpecimen();
-  joined->Id1 = nameOf(Field(line, lastFrom + 1));
+  joined->Id1 = whole.lastName;
   const std::int64_t to = ImportFrame::PassJoinedRest(in, have, formatFields, true, false, lastFrom > 2 ? number : -1);
   f.LeaveOutOnBeginData(*joined, at, to);
   return whole.whole + 1;

@@ -227,11 +227,10 @@ void ImportXRiteCGATS17(ImportFrame& f, const QString& path) {
         const ImportFrame::JoinedRows whole = f.LeaveOutWholeOnBeginData(
             line, at, joinedFields, need, nextBegins, nameColumn,
             [](const QString& field) { return field.toStdString(); });
-        const std::int64_t lastFrom = whole.lastFrom;  // the line's field the last of its rows begins with
         const std::int64_t joinedRows = whole.whole + 1;
-        joinedFields -= whole.whole * need;
+        joinedFields = whole.have;
         auto joined = ImportFrame::NewSpecimen();
-        joined->Id1 = nameColumn > 0 ? Field(line, lastFrom + nameColumn - 1).toStdString() : std::string();
+        joined->Id1 = whole.lastName;
         f.LeaveOutOnBeginData(*joined, at, ImportFrame::PassJoinedRest(in, joinedFields, need, numbered, true, number,
                                                                          {firstColumn, firstColumn + spectral - 1}));
         joinedRow = std::min(std::max<std::int64_t>(wanted, 0), joinedRows);
