@@ -757,8 +757,29 @@ Edited Apply(const Sound& s, std::vector<Edit> edits) {
       }
     }
   }
-  // Rows that lost lines to an edit but not all of them, and those that are
-  // gone, are touched; a cut touches every row after it.
+  // A header line put in after an END_DATA, before a later BEGIN_DATA,
+  // stands where the file's header goes on: the block after it is read
+  // under it (a NUMBER_OF_FIELDS there is that block's count), so it edits
+  // the header as much as a header line changed in place.
+  // (A line of one of the header's keywords, whatever its value: the
+  // file's first line names its layout, no keyword.)
+  const auto keyword = [](const QByteArray& text) { return text.trimmed().split('\t').front().toUpper(); };
+  std::set<QByteArray> keywords;
+  for (std::size_t i = 1; i < s.lines.size(); ++i)
+    if (s.lines[i].role == Role::Header || s.lines[i].role == Role::Sets) keywords.insert(keyword(s.lines[i].text));
+  bool inBlock = false, putBetween = false;
+  for (const Line& l : e.lines) {
+    const QByteArray first = keyword(l.text);
+    if (first == "BEGIN_DATA") {
+      inBlock = true;
+      e.headerTouched = e.headerTouched || putBetween;
+    } else if (first == "END_DATA") {
+      inBlock = false;
+      putBetween = false;
+    } else if (!inBlock && l.foreign && keywords.count(first)) {
+      putBetween = true;
+    }
+  }
   return e;
 }
 
@@ -1588,7 +1609,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
-    {Layout::Quorvel3, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"NUMBER_OF_FIELDS\\t15\" + insert a line before \"END_DATA\""},
 };
 
 }  // namespace
