@@ -1584,6 +1584,21 @@ void DataRows::ReadRun(DataRow& row) {
              before < back && v == back + (back - before);
     };
     std::int64_t since = runLines_[0].fields;  // the fields from the last quote-led line on
+    std::size_t sinceFrom = 0;                  // the line they begin at
+    // Whether the row of the fields `since` counts, up to line i's before,
+    // has reached its last wavelength there: its first two tell its start
+    // and step, and a row holds no pair past its `wavelengths`. (A row that
+    // began at a quote-led line holds them after its identifiers, one that
+    // began at a sure line, its identifiers lost, from its first field.)
+    const auto spectrumEnded = [&](std::size_t i, double before) {
+      const RunLine& r = runLines_[sinceFrom];
+      const QStringView text = QStringView(run).mid(r.from, runLines_[i - 1].to - r.from);
+      const CgatsText::SplitRow f(text, sep);
+      const std::int64_t p = text.startsWith(QLatin1Char('"')) ? layout_.wavelengthField : 1;
+      double start = 0, second = 0;
+      return WholeNumber(f(p), start) && WholeNumber(f(p + 2), second) && second > start &&
+             before >= start + static_cast<double>(layout_.wavelengths - 1) * (second - start);
+    };
     for (std::size_t i = 1; i < m; ++i) {
       const QStringView line = runLines_[i].In(run);
       const QStringView prev = runLines_[i - 1].In(run);
@@ -1628,7 +1643,11 @@ void DataRows::ReadRun(DataRow& row) {
           // be the rest of that short row (a value's last digits, then a pair
           // that lost its wavelength): the reading of the run tells. Not past
           // a line passed over: a value's rest follows its head.)
-          !(rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1))
+          // (Nor where that row's wavelengths reached their last on the line
+          // before: no pair of it follows, and it is short by one lost
+          // inside it.)
+          !(rowsQuoted_ && since < need && runLines_[i].line == runLines_[i - 1].line + 1 &&
+            !spectrumEnded(i, before)))
         runLines_[i].sure = true;
       // (Where rows begin with a quoted identifier, a value alone on the line
       // between, its wavelength lost, hides the wavelength before it; it is
@@ -1652,7 +1671,12 @@ void DataRows::ReadRun(DataRow& row) {
             !back.contains(QLatin1Char('"')))
           runLines_[since - runLines_[i - 1].fields >= need && !restOfValue && !wavelengthAlone ? i - 1 : i].sure = true;
       }
-      since = line.startsWith(QLatin1Char('"')) || runLines_[i].sure ? runLines_[i].fields : since + runLines_[i].fields;
+      if (line.startsWith(QLatin1Char('"')) || runLines_[i].sure) {
+        since = runLines_[i].fields;
+        sinceFrom = i;
+      } else {
+        since += runLines_[i].fields;
+      }
     }
   }
   constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();

@@ -1609,7 +1609,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + delete + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + split before field"},
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
-    {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + delete"},
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost:"},
     {Layout::XRite, Shape::Plain, "break the line inside + empty + a blank inside the name and the line end lost:"},
 };
