@@ -477,6 +477,13 @@ bool LeavesWrittenValue(QStringView value, qsizetype digits) {
   return !value.contains(QLatin1Char('e'), Qt::CaseInsensitive) && WrittenValue(value.chopped(digits), v);
 }
 
+// Whether a running number, written as `number`, runs on a value (the line
+// end between them lost, nothing in its place): the value ends with its
+// digits and more, and leaves a value as a writer writes one.
+bool RunsOnValue(QStringView value, QStringView number) {
+  return value.size() > number.size() && value.endsWith(number) && LeavesWrittenValue(value, number.size());
+}
+
 // Whether a row's one field is a keyword of a header in quote marks: a
 // keyword line alone, no row of its name.
 bool QuotedKeywordAlone(const CgatsText::SplitRow& fields) {
@@ -735,8 +742,18 @@ bool DataRows::SureStart(const Line& l) {
         if (k > 0 && WholeNumber(FirstWord(text), w) && w >= v) return false;
         if (r.fields > oneRowTo_) {
           const CgatsText::SplitRow fields(text, sep);
-          for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j)
+          const QString number = QString::number(static_cast<qint64>(v));
+          for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields); j <= layout_.fields + 2 && j <= r.fields; ++j) {
             if (WholeNumber(fields(j), w) && w == v) return false;
+            // So where that number runs on a value there (the line end
+            // between them lost), before a field that no number leads, where
+            // a row's second stands, and the line's rest from it and the
+            // line ahead hold a row's fields: the two may be that row, a
+            // line break inside it.
+            if (j < r.fields && RunsOnValue(fields(j), number) && !NumberLed(fields(j + 1)) &&
+                r.fields - j + 1 + l.fields >= layout_.fields)
+              return false;
+          }
         }
       }
     }
@@ -1178,8 +1195,7 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
   // the digit after that point is the value's own (0.5 holds no 5).
   const auto fusedNumber = [&](QStringView value) -> qsizetype {
     const QString number = QString::number(static_cast<qint64>(runNumber_ + 1));
-    if (value.size() <= number.size() || !value.endsWith(number) || !LeavesWrittenValue(value, number.size()))
-      return -1;
+    if (!RunsOnValue(value, number)) return -1;
     return (value.data() - run.constData()) + value.size() - number.size();
   };
   for (std::size_t i = 0; i < runLines_.size(); ++i) {

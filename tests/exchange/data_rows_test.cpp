@@ -201,6 +201,13 @@ TEST(DataRows, EachLineShapeInEachLayout) {
       {"the next running number on a row's last value begins the row the next line completes", numbered,
        {"1\ta\t5\t62\tb\t7", "8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|7|8", 1, 2, false, 'S'}},
        End::EndData, ""},
+      // So where the next line begins with that number too, short of a row:
+      // it may be the rest of a value a line break parted (7, 2), and the
+      // reading tells that it is, the row read over both lines, never a row
+      // of its own that lost its name and values.
+      {"the next running number on a row's last value, and a line after it that begins with it", numbered,
+       {"1\ta\t5\t62\tb\t7", "2\t8", "END_DATA"}, 3, {{"1|a|5|6", 1, 1, true}, {"2|b|72|8", 1, 2, false, 'S'}},
+       End::EndData, ""},
       // Not where a value's digit after its point would be that number: a
       // writer writes no value that ends at its point, so the line is one
       // row a field over, the next a row that lost its number.
