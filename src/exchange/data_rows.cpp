@@ -48,7 +48,7 @@ DataRows::DataRows(ImportFrame& f, CgatsText::LineSource& in, QString path, cons
   // fields: each line is a row, however many it holds. Where its format
   // names none (its section lost) but the header announces a count of its
   // own, that count is a row's: a row split over lines is still one row.)
-//   if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
+  if (layout_.fields <= 0 && !layout_.spansLines && !layout_.formatSection) layout_.fields = layout_.announcedFields;
   // A count a header gave may be any number (NUMBER_OF_FIELDS 1e300); no
   // file holds a row of more fields than this, and the sums and doubles of
   // a count the reading makes stay inside an int64 below it.
