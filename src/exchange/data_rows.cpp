@@ -2442,9 +2442,19 @@ bool DataRows::Next(DataRow& row) {
             // from its own first line, and BEGIN_DATA a keyword line inside.
             // (That row is the last of the rows passed, after a word line
             // among them too.)
+            // (Empty lines between that row and BEGIN_DATA part nothing.)
             RowsPast& last = further.empty() ? outside : further.back();
-            if (rowsQuoted_ && last.rows > 0 && (!last.lastWhole || last.lastWholeByCount) &&
-                last.to + 1 == in_.LineNumber() && !in_.AtEnd() &&
+            const std::int64_t beginAt = in_.LineNumber();
+            bool adjoins = last.to + 1 == beginAt;
+            if (!adjoins && rowsQuoted_ && last.rows > 0 && last.to + 1 < beginAt) [[unlikely]] {
+              in_.BackTo(last.to);
+              aheadLine_ = -1;
+              while (in_.LineNumber() + 1 < beginAt && Ahead().noField) in_.Skip();
+              adjoins = in_.LineNumber() + 1 == beginAt;
+              in_.BackTo(beginAt);
+              aheadLine_ = -1;
+            }
+            if (rowsQuoted_ && last.rows > 0 && (!last.lastWhole || last.lastWholeByCount) && adjoins && !in_.AtEnd() &&
                 !Ahead().quoted && !Ahead().noField) {
               --last.rows;
               last.to = last.toBefore;
