@@ -1614,7 +1614,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
     {Layout::Quorvel5, Shape::Plain, "insert a line before \"BEGIN_DATA\" + insert a line before \"END_DATA\" + empty"},
-    {Layout::Quorvel5, Shape::Plain, "quote field + TAB inside field + delete"},
 };
 
 }  // namespace
