@@ -554,7 +554,13 @@ std::int64_t DataRows::QuotedTail() const {
   const auto& starts = runRow_->lineStarts;
   std::size_t k = starts.size();
   while (k > 1 && !all(starts[k - 1].first).startsWith(QLatin1Char('"'))) --k;
-  return j - starts[k - 1].first + 1 < layout_.fields ? 0 : have_ - j;
+  const std::int64_t at = j - starts[k - 1].first + 1;
+  // Where rows hold pairs, a quoted field right after a wavelength is that
+  // wavelength's value, quoted, whatever the row's count.
+  if (layout_.wavelengthField > 0 && at >= layout_.wavelengthField && (at - layout_.wavelengthField) % 2 == 0)
+    [[unlikely]]
+    return 0;
+  return at < layout_.fields ? 0 : have_ - j;
 }
 
 std::int64_t DataRows::RowHave() const {

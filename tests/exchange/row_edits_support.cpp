@@ -1613,7 +1613,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
     {Layout::XRite, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Cgats, Shape::Plain, "drop field + join to the next + replace by a word"},
-    {Layout::Quorvel5, Shape::Plain, "quote field + TAB inside field + delete"},
 };
 
 }  // namespace
