@@ -749,8 +749,10 @@ bool DataRows::SureStart(const Line& l) {
           const QString number = QString::number(static_cast<qint64>(v));
           // (The fields of the run's lines after line k.)
           const std::int64_t after = have_ - b - r.fields;
-          for (std::int64_t j = std::max<std::int64_t>(2, layout_.fields - b); j <= layout_.fields + 2 - b && j <= r.fields; ++j) {
-            if (WholeNumber(fields(j), w) && w == v) return false;
+          // (After a row's lines, a value that begins the line may be its
+          // rest: a line break inside it.)
+          for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, layout_.fields - b); j <= layout_.fields + 2 - b && j <= r.fields; ++j) {
+            if (j > 1 && WholeNumber(fields(j), w) && w == v) return false;
             // So where that number runs on a value there (the line end
             // between them lost), before a field that no number leads, where
             // a row's second stands, and the line's rest from it and the
@@ -1298,7 +1300,9 @@ void DataRows::CutInsideLines(const QString& run, double nextNumber) {
         std::int64_t within = 0;
         // (Its last field too, where the lines after it go on with the row.)
         const std::int64_t rest = fieldsAfter();
-        for (std::int64_t j = std::max<std::int64_t>(2, need - b); j <= need + 2 - b && j <= r.fields; ++j) {
+        // (After a row's lines, the value may begin the line: a line break
+        // inside it.)
+        for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, need - b); j <= need + 2 - b && j <= r.fields; ++j) {
           const qsizetype at = fusedNumber(fields(j));
           if (at >= 0 && (j < r.fields ? !NumberLed(fields(j + 1)) && r.fields - j + 1 + rest >= need
                                              : rest > 0 && !NumberLed(FirstWord(runLines_[i + 1].In(run))) &&
