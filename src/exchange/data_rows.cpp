@@ -628,11 +628,13 @@ bool DataRows::SureStart(const Line& l) {
     // with a value's rest, a line break inside that value, and so no row
     // for sure; the run's reading tells which row it goes on. (So does one
     // that a quote mark leads: a name, its row's number on the line before,
-    // or a row that lost its number.)
+    // or a row that lost its number; and one that a TAB leads as it
+    // stands, a line break right before it.)
     if (Numbered() && !runLines_.empty()) {
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
       const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
-      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"') [[unlikely]]
+      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"' ||
+          (!l.asItStands && in_.NextLine().startsWith(u'\t'))) [[unlikely]]
         return false;
     }
     // Where rows begin with a running number, a whole line whose first field
