@@ -636,6 +636,13 @@ bool DataRows::SureStart(const Line& l) {
       if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"' ||
           (!l.asItStands && in_.NextLine().startsWith(u'\t'))) [[unlikely]]
         return false;
+      // Nor, after a run short of a row's fields, does one that begins with
+      // anything but the next running number: it may be the rest of that
+      // row, a line break inside it or right after its number.
+      double w = 0;
+      if (have_ < layout_.fields && RunNumbered() && !(RunningNumber(FirstWord(t), w) && w == runNumber_ + 1))
+          [[unlikely]]
+        return false;
     }
     // Where rows begin with a running number, a whole line whose first field
     // goes on from a lone piece of a number after a whole row, the two the
