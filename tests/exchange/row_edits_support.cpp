@@ -1611,8 +1611,6 @@ const std::vector<OpenClass> kOpen = {
     {Layout::Murakami, Shape::Plain, "break the line inside + split before field + delete"},
     {Layout::Murakami, Shape::Plain, "break the line inside + join to the next + break the line inside"},
     {Layout::Quorvel5, Shape::Plain, "replace by a word + delete + delete"},
-    {Layout::XRite, Shape::Plain, "break the line inside + a blank inside the name and the line end lost: + break the line inside"},
-    {Layout::XRite, Shape::Plain, "break the line inside + join to the next + break the line inside"},
 };
 
 }  // namespace
