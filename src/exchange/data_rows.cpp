@@ -628,13 +628,11 @@ bool DataRows::SureStart(const Line& l) {
     // with a value's rest, a line break inside that value, and so no row
     // for sure; the run's reading tells which row it goes on. (So does one
     // that a quote mark leads: a name, its row's number on the line before,
-    // or a row that lost its number; and one that a TAB leads as it
-    // stands, a line break right before it.)
+    // or a row that lost its number.)
     if (Numbered() && !runLines_.empty()) {
       const QStringView t = l.asItStands ? QStringView(in_.NextLine()) : QStringView(l.text);
       const QChar c = t.isEmpty() ? QChar(u'1') : t.front();
-      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"' ||
-          (!l.asItStands && in_.NextLine().startsWith(u'\t'))) [[unlikely]]
+      if (c == u'0' || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'"') [[unlikely]]
         return false;
       // Nor, after a run short of a row's fields, does one that begins with
       // anything but the next running number: it may be the rest of that
@@ -747,12 +745,13 @@ bool DataRows::SureStart(const Line& l) {
       // (A row's count runs from the run's first line, the row's: its line
       // break may stand before the line that holds the next number. `before`
       // counts the fields of the run's lines before line k.)
-      for (std::size_t k = 0, before = 0; k < runLines_.size(); before += static_cast<std::size_t>(runLines_[k].fields), ++k) {
+      std::int64_t before = 0;
+      for (std::size_t k = 0; k < runLines_.size(); before += runLines_[k].fields, ++k) {
         const RunLine& r = runLines_[k];
         const QStringView text = r.In(*runText_);
         double w = 0;
         if (k > 0 && WholeNumber(FirstWord(text), w) && w >= v) return false;
-        const std::int64_t b = static_cast<std::int64_t>(before);
+        const std::int64_t b = before;
         if (b + r.fields > oneRowTo_ && b <= layout_.fields + 1) {
           const CgatsText::SplitRow fields(text, sep);
           const QString number = QString::number(static_cast<qint64>(v));
@@ -760,7 +759,8 @@ bool DataRows::SureStart(const Line& l) {
           const std::int64_t after = have_ - b - r.fields;
           // (After a row's lines, a value that begins the line may be its
           // rest: a line break inside it.)
-          for (std::int64_t j = std::max<std::int64_t>(b > 0 ? 1 : 2, layout_.fields - b); j <= layout_.fields + 2 - b && j <= r.fields; ++j) {
+          const std::int64_t from = std::max<std::int64_t>(b > 0 ? 1 : 2, layout_.fields - b);
+          for (std::int64_t j = from; j <= layout_.fields + 2 - b && j <= r.fields; ++j) {
             if (j > 1 && WholeNumber(fields(j), w) && w == v) return false;
             // So where that number runs on a value there (the line end
             // between them lost), before a field that no number leads, where
@@ -788,15 +788,28 @@ bool DataRows::SureStart(const Line& l) {
                     w) &&
         w == v) [[unlikely]]
       return false;
+    // So may a line of more, where it holds the next running number at the
+    // row's count from the run's first line, or that number run on a value
+    // there before a field that no number leads: the rest of the row, then
+    // the next row's head (its line end lost).
     const std::int64_t joined = have_ + l.fields - 1;
-    if (have_ >= layout_.fields || joined < layout_.fields || joined > wholeAt_ || runLines_.empty() ||
-        !NumberPiece(FirstWord(t)))
+    if (have_ >= layout_.fields || joined < layout_.fields || runLines_.empty() || !NumberPiece(FirstWord(t)))
       return true;
     const RunLine& last = runLines_.back();
     const QStringView run = last.In(*runText_);
     const QChar sep = layout_.FieldSeparator();
     const QStringView end = run.endsWith(sep) ? run.chopped(1) : run;
-    return !NumberPiece(end.mid(end.lastIndexOf(sep) + 1));
+    if (!NumberPiece(end.mid(end.lastIndexOf(sep) + 1))) return true;
+    if (joined <= wholeAt_) return false;
+    const CgatsText::SplitRow fields(t, sep);
+    const QString number = QString::number(static_cast<qint64>(v));
+    const std::int64_t before = have_ - 1;
+    const std::int64_t from = std::max<std::int64_t>(2, layout_.fields - before);
+    for (std::int64_t j = from; j <= layout_.fields + 2 - before && j <= l.fields; ++j)
+      if ((WholeNumber(fields(j), w) && w == v) ||
+          (j < l.fields && RunsOnValue(fields(j), number) && !NumberLed(fields(j + 1))))
+        return false;
+    return true;
   }
   // The file's last line, without its line end, after a whole row: where it
   // holds the start of the next running number alone, the end of the file
